@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+struct sqlite3;
+
+namespace db {
+class Connection;
+}
+
+// SQL functions that give SQLite Oracle's results (see docs/sql-dialect.md).
+namespace db::sqlite {
+
+// Registers the built-in Oracle functions on a connection: ora_add, ora_sub, ora_div,
+// ora_concat, ora_sysdate, ora_user, ora_nextval, ora_currval, SUM, ROUND, TRUNC, TO_CHAR,
+// TO_DATE, TO_NUMBER, NVL, NVL2, DECODE, ... `owner` is the engine connection the functions
+// belong to (for USER, the package state and re-entrant calls).
+void registerBuiltins(sqlite3 *db, Connection &owner);
+
+// Registers every function of db::Routines under its mangled name.
+void registerRoutines(sqlite3 *db, Connection &owner);
+
+// The server clock as SYSDATE gives it: the local clock plus an offset that tests can set,
+// always in whole seconds.
+void setServerClockOffsetSeconds(long long seconds);
+long long serverClockOffsetSeconds();
+
+} // namespace db::sqlite
