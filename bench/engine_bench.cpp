@@ -1,0 +1,127 @@
+// Reads 1,000,000 rows of a 10-column table, every field as text, through raw SQLite, the
+// engine's forward-only mode and its snapshot mode; prints times, memory and ratios.
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+const char *kSelect = "SELECT C1, C2, C3, C4, C5, C6, C7, C8, C9, C10 FROM BENCH";
+
+long currentRssKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Run {
+    double seconds = 0;
+    long peakGrowthKb = 0;
+    size_t bytes = 0;
+};
+
+template <class F> Run measure(F &&body)
+{
+    long base = currentRssKb();
+    Run r;
+    auto t0 = std::chrono::steady_clock::now();
+    body(r, base);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return r;
+}
+
+void sample(Run &r, long base, int row)
+{
+    if (row % 10000 == 0) r.peakGrowthKb = std::max(r.peakGrowthKb, currentRssKb() - base);
+}
+
+void build(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                 "CREATE TABLE BENCH (C1 INTEGER, C2 NUMBER(15,2), C3 VARCHAR2(40), C4 DATE,"
+                 " C5 NUMBER, C6 VARCHAR2(10), C7 NUMBER(15,4), C8 VARCHAR2(60), C9 INTEGER,"
+                 " C10 VARCHAR2(2));"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)"
+                 " INSERT INTO BENCH SELECT i, i * 1.25, 'PRODUTO ' || i, 45000 + i % 3000,"
+                 " i % 97, 'UN', i / 7.0, 'DESCRICAO DO ITEM NUMERO ' || i, i % 13, 'MS' FROM n;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+int main()
+{
+    auto path = (std::filesystem::temp_directory_path() / "korva_engine_bench.db").string();
+    std::filesystem::remove(path);
+    std::printf("building %d rows x 10 columns...\n", kRows);
+    build(path);
+
+    Run raw = measure([&](Run &r, long base) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
+        int row = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 10; ++c) {
+                const unsigned char *t = sqlite3_column_text(st, c);
+                std::string s = t ? reinterpret_cast<const char *>(t) : "";
+                r.bytes += s.size();
+            }
+            sample(r, base, ++row);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    });
+
+    db::Database database;
+    database.setDatabaseName("Bench");
+    database.setParams({"SERVER NAME=" + path});
+
+    auto engine = [&](bool forwardOnly) {
+        return measure([&](Run &r, long base) {
+            db::Query q("Bench");
+            q.setUniDirectional(forwardOnly);
+            q.setSql(kSelect);
+            q.open();
+            std::vector<db::Field *> fields;
+            for (int c = 0; c < q.fieldCount(); ++c) fields.push_back(&q.field(c));
+            int row = 0;
+            for (; !q.eof(); q.next()) {
+                for (auto *f : fields) r.bytes += f->asString().size();
+                sample(r, base, ++row);
+            }
+        });
+    };
+    Run forward = engine(true);
+    Run snapshot = engine(false);
+    database.close();
+    std::filesystem::remove(path);
+
+    auto line = [&](const char *name, const Run &r) {
+        std::printf("%-14s %8.3f s  %6.2fx raw  peak growth %8ld KiB  (%zu bytes of text)\n", name,
+                    r.seconds, r.seconds / raw.seconds, r.peakGrowthKb, r.bytes);
+    };
+    line("raw sqlite", raw);
+    line("forward-only", forward);
+    line("snapshot", snapshot);
+    std::printf("goals: forward-only <= 1.5x raw with flat memory; snapshot <= 3x raw\n");
+    return 0;
+}

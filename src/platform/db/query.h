@@ -1,0 +1,260 @@
+#pragma once
+
+#include "connection.h"
+#include "field.h"
+#include "param.h"
+#include "sqltext.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class Database;
+class DataSource;
+class UpdateSql;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+struct Bookmark {
+    long long id = -1; // stable id of a row in the snapshot
+    bool valid() const { return id >= 0; }
+};
+
+// A SQL statement and, once open, its result. A result is a snapshot by default: its rows stay
+// as read while the program changes the tables; setUniDirectional(true) reads forward only,
+// one row at a time, for large read-only walks.
+class Query {
+public:
+    using Event = std::function<void(Query &)>;
+
+    explicit Query(std::string databaseName = "Data_Base");
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    const std::string &databaseName() const { return databaseName_; }
+    void setDatabaseName(std::string name);
+    // Binds the query to a database component directly instead of by name.
+    void setDatabase(Database *d);
+    Database &database() const;
+
+    // The SQL; any change closes the query and rebuilds the parameters.
+    SqlText &sql() { return sql_; }
+    const SqlText &sql() const { return sql_; }
+    void setSql(std::string_view text) { sql_.setText(text); }
+
+    Params &params() { return params_; }
+    Param &paramByName(std::string_view name) { return params_.byName(name); }
+
+    bool uniDirectional() const { return uniDirectional_; }
+    void setUniDirectional(bool on);
+
+    void open();
+    void close();
+    void setActive(bool on) { on ? open() : close(); }
+    bool active() const { return state_ != DataSetState::Inactive; }
+    // Runs a statement that returns no rows; returns the rows it affected.
+    long long execSql();
+    long long rowsAffected() const { return rowsAffected_; }
+
+    // Navigation.
+    void first();
+    void next();
+    void prior();
+    void last();
+    void moveBy(int distance);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recordCount() const;
+    bool isEmpty() const;
+    int recNo() const; // 1-based, 0 when empty
+    void setRecNo(int n);
+
+    // Fields in select-list order.
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field &field(int i) { return *fields_.at(static_cast<size_t>(i)); }
+    const Field &field(int i) const { return *fields_.at(static_cast<size_t>(i)); }
+    Field *findField(std::string_view name);
+    // Throws db::Error "Field 'X' not found".
+    Field &fieldByName(std::string_view name);
+    std::vector<std::string> fieldNames() const;
+    // A display mask for a field, kept across opens.
+    void setFieldDisplayFormat(std::string_view fieldName, std::string mask);
+
+    // Finds the first row whose fields (names separated by ';') equal `values`.
+    bool locate(std::string_view fieldNames, const std::vector<Value> &values,
+                LocateOptions options = {});
+    bool locate(std::string_view fieldName, const Value &value, LocateOptions options = {}) {
+        return locate(fieldName, std::vector<Value>{value}, options);
+    }
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark &b) const;
+    void gotoBookmark(const Bookmark &b);
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    // Editing.
+    DataSetState state() const { return state_; }
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool modified() const { return modified_; }
+
+    // Cached updates: changes stay in the query until applyUpdates runs the update object.
+    bool cachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool on);
+    UpdateSql *updateObject() const { return updateObject_; }
+    void setUpdateObject(UpdateSql *u) { updateObject_ = u; }
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const;
+    // Runs the update object's statements for every changed row, all or nothing; on failure
+    // the cache is left as it was and the error propagates.
+    void applyUpdates();
+    // Forgets the cache: the current rows become the original ones.
+    void commitUpdates();
+    // Drops the cache and restores the rows as read.
+    void cancelUpdates();
+
+    // Events.
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, onNewRecord;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeScroll, afterScroll;
+
+    // Data sources that show this dataset.
+    void addDataSource(DataSource *ds);
+    void removeDataSource(DataSource *ds);
+
+    // Used by Field.
+    Value currentValue(int column) const;
+    Value originalValue(int column) const;
+    void setCurrentValue(int column, const Value &v);
+    bool blobModified(int column) const;
+    void fieldChanged(Field &f);
+
+private:
+    struct Row {
+        long long id = 0;
+        std::vector<Value> values;   // as now
+        std::vector<Value> original; // as read, or as applied last
+        UpdateStatus status = UpdateStatus::Unmodified;
+    };
+
+    void sqlChanged();
+    void buildFields(Cursor &cursor);
+    void fetchAll();
+    bool fetchNext(); // forward-only
+    const Row *currentRow() const;
+    Row *currentRow();
+    void checkActive() const;
+    void checkBrowse(const char *what);
+    void checkBidirectional(const char *what) const;
+    void notify(int event, Field *f = nullptr);
+    void scrolled();
+    void applyRow(Connection &conn, const Row &row);
+    Binds bindsFor(const SqlText &stmt, const Row &row) const;
+    void writeOutParams(const Outs &outs);
+
+    std::string databaseName_;
+    Database *database_ = nullptr;
+    SqlText sql_;
+    Params params_;
+    bool uniDirectional_ = false;
+
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<Row> rows_;
+    std::unique_ptr<Cursor> cursor_; // forward-only reading
+    long long nextRowId_ = 0;
+    int current_ = -1; // index into rows_
+    bool eof_ = true, bof_ = true;
+    long long rowsAffected_ = 0;
+
+    // The row being edited or inserted, before it is posted.
+    std::optional<Row> editBuffer_;
+    std::vector<bool> blobTouched_;
+    int insertAt_ = -1; // rows_ index before which an insert goes
+    bool modified_ = false;
+
+    bool cachedUpdates_ = false;
+    UpdateSql *updateObject_ = nullptr;
+    std::vector<Row> deleted_; // rows deleted in the cache, in order
+
+    int disableCount_ = 0;
+    bool pendingNotify_ = false;
+    std::vector<DataSource *> sources_;
+    std::map<std::string, std::string> displayFormats_;
+    friend class DataSource;
+};
+
+// The modify, insert and delete statements of a cached-update query. In them :FIELD is the
+// row's new value of FIELD and :OLD_FIELD the value as read.
+class UpdateSql {
+public:
+    SqlText &modifySql() { return modify_; }
+    SqlText &insertSql() { return insert_; }
+    SqlText &deleteSql() { return delete_; }
+    const SqlText &modifySql() const { return modify_; }
+    const SqlText &insertSql() const { return insert_; }
+    const SqlText &deleteSql() const { return delete_; }
+
+private:
+    SqlText modify_, insert_, delete_;
+};
+
+// What a data source tells the controls that show it.
+enum class DataEvent { StateChanged, RecordChanged, FieldChanged, DatasetChanged };
+
+class DataSource {
+public:
+    using Listener = std::function<void(DataEvent, Field *)>;
+
+    explicit DataSource(Query *dataset = nullptr);
+    ~DataSource();
+    DataSource(const DataSource &) = delete;
+    DataSource &operator=(const DataSource &) = delete;
+
+    Query *dataSet() const { return dataset_; }
+    void setDataSet(Query *q);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    DataSetState state() const;
+
+    // Returns an id for removeListener.
+    int addListener(Listener l);
+    void removeListener(int id);
+
+    // Called by the dataset.
+    void notify(DataEvent e, Field *f);
+    void datasetGone() { dataset_ = nullptr; }
+
+private:
+    Query *dataset_ = nullptr;
+    bool enabled_ = true;
+    int nextId_ = 0;
+    std::vector<std::pair<int, Listener>> listeners_;
+};
+
+} // namespace db

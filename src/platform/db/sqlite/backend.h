@@ -1,0 +1,73 @@
+#pragma once
+
+#include "../connection.h"
+#include "translator.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+
+namespace db::sqlite {
+
+class SchemaCatalog : public Catalog {
+public:
+    DataType columnType(std::string_view table, std::string_view column) const override;
+    void load(sqlite3 *db);
+
+private:
+    std::map<std::string, std::map<std::string, DataType>> tables_;
+    std::map<std::string, DataType> byColumn_; // Unknown where tables disagree
+};
+
+// Maps a declared column type ("NUMBER(15,2)", "DATE", "VARCHAR2(60)") to the engine's.
+DataType declaredType(const char *decl);
+
+class SqliteConnection : public Connection {
+public:
+    SqliteConnection(const std::string &path, std::string user);
+    ~SqliteConnection() override;
+
+    std::unique_ptr<Cursor> query(std::string_view sql, const Binds &binds) override;
+    long long execute(std::string_view sql, const Binds &binds, Outs *outs = nullptr) override;
+    void executeNative(std::string_view sql) override;
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    void savepoint(const std::string &name) override;
+    void releaseSavepoint(const std::string &name) override;
+    void rollbackToSavepoint(const std::string &name) override;
+    void commitAll() override;
+    std::string user() const override { return user_; }
+
+    sqlite3 *handle() const { return db_; }
+    // Stores the password of a role as a salted digest; SET ROLE checks against it.
+    void setRolePassword(const std::string &role, const std::string &password);
+
+private:
+    const Translation &translated(std::string_view sql);
+    void refresh();
+    void setRole(const Translation &t);
+    struct Statement;
+    std::unique_ptr<Statement> prepare(const Translation &t, const Binds &binds);
+
+    sqlite3 *db_ = nullptr;
+    std::string user_;
+    bool explicit_ = false;
+    unsigned routinesGeneration_ = ~0u;
+    int schemaVersion_ = -1;
+    SchemaCatalog catalog_;
+    std::unordered_map<std::string, Translation> cache_;
+};
+
+class SqliteBackend : public Backend {
+public:
+    std::string name() const override { return "SQLITE"; }
+    std::unique_ptr<Connection> open(const std::map<std::string, std::string> &params) override;
+};
+
+} // namespace db::sqlite

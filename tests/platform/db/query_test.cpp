@@ -1,0 +1,181 @@
+#include "fixture.h"
+
+#include "platform/db/datetime.h"
+
+using db::DataType;
+using db::Query;
+
+class QueryTest : public DbFixture {};
+
+TEST_F(QueryTest, OpensBySessionNameAndReadsFieldsInSelectOrder)
+{
+    Query q("data_base");
+    q.sql().add("select nome, id, valor, data, valor * 2 dobro, sysdate agora");
+    q.sql().add("  from korva_fis.item where id = :ID order by id");
+    q.paramByName("id").setAsInteger(2);
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 6);
+    EXPECT_EQ(q.fieldNames(), (std::vector<std::string>{"NOME", "ID", "VALOR", "DATA", "DOBRO", "AGORA"}));
+    EXPECT_EQ(q.fieldByName("Nome").asString(), "Picanha");
+    EXPECT_EQ(q.fieldByName("VALOR").dataType(), DataType::Float);
+    EXPECT_EQ(q.fieldByName("DATA").dataType(), DataType::DateTime);
+    EXPECT_EQ(q.fieldByName("DATA").asString(), "10/12/2025 12:00:00");
+    EXPECT_DOUBLE_EQ(q.fieldByName("dobro").asFloat(), 40.5);
+    EXPECT_EQ(q.fieldByName("AGORA").dataType(), DataType::DateTime);
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_THROW(q.fieldByName("NADA"), db::Error);
+    EXPECT_EQ(q.findField("NADA"), nullptr);
+}
+
+TEST_F(QueryTest, EmptyResultStillHasTypedFields)
+{
+    Query q;
+    q.setSql("SELECT ID, NOME, DATA FROM KORVA_FIS.ITEM WHERE ID < 0");
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.bof());
+    ASSERT_EQ(q.fieldCount(), 3);
+    EXPECT_EQ(q.fieldByName("DATA").dataType(), DataType::DateTime);
+    EXPECT_TRUE(q.fieldByName("NOME").isNull());
+}
+
+TEST_F(QueryTest, NavigatesLikeTheClientLibrary)
+{
+    Query q;
+    q.setSql("SELECT ID FROM KORVA_FIS.ITEM ORDER BY ID");
+    q.open();
+    std::vector<long long> seen;
+    while (!q.eof()) {
+        seen.push_back(q.fieldByName("ID").asInteger());
+        q.next();
+    }
+    EXPECT_EQ(seen, (std::vector<long long>{1, 2, 3}));
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 3); // stays on the last row at Eof
+    q.prior();
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    q.first();
+    EXPECT_TRUE(q.bof());
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_TRUE(q.locate("NOME", db::Value("picanha"), {.caseInsensitive = true}));
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    EXPECT_FALSE(q.locate("ID", db::Value(9)));
+    auto mark = q.bookmark();
+    q.first();
+    ASSERT_TRUE(q.bookmarkValid(mark));
+    q.gotoBookmark(mark);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    q.close();
+    EXPECT_FALSE(q.bookmarkValid(mark));
+}
+
+TEST_F(QueryTest, SnapshotSurvivesChangesToTheTablesItRead)
+{
+    Query q;
+    q.setSql("SELECT ID, NOME FROM KORVA_FIS.ITEM ORDER BY ID");
+    q.open();
+    database->startTransaction();
+    Query del;
+    del.setSql("DELETE KORVA_FIS.ITEM WHERE ID = 1");
+    EXPECT_EQ(del.execSql(), 1);
+    database->rollback();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Alcatra");
+}
+
+TEST_F(QueryTest, ForwardOnlyReadsEveryRowOnceAndRefusesGoingBack)
+{
+    Query q;
+    q.setUniDirectional(true);
+    q.setSql("SELECT ID FROM KORVA_FIS.ITEM ORDER BY ID");
+    q.open();
+    long long sum = 0;
+    for (; !q.eof(); q.next()) sum += q.fieldByName("ID").asInteger();
+    EXPECT_EQ(sum, 6);
+    EXPECT_THROW(q.prior(), db::Error);
+    EXPECT_THROW(q.edit(), db::Error);
+}
+
+TEST_F(QueryTest, ChangingTheSqlClosesAndKeepsValuesOfSameNamedParams)
+{
+    Query q;
+    q.setSql("SELECT ID FROM KORVA_FIS.ITEM WHERE ID = :Código");
+    ASSERT_EQ(q.params().count(), 1);
+    q.paramByName("CÓDIGO").setAsInteger(3);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    q.sql().add("AND NOME = :NOME");
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(q.params().count(), 2);
+    EXPECT_EQ(q.paramByName("código").value().toInteger(), 3);
+    EXPECT_THROW(q.paramByName("outro"), db::Error);
+}
+
+TEST_F(QueryTest, ParametersFollowTheEngineScanner)
+{
+    struct Case {
+        const char *sql;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"SELECT ':x' A FROM DUAL WHERE 1 = :y", {"y"}},
+        {"SELECT 1 FROM DUAL /* :inside */ WHERE 2 = :b", {"inside", "b"}},
+        {"SELECT 1 FROM DUAL /*BLOCO(R) AND X = ::p BLOCO(R)*/", {}},
+        {"SELECT 1 FROM DUAL WHERE 1 = :1 AND 2 = :1", {"1"}},
+    };
+    for (const auto &c : cases) {
+        Query q;
+        q.setSql(c.sql);
+        std::vector<std::string> names;
+        for (const auto &p : q.params()) names.push_back(p.name());
+        EXPECT_EQ(names, c.names) << c.sql;
+    }
+    Query q;
+    q.setSql("SELECT 'a:b' || :y V FROM DUAL /* :z */");
+    q.paramByName("y").setAsString("c");
+    q.open(); // :z only in a comment: no value needed
+    EXPECT_EQ(q.fieldByName("V").asString(), "a:bc");
+}
+
+TEST_F(QueryTest, BadInputRaisesAClearErrorAndChangesNothing)
+{
+    Query q;
+    q.setSql("SELECT * FROM KORVA_FIS.NAO_EXISTE");
+    try {
+        q.open();
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_NE(std::string(e.what()).find("KORVA_FIS.NAO_EXISTE"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(q.active());
+
+    Query ins;
+    ins.setSql("INSERT INTO KORVA_FIS.ITEM (ID, NOME) VALUES (:ID, :NOME)");
+    ins.paramByName("ID").setAsInteger(4);
+    EXPECT_THROW(ins.execSql(), db::Error); // :NOME has no value
+    ins.paramByName("NOME").setAsString("x");
+    ins.paramByName("ID").setAsString("quatro");
+    ins.paramByName("ID").setDataType(DataType::Integer);
+    EXPECT_THROW(ins.execSql(), db::Error); // not a number
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(QueryTest, DataSourcesHearStateAndValueChanges)
+{
+    Query q;
+    q.setSql("SELECT ID, NOME FROM KORVA_FIS.ITEM ORDER BY ID");
+    db::DataSource ds(&q);
+    std::vector<db::DataEvent> events;
+    ds.addListener([&](db::DataEvent e, db::Field *) { events.push_back(e); });
+    q.open();
+    q.disableControls();
+    q.next();
+    q.next();
+    EXPECT_EQ(events.size(), 1u);
+    q.enableControls();
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(events.back(), db::DataEvent::DatasetChanged);
+}
