@@ -1,0 +1,1 @@
+namespace framework { int frameworkVersion() { return 1; } }
