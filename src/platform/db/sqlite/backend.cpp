@@ -9,6 +9,8 @@
 #include "../routines.h"
 #include "functions.h"
 #include "sha256.h"
+#include "tablefunctions.h"
+#include "../tablefunctions.h"
 
 #include <sqlite3.h>
 
@@ -296,6 +298,11 @@ void SqliteConnection::refresh()
     if (gen != routinesGeneration_) {
         registerRoutines(db_, *this);
         routinesGeneration_ = gen;
+    }
+    unsigned tgen = TableFunctions::instance().generation();
+    if (tgen != tableFunctionsGeneration_) {
+        registerTableFunctions(db_, *this);
+        tableFunctionsGeneration_ = tgen;
     }
     sqlite3_stmt *st = nullptr;
     int version = 0;

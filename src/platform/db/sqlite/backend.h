@@ -59,6 +59,7 @@ private:
     std::string user_;
     bool explicit_ = false;
     unsigned routinesGeneration_ = ~0u;
+    unsigned tableFunctionsGeneration_ = 0;
     int schemaVersion_ = -1;
     SchemaCatalog catalog_;
     std::unordered_map<std::string, Translation> cache_;
