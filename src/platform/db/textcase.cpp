@@ -1,0 +1,122 @@
+#include "param.h"
+
+namespace db {
+
+namespace {
+
+// Decodes one UTF-8 character at `pos`; an invalid byte comes back as itself (-1 - byte) so
+// that text in another encoding passes through unchanged.
+long decodeAt(std::string_view s, size_t &pos) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = byte(pos);
+    if (c < 0x80) {
+        ++pos;
+        return c;
+    }
+    const int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0 || pos + static_cast<size_t>(extra) >= s.size()) {
+        ++pos;
+        return -1 - static_cast<long>(c);
+    }
+    long cp = c & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        const unsigned char n = byte(pos + static_cast<size_t>(i));
+        if ((n & 0xC0) != 0x80) {
+            ++pos;
+            return -1 - static_cast<long>(c);
+        }
+        cp = (cp << 6) | (n & 0x3F);
+    }
+    pos += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+void encode(long cp, std::string &out) {
+    if (cp < 0) {
+        out += static_cast<char>(-1 - cp);
+    } else if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// In Latin Extended-A the pairs sit upper-then-lower, with the parity flipping in two runs.
+bool extendedAUpperIsOdd(long cp) {
+    return (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+}
+
+bool extendedAPaired(long cp) {
+    return (cp >= 0x100 && cp <= 0x12F) || (cp >= 0x132 && cp <= 0x137) ||
+           (cp >= 0x139 && cp <= 0x148) || (cp >= 0x14A && cp <= 0x177) ||
+           (cp >= 0x179 && cp <= 0x17E);
+}
+
+long toUpper(long cp) {
+    if (cp >= 'a' && cp <= 'z')
+        return cp - 32;
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
+        return cp - 32;
+    if (cp == 0xFF)
+        return 0x178;
+    if (cp == 0x131)
+        return 'I';
+    if (extendedAPaired(cp)) {
+        const bool isLower = extendedAUpperIsOdd(cp) ? cp % 2 == 0 : cp % 2 == 1;
+        return isLower ? cp - 1 : cp;
+    }
+    return cp;
+}
+
+long toLower(long cp) {
+    if (cp >= 'A' && cp <= 'Z')
+        return cp + 32;
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+        return cp + 32;
+    if (cp == 0x178)
+        return 0xFF;
+    if (cp == 0x130)
+        return 'i';
+    if (extendedAPaired(cp)) {
+        const bool isUpper = extendedAUpperIsOdd(cp) ? cp % 2 == 1 : cp % 2 == 0;
+        return isUpper ? cp + 1 : cp;
+    }
+    return cp;
+}
+
+template <class Map> std::string mapText(std::string_view s, Map map) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t pos = 0; pos < s.size();)
+        encode(map(decodeAt(s, pos)), out);
+    return out;
+}
+
+} // namespace
+
+std::string upper(std::string_view utf8) {
+    return mapText(utf8, toUpper);
+}
+std::string lower(std::string_view utf8) {
+    return mapText(utf8, toLower);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+        if (toUpper(decodeAt(a, i)) != toUpper(decodeAt(b, j)))
+            return false;
+    return i == a.size() && j == b.size();
+}
+
+} // namespace db

@@ -1,0 +1,262 @@
+#include "db/datetime.h"
+#include "db/error.h"
+#include "db/numtext.h"
+#include "db/param.h"
+#include "db/value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using db::DateTime;
+namespace dates = db::dates;
+namespace numbers = db::numbers;
+
+TEST(Dates, EncodeAndDecodeAgreeAcrossCenturiesAndLeapDays) {
+    EXPECT_EQ(dates::encode(1899, 12, 30).days, 0);
+    EXPECT_EQ(dates::encode(1900, 1, 1).days, 2);
+    EXPECT_EQ(dates::encode(2024, 1, 1).days, 45292);
+    EXPECT_DOUBLE_EQ(dates::encode(2024, 1, 1, 12).days, 45292.5);
+    const struct {
+        int y, m, d, hh, mm, ss;
+    } cases[] = {{2024, 2, 29, 0, 0, 0},  {2000, 2, 29, 23, 59, 59}, {1900, 3, 1, 6, 30, 0},
+                 {1899, 12, 29, 0, 0, 0}, {2100, 12, 31, 12, 0, 1},  {1970, 1, 1, 0, 0, 0}};
+    for (const auto &c : cases) {
+        const dates::Parts p = dates::decode(dates::encode(c.y, c.m, c.d, c.hh, c.mm, c.ss));
+        EXPECT_EQ(std::tie(p.year, p.month, p.day, p.hour, p.minute, p.second),
+                  std::tie(c.y, c.m, c.d, c.hh, c.mm, c.ss))
+            << c.y << "-" << c.m << "-" << c.d;
+    }
+    // A time a hair under the next second reads as that second, not 23:59:59.
+    const dates::Parts p = dates::decode(DateTime{dates::encode(2024, 1, 1).days - 1e-7});
+    EXPECT_EQ(p.day, 1);
+    EXPECT_EQ(p.hour, 0);
+}
+
+TEST(Dates, LeapYearsAndMonthLengths) {
+    EXPECT_EQ(dates::daysInMonth(2024, 2), 29);
+    EXPECT_EQ(dates::daysInMonth(2023, 2), 28);
+    EXPECT_EQ(dates::daysInMonth(1900, 2), 28);
+    EXPECT_EQ(dates::daysInMonth(2000, 2), 29);
+    EXPECT_TRUE(dates::isValidDate(2024, 2, 29));
+    EXPECT_FALSE(dates::isValidDate(2023, 2, 29));
+    EXPECT_FALSE(dates::isValidDate(2024, 4, 31));
+    EXPECT_FALSE(dates::isValidDate(2024, 13, 1));
+}
+
+TEST(Dates, ParseAcceptsTheRegionalFormatsOnly) {
+    const struct {
+        const char *text;
+        std::optional<std::string> formatted; // nullopt: rejected
+    } cases[] = {{"31/01/2024", "31/01/2024"},
+                 {"1/2/2024", "01/02/2024"},
+                 {"05/03/24", "05/03/2024"},
+                 {"05/03/75", "05/03/1975"},
+                 {"29/02/2024 13:45", "29/02/2024 13:45:00"},
+                 {"29/02/2024 13:45:07", "29/02/2024 13:45:07"},
+                 {"31/12/2024 00:00:00", "31/12/2024"},
+                 {"29/02/2023", std::nullopt},
+                 {"2024-01-31", std::nullopt},
+                 {"31/01/2024 25:00", std::nullopt},
+                 {"31/01/2024x", std::nullopt},
+                 {"abc", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto &c : cases) {
+        const auto d = dates::parse(c.text);
+        ASSERT_EQ(d.has_value(), c.formatted.has_value()) << c.text;
+        if (d) {
+            EXPECT_EQ(dates::format(*d), *c.formatted) << c.text;
+        }
+    }
+    EXPECT_EQ(dates::formatDate(dates::encode(2024, 7, 4, 10, 20, 30)), "04/07/2024");
+}
+
+TEST(Dates, AddMonthsKeepsMonthEndsAndTime) {
+    const struct {
+        DateTime from;
+        int months;
+        DateTime expected;
+    } cases[] = {
+        {dates::encode(2024, 1, 31), 1, dates::encode(2024, 2, 29)},
+        {dates::encode(2024, 2, 29), 1, dates::encode(2024, 3, 31)}, // a last day stays last
+        {dates::encode(2024, 2, 29), 12, dates::encode(2025, 2, 28)},
+        {dates::encode(2024, 1, 15, 10, 30), -2, dates::encode(2023, 11, 15, 10, 30)},
+        {dates::encode(2024, 3, 30), -1, dates::encode(2024, 2, 29)},
+        {dates::encode(2023, 12, 10), 25, dates::encode(2026, 1, 10)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dates::format(dates::addMonths(c.from, c.months)), dates::format(c.expected))
+            << dates::format(c.from) << " + " << c.months;
+    EXPECT_EQ(dates::format(dates::lastDay(dates::encode(2024, 2, 10, 8))), "29/02/2024 08:00:00");
+    EXPECT_EQ(dates::format(dates::lastDay(dates::encode(2023, 12, 1))), "31/12/2023");
+    EXPECT_EQ(dates::format(dates::truncDay(dates::encode(2024, 5, 6, 23, 59, 59))), "06/05/2024");
+}
+
+TEST(Numbers, RoundAndTruncAreExactInDecimal) {
+    const struct {
+        double v;
+        int places;
+        double rounded, truncated;
+    } cases[] = {
+        {1.15, 2, 1.15, 1.15},       {2.675, 2, 2.68, 2.67},
+        {-2.5, 0, -3, -2},           {2.5, 0, 3, 2},
+        {1.005, 2, 1.01, 1.0},       {-1.005, 2, -1.01, -1.0},
+        {1234.5678, -2, 1200, 1200}, {1250, -2, 1300, 1200},
+        {0.285, 2, 0.29, 0.28},      {1e-9, 8, 0, 0},
+        {5e-9, 8, 1e-8, 0},          {0.1 + 0.2, 1, 0.3, 0.3},
+        {99.995, 2, 100, 99.99},     {123456789.125, 2, 123456789.13, 123456789.12},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(numbers::roundDecimal(c.v, c.places), c.rounded) << c.v << " @" << c.places;
+        EXPECT_EQ(numbers::truncDecimal(c.v, c.places), c.truncated) << c.v << " @" << c.places;
+    }
+    EXPECT_FALSE(std::signbit(numbers::roundDecimal(-0.001, 2)));
+}
+
+TEST(Numbers, SumsAndDifferencesCarryNoBinaryNoise) {
+    EXPECT_EQ(numbers::subtract(numbers::add(0.1, 0.2), 0.3), 0.0);
+    EXPECT_EQ(numbers::add(0.1, 0.2), 0.3);
+    EXPECT_EQ(numbers::subtract(1.1, 1.0), 0.1);
+    EXPECT_EQ(numbers::add(100.07, -100), 0.07);
+    EXPECT_EQ(numbers::clean(0.30000000000000004), 0.3);
+    EXPECT_EQ(numbers::decimalPlaces(0.1), 1);
+    EXPECT_EQ(numbers::decimalPlaces(2.675), 3);
+    EXPECT_EQ(numbers::decimalPlaces(12), 0);
+    EXPECT_EQ(numbers::decimalPlaces(1200), 0);
+}
+
+TEST(Numbers, TextAndParse) {
+    const struct {
+        double v;
+        const char *text;
+    } texts[] = {
+        {1234.5, "1234,5"},         {-0.25, "-0,25"},     {3, "3"}, {0, "0"}, {0.1 + 0.2, "0,3"},
+        {1e15, "1000000000000000"}, {-1e-7, "-0,0000001"}};
+    for (const auto &c : texts)
+        EXPECT_EQ(numbers::toText(c.v), c.text);
+
+    const struct {
+        const char *text;
+        std::optional<double> general, session;
+    } reads[] = {{"1234,56", 1234.56, 1234.56},
+                 {"1.234,56", 1234.56, 1234.56},
+                 {" -12 ", -12, -12},
+                 {"12.5", 12.5, std::nullopt},
+                 {"1.234", 1234, 1234},
+                 {"1.234.567", 1234567, 1234567},
+                 {"12,", 12, 12},
+                 {",5", 0.5, 0.5},
+                 {"1e3", 1000, std::nullopt},
+                 {"abc", std::nullopt, std::nullopt},
+                 {"12,5,3", std::nullopt, std::nullopt},
+                 {"", std::nullopt, std::nullopt},
+                 {"-", std::nullopt, std::nullopt},
+                 {"1.23,4", std::nullopt, std::nullopt}};
+    for (const auto &c : reads) {
+        EXPECT_EQ(numbers::parse(c.text), c.general) << c.text;
+        EXPECT_EQ(numbers::parseSessionNumber(c.text), c.session) << c.text;
+    }
+}
+
+TEST(Numbers, FormatMask) {
+    const struct {
+        double v;
+        const char *mask, *expected;
+    } cases[] = {
+        {1234.5, " ,0.00;- ,0.00", " 1.234,50"},
+        {-1234.5, " ,0.00;- ,0.00", "- 1.234,50"},
+        {1234.5, ",0.00", "1.234,50"},
+        {-1234.5, ",0.00", "-1.234,50"},
+        {7, "Total:,0", "Total:7"},
+        {0.125, " ,0.0000%", " 12,5000%"},
+        {5, "###,000", "005"},
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {0.5, "#.##", ",5"},
+        {0, "0.00;-0.00;\"zero\"", "zero"},
+        {2.675, "0.00", "2,68"},
+        {-0.001, "0.00", "0,00"},
+        {1.5, "0.0#", "1,5"},
+        {1.567, "0.0#", "1,57"},
+        {42, "", "42"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(numbers::formatMask(c.v, c.mask), c.expected) << c.v << " '" << c.mask << "'";
+}
+
+TEST(Values, EmptyTextIsNull) {
+    EXPECT_TRUE(db::Value("").isNull());
+    EXPECT_TRUE(db::Value(std::string()).isNull());
+    EXPECT_EQ(db::Value(""), db::Value());
+    EXPECT_EQ(db::Value().type(), db::DataType::Unknown);
+    EXPECT_EQ(db::Value("x").type(), db::DataType::Text);
+}
+
+TEST(Values, Conversions) {
+    using db::Value;
+    EXPECT_EQ(Value(1.5).toString(), "1,5");
+    EXPECT_EQ(Value(42).toString(), "42");
+    EXPECT_EQ(Value(dates::encode(2024, 3, 1)).toString(), "01/03/2024");
+    EXPECT_EQ(Value(dates::encode(2024, 3, 1, 8, 5, 9)).toString(), "01/03/2024 08:05:09");
+    EXPECT_EQ(Value().toString(), "");
+
+    EXPECT_EQ(Value("1.234,5").toFloat(), 1234.5);
+    EXPECT_EQ(Value(7).toFloat(), 7.0);
+    EXPECT_EQ(Value().toFloat(), 0.0);
+    EXPECT_EQ(Value(dates::encode(1900, 1, 1)).toFloat(), 2.0);
+
+    EXPECT_EQ(Value(2.9999999999).toInteger(), 3);
+    EXPECT_EQ(Value(2.7).toInteger(), 2);
+    EXPECT_EQ(Value(-2.7).toInteger(), -2);
+    EXPECT_EQ(Value(" 12 ").toInteger(), 12);
+    EXPECT_EQ(Value().toInteger(), 0);
+
+    EXPECT_EQ(Value("31/12/2023").toDateTime(), dates::encode(2023, 12, 31));
+    EXPECT_EQ(Value(45292).toDateTime(), dates::encode(2024, 1, 1));
+    EXPECT_EQ(Value().toDateTime(), DateTime{});
+
+    const struct {
+        Value value;
+        const char *message;
+        int conversion; // 0 integer, 1 float, 2 date
+    } failures[] = {{Value("abc"), "'abc' is not a valid floating point value", 1},
+                    {Value("1,5"), "'1,5' is not a valid integer value", 0},
+                    {Value("x"), "'x' is not a valid date", 2},
+                    {Value("31/02/2024"), "'31/02/2024' is not a valid date", 2}};
+    for (const auto &f : failures) {
+        try {
+            if (f.conversion == 0)
+                (void)f.value.toInteger();
+            if (f.conversion == 1)
+                (void)f.value.toFloat();
+            if (f.conversion == 2)
+                (void)f.value.toDateTime();
+            ADD_FAILURE() << "no error for " << f.message;
+        } catch (const db::Error &e) {
+            EXPECT_STREQ(e.what(), f.message);
+        }
+    }
+    EXPECT_THROW((void)Value(1).blob(), db::Error);
+    EXPECT_EQ(Value(db::Blob{1, 2}).blob(), (db::Blob{1, 2}));
+}
+
+TEST(TextCase, FoldsAccentedLatinLetters) {
+    EXPECT_EQ(db::upper("ação"), "AÇÃO");
+    EXPECT_EQ(db::lower("AÇÃO"), "ação");
+    EXPECT_EQ(db::upper("é ç ü ñ ÿ"), "É Ç Ü Ñ Ÿ");
+    EXPECT_EQ(db::lower("ÀÉÎÕÚ Œ Ł Ž"), "àéîõú œ ł ž");
+    EXPECT_EQ(db::upper("œ ł ž ő"), "Œ Ł Ž Ő");
+    // Not letters, or without a case: unchanged.
+    EXPECT_EQ(db::upper("× ÷ ß 1-2 €"), "× ÷ ß 1-2 €");
+    EXPECT_EQ(db::upper(std::string("a\xff"
+                                    "b")),
+              std::string("A\xff"
+                          "B"));
+    EXPECT_TRUE(db::sameName("Código", "CÓDIGO"));
+    EXPECT_TRUE(db::sameName("data_base", "Data_Base"));
+    EXPECT_FALSE(db::sameName("Codigo", "Código"));
+    EXPECT_FALSE(db::sameName("abc", "abcd"));
+}
+
+} // namespace
