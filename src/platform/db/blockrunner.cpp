@@ -152,14 +152,17 @@ private:
     long long lastDmlRows_ = 0;
     std::string blockSavepoint_; // everything since the block's start or its last COMMIT
 
-    void undoBlock() {
+    // Rolls back to a savepoint and drops it. When that fails too (the backend already ended
+    // the transaction), the statement's error is the one worth reporting.
+    void undoTo(const std::string &savepoint) {
         try {
-            conn_.rollbackToSavepoint(blockSavepoint_);
-            conn_.releaseSavepoint(blockSavepoint_);
+            conn_.rollbackToSavepoint(savepoint);
+            conn_.releaseSavepoint(savepoint);
         } catch (const Error &) {
-            // The statement's error is the one worth reporting.
         }
     }
+
+    void undoBlock() { undoTo(blockSavepoint_); }
 
     // Runs one statement with Oracle's statement-level atomicity.
     template <class F> void atomically(F &&f) {
@@ -168,8 +171,7 @@ private:
         try {
             f();
         } catch (...) {
-            conn_.rollbackToSavepoint(sp);
-            conn_.releaseSavepoint(sp);
+            undoTo(sp);
             throw;
         }
         conn_.releaseSavepoint(sp);

@@ -1,6 +1,7 @@
 #include "platform/db/blockrunner.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
+#include "platform/db/sqlite/backend.h"
 
 #include <gtest/gtest.h>
 
@@ -481,6 +482,108 @@ TEST(AuditBlock, FailingInsertIsSwallowedAndCommitsNothing) {
         "");
     EXPECT_EQ(conn.log, (Log{"savepoint blk1", "savepoint st1", kAuditInsert, "rollback to st1",
                              "release st1", "release blk1"}));
+}
+
+// --- on the SQLite backend -------------------------------------------------------------------
+
+class BlocksOnSqlite : public testing::Test {
+protected:
+    db::sqlite::SqliteConnection conn{":memory:", "TESTER"};
+
+    void SetUp() override {
+        conn.executeNative("CREATE TABLE \"KORVA_FIS.BLK_ITEM\" (ID NUMBER(10) PRIMARY KEY, "
+                           "NOME VARCHAR2(40))");
+    }
+    long long count(const std::string &where = "1 = 1") {
+        auto c = conn.query("SELECT COUNT(*) FROM KORVA_FIS.BLK_ITEM WHERE " + where, {});
+        c->next();
+        return c->value(0).toInteger();
+    }
+    void createLogTable() {
+        conn.executeNative("CREATE TABLE \"KORVA.LOG_KORVA\" (USUARIO VARCHAR2(30), DATA DATE, "
+                           "FORM VARCHAR2(60), ACTION VARCHAR2(60), OBSERVACAO VARCHAR2(400))");
+    }
+    const Binds auditBinds{{"form", Value("F_Teste"), db::DataType::Text},
+                           {"action", Value("Abrir"), db::DataType::Text},
+                           {"log", Value("x"), db::DataType::Text}};
+};
+
+TEST_F(BlocksOnSqlite, AuditBlockCommitsThePendingWorkOfTheSession) {
+    createLogTable();
+    conn.begin();
+    conn.execute("INSERT INTO KORVA_FIS.BLK_ITEM (ID, NOME) VALUES (1, 'a')", {});
+    conn.execute(kAuditBlock, auditBinds);
+    EXPECT_FALSE(conn.inTransaction());
+    conn.rollback(); // nothing left to undo
+    EXPECT_EQ(count(), 1);
+    auto c = conn.query("SELECT USUARIO, FORM FROM KORVA.LOG_KORVA", {});
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value(0), Value("TESTER"));
+    EXPECT_EQ(c->value(1), Value("F_Teste"));
+}
+
+TEST_F(BlocksOnSqlite, AuditBlockWithoutItsTableCommitsNothing) {
+    conn.begin();
+    conn.execute("INSERT INTO KORVA_FIS.BLK_ITEM (ID, NOME) VALUES (1, 'a')", {});
+    EXPECT_NO_THROW(conn.execute(kAuditBlock, auditBinds));
+    EXPECT_TRUE(conn.inTransaction());
+    conn.rollback();
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(BlocksOnSqlite, UnhandledFailureUndoesTheWholeBlock) {
+    conn.execute("INSERT INTO KORVA_FIS.BLK_ITEM (ID, NOME) VALUES (1, 'before')", {});
+    EXPECT_THROW(conn.execute("begin update KORVA_FIS.BLK_ITEM set NOME = 'changed';\n"
+                              " insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (2, 'b');\n"
+                              " insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (1, 'dup'); end;",
+                              {}),
+                 db::Error);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count("NOME = 'before'"), 1);
+}
+
+TEST_F(BlocksOnSqlite, HandledFailureKeepsTheStatementsBeforeIt) {
+    conn.execute("begin insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (1, 'a');\n"
+                 " begin insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (1, 'dup');\n"
+                 " exception when others then\n"
+                 "  insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (2, 'handled'); end; end;",
+                 {});
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count("ID = 2 AND NOME = 'handled'"), 1);
+}
+
+TEST_F(BlocksOnSqlite, UpdateElseInsertThroughSqlRowcount) {
+    const char *upsert = "declare v_nome varchar2(40); begin\n"
+                         " v_nome := upper(:nome);\n"
+                         " update KORVA_FIS.BLK_ITEM set NOME = v_nome where ID = :id;\n"
+                         " if sql%rowcount = 0 then\n"
+                         "  insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (:id, v_nome);\n"
+                         " end if;\n"
+                         " commit;\n"
+                         "end;";
+    for (const char *nome : {"first", "second"})
+        conn.execute(upsert, {{"id", Value(7.0), db::DataType::Float},
+                              {"nome", Value(nome), db::DataType::Text}});
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count("ID = 7 AND NOME = 'SECOND'"), 1);
+}
+
+TEST_F(BlocksOnSqlite, ProceduresRunOnTheSameConnectionAndReturnOuts) {
+    db::Routines::instance().addProcedure(
+        "KORVA_FIS.BLK_PKG.ADD_ITEM", [](db::ProcedureCall &call) {
+            call.connection().execute(
+                "INSERT INTO KORVA_FIS.BLK_ITEM (ID, NOME) VALUES (:id, :nome)",
+                {{"id", call.arg("p_id", 0), db::DataType::Float},
+                 {"nome", call.arg("p_nome", 1), db::DataType::Text}});
+            call.setOut("p_total", Value(42));
+        });
+    db::Outs outs;
+    conn.execute(
+        "BEGIN KORVA_FIS.BLK_PKG.ADD_ITEM(p_id => :id, p_nome => 'x', p_total => :total);\n"
+        "END;",
+        {{"id", Value(3.0), db::DataType::Float}, {"total", Value(), {}}}, &outs);
+    EXPECT_EQ(count("ID = 3 AND NOME = 'x'"), 1);
+    EXPECT_EQ(outs, (db::Outs{{"TOTAL", Value(42)}}));
 }
 
 } // namespace
