@@ -1,0 +1,538 @@
+// TO_CHAR, TO_DATE, TO_NUMBER and the date and number forms of ROUND and TRUNC: the session
+// writes dates as DD/MM/RRRR and numbers with a "," decimal and a "." group separator.
+#include "../datetime.h"
+#include "../error.h"
+#include "../numtext.h"
+#include "../param.h"
+#include "functions_call.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace db::sqlite::detail {
+
+namespace {
+
+// One element of a date format model.
+struct DateToken {
+    enum Kind {
+        Literal,
+        Year4,
+        Year2,
+        RYear4,
+        RYear2,
+        Month,
+        Day,
+        Hour24,
+        Hour12,
+        Minute,
+        Second,
+        WeekDay
+    } kind;
+    std::string literal;
+};
+
+std::vector<DateToken> dateTokens(std::string_view mask) {
+    static const struct {
+        const char *text;
+        DateToken::Kind kind;
+    } names[] = {
+        {"YYYY", DateToken::Year4},  {"RRRR", DateToken::RYear4}, {"HH24", DateToken::Hour24},
+        {"HH12", DateToken::Hour12}, {"YY", DateToken::Year2},    {"RR", DateToken::RYear2},
+        {"MM", DateToken::Month},    {"DD", DateToken::Day},      {"HH", DateToken::Hour12},
+        {"MI", DateToken::Minute},   {"SS", DateToken::Second},   {"D", DateToken::WeekDay}};
+    const std::string upperMask = db::upper(mask);
+    std::vector<DateToken> tokens;
+    size_t i = 0;
+    if (upperMask.rfind("FM", 0) == 0)
+        i = 2;
+    while (i < upperMask.size()) {
+        const char ch = upperMask[i];
+        if (ch == '"') {
+            const size_t end = mask.find('"', i + 1);
+            if (end == std::string_view::npos)
+                throw Error("ORA-01821: date format not recognized");
+            tokens.push_back({DateToken::Literal, std::string(mask.substr(i + 1, end - i - 1))});
+            i = end + 1;
+            continue;
+        }
+        bool matched = false;
+        for (const auto &n : names) {
+            if (upperMask.compare(i, std::char_traits<char>::length(n.text), n.text) == 0) {
+                tokens.push_back({n.kind, {}});
+                i += std::char_traits<char>::length(n.text);
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))
+            throw Error("ORA-01821: date format not recognized");
+        tokens.push_back({DateToken::Literal, std::string(1, mask[i])});
+        ++i;
+    }
+    return tokens;
+}
+
+// A number format model has digit places; a date one has none.
+bool isNumberMask(std::string_view mask) {
+    return mask.find_first_of("90") != std::string_view::npos;
+}
+
+int weekDay(DateTime d) {
+    // 30/12/1899 was a Saturday; Sunday is day 1 as the session's territory counts.
+    const long long day = static_cast<long long>(std::floor(d.days + 1e-9));
+    return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
+}
+
+std::string formatDateMask(DateTime d, std::string_view mask) {
+    const dates::Parts p = dates::decode(d);
+    std::string out;
+    char buf[16];
+    const auto two = [&](int v) {
+        std::snprintf(buf, sizeof buf, "%02d", v);
+        out += buf;
+    };
+    for (const DateToken &t : dateTokens(mask)) {
+        switch (t.kind) {
+        case DateToken::Literal:
+            out += t.literal;
+            break;
+        case DateToken::Year4:
+        case DateToken::RYear4:
+            std::snprintf(buf, sizeof buf, "%04d", p.year);
+            out += buf;
+            break;
+        case DateToken::Year2:
+        case DateToken::RYear2:
+            two(p.year % 100);
+            break;
+        case DateToken::Month:
+            two(p.month);
+            break;
+        case DateToken::Day:
+            two(p.day);
+            break;
+        case DateToken::Hour24:
+            two(p.hour);
+            break;
+        case DateToken::Hour12:
+            two(p.hour % 12 == 0 ? 12 : p.hour % 12);
+            break;
+        case DateToken::Minute:
+            two(p.minute);
+            break;
+        case DateToken::Second:
+            two(p.second);
+            break;
+        case DateToken::WeekDay:
+            out += std::to_string(weekDay(d));
+            break;
+        }
+    }
+    return out;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+DateTime parseDateMask(std::string_view text, std::string_view mask) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // Oracle fills what the model leaves out with the current year and month, day 1, midnight.
+    int year = local.tm_year + 1900, month = local.tm_mon + 1, day = 1, hour = 0, minute = 0,
+        second = 0;
+    bool twelveHour = false;
+    size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    for (const DateToken &t : dateTokens(mask)) {
+        if (pos >= text.size())
+            break;
+        if (t.kind == DateToken::Literal) {
+            // Any punctuation in the input stands for the model's punctuation.
+            for (size_t k = 0; k < t.literal.size() && pos < text.size(); ++k)
+                if (!isDigit(text[pos]) && !std::isalpha(static_cast<unsigned char>(text[pos])))
+                    ++pos;
+            continue;
+        }
+        while (pos < text.size() && !isDigit(text[pos]) &&
+               !std::isalpha(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        const size_t width = t.kind == DateToken::Year4 || t.kind == DateToken::RYear4 ? 4
+                             : t.kind == DateToken::WeekDay                            ? 1
+                                                                                       : 2;
+        const size_t start = pos;
+        int v = 0;
+        while (pos < text.size() && pos - start < width && isDigit(text[pos]))
+            v = v * 10 + (text[pos++] - '0');
+        if (pos == start)
+            throw Error(
+                "ORA-01858: a non-numeric character was found where a numeric was expected");
+        const size_t digits = pos - start;
+        switch (t.kind) {
+        case DateToken::Year4:
+            year = v;
+            break;
+        case DateToken::RYear4:
+        case DateToken::RYear2:
+            year = digits <= 2 ? v + (v < 50 ? 2000 : 1900) : v;
+            break;
+        case DateToken::Year2:
+            year = (local.tm_year + 1900) / 100 * 100 + v;
+            break;
+        case DateToken::Month:
+            month = v;
+            break;
+        case DateToken::Day:
+            day = v;
+            break;
+        case DateToken::Hour24:
+            hour = v;
+            break;
+        case DateToken::Hour12:
+            hour = v;
+            twelveHour = true;
+            break;
+        case DateToken::Minute:
+            minute = v;
+            break;
+        case DateToken::Second:
+            second = v;
+            break;
+        default:
+            break;
+        }
+    }
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    if (pos < text.size())
+        throw Error("ORA-01830: date format picture ends before converting entire input string");
+    if (twelveHour) {
+        if (hour < 1 || hour > 12)
+            throw Error("ORA-01849: hour must be between 1 and 12");
+        hour %= 12; // no AM/PM element: a 12-hour model reads morning hours
+    }
+    if (year < 1 || year > 9999)
+        throw Error("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    if (month < 1 || month > 12)
+        throw Error("ORA-01843: not a valid month");
+    if (day < 1 || day > dates::daysInMonth(year, month))
+        throw Error("ORA-01847: day of month must be between 1 and last day of month");
+    if (hour > 23)
+        throw Error("ORA-01850: hour must be between 0 and 23");
+    if (minute > 59)
+        throw Error("ORA-01851: minutes must be between 0 and 59");
+    if (second > 59)
+        throw Error("ORA-01852: seconds must be between 0 and 59");
+    return dates::encode(year, month, day, hour, minute, second);
+}
+
+// TO_CHAR(n, model) for the digit models: 9 and 0 places, "." or D decimal, "," or G group,
+// an FM prefix. Oracle keeps one leading place for the sign, blank for positives.
+std::string formatNumberMask(double v, std::string_view model) {
+    bool fm = false;
+    if (model.size() >= 2 && (model[0] == 'F' || model[0] == 'f') &&
+        (model[1] == 'M' || model[1] == 'm')) {
+        fm = true;
+        model.remove_prefix(2);
+    }
+    std::string intSlots; // '9', '0' or ',' before the decimal point
+    std::string fracSlots;
+    bool point = false;
+    for (char ch : model) {
+        const char c = ch == 'D' || ch == 'd' ? '.' : ch == 'G' || ch == 'g' ? ',' : ch;
+        if (c == '.') {
+            if (point)
+                throw Error("ORA-01481: invalid number format model");
+            point = true;
+        } else if (c == '9' || c == '0') {
+            (point ? fracSlots : intSlots) += c;
+        } else if (c == ',' && !point) {
+            intSlots += c;
+        } else {
+            throw Error("ORA-01481: invalid number format model");
+        }
+    }
+    const int fracPlaces = static_cast<int>(fracSlots.size());
+    const double rounded = numbers::roundDecimal(std::fabs(v), fracPlaces);
+    const bool negative = v < 0 && rounded != 0;
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", fracPlaces, rounded);
+    std::string text = buf;
+    const size_t dot = text.find('.');
+    std::string intDigits = text.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : text.substr(dot + 1);
+
+    int places = 0, forced = 0;
+    for (char c : intSlots)
+        if (c != ',')
+            ++places;
+    // Every place from the first '0' to the point is printed, zero or not.
+    const size_t firstZero = intSlots.find('0');
+    if (firstZero != std::string::npos)
+        for (size_t i = firstZero; i < intSlots.size(); ++i)
+            if (intSlots[i] != ',')
+                ++forced;
+    if (intDigits == "0" && forced == 0 && fracPlaces > 0)
+        intDigits.clear();
+    if (static_cast<int>(intDigits.size()) > places)
+        return std::string(model.size() + 1, '#');
+    if (static_cast<int>(intDigits.size()) < forced)
+        intDigits.insert(0, static_cast<size_t>(forced) - intDigits.size(), '0');
+
+    std::string body;
+    int slot = 0;
+    const int blanks = places - static_cast<int>(intDigits.size());
+    bool printed = false;
+    for (char c : intSlots) {
+        if (c == ',') {
+            body += printed ? '.' : ' ';
+            continue;
+        }
+        if (slot < blanks) {
+            body += ' ';
+        } else {
+            body += intDigits[static_cast<size_t>(slot - blanks)];
+            printed = true;
+        }
+        ++slot;
+    }
+    if (point) {
+        if (fm) {
+            const size_t lastZero = fracSlots.rfind('0');
+            const size_t keep = lastZero == std::string::npos ? 0 : lastZero + 1;
+            while (frac.size() > keep && frac.back() == '0')
+                frac.pop_back();
+        }
+        body += ',' + frac;
+    }
+    const size_t first = body.find_first_not_of(' ');
+    const std::string lead = body.substr(0, first == std::string::npos ? body.size() : first);
+    const std::string rest = first == std::string::npos ? "" : body.substr(first);
+    if (fm)
+        return (negative ? "-" : "") + rest;
+    return lead + (negative ? '-' : ' ') + rest;
+}
+
+void toChar(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    if (c.count() == 1) {
+        if (c.type(0) == SQLITE_TEXT)
+            return c.resultArgument(0);
+        return c.resultText(c.text(0));
+    }
+    const std::string mask = c.text(1);
+    if (isNumberMask(mask))
+        return c.resultText(formatNumberMask(c.number(0), mask));
+    c.resultText(formatDateMask(c.date(0), mask));
+}
+
+void toDate(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    const int type = c.type(0);
+    if (type == SQLITE_FLOAT || (type == SQLITE_INTEGER && c.count() == 1))
+        return c.resultDate(DateTime{c.number(0)});
+    const std::string mask = c.count() > 1 ? c.text(1) : "DD/MM/RRRR HH24:MI:SS";
+    c.resultDate(parseDateMask(c.text(0), mask));
+}
+
+std::optional<double> readModelNumber(std::string_view text, std::string_view model) {
+    const bool dotDecimal = model.find('.') != std::string_view::npos;
+    const bool commaGroup = model.find(',') != std::string_view::npos;
+    std::string plain;
+    for (char ch : text) {
+        if (ch == ' ' || (commaGroup && ch == ',') || (!dotDecimal && ch == '.'))
+            continue;
+        plain += (!dotDecimal && ch == ',') ? '.' : ch;
+    }
+    if (!plain.empty() && plain.front() == '+')
+        plain.erase(0, 1);
+    double v = 0;
+    const auto [end, ec] =
+        std::from_chars(plain.data(), plain.data() + plain.size(), v, std::chars_format::fixed);
+    if (plain.empty() || ec != std::errc() || end != plain.data() + plain.size())
+        return std::nullopt;
+    return v;
+}
+
+void toNumber(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    if (c.type(0) == SQLITE_INTEGER)
+        return c.resultInteger(c.integer(0));
+    if (c.type(0) == SQLITE_FLOAT)
+        return c.resultReal(c.number(0));
+    const std::string text = c.text(0);
+    const auto v =
+        c.count() > 1 ? readModelNumber(text, c.text(1)) : numbers::parseSessionNumber(text);
+    if (!v)
+        throw Error("ORA-01722: invalid number");
+    c.resultNumber(*v, true);
+}
+
+enum class DateUnit { Day, Month, Year, Quarter, Week, IsoWeek, Hour, Minute };
+
+DateUnit dateUnit(std::string_view format) {
+    const std::string f = db::upper(format);
+    if (f == "DD" || f == "DDD" || f == "J")
+        return DateUnit::Day;
+    if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM")
+        return DateUnit::Month;
+    if (f == "YYYY" || f == "RRRR" || f == "YYY" || f == "YY" || f == "Y" || f == "RR" ||
+        f == "YEAR" || f == "SYYYY" || f == "SYEAR")
+        return DateUnit::Year;
+    if (f == "Q")
+        return DateUnit::Quarter;
+    if (f == "D" || f == "DY" || f == "DAY")
+        return DateUnit::Week;
+    if (f == "IW")
+        return DateUnit::IsoWeek;
+    if (f == "HH" || f == "HH12" || f == "HH24")
+        return DateUnit::Hour;
+    if (f == "MI")
+        return DateUnit::Minute;
+    throw Error("ORA-01821: date format not recognized");
+}
+
+DateTime truncDate(DateTime d, DateUnit unit) {
+    const dates::Parts p = dates::decode(d);
+    switch (unit) {
+    case DateUnit::Day:
+        return dates::encode(p.year, p.month, p.day);
+    case DateUnit::Month:
+        return dates::encode(p.year, p.month, 1);
+    case DateUnit::Year:
+        return dates::encode(p.year, 1, 1);
+    case DateUnit::Quarter:
+        return dates::encode(p.year, (p.month - 1) / 3 * 3 + 1, 1);
+    case DateUnit::Week:
+        return DateTime{dates::encode(p.year, p.month, p.day).days - (weekDay(d) - 1)};
+    case DateUnit::IsoWeek:
+        return DateTime{dates::encode(p.year, p.month, p.day).days - (weekDay(d) + 5) % 7};
+    case DateUnit::Hour:
+        return dates::encode(p.year, p.month, p.day, p.hour);
+    case DateUnit::Minute:
+        return dates::encode(p.year, p.month, p.day, p.hour, p.minute);
+    }
+    return d;
+}
+
+DateTime roundDate(DateTime d, DateUnit unit) {
+    const dates::Parts p = dates::decode(d);
+    switch (unit) {
+    case DateUnit::Day:
+        return truncDate(DateTime{d.days + 0.5}, DateUnit::Day);
+    case DateUnit::Month:
+        return p.day >= 16 ? dates::addMonths(dates::encode(p.year, p.month, 1), 1)
+                           : dates::encode(p.year, p.month, 1);
+    case DateUnit::Year:
+        return dates::encode(p.month >= 7 ? p.year + 1 : p.year, 1, 1);
+    case DateUnit::Hour:
+        return truncDate(DateTime{d.days + 1.0 / 48}, DateUnit::Hour);
+    case DateUnit::Minute:
+        return truncDate(DateTime{d.days + 1.0 / 2880}, DateUnit::Minute);
+    default:
+        throw Error("ORA-01821: date format not recognized");
+    }
+}
+
+// ROUND and TRUNC serve numbers and dates alike: only a text second argument that is no
+// number makes the date form, and a date produced within the expression keeps its subtype.
+void roundOrTrunc(Call &c, bool round) {
+    if (c.anyNull())
+        return c.resultNull();
+    const bool dateForm =
+        c.count() > 1 && c.type(1) == SQLITE_TEXT && !numbers::parseSessionNumber(c.text(1));
+    if (dateForm) {
+        const DateUnit unit = dateUnit(c.text(1));
+        return c.resultDate(round ? roundDate(c.date(0), unit) : truncDate(c.date(0), unit));
+    }
+    if (c.isDate(0) && c.count() == 1)
+        return c.resultDate(round ? roundDate(c.date(0), DateUnit::Day)
+                                  : truncDate(c.date(0), DateUnit::Day));
+    const long long places = c.count() > 1 ? c.integer(1) : 0;
+    const int d = static_cast<int>(std::clamp(places, -400LL, 400LL));
+    if (c.type(0) == SQLITE_INTEGER && d >= 0)
+        return c.resultInteger(c.integer(0));
+    double v = 0;
+    if (c.type(0) == SQLITE_TEXT) {
+        const std::string text = c.text(0);
+        if (auto n = numbers::parseSessionNumber(text)) {
+            v = *n;
+        } else if (auto date = dates::parse(text); date && c.count() == 1) {
+            return c.resultDate(round ? roundDate(*date, DateUnit::Day)
+                                      : truncDate(*date, DateUnit::Day));
+        } else {
+            throw Error("ORA-01722: invalid number");
+        }
+    } else {
+        v = c.number(0);
+    }
+    const double r = round ? numbers::roundDecimal(v, d) : numbers::truncDecimal(v, d);
+    c.resultNumber(r, c.type(0) == SQLITE_INTEGER);
+}
+
+void roundFn(Call &c) {
+    roundOrTrunc(c, true);
+}
+void truncFn(Call &c) {
+    roundOrTrunc(c, false);
+}
+
+void addMonths(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    c.resultDate(dates::addMonths(c.date(0), static_cast<int>(c.integer(1))));
+}
+
+void lastDay(Call &c) {
+    if (c.null(0))
+        return c.resultNull();
+    c.resultDate(dates::lastDay(c.date(0)));
+}
+
+void monthsBetween(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    const DateTime a = c.date(0), b = c.date(1);
+    const dates::Parts p = dates::decode(a), q = dates::decode(b);
+    const double months = (p.year - q.year) * 12.0 + (p.month - q.month);
+    const bool lastA = p.day == dates::daysInMonth(p.year, p.month);
+    const bool lastB = q.day == dates::daysInMonth(q.year, q.month);
+    if (p.day == q.day || (lastA && lastB))
+        return c.resultNumber(months, true);
+    const double secondsA = p.hour * 3600.0 + p.minute * 60.0 + p.second;
+    const double secondsB = q.hour * 3600.0 + q.minute * 60.0 + q.second;
+    const double dayDiff = (p.day - q.day) + (secondsA - secondsB) / 86400.0;
+    c.resultReal(numbers::clean(months + dayDiff / 31.0));
+}
+
+} // namespace
+
+void registerConversionFunctions(sqlite3 *db, Connection &owner) {
+    addBuiltin(db, owner, "to_char", 1, toChar);
+    addBuiltin(db, owner, "to_char", 2, toChar);
+    addBuiltin(db, owner, "to_date", 1, toDate, false);
+    addBuiltin(db, owner, "to_date", 2, toDate, false);
+    addBuiltin(db, owner, "to_number", 1, toNumber);
+    addBuiltin(db, owner, "to_number", 2, toNumber);
+    addBuiltin(db, owner, "round", 1, roundFn);
+    addBuiltin(db, owner, "round", 2, roundFn);
+    addBuiltin(db, owner, "trunc", 1, truncFn);
+    addBuiltin(db, owner, "trunc", 2, truncFn);
+    addBuiltin(db, owner, "add_months", 2, addMonths);
+    addBuiltin(db, owner, "last_day", 1, lastDay);
+    addBuiltin(db, owner, "months_between", 2, monthsBetween);
+}
+
+} // namespace db::sqlite::detail
