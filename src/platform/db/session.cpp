@@ -52,7 +52,7 @@ Session &Session::defaultSession()
     return s;
 }
 
-Handle Session::openHandle(const std::map<std::string, std::string> &params)
+Handle Session::openHandleMap(const std::map<std::string, std::string> &params)
 {
     auto conn = defaultBackend().open(params);
     conn->setSession(this);
@@ -63,7 +63,7 @@ Handle Session::openHandle(const std::map<std::string, std::string> &params)
 
 Handle Session::openHandle(const std::vector<std::string> &lines)
 {
-    return openHandle(parseParams(lines));
+    return openHandleMap(parseParams(lines));
 }
 
 void Session::closeHandle(Handle h)

@@ -31,7 +31,7 @@ public:
 
     // Opens a connection of this session from NAME=VALUE parameters (the SQLite backend reads
     // the database file from SERVER NAME or DATABASE NAME; ":memory:" works).
-    Handle openHandle(const std::map<std::string, std::string> &params);
+    Handle openHandleMap(const std::map<std::string, std::string> &params);
     Handle openHandle(const std::vector<std::string> &nameValueLines);
     void closeHandle(Handle h);
     bool owns(Handle h) const;

@@ -43,7 +43,7 @@ TEST_F(QueryTest, EmptyResultStillHasTypedFields)
 TEST_F(QueryTest, NavigatesLikeTheClientLibrary)
 {
     Query q;
-    q.setSql("SELECT ID FROM KORVA_FIS.ITEM ORDER BY ID");
+    q.setSql("SELECT ID, NOME FROM KORVA_FIS.ITEM ORDER BY ID");
     q.open();
     std::vector<long long> seen;
     while (!q.eof()) {
