@@ -1,0 +1,98 @@
+#include "sqlscan.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace db::sqlscan {
+
+namespace {
+
+bool isNameByte(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::vector<std::string> parameterNames(std::string_view sql) {
+    std::vector<std::string> names;
+    const std::size_t n = sql.size();
+    std::size_t i = 0;
+    // Inside a comment quotes mean nothing (an apostrophe in "-- don't" opens no literal),
+    // but parameters still count.
+    enum { Code, LineComment, BlockComment } where = Code;
+    while (i < n) {
+        char c = sql[i];
+        if (where == LineComment && c == '\n')
+            where = Code;
+        if (where == BlockComment && c == '*' && i + 1 < n && sql[i + 1] == '/') {
+            where = Code;
+            i += 2;
+            continue;
+        }
+        if (where == Code) {
+            if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+                where = LineComment;
+                i += 2;
+                continue;
+            }
+            if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+                where = BlockComment;
+                i += 2;
+                continue;
+            }
+            if (c == '\'' || c == '"') {
+                std::size_t close = sql.find(c, i + 1);
+                i = close == std::string_view::npos ? n : close + 1; // '' reopens at once
+                continue;
+            }
+        }
+        if (c == ':') {
+            if (i + 1 < n && (sql[i + 1] == ':' || sql[i + 1] == '=')) {
+                i += 2;
+                continue;
+            }
+            std::size_t b = ++i;
+            while (i < n && isNameByte(static_cast<unsigned char>(sql[i])))
+                ++i;
+            std::string_view name = sql.substr(b, i - b);
+            if (!name.empty() && std::none_of(names.begin(), names.end(),
+                                              [&](const auto &x) { return sameName(x, name); }))
+                names.emplace_back(name);
+            continue;
+        }
+        ++i;
+    }
+    return names;
+}
+
+bool isAnonymousBlock(std::string_view sql) {
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    for (;;) {
+        while (i < n && std::isspace(static_cast<unsigned char>(sql[i])))
+            ++i;
+        if (sql.substr(i, 2) == "--") {
+            std::size_t eol = sql.find('\n', i);
+            i = eol == std::string_view::npos ? n : eol + 1;
+        } else if (sql.substr(i, 2) == "/*") {
+            std::size_t close = sql.find("*/", i + 2);
+            i = close == std::string_view::npos ? n : close + 2;
+        } else {
+            break;
+        }
+    }
+    std::size_t b = i;
+    while (i < n && isNameByte(static_cast<unsigned char>(sql[i])))
+        ++i;
+    std::string_view word = sql.substr(b, i - b);
+    return sameName(word, "BEGIN") || sameName(word, "DECLARE");
+}
+
+} // namespace db::sqlscan
