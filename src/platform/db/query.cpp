@@ -171,7 +171,6 @@ void Query::fetchAll()
         r.id = nextRowId_++;
         r.values.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) r.values.push_back(cursor_->value(i));
-        r.original = r.values;
         rows_.push_back(std::move(r));
     }
     cursor_.reset();
@@ -542,11 +541,12 @@ void Query::post()
     if (beforePost) beforePost(*this);
     Row row = *editBuffer_;
     const bool inserting = state_ == DataSetState::Insert;
+    if (!inserting && row.original.empty()) row.original = currentRow()->values;
     if (!cachedUpdates_) {
         if (!updateObject_) throw Error("Cannot modify a read-only dataset");
         row.status = inserting ? UpdateStatus::Inserted : UpdateStatus::Modified;
         applyRow(database().connection(), row);
-        row.original = row.values;
+        row.original.clear();
         row.status = UpdateStatus::Unmodified;
     } else if (!inserting && row.status == UpdateStatus::Unmodified) {
         row.status = UpdateStatus::Modified;
@@ -643,7 +643,7 @@ Binds Query::bindsFor(const SqlText &stmt, const Row &row) const
         }
         if (!f) throw Error("Parameter '" + name + "' not found");
         const auto col = static_cast<size_t>(f->index());
-        out.push_back({name, old ? row.original[col] : row.values[col], f->dataType()});
+        out.push_back({name, old ? row.old()[col] : row.values[col], f->dataType()});
     }
     return out;
 }
@@ -696,7 +696,7 @@ void Query::applyUpdates()
 void Query::commitUpdates()
 {
     for (auto &r : rows_) {
-        r.original = r.values;
+        r.original.clear();
         r.status = UpdateStatus::Unmodified;
     }
     deleted_.clear();
@@ -709,12 +709,14 @@ void Query::cancelUpdates()
     std::vector<Row> kept;
     for (auto &r : rows_) {
         if (r.status == UpdateStatus::Inserted) continue;
-        r.values = r.original;
+        if (!r.original.empty()) r.values = std::move(r.original);
+        r.original.clear();
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));
     }
     for (auto &r : deleted_) {
-        r.values = r.original;
+        if (!r.original.empty()) r.values = std::move(r.original);
+        r.original.clear();
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));
     }
@@ -724,6 +726,16 @@ void Query::cancelUpdates()
     current_ = rows_.empty() ? -1 : std::clamp(current_, 0, static_cast<int>(rows_.size()) - 1);
     eof_ = bof_ = rows_.empty();
     notify(kDataset);
+}
+
+const Value &Query::currentValueRef(int column) const
+{
+    static const Value null;
+    const auto c = static_cast<size_t>(column);
+    if (editBuffer_) return editBuffer_->values.at(c);
+    const Row *r = currentRow();
+    if (!r) return null;
+    return r->values.at(c);
 }
 
 Value Query::currentValue(int column) const
@@ -746,7 +758,7 @@ Value Query::originalValue(int column) const
         return Value();
     }
     const Row *r = currentRow();
-    return r ? r->original.at(c) : Value();
+    return r ? r->old().at(c) : Value();
 }
 
 void Query::setCurrentValue(int column, const Value &v)
@@ -808,7 +820,7 @@ Value Field::oldValue() const
 
 std::string Field::asString() const
 {
-    return value().toString();
+    return owner_->currentValueRef(index_).toString();
 }
 
 void Field::setValue(const Value &v)

@@ -149,6 +149,7 @@ public:
 
     // Used by Field.
     Value currentValue(int column) const;
+    const Value &currentValueRef(int column) const;
     Value originalValue(int column) const;
     void setCurrentValue(int column, const Value &v);
     bool blobModified(int column) const;
@@ -158,7 +159,8 @@ private:
     struct Row {
         long long id = 0;
         std::vector<Value> values;   // as now
-        std::vector<Value> original; // as read, or as applied last
+        std::vector<Value> original; // as read or applied last; empty while equal to values
+        const std::vector<Value> &old() const { return original.empty() ? values : original; }
         UpdateStatus status = UpdateStatus::Unmodified;
     };
 
