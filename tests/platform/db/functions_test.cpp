@@ -175,7 +175,15 @@ TEST_F(Functions, DatesConvertAndCompute) {
            {"SELECT TO_CHAR(TO_DATE('05/03/2024'), 'MM/YYYY')", "03/2024"},
            {"SELECT TO_CHAR(TO_DATE('05/03/2024 07:08:09'), 'HH24:MI:SS')", "07:08:09"},
            {"SELECT TO_CHAR(TO_DATE('05/03/2024'), 'DD/MM/YY')", "05/03/24"},
-           {"SELECT TO_CHAR(TO_DATE('05/03/2024'))", "05/03/2024"}});
+           {"SELECT TO_CHAR(TO_DATE('05/03/2024'))", "05/03/2024"},
+           {"SELECT TO_CHAR(NEXT_DAY(TO_DATE('14/03/2024'), 'SEGUNDA-FEIRA'), 'DD/MM/YYYY')",
+            "18/03/2024"},
+           {"SELECT TO_CHAR(NEXT_DAY(TO_DATE('14/03/2024'), 'qui'), 'DD/MM/YYYY')", "21/03/2024"},
+           {"SELECT NEXT_DAY(TO_DATE('14/03/2024'), 'X')",
+            "error: ORA-01846: not a valid day of the week"},
+           // a date column read from a table is a plain number until marked as a date
+           {"SELECT ora_concat('dia ', ora_date(45356.0))", "dia 05/03/2024"},
+           {"SELECT TO_CHAR(ora_date('05/03/2024'))", "05/03/2024"}});
 }
 
 TEST_F(Functions, ToCharOfNumbersUsesTheSessionSeparators) {
@@ -227,7 +235,11 @@ TEST_F(Functions, NullHandlingAndChoices) {
            {"SELECT LEAST(4, 2.5, 3)", "2.5"},
            {"SELECT GREATEST('abc', 'abd')", "abd"},
            {"SELECT GREATEST(1, NULL, 3)", "NULL"},
-           {"SELECT LEAST(10, '9')", "9"}});
+           {"SELECT LEAST(10, '9')", "9"},
+           {"SELECT GREATEST('abc', 1)", "abc"},
+           {"SELECT DECODE(1, 'a', 'x', 'y')", "y"},
+           {"SELECT DECODE('1', 1, 'x', 'y')", "x"},
+           {"SELECT DECODE('S', 1, 'x', 'y')", "error: ORA-01722: invalid number"}});
 }
 
 TEST_F(Functions, ConcatenationSkipsNullsAndUsesSessionTexts) {
@@ -283,7 +295,9 @@ TEST_F(Functions, TextFunctionsCountCharacters) {
            {"SELECT CHR(65)", "A"},
            {"SELECT length(CHR(10))", "1"},
            {"SELECT ASCII('A')", "65"},
-           {"SELECT ASCII('ç')", "231"}});
+           {"SELECT ASCII('ç')", "231"},
+           {"SELECT INITCAP('joão da SILVA-ÁVILA')", "João Da Silva-Ávila"},
+           {"SELECT LENGTH(x'00ff10')", "3"}});
 }
 
 TEST_F(Functions, LikeIsCaseSensitiveAndCountsCharacters) {

@@ -271,6 +271,13 @@ void oraSysdate(Call &c) {
                                local.tm_min, local.tm_sec));
 }
 
+// Marks a number as a date for the functions that show one (||, TO_CHAR without a model).
+void oraDate(Call &c) {
+    if (c.null(0))
+        return c.resultNull();
+    c.resultDate(c.date(0));
+}
+
 void oraUser(Call &c) {
     c.resultText(c.owner().user());
 }
@@ -336,10 +343,10 @@ bool isNumeric(const Call &c, int i) {
     return c.type(i) == SQLITE_INTEGER || c.type(i) == SQLITE_FLOAT;
 }
 
-// Oracle compares with the type of the first operand: a text beside a number is read as a
-// number.
-int compare(const Call &c, int a, int b) {
-    if (isNumeric(c, a) || isNumeric(c, b)) {
+// Oracle compares in the type of one leading argument (DECODE: the first search, GREATEST
+// and LEAST: the first argument); the others are converted to it.
+int compare(const Call &c, int a, int b, bool numeric) {
+    if (numeric) {
         const double x = numbers::clean(c.number(a)), y = numbers::clean(c.number(b));
         return x < y ? -1 : x > y ? 1 : 0;
     }
@@ -350,9 +357,11 @@ int compare(const Call &c, int a, int b) {
 void decode(Call &c) {
     if (c.count() < 3)
         throw Error("ORA-00938: not enough arguments for function");
+    const bool numeric = isNumeric(c, 1) || (c.null(1) && isNumeric(c, 0));
     int i = 1;
     for (; i + 1 < c.count(); i += 2) {
-        const bool match = c.null(0) || c.null(i) ? c.null(0) && c.null(i) : compare(c, 0, i) == 0;
+        const bool match =
+            c.null(0) || c.null(i) ? c.null(0) && c.null(i) : compare(c, 0, i, numeric) == 0;
         if (match)
             return c.resultArgument(i + 1);
     }
@@ -368,7 +377,7 @@ void extreme(Call &c, int sign) {
         return c.resultNull();
     int best = 0;
     for (int i = 1; i < c.count(); ++i)
-        if (compare(c, i, best) * sign > 0)
+        if (compare(c, i, best, isNumeric(c, 0)) * sign > 0)
             best = i;
     c.resultArgument(best);
 }
@@ -559,6 +568,7 @@ void registerBuiltins(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "ora_concat", -1, oraConcat);
     addBuiltin(db, owner, "ora_sysdate", 0, oraSysdate, false);
     addBuiltin(db, owner, "ora_user", 0, oraUser, false);
+    addBuiltin(db, owner, "ora_date", 1, oraDate);
     addBuiltin(db, owner, "ora_nextval", 1, oraNextval, false);
     addBuiltin(db, owner, "ora_currval", 1, oraCurrval, false);
     addBuiltin(db, owner, "nvl", 2, nvl);

@@ -501,6 +501,28 @@ void lastDay(Call &c) {
     c.resultDate(dates::lastDay(c.date(0)));
 }
 
+// The session's day names are Portuguese; English ones are taken as well.
+int dayOfWeekNamed(std::string_view name) {
+    const std::string n = db::upper(name);
+    static const char *const prefixes[][3] = {{"DOM", "SUN", nullptr}, {"SEG", "MON", nullptr},
+                                              {"TER", "TUE", nullptr}, {"QUA", "WED", nullptr},
+                                              {"QUI", "THU", nullptr}, {"SEX", "FRI", nullptr},
+                                              {"SÁB", "SAB", "SAT"}};
+    for (int day = 0; day < 7; ++day)
+        for (const char *p : prefixes[day])
+            if (p && n.rfind(p, 0) == 0)
+                return day + 1;
+    throw Error("ORA-01846: not a valid day of the week");
+}
+
+void nextDay(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    const DateTime d = c.date(0);
+    const int ahead = (dayOfWeekNamed(c.text(1)) - weekDay(d) + 7) % 7;
+    c.resultDate(DateTime{d.days + (ahead == 0 ? 7 : ahead)});
+}
+
 void monthsBetween(Call &c) {
     if (c.anyNull())
         return c.resultNull();
@@ -533,6 +555,7 @@ void registerConversionFunctions(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "add_months", 2, addMonths);
     addBuiltin(db, owner, "last_day", 1, lastDay);
     addBuiltin(db, owner, "months_between", 2, monthsBetween);
+    addBuiltin(db, owner, "next_day", 2, nextDay);
 }
 
 } // namespace db::sqlite::detail

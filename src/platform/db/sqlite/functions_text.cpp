@@ -5,6 +5,7 @@
 #include "functions_call.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace db::sqlite::detail {
@@ -233,6 +234,25 @@ void length(Call &c) {
     c.resultInteger(static_cast<long long>(characters(c.text(0)).size()));
 }
 
+bool isWordCharacter(std::string_view ch) {
+    const unsigned char lead = static_cast<unsigned char>(ch[0]);
+    return lead >= 0x80 || std::isalnum(lead);
+}
+
+void initcap(Call &c) {
+    if (c.null(0))
+        return c.resultNull();
+    const std::string text = c.text(0);
+    std::string out;
+    bool wordStart = true;
+    for (std::string_view ch : characters(text)) {
+        const bool letter = isWordCharacter(ch);
+        out += letter && wordStart ? db::upper(ch) : db::lower(ch);
+        wordStart = !letter;
+    }
+    c.resultText(out);
+}
+
 void chr(Call &c) {
     if (c.null(0))
         return c.resultNull();
@@ -297,6 +317,7 @@ void registerTextFunctions(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "upper", 1, upperFn);
     addBuiltin(db, owner, "lower", 1, lowerFn);
     addBuiltin(db, owner, "length", 1, length);
+    addBuiltin(db, owner, "initcap", 1, initcap);
     addBuiltin(db, owner, "chr", 1, chr);
     addBuiltin(db, owner, "ascii", 1, ascii);
 }
