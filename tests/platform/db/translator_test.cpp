@@ -62,8 +62,6 @@ struct Case {
 template <typename C> void printCase(const C &c, std::ostream *os) {
     *os << c.oracle;
 }
-struct Case;
-void PrintTo(const Case &c, std::ostream *os);
 
 // ---- text of the translation
 
