@@ -1,1 +1,0 @@
-namespace framework { int frameworkVersion() { return 1; } }
