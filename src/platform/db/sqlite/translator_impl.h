@@ -1,0 +1,80 @@
+#pragma once
+
+#include "translator.h"
+#include "translator_ast.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The translator's passes over a parsed statement: analysis (types, parameter targets, literal
+// conversion, ROWNUM) and rendering.
+namespace db::sqlite::detail {
+
+bool isSchema(const NamePart &p);
+bool isDate(DataType t);
+std::string quoteIdent(std::string_view s);
+std::string quoteText(std::string_view s);
+std::string dotted(const std::vector<NamePart> &parts, std::size_t count);
+std::string renderPart(const NamePart &p);
+bool isWord(const Node &n, std::string_view word); // an unquoted one-part name
+bool isSequenceRef(const Node &n);                 // x.NEXTVAL, x.CURRVAL
+std::string join(const std::vector<std::string> &pieces);
+bool containsRownum(const Node &n);
+void rejectRownum(const std::optional<Node> &n, const char *where);
+
+struct ScopeEntry {
+    std::string alias; // how the columns are qualified
+    std::string table; // catalog name, empty for a subquery
+};
+using Scope = std::vector<ScopeEntry>;
+
+class Translator {
+public:
+    Translator(std::string_view sql, const Catalog &catalog) : p_(sql), cat_(catalog) {}
+
+    Translation run();
+
+private:
+    // Analysis: types, parameter targets, literal conversion, ROWNUM.
+    DataType analyze(Node &n);
+    DataType analyzeName(Node &n);
+    DataType analyzeCall(Node &n);
+    void analyzeSelect(Select &s);
+    void takeRownum(Core &c);
+    void coerce(Node &side, DataType other);
+    DataType column(const std::string &table, const std::string &col) const;
+    Scope scopeOf(std::vector<FromItem> &from);
+
+    // Rendering.
+    std::string render(const Node &n);
+    std::string renderArg(const Node &n);
+    std::string renderName(const Node &n);
+    std::string renderCall(const Node &n);
+    std::string renderSeq(const Node &n);
+    std::string renderSelect(const Select &s, bool named);
+    std::string renderCore(const Core &c, bool named);
+    std::string renderFrom(const FromItem &f);
+    std::string renderItem(const SelectItem &item, bool named);
+    std::string renderObject(const Node &name);
+    std::string tableAlias(const Node &name, const std::optional<NamePart> &alias) const;
+
+    // Statements.
+    void querySt();
+    void insertSt();
+    void updateSt();
+    void deleteSt();
+    void createSt();
+    void dropSt();
+    void sequenceSt();
+    void genericSt(StatementKind kind);
+    void finish();
+
+    Parser p_;
+    const Catalog &cat_;
+    Translation out_;
+    std::vector<Scope> scopes_;
+    bool stripQualifiers_ = false;
+};
+
+} // namespace db::sqlite::detail

@@ -1,0 +1,312 @@
+#include "translator_impl.h"
+
+#include "../error.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace db::sqlite::detail {
+
+namespace {
+
+bool isAggregate(const Node &n) {
+    if (n.kind == K::Call && n.kids.size() == 1 && n.parts.size() == 1) {
+        std::string f = n.parts[0].key();
+        if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG")
+            return true;
+    }
+    return std::any_of(n.kids.begin(), n.kids.end(), isAggregate);
+}
+
+} // namespace
+
+// ---- rendering
+
+std::string Translator::tableAlias(const Node &name, const std::optional<NamePart> &alias) const {
+    if (alias)
+        return alias->key();
+    if (name.kind != K::Name)
+        return "";
+    // A schema table gets its own name as alias, so "empresa.col" and
+    // "korva_fis.empresa.col" both reach it.
+    return name.parts.back().key();
+}
+
+std::string Translator::renderObject(const Node &name) {
+    if (name.parts.size() >= 2 && isSchema(name.parts[0]))
+        return quoteIdent(dotted(name.parts, name.parts.size()));
+    std::string r;
+    for (const NamePart &p : name.parts)
+        r += (r.empty() ? "" : ".") + renderPart(p);
+    return r;
+}
+
+std::string Translator::renderName(const Node &n) {
+    const auto &parts = n.parts;
+    if (isSequenceRef(n)) {
+        std::string fn = parts.back().key() == "NEXTVAL" ? "ora_nextval(" : "ora_currval(";
+        return fn + quoteText(dotted(parts, parts.size() - 1)) + ")";
+    }
+    if (isWord(n, "SYSDATE"))
+        return "ora_sysdate()";
+    if (isWord(n, "USER"))
+        return "ora_user()";
+    if (isWord(n, "ROWNUM"))
+        return "ROW_NUMBER() OVER ()";
+    if (n.objectColumn) {
+        std::string col = renderPart(parts.back());
+        return stripQualifiers_ ? col : renderPart({n.text, true}) + "." + col;
+    }
+    if (parts.size() >= 2 && isSchema(parts[0])) {
+        if (parts.size() == 3)
+            return mangle(dotted(parts, 3)) + "()";
+        return renderObject(n);
+    }
+    if (stripQualifiers_)
+        return renderPart(parts.back());
+    return renderObject(n);
+}
+
+std::string Translator::renderArg(const Node &n) {
+    // Parentheses around an operand are redundant once the operator became a call.
+    if (n.kind == K::Paren && !n.sub && n.kids[0].kids.size() == 1 &&
+        n.kids[0].kids[0].kind != K::Raw)
+        return render(n.kids[0].kids[0]);
+    return render(n);
+}
+
+std::string Translator::renderCall(const Node &n) {
+    std::string name;
+    if (n.parts.size() == 1)
+        name = renderPart(n.parts[0]);
+    else
+        name = mangle(dotted(n.parts, n.parts.size()));
+    std::string r = name + "(" + renderSeq(n.kids[0]) + ")";
+    if (n.kids.size() > 1)
+        r += " OVER " + render(n.kids[1]);
+    return r;
+}
+
+std::string Translator::renderSeq(const Node &n) {
+    std::vector<std::string> pieces;
+    bool afterDefault = false;
+    for (const Node &k : n.kids) {
+        std::string s = render(k);
+        // SQLite takes only a literal or a parenthesized expression as a column default.
+        if (afterDefault && k.kind != K::Num && k.kind != K::Str && k.kind != K::Null)
+            s = "(" + s + ")";
+        afterDefault = k.kind == K::Raw && k.text == "DEFAULT";
+        pieces.push_back(std::move(s));
+    }
+    return join(pieces);
+}
+
+std::string Translator::render(const Node &n) {
+    switch (n.kind) {
+    case K::Raw:
+    case K::Num:
+        return n.text;
+    case K::Str:
+        return quoteText(n.text);
+    case K::Null:
+        return "NULL";
+    case K::Param:
+        out_.params.push_back({n.text, n.type});
+        return "?" + std::to_string(out_.params.size());
+    case K::Name:
+        return renderName(n);
+    case K::Call:
+        return renderCall(n);
+    case K::Unary: {
+        std::string x = render(n.kids[0]);
+        if (n.text == "+")
+            return x;
+        if (n.text == "-")
+            return x[0] == '-' ? "-(" + x + ")" : "-" + x;
+        return n.text + " " + x;
+    }
+    case K::Postfix:
+        return render(n.kids[0]) + " " + n.text;
+    case K::Between: {
+        std::string x = render(n.kids[0]);
+        std::string lo = render(n.kids[1]);
+        return x + " " + n.text + " " + lo + " AND " + render(n.kids[2]);
+    }
+    case K::Binary: {
+        static const std::array<std::pair<const char *, const char *>, 3> calls = {
+            {{"+", "ora_add"}, {"-", "ora_sub"}, {"/", "ora_div"}}};
+        for (const auto &[op, fn] : calls)
+            if (n.text == op) {
+                std::string l = renderArg(n.kids[0]);
+                return std::string(fn) + "(" + l + ", " + renderArg(n.kids[1]) + ")";
+            }
+        if (n.text == "||") {
+            std::vector<const Node *> operands;
+            const Node *cur = &n;
+            while (cur->kind == K::Binary && cur->text == "||") {
+                operands.push_back(&cur->kids[1]);
+                cur = &cur->kids[0];
+            }
+            operands.push_back(cur);
+            std::string r = "ora_concat(";
+            for (auto it = operands.rbegin(); it != operands.rend(); ++it)
+                r += (it == operands.rbegin() ? "" : ", ") + renderArg(**it);
+            return r + ")";
+        }
+        std::string r = render(n.kids[0]); // renders in text order: it numbers the parameters
+        r += " " + n.text + " " + render(n.kids[1]);
+        if (n.kids.size() > 2)
+            r += " ESCAPE " + render(n.kids[2]);
+        return r;
+    }
+    case K::Paren:
+        if (n.sub)
+            return "(" + renderSelect(*n.sub, false) + ")";
+        return "(" + renderSeq(n.kids[0]) + ")";
+    case K::Seq:
+        return renderSeq(n);
+    case K::Case: {
+        std::vector<std::string> p{"CASE"};
+        std::size_t i = 0;
+        if (n.caseOperand)
+            p.push_back(render(n.kids[i++]));
+        std::size_t pairsEnd = n.kids.size() - (n.caseElse ? 1 : 0);
+        for (; i < pairsEnd; i += 2) {
+            p.push_back("WHEN " + render(n.kids[i]));
+            p.push_back("THEN " + render(n.kids[i + 1]));
+        }
+        if (n.caseElse)
+            p.push_back("ELSE " + render(n.kids.back()));
+        p.push_back("END");
+        return join(p);
+    }
+    }
+    return "";
+}
+
+std::string Translator::renderItem(const SelectItem &item, bool named) {
+    std::string r = render(item.expr);
+    if (item.alias)
+        return r + " AS " + renderPart(*item.alias);
+    const Node &e = item.expr;
+    bool plainColumn = e.kind == K::Name && !isWord(e, "SYSDATE") && !isWord(e, "USER") &&
+                       !isWord(e, "ROWNUM") && !isSequenceRef(e) &&
+                       !(e.parts.size() == 3 && isSchema(e.parts[0]) && !e.objectColumn);
+    if (!named || plainColumn || e.kind == K::Raw)
+        return r;
+    // Name the column as Oracle does: the expression's text, upper case, without blanks.
+    std::string heading;
+    std::string_view src = p_.source().substr(e.begin, e.end - e.begin);
+    char quote = 0;
+    for (char c : src) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            heading += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            heading += c;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            heading += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return r + " AS " + quoteIdent(heading);
+}
+
+std::string Translator::renderFrom(const FromItem &f) {
+    std::string r;
+    if (f.source.kind == K::Name) {
+        r = renderObject(f.source);
+        std::string alias = tableAlias(f.source, f.alias);
+        if (f.alias)
+            r += " " + renderPart(*f.alias);
+        else if (f.source.parts.size() >= 2)
+            r += " " + quoteIdent(alias);
+    } else {
+        r = f.source.sub ? "(" + renderSelect(*f.source.sub, true) + ")" : render(f.source);
+        if (f.alias)
+            r += " " + renderPart(*f.alias);
+    }
+    if (f.on)
+        r += " ON " + render(*f.on);
+    if (f.usingCols)
+        r += " USING " + render(*f.usingCols);
+    return r;
+}
+
+std::string Translator::renderCore(const Core &c, bool named) {
+    std::vector<std::string> items;
+    for (const SelectItem &item : c.items)
+        items.push_back(renderItem(item, named));
+    std::string r = std::string("SELECT ") + (c.distinct ? "DISTINCT " : "");
+    for (std::size_t i = 0; i < items.size(); ++i)
+        r += (i ? ", " : "") + items[i];
+    bool aggregated =
+        c.limit && (c.distinct || c.groupBy ||
+                    std::any_of(c.items.begin(), c.items.end(),
+                                [](const SelectItem &i) { return isAggregate(i.expr); }));
+    std::string from;
+    for (const FromItem &f : c.from)
+        from += (f.join.empty() ? "" : f.join == "," ? ", " : " " + f.join + " ") + renderFrom(f);
+    std::string where = c.where ? " WHERE " + render(*c.where) : "";
+    if (aggregated) {
+        // Oracle counts ROWNUM before grouping: limit the rows in a derived table.
+        if (c.from.size() != 1 || c.from[0].source.kind != K::Name)
+            throw Error(
+                "ROWNUM as a row limit with grouping or DISTINCT is supported over a single "
+                "table only");
+        std::string alias = tableAlias(c.from[0].source, c.from[0].alias);
+        from = "(SELECT * FROM " + from + where + " LIMIT " + render(*c.limit) + ") " +
+               quoteIdent(alias);
+        where.clear();
+    }
+    if (!from.empty())
+        r += " FROM " + from;
+    r += where;
+    if (c.groupBy)
+        r += " GROUP BY " + render(*c.groupBy);
+    if (c.having)
+        r += " HAVING " + render(*c.having);
+    if (c.limit && !aggregated)
+        r += " LIMIT " + render(*c.limit);
+    return r;
+}
+
+std::string Translator::renderSelect(const Select &s, bool named) {
+    std::string r;
+    if (!s.with.empty()) {
+        r = "WITH ";
+        for (std::size_t i = 0; i < s.with.size(); ++i) {
+            const Cte &c = s.with[i];
+            r += (i ? ", " : "") + renderPart(c.name);
+            if (c.columns)
+                r += " " + render(*c.columns);
+            r += " AS (" + renderSelect(*c.body, true) + ")";
+        }
+        r += " ";
+    }
+    bool wrapped = false;
+    for (std::size_t i = 0; i < s.cores.size(); ++i) {
+        const Core &c = s.cores[i];
+        if (i)
+            r += " " + s.setOps[i - 1] + " ";
+        // The limit applies before the ORDER BY, and a compound member takes no LIMIT.
+        bool wrap = c.limit && (s.cores.size() > 1 || s.orderBy);
+        // OFFSET 0 keeps SQLite from flattening the view into the outer query, which would let
+        // it sort before limiting.
+        if (wrap)
+            r += "SELECT * FROM (" + renderCore(c, true) + " OFFSET 0)";
+        else
+            r += renderCore(c, named);
+        wrapped = wrapped || wrap;
+    }
+    if (s.orderBy) {
+        stripQualifiers_ = wrapped;
+        r += " ORDER BY " + render(*s.orderBy);
+        stripQualifiers_ = false;
+    }
+    return r;
+}
+
+} // namespace db::sqlite::detail
