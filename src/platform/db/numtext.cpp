@@ -105,7 +105,8 @@ bool readIntegerPart(std::string_view s, std::string &digits) {
         const size_t dot = s.find('.', start);
         const std::string_view group =
             s.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (!allDigits(group) || group.empty() || (first ? group.size() > 3 : group.size() != 3))
+        if (!allDigits(group) || group.empty() || (first && group.front() == '0') ||
+            (first ? group.size() > 3 : group.size() != 3))
             return false;
         digits += group;
         first = false;
@@ -148,7 +149,7 @@ std::optional<double> readNumber(std::string_view text, bool lenientDot) {
     } else if (lenientDot) {
         const size_t dot = s.find('.');
         if (dot != std::string_view::npos && s.find('.', dot + 1) == std::string_view::npos &&
-            (s.size() - dot - 1 != 3 || dot == 0)) {
+            (s.size() - dot - 1 != 3 || dot == 0 || s.front() == '0')) {
             intPart = s.substr(0, dot);
             fracPart = s.substr(dot + 1);
             hasPoint = true;
