@@ -1,0 +1,12 @@
+#pragma once
+
+#include "db/connection.h"
+
+namespace erpdb {
+
+// Fills an empty database with the demonstration company group (see docs/erpdb.md): schema,
+// configuration, users, companies, participants, a month of documents and its open assessment.
+// Refuses a database that already holds companies.
+void buildDemoDatabase(db::Connection &conn);
+
+} // namespace erpdb

@@ -1,0 +1,399 @@
+// The document model: incoming notes (KORVA_MAT.NOTA_ENTRADA with KORVA_MAT.ITEM_ENTRADA) and
+// outgoing notes (KORVA_MAT.NOTA_SAIDA with product items in KORVA_VEN.ITEM_SAIDA_PRODUTO and
+// service items in KORVA_MAT.ITEM_NOTA_SERVICO). The three item tables share one fiscal column
+// set and one id sequence, so KORVA_NFE.ITEM_NOTA can be their union and route updates back.
+#include "schema.h"
+
+#include <string>
+
+namespace erpdb::detail {
+namespace {
+
+// Header columns common to both directions.
+constexpr const char *kHeaderColumns = R"(
+ID_NOTA_FISCAL NUMBER(10)
+CODIGO_EMPRESA NUMBER(5)
+ID_ENTIDADE NUMBER(10)
+MODELO VARCHAR2(2)
+ESPECIE VARCHAR2(5)
+SERIE VARCHAR2(3)
+SUBSERIE VARCHAR2(3)
+DOCUMENTO NUMBER(9)
+DATA_EMISSAO DATE
+DATA_SAIDA_ENTRADA DATE
+SITUACAO VARCHAR2(1)
+SITUACAO_NFE VARCHAR2(1)
+FORMA_EMISSAO VARCHAR2(1)
+EMISSAO_PROPRIA NUMBER(1)
+CHAVE_ACESSO VARCHAR2(44)
+TIPO_FRETE NUMBER(1)
+VALOR_TOTAL NUMBER(15,2)
+OBSERVACAO_LIVRO VARCHAR2(4000))";
+
+// Item columns of every item table. Amounts stay on the item; the views zero them for
+// cancelled, denied and voided notes.
+constexpr const char *kItemColumns = R"(
+SEQUENCIA NUMBER(5)
+CODIGO_MATERIAL NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+DESCRICAO VARCHAR2(120)
+NCM VARCHAR2(10)
+QUANTIDADE NUMBER(15,4)
+UNIDADE_MEDIDA VARCHAR2(6)
+VALOR_UNITARIO NUMBER(15,6)
+VALOR_DESCONTO NUMBER(15,2)
+TOTAL_ITEM NUMBER(15,2)
+VALOR_CONTABIL NUMBER(15,2)
+CFOP NUMBER(4)
+DESPESAS_ACESSORIAS NUMBER(15,2)
+VALOR_FRETE NUMBER(15,2)
+VALOR_SEGURO NUMBER(15,2)
+COD_CTA_ITEM VARCHAR2(30)
+CST_ICMS VARCHAR2(3)
+BASE_CALCULO_ICMS NUMBER(15,2)
+ALIQUOTA_ICMS NUMBER(7,4)
+REDUCAO_BASE_ICMS NUMBER(7,4)
+VALOR_ICMS NUMBER(15,2)
+VALOR_ICMS_ISENTAS NUMBER(15,2)
+VALOR_ICMS_OUTRAS NUMBER(15,2)
+CST_IPI VARCHAR2(2)
+BASE_CALCULO_IPI NUMBER(15,2)
+ALIQUOTA_IPI NUMBER(7,4)
+VLR_IPI_ITEM NUMBER(15,2)
+VALOR_IPI_ISENTAS NUMBER(15,2)
+VALOR_IPI_OUTRAS NUMBER(15,2)
+BASE_CALCULO_ICMS_ST NUMBER(15,2)
+ALIQUOTA_ICMS_ST NUMBER(7,4)
+VALOR_ICMS_ST NUMBER(15,2)
+UF_ST VARCHAR2(2)
+BASE_CALCULO_ICMS_UF_DESTINO NUMBER(15,2)
+ALIQUOTA_ICMS_INTER NUMBER(7,4)
+ALIQ_ICMS_INTERNA_UF_DESTINO NUMBER(7,4)
+ALIQ_INT_REDUCAO_DEST_DIFAL NUMBER(7,4)
+ALIQUOTA_FCP_UF_DESTINO NUMBER(7,4)
+VALOR_ICMS_INTER_UF_DESTINO NUMBER(15,2)
+VALOR_ICMS_INTER_UF_REM NUMBER(15,2)
+VALOR_COMBATE_POBREZA NUMBER(15,2)
+DIFERENCIAL_ALIQUOTA_ICMS NUMBER(7,4)
+VALOR_DIFAL NUMBER(15,2)
+VALOR_ICMS_DIFERENCIAL NUMBER(15,2)
+COD_AJUSTE_DIFAL VARCHAR2(10)
+BASE_CREDITO_PRESUMIDO NUMBER(15,2)
+ALIQUOTA_CREDITO_PRESUMIDO NUMBER(7,4)
+VALOR_CREDITO_PRESUMIDO NUMBER(15,2)
+COD_AJUSTE_CREDITO_PRESUMIDO VARCHAR2(10)
+ID_HISTORICO_CRED_PRESUMIDO NUMBER(10)
+COD_AJUSTE_PRESUMIDO_APURACAO VARCHAR2(10)
+GERA_ESTORNO_DEBITO_INDEVIDO NUMBER(1)
+VALOR_ESTORNO_DEBITO_INDEVIDO NUMBER(15,2)
+BASE_DESONERACAO_ICMS NUMBER(15,2)
+VALOR_DESONERACAO_ICMS NUMBER(15,2)
+ALIQUOTA_DESONERACAO_ICMS NUMBER(7,4)
+ALIQ_DESONERACAO_REDUCAO_ICMS NUMBER(7,4)
+MOTIVO_DESONERACAO_ICMS VARCHAR2(2)
+COD_AJUSTE_ICMS_DESONERADO VARCHAR2(10)
+DESONERACAO_VALOR_ICMS NUMBER(15,2)
+ALIQ_DESONERACAO_ICMS NUMBER(7,4)
+CST_PIS VARCHAR2(2)
+VALOR_PIS NUMBER(15,2)
+CST_COFINS VARCHAR2(2)
+VALOR_COFINS NUMBER(15,2)
+CODIGO_BEM_INICIAL NUMBER(10)
+ID_CATEGORIA_BEM NUMBER(10)
+CONFERIDO NUMBER(1)
+USUARIO_CONFERIDO VARCHAR2(30)
+DATA_CONFERIDO DATE)";
+
+// The item amounts a cancelled note must not carry into the books.
+constexpr const char *kAmountColumns[] = {
+    "VALOR_DESCONTO",
+    "TOTAL_ITEM",
+    "VALOR_CONTABIL",
+    "DESPESAS_ACESSORIAS",
+    "BASE_CALCULO_ICMS",
+    "VALOR_ICMS",
+    "VALOR_ICMS_ISENTAS",
+    "VALOR_ICMS_OUTRAS",
+    "BASE_CALCULO_IPI",
+    "VLR_IPI_ITEM",
+    "VALOR_IPI_ISENTAS",
+    "VALOR_IPI_OUTRAS",
+    "BASE_CALCULO_ICMS_ST",
+    "VALOR_ICMS_ST",
+    "BASE_CALCULO_ICMS_UF_DESTINO",
+    "VALOR_ICMS_INTER_UF_DESTINO",
+    "VALOR_ICMS_INTER_UF_REM",
+    "VALOR_COMBATE_POBREZA",
+    "VALOR_DIFAL",
+    "VALOR_ICMS_DIFERENCIAL",
+    "BASE_CREDITO_PRESUMIDO",
+    "VALOR_CREDITO_PRESUMIDO",
+    "VALOR_ESTORNO_DEBITO_INDEVIDO",
+    "BASE_DESONERACAO_ICMS",
+    "VALOR_DESONERACAO_ICMS",
+    "DESONERACAO_VALOR_ICMS",
+    "VALOR_PIS",
+    "VALOR_COFINS",
+};
+
+// Item columns passed through unchanged (codes, rates, marks).
+constexpr const char *kPlainItemColumns[] = {
+    "ID_ITEM_NOTA",
+    "SEQUENCIA",
+    "CODIGO_MATERIAL",
+    "NCM",
+    "DESCRICAO",
+    "QUANTIDADE",
+    "UNIDADE_MEDIDA",
+    "VALOR_UNITARIO",
+    "CFOP",
+    "COD_CTA_ITEM",
+    "CST_ICMS",
+    "ALIQUOTA_ICMS",
+    "REDUCAO_BASE_ICMS",
+    "CST_IPI",
+    "ALIQUOTA_IPI",
+    "ALIQUOTA_ICMS_ST",
+    "UF_ST",
+    "ALIQUOTA_ICMS_INTER",
+    "ALIQ_ICMS_INTERNA_UF_DESTINO",
+    "ALIQ_INT_REDUCAO_DEST_DIFAL",
+    "ALIQUOTA_FCP_UF_DESTINO",
+    "DIFERENCIAL_ALIQUOTA_ICMS",
+    "COD_AJUSTE_DIFAL",
+    "ALIQUOTA_CREDITO_PRESUMIDO",
+    "COD_AJUSTE_CREDITO_PRESUMIDO",
+    "ID_HISTORICO_CRED_PRESUMIDO",
+    "COD_AJUSTE_PRESUMIDO_APURACAO",
+    "GERA_ESTORNO_DEBITO_INDEVIDO",
+    "ALIQUOTA_DESONERACAO_ICMS",
+    "ALIQ_DESONERACAO_REDUCAO_ICMS",
+    "MOTIVO_DESONERACAO_ICMS",
+    "COD_AJUSTE_ICMS_DESONERADO",
+    "ALIQ_DESONERACAO_ICMS",
+    "CST_PIS",
+    "CST_COFINS",
+    "CODIGO_BEM_INICIAL",
+    "ID_CATEGORIA_BEM",
+};
+
+// The columns KORVA_NFE.ITEM_NOTA lets the review grids and the credit batch write.
+constexpr const char *kWritableItemColumns[] = {
+    "CONFERIDO",
+    "USUARIO_CONFERIDO",
+    "DATA_CONFERIDO",
+    "COD_AJUSTE_CREDITO_PRESUMIDO",
+    "COD_AJUSTE_PRESUMIDO_APURACAO",
+    "COD_AJUSTE_ICMS_DESONERADO",
+    "ID_HISTORICO_CRED_PRESUMIDO",
+    "ALIQUOTA_CREDITO_PRESUMIDO",
+    "BASE_CREDITO_PRESUMIDO",
+    "VALOR_CREDITO_PRESUMIDO",
+};
+
+std::string q(const std::string &name) {
+    return "\"" + name + "\"";
+}
+
+// A note counts as void for the books when cancelled ('C'), denied ('G') or its number voided
+// ('I'), by the ERP's situation or by the electronic note's.
+constexpr const char *kVoidNote =
+    "(h.SITUACAO IN ('C', 'G', 'I') OR IFNULL(h.SITUACAO_NFE, ' ') IN ('C', 'G', 'I'))";
+
+// EFD document situation: 02 cancelled, 04 denied, 05 voided number, 00 regular.
+constexpr const char *kCodSit = "CASE WHEN h.SITUACAO = 'C' OR h.SITUACAO_NFE = 'C' THEN '02' "
+                                "WHEN h.SITUACAO = 'G' OR h.SITUACAO_NFE = 'G' THEN '04' "
+                                "WHEN h.SITUACAO = 'I' OR h.SITUACAO_NFE = 'I' THEN '05' "
+                                "ELSE '00' END";
+
+// The EFD register a document's model belongs to.
+constexpr const char *kRegistroEfd =
+    "CASE WHEN h.MODELO IN ('01', '1B', '04', '55', '65') THEN 'C100' "
+    "WHEN h.MODELO IN ('02', '2D', '2E') THEN 'C400' "
+    "WHEN h.MODELO IN ('06', '28', '29', '66') THEN 'C500' "
+    "WHEN h.MODELO IN ('21', '22') THEN 'D500' "
+    "WHEN h.MODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') "
+    "THEN 'D100' ELSE 'C100' END";
+
+std::string itemSelect(const std::string &itemTable, const std::string &headerTable,
+                       const std::string &headerKey, bool incoming) {
+    std::string s = "SELECT h.CODIGO_EMPRESA, h.ID_NOTA_FISCAL, h." + headerKey +
+                    " AS SEQUENCIAL_NOTA, " + (incoming ? "0" : "1") + " AS TIPO_DOCUMENTO, '" +
+                    itemTable +
+                    "' AS TABELA_ITEM, h.MODELO, h.ESPECIE, h.SERIE, h.SUBSERIE, h.DOCUMENTO, "
+                    "h.DATA_EMISSAO, h.DATA_SAIDA_ENTRADA, h.SITUACAO, h.SITUACAO_NFE, "
+                    "h.FORMA_EMISSAO, h.EMISSAO_PROPRIA, h.CHAVE_ACESSO, h.TIPO_FRETE, "
+                    "h.OBSERVACAO_LIVRO, " +
+                    std::string(kCodSit) + " AS COD_SIT, " + kRegistroEfd + " AS REGISTRO_EFD, ";
+    // Third-party notes of register C100 list their items (C170); the company's own
+    // electronic notes do not.
+    s += std::string("CASE WHEN (") + kRegistroEfd + ") = 'C100' AND " +
+         (incoming ? "IFNULL(h.EMISSAO_PROPRIA, 0) = 0" : "h.MODELO = '01'") + " AND NOT " +
+         kVoidNote + " THEN 1 ELSE 0 END AS GERAREGISTROITEM, ";
+    s += "h.ID_ENTIDADE, e.CPF_CNPJ, e.RG_INSCRICAO, e.NOME AS RAZAO_SOCIAL, e.CODIGO_MUNICIPIO, "
+         "e.UF, e.TIPO_PESSOA, e.TIPO_ENTIDADE, e.SUFRAMA, e.DATA_VALIDADE_SUFRAMA, "
+         "e.SIMPLES_NACIONAL, e.CODIGO_PAIS, ";
+    for (const char *c : kPlainItemColumns)
+        s += std::string("i.") + c + ", ";
+    s += "IFNULL(i.CODIGO_PRODUTO, i.CODIGO_MATERIAL) AS CODIGO_PRODUTO, "
+         "i.CONFERIDO AS CONFERIDO_ICMS, i.CONFERIDO, i.USUARIO_CONFERIDO, i.DATA_CONFERIDO, "
+         "hc.DESCRICAO AS DESCRICAO_HIST_CRED_PRESUMIDO, ";
+    for (const char *c : kAmountColumns)
+        s += std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE i." + c + " END AS " + c + ", ";
+    // Document totals of the interstate sharing, repeated on each item.
+    s += std::string("SUM(CASE WHEN ") + kVoidNote +
+         " THEN 0 ELSE IFNULL(i.VALOR_ICMS_INTER_UF_REM, 0) END) OVER (PARTITION BY h." +
+         headerKey + ") AS VR_ICMS_INTER_UF_REM_TOT, ";
+    s += std::string("SUM(CASE WHEN ") + kVoidNote +
+         " THEN 0 ELSE IFNULL(i.VALOR_ICMS_INTER_UF_DESTINO, 0) END) OVER (PARTITION BY h." +
+         headerKey + ") AS VLR_ICMS_INTER_UF_DESTINO_TOT, ";
+    s += std::string("SUM(CASE WHEN ") + kVoidNote +
+         " THEN 0 ELSE IFNULL(i.VALOR_COMBATE_POBREZA, 0) END) OVER (PARTITION BY h." + headerKey +
+         ") AS VLR_COMBATE_POBREZA_TOT";
+    if (incoming) {
+        s += ", h.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA, NULL AS SEQUENCIAL_PDV, "
+             "NULL AS SEQUENCIAL_PEDIDO, 0 AS CONSUMIDOR_FINAL, "
+             "NULL AS DESCRICAO_CONSUMIDOR_FINAL";
+    } else {
+        s += ", h.CATEGORIA, h.SEQUENCIAL_PDV, h.SEQUENCIAL_PEDIDO, "
+             "IFNULL(h.CONSUMIDOR_FINAL, 0) AS CONSUMIDOR_FINAL, "
+             "CASE WHEN IFNULL(h.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
+             "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
+    }
+    s += " FROM " + q(itemTable) + " i JOIN " + q(headerTable) + " h ON h." + headerKey + " = i." +
+         headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
+         "h.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +
+         "i.ID_HISTORICO_CRED_PRESUMIDO";
+    return s;
+}
+
+} // namespace
+
+std::vector<TableDef> documentTables() {
+    const std::string items = kItemColumns;
+    return {
+        {"KORVA_MAT.NOTA_ENTRADA",
+         "SEQUENCIAL_NOTA_ENTRADA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) +
+             "\nSEQUENCIAL_CATEGORIA_ENTRADA NUMBER(10)",
+         "SEQUENCIAL_NOTA_ENTRADA"},
+        {"KORVA_MAT.NOTA_SAIDA",
+         "SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) + R"(
+CATEGORIA NUMBER(10)
+SEQUENCIAL_PEDIDO NUMBER(10)
+SEQUENCIAL_PDV NUMBER(10)
+CONSUMIDOR_FINAL NUMBER(1))",
+         "SEQUENCIAL_NOTA_SAIDA"},
+        {"KORVA_MAT.ITEM_ENTRADA",
+         "ID_ITEM_NOTA NUMBER(10) NOT NULL\nSEQUENCIAL_NOTA_ENTRADA NUMBER(10)" + items,
+         "ID_ITEM_NOTA"},
+        {"KORVA_VEN.ITEM_SAIDA_PRODUTO",
+         "ID_ITEM_NOTA NUMBER(10) NOT NULL\nSEQUENCIAL_NOTA_SAIDA NUMBER(10)" + items,
+         "ID_ITEM_NOTA"},
+        {"KORVA_MAT.ITEM_NOTA_SERVICO",
+         "ID_ITEM_NOTA NUMBER(10) NOT NULL\nSEQUENCIAL_NOTA_SAIDA NUMBER(10)" + items,
+         "ID_ITEM_NOTA"},
+    };
+}
+
+std::vector<ViewDef> documentViews() {
+    const std::string entrada = itemSelect("KORVA_MAT.ITEM_ENTRADA", "KORVA_MAT.NOTA_ENTRADA",
+                                           "SEQUENCIAL_NOTA_ENTRADA", true);
+    const std::string produto = itemSelect("KORVA_VEN.ITEM_SAIDA_PRODUTO", "KORVA_MAT.NOTA_SAIDA",
+                                           "SEQUENCIAL_NOTA_SAIDA", false);
+    const std::string servico = itemSelect("KORVA_MAT.ITEM_NOTA_SERVICO", "KORVA_MAT.NOTA_SAIDA",
+                                           "SEQUENCIAL_NOTA_SAIDA", false);
+
+    // KORVA_NFE.ITEM_NOTA: the raw item rows of all three tables, with their note.
+    auto rawItems = [&](const std::string &table, const std::string &key, int tipo) {
+        // One column list for all three so the union lines up.
+        std::string cols = "i.ID_ITEM_NOTA, i." + key + " AS SEQUENCIAL_NOTA";
+        std::string decl = kItemColumns;
+        size_t pos = 0;
+        while (pos < decl.size()) {
+            size_t end = decl.find('\n', pos);
+            if (end == std::string::npos)
+                end = decl.size();
+            std::string line = decl.substr(pos, end - pos);
+            pos = end + 1;
+            if (line.empty())
+                continue;
+            cols += ", i." + line.substr(0, line.find(' '));
+        }
+        return "SELECT " + cols + ", " + std::to_string(tipo) +
+               " AS TIPO_DOCUMENTO, h.ID_NOTA_FISCAL, '" + table + "' AS TABELA_ITEM FROM " +
+               q(table) + " i LEFT JOIN " +
+               q(tipo == 0 ? "KORVA_MAT.NOTA_ENTRADA" : "KORVA_MAT.NOTA_SAIDA") + " h ON h." + key +
+               " = i." + key;
+    };
+
+    auto rawHeader = [](const std::string &table, const std::string &key, int tipo) {
+        std::string cols = "h.ID_NOTA_FISCAL, h." + key + " AS SEQUENCIAL_NOTA, " +
+                           std::to_string(tipo) + " AS TIPO_DOCUMENTO";
+        std::string decl = kHeaderColumns;
+        size_t pos = 0;
+        while (pos < decl.size()) {
+            size_t end = decl.find('\n', pos);
+            if (end == std::string::npos)
+                end = decl.size();
+            std::string line = decl.substr(pos, end - pos);
+            pos = end + 1;
+            std::string name = line.substr(0, line.find(' '));
+            if (name.empty() || name == "ID_NOTA_FISCAL")
+                continue;
+            cols += ", h." + name;
+        }
+        cols += tipo == 0 ? ", h.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA" : ", h.CATEGORIA";
+        return "SELECT " + cols + " FROM " + q(table) + " h";
+    };
+
+    return {
+        {"KORVA_FIS.V_NOTA_ENTRADA_ICMS", entrada},
+        {"KORVA_FIS.V_NOTA_SAIDA_ICMS", produto + " UNION ALL " + servico},
+        {"KORVA_NFE.ITEM_NOTA",
+         rawItems("KORVA_MAT.ITEM_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", 0) + " UNION ALL " +
+             rawItems("KORVA_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_NOTA_SAIDA", 1) + " UNION ALL " +
+             rawItems("KORVA_MAT.ITEM_NOTA_SERVICO", "SEQUENCIAL_NOTA_SAIDA", 1)},
+        {"KORVA_NFE.NOTA_FISCAL",
+         rawHeader("KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", 0) + " UNION ALL " +
+             rawHeader("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", 1)},
+        {"KORVA_FIS.V_EFD_CLAS_ESTABELECIMENTO",
+         "SELECT CODIGO, DESCRICAO FROM \"KORVA_FIS.EFD_CLAS_ESTABELECIMENTO\""},
+    };
+}
+
+std::vector<std::string> documentTriggers() {
+    std::string set;
+    for (const char *c : kWritableItemColumns) {
+        if (!set.empty())
+            set += ", ";
+        set += std::string(c) + " = NEW." + c;
+    }
+    std::string body;
+    for (const char *t :
+         {"KORVA_MAT.ITEM_ENTRADA", "KORVA_VEN.ITEM_SAIDA_PRODUTO", "KORVA_MAT.ITEM_NOTA_SERVICO"})
+        body += "UPDATE " + q(t) + " SET " + set + " WHERE ID_ITEM_NOTA = OLD.ID_ITEM_NOTA; ";
+    return {"CREATE TRIGGER \"KORVA_NFE.ITEM_NOTA_UPDATE\" INSTEAD OF UPDATE ON "
+            "\"KORVA_NFE.ITEM_NOTA\" BEGIN " +
+            body + "END"};
+}
+
+std::vector<std::string> documentIndexes() {
+    return {
+        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_ENTRADA_DATA\" ON "
+        "\"KORVA_MAT.NOTA_ENTRADA\" (CODIGO_EMPRESA, DATA_SAIDA_ENTRADA)",
+        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_SAIDA_DATA\" ON "
+        "\"KORVA_MAT.NOTA_SAIDA\" (CODIGO_EMPRESA, DATA_EMISSAO)",
+        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_ITEM_ENTRADA_NOTA\" ON "
+        "\"KORVA_MAT.ITEM_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA)",
+        "CREATE INDEX IF NOT EXISTS \"KORVA_VEN.IX_ITEM_SAIDA_PRODUTO_NOTA\" ON "
+        "\"KORVA_VEN.ITEM_SAIDA_PRODUTO\" (SEQUENCIAL_NOTA_SAIDA)",
+        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_ITEM_NOTA_SERVICO_NOTA\" ON "
+        "\"KORVA_MAT.ITEM_NOTA_SERVICO\" (SEQUENCIAL_NOTA_SAIDA)",
+        "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_APURACAO_ICMS_ITEM_APURACAO\" ON "
+        "\"KORVA_FIS.APURACAO_ICMS_ITEM\" (ID_APURACAO_ICMS)",
+        "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_APURACAO_ICMS_EMPRESA\" ON "
+        "\"KORVA_FIS.APURACAO_ICMS\" (CODIGO_EMPRESA, DATA_INICIAL)",
+    };
+}
+
+} // namespace erpdb::detail

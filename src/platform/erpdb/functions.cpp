@@ -1,0 +1,281 @@
+// Text, taxpayer-number and error-message functions of the KORVA schema.
+#include "functions.h"
+#include "schema.h"
+
+#include "db/datetime.h"
+#include "db/routines.h"
+
+#include <array>
+#include <cctype>
+#include <regex>
+#include <vector>
+
+namespace erpdb {
+namespace {
+
+// Accented letters of Portuguese (UTF-8) and their plain forms.
+constexpr std::array<std::pair<const char *, char>, 46> kAccents{{
+    {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"ä", 'a'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'},
+    {"ë", 'e'}, {"í", 'i'}, {"ì", 'i'}, {"î", 'i'}, {"ï", 'i'}, {"ó", 'o'}, {"ò", 'o'}, {"ô", 'o'},
+    {"õ", 'o'}, {"ö", 'o'}, {"ú", 'u'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ç", 'c'}, {"Á", 'A'},
+    {"À", 'A'}, {"Â", 'A'}, {"Ã", 'A'}, {"Ä", 'A'}, {"É", 'E'}, {"È", 'E'}, {"Ê", 'E'}, {"Ë", 'E'},
+    {"Í", 'I'}, {"Ì", 'I'}, {"Î", 'I'}, {"Ó", 'O'}, {"Ò", 'O'}, {"Ô", 'O'}, {"Õ", 'O'}, {"Ö", 'O'},
+    {"Ú", 'U'}, {"Ù", 'U'}, {"Û", 'U'}, {"Ü", 'U'}, {"Ç", 'C'}, {"ñ", 'n'},
+}};
+
+int mod11Digit(std::string_view digits, std::initializer_list<int> weights) {
+    int sum = 0;
+    auto w = weights.begin();
+    for (char c : digits) {
+        if (w == weights.end())
+            break;
+        sum += (c - '0') * *w++;
+    }
+    const int rest = sum % 11;
+    return rest < 2 ? 0 : 11 - rest;
+}
+
+std::string textArg(const db::Value &v) {
+    return v.isNull() ? std::string() : v.toString();
+}
+
+// A text function of one argument: Null in, Null out.
+db::Function textFunction(std::string (*fn)(std::string_view)) {
+    return [fn](db::Connection &, const std::vector<db::Value> &a) -> db::Value {
+        if (a.empty() || a[0].isNull())
+            return {};
+        return fn(a[0].toString());
+    };
+}
+
+} // namespace
+
+std::string onlyDigits(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            out += c;
+    return out;
+}
+
+std::string onlyLetters(std::string_view text) {
+    std::string out;
+    for (char c : withoutAccents(text))
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            out += c;
+    return out;
+}
+
+std::string withoutAccents(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            for (const auto &[from, to] : kAccents) {
+                const std::string_view f(from);
+                if (text.substr(i, f.size()) == f) {
+                    out += to;
+                    i += f.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
+std::string collapseBlanks(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty())
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+std::string collapseBlanksAndBreaks(std::string_view text) {
+    std::string flat(text);
+    for (char &c : flat)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return collapseBlanks(flat);
+}
+
+std::string formatCnpj(std::string_view text) {
+    const std::string d = onlyDigits(text);
+    if (d.size() == 14)
+        return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) +
+               "-" + d.substr(12, 2);
+    if (d.size() == 11)
+        return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2);
+    return std::string(text);
+}
+
+std::string cnpjWithCheckDigits(std::string_view base12) {
+    std::string n = onlyDigits(base12).substr(0, 12);
+    n += char('0' + mod11Digit(n, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+    n += char('0' + mod11Digit(n, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+    return n;
+}
+
+std::string cpfWithCheckDigits(std::string_view base9) {
+    std::string n = onlyDigits(base9).substr(0, 9);
+    n += char('0' + mod11Digit(n, {10, 9, 8, 7, 6, 5, 4, 3, 2}));
+    n += char('0' + mod11Digit(n, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
+    return n;
+}
+
+bool isValidCnpj(std::string_view text) {
+    const std::string d = onlyDigits(text);
+    if (d.size() != 14 || d.find_first_not_of(d[0]) == std::string::npos)
+        return false;
+    return cnpjWithCheckDigits(d.substr(0, 12)) == d;
+}
+
+bool isValidCpf(std::string_view text) {
+    const std::string d = onlyDigits(text);
+    if (d.size() != 11 || d.find_first_not_of(d[0]) == std::string::npos)
+        return false;
+    return cpfWithCheckDigits(d.substr(0, 9)) == d;
+}
+
+std::string stateRegistrationWithCheckDigits(std::string_view uf, std::string_view base) {
+    std::string n = onlyDigits(base);
+    auto lastDigitOfRest = [](std::string_view digits, std::initializer_list<int> weights) {
+        int sum = 0;
+        auto w = weights.begin();
+        for (char c : digits)
+            sum += (c - '0') * *w++;
+        return (sum % 11) % 10;
+    };
+    if (uf == "SP") { // 8 digits, check, 2 digits, check
+        n = n.substr(0, 8);
+        n += char('0' + lastDigitOfRest(n, {1, 3, 4, 5, 6, 7, 8, 10}));
+        n += std::string(onlyDigits(base)).substr(8, 2);
+        n += char('0' + lastDigitOfRest(n, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
+        return n;
+    }
+    if (uf == "PR") { // 8 digits and two checks
+        n = n.substr(0, 8);
+        n += char('0' + mod11Digit(n, {3, 2, 7, 6, 5, 4, 3, 2}));
+        n += char('0' + mod11Digit(n, {4, 3, 2, 7, 6, 5, 4, 3, 2}));
+        return n;
+    }
+    if (uf == "MT") { // 10 digits and a check
+        n = n.substr(0, 10);
+        n += char('0' + mod11Digit(n, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+        return n;
+    }
+    // MS (28...) and GO (10, 11, 15, 20-29...): 8 digits and a mod-11 check
+    n = n.substr(0, 8);
+    int sum = 0, w = 9;
+    for (char c : n)
+        sum += (c - '0') * w--;
+    const int rest = sum % 11;
+    int digit = rest == 0 ? 0 : 11 - rest;
+    if (uf == "GO" && rest == 1) {
+        const long number = std::stol(n);
+        digit = number >= 10103105 && number <= 10119997 ? 1 : 0;
+    }
+    if (digit > 9)
+        digit = 0;
+    return n + char('0' + digit);
+}
+
+bool isValidStateRegistration(std::string_view uf, std::string_view text) {
+    const std::string d = onlyDigits(text);
+    const size_t size = uf == "SP" ? 12 : uf == "PR" ? 10 : uf == "MT" ? 11 : 9;
+    if (d.size() != size)
+        return false;
+    if (uf == "MS" && d.substr(0, 2) != "28")
+        return false;
+    return stateRegistrationWithCheckDigits(uf, d) == d;
+}
+
+std::string userErrorMessage(std::string_view rawMessage) {
+    const std::string raw(rawMessage);
+    std::smatch m;
+    // SQLite names the columns ("table.column"); the engine's Oracle texts name the object.
+    static const std::regex unique(R"(UNIQUE constraint failed: ([^\s,]+))");
+    static const std::regex primary(R"(PRIMARY KEY constraint failed|ORA-00001)");
+    static const std::regex notNull(
+        R"(NOT NULL constraint failed: (\S+)|ORA-01400[^(]*\(([^)]*)\))");
+    static const std::regex foreign(R"(FOREIGN KEY constraint failed|ORA-02291|ORA-02292)");
+    static const std::regex tooLarge(R"(ORA-12899|ORA-01438|value too large)");
+    if (std::regex_search(raw, m, notNull)) {
+        std::string col = m[1].matched ? m[1].str() : m[2].str();
+        if (auto p = col.rfind('.'); p != std::string::npos)
+            col = col.substr(p + 1);
+        col.erase(std::remove(col.begin(), col.end(), '"'), col.end());
+        return "O campo " + col + " é de preenchimento obrigatório. Verifique!";
+    }
+    if (std::regex_search(raw, m, unique) || std::regex_search(raw, m, primary))
+        return "Registro já cadastrado: já existe um registro com esta chave. Verifique!";
+    if (std::regex_search(raw, m, foreign))
+        return "Operação não permitida: o registro está relacionado a outros registros. "
+               "Verifique!";
+    if (std::regex_search(raw, m, tooLarge))
+        return "Valor maior que o permitido para o campo. Verifique!";
+    if (raw.find("database is locked") != std::string::npos ||
+        raw.find("ORA-00054") != std::string::npos)
+        return "Registro em uso por outro usuário. Tente novamente em instantes.";
+    return raw;
+}
+
+std::optional<db::DateTime> dateArg(const db::Value &v) {
+    if (v.isNull())
+        return std::nullopt;
+    if (v.isDateTime())
+        return v.toDateTime();
+    if (v.isNumber())
+        return db::DateTime{v.toFloat()};
+    return db::dates::parse(v.toString());
+}
+
+namespace detail {
+
+void registerUtilityFunctions() {
+    auto &r = db::Routines::instance();
+    r.addFunction("KORVA.SO_NUMERO", 1, textFunction(onlyDigits));
+    r.addFunction("KORVA.SO_CARACTER", 1, textFunction(onlyLetters));
+    r.addFunction("KORVA.TIRA_ACENTO", 1, textFunction(withoutAccents));
+    r.addFunction("KORVA.SEM_ACENTO", 1, textFunction(withoutAccents));
+    r.addFunction("KORVA.RETIRA_ESPACOS", 1, textFunction(collapseBlanks));
+    r.addFunction("KORVA.RETIRA_ESPACOS_ENTER", 1, textFunction(collapseBlanksAndBreaks));
+    r.addFunction("KORVA.FORMATA_CNPJ", 1, textFunction(formatCnpj));
+    r.addFunction("KORVA.PKG_ERRO.MENSAGEM_ERRO", 1,
+                  [](db::Connection &, const std::vector<db::Value> &a) -> db::Value {
+                      return userErrorMessage(textArg(a.at(0)));
+                  });
+    r.addProcedure("KORVA.SET_NLS_PARAMETERS", [](db::ProcedureCall &call) {
+        auto &state = call.connection().packageState();
+        state["NLS_DATE_FORMAT"] = "DD/MM/YYYY";
+        state["NLS_NUMERIC_CHARACTERS"] = ",.";
+    });
+    r.addFunction(
+        "KORVA_FIS.CONTA_CONTABIL_ITEM", 2,
+        [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
+            // The account of the material for the note's company.
+            auto cur =
+                c.query("SELECT cc.CODIGO_CONTA_CONTABIL FROM KORVA_MAT.NOTA_ENTRADA n, "
+                        "KORVA_FIS.CONTA_CONTABIL_ITEM cc WHERE n.SEQUENCIAL_NOTA_ENTRADA = "
+                        ":s AND cc.CODIGO_EMPRESA = n.CODIGO_EMPRESA AND cc.CODIGO_MATERIAL "
+                        "= :m",
+                        {{"s", a.at(0), db::DataType::Float}, {"m", a.at(1), db::DataType::Float}});
+            return cur->next() ? cur->value(0) : db::Value();
+        });
+}
+
+} // namespace detail
+} // namespace erpdb

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "db/connection.h"
+
+#include <string>
+#include <vector>
+
+// The ERP database stand-in: the schemas, views, sequences and stored routines the module
+// expects, built on the engine's SQLite backend.
+namespace erpdb {
+
+// Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
+// every earlier version in place.
+inline constexpr int kSchemaVersion = 1;
+
+// Creates the schema in an empty database, or upgrades one made by an older build (missing
+// tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
+// a newer build. Also prepares the connection (see prepareConnection).
+void createSchema(db::Connection &conn);
+
+// The version recorded in the database; 0 when it holds no stand-in schema.
+int schemaVersion(db::Connection &conn);
+
+// What every connection needs before the module runs on it: the session-private tables
+// (KORVA.CLAUSULA_IN) and the stored routines. Call it after opening each handle.
+void prepareConnection(db::Connection &conn);
+
+// Registers the stored functions and procedures of the stand-in (idempotent, process-wide).
+void registerRoutines();
+
+namespace detail {
+
+// A table as its columns are declared, one "NAME TYPE [NOT NULL]" per line.
+struct TableDef {
+    std::string name;    // "KORVA_FIS.EMPRESA"
+    std::string columns; // newline-separated column declarations
+    std::string key;     // primary key columns, comma-separated; empty for none
+};
+
+struct ViewDef {
+    std::string name;
+    std::string select; // SQLite text
+};
+
+std::vector<TableDef> coreTables();
+std::vector<TableDef> documentTables();
+std::vector<ViewDef> documentViews();
+// INSTEAD OF triggers that make the combined document views writable.
+std::vector<std::string> documentTriggers();
+std::vector<std::string> documentIndexes();
+
+void registerUtilityFunctions();
+void registerRightsFunctions();
+void registerVersionFunctions();
+
+} // namespace detail
+} // namespace erpdb
