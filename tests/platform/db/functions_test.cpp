@@ -239,7 +239,10 @@ TEST_F(Functions, NullHandlingAndChoices) {
            {"SELECT GREATEST('abc', 1)", "abc"},
            {"SELECT DECODE(1, 'a', 'x', 'y')", "y"},
            {"SELECT DECODE('1', 1, 'x', 'y')", "x"},
-           {"SELECT DECODE('S', 1, 'x', 'y')", "error: ORA-01722: invalid number"}});
+           {"SELECT DECODE('S', 1, 'x', 'y')", "y"},
+           {"SELECT DECODE(45292.0, '01/01/2024', 'ano novo', 'outro')", "ano novo"},
+           {"SELECT TO_CHAR(GREATEST(TO_DATE('05/01/2024'), '10/01/2024'), 'DD/MM/YYYY')",
+            "10/01/2024"}});
 }
 
 TEST_F(Functions, ConcatenationSkipsNullsAndUsesSessionTexts) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #ifndef SQLITE_RESULT_SUBTYPE
 #define SQLITE_RESULT_SUBTYPE 0
@@ -343,28 +344,58 @@ bool isNumeric(const Call &c, int i) {
     return c.type(i) == SQLITE_INTEGER || c.type(i) == SQLITE_FLOAT;
 }
 
+// Beside a date, which reaches us as a number, a text in the session's date format is a date.
+std::optional<double> asNumber(const Call &c, int i) {
+    if (isNumeric(c, i))
+        return c.number(i);
+    if (c.type(i) != SQLITE_TEXT)
+        return std::nullopt;
+    const std::string text = c.text(i);
+    if (auto n = numbers::parseSessionNumber(text))
+        return *n;
+    if (auto d = dates::parse(text))
+        return d->days;
+    return std::nullopt;
+}
+
+double numberOrDate(const Call &c, int i) {
+    if (auto v = asNumber(c, i))
+        return *v;
+    throw Error("ORA-01722: invalid number");
+}
+
 // Oracle compares in the type of one leading argument (DECODE: the first search, GREATEST
 // and LEAST: the first argument); the others are converted to it.
 int compare(const Call &c, int a, int b, bool numeric) {
     if (numeric) {
-        const double x = numbers::clean(c.number(a)), y = numbers::clean(c.number(b));
+        const double x = numbers::clean(numberOrDate(c, a)), y = numbers::clean(numberOrDate(c, b));
         return x < y ? -1 : x > y ? 1 : 0;
     }
     const int r = c.text(a).compare(c.text(b));
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+// DECODE's match. A number beside a text that reads as a number or a date compares as a
+// number (a date column is a number here, its search value a 'dd/mm/yyyy' text); otherwise
+// the texts compare.
+bool decodeMatches(const Call &c, int a, int b) {
+    if (c.null(a) || c.null(b))
+        return c.null(a) && c.null(b);
+    if (isNumeric(c, a) || isNumeric(c, b)) {
+        const auto x = asNumber(c, a), y = asNumber(c, b);
+        if (x && y)
+            return numbers::clean(*x) == numbers::clean(*y);
+    }
+    return c.text(a) == c.text(b);
+}
+
 void decode(Call &c) {
     if (c.count() < 3)
         throw Error("ORA-00938: not enough arguments for function");
-    const bool numeric = isNumeric(c, 1) || (c.null(1) && isNumeric(c, 0));
     int i = 1;
-    for (; i + 1 < c.count(); i += 2) {
-        const bool match =
-            c.null(0) || c.null(i) ? c.null(0) && c.null(i) : compare(c, 0, i, numeric) == 0;
-        if (match)
+    for (; i + 1 < c.count(); i += 2)
+        if (decodeMatches(c, 0, i))
             return c.resultArgument(i + 1);
-    }
     if (i < c.count())
         return c.resultArgument(i);
     c.resultNull();
