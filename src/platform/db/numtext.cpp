@@ -1,6 +1,7 @@
 #include "numtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +19,42 @@ struct Decimal {
     int exponent = 0;
 };
 
+// Whole numbers below 10^15 need no decimal work; the fast paths of clean and toText use it.
+bool isSmallWhole(double v) {
+    return std::fabs(v) < 1e15 && v == std::trunc(v);
+}
+
+// The shortest fixed text that reads back as v, when it has at most 15 significant digits:
+// then it is already the decimal the user meant. Returns the length, or 0.
+size_t shortFixed(double v, char *buf, size_t size) {
+    auto res = std::to_chars(buf, buf + size, v, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return 0;
+    int significant = 0;
+    bool leading = true;
+    for (const char *p = buf; p < res.ptr; ++p) {
+        if (*p < '0' || *p > '9')
+            continue;
+        if (leading && *p == '0')
+            continue;
+        leading = false;
+        ++significant;
+    }
+    // Trailing zeros of a whole number are not significant.
+    const char *end = res.ptr;
+    if (std::find(buf, end, '.') == end)
+        for (const char *p = end; p > buf && p[-1] == '0'; --p)
+            --significant;
+    return significant <= 15 ? static_cast<size_t>(res.ptr - buf) : 0;
+}
+
 Decimal toDecimal(double v) {
     Decimal d;
     if (v == 0 || !std::isfinite(v))
         return d;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14);
+    *res.ptr = '\0';
     const char *p = buf;
     if (*p == '-') {
         d.negative = true;
@@ -43,8 +74,18 @@ Decimal toDecimal(double v) {
 double fromDecimal(const Decimal &d) {
     if (d.digits.empty())
         return 0;
-    const std::string text = (d.negative ? "-" : "") + d.digits + "e" + std::to_string(d.exponent);
-    return std::strtod(text.c_str(), nullptr);
+    char buf[64];
+    char *p = buf;
+    if (d.negative)
+        *p++ = '-';
+    const size_t n = std::min(d.digits.size(), sizeof buf - 16);
+    std::copy_n(d.digits.data(), n, p);
+    p += n;
+    *p++ = 'e';
+    p = std::to_chars(p, buf + sizeof buf, d.exponent + static_cast<int>(d.digits.size() - n)).ptr;
+    double out = 0;
+    std::from_chars(buf, p, out);
+    return out;
 }
 
 // Keeps `decimals` places, rounding half away from zero when `round` is set.
@@ -197,7 +238,12 @@ double subtract(double a, double b) {
 }
 
 double clean(double v) {
-    return std::isfinite(v) ? fromDecimal(toDecimal(v)) : v;
+    if (!std::isfinite(v) || isSmallWhole(v))
+        return v;
+    char buf[400];
+    if (std::fabs(v) > 1e-300 && shortFixed(v, buf, sizeof buf))
+        return v;
+    return fromDecimal(toDecimal(v));
 }
 
 std::string toText(double v) {
@@ -205,6 +251,19 @@ std::string toText(double v) {
         return "NaN";
     if (std::isinf(v))
         return v < 0 ? "-Inf" : "Inf";
+    if (isSmallWhole(v)) {
+        char buf[24];
+        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+        return std::string(buf, res.ptr);
+    }
+    if (std::fabs(v) >= 1e-6 && std::fabs(v) < 1e15) {
+        char buf[64];
+        if (size_t n = shortFixed(v, buf, sizeof buf)) {
+            std::string out(buf, n);
+            std::replace(out.begin(), out.end(), '.', ',');
+            return out;
+        }
+    }
     const Decimal d = toDecimal(v);
     if (d.digits.empty())
         return "0";
