@@ -42,7 +42,7 @@ size_t shortFixed(double v, char *buf, size_t size) {
     }
     // Trailing zeros of a whole number are not significant.
     const char *end = res.ptr;
-    if (std::find(buf, end, '.') == end)
+    if (std::find(static_cast<const char *>(buf), end, '.') == end)
         for (const char *p = end; p > buf && p[-1] == '0'; --p)
             --significant;
     return significant <= 15 ? static_cast<size_t>(res.ptr - buf) : 0;
