@@ -1,0 +1,284 @@
+#include "ui/controls.h"
+
+#include "ui/application.h"
+#include "ui/menu.h"
+
+#include <QFocusEvent>
+
+namespace ui {
+
+namespace {
+
+QString q(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+void setCaptionOf(QObject *object, const std::string &caption) {
+    if (auto *page = qobject_cast<TabSheet *>(object)) {
+        page->setCaption(caption);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+        button->setText(q(caption));
+    } else if (auto *action = qobject_cast<QAction *>(object)) {
+        action->setText(q(caption));
+    } else if (auto *label = qobject_cast<QLabel *>(object)) {
+        label->setText(q(caption));
+    } else if (auto *group = qobject_cast<QGroupBox *>(object)) {
+        group->setTitle(q(caption));
+    } else if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->isWindow()) {
+        widget->setWindowTitle(q(caption));
+    }
+}
+
+std::string captionOf(const QObject *object) {
+    if (auto *page = qobject_cast<const TabSheet *>(object))
+        return page->caption();
+    if (auto *button = qobject_cast<const QAbstractButton *>(object))
+        return button->text().toStdString();
+    if (auto *action = qobject_cast<const QAction *>(object))
+        return action->text().toStdString();
+    if (auto *label = qobject_cast<const QLabel *>(object))
+        return label->text().toStdString();
+    if (auto *group = qobject_cast<const QGroupBox *>(object))
+        return group->title().toStdString();
+    if (auto *widget = qobject_cast<const QWidget *>(object); widget && widget->isWindow())
+        return widget->windowTitle().toStdString();
+    return {};
+}
+
+void setHintOf(QObject *object, const std::string &hint) {
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        widget->setToolTip(q(hint));
+    else if (auto *action = qobject_cast<QAction *>(object))
+        action->setToolTip(q(hint));
+}
+
+SpeedButton::SpeedButton(QWidget *parent, const std::string &name, const std::string &caption,
+                         const std::string &hint)
+    : QToolButton(parent) {
+    setObjectName(q(name));
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setText(q(caption));
+    setToolTip(q(hint));
+    connect(this, &QToolButton::clicked, this, [this] { guarded(onClick); });
+}
+
+std::string SpeedButton::caption() const {
+    return text().toStdString();
+}
+
+void SpeedButton::setCaption(const std::string &caption) {
+    setText(q(caption));
+}
+
+std::string SpeedButton::hint() const {
+    return toolTip().toStdString();
+}
+
+void SpeedButton::setHint(const std::string &hint) {
+    setToolTip(q(hint));
+}
+
+void SpeedButton::setGlyph(const QIcon &glyph) {
+    setIcon(glyph);
+    setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+}
+
+void SpeedButton::setBold(bool on) {
+    QFont f = font();
+    f.setBold(on);
+    setFont(f);
+}
+
+void SpeedButton::setTextColor(const QColor &color) {
+    QPalette p = palette();
+    p.setColor(QPalette::ButtonText, color);
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+void SpeedButton::click() {
+    if (onClick)
+        onClick();
+}
+
+Button::Button(QWidget *parent, const std::string &name, const std::string &caption)
+    : QPushButton(parent) {
+    setObjectName(q(name));
+    setText(q(caption));
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { guarded([this] { click(); }); });
+}
+
+std::string Button::caption() const {
+    return text().toStdString();
+}
+
+void Button::setCaption(const std::string &caption) {
+    setText(q(caption));
+}
+
+void Button::setHint(const std::string &hint) {
+    setToolTip(q(hint));
+}
+
+void Button::click() {
+    if (onClick)
+        onClick();
+    if (modalResult_ != ModalResult::None)
+        if (Form *form = formOf(this))
+            form->setModalResult(modalResult_);
+}
+
+Panel::Panel(QWidget *parent, const std::string &name) : QFrame(parent) {
+    setObjectName(q(name));
+    setFrameShape(QFrame::NoFrame);
+}
+
+void Panel::setColor(const QColor &color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Panel::setBevel(QFrame::Shadow shadow) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(shadow);
+}
+
+Label::Label(QWidget *parent, const std::string &name, const std::string &caption)
+    : QLabel(q(caption), parent) {
+    setObjectName(q(name));
+}
+
+std::string Label::caption() const {
+    return text().toStdString();
+}
+
+void Label::setCaption(const std::string &caption) {
+    setText(q(caption));
+}
+
+GroupBox::GroupBox(QWidget *parent, const std::string &name, const std::string &caption)
+    : QGroupBox(q(caption), parent) {
+    setObjectName(q(name));
+}
+
+void GroupBox::setCaption(const std::string &caption) {
+    setTitle(q(caption));
+}
+
+TabSheet::TabSheet(PageControl &owner, const std::string &name, const std::string &caption)
+    : QWidget(&owner), owner_(&owner) {
+    setObjectName(q(name));
+    setWindowTitle(q(caption));
+}
+
+std::string TabSheet::caption() const {
+    int i = pageIndex();
+    return i >= 0 ? owner_->tabText(i).toStdString() : windowTitle().toStdString();
+}
+
+void TabSheet::setCaption(const std::string &caption) {
+    setWindowTitle(q(caption));
+    int i = pageIndex();
+    if (i >= 0)
+        owner_->setTabText(i, q(caption));
+}
+
+int TabSheet::pageIndex() const {
+    return owner_->indexOf(const_cast<TabSheet *>(this));
+}
+
+void TabSheet::setTabVisible(bool on) {
+    int i = pageIndex();
+    if (i >= 0)
+        owner_->setTabVisible(i, on);
+}
+
+PageControl::PageControl(QWidget *parent, const std::string &name) : QTabWidget(parent) {
+    setObjectName(q(name));
+    connect(this, &QTabWidget::currentChanged, this, [this](int) { guarded(onChange); });
+}
+
+TabSheet &PageControl::addPage(const std::string &name, const std::string &caption) {
+    auto *page = new TabSheet(*this, name, caption); // owned by the tab widget
+    addTab(page, q(caption));
+    return *page;
+}
+
+TabSheet *PageControl::page(int index) const {
+    return qobject_cast<TabSheet *>(widget(index));
+}
+
+TabSheet *PageControl::activePage() const {
+    return qobject_cast<TabSheet *>(currentWidget());
+}
+
+void PageControl::setActivePage(TabSheet *page) {
+    if (page)
+        setCurrentWidget(page);
+}
+
+Edit::Edit(QWidget *parent, const std::string &name) : QLineEdit(parent) {
+    setObjectName(q(name));
+    connect(this, &QLineEdit::textChanged, this, [this] { guarded(onChange); });
+}
+
+std::string Edit::value() const {
+    return text().toStdString();
+}
+
+void Edit::setValue(const std::string &text) {
+    setText(q(text));
+}
+
+void Edit::focusInEvent(QFocusEvent *e) {
+    QLineEdit::focusInEvent(e);
+    guarded(onEnter);
+}
+
+void Edit::focusOutEvent(QFocusEvent *e) {
+    QLineEdit::focusOutEvent(e);
+    guarded(onExit);
+}
+
+Memo::Memo(QWidget *parent, const std::string &name) : QPlainTextEdit(parent) {
+    setObjectName(q(name));
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { guarded(onChange); });
+}
+
+std::string Memo::value() const {
+    return toPlainText().toStdString();
+}
+
+void Memo::setValue(const std::string &text) {
+    setPlainText(q(text));
+}
+
+void Memo::focusInEvent(QFocusEvent *e) {
+    QPlainTextEdit::focusInEvent(e);
+    guarded(onEnter);
+}
+
+void Memo::focusOutEvent(QFocusEvent *e) {
+    QPlainTextEdit::focusOutEvent(e);
+    guarded(onExit);
+}
+
+CheckBox::CheckBox(QWidget *parent, const std::string &name, const std::string &caption)
+    : QCheckBox(q(caption), parent) {
+    setObjectName(q(name));
+    connect(this, &QCheckBox::clicked, this, [this] { guarded(onClick); });
+}
+
+void CheckBox::setCaption(const std::string &caption) {
+    setText(q(caption));
+}
+
+} // namespace ui

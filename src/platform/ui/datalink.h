@@ -1,0 +1,58 @@
+#pragma once
+
+#include "db/query.h"
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+// The binding of a data-aware control to a data source and one field. It refreshes the control
+// when the record, the state or its field changes, and puts the dataset into edit state when
+// the user starts typing. The data source must outlive the control (see Form's components).
+class DataLink {
+public:
+    using Refresh = std::function<void()>;
+
+    explicit DataLink(Refresh refresh);
+    ~DataLink();
+    DataLink(const DataLink &) = delete;
+    DataLink &operator=(const DataLink &) = delete;
+
+    void bind(db::DataSource *source, std::string fieldName);
+    void setDataSource(db::DataSource *source);
+    void setFieldName(std::string fieldName);
+    db::DataSource *dataSource() const { return source_; }
+    const std::string &fieldName() const { return fieldName_; }
+    db::Query *dataset() const;
+    // The bound field of the open dataset, or nullptr.
+    db::Field *field() const;
+
+    // True when the field exists and the dataset is in edit or insert state.
+    bool editing() const;
+    // Puts the dataset into edit state unless it is editing already; false when the source,
+    // the field or the control does not allow it.
+    bool edit();
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+
+    // The user changed the control's text since it was last loaded or posted.
+    bool modified() const { return modified_; }
+    void setModified(bool on) { modified_ = on; }
+
+    // Calls the refresh unless the control holds typed text not yet posted while editing.
+    void refreshNow();
+
+private:
+    void listen(db::DataEvent e, db::Field *f);
+
+    Refresh refresh_;
+    db::DataSource *source_ = nullptr;
+    int listenerId_ = 0;
+    std::string fieldName_;
+    bool readOnly_ = false;
+    bool modified_ = false;
+    bool loading_ = false;
+};
+
+} // namespace ui

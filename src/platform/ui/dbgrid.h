@@ -1,0 +1,162 @@
+#pragma once
+
+#include "ui/form.h"
+
+#include "db/query.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTableView;
+
+namespace ui {
+
+class DBGrid;
+class GridModel;
+class GridBandHeader;
+class GridFooter;
+
+enum class SortOrder { None, Ascending, Descending };
+enum class SummaryKind { None, Sum, Count };
+enum class Alignment { Default, Left, Right, Center };
+
+// A column of a grid: the field it shows and how. Changing a setting repaints the grid.
+class GridColumn {
+public:
+    GridColumn(DBGrid &grid, std::string fieldName, std::string caption, int width);
+
+    DBGrid &grid() const { return *grid_; }
+    int index() const;
+    const std::string &fieldName() const { return fieldName_; }
+    void setFieldName(std::string name);
+    const std::string &caption() const { return caption_; }
+    void setCaption(std::string caption);
+    int width() const { return width_; }
+    void setWidth(int width);
+    // Default: numbers right, everything else left.
+    Alignment alignment() const { return alignment_; }
+    void setAlignment(Alignment a);
+    // A number mask such as ",0.00" (pt-BR separators); empty: the field's own display format.
+    const std::string &displayMask() const { return mask_; }
+    void setDisplayMask(std::string mask);
+    bool visible() const { return visible_; }
+    void setVisible(bool on);
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+    // Items an editable cell offers in a drop-down list.
+    const std::vector<std::string> &pickList() const { return pickList_; }
+    void setPickList(std::vector<std::string> items) { pickList_ = std::move(items); }
+
+    // The band over this column in the banded view (-1: none).
+    int band() const { return band_; }
+    void setBand(int band);
+
+    SortOrder sortOrder() const { return sort_; }
+    void setSortOrder(SortOrder order);
+
+    // The footer summary of the column, formatted with `mask` ("Total:,0", " ,0.00;- ,0.00").
+    SummaryKind summaryKind() const { return summary_; }
+    const std::string &summaryMask() const { return summaryMask_; }
+    void setSummary(SummaryKind kind, std::string mask = {});
+
+private:
+    DBGrid *grid_;
+    std::string fieldName_, caption_, mask_, summaryMask_;
+    int width_;
+    Alignment alignment_ = Alignment::Default;
+    bool visible_ = true, readOnly_ = false;
+    std::vector<std::string> pickList_;
+    int band_ = -1;
+    SortOrder sort_ = SortOrder::None;
+    SummaryKind summary_ = SummaryKind::None;
+};
+
+// A grid over a data source: one row per record of the dataset, the current record selected.
+// Without columns of its own it shows every field of the dataset. The banded view draws band
+// captions over groups of columns. Numbers render with pt-BR separators whatever the locale.
+class DBGrid : public QWidget {
+    Q_OBJECT
+public:
+    enum class View { Table, Banded };
+
+    DBGrid(QWidget *parent, const std::string &name);
+    ~DBGrid() override;
+
+    void setDataSource(db::DataSource *source);
+    db::DataSource *dataSource() const { return source_; }
+    db::Query *dataset() const;
+
+    View view() const { return view_; }
+    void setView(View v);
+
+    GridColumn &addColumn(std::string fieldName, std::string caption = {}, int width = 80);
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    GridColumn &column(int index) const;
+    GridColumn *columnByField(std::string_view fieldName) const;
+    void clearColumns();
+
+    int addBand(std::string caption);
+    int bandCount() const { return static_cast<int>(bands_.size()); }
+    const std::string &bandCaption(int band) const;
+    void setBandCaption(int band, std::string caption);
+
+    bool footerVisible() const { return footerVisible_; }
+    void setFooterVisible(bool on);
+    // The footer text under a column ("" when it has no summary).
+    std::string footerText(int column) const;
+
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+
+    // The selected column (a column index; -1 when none is visible) and the Enter rule's step.
+    int selectedColumn() const;
+    void setSelectedColumn(int column);
+    void selectNextColumn();
+
+    // What the grid shows: rows of the dataset and the text of one cell.
+    int rowCount() const;
+    std::string cellText(int row, int column) const;
+    // The text shown when the dataset has no rows.
+    std::string emptyText() const;
+
+    QTableView *tableView() const { return view_widget_; }
+    // Reads the dataset again (the grid does it by itself on dataset changes).
+    void refresh();
+
+    // Title click on a column (left button on the header); the form decides what to do.
+    std::function<void(GridColumn &column)> onTitleClick;
+    Event onDblClick, onEnter, onExit;
+    KeyDownEvent onKeyDown;
+
+    // Used by the model and the header bands.
+    void columnsChanged();
+    void repaintSummaries();
+    void currentRowChanged(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void listen(db::DataEvent e, db::Field *f);
+    void applyColumnWidths();
+    void followDataset();
+    void layoutBands();
+
+    db::DataSource *source_ = nullptr;
+    int listenerId_ = 0;
+    View view_ = View::Table;
+    std::vector<std::unique_ptr<GridColumn>> columns_;
+    std::vector<std::string> bands_;
+    bool footerVisible_ = false;
+    bool readOnly_ = false;
+    bool following_ = false;
+    QTableView *view_widget_;
+    GridBandHeader *bandHeader_;
+    GridFooter *footer_;
+    std::unique_ptr<GridModel> model_;
+};
+
+} // namespace ui
