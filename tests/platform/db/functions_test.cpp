@@ -370,6 +370,42 @@ TEST_F(Functions, UserAndServerClock) {
     EXPECT_NEAR(seconds, std::round(seconds), 1e-3);
 }
 
+TEST_F(Functions, SysdateHoldsForTheWholeStatement) {
+    // Each row moves the server clock a day ahead; the statement still sees its first reading,
+    // and so does its next execution only once the clock is read again.
+    db::Routines::instance().addFunction(
+        "KORVA_TEST.AVANCA_RELOGIO", 0,
+        [](db::Connection &, const std::vector<db::Value> &) -> db::Value {
+            db::sqlite::setServerClockOffsetSeconds(db::sqlite::serverClockOffsetSeconds() + 86400);
+            return {};
+        });
+    db::sqlite::registerRoutines(db_.get(), conn_);
+    const std::string sql = "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
+                            "WHERE I < 5) SELECT COUNT(DISTINCT ora_sysdate(0)), "
+                            "MAX(ora_sysdate(0)) - MIN(ora_sysdate(0)), "
+                            "COUNT(" +
+                            db::sqlite::mangle("KORVA_TEST.AVANCA_RELOGIO") + "()) FROM N";
+    sqlite3_stmt *raw = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+    double first = 0;
+    for (int run = 0; run < 2; ++run) {
+        const double before = std::stod(eval("SELECT ora_sysdate(0)"));
+        ASSERT_EQ(sqlite3_step(raw), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(raw, 0), 1);
+        EXPECT_EQ(sqlite3_column_double(raw, 1), 0.0);
+        EXPECT_EQ(sqlite3_column_int(raw, 2), 0);
+        sqlite3_reset(raw);
+        if (run == 0)
+            first = before;
+        else
+            EXPECT_NEAR(before - first, 5.0, 3.0 / 86400); // a new execution, a new reading
+    }
+    db::sqlite::setServerClockOffsetSeconds(0);
+    // Without the constant (native SQL) every call reads the clock.
+    EXPECT_EQ(eval("SELECT typeof(ora_sysdate())"), "real");
+}
+
 TEST_F(Functions, RegisteredRoutinesRunWithTheOwnerConnection) {
     db::Routines::instance().addFunction(
         "KORVA_TEST.PKG_TESTE.DESCREVE", -1,

@@ -84,11 +84,11 @@ const Case kStatements[] = {
     {"select sq_x.currval n from dual", "SELECT ora_currval('SQ_X') AS N FROM DUAL"},
     {"select * from table(korva_fis.pkg_apur.itens(:emp)) i",
      "SELECT * FROM KORVA_FIS__PKG_APUR__ITENS(?1) I"},
-    {"select sysdate d, user u from dual", "SELECT ora_sysdate() AS D, ora_user() AS U FROM DUAL"},
+    {"select sysdate d, user u from dual", "SELECT ora_sysdate(0) AS D, ora_user() AS U FROM DUAL"},
     {"select x.user, \"USER\" from t x", "SELECT X.USER, \"USER\" FROM T X"},
     // Unaliased expressions are named as Oracle names them.
     {"select sysdate, nvl(a, 0) from t",
-     "SELECT ora_sysdate() AS \"SYSDATE\", NVL(A, 0) AS \"NVL(A,0)\" FROM T"},
+     "SELECT ora_sysdate(0) AS \"SYSDATE\", NVL(A, 0) AS \"NVL(A,0)\" FROM T"},
     // Operators and precedence.
     {"select a - b - c r from t", "SELECT ora_sub(ora_sub(A, B), C) AS R FROM T"},
     {"select a + b * c r from t", "SELECT ora_add(A, B * C) AS R FROM T"},
@@ -156,7 +156,7 @@ const Case kStatements[] = {
      "CREATE TEMP TABLE \"KORVA.CLAUSULA_IN\" (CODIGO NUMBER(10), TEXTO VARCHAR2(100))"},
     {"create table korva_fis.x (id number(10,2) not null, d date default sysdate, "
      "constraint pk_x primary key (id), e number references korva_fis.empresa (codigo))",
-     "CREATE TABLE \"KORVA_FIS.X\" (ID NUMBER(10, 2) NOT NULL, D DATE DEFAULT (ora_sysdate()), "
+     "CREATE TABLE \"KORVA_FIS.X\" (ID NUMBER(10, 2) NOT NULL, D DATE DEFAULT (ora_sysdate(0)), "
      "CONSTRAINT PK_X PRIMARY KEY (ID), E NUMBER REFERENCES \"KORVA_FIS.EMPRESA\" (CODIGO))"},
     {"create unique index korva_fis.ix_x on korva_fis.x (id, d)",
      "CREATE UNIQUE INDEX \"KORVA_FIS.IX_X\" ON \"KORVA_FIS.X\" (ID, D)"},
@@ -256,7 +256,7 @@ TEST(ImplicitConversion, DateTextComparedWithADateBecomesADayNumber) {
         "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE DT_CADASTRO >= 43831.0");
     EXPECT_EQ(
         translate("select 1 x from dual where trunc(sysdate) = '02/01/2020 12:00'", catalog).sql,
-        "SELECT 1 AS X FROM DUAL WHERE TRUNC(ora_sysdate()) = 43832.5");
+        "SELECT 1 AS X FROM DUAL WHERE TRUNC(ora_sysdate(0)) = 43832.5");
     EXPECT_EQ(translate("insert into korva_fis.empresa (nome, dt_cadastro) values ('01/01/2020', "
                         "'31/12/2019')",
                         catalog)
@@ -269,7 +269,46 @@ TEST(ImplicitConversion, LeavesTextThatIsNoDateOrMeetsNoDate) {
     EXPECT_EQ(translate("select 1 x from t where c = '01/01/2020'", catalog).sql,
               "SELECT 1 AS X FROM T WHERE C = '01/01/2020'");
     EXPECT_EQ(translate("select 1 x from dual where sysdate > 'ontem'", catalog).sql,
-              "SELECT 1 AS X FROM DUAL WHERE ora_sysdate() > 'ontem'");
+              "SELECT 1 AS X FROM DUAL WHERE ora_sysdate(0) > 'ontem'");
+}
+
+// A date read from a table is a bare number to SQLite: shown as text, it gets the date mark.
+TEST(DatesShownAsText, GetTheDateMark) {
+    const Case cases[] = {
+        {"select 'Dia ' || dt_cadastro x from korva_fis.empresa",
+         "SELECT ora_concat('Dia ', ora_date(DT_CADASTRO)) AS X FROM \"KORVA_FIS.EMPRESA\" "
+         "\"EMPRESA\""},
+        {"select to_char(e.dt_cadastro) x, to_char(e.codigo) y from korva_fis.empresa e",
+         "SELECT TO_CHAR(ora_date(E.DT_CADASTRO)) AS X, TO_CHAR(E.CODIGO) AS Y FROM "
+         "\"KORVA_FIS.EMPRESA\" E"},
+        // Date expressions too, except those whose result is marked already.
+        {"select nome || (dt_cadastro + 1) || trunc(dt_cadastro) || sysdate || "
+         "to_date('01/01/2024') x from korva_fis.empresa",
+         "SELECT ora_concat(NOME, ora_date(ora_add(DT_CADASTRO, 1)), ora_date(TRUNC(DT_CADASTRO)), "
+         "ora_sysdate(0), TO_DATE('01/01/2024')) AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\""},
+        // A number of days stays a number; a model says how to show the date.
+        {"select (sysdate - dt_cadastro) || '', to_char(dt_cadastro, 'MM/YYYY') from "
+         "korva_fis.empresa",
+         "SELECT ora_concat(ora_sub(ora_sysdate(0), DT_CADASTRO), NULL) AS "
+         "\"(SYSDATE-DT_CADASTRO)||''\", "
+         "TO_CHAR(DT_CADASTRO, 'MM/YYYY') AS \"TO_CHAR(DT_CADASTRO,'MM/YYYY')\" FROM "
+         "\"KORVA_FIS.EMPRESA\" \"EMPRESA\""},
+        // A choice of dates is marked as a whole; one that may pick a date, in that argument.
+        {"select 'x' || nvl(dt_cadastro, sysdate) || greatest(dt_cadastro, sysdate) a, "
+         "'x' || decode(codigo, 1, null, 2, dt_cadastro, nome) b, "
+         "'x' || nvl2(nome, null, dt_cadastro) c from korva_fis.empresa",
+         "SELECT ora_concat('x', ora_date(NVL(DT_CADASTRO, ora_sysdate(0))), "
+         "ora_date(GREATEST(DT_CADASTRO, ora_sysdate(0)))) AS A, "
+         "ora_concat('x', DECODE(CODIGO, 1, NULL, 2, ora_date(DT_CADASTRO), NOME)) AS B, "
+         "ora_concat('x', NVL2(NOME, NULL, ora_date(DT_CADASTRO))) AS C FROM "
+         "\"KORVA_FIS.EMPRESA\" \"EMPRESA\""},
+        // Parameters keep their order.
+        {"select :a || dt_inicial || :b x from korva_fis.apuracao",
+         "SELECT ora_concat(?1, ora_date(DT_INICIAL), ?2) AS X FROM \"KORVA_FIS.APURACAO\" "
+         "\"APURACAO\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(translate(c.oracle, catalog).sql, c.sqlite) << c.oracle;
 }
 
 TEST(ColumnTypes, FollowTheOutermostSelectItems) {
@@ -390,8 +429,10 @@ protected:
         sqlite3_create_function(raw, "ora_sub", 2, SQLITE_UTF8, nullptr, sub, nullptr, nullptr);
         sqlite3_create_function(raw, "ora_concat", -1, SQLITE_UTF8, nullptr, concat, nullptr,
                                 nullptr);
-        for (const char *f : {"ora_sysdate", "ora_user", "KORVA__PKG__F"})
+        for (const char *f : {"ora_user", "KORVA__PKG__F"})
             sqlite3_create_function(raw, f, 0, SQLITE_UTF8, nullptr, constant, nullptr, nullptr);
+        sqlite3_create_function(raw, "ora_sysdate", 1, SQLITE_UTF8, nullptr, constant, nullptr,
+                                nullptr);
         sqlite3_create_function(raw, "ora_nextval", 1, SQLITE_UTF8, nullptr, constant, nullptr,
                                 nullptr);
         exec("CREATE TABLE DUAL (DUMMY TEXT)");

@@ -264,12 +264,30 @@ void oraConcat(Call &c) {
     c.resultText(out);
 }
 
-void oraSysdate(Call &c) {
+DateTime serverNow() {
     const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(clockOffset.load());
     std::tm local{};
     localtime_r(&now, &local);
-    c.resultDate(dates::encode(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                               local.tm_min, local.tm_sec));
+    return dates::encode(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec);
+}
+
+void freeDate(void *p) {
+    std::unique_ptr<DateTime>(static_cast<DateTime *>(p));
+}
+
+// Oracle reads the clock once per statement. With a constant argument SQLite keeps the
+// auxiliary data of that argument until the statement is reset, so the first row's reading
+// serves the whole execution; without one every call reads the clock.
+void oraSysdate(Call &c) {
+    if (c.count() == 0)
+        return c.resultDate(serverNow());
+    if (const auto *kept = static_cast<const DateTime *>(sqlite3_get_auxdata(c.context(), 0)))
+        return c.resultDate(*kept);
+    const DateTime now = serverNow();
+    c.resultDate(now);
+    // SQLite owns the copy from here, freeing it even when it cannot keep it.
+    sqlite3_set_auxdata(c.context(), 0, std::make_unique<DateTime>(now).release(), freeDate);
 }
 
 // Marks a number as a date for the functions that show one (||, TO_CHAR without a model).
@@ -598,6 +616,7 @@ void registerBuiltins(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "ora_div", 2, oraDiv);
     addBuiltin(db, owner, "ora_concat", -1, oraConcat);
     addBuiltin(db, owner, "ora_sysdate", 0, oraSysdate, false);
+    addBuiltin(db, owner, "ora_sysdate", 1, oraSysdate, false);
     addBuiltin(db, owner, "ora_user", 0, oraUser, false);
     addBuiltin(db, owner, "ora_date", 1, oraDate);
     addBuiltin(db, owner, "ora_nextval", 1, oraNextval, false);

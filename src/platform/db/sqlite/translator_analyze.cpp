@@ -201,6 +201,7 @@ void Translator::coerce(Node &side, DataType other) {
             side.kind = K::Num;
             side.text = daysLiteral(d->days);
             side.type = DataType::DateTime;
+            side.valueType = DataType::DateTime;
         }
     }
 }
@@ -297,6 +298,11 @@ DataType Translator::analyzeCall(Node &n) {
 }
 
 DataType Translator::analyze(Node &n) {
+    n.valueType = analyzeNode(n);
+    return n.valueType;
+}
+
+DataType Translator::analyzeNode(Node &n) {
     switch (n.kind) {
     case K::Num:
         return n.type == DataType::Unknown ? DataType::Float : n.type;

@@ -44,9 +44,10 @@ struct Node {
     std::vector<Node> kids;
     std::shared_ptr<Select> sub; // Paren holding a subquery
     bool caseOperand = false, caseElse = false;
-    bool objectColumn = false;      // schema.table.column naming a table of the FROM clause
-    std::size_t begin = 0, end = 0; // source span
-    DataType type = DataType::Unknown;
+    bool objectColumn = false;              // schema.table.column naming a table of the FROM clause
+    std::size_t begin = 0, end = 0;         // source span
+    DataType type = DataType::Unknown;      // Param: its target; Num: DateTime once a date
+    DataType valueType = DataType::Unknown; // what the expression yields, set by analysis
 };
 
 struct SelectItem {

@@ -37,7 +37,8 @@ public:
 
 private:
     // Analysis: types, parameter targets, literal conversion, ROWNUM.
-    DataType analyze(Node &n);
+    DataType analyze(Node &n); // also records the type in n.valueType
+    DataType analyzeNode(Node &n);
     DataType analyzeName(Node &n);
     DataType analyzeCall(Node &n);
     void analyzeSelect(Select &s);
@@ -49,6 +50,7 @@ private:
     // Rendering.
     std::string render(const Node &n);
     std::string renderArg(const Node &n);
+    std::string renderShown(const Node &n);
     std::string renderName(const Node &n);
     std::string renderCall(const Node &n);
     std::string renderSeq(const Node &n);

@@ -19,6 +19,42 @@ bool isAggregate(const Node &n) {
     return std::any_of(n.kids.begin(), n.kids.end(), isAggregate);
 }
 
+// The operand inside redundant parentheses.
+const Node &unparen(const Node &n) {
+    if (n.kind == K::Paren && !n.sub && n.kids[0].kids.size() == 1 &&
+        n.kids[0].kids[0].kind != K::Raw)
+        return n.kids[0].kids[0];
+    return n;
+}
+
+std::string functionName(const Node &n) {
+    return n.kind == K::Call && n.parts.size() == 1 ? n.parts[0].key() : std::string();
+}
+
+// Functions whose result always carries the date mark.
+bool marksDate(const Node &n) {
+    if (isWord(n, "SYSDATE"))
+        return true;
+    const std::string f = functionName(n);
+    return f == "TO_DATE" || f == "ADD_MONTHS" || f == "LAST_DAY" || f == "NEXT_DAY";
+}
+
+bool isChoice(const std::string &f) {
+    return f == "NVL" || f == "NVL2" || f == "DECODE" || f == "GREATEST" || f == "LEAST" ||
+           f == "COALESCE";
+}
+
+// Whether argument `i` of `count` can be the result of a choice function.
+bool choiceResult(const std::string &f, std::size_t i, std::size_t count) {
+    if (f == "NVL" || f == "GREATEST" || f == "LEAST" || f == "COALESCE")
+        return true;
+    if (f == "NVL2")
+        return i >= 1;
+    if (f == "DECODE")
+        return (i >= 2 && i % 2 == 0) || (i == count - 1 && count % 2 == 0);
+    return false;
+}
+
 } // namespace
 
 // ---- rendering
@@ -49,7 +85,7 @@ std::string Translator::renderName(const Node &n) {
         return fn + quoteText(dotted(parts, parts.size() - 1)) + ")";
     }
     if (isWord(n, "SYSDATE"))
-        return "ora_sysdate()";
+        return "ora_sysdate(0)"; // the constant holds the statement's clock reading
     if (isWord(n, "USER"))
         return "ora_user()";
     if (isWord(n, "ROWNUM"))
@@ -76,13 +112,41 @@ std::string Translator::renderArg(const Node &n) {
     return render(n);
 }
 
+// An operand whose value is shown as text (by || or TO_CHAR without a model): a date read from
+// a table is a bare number to SQLite, so it gets the date mark here.
+std::string Translator::renderShown(const Node &n) {
+    const Node &e = unparen(n);
+    if (isDate(e.valueType))
+        return marksDate(e) ? render(e) : "ora_date(" + render(e) + ")";
+    const std::string f = functionName(e);
+    std::size_t count = 0;
+    if (!f.empty())
+        for (const Node &a : e.kids[0].kids)
+            count += a.kind != K::Raw;
+    if (count == 0 || !isChoice(f))
+        return render(e);
+    // A choice that is no date as a whole may still pick a date: mark those arguments.
+    std::vector<std::string> pieces;
+    std::size_t i = 0;
+    for (const Node &a : e.kids[0].kids) {
+        if (a.kind == K::Raw)
+            pieces.push_back(render(a));
+        else
+            pieces.push_back(choiceResult(f, i++, count) ? renderShown(a) : render(a));
+    }
+    return renderPart(e.parts[0]) + "(" + join(pieces) + ")";
+}
+
 std::string Translator::renderCall(const Node &n) {
     std::string name;
     if (n.parts.size() == 1)
         name = renderPart(n.parts[0]);
     else
         name = mangle(dotted(n.parts, n.parts.size()));
-    std::string r = name + "(" + renderSeq(n.kids[0]) + ")";
+    const Node &args = n.kids[0];
+    if (name == "TO_CHAR" && args.kids.size() == 1 && args.kids[0].kind != K::Raw)
+        return name + "(" + renderShown(args.kids[0]) + ")";
+    std::string r = name + "(" + renderSeq(args) + ")";
     if (n.kids.size() > 1)
         r += " OVER " + render(n.kids[1]);
     return r;
@@ -151,7 +215,7 @@ std::string Translator::render(const Node &n) {
             operands.push_back(cur);
             std::string r = "ora_concat(";
             for (auto it = operands.rbegin(); it != operands.rend(); ++it)
-                r += (it == operands.rbegin() ? "" : ", ") + renderArg(**it);
+                r += (it == operands.rbegin() ? "" : ", ") + renderShown(**it);
             return r + ")";
         }
         std::string r = render(n.kids[0]); // renders in text order: it numbers the parameters
