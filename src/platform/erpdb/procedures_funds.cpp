@@ -154,13 +154,17 @@ void apurarFundersul(db::ProcedureCall &call) {
     syncEntries(c, run.target.id, rules, wanted);
 }
 
+// The database's own rule for the FUNDEINFRA due date (a day of the following month).
 db::DateTime fundeinfraDueDate(db::Connection &c, int company, db::DateTime end) {
-    int day = 20;
-    if (auto row = fetchOne(c, "SELECT * FROM KORVA_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :E",
-                            binds({{"E", company}}));
-        row && !(*row)["DIA_VENCIMENTO_FUNDEINFRA"].isNull())
-        day = static_cast<int>(row->integer("DIA_VENCIMENTO_FUNDEINFRA"));
-    return dayOfNextMonth(end, day);
+    auto row =
+        fetchOne(c,
+                 "SELECT KORVA_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(:E, :FIM) "
+                 "VENCIMENTO FROM DUAL",
+                 binds({{"E", company}, {"FIM", end}}));
+    if (!row || (*row)["VENCIMENTO"].isNull())
+        throw db::Error("Não foi possível calcular o vencimento do FUNDEINFRA da empresa " +
+                        std::to_string(company) + ".");
+    return db::dates::truncDay((*row)["VENCIMENTO"].toDateTime());
 }
 
 // FUNDEINFRA/GO: an optional contribution on the sales of the products whose order category
@@ -231,13 +235,6 @@ void registerFundProcedures() {
     r.addProcedure("KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FEEF", apurarFeef);
     r.addProcedure("KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL", apurarFundersul);
     r.addProcedure("KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA", apurarFundeinfra);
-    r.addFunction("KORVA_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA", 2,
-                  [](db::Connection &c, const std::vector<db::Value> &args) -> db::Value {
-                      if (args.size() < 2 || args[0].isNull() || args[1].isNull())
-                          return db::Value();
-                      return fundeinfraDueDate(c, static_cast<int>(args[0].toFloat()),
-                                               db::dates::truncDay(args[1].toDateTime()));
-                  });
 }
 
 } // namespace erpdb

@@ -1,0 +1,13 @@
+#include "procedures.h"
+
+namespace erpdb {
+
+void registerProcedures() {
+    registerFundProcedures();
+    registerIcmsProcedures();
+    registerStDifalProcedures();
+    registerCreditProcedures();
+    registerInconsistencyFunction();
+}
+
+} // namespace erpdb

@@ -1,0 +1,176 @@
+// The ICMS computation: the automatic adjustment entries the assessment's options ask for, and
+// the copies of the partial assessments' entries into their month.
+#include "procedures.h"
+#include "procedures_support.h"
+
+#include "db/error.h"
+#include "db/routines.h"
+
+namespace erpdb {
+
+namespace {
+
+using namespace procedures;
+
+// Incoming items returning goods the company sold (see the ST book for the CFOP list).
+const char *kSalesReturn =
+    "(SUBSTR(E.CFOP, 1, 1) IN ('1', '2') AND SUBSTR(E.CFOP, 2, 3) IN ('201', '202', '203', "
+    "'204', '208', '209', '410', '411', '660', '661', '662'))";
+
+std::string documentText(const Row &r) {
+    return "documento " + r.text("DOCUMENTO") + " (item " + r.text("ID_ITEM_NOTA") + ")";
+}
+
+// Presumed or granted credits of the sales, one credit entry per history and adjustment code
+// ("Gera ajuste automático em Outros Créditos").
+std::vector<Entry> salesCredits(db::Connection &c, const Assessment &target,
+                                const std::vector<int> &companies, long long mainId,
+                                const db::Binds &period) {
+    const std::string scope = documentScope(companies, "S", true, mainId);
+    if (auto missing =
+            fetchOne(c,
+                     "SELECT S.DOCUMENTO, S.ID_ITEM_NOTA FROM KORVA_FIS.V_NOTA_SAIDA_ICMS "
+                     "S WHERE " +
+                         scope +
+                         " AND NVL(S.VALOR_CREDITO_PRESUMIDO, 0) <> 0 AND "
+                         "S.ID_HISTORICO_CRED_PRESUMIDO IS NULL ORDER BY S.DOCUMENTO",
+                     period))
+        throw db::Error("Crédito presumido/outorgado sem histórico no " + documentText(*missing) +
+                        " das notas de saída. Informe o histórico do crédito e apure novamente.");
+    std::vector<Entry> entries;
+    for (const Row &r :
+         fetch(c,
+               "SELECT S.ID_HISTORICO_CRED_PRESUMIDO HISTORICO, S.COD_AJUSTE_PRESUMIDO_APURACAO "
+               "CODIGO, NVL(SUM(NVL(S.VALOR_CREDITO_PRESUMIDO, 0)), 0) VALOR FROM "
+               "KORVA_FIS.V_NOTA_SAIDA_ICMS S WHERE " +
+                   scope +
+                   " AND NVL(S.VALOR_CREDITO_PRESUMIDO, 0) <> 0 GROUP BY "
+                   "S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO ORDER BY "
+                   "S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO",
+               period)) {
+        Entry e;
+        e.history = r["HISTORICO"];
+        e.code = r.text("CODIGO");
+        e.value = money(r.number("VALOR"));
+        e.note =
+            "Crédito presumido/outorgado das saídas de " + periodText(target.start, target.end);
+        e.kind = "CP";
+        if (e.value != 0)
+            entries.push_back(e);
+    }
+    return entries;
+}
+
+// The presumed credit of returned sales given back as a debit under the assessment's
+// returned-sales history ("Gera ajuste automático em Outros Débitos").
+std::vector<Entry> returnedSales(db::Connection &c, const Assessment &target,
+                                 const std::vector<int> &companies, long long mainId,
+                                 const db::Binds &period, const db::Value &history) {
+    std::vector<Entry> entries;
+    for (const Row &r :
+         fetch(c,
+               "SELECT E.COD_AJUSTE_PRESUMIDO_APURACAO CODIGO, "
+               "NVL(SUM(NVL(E.VALOR_CREDITO_PRESUMIDO, 0)), 0) VALOR FROM "
+               "KORVA_FIS.V_NOTA_ENTRADA_ICMS E WHERE " +
+                   documentScope(companies, "E", false, mainId) + " AND " + kSalesReturn +
+                   " AND NVL(E.VALOR_CREDITO_PRESUMIDO, 0) <> 0 GROUP BY "
+                   "E.COD_AJUSTE_PRESUMIDO_APURACAO ORDER BY E.COD_AJUSTE_PRESUMIDO_APURACAO",
+               period)) {
+        Entry e;
+        e.history = history;
+        e.code = r.text("CODIGO");
+        e.value = money(r.number("VALOR"));
+        e.note = "Estorno do crédito presumido/outorgado das devoluções de vendas de " +
+                 periodText(target.start, target.end);
+        e.kind = "DV";
+        if (e.value == 0)
+            continue;
+        if (history.isNull())
+            throw db::Error("Histórico das devoluções de saída não informado na apuração " +
+                            std::to_string(target.id) +
+                            ". Informe o histórico nos parâmetros da apuração e apure novamente.");
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// Each own entry of the partials becomes an automatic copy in the main assessment, origin 'I',
+// naming the entry it copies. `partial` 0 keeps the copies of every partial of the month.
+void copyPartialEntries(db::Connection &c, long long mainId, long long partial) {
+    const bool withKind = hasColumn(c, "KORVA_FIS.APURACAO_ICMS_ITEM", "TIPO_AJUSTE");
+    const std::string partials =
+        partial ? std::to_string(partial)
+                : "SELECT ID_APURACAO_ICMS_PARCIAL FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS "
+                  "WHERE ID_APURACAO_ICMS_PRINCIPAL = " +
+                      std::to_string(mainId);
+    std::vector<Entry> copies;
+    for (const Row &r :
+         fetch(c, "SELECT * FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS "
+                  "IN (" +
+                      partials +
+                      ") AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL ORDER BY "
+                      "ID_APURACAO_ICMS_ITEM")) {
+        Entry e;
+        e.history = r["ID_HISTORICO_ICMS"];
+        e.code = r.text("CODIGO_AJUSTE");
+        e.value = r.number("VALOR");
+        e.dueDate = r["DATA_VENCIMENTO"];
+        e.note = r.text("OBSERVACAO");
+        e.kind = withKind ? r.text("TIPO_AJUSTE") : "";
+        e.partialSource = r["ID_APURACAO_ICMS_ITEM"];
+        copies.push_back(e);
+    }
+    // Copies of this partial, and copies whose entry no longer exists.
+    const std::string own =
+        "ORIGEM = 'I' AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NOT NULL" +
+        (partial ? " AND (ID_APURACAO_ICMS_ITEM_PARCIAL IN (SELECT P.ID_APURACAO_ICMS_ITEM FROM "
+                   "KORVA_FIS.APURACAO_ICMS_ITEM P WHERE P.ID_APURACAO_ICMS = " +
+                       std::to_string(partial) +
+                       ") OR ID_APURACAO_ICMS_ITEM_PARCIAL NOT IN (SELECT P.ID_APURACAO_ICMS_ITEM "
+                       "FROM KORVA_FIS.APURACAO_ICMS_ITEM P))"
+                 : std::string());
+    syncEntries(c, mainId, EntryRules{"I", own, false}, copies);
+}
+
+void gerarApuracaoIcms(db::ProcedureCall &call) {
+    db::Connection &c = call.connection();
+    const long long id = argId(call, "P_ID_APURACAO_ICMS", 3);
+    const long long partial = argId(call, "P_ID_APURACAO_PARCIAL", 4);
+    const bool consolidate = argInt(call, "P_CONSOLIDAR_EMPRESA_CNPJ", 5) != 0;
+    const Assessment target = loadAssessment(c, partial ? partial : id, consolidate);
+    int company = argInt(call, "P_CODIGO_EMPRESA", 0);
+    if (!company)
+        company = target.company;
+    const std::vector<int> companies = companiesOf(c, company, consolidate);
+    const db::Binds period = binds(
+        {{"INICIO", argDate(call, "P_DATA_INICIO", 1)}, {"FIM", argDate(call, "P_DATA_FINAL", 2)}});
+    const long long mainId = partial ? 0 : id;
+
+    // The options are the month's: a partial follows its main assessment's.
+    auto options = fetchOne(c, "SELECT * FROM KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :ID",
+                            binds({{"ID", id}}));
+    if (!options)
+        throw db::Error("Apuração " + std::to_string(id) + " não encontrada.");
+
+    std::vector<Entry> wanted;
+    if (options->integer("SAIDA_CREDITO_REGISTRO_E110") == 1)
+        wanted = salesCredits(c, target, companies, mainId, period);
+    if (options->integer("DEVOLUCAO_SAIDA_DEBITO_E110") == 1)
+        for (Entry &e :
+             returnedSales(c, target, companies, mainId, period, (*options)["ID_HISTORICO_ICMS"]))
+            wanted.push_back(e);
+    syncEntries(c, target.id,
+                EntryRules{"M", "NVL(ORIGEM, 'M') = 'M' AND NVL(AUTOMATICO, 0) = 1", false},
+                wanted);
+
+    copyPartialEntries(c, id, partial);
+}
+
+} // namespace
+
+void registerIcmsProcedures() {
+    db::Routines::instance().addProcedure("KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS",
+                                          gerarApuracaoIcms);
+}
+
+} // namespace erpdb
