@@ -39,3 +39,47 @@ TEST_F(SchemaTest, CreatesEveryObjectAndRecordsTheVersion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchemaTest, UpgradesAFileOfAnOlderBuildKeepingItsRows) {
+    // What an earlier build left: fewer columns, an older version, one company.
+    conn().executeNative("CREATE TABLE \"KORVA.ERPDB_VERSION\" (VERSAO NUMBER(5) NOT NULL, "
+                         "ATUALIZADO DATE, PRIMARY KEY (VERSAO))");
+    conn().executeNative("INSERT INTO \"KORVA.ERPDB_VERSION\" VALUES (0, NULL)");
+    conn().executeNative("CREATE TABLE \"KORVA_FIS.EMPRESA\" (CODIGO_EMPRESA NUMBER(5) NOT NULL, "
+                         "RAZAO_SOCIAL VARCHAR2(60), PRIMARY KEY (CODIGO_EMPRESA))");
+    conn().executeNative("INSERT INTO \"KORVA_FIS.EMPRESA\" VALUES (7, 'Antiga')");
+    conn().execute("CREATE SEQUENCE KORVA_FIS.SQ_APURACAO_ICMS START WITH 40", {});
+
+    erpdb::createSchema(conn());
+
+    EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
+    EXPECT_EQ(scalar("SELECT RAZAO_SOCIAL || '/' || NVL(CGC, '-') FROM KORVA_FIS.EMPRESA "
+                     "WHERE CODIGO_EMPRESA = 7")
+                  .toString(),
+              "Antiga/-");
+    // The existing sequence keeps counting.
+    EXPECT_EQ(scalar("SELECT KORVA_FIS.SQ_APURACAO_ICMS.NEXTVAL FROM DUAL").toInteger(), 40);
+    // Running it again changes nothing.
+    erpdb::createSchema(conn());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.ERPDB_VERSION").toInteger(), 1);
+}
+
+TEST_F(SchemaTest, RefusesAFileOfANewerBuild) {
+    erpdb::createSchema(conn());
+    conn().executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = 999");
+    EXPECT_THROW(erpdb::createSchema(conn()), db::Error);
+}
+
+TEST_F(SchemaTest, DeletingAnAssessmentLeavesItsDependentRowsAllowed) {
+    // No foreign key binds the assessment tables: a partial's deletion may leave rows behind.
+    erpdb::createSchema(conn());
+    conn().execute("INSERT INTO KORVA_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, "
+                   "ID_APURACAO_ICMS, VALOR) VALUES (1, 123, 10)",
+                   {});
+    EXPECT_EQ(conn().execute("DELETE KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = 123", {}), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_ICMS_ITEM").toInteger(), 1);
+}
+
+} // namespace

@@ -1,11 +1,550 @@
+// The demonstration database: a fictional meat-processing group. Companies 1 and 2 share one
+// CNPJ in Mato Grosso do Sul (assessed together under 1); company 3 has its own CNPJ in Goiás.
+// March 2024 (layout 018) holds the documents; its assessments are created and still open,
+// February's of company 1 is closed with a credit to carry.
 #include "demo.h"
 
+#include "builders.h"
+#include "functions.h"
 #include "schema.h"
 
+#include "db/datetime.h"
+#include "db/error.h"
+
 namespace erpdb {
+namespace {
+
+constexpr int kYear = 2024, kMonth = 3;
+
+db::DateTime day(int d) {
+    return db::dates::encode(kYear, kMonth, d);
+}
+
+struct Materials {
+    enum : int {
+        Boi = 1001,
+        Carcaca = 1002,
+        Alcatra = 1003,
+        Picanha = 1004,
+        Costela = 1005,
+        Couro = 1006,
+        Sebo = 1007,
+        Embalagem = 1008,
+        Energia = 1009,
+        Frete = 1010,
+        Desossa = 1011,
+    };
+};
+
+void addReferenceData(Builder &b) {
+    b.insert("KORVA.CONFIG_KORVA",
+             {{"ID_CONFIG", 1},
+              {"ATIVA_LOG_AUDITORIA", 0},
+              {"VALIDAR_INSCRICAO_ESTADUAL", 1},
+              {"PERMITE_ALT_PERIODO_APURACAO", 0},
+              {"NUMERO_PAGINA_LIVRO_ENTRADA", 1},
+              {"PAGINA_INICIAL_LIVRO_ENTRADA", 1},
+              {"NUMERO_PAGINA_LIVRO_SAIDA", 1},
+              {"PAGINA_INICIAL_LIVRO_SAIDA", 1},
+              {"INICIO_VIGENCIA_CODIGO_CEST", db::dates::encode(2016, 1, 1)}});
+    // The public obligation codes of the EFD (table 5.4).
+    const std::pair<const char *, const char *> obligations[] = {
+        {"000", "ICMS a recolher"},
+        {"001", "ICMS da substituição tributária pelas entradas"},
+        {"002", "ICMS da substituição tributária pelas saídas para o Estado"},
+        {"003", "Antecipação do diferencial de alíquotas do ICMS"},
+        {"004", "Antecipação do ICMS da importação"},
+        {"005", "Antecipação tributária"},
+        {"006", "ICMS resultante da alíquota adicional dos itens incluídos no Fundo de Combate "
+                "à Pobreza"},
+        {"090", "Outras obrigações do ICMS"},
+        {"999", "ICMS da substituição tributária pelas saídas para outro Estado"},
+    };
+    int id = 0;
+    for (const auto &[code, text] : obligations)
+        b.insert(
+            "KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+            {{"ID_TABELA_OBRIGACAO_ICMS", ++id}, {"CODIGO_OBRIGACAO", code}, {"DESCRICAO", text}});
+    const std::tuple<const char *, const char *, int> models[] = {
+        {"01", "Nota Fiscal", 0},
+        {"1B", "Nota Fiscal Avulsa", 0},
+        {"04", "Nota Fiscal de Produtor", 0},
+        {"06", "Nota Fiscal/Conta de Energia Elétrica", 0},
+        {"21", "Nota Fiscal de Serviço de Comunicação", 0},
+        {"22", "Nota Fiscal de Serviço de Telecomunicação", 0},
+        {"55", "Nota Fiscal Eletrônica", 1},
+        {"57", "Conhecimento de Transporte Eletrônico", 1},
+        {"65", "Nota Fiscal de Consumidor Eletrônica", 1},
+        {"66", "Nota Fiscal de Energia Elétrica Eletrônica", 1},
+        {"67", "Conhecimento de Transporte Eletrônico para Outros Serviços", 1},
+    };
+    id = 0;
+    for (const auto &[code, text, electronic] : models)
+        b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", ++id},
+                                                    {"CODIGO", code},
+                                                    {"DESCRICAO", text},
+                                                    {"ELETRONICO", electronic}});
+    const std::pair<const char *, const char *> classes[] = {
+        {"00", "Industrial - Transformação"},
+        {"01", "Industrial - Beneficiamento"},
+        {"02", "Industrial - Montagem"},
+        {"03", "Industrial - Acondicionamento ou Reacondicionamento"},
+        {"04", "Industrial - Renovação ou Recondicionamento"},
+        {"05", "Equiparado a industrial - Por opção"},
+        {"06", "Equiparado a industrial - Importação Direta"},
+        {"07", "Equiparado a industrial - Por lei específica"},
+        {"08", "Equiparado a industrial - Não enquadrado nos códigos 05, 06 ou 07"},
+        {"09", "Outros"},
+    };
+    for (const auto &[code, text] : classes)
+        b.insert("KORVA_FIS.EFD_CLAS_ESTABELECIMENTO", {{"CODIGO", code}, {"DESCRICAO", text}});
+
+    const std::tuple<int, const char *, const char *, const char *> materials[] = {
+        {Materials::Boi, "Boi gordo para abate", "01022990", "CB"},
+        {Materials::Carcaca, "Carcaça bovina resfriada", "02012010", "KG"},
+        {Materials::Alcatra, "Alcatra bovina resfriada", "02013000", "KG"},
+        {Materials::Picanha, "Picanha bovina congelada", "02023000", "KG"},
+        {Materials::Costela, "Costela bovina congelada", "02022090", "KG"},
+        {Materials::Couro, "Couro bovino salgado", "41015000", "UN"},
+        {Materials::Sebo, "Sebo bovino industrial", "15021011", "KG"},
+        {Materials::Embalagem, "Embalagem plástica a vácuo", "39232190", "UN"},
+        {Materials::Energia, "Energia elétrica", "27160000", "KWH"},
+        {Materials::Frete, "Serviço de transporte de carga", "00000000", "UN"},
+        {Materials::Desossa, "Serviço de desossa", "00000000", "UN"},
+    };
+    for (const auto &[code, name, ncm, unit] : materials) {
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", code},
+                                        {"NOME", name},
+                                        {"NCM", ncm},
+                                        {"UNIDADE_MEDIDA", unit},
+                                        {"TIPO_ITEM", code == Materials::Boi ? "01" : "04"},
+                                        {"SITUACAO", "A"}});
+        b.insert("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", code},
+                                       {"CODIGO_MATERIAL", code},
+                                       {"DESCRICAO", name},
+                                       {"SITUACAO", "A"}});
+    }
+    for (const auto &[unit, text] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"KG", "Quilograma"}, {"UN", "Unidade"}, {"CB", "Cabeça"}, {"KWH", "Quilowatt-hora"}})
+        b.insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", unit}, {"DESCRICAO", text}});
+    const std::pair<int, const char *> cfops[] = {
+        {1101, "Compra para industrialização"},
+        {1201, "Devolução de venda de produção do estabelecimento"},
+        {1252, "Compra de energia elétrica por estabelecimento industrial"},
+        {1352, "Aquisição de serviço de transporte por estabelecimento industrial"},
+        {1556, "Compra de material para uso ou consumo"},
+        {2101, "Compra para industrialização"},
+        {2201, "Devolução de venda de produção do estabelecimento"},
+        {5101, "Venda de produção do estabelecimento"},
+        {5201, "Devolução de compra para industrialização"},
+        {6101, "Venda de produção do estabelecimento"},
+        {6107, "Venda de produção do estabelecimento, destinada a não contribuinte"},
+        {6401, "Venda de produção do estabelecimento em operação com produto sujeito ao regime "
+               "de substituição tributária"},
+        {7101, "Venda de produção do estabelecimento"},
+    };
+    for (const auto &[cfop, text] : cfops)
+        b.insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", cfop}, {"DESCRICAO", text}});
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1},
+                                                  {"DESCRICAO", "Compra de gado"},
+                                                  {"EFD_REGISTRO0200", 1},
+                                                  {"LIVRO_FISCAL", 1},
+                                                  {"DEVOLUCAO", 0}});
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 2},
+                                                  {"DESCRICAO", "Uso e consumo"},
+                                                  {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS70000001"},
+                                                  {"EFD_REGISTRO0200", 1},
+                                                  {"LIVRO_FISCAL", 1},
+                                                  {"DEVOLUCAO", 0}});
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 3},
+                                                  {"DESCRICAO", "Devolução de venda"},
+                                                  {"EFD_REGISTRO0200", 1},
+                                                  {"LIVRO_FISCAL", 1},
+                                                  {"DEVOLUCAO", 1}});
+    const std::tuple<int, const char *, int, int> orderCategories[] = {
+        {1, "Venda mercado interno", 0, 0},
+        {2, "Venda exportação", 0, 1},
+        {3, "Devolução de compra", 1, 0},
+    };
+    for (const auto &[cat, text, ret, exp] : orderCategories)
+        b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", cat},
+                                                {"DESCRICAO", text},
+                                                {"REGISTRO_54", 1},
+                                                {"LIVRO_FISCAL", 1},
+                                                {"DEVOLUCAO", ret},
+                                                {"EXPORTACAO", exp}});
+}
+
+struct Histories {
+    long outrosCreditos, estornoCredito, creditoPresumido, feef, fundersul, fundeinfra, devolucao,
+        deducao;
+};
+
+Histories addHistories(Builder &b) {
+    Histories h{};
+    h.outrosCreditos = b.addHistory({.description = "Outros créditos - transferência de saldo",
+                                     .type = "C",
+                                     .subitem = "002.99",
+                                     .adjustmentCode = "MS020099"});
+    h.estornoCredito = b.addHistory({.description = "Estorno de crédito - perecimento",
+                                     .type = "C",
+                                     .reversal = true,
+                                     .subitem = "003.01",
+                                     .adjustmentCode = "MS010001"});
+    h.creditoPresumido = b.addHistory({.description = "Crédito presumido - carne bovina",
+                                       .type = "C",
+                                       .subitem = "002.01",
+                                       .adjustmentCode = "MS020001"});
+    h.feef = b.addHistory({.description = "FEEF - Fundo Estadual de Equilíbrio Fiscal",
+                           .type = "D",
+                           .extraAssessment = true,
+                           .subitem = "001.50",
+                           .adjustmentCode = "MS050001"});
+    h.fundersul = b.addHistory({.description = "FUNDERSUL - contribuição sobre bovinos",
+                                .type = "D",
+                                .extraAssessment = true,
+                                .subitem = "001.60",
+                                .adjustmentCode = "MS050002"});
+    h.fundeinfra = b.addHistory({.description = "FUNDEINFRA - contribuição",
+                                 .type = "D",
+                                 .extraAssessment = true,
+                                 .subitem = "001.70",
+                                 .adjustmentCode = "GO050001"});
+    h.devolucao = b.addHistory({.description = "Devolução de vendas - ajuste de débito",
+                                .type = "D",
+                                .subitem = "001.02",
+                                .adjustmentCode = "MS000002"});
+    h.deducao = b.addHistory({.description = "Dedução - incentivo estadual",
+                              .type = "E",
+                              .subitem = "004.01",
+                              .adjustmentCode = "MS040001"});
+    const std::tuple<int, const char *, const char *, int> ipi[] = {
+        {1, "Outros débitos de IPI", "D", 0},
+        {2, "Outros créditos de IPI", "C", 0},
+        {3, "Estorno de crédito de IPI", "C", 1},
+    };
+    for (const auto &[id, text, type, rev] : ipi)
+        b.insert("KORVA_FIS.HISTORICO_IPI",
+                 {{"ID_HISTORICO_IPI", id}, {"DESCRICAO", text}, {"TIPO", type}, {"ESTORNO", rev}});
+    return h;
+}
+
+ItemData item(int material, const char *description, const char *ncm, int cfop, double qty,
+              const char *unit, double price, double icmsRate, const char *cst = "000") {
+    ItemData i;
+    i.material = material;
+    i.description = description;
+    i.ncm = ncm;
+    i.cfop = cfop;
+    i.quantity = qty;
+    i.unit = unit;
+    i.unitPrice = price;
+    i.icmsRate = icmsRate;
+    i.cstIcms = cst;
+    return i;
+}
+
+NoteData note(int company, long entity, const char *model, long number, int issued,
+              std::optional<long> category = std::nullopt) {
+    NoteData n;
+    n.company = company;
+    n.entity = entity;
+    n.model = model;
+    n.number = number;
+    n.issued = day(issued);
+    n.category = category;
+    return n;
+}
+
+} // namespace
 
 void buildDemoDatabase(db::Connection &conn) {
     createSchema(conn);
+    auto cur = conn.query("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA", {});
+    if (cur->next() && cur->value(0).toInteger() > 0)
+        throw db::Error("The database already holds companies; the demo needs an empty one");
+    cur.reset();
+
+    const bool own = !conn.inTransaction();
+    if (own)
+        conn.begin();
+    try {
+        Builder b(conn);
+        addReferenceData(b);
+        const Histories h = addHistories(b);
+
+        // Companies: 1 and 2 share a CNPJ (head office and its cold store's second code).
+        const std::string cnpjMs = cnpjWithCheckDigits("451234560001");
+        const std::string ieMs = stateRegistrationWithCheckDigits("MS", "28345678");
+        for (int code : {1, 2}) {
+            CompanyData c;
+            c.code = code;
+            c.name = code == 1 ? "Frigorífico Boi Pantaneiro Ltda"
+                               : "Frigorífico Boi Pantaneiro Ltda - Câmara Fria";
+            c.cnpj = cnpjMs;
+            c.stateReg = ieMs;
+            c.uf = "MS";
+            c.municipality = 5002704;
+            c.city = "Campo Grande";
+            c.extra = {{"ENDERECO", "Rodovia BR-163, km 12"},
+                       {"BAIRRO", "Distrito Industrial"},
+                       {"CEP", "79100-000"},
+                       {"CNAE", "1011201"},
+                       {"DATA_VIGENCIA_BLOCO_K", db::dates::encode(2017, 1, 1)}};
+            b.addCompany(c);
+        }
+        CompanyData go;
+        go.code = 3;
+        go.name = "Frigorífico Cerrado Goiano S.A.";
+        go.cnpj = cnpjWithCheckDigits("339876540001");
+        go.stateReg = stateRegistrationWithCheckDigits("GO", "10456789");
+        go.uf = "GO";
+        go.municipality = 5208707;
+        go.city = "Goiânia";
+        go.extra = {{"ENDERECO", "Avenida Anhanguera, 5000"}, {"CNAE", "1011201"}};
+        b.addCompany(go);
+        b.insert("KORVA_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}});
+        for (int code : {1, 3})
+            b.insert("KORVA_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", code},
+                                                    {"CODIGO_RECEITA_DIFAL", "100102"},
+                                                    {"ID_TABELA_OBRIGACAO_DIFAL", 4},
+                                                    {"CODIGO_RECEITA_FCP", "100129"},
+                                                    {"ID_TABELA_OBRIGACAO_FCP", 7},
+                                                    {"ID_TABELA_OBRIGACAO_FUNDERSUL", 8},
+                                                    {"CODIGO_RECEITA_FUNDERSUL", "9100"},
+                                                    {"ID_HISTORICO_FEEF", h.feef},
+                                                    {"PERCENTUAL_FEEF", 10.0},
+                                                    {"ID_HISTORICO_FUNDERSUL", h.fundersul},
+                                                    {"ID_HISTORICO_FUNDEINFRA", h.fundeinfra},
+                                                    {"PERCENTUAL_FUNDEINFRA", 1.65},
+                                                    {"DIA_VENCIMENTO_FUNDEINFRA", 10}});
+        b.insert("KORVA_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 3},
+                                          {"GERAR_CONTRIBUICAO_FUNDEINFRA", 1},
+                                          {"RECOLHIMENTO_FUNDEINFRA", "A"}});
+        b.insert("KORVA_VEN.CATEGORIA_AJUSTES_EFD", {{"ID_CATEGORIA_AJUSTES_EFD", 1},
+                                                     {"CATEGORIA", 1},
+                                                     {"UF", "GO"},
+                                                     {"FINALIDADE", "FI"},
+                                                     {"ID_HISTORICO_ICMS", h.fundeinfra},
+                                                     {"CODIGO_AJUSTE_DOC_FISCAL", "GO50000001"}});
+
+        // Users: GERENTE may do everything; ASSISTENTE may not delete.
+        b.addUser("GERENTE", false, false, false, {}, true);
+        b.addUser("ASSISTENTE", false, false, true, {1, 2});
+
+        // Participants.
+        auto entity = [&](const char *name, std::string doc, const char *uf, int city,
+                          std::string ie, const char *type, bool supplier, bool customer) {
+            EntityData e;
+            e.name = name;
+            e.cpfCnpj = std::move(doc);
+            e.uf = uf;
+            e.municipality = city;
+            e.stateReg = std::move(ie);
+            e.personType = type;
+            e.supplier = supplier;
+            e.customer = customer;
+            return b.addEntity(e);
+        };
+        const long escritorio =
+            entity("Contabilidade Pantanal S/S", cnpjWithCheckDigits("223344550001"), "MS", 5002704,
+                   "ISENTO", "J", true, false);
+        const long pecuarista1 = entity(
+            "João Batista Ferreira - Fazenda Santa Rita", cpfWithCheckDigits("458912367"), "MS",
+            5003207, stateRegistrationWithCheckDigits("MS", "28711223"), "F", true, false);
+        const long pecuarista2 = entity(
+            "Maria Aparecida Nogueira - Fazenda Boa Vista", cpfWithCheckDigits("671203458"), "MS",
+            5002951, stateRegistrationWithCheckDigits("MS", "28733441"), "F", true, false);
+        const long pecuaristaGo = entity(
+            "Antônio Carlos Rezende - Fazenda Ribeirão", cpfWithCheckDigits("390145672"), "GO",
+            5201405, stateRegistrationWithCheckDigits("GO", "10998877"), "F", true, false);
+        const long energia = entity(
+            "Energisa Pantanal Distribuidora de Energia S.A.", cnpjWithCheckDigits("155143210001"),
+            "MS", 5002704, stateRegistrationWithCheckDigits("MS", "28300111"), "J", true, false);
+        const long transportadora =
+            entity("Transportes Rodoboi Ltda", cnpjWithCheckDigits("087654320001"), "MS", 5002704,
+                   stateRegistrationWithCheckDigits("MS", "28456123"), "J", true, false);
+        const long embalagens =
+            entity("Plastvac Embalagens Ltda", cnpjWithCheckDigits("612345670001"), "SP", 3550308,
+                   stateRegistrationWithCheckDigits("SP", "1234567801"), "J", true, false);
+        const long atacadoSp =
+            entity("Atacadão Paulista de Carnes Ltda", cnpjWithCheckDigits("734561230001"), "SP",
+                   3550308, stateRegistrationWithCheckDigits("SP", "4567891202"), "J", false, true);
+        const long mercadoPr =
+            entity("Supermercados Araucária Ltda", cnpjWithCheckDigits("809876540001"), "PR",
+                   4106902, stateRegistrationWithCheckDigits("PR", "90123456"), "J", false, true);
+        const long casaMt =
+            entity("Casa de Carnes Cuiabana Ltda", cnpjWithCheckDigits("271234560001"), "MT",
+                   5103403, stateRegistrationWithCheckDigits("MT", "0013456789"), "J", false, true);
+        const long acougueMs =
+            entity("Açougue Central Campo Grande Ltda", cnpjWithCheckDigits("194567890001"), "MS",
+                   5002704, stateRegistrationWithCheckDigits("MS", "28567890"), "J", false, true);
+        const long consumidorSp = entity("Ricardo Almeida Santos", cpfWithCheckDigits("214365879"),
+                                         "SP", 3550308, "", "F", false, true);
+        const long importador =
+            entity("Al Noor Meat Trading LLC", "", "EX", 9999999, "", "E", false, true);
+        const long atacadoGo = entity(
+            "Distribuidora Goiana de Alimentos Ltda", cnpjWithCheckDigits("367891230001"), "GO",
+            5208707, stateRegistrationWithCheckDigits("GO", "10765432"), "J", false, true);
+
+        // Incoming documents of company 1 (MS).
+        long number = 5000;
+        auto cattle = [&](int company, long producer, int d, double heads, double price) {
+            // Cattle from a producer: the company's own entry note, ICMS deferred.
+            NoteData n = note(company, producer, "55", ++number, d, 1);
+            n.ownIssue = true;
+            ItemData i = item(Materials::Boi, "Boi gordo para abate", "01022990", 1101, heads, "CB",
+                              price, 0, "051");
+            b.addIncoming(n, {i});
+        };
+        cattle(1, pecuarista1, 4, 120, 4850.00);
+        cattle(1, pecuarista2, 11, 85, 4790.00);
+        cattle(1, pecuarista1, 18, 140, 4820.00);
+        cattle(1, pecuarista2, 25, 96, 4805.00);
+
+        {
+            NoteData n = note(1, energia, "06", 778812, 5, 2);
+            ItemData i = item(Materials::Energia, "Energia elétrica - fev/2024", "27160000", 1252,
+                              412000, "KWH", 0.62, 17);
+            b.addIncoming(n, {i});
+        }
+        {
+            NoteData n = note(1, transportadora, "57", 33120, 12);
+            ItemData i = item(Materials::Frete, "Frete de gado - Fazenda Santa Rita", "00000000",
+                              1352, 1, "UN", 18600, 12);
+            b.addIncoming(n, {i});
+        }
+        {
+            // Packaging bought in São Paulo for own use: interstate rate and a rate differential.
+            NoteData n = note(1, embalagens, "55", 91877, 7, 2);
+            n.entered = day(8);
+            ItemData i = item(Materials::Embalagem, "Embalagem plástica a vácuo", "39232190", 2101,
+                              20000, "UN", 0.85, 7);
+            i.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                       {"VALOR_DIFAL", round2(17000 * 0.10)},
+                       {"VALOR_ICMS_DIFERENCIAL", round2(17000 * 0.10)}};
+            b.addIncoming(n, {i});
+        }
+        {
+            // A customer returns part of a sale.
+            NoteData n = note(1, acougueMs, "55", 1201, 20, 3);
+            ItemData i = item(Materials::Costela, "Costela bovina congelada", "02022090", 1201, 350,
+                              "KG", 24.90, 12);
+            b.addIncoming(n, {i});
+        }
+
+        // Outgoing documents of company 1.
+        long sale = 12000;
+        auto out = [&](int company, long customer, int d, std::vector<ItemData> items,
+                       long category = 1, std::string situation = "N") {
+            NoteData n = note(company, customer, "55", ++sale, d, category);
+            n.situation = situation;
+            return b.addOutgoing(n, items);
+        };
+        out(1, acougueMs, 5,
+            {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 5101, 1200, "KG",
+                  39.90, 12),
+             item(Materials::Costela, "Costela bovina congelada", "02022090", 5101, 2500, "KG",
+                  24.90, 12)});
+        out(1, acougueMs, 19,
+            {item(Materials::Picanha, "Picanha bovina congelada", "02023000", 5101, 800, "KG",
+                  69.90, 12)});
+        {
+            // Interstate sale to São Paulo with ICMS ST retained for the destination.
+            ItemData i = item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 6401,
+                              4000, "KG", 41.50, 12, "010");
+            i.stValue = 5312.00;
+            i.extra = {
+                {"BASE_CALCULO_ICMS_ST", 232400.00}, {"ALIQUOTA_ICMS_ST", 18.0}, {"UF_ST", "SP"}};
+            out(1, atacadoSp, 8, {i});
+        }
+        out(1, mercadoPr, 13,
+            {item(Materials::Carcaca, "Carcaça bovina resfriada", "02012010", 6101, 18500, "KG",
+                  21.40, 12),
+             item(Materials::Costela, "Costela bovina congelada", "02022090", 6101, 3000, "KG",
+                  24.50, 12)});
+        out(1, casaMt, 21,
+            {item(Materials::Picanha, "Picanha bovina congelada", "02023000", 6101, 650, "KG",
+                  71.00, 12)});
+        {
+            // Sale to a consumer in another state: DIFAL and FCP belong to São Paulo.
+            ItemData i = item(Materials::Picanha, "Picanha bovina congelada", "02023000", 6107, 20,
+                              "KG", 79.90, 12);
+            const double base = 1598.00;
+            i.extra = {{"BASE_CALCULO_ICMS_UF_DESTINO", base},
+                       {"ALIQUOTA_ICMS_INTER", 12.0},
+                       {"ALIQ_ICMS_INTERNA_UF_DESTINO", 18.0},
+                       {"ALIQUOTA_FCP_UF_DESTINO", 2.0},
+                       {"VALOR_ICMS_INTER_UF_DESTINO", round2(base * 0.06)},
+                       {"VALOR_ICMS_INTER_UF_REM", 0.0},
+                       {"VALOR_COMBATE_POBREZA", round2(base * 0.02)}};
+            NoteData n = note(1, consumidorSp, "55", ++sale, 22, 1);
+            n.extra = {{"CONSUMIDOR_FINAL", 1}};
+            b.addOutgoing(n, {i});
+        }
+        out(1, importador, 15,
+            {item(Materials::Costela, "Frozen boneless beef ribs", "02022090", 7101, 24000, "KG",
+                  27.30, 0, "041"),
+             item(Materials::Couro, "Couro bovino salgado", "41015000", 7101, 1800, "UN", 165.00, 0,
+                  "041")},
+            2);
+        {
+            // Return of damaged packaging to the supplier.
+            ItemData i = item(Materials::Embalagem, "Embalagem plástica a vácuo", "39232190", 6201,
+                              1500, "UN", 0.85, 7);
+            i.cfop = 6201;
+            out(1, embalagens, 14, {i}, 3);
+        }
+        // A cancelled sale: it stays in the books without tax.
+        out(1, acougueMs, 26,
+            {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 5101, 500, "KG",
+                  39.90, 12)},
+            1, "C");
+        // Company 2 (same CNPJ): cold-store sales and a service note.
+        {
+            NoteData n = note(2, acougueMs, "55", 300, 12, 1);
+            ItemData servico = item(Materials::Desossa, "Serviço de desossa", "00000000", 5101, 1,
+                                    "UN", 4200, 0, "041");
+            b.addOutgoing(n,
+                          {item(Materials::Sebo, "Sebo bovino industrial", "15021011", 5101, 9000,
+                                "KG", 4.10, 12)},
+                          {servico});
+        }
+
+        // Company 3 (GO).
+        cattle(3, pecuaristaGo, 6, 110, 4700.00);
+        out(3, atacadoGo, 9,
+            {item(Materials::Carcaca, "Carcaça bovina resfriada", "02012010", 5101, 22000, "KG",
+                  20.90, 12)});
+        out(3, atacadoSp, 16,
+            {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 6101, 3500, "KG",
+                  41.00, 12)});
+
+        // February of company 1, closed with a credit carried into March.
+        const auto closed = db::dates::encode(2024, 3, 6, 17, 45, 0);
+        const Columns accountant{{"NOME_CONTADOR", "Luiz Fernando Prado"},
+                                 {"CPF_CONTADOR", std::stod(cpfWithCheckDigits("518273649"))},
+                                 {"CRC_CONTADOR", "MS-012345/O-7"},
+                                 {"ID_ENTIDADE_ESCRITORIO", escritorio},
+                                 {"ID_TABELA_OBRIGACAO_ICMS", 1},
+                                 {"CODIGO_RECEITA_EFD", "110"}};
+        Columns february = accountant;
+        february.insert({{"SALDO_CREDOR_TRANSPORTAR", 18432.17},
+                         {"USUARIO_APURACAO", "GERENTE"},
+                         {"DATA_APURACAO", closed},
+                         {"USUARIO_FECHAMENTO", "GERENTE"},
+                         {"DATA_FECHAMENTO", closed}});
+        b.addAssessment(1, 2024, 2, february);
+        // March, created and still open, for both CNPJs.
+        b.addAssessment(1, kYear, kMonth, accountant);
+        b.addAssessment(3, kYear, kMonth, accountant);
+        if (own)
+            conn.commit();
+    } catch (...) {
+        if (own)
+            conn.rollback();
+        throw;
+    }
 }
 
 } // namespace erpdb

@@ -5,6 +5,7 @@
 #include "db/datetime.h"
 #include "db/routines.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <regex>
@@ -159,10 +160,11 @@ std::string stateRegistrationWithCheckDigits(std::string_view uf, std::string_vi
             sum += (c - '0') * *w++;
         return (sum % 11) % 10;
     };
-    if (uf == "SP") { // 8 digits, check, 2 digits, check
+    if (uf == "SP") { // base of 10 digits: 8, check, 2, check
+        const std::string tail = n.substr(8, 2);
         n = n.substr(0, 8);
         n += char('0' + lastDigitOfRest(n, {1, 3, 4, 5, 6, 7, 8, 10}));
-        n += std::string(onlyDigits(base)).substr(8, 2);
+        n += tail;
         n += char('0' + lastDigitOfRest(n, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
         return n;
     }
@@ -200,7 +202,9 @@ bool isValidStateRegistration(std::string_view uf, std::string_view text) {
         return false;
     if (uf == "MS" && d.substr(0, 2) != "28")
         return false;
-    return stateRegistrationWithCheckDigits(uf, d) == d;
+    // SP's first check digit sits in the middle.
+    const std::string base = uf == "SP" ? d.substr(0, 8) + d.substr(9, 2) : d;
+    return stateRegistrationWithCheckDigits(uf, base) == d;
 }
 
 std::string userErrorMessage(std::string_view rawMessage) {

@@ -40,11 +40,9 @@ void registerRightsFunctions() {
                       return it == state.end() ? db::Value() : it->second;
                   });
     // The module calls them without arguments; a form name may be passed and is ignored.
-    for (int argc : {0, 1}) {
-        r.addFunction("KORVA.PKG_KORVA.GET_NO_INSERT", argc, rightFunction("NO_INSERT"));
-        r.addFunction("KORVA.PKG_KORVA.GET_NO_UPDATE", argc, rightFunction("NO_UPDATE"));
-        r.addFunction("KORVA.PKG_KORVA.GET_NO_DELETE", argc, rightFunction("NO_DELETE"));
-    }
+    r.addFunction("KORVA.PKG_KORVA.GET_NO_INSERT", -1, rightFunction("NO_INSERT"));
+    r.addFunction("KORVA.PKG_KORVA.GET_NO_UPDATE", -1, rightFunction("NO_UPDATE"));
+    r.addFunction("KORVA.PKG_KORVA.GET_NO_DELETE", -1, rightFunction("NO_DELETE"));
     // KORVA (the owner) sees every company; others those listed for them, or all when
     // their rights row says so.
     r.addFunction(

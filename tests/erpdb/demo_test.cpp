@@ -1,0 +1,81 @@
+#include "erpdb/demo.h"
+
+#include "fixture.h"
+
+namespace {
+
+class DemoTest : public ErpdbFixture {
+protected:
+    void SetUp() override {
+        ErpdbFixture::SetUp();
+        erpdb::buildDemoDatabase(conn());
+    }
+    std::vector<std::string> column(const std::string &sql) {
+        std::vector<std::string> out;
+        auto cur = conn().query(sql, {});
+        while (cur->next())
+            out.push_back(cur->value(0).toString());
+        return out;
+    }
+};
+
+TEST_F(DemoTest, EveryViewAnswersWithRowsOfTheMonth) {
+    for (const char *view :
+         {"KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_FIS.V_NOTA_SAIDA_ICMS", "KORVA_NFE.ITEM_NOTA",
+          "KORVA_NFE.NOTA_FISCAL", "KORVA_FIS.V_EFD_CLAS_ESTABELECIMENTO"})
+        EXPECT_GT(scalar(std::string("SELECT COUNT(*) FROM ") + view).toInteger(), 0) << view;
+    // The documents the demo promises: model, CFOP.
+    struct Case {
+        const char *what, *sql;
+    } cases[] = {
+        {"cattle purchase", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS WHERE CFOP = 1101"},
+        {"electricity bill", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS WHERE MODELO = "
+                             "'06' AND REGISTRO_EFD = 'C500'"},
+        {"freight", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS WHERE MODELO = '57' AND "
+                    "REGISTRO_EFD = 'D100'"},
+        {"sales return", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS WHERE CFOP = 1201"},
+        {"ICMS ST", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE VALOR_ICMS_ST > 0"},
+        {"DIFAL", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE "
+                  "VALOR_ICMS_INTER_UF_DESTINO > 0 AND VALOR_COMBATE_POBREZA > 0"},
+        {"export", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE CFOP = 7101"},
+        {"intrastate", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE CFOP = 5101"},
+        {"cancelled", "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE COD_SIT = '02'"},
+    };
+    for (const auto &c : cases)
+        EXPECT_GT(scalar(c.sql).toInteger(), 0) << c.what;
+}
+
+TEST_F(DemoTest, TwoCodesShareACnpjAndTheThirdStandsAlone) {
+    EXPECT_EQ(column("SELECT MIN(CODIGO_EMPRESA) || ':' || COUNT(*) FROM KORVA_FIS.EMPRESA "
+                     "GROUP BY TRIM(CGC) ORDER BY 1"),
+              (std::vector<std::string>{"1:2", "3:1"}));
+    EXPECT_EQ(column("SELECT DISTINCT UF FROM KORVA_FIS.EMPRESA ORDER BY 1"),
+              (std::vector<std::string>{"GO", "MS"}));
+}
+
+TEST_F(DemoTest, TaxpayerNumbersAreValid) {
+    for (const auto &cnpj : column("SELECT CGC FROM KORVA_FIS.EMPRESA"))
+        EXPECT_TRUE(erpdb::isValidCnpj(cnpj)) << cnpj;
+    auto cur = conn().query("SELECT CPF_CNPJ, TIPO_PESSOA, UF, RG_INSCRICAO FROM "
+                            "KORVA_VEN.ENTIDADE WHERE TIPO_PESSOA <> 'E'",
+                            {});
+    while (cur->next()) {
+        const std::string doc = cur->value(0).toString(), type = cur->value(1).toString(),
+                          uf = cur->value(2).toString(), ie = cur->value(3).toString();
+        EXPECT_TRUE(type == "F" ? erpdb::isValidCpf(doc) : erpdb::isValidCnpj(doc)) << doc;
+        if (!ie.empty() && ie != "ISENTO") {
+            EXPECT_TRUE(erpdb::isValidStateRegistration(uf, ie)) << uf << " " << ie;
+        }
+    }
+}
+
+TEST_F(DemoTest, MarchIsOpenAndLayout018) {
+    EXPECT_EQ(column("SELECT CODIGO_EMPRESA || ' ' || "
+                     "SUBSTR(korva_fis.pkg_apuracao_icms.BuscaVersaoEFDFiscal(DATA_INICIAL), 1, 3) "
+                     "FROM KORVA_FIS.APURACAO_ICMS WHERE MES = 3 AND USUARIO_FECHAMENTO IS NULL "
+                     "ORDER BY 1"),
+              (std::vector<std::string>{"1 018", "3 018"}));
+    EXPECT_THROW(erpdb::buildDemoDatabase(conn()), db::Error);
+}
+
+} // namespace

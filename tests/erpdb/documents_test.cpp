@@ -1,0 +1,91 @@
+#include "fixture.h"
+
+namespace {
+
+// One company, one supplier and customer, a sale and a purchase of March 2024.
+class DocumentsTest : public ErpdbFixture {
+protected:
+    void SetUp() override {
+        ErpdbFixture::SetUp();
+        erpdb::Builder b(conn());
+        erpdb::CompanyData c;
+        c.cnpj = erpdb::cnpjWithCheckDigits("112223330001");
+        b.addCompany(c);
+        erpdb::EntityData e;
+        e.name = "Cliente";
+        e.uf = "SP";
+        customer = b.addEntity(e);
+        erpdb::ItemData i;
+        i.quantity = 10;
+        i.unitPrice = 100;
+        i.icmsRate = 12;
+        erpdb::NoteData n;
+        n.entity = customer;
+        n.issued = date(2024, 3, 5);
+        sale = b.addOutgoing(n, {i, i});
+        n.number = 2;
+        n.situation = "C";
+        cancelled = b.addOutgoing(n, {i});
+        purchase = b.addIncoming(n, {});
+    }
+    long customer = 0, sale = 0, cancelled = 0, purchase = 0;
+};
+
+TEST_F(DocumentsTest, ViewsRepeatTheHeaderOnEveryItemAndCancelledNotesCarryNoTax) {
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE DOCUMENTO = 1 AND "
+                     "UF = 'SP' AND COD_SIT = '00' AND REGISTRO_EFD = 'C100'")
+                  .toInteger(),
+              2);
+    EXPECT_DOUBLE_EQ(scalar("SELECT SUM(VALOR_ICMS) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS").toFloat(),
+                     240.0);
+    EXPECT_EQ(
+        scalar("SELECT COD_SIT FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE DOCUMENTO = 2").toString(),
+        "02");
+    EXPECT_DOUBLE_EQ(scalar("SELECT NVL(VALOR_CONTABIL, 0) + NVL(BASE_CALCULO_ICMS, 0) FROM "
+                            "KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE DOCUMENTO = 2")
+                         .toFloat(),
+                     0.0);
+}
+
+TEST_F(DocumentsTest, ItemNotaWritesReachTheItemTableOfTheRow) {
+    const long item =
+        scalar("SELECT MIN(ID_ITEM_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS").toInteger();
+    conn().execute("UPDATE KORVA_NFE.ITEM_NOTA SET CONFERIDO = 1, USUARIO_CONFERIDO = USER, "
+                   "COD_AJUSTE_CREDITO_PRESUMIDO = 'MS10000001' WHERE ID_ITEM_NOTA = :id",
+                   {{"id", item, db::DataType::Float}});
+    EXPECT_EQ(scalar("SELECT COD_AJUSTE_CREDITO_PRESUMIDO FROM KORVA_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                     "ID_ITEM_NOTA = :id",
+                     {{"id", item, db::DataType::Float}})
+                  .toString(),
+              "MS10000001");
+    EXPECT_EQ(scalar("SELECT CONFERIDO_ICMS FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE ID_ITEM_NOTA "
+                     "= :id",
+                     {{"id", item, db::DataType::Float}})
+                  .toInteger(),
+              1);
+    // The other items keep their values.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_NFE.ITEM_NOTA WHERE CONFERIDO = 1").toInteger(),
+              1);
+}
+
+TEST_F(DocumentsTest, ItemIdsAreUniqueAcrossTheThreeItemTables) {
+    erpdb::Builder b(conn());
+    erpdb::NoteData n;
+    n.issued = date(2024, 3, 9);
+    erpdb::ItemData i;
+    b.addOutgoing(n, {i}, {i});
+    b.addIncoming(n, {i});
+    EXPECT_EQ(scalar("SELECT COUNT(*) - COUNT(DISTINCT ID_ITEM_NOTA) FROM KORVA_NFE.ITEM_NOTA")
+                  .toInteger(),
+              0);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT TABELA_ITEM) FROM KORVA_NFE.ITEM_NOTA").toInteger(), 3);
+}
+
+TEST_F(DocumentsTest, ClausulaInIsPrivateToTheConnectionAndSurvivesCommits) {
+    conn().begin();
+    conn().execute("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, 7)", {});
+    conn().commit();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 99").toInteger(), 1);
+}
+
+} // namespace

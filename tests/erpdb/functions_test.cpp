@@ -1,0 +1,132 @@
+#include "erpdb/functions.h"
+
+#include "fixture.h"
+
+namespace {
+
+class FunctionsTest : public ErpdbFixture {};
+
+struct LayoutCase {
+    int y, m, d;
+    const char *code; // nullptr: no layout
+};
+
+// Every boundary of the public layout table: the last day of one code and the first of the next.
+const LayoutCase kLayouts[] = {
+    {2008, 12, 31, nullptr}, {2009, 1, 1, "002"}, {2009, 12, 31, "002"}, {2010, 1, 1, "003"},
+    {2010, 12, 31, "003"},   {2011, 1, 1, "004"}, {2011, 12, 31, "004"}, {2012, 1, 1, "005"},
+    {2012, 6, 30, "005"},    {2012, 7, 1, "006"}, {2012, 12, 31, "006"}, {2013, 1, 1, "007"},
+    {2013, 12, 31, "007"},   {2014, 1, 1, "008"}, {2014, 12, 31, "008"}, {2015, 1, 1, "009"},
+    {2015, 12, 31, "009"},   {2016, 1, 1, "010"}, {2016, 12, 31, "010"}, {2017, 1, 1, "011"},
+    {2017, 12, 31, "011"},   {2018, 1, 1, "012"}, {2018, 12, 31, "012"}, {2019, 1, 1, "013"},
+    {2019, 12, 31, "013"},   {2020, 1, 1, "014"}, {2020, 12, 31, "014"}, {2021, 1, 1, "015"},
+    {2021, 12, 31, "015"},   {2022, 1, 1, "016"}, {2022, 12, 31, "016"}, {2023, 1, 1, "017"},
+    {2023, 12, 31, "017"},   {2024, 1, 1, "018"}, {2024, 12, 31, "018"}, {2025, 1, 1, "019"},
+    {2025, 12, 31, "019"},   {2026, 1, 1, "020"},
+};
+
+TEST_F(FunctionsTest, EfdLayoutCodeFollowsThePublicTableAtEveryBoundary) {
+    for (const auto &c : kLayouts) {
+        const db::Value v = scalar("SELECT SUBSTR(korva_fis.pkg_apuracao_icms.BuscaVersaoEFDFiscal("
+                                   ":d), 1, 3) V FROM DUAL",
+                                   {{"d", date(c.y, c.m, c.d), db::DataType::Date}});
+        if (c.code)
+            EXPECT_EQ(v.toString(), c.code) << c.d << "/" << c.m << "/" << c.y;
+        else
+            EXPECT_TRUE(v.isNull()) << c.y;
+    }
+}
+
+TEST_F(FunctionsTest, PgvatIsExactlyZeroOneAndDiefFitsEightCharacters) {
+    const db::Binds d{{"d", date(2024, 3, 1), db::DataType::Date}};
+    EXPECT_EQ(
+        scalar("SELECT korva_fis.pkg_apuracao_icms.BuscaVersaoPGVAT(:d) FROM DUAL", d).toString(),
+        "01");
+    EXPECT_EQ(scalar("SELECT korva_fis.pkg_apuracao_icms.BuscaVersaoDIEF(:d) FROM DUAL", d)
+                  .toString()
+                  .size(),
+              8u);
+}
+
+TEST_F(FunctionsTest, FundeinfraFallsDueInTheFollowingMonth) {
+    erpdb::Builder(conn()).insert("KORVA_FIS.PARAMETRO_LIVROS",
+                                  {{"CODIGO_EMPRESA", 3}, {"DIA_VENCIMENTO_FUNDEINFRA", 31}});
+    const char *sql =
+        "SELECT korva_fis.pkg_apuracao_icms.calcula_vencimento_fundeinfra(:e, :d) FROM DUAL";
+    // Day 31 is cut to February's last day; a company without parameters pays on the 10th.
+    EXPECT_EQ(
+        scalar(sql, {{"e", 3, db::DataType::Float}, {"d", date(2024, 1, 31), db::DataType::Date}})
+            .toDateTime(),
+        date(2024, 2, 29));
+    EXPECT_EQ(
+        scalar(sql, {{"e", 9, db::DataType::Float}, {"d", date(2024, 12, 31), db::DataType::Date}})
+            .toDateTime(),
+        date(2025, 1, 10));
+}
+
+TEST_F(FunctionsTest, TextFunctions) {
+    struct Case {
+        const char *sql, *expected;
+    } cases[] = {
+        {"SELECT korva.formata_cnpj('11222333000181') FROM DUAL", "11.222.333/0001-81"},
+        {"SELECT korva.formata_cnpj('12345678909') FROM DUAL", "123.456.789-09"},
+        {"SELECT korva.formata_cnpj('ISENTO') FROM DUAL", "ISENTO"},
+        {"SELECT KORVA.SO_NUMERO('28.123.456-7 x') FROM DUAL", "281234567"},
+        {"SELECT KORVA.TIRA_ACENTO('Ação São João ÇÉ') FROM DUAL", "Acao Sao Joao CE"},
+        {"SELECT KORVA.SEM_ACENTO('pêssego') FROM DUAL", "pessego"},
+        {"SELECT KORVA.RETIRA_ESPACOS('  Rua   das  Flores ') FROM DUAL", "Rua das Flores"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scalar(c.sql).toString(), c.expected) << c.sql;
+    EXPECT_TRUE(scalar("SELECT KORVA.SO_NUMERO(NULL) FROM DUAL").isNull());
+}
+
+TEST(TaxpayerNumbers, CheckDigitsAgreeWithKnownNumbers) {
+    EXPECT_EQ(erpdb::cnpjWithCheckDigits("112223330001"), "11222333000181");
+    EXPECT_EQ(erpdb::cpfWithCheckDigits("123456789"), "12345678909");
+    EXPECT_TRUE(erpdb::isValidCnpj("11.222.333/0001-81"));
+    EXPECT_FALSE(erpdb::isValidCnpj("11.222.333/0001-82"));
+    EXPECT_FALSE(erpdb::isValidCpf("11111111111"));
+    // Published examples of each state's rule.
+    EXPECT_TRUE(erpdb::isValidStateRegistration("SP", "110042490114"));
+    EXPECT_EQ(erpdb::stateRegistrationWithCheckDigits("SP", "1100424911"), "110042490114");
+    EXPECT_TRUE(erpdb::isValidStateRegistration("PR", "1234567850"));
+    EXPECT_TRUE(erpdb::isValidStateRegistration("GO", "109876547"));
+    EXPECT_TRUE(erpdb::isValidStateRegistration("MT", "00130000019"));
+    EXPECT_TRUE(erpdb::isValidStateRegistration("MS", "283456787"));
+    EXPECT_FALSE(erpdb::isValidStateRegistration("MS", "283456780"));
+}
+
+TEST_F(FunctionsTest, ErrorMessagesExplainKnownViolations) {
+    erpdb::Builder b(conn());
+    erpdb::CompanyData company;
+    company.cnpj = "11222333000181";
+    b.addCompany(company);
+    std::string raw;
+    try {
+        b.addCompany(company);
+    } catch (const std::exception &e) {
+        raw = e.what();
+    }
+    ASSERT_FALSE(raw.empty());
+    struct Case {
+        std::string raw, expected;
+    } cases[] = {
+        {raw, "Registro já cadastrado: já existe um registro com esta chave. Verifique!"},
+        {"NOT NULL constraint failed: KORVA_FIS.EMPRESA.CODIGO_EMPRESA",
+         "O campo CODIGO_EMPRESA é de preenchimento obrigatório. Verifique!"},
+        {"ORA-00001: unique constraint (KORVA_FIS.PK_EMPRESA) violated",
+         "Registro já cadastrado: já existe um registro com esta chave. Verifique!"},
+        {"ORA-01400: cannot insert NULL into (\"KORVA_FIS\".\"EMPRESA\".\"CGC\")",
+         "O campo CGC é de preenchimento obrigatório. Verifique!"},
+        {"something else went wrong", "something else went wrong"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scalar("SELECT korva.pkg_erro.mensagem_erro(:1) mensagem FROM dual",
+                         {{"1", c.raw, db::DataType::Text}})
+                      .toString(),
+                  c.expected)
+            << c.raw;
+}
+
+} // namespace
