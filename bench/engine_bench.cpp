@@ -19,8 +19,7 @@ namespace {
 constexpr int kRows = 1'000'000;
 const char *kSelect = "SELECT C1, C2, C3, C4, C5, C6, C7, C8, C9, C10 FROM BENCH";
 
-long currentRssKb()
-{
+long currentRssKb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
@@ -33,8 +32,7 @@ struct Run {
     size_t bytes = 0;
 };
 
-template <class F> Run measure(F &&body)
-{
+template <class F> Run measure(F &&body) {
     long base = currentRssKb();
     Run r;
     auto t0 = std::chrono::steady_clock::now();
@@ -43,13 +41,12 @@ template <class F> Run measure(F &&body)
     return r;
 }
 
-void sample(Run &r, long base, int row)
-{
-    if (row % 10000 == 0) r.peakGrowthKb = std::max(r.peakGrowthKb, currentRssKb() - base);
+void sample(Run &r, long base, int row) {
+    if (row % 10000 == 0)
+        r.peakGrowthKb = std::max(r.peakGrowthKb, currentRssKb() - base);
 }
 
-void build(const std::string &path)
-{
+void build(const std::string &path) {
     sqlite3 *db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db,
@@ -66,8 +63,7 @@ void build(const std::string &path)
 
 } // namespace
 
-int main()
-{
+int main() {
     auto path = (std::filesystem::temp_directory_path() / "korva_engine_bench.db").string();
     std::filesystem::remove(path);
     std::printf("building %d rows x 10 columns...\n", kRows);
@@ -102,10 +98,12 @@ int main()
             q.setSql(kSelect);
             q.open();
             std::vector<db::Field *> fields;
-            for (int c = 0; c < q.fieldCount(); ++c) fields.push_back(&q.field(c));
+            for (int c = 0; c < q.fieldCount(); ++c)
+                fields.push_back(&q.field(c));
             int row = 0;
             for (; !q.eof(); q.next()) {
-                for (auto *f : fields) r.bytes += f->asString().size();
+                for (auto *f : fields)
+                    r.bytes += f->asString().size();
                 sample(r, base, ++row);
             }
         });

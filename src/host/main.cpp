@@ -12,8 +12,7 @@
 
 namespace {
 
-std::string defaultDatabase(const char *argv0)
-{
+std::string defaultDatabase(const char *argv0) {
     std::error_code ec;
     auto exe = std::filesystem::canonical(argv0, ec);
     auto dir = ec ? std::filesystem::current_path() : exe.parent_path();
@@ -22,8 +21,7 @@ std::string defaultDatabase(const char *argv0)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     std::string path = defaultDatabase(argv[0]);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--database") == 0 && i + 1 < argc) {

@@ -24,7 +24,7 @@ int daysInMonth(int year, int month);
 std::optional<DateTime> parse(std::string_view text);
 // "dd/mm/yyyy", with " hh:nn:ss" appended unless the time is midnight.
 std::string format(DateTime d);
-std::string formatDate(DateTime d);  // "dd/mm/yyyy" only
+std::string formatDate(DateTime d); // "dd/mm/yyyy" only
 
 DateTime truncDay(DateTime d);
 DateTime addMonths(DateTime d, int months); // Oracle ADD_MONTHS: a last day stays a last day

@@ -16,8 +16,7 @@ enum Notice { kState, kRecord, kField, kDataset };
 
 // True when the statement holds nothing but comments and blanks: such an update statement
 // keeps the row in the cache only.
-bool onlyComments(const std::string &sql)
-{
+bool onlyComments(const std::string &sql) {
     size_t i = 0, n = sql.size();
     while (i < n) {
         char c = sql[i];
@@ -25,11 +24,13 @@ bool onlyComments(const std::string &sql)
             ++i;
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
             size_t end = sql.find("*/", i + 2);
-            if (end == std::string::npos) return true;
+            if (end == std::string::npos)
+                return true;
             i = end + 2;
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
             size_t end = sql.find('\n', i);
-            if (end == std::string::npos) return true;
+            if (end == std::string::npos)
+                return true;
             i = end + 1;
         } else {
             return false;
@@ -38,14 +39,13 @@ bool onlyComments(const std::string &sql)
     return true;
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix)
-{
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && sameName(s.substr(0, prefix.size()), prefix);
 }
 
-Value convertTo(DataType t, const Value &v)
-{
-    if (v.isNull()) return v;
+Value convertTo(DataType t, const Value &v) {
+    if (v.isNull())
+        return v;
     switch (t) {
     case DataType::Integer:
         return Value(v.toInteger());
@@ -62,9 +62,9 @@ Value convertTo(DataType t, const Value &v)
     }
 }
 
-bool sameValue(DataType t, const Value &field, const Value &key, bool noCase, bool partial)
-{
-    if (field.isNull() || key.isNull()) return field.isNull() && key.isNull();
+bool sameValue(DataType t, const Value &field, const Value &key, bool noCase, bool partial) {
+    if (field.isNull() || key.isNull())
+        return field.isNull() && key.isNull();
     switch (t) {
     case DataType::Integer:
     case DataType::Float:
@@ -86,30 +86,28 @@ bool sameValue(DataType t, const Value &field, const Value &key, bool noCase, bo
 } // namespace
 
 Query::Query(std::string databaseName)
-    : databaseName_(std::move(databaseName)), sql_([this] { sqlChanged(); })
-{
-}
+    : databaseName_(std::move(databaseName)), sql_([this] { sqlChanged(); }) {}
 
-Query::~Query()
-{
+Query::~Query() {
     beforeClose = afterClose = nullptr;
     try {
         close();
     } catch (...) {
     }
-    for (auto *s : sources_) s->datasetGone();
-    if (database_) database_->removeDataset(this);
-    else if (auto *d = Session::defaultSession().findDatabase(databaseName_)) d->removeDataset(this);
+    for (auto *s : sources_)
+        s->datasetGone();
+    if (database_)
+        database_->removeDataset(this);
+    else if (auto *d = Session::defaultSession().findDatabase(databaseName_))
+        d->removeDataset(this);
 }
 
-void Query::setDatabaseName(std::string name)
-{
+void Query::setDatabaseName(std::string name) {
     close();
     databaseName_ = std::move(name);
 }
 
-void Query::setDatabase(Database *d)
-{
+void Query::setDatabase(Database *d) {
     if (d == nullptr) {
         // The database is going away: forget it without touching it.
         cursor_.reset();
@@ -126,77 +124,80 @@ void Query::setDatabase(Database *d)
     database_ = d;
 }
 
-Database &Query::database() const
-{
-    if (database_) return *database_;
-    if (auto *d = Session::defaultSession().findDatabase(databaseName_)) return *d;
+Database &Query::database() const {
+    if (database_)
+        return *database_;
+    if (auto *d = Session::defaultSession().findDatabase(databaseName_))
+        return *d;
     throw Error("Database '" + databaseName_ + "' not found");
 }
 
-void Query::sqlChanged()
-{
+void Query::sqlChanged() {
     close();
     params_.rebuild(sqlscan::parameterNames(sql_.text()));
 }
 
-void Query::setUniDirectional(bool on)
-{
+void Query::setUniDirectional(bool on) {
     close();
     uniDirectional_ = on;
 }
 
-void Query::buildFields(Cursor &cursor)
-{
+void Query::buildFields(Cursor &cursor) {
     fields_.clear();
     for (int i = 0; i < cursor.columnCount(); ++i) {
         const ColumnInfo &c = cursor.column(i);
         auto f = std::make_unique<Field>(*this, i, c.name, c.type);
         auto it = displayFormats_.find(upper(c.name));
-        if (it != displayFormats_.end()) f->setDisplayFormat(it->second);
+        if (it != displayFormats_.end())
+            f->setDisplayFormat(it->second);
         fields_.push_back(std::move(f));
     }
 }
 
-void Query::setFieldDisplayFormat(std::string_view fieldName, std::string mask)
-{
+void Query::setFieldDisplayFormat(std::string_view fieldName, std::string mask) {
     displayFormats_[upper(fieldName)] = mask;
-    if (Field *f = findField(fieldName)) f->setDisplayFormat(std::move(mask));
+    if (Field *f = findField(fieldName))
+        f->setDisplayFormat(std::move(mask));
 }
 
-void Query::fetchAll()
-{
+void Query::fetchAll() {
     const int n = cursor_->columnCount();
     while (cursor_->next()) {
         Row r;
         r.id = nextRowId_++;
         r.values.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) r.values.push_back(cursor_->value(i));
+        for (int i = 0; i < n; ++i)
+            r.values.push_back(cursor_->value(i));
         rows_.push_back(std::move(r));
     }
     cursor_.reset();
 }
 
-bool Query::fetchNext()
-{
-    if (!cursor_ || !cursor_->next()) return false;
+bool Query::fetchNext() {
+    if (!cursor_ || !cursor_->next())
+        return false;
     const int n = cursor_->columnCount();
-    if (rows_.empty()) rows_.emplace_back();
+    if (rows_.empty())
+        rows_.emplace_back();
     Row &r = rows_.front();
     r.id = nextRowId_++;
     r.values.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) r.values[static_cast<size_t>(i)] = cursor_->value(i);
+    for (int i = 0; i < n; ++i)
+        r.values[static_cast<size_t>(i)] = cursor_->value(i);
     return true;
 }
 
-void Query::open()
-{
-    if (active()) return;
-    if (beforeOpen) beforeOpen(*this);
+void Query::open() {
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
     Database &db = database();
     Connection &conn = db.connection();
     Binds binds;
     for (const auto &p : params_)
-        if (p.isBound()) binds.push_back({p.name(), p.boundValue(), p.dataType()});
+        if (p.isBound())
+            binds.push_back({p.name(), p.boundValue(), p.dataType()});
     auto cursor = conn.query(sql_.text(), binds);
     cursor_ = std::move(cursor);
     rows_.clear();
@@ -214,15 +215,18 @@ void Query::open()
     bof_ = true;
     state_ = DataSetState::Browse;
     db.addDataset(this);
-    if (afterOpen) afterOpen(*this);
+    if (afterOpen)
+        afterOpen(*this);
     notify(kDataset);
-    if (afterScroll) afterScroll(*this);
+    if (afterScroll)
+        afterScroll(*this);
 }
 
-void Query::close()
-{
-    if (!active()) return;
-    if (beforeClose) beforeClose(*this);
+void Query::close() {
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
     cursor_.reset();
     rows_.clear();
     deleted_.clear();
@@ -232,93 +236,97 @@ void Query::close()
     eof_ = bof_ = true;
     modified_ = false;
     state_ = DataSetState::Inactive;
-    if (database_) database_->removeDataset(this);
-    else if (auto *d = Session::defaultSession().findDatabase(databaseName_)) d->removeDataset(this);
-    if (afterClose) afterClose(*this);
+    if (database_)
+        database_->removeDataset(this);
+    else if (auto *d = Session::defaultSession().findDatabase(databaseName_))
+        d->removeDataset(this);
+    if (afterClose)
+        afterClose(*this);
     notify(kState);
 }
 
-long long Query::execSql()
-{
+long long Query::execSql() {
     close();
     Connection &conn = database().connection();
     Binds binds;
     for (const auto &p : params_)
-        if (p.isBound()) binds.push_back({p.name(), p.boundValue(), p.dataType()});
+        if (p.isBound())
+            binds.push_back({p.name(), p.boundValue(), p.dataType()});
     Outs outs;
     rowsAffected_ = conn.execute(sql_.text(), binds, &outs);
     writeOutParams(outs);
     return rowsAffected_;
 }
 
-void Query::writeOutParams(const Outs &outs)
-{
+void Query::writeOutParams(const Outs &outs) {
     for (const auto &[name, value] : outs)
         if (Param *p = params_.find(name)) {
             DataType t = p->dataType();
             p->setValue(value);
-            if (t != DataType::Unknown) p->setDataType(t);
+            if (t != DataType::Unknown)
+                p->setDataType(t);
         }
 }
 
-void Query::checkActive() const
-{
-    if (!active()) throw Error("Cannot perform this operation on a closed dataset");
+void Query::checkActive() const {
+    if (!active())
+        throw Error("Cannot perform this operation on a closed dataset");
 }
 
-void Query::checkBidirectional(const char *what) const
-{
+void Query::checkBidirectional(const char *what) const {
     if (uniDirectional_)
         throw Error(std::string("Operation not allowed on a unidirectional dataset: ") + what);
 }
 
-void Query::checkBrowse(const char *)
-{
+void Query::checkBrowse(const char *) {
     checkActive();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
-        if (modified_) post();
-        else cancel();
+        if (modified_)
+            post();
+        else
+            cancel();
     }
 }
 
-const Query::Row *Query::currentRow() const
-{
-    if (current_ < 0 || current_ >= static_cast<int>(rows_.size())) return nullptr;
+const Query::Row *Query::currentRow() const {
+    if (current_ < 0 || current_ >= static_cast<int>(rows_.size()))
+        return nullptr;
     return &rows_[static_cast<size_t>(current_)];
 }
 
-Query::Row *Query::currentRow()
-{
+Query::Row *Query::currentRow() {
     return const_cast<Row *>(static_cast<const Query *>(this)->currentRow());
 }
 
-void Query::scrolled()
-{
-    if (afterScroll) afterScroll(*this);
+void Query::scrolled() {
+    if (afterScroll)
+        afterScroll(*this);
     notify(kRecord);
 }
 
-void Query::first()
-{
+void Query::first() {
     checkBrowse("First");
     if (uniDirectional_) {
-        if (nextRowId_ > 1) checkBidirectional("First");
+        if (nextRowId_ > 1)
+            checkBidirectional("First");
         bof_ = true;
         return;
     }
-    if (beforeScroll) beforeScroll(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
     scrolled();
 }
 
-void Query::next()
-{
+void Query::next() {
     checkBrowse("Next");
-    if (beforeScroll) beforeScroll(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
     if (uniDirectional_) {
-        if (!fetchNext()) eof_ = true;
+        if (!fetchNext())
+            eof_ = true;
         bof_ = false;
         scrolled();
         return;
@@ -333,11 +341,11 @@ void Query::next()
     scrolled();
 }
 
-void Query::prior()
-{
+void Query::prior() {
     checkBrowse("Prior");
     checkBidirectional("Prior");
-    if (beforeScroll) beforeScroll(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
     if (current_ > 0) {
         --current_;
         eof_ = false;
@@ -348,19 +356,18 @@ void Query::prior()
     scrolled();
 }
 
-void Query::last()
-{
+void Query::last() {
     checkBrowse("Last");
     checkBidirectional("Last");
-    if (beforeScroll) beforeScroll(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
     current_ = static_cast<int>(rows_.size()) - 1;
     eof_ = true;
     bof_ = rows_.empty();
     scrolled();
 }
 
-void Query::moveBy(int distance)
-{
+void Query::moveBy(int distance) {
     while (distance > 0 && !eof_) {
         next();
         --distance;
@@ -371,75 +378,76 @@ void Query::moveBy(int distance)
     }
 }
 
-int Query::recordCount() const
-{
+int Query::recordCount() const {
     checkActive();
     checkBidirectional("RecordCount");
     return static_cast<int>(rows_.size()) + (state_ == DataSetState::Insert ? 1 : 0);
 }
 
-bool Query::isEmpty() const
-{
+bool Query::isEmpty() const {
     return !active() || (rows_.empty() && state_ != DataSetState::Insert) ||
            (uniDirectional_ && current_ < 0);
 }
 
-int Query::recNo() const
-{
+int Query::recNo() const {
     return current_ < 0 ? 0 : current_ + 1;
 }
 
-void Query::setRecNo(int n)
-{
+void Query::setRecNo(int n) {
     checkBrowse("RecNo");
     checkBidirectional("RecNo");
-    if (n < 1 || n > static_cast<int>(rows_.size())) return;
-    if (beforeScroll) beforeScroll(*this);
+    if (n < 1 || n > static_cast<int>(rows_.size()))
+        return;
+    if (beforeScroll)
+        beforeScroll(*this);
     current_ = n - 1;
     bof_ = eof_ = false;
     scrolled();
 }
 
-Field *Query::findField(std::string_view name)
-{
+Field *Query::findField(std::string_view name) {
     for (auto &f : fields_)
-        if (sameName(f->fieldName(), name)) return f.get();
+        if (sameName(f->fieldName(), name))
+            return f.get();
     return nullptr;
 }
 
-Field &Query::fieldByName(std::string_view name)
-{
-    if (Field *f = findField(name)) return *f;
+Field &Query::fieldByName(std::string_view name) {
+    if (Field *f = findField(name))
+        return *f;
     throw Error("Field '" + std::string(name) + "' not found");
 }
 
-std::vector<std::string> Query::fieldNames() const
-{
+std::vector<std::string> Query::fieldNames() const {
     std::vector<std::string> out;
-    for (const auto &f : fields_) out.push_back(f->fieldName());
+    for (const auto &f : fields_)
+        out.push_back(f->fieldName());
     return out;
 }
 
-bool Query::locate(std::string_view names, const std::vector<Value> &values, LocateOptions o)
-{
+bool Query::locate(std::string_view names, const std::vector<Value> &values, LocateOptions o) {
     checkBrowse("Locate");
     checkBidirectional("Locate");
     std::vector<Field *> keys;
     size_t start = 0;
     while (start <= names.size()) {
         size_t end = names.find(';', start);
-        if (end == std::string_view::npos) end = names.size();
+        if (end == std::string_view::npos)
+            end = names.size();
         keys.push_back(&fieldByName(names.substr(start, end - start)));
         start = end + 1;
     }
-    if (keys.size() != values.size()) throw Error("Locate: field and value counts differ");
+    if (keys.size() != values.size())
+        throw Error("Locate: field and value counts differ");
     for (size_t r = 0; r < rows_.size(); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
-            all = sameValue(keys[k]->dataType(), rows_[r].values[static_cast<size_t>(keys[k]->index())],
-                            values[k], o.caseInsensitive, o.partialKey);
+            all = sameValue(keys[k]->dataType(),
+                            rows_[r].values[static_cast<size_t>(keys[k]->index())], values[k],
+                            o.caseInsensitive, o.partialKey);
         if (all) {
-            if (beforeScroll) beforeScroll(*this);
+            if (beforeScroll)
+                beforeScroll(*this);
             current_ = static_cast<int>(r);
             bof_ = eof_ = false;
             scrolled();
@@ -449,25 +457,24 @@ bool Query::locate(std::string_view names, const std::vector<Value> &values, Loc
     return false;
 }
 
-Bookmark Query::bookmark() const
-{
+Bookmark Query::bookmark() const {
     const Row *r = currentRow();
     return r ? Bookmark{r->id} : Bookmark{};
 }
 
-bool Query::bookmarkValid(const Bookmark &b) const
-{
-    if (!active() || !b.valid() || uniDirectional_) return false;
+bool Query::bookmarkValid(const Bookmark &b) const {
+    if (!active() || !b.valid() || uniDirectional_)
+        return false;
     return std::any_of(rows_.begin(), rows_.end(), [&](const Row &r) { return r.id == b.id; });
 }
 
-void Query::gotoBookmark(const Bookmark &b)
-{
+void Query::gotoBookmark(const Bookmark &b) {
     checkBrowse("GotoBookmark");
     checkBidirectional("GotoBookmark");
     for (size_t r = 0; r < rows_.size(); ++r)
         if (rows_[r].id == b.id) {
-            if (beforeScroll) beforeScroll(*this);
+            if (beforeScroll)
+                beforeScroll(*this);
             current_ = static_cast<int>(r);
             bof_ = eof_ = false;
             scrolled();
@@ -476,43 +483,46 @@ void Query::gotoBookmark(const Bookmark &b)
     throw Error("Record not found");
 }
 
-void Query::disableControls()
-{
+void Query::disableControls() {
     ++disableCount_;
 }
 
-void Query::enableControls()
-{
-    if (disableCount_ == 0) return;
+void Query::enableControls() {
+    if (disableCount_ == 0)
+        return;
     if (--disableCount_ == 0 && pendingNotify_) {
         pendingNotify_ = false;
         notify(kDataset);
     }
 }
 
-void Query::edit()
-{
+void Query::edit() {
     checkActive();
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
-    if (uniDirectional_) throw Error("Cannot modify a read-only dataset");
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return;
+    if (uniDirectional_)
+        throw Error("Cannot modify a read-only dataset");
     if (rows_.empty()) {
         insert();
         return;
     }
-    if (beforeEdit) beforeEdit(*this);
+    if (beforeEdit)
+        beforeEdit(*this);
     editBuffer_ = *currentRow();
     blobTouched_.assign(fields_.size(), false);
     modified_ = false;
     state_ = DataSetState::Edit;
-    if (afterEdit) afterEdit(*this);
+    if (afterEdit)
+        afterEdit(*this);
     notify(kState);
 }
 
-void Query::insert()
-{
+void Query::insert() {
     checkBrowse("Insert");
-    if (uniDirectional_) throw Error("Cannot modify a read-only dataset");
-    if (beforeInsert) beforeInsert(*this);
+    if (uniDirectional_)
+        throw Error("Cannot modify a read-only dataset");
+    if (beforeInsert)
+        beforeInsert(*this);
     Row r;
     r.id = nextRowId_++;
     r.values.assign(fields_.size(), Value());
@@ -524,26 +534,30 @@ void Query::insert()
     modified_ = false;
     state_ = DataSetState::Insert;
     notify(kState);
-    if (onNewRecord) onNewRecord(*this);
-    if (afterInsert) afterInsert(*this);
+    if (onNewRecord)
+        onNewRecord(*this);
+    if (afterInsert)
+        afterInsert(*this);
 }
 
-void Query::append()
-{
+void Query::append() {
     insert();
     insertAt_ = static_cast<int>(rows_.size());
 }
 
-void Query::post()
-{
+void Query::post() {
     checkActive();
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
-    if (beforePost) beforePost(*this);
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (beforePost)
+        beforePost(*this);
     Row row = *editBuffer_;
     const bool inserting = state_ == DataSetState::Insert;
-    if (!inserting && row.original.empty()) row.original = currentRow()->values;
+    if (!inserting && row.original.empty())
+        row.original = currentRow()->values;
     if (!cachedUpdates_) {
-        if (!updateObject_) throw Error("Cannot modify a read-only dataset");
+        if (!updateObject_)
+            throw Error("Cannot modify a read-only dataset");
         row.status = inserting ? UpdateStatus::Inserted : UpdateStatus::Modified;
         applyRow(database().connection(), row);
         row.original.clear();
@@ -562,37 +576,44 @@ void Query::post()
     modified_ = false;
     state_ = DataSetState::Browse;
     eof_ = bof_ = false;
-    if (afterPost) afterPost(*this);
+    if (afterPost)
+        afterPost(*this);
     notify(kState);
     notify(kRecord);
 }
 
-void Query::cancel()
-{
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
-    if (beforeCancel) beforeCancel(*this);
+void Query::cancel() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
     editBuffer_.reset();
     modified_ = false;
     state_ = DataSetState::Browse;
-    if (afterCancel) afterCancel(*this);
+    if (afterCancel)
+        afterCancel(*this);
     notify(kState);
     notify(kRecord);
 }
 
-void Query::deleteRecord()
-{
+void Query::deleteRecord() {
     checkActive();
     if (state_ == DataSetState::Insert) {
         cancel();
         return;
     }
-    if (state_ == DataSetState::Edit) cancel();
-    if (rows_.empty()) throw Error("Cannot perform this operation on an empty dataset");
-    if (uniDirectional_) throw Error("Cannot modify a read-only dataset");
-    if (beforeDelete) beforeDelete(*this);
+    if (state_ == DataSetState::Edit)
+        cancel();
+    if (rows_.empty())
+        throw Error("Cannot perform this operation on an empty dataset");
+    if (uniDirectional_)
+        throw Error("Cannot modify a read-only dataset");
+    if (beforeDelete)
+        beforeDelete(*this);
     Row row = *currentRow();
     if (!cachedUpdates_) {
-        if (!updateObject_) throw Error("Cannot modify a read-only dataset");
+        if (!updateObject_)
+            throw Error("Cannot modify a read-only dataset");
         row.status = UpdateStatus::Deleted;
         applyRow(database().connection(), row);
     } else if (row.status != UpdateStatus::Inserted) {
@@ -600,57 +621,63 @@ void Query::deleteRecord()
         deleted_.push_back(std::move(row));
     }
     rows_.erase(rows_.begin() + current_);
-    if (current_ >= static_cast<int>(rows_.size())) current_ = static_cast<int>(rows_.size()) - 1;
+    if (current_ >= static_cast<int>(rows_.size()))
+        current_ = static_cast<int>(rows_.size()) - 1;
     eof_ = rows_.empty();
     bof_ = rows_.empty();
-    if (afterDelete) afterDelete(*this);
+    if (afterDelete)
+        afterDelete(*this);
     notify(kDataset);
-    if (afterScroll) afterScroll(*this);
+    if (afterScroll)
+        afterScroll(*this);
 }
 
-void Query::setCachedUpdates(bool on)
-{
-    if (on == cachedUpdates_) return;
-    if (!on && updatesPending()) cancelUpdates();
+void Query::setCachedUpdates(bool on) {
+    if (on == cachedUpdates_)
+        return;
+    if (!on && updatesPending())
+        cancelUpdates();
     cachedUpdates_ = on;
 }
 
-bool Query::updatesPending() const
-{
-    if (!deleted_.empty()) return true;
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return modified_;
+bool Query::updatesPending() const {
+    if (!deleted_.empty())
+        return true;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return modified_;
     return std::any_of(rows_.begin(), rows_.end(),
                        [](const Row &r) { return r.status != UpdateStatus::Unmodified; });
 }
 
-UpdateStatus Query::updateStatus() const
-{
-    if (state_ == DataSetState::Insert) return UpdateStatus::Inserted;
+UpdateStatus Query::updateStatus() const {
+    if (state_ == DataSetState::Insert)
+        return UpdateStatus::Inserted;
     const Row *r = currentRow();
     return r ? r->status : UpdateStatus::Unmodified;
 }
 
-Binds Query::bindsFor(const SqlText &stmt, const Row &row) const
-{
+Binds Query::bindsFor(const SqlText &stmt, const Row &row) const {
     Binds out;
     for (const auto &name : sqlscan::parameterNames(stmt.text())) {
         bool old = startsWithNoCase(name, "OLD_");
         const Field *f = nullptr;
-        if (old) f = const_cast<Query *>(this)->findField(std::string_view(name).substr(4));
+        if (old)
+            f = const_cast<Query *>(this)->findField(std::string_view(name).substr(4));
         if (!f) {
             f = const_cast<Query *>(this)->findField(name);
             old = false;
         }
-        if (!f) throw Error("Parameter '" + name + "' not found");
+        if (!f)
+            throw Error("Parameter '" + name + "' not found");
         const auto col = static_cast<size_t>(f->index());
         out.push_back({name, old ? row.old()[col] : row.values[col], f->dataType()});
     }
     return out;
 }
 
-void Query::applyRow(Connection &conn, const Row &row)
-{
-    if (!updateObject_) throw Error("No update object assigned to the dataset");
+void Query::applyRow(Connection &conn, const Row &row) {
+    if (!updateObject_)
+        throw Error("No update object assigned to the dataset");
     const SqlText *stmt = nullptr;
     switch (row.status) {
     case UpdateStatus::Modified:
@@ -666,22 +693,26 @@ void Query::applyRow(Connection &conn, const Row &row)
         return;
     }
     const std::string text = stmt->text();
-    if (onlyComments(text)) return;
+    if (onlyComments(text))
+        return;
     conn.execute(text, bindsFor(*stmt, row));
 }
 
-void Query::applyUpdates()
-{
+void Query::applyUpdates() {
     checkActive();
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
-    if (!updatesPending()) return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        post();
+    if (!updatesPending())
+        return;
     Connection &conn = database().connection();
     static int counter = 0;
     const std::string sp = "apply_updates_" + std::to_string(++counter);
     conn.savepoint(sp);
     try {
-        for (const auto &r : deleted_) applyRow(conn, r);
-        for (const auto &r : rows_) applyRow(conn, r);
+        for (const auto &r : deleted_)
+            applyRow(conn, r);
+        for (const auto &r : rows_)
+            applyRow(conn, r);
     } catch (...) {
         try {
             conn.rollbackToSavepoint(sp);
@@ -693,8 +724,7 @@ void Query::applyUpdates()
     conn.releaseSavepoint(sp);
 }
 
-void Query::commitUpdates()
-{
+void Query::commitUpdates() {
     for (auto &r : rows_) {
         r.original.clear();
         r.status = UpdateStatus::Unmodified;
@@ -702,20 +732,23 @@ void Query::commitUpdates()
     deleted_.clear();
 }
 
-void Query::cancelUpdates()
-{
-    if (!active()) return;
+void Query::cancelUpdates() {
+    if (!active())
+        return;
     cancel();
     std::vector<Row> kept;
     for (auto &r : rows_) {
-        if (r.status == UpdateStatus::Inserted) continue;
-        if (!r.original.empty()) r.values = std::move(r.original);
+        if (r.status == UpdateStatus::Inserted)
+            continue;
+        if (!r.original.empty())
+            r.values = std::move(r.original);
         r.original.clear();
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));
     }
     for (auto &r : deleted_) {
-        if (!r.original.empty()) r.values = std::move(r.original);
+        if (!r.original.empty())
+            r.values = std::move(r.original);
         r.original.clear();
         r.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(r));
@@ -728,27 +761,28 @@ void Query::cancelUpdates()
     notify(kDataset);
 }
 
-const Value &Query::currentValueRef(int column) const
-{
+const Value &Query::currentValueRef(int column) const {
     static const Value null;
     const auto c = static_cast<size_t>(column);
-    if (editBuffer_) return editBuffer_->values.at(c);
+    if (editBuffer_)
+        return editBuffer_->values.at(c);
     const Row *r = currentRow();
-    if (!r) return null;
+    if (!r)
+        return null;
     return r->values.at(c);
 }
 
-Value Query::currentValue(int column) const
-{
+Value Query::currentValue(int column) const {
     const auto c = static_cast<size_t>(column);
-    if (editBuffer_) return editBuffer_->values.at(c);
+    if (editBuffer_)
+        return editBuffer_->values.at(c);
     const Row *r = currentRow();
-    if (!r || (uniDirectional_ && eof_ && current_ < 0)) return Value();
+    if (!r || (uniDirectional_ && eof_ && current_ < 0))
+        return Value();
     return r->values.at(c);
 }
 
-Value Query::originalValue(int column) const
-{
+Value Query::originalValue(int column) const {
     const auto c = static_cast<size_t>(column);
     if (editBuffer_) {
         if (state_ == DataSetState::Edit) {
@@ -761,39 +795,36 @@ Value Query::originalValue(int column) const
     return r ? r->old().at(c) : Value();
 }
 
-void Query::setCurrentValue(int column, const Value &v)
-{
-    if (!editBuffer_) throw Error("Dataset not in edit or insert mode");
+void Query::setCurrentValue(int column, const Value &v) {
+    if (!editBuffer_)
+        throw Error("Dataset not in edit or insert mode");
     const auto c = static_cast<size_t>(column);
     Value converted = convertTo(fields_.at(c)->dataType(), v);
     editBuffer_->values.at(c) = std::move(converted);
-    if (fields_.at(c)->isBlob()) blobTouched_.at(c) = true;
+    if (fields_.at(c)->isBlob())
+        blobTouched_.at(c) = true;
     modified_ = true;
 }
 
-bool Query::blobModified(int column) const
-{
+bool Query::blobModified(int column) const {
     const auto c = static_cast<size_t>(column);
     return editBuffer_ && c < blobTouched_.size() && blobTouched_[c];
 }
 
-void Query::fieldChanged(Field &f)
-{
+void Query::fieldChanged(Field &f) {
     notify(kField, &f);
 }
 
-void Query::addDataSource(DataSource *ds)
-{
-    if (std::find(sources_.begin(), sources_.end(), ds) == sources_.end()) sources_.push_back(ds);
+void Query::addDataSource(DataSource *ds) {
+    if (std::find(sources_.begin(), sources_.end(), ds) == sources_.end())
+        sources_.push_back(ds);
 }
 
-void Query::removeDataSource(DataSource *ds)
-{
+void Query::removeDataSource(DataSource *ds) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), ds), sources_.end());
 }
 
-void Query::notify(int event, Field *f)
-{
+void Query::notify(int event, Field *f) {
     if (disableCount_ > 0) {
         pendingNotify_ = true;
         return;
@@ -803,104 +834,100 @@ void Query::notify(int event, Field *f)
                   : event == kField  ? DataEvent::FieldChanged
                                      : DataEvent::DatasetChanged;
     auto copy = sources_;
-    for (auto *s : copy) s->notify(e, f);
+    for (auto *s : copy)
+        s->notify(e, f);
 }
 
 // Field
 
-Value Field::value() const
-{
+Value Field::value() const {
     return owner_->currentValue(index_);
 }
 
-Value Field::oldValue() const
-{
+Value Field::oldValue() const {
     return owner_->originalValue(index_);
 }
 
-std::string Field::asString() const
-{
+std::string Field::asString() const {
     return owner_->currentValueRef(index_).toString();
 }
 
-void Field::setValue(const Value &v)
-{
+void Field::setValue(const Value &v) {
     DataSetState s = owner_->state();
     if (s != DataSetState::Edit && s != DataSetState::Insert)
         throw Error("Dataset not in edit or insert mode");
-    if (readOnly_) throw Error("Field '" + name_ + "' cannot be modified");
+    if (readOnly_)
+        throw Error("Field '" + name_ + "' cannot be modified");
     owner_->setCurrentValue(index_, v);
     owner_->fieldChanged(*this);
 }
 
-void Field::setAsString(const std::string &s)
-{
+void Field::setAsString(const std::string &s) {
     setValue(Value(s));
 }
 
-void Field::setAsBlob(Blob b)
-{
+void Field::setAsBlob(Blob b) {
     setValue(Value(std::move(b)));
 }
 
-bool Field::blobModified() const
-{
+bool Field::blobModified() const {
     return isBlob() && owner_->blobModified(index_);
 }
 
-std::string Field::displayText() const
-{
+std::string Field::displayText() const {
     Value v = value();
-    if (v.isNull()) return {};
-    if (!displayFormat_.empty() && v.isNumber()) return numbers::formatMask(v.toFloat(), displayFormat_);
-    if (type_ == DataType::Date) return dates::formatDate(v.toDateTime());
+    if (v.isNull())
+        return {};
+    if (!displayFormat_.empty() && v.isNumber())
+        return numbers::formatMask(v.toFloat(), displayFormat_);
+    if (type_ == DataType::Date)
+        return dates::formatDate(v.toDateTime());
     return v.toString();
 }
 
 // DataSource
 
-DataSource::DataSource(Query *dataset)
-{
+DataSource::DataSource(Query *dataset) {
     setDataSet(dataset);
 }
 
-DataSource::~DataSource()
-{
-    if (dataset_) dataset_->removeDataSource(this);
+DataSource::~DataSource() {
+    if (dataset_)
+        dataset_->removeDataSource(this);
 }
 
-void DataSource::setDataSet(Query *q)
-{
-    if (dataset_ == q) return;
-    if (dataset_) dataset_->removeDataSource(this);
+void DataSource::setDataSet(Query *q) {
+    if (dataset_ == q)
+        return;
+    if (dataset_)
+        dataset_->removeDataSource(this);
     dataset_ = q;
-    if (dataset_) dataset_->addDataSource(this);
+    if (dataset_)
+        dataset_->addDataSource(this);
     notify(DataEvent::DatasetChanged, nullptr);
 }
 
-DataSetState DataSource::state() const
-{
+DataSetState DataSource::state() const {
     return dataset_ ? dataset_->state() : DataSetState::Inactive;
 }
 
-int DataSource::addListener(Listener l)
-{
+int DataSource::addListener(Listener l) {
     listeners_.emplace_back(++nextId_, std::move(l));
     return nextId_;
 }
 
-void DataSource::removeListener(int id)
-{
+void DataSource::removeListener(int id) {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [id](const auto &p) { return p.first == id; }),
                      listeners_.end());
 }
 
-void DataSource::notify(DataEvent e, Field *f)
-{
-    if (!enabled_) return;
+void DataSource::notify(DataEvent e, Field *f) {
+    if (!enabled_)
+        return;
     auto copy = listeners_;
-    for (auto &[id, l] : copy) l(e, f);
+    for (auto &[id, l] : copy)
+        l(e, f);
 }
 
 } // namespace db

@@ -14,9 +14,9 @@ namespace db {
 
 // One argument of a procedure call: by name (p_x => :a) or by position.
 struct CallArg {
-    std::string name;  // upper case; empty when positional
+    std::string name; // upper case; empty when positional
     Value value;
-    std::string bind;  // the bind variable it came from (":a" without colon), empty for literals
+    std::string bind; // the bind variable it came from (":a" without colon), empty for literals
 };
 
 class ProcedureCall {

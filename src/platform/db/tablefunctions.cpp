@@ -4,16 +4,15 @@
 
 namespace db {
 
-TableFunctions &TableFunctions::instance()
-{
+TableFunctions &TableFunctions::instance() {
     static TableFunctions t;
     return t;
 }
 
-void TableFunctions::add(TableFunction f)
-{
+void TableFunctions::add(TableFunction f) {
     f.name = upper(f.name);
-    for (auto &c : f.columns) c.name = upper(c.name);
+    for (auto &c : f.columns)
+        c.name = upper(c.name);
     for (auto &existing : functions_)
         if (existing.name == f.name) {
             existing = std::move(f);

@@ -31,7 +31,8 @@ public:
     Value(bool v) : v_(std::int64_t{v ? 1 : 0}) {}
     Value(const char *s) : Value(std::string(s)) {}
     Value(std::string s) {
-        if (!s.empty()) v_ = std::move(s);
+        if (!s.empty())
+            v_ = std::move(s);
     }
     Value(DateTime d) : v_(d) {}
     Value(Blob b) : v_(std::move(b)) {}

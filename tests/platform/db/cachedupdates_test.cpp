@@ -5,12 +5,12 @@ using db::UpdateStatus;
 
 class CachedUpdatesTest : public DbFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DbFixture::SetUp();
         upd.modifySql().setText("UPDATE KORVA_FIS.ITEM SET NOME = :NOME, VALOR = :VALOR\n"
                                 "WHERE ID = :OLD_ID");
-        upd.insertSql().setText("INSERT INTO KORVA_FIS.ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+        upd.insertSql().setText(
+            "INSERT INTO KORVA_FIS.ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
         upd.deleteSql().setText("DELETE FROM KORVA_FIS.ITEM WHERE ID = :OLD_ID");
         q.setSql("SELECT ID, NOME, VALOR FROM KORVA_FIS.ITEM ORDER BY ID");
         q.setCachedUpdates(true);
@@ -18,8 +18,7 @@ protected:
         q.open();
     }
     // The save of the edit forms: one transaction around post, apply and commit.
-    void save()
-    {
+    void save() {
         database->startTransaction();
         try {
             q.post();
@@ -31,8 +30,7 @@ protected:
         }
         q.commitUpdates();
     }
-    std::string nameOf(int id)
-    {
+    std::string nameOf(int id) {
         Query r;
         r.setSql("SELECT NOME FROM KORVA_FIS.ITEM WHERE ID = :ID");
         r.paramByName("ID").setAsInteger(id);
@@ -43,8 +41,7 @@ protected:
     Query q;
 };
 
-TEST_F(CachedUpdatesTest, EditsStayInTheCacheUntilApplied)
-{
+TEST_F(CachedUpdatesTest, EditsStayInTheCacheUntilApplied) {
     q.edit();
     q.fieldByName("NOME").setAsString("Maminha");
     EXPECT_EQ(q.fieldByName("NOME").oldValue().toString(), "Alcatra");
@@ -58,8 +55,7 @@ TEST_F(CachedUpdatesTest, EditsStayInTheCacheUntilApplied)
     EXPECT_FALSE(q.updatesPending());
 }
 
-TEST_F(CachedUpdatesTest, InsertsModifiesAndDeletesApplyTogether)
-{
+TEST_F(CachedUpdatesTest, InsertsModifiesAndDeletesApplyTogether) {
     q.append();
     q.fieldByName("ID").setAsInteger(9);
     q.fieldByName("NOME").setAsString("Fraldinha");
@@ -76,8 +72,7 @@ TEST_F(CachedUpdatesTest, InsertsModifiesAndDeletesApplyTogether)
     EXPECT_EQ(count("VALOR = 1234.56"), 1);
 }
 
-TEST_F(CachedUpdatesTest, AFailingApplyRollsBackAndKeepsTheCache)
-{
+TEST_F(CachedUpdatesTest, AFailingApplyRollsBackAndKeepsTheCache) {
     q.edit();
     q.fieldByName("NOME").setAsString("Maminha");
     q.post();
@@ -98,8 +93,7 @@ TEST_F(CachedUpdatesTest, AFailingApplyRollsBackAndKeepsTheCache)
     EXPECT_EQ(nameOf(5), "Duplicada");
 }
 
-TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead)
-{
+TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead) {
     q.edit();
     q.fieldByName("NOME").setAsString("X");
     q.post();
@@ -112,13 +106,13 @@ TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRowsAsRead)
     ASSERT_EQ(q.recordCount(), 3);
     q.first();
     std::vector<std::string> names;
-    for (; !q.eof(); q.next()) names.push_back(q.fieldByName("NOME").asString());
+    for (; !q.eof(); q.next())
+        names.push_back(q.fieldByName("NOME").asString());
     EXPECT_EQ(names, (std::vector<std::string>{"Alcatra", "Picanha", "Costela"}));
     EXPECT_FALSE(q.updatesPending());
 }
 
-TEST_F(CachedUpdatesTest, ClosingDropsTheCache)
-{
+TEST_F(CachedUpdatesTest, ClosingDropsTheCache) {
     q.edit();
     q.fieldByName("NOME").setAsString("X");
     q.post();
@@ -128,8 +122,7 @@ TEST_F(CachedUpdatesTest, ClosingDropsTheCache)
     EXPECT_EQ(q.fieldByName("NOME").asString(), "Alcatra");
 }
 
-TEST_F(CachedUpdatesTest, CommentOnlyStatementsKeepRowsInTheCacheOnly)
-{
+TEST_F(CachedUpdatesTest, CommentOnlyStatementsKeepRowsInTheCacheOnly) {
     db::UpdateSql none;
     none.modifySql().setText("/* kept in memory */");
     none.insertSql().setText("/* kept in memory */");
@@ -146,8 +139,7 @@ TEST_F(CachedUpdatesTest, CommentOnlyStatementsKeepRowsInTheCacheOnly)
     EXPECT_EQ(q.recordCount(), 4);
 }
 
-TEST_F(CachedUpdatesTest, StatesEventsAndChangeTracking)
-{
+TEST_F(CachedUpdatesTest, StatesEventsAndChangeTracking) {
     std::vector<std::string> log;
     q.onNewRecord = [&](Query &d) {
         log.push_back("new");

@@ -9,8 +9,7 @@ using db::Session;
 
 class DatabaseTest : public DbFixture {};
 
-TEST_F(DatabaseTest, DatabaseNamesMatchWithoutCase)
-{
+TEST_F(DatabaseTest, DatabaseNamesMatchWithoutCase) {
     EXPECT_EQ(Session::defaultSession().findDatabase("DATA_BASE"), database.get());
     EXPECT_EQ(Session::defaultSession().findDatabase("data_base"), database.get());
     Query q("Nao_Existe");
@@ -18,8 +17,7 @@ TEST_F(DatabaseTest, DatabaseNamesMatchWithoutCase)
     EXPECT_THROW(q.open(), db::Error);
 }
 
-TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused)
-{
+TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused) {
     Session other("Other");
     db::Handle foreign = other.openHandle({"SERVER NAME=:memory:"});
     Database d;
@@ -32,8 +30,7 @@ TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused)
     EXPECT_FALSE(d.connected());
 }
 
-TEST_F(DatabaseTest, DetachingLeavesTheHostConnectionOpenAndClosesDatasets)
-{
+TEST_F(DatabaseTest, DetachingLeavesTheHostConnectionOpenAndClosesDatasets) {
     Query q;
     q.setSql("SELECT ID FROM KORVA_FIS.ITEM");
     q.open();
@@ -50,8 +47,7 @@ TEST_F(DatabaseTest, DetachingLeavesTheHostConnectionOpenAndClosesDatasets)
     EXPECT_EQ(r.fieldByName("N").asInteger(), 3);
 }
 
-TEST_F(DatabaseTest, ConnectsByItselfFromItsParametersAndRunsAfterConnect)
-{
+TEST_F(DatabaseTest, ConnectsByItselfFromItsParametersAndRunsAfterConnect) {
     auto path = std::filesystem::temp_directory_path() / "korva_db_connect_test.db";
     std::filesystem::remove(path);
     Database own;
@@ -72,8 +68,7 @@ TEST_F(DatabaseTest, ConnectsByItselfFromItsParametersAndRunsAfterConnect)
     std::filesystem::remove(path);
 }
 
-TEST_F(DatabaseTest, TransactionsCommitAndRollBack)
-{
+TEST_F(DatabaseTest, TransactionsCommitAndRollBack) {
     Query q;
     q.setSql("UPDATE KORVA_FIS.ITEM SET NOME = 'Z' WHERE ID = 1");
     database->startTransaction();
@@ -94,8 +89,7 @@ TEST_F(DatabaseTest, TransactionsCommitAndRollBack)
     EXPECT_EQ(count(), 2);
 }
 
-TEST_F(DatabaseTest, CommitInsideABlockEndsTheTransactionCleanly)
-{
+TEST_F(DatabaseTest, CommitInsideABlockEndsTheTransactionCleanly) {
     database->startTransaction();
     Query u;
     u.setSql("UPDATE KORVA_FIS.ITEM SET NOME = 'antes' WHERE ID = 1");
@@ -109,8 +103,7 @@ TEST_F(DatabaseTest, CommitInsideABlockEndsTheTransactionCleanly)
     EXPECT_EQ(count("NOME IN ('antes', 'bloco')"), 2);
 }
 
-TEST_F(DatabaseTest, AnUnhandledErrorUndoesTheWholeBlock)
-{
+TEST_F(DatabaseTest, AnUnhandledErrorUndoesTheWholeBlock) {
     Query b;
     b.setSql("BEGIN\n UPDATE KORVA_FIS.ITEM SET NOME = 'x' WHERE ID = 1;\n"
              " INSERT INTO KORVA_FIS.ITEM (ID) VALUES (2);\nEND;");
@@ -118,14 +111,20 @@ TEST_F(DatabaseTest, AnUnhandledErrorUndoesTheWholeBlock)
     EXPECT_EQ(count("NOME = 'x'"), 0);
 }
 
-TEST_F(DatabaseTest, TheAuditBlockRunsAsWrittenAndSwallowsAFailedInsert)
-{
-    const char *lines[] = {"begin", " begin",
-                           "  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)",
-                           "    values (USER, sysdate, :form, :action, :log ); ", "  commit;",
-                           " EXCEPTION WHEN others THEN", "   null;", " end;", "end;"};
+TEST_F(DatabaseTest, TheAuditBlockRunsAsWrittenAndSwallowsAFailedInsert) {
+    const char *lines[] = {
+        "begin",
+        " begin",
+        "  insert into KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)",
+        "    values (USER, sysdate, :form, :action, :log ); ",
+        "  commit;",
+        " EXCEPTION WHEN others THEN",
+        "   null;",
+        " end;",
+        "end;"};
     Query b;
-    for (auto *l : lines) b.sql().add(l);
+    for (auto *l : lines)
+        b.sql().add(l);
     b.paramByName("form").setAsString("F_Teste");
     b.paramByName("action").setAsString("I");
     b.paramByName("log").setAsString("texto");
@@ -153,9 +152,9 @@ TEST_F(DatabaseTest, TheAuditBlockRunsAsWrittenAndSwallowsAFailedInsert)
     EXPECT_EQ(log.fieldByName("OBSERVACAO").asString(), "texto");
 }
 
-TEST_F(DatabaseTest, SessionPrivateTablesKeepRowsAcrossCommits)
-{
-    native("CREATE TEMP TABLE \"KORVA.CLAUSULA_IN\" (CHAVE NUMBER, NUMERO NUMBER, CARACTER VARCHAR2(4000), DATA DATE)");
+TEST_F(DatabaseTest, SessionPrivateTablesKeepRowsAcrossCommits) {
+    native("CREATE TEMP TABLE \"KORVA.CLAUSULA_IN\" (CHAVE NUMBER, NUMERO NUMBER, CARACTER "
+           "VARCHAR2(4000), DATA DATE)");
     database->startTransaction();
     Query i;
     i.setSql("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , DATA )\nVALUES ( :CHAVE , :DADOS )");
@@ -170,8 +169,7 @@ TEST_F(DatabaseTest, SessionPrivateTablesKeepRowsAcrossCommits)
     EXPECT_EQ(r.fieldByName("DATA").asString(), "01/03/2019");
 }
 
-TEST_F(DatabaseTest, SetRoleChecksTheConfiguredPassword)
-{
+TEST_F(DatabaseTest, SetRoleChecksTheConfiguredPassword) {
     auto &conn = dynamic_cast<db::Connection &>(database->connection());
     (void)conn;
     Query q;

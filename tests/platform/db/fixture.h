@@ -13,9 +13,9 @@
 // An in-memory database attached as "Data_Base", with a small table of items.
 class DbFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        handle = db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=tester"});
+    void SetUp() override {
+        handle =
+            db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=tester"});
         database = std::make_unique<db::Database>();
         database->setDatabaseName("Data_Base");
         database->setHandle(handle);
@@ -24,14 +24,12 @@ protected:
         native("INSERT INTO \"KORVA_FIS.ITEM\" VALUES (1, 'Alcatra', 10.5, 46000), "
                "(2, 'Picanha', 20.25, 46001.5), (3, 'Costela', NULL, NULL)");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         database.reset();
         db::Session::defaultSession().closeHandle(handle);
     }
     void native(const std::string &sql) { database->connection().executeNative(sql); }
-    long long count(const std::string &where = "1=1")
-    {
+    long long count(const std::string &where = "1=1") {
         db::Query q;
         q.sql().add("SELECT COUNT(*) N FROM KORVA_FIS.ITEM WHERE " + where);
         q.open();

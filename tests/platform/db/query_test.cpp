@@ -7,15 +7,15 @@ using db::Query;
 
 class QueryTest : public DbFixture {};
 
-TEST_F(QueryTest, OpensBySessionNameAndReadsFieldsInSelectOrder)
-{
+TEST_F(QueryTest, OpensBySessionNameAndReadsFieldsInSelectOrder) {
     Query q("data_base");
     q.sql().add("select nome, id, valor, data, valor * 2 dobro, sysdate agora");
     q.sql().add("  from korva_fis.item where id = :ID order by id");
     q.paramByName("id").setAsInteger(2);
     q.open();
     ASSERT_EQ(q.fieldCount(), 6);
-    EXPECT_EQ(q.fieldNames(), (std::vector<std::string>{"NOME", "ID", "VALOR", "DATA", "DOBRO", "AGORA"}));
+    EXPECT_EQ(q.fieldNames(),
+              (std::vector<std::string>{"NOME", "ID", "VALOR", "DATA", "DOBRO", "AGORA"}));
     EXPECT_EQ(q.fieldByName("Nome").asString(), "Picanha");
     EXPECT_EQ(q.fieldByName("VALOR").dataType(), DataType::Float);
     EXPECT_EQ(q.fieldByName("DATA").dataType(), DataType::DateTime);
@@ -27,8 +27,7 @@ TEST_F(QueryTest, OpensBySessionNameAndReadsFieldsInSelectOrder)
     EXPECT_EQ(q.findField("NADA"), nullptr);
 }
 
-TEST_F(QueryTest, EmptyResultStillHasTypedFields)
-{
+TEST_F(QueryTest, EmptyResultStillHasTypedFields) {
     Query q;
     q.setSql("SELECT ID, NOME, DATA FROM KORVA_FIS.ITEM WHERE ID < 0");
     q.open();
@@ -40,8 +39,7 @@ TEST_F(QueryTest, EmptyResultStillHasTypedFields)
     EXPECT_TRUE(q.fieldByName("NOME").isNull());
 }
 
-TEST_F(QueryTest, NavigatesLikeTheClientLibrary)
-{
+TEST_F(QueryTest, NavigatesLikeTheClientLibrary) {
     Query q;
     q.setSql("SELECT ID, NOME FROM KORVA_FIS.ITEM ORDER BY ID");
     q.open();
@@ -73,8 +71,7 @@ TEST_F(QueryTest, NavigatesLikeTheClientLibrary)
     EXPECT_FALSE(q.bookmarkValid(mark));
 }
 
-TEST_F(QueryTest, SnapshotSurvivesChangesToTheTablesItRead)
-{
+TEST_F(QueryTest, SnapshotSurvivesChangesToTheTablesItRead) {
     Query q;
     q.setSql("SELECT ID, NOME FROM KORVA_FIS.ITEM ORDER BY ID");
     q.open();
@@ -87,21 +84,20 @@ TEST_F(QueryTest, SnapshotSurvivesChangesToTheTablesItRead)
     EXPECT_EQ(q.fieldByName("NOME").asString(), "Alcatra");
 }
 
-TEST_F(QueryTest, ForwardOnlyReadsEveryRowOnceAndRefusesGoingBack)
-{
+TEST_F(QueryTest, ForwardOnlyReadsEveryRowOnceAndRefusesGoingBack) {
     Query q;
     q.setUniDirectional(true);
     q.setSql("SELECT ID FROM KORVA_FIS.ITEM ORDER BY ID");
     q.open();
     long long sum = 0;
-    for (; !q.eof(); q.next()) sum += q.fieldByName("ID").asInteger();
+    for (; !q.eof(); q.next())
+        sum += q.fieldByName("ID").asInteger();
     EXPECT_EQ(sum, 6);
     EXPECT_THROW(q.prior(), db::Error);
     EXPECT_THROW(q.edit(), db::Error);
 }
 
-TEST_F(QueryTest, ChangingTheSqlClosesAndKeepsValuesOfSameNamedParams)
-{
+TEST_F(QueryTest, ChangingTheSqlClosesAndKeepsValuesOfSameNamedParams) {
     Query q;
     q.setSql("SELECT ID FROM KORVA_FIS.ITEM WHERE ID = :Código");
     ASSERT_EQ(q.params().count(), 1);
@@ -115,8 +111,7 @@ TEST_F(QueryTest, ChangingTheSqlClosesAndKeepsValuesOfSameNamedParams)
     EXPECT_THROW(q.paramByName("outro"), db::Error);
 }
 
-TEST_F(QueryTest, ParametersFollowTheEngineScanner)
-{
+TEST_F(QueryTest, ParametersFollowTheEngineScanner) {
     struct Case {
         const char *sql;
         std::vector<std::string> names;
@@ -130,7 +125,8 @@ TEST_F(QueryTest, ParametersFollowTheEngineScanner)
         Query q;
         q.setSql(c.sql);
         std::vector<std::string> names;
-        for (const auto &p : q.params()) names.push_back(p.name());
+        for (const auto &p : q.params())
+            names.push_back(p.name());
         EXPECT_EQ(names, c.names) << c.sql;
     }
     Query q;
@@ -140,15 +136,15 @@ TEST_F(QueryTest, ParametersFollowTheEngineScanner)
     EXPECT_EQ(q.fieldByName("V").asString(), "a:bc");
 }
 
-TEST_F(QueryTest, BadInputRaisesAClearErrorAndChangesNothing)
-{
+TEST_F(QueryTest, BadInputRaisesAClearErrorAndChangesNothing) {
     Query q;
     q.setSql("SELECT * FROM KORVA_FIS.NAO_EXISTE");
     try {
         q.open();
         FAIL();
     } catch (const db::Error &e) {
-        EXPECT_NE(std::string(e.what()).find("KORVA_FIS.NAO_EXISTE"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("KORVA_FIS.NAO_EXISTE"), std::string::npos)
+            << e.what();
     }
     EXPECT_FALSE(q.active());
 
@@ -163,8 +159,7 @@ TEST_F(QueryTest, BadInputRaisesAClearErrorAndChangesNothing)
     EXPECT_EQ(count(), 3);
 }
 
-TEST_F(QueryTest, DataSourcesHearStateAndValueChanges)
-{
+TEST_F(QueryTest, DataSourcesHearStateAndValueChanges) {
     Query q;
     q.setSql("SELECT ID, NOME FROM KORVA_FIS.ITEM ORDER BY ID");
     db::DataSource ds(&q);

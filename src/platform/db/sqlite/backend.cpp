@@ -4,13 +4,13 @@
 #include "../datetime.h"
 #include "../error.h"
 #include "../numtext.h"
+#include "../routines.h"
 #include "../session.h"
 #include "../sqlscan.h"
-#include "../routines.h"
+#include "../tablefunctions.h"
 #include "functions.h"
 #include "sha256.h"
 #include "tablefunctions.h"
-#include "../tablefunctions.h"
 
 #include <sqlite3.h>
 
@@ -19,8 +19,7 @@
 
 namespace db {
 
-Backend &defaultBackend()
-{
+Backend &defaultBackend() {
     static sqlite::SqliteBackend backend;
     return backend;
 }
@@ -31,13 +30,11 @@ namespace db::sqlite {
 
 namespace {
 
-[[noreturn]] void fail(sqlite3 *db)
-{
+[[noreturn]] void fail(sqlite3 *db) {
     throw Error(sqlite3_errmsg(db));
 }
 
-void exec(sqlite3 *db, const char *sql)
-{
+void exec(sqlite3 *db, const char *sql) {
     char *err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "SQLite error";
@@ -46,8 +43,7 @@ void exec(sqlite3 *db, const char *sql)
     }
 }
 
-Value columnValue(sqlite3_stmt *st, int i, DataType type)
-{
+Value columnValue(sqlite3_stmt *st, int i, DataType type) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
         return Value();
@@ -55,13 +51,16 @@ Value columnValue(sqlite3_stmt *st, int i, DataType type)
         auto v = sqlite3_column_int64(st, i);
         if (type == DataType::Date || type == DataType::DateTime)
             return Value(DateTime{static_cast<double>(v)});
-        if (type == DataType::Text) return Value(std::to_string(v));
+        if (type == DataType::Text)
+            return Value(std::to_string(v));
         return Value(static_cast<long long>(v));
     }
     case SQLITE_FLOAT: {
         double v = sqlite3_column_double(st, i);
-        if (type == DataType::Date || type == DataType::DateTime) return Value(DateTime{v});
-        if (type == DataType::Text) return Value(numbers::toText(v));
+        if (type == DataType::Date || type == DataType::DateTime)
+            return Value(DateTime{v});
+        if (type == DataType::Text)
+            return Value(numbers::toText(v));
         return Value(numbers::clean(v));
     }
     case SQLITE_TEXT: {
@@ -76,25 +75,30 @@ Value columnValue(sqlite3_stmt *st, int i, DataType type)
 }
 
 // A text travelling to a date or number column converts as Oracle's session would.
-Value coerce(const Value &v, DataType target)
-{
-    if (!v.isText()) return v;
+Value coerce(const Value &v, DataType target) {
+    if (!v.isText())
+        return v;
     const std::string s = v.toString();
     if (target == DataType::Date || target == DataType::DateTime) {
-        if (auto d = dates::parse(s)) return Value(*d);
+        if (auto d = dates::parse(s))
+            return Value(*d);
     } else if (target == DataType::Float || target == DataType::Integer) {
-        if (auto n = numbers::parseSessionNumber(s)) return Value(*n);
+        if (auto n = numbers::parseSessionNumber(s))
+            return Value(*n);
     }
     return v;
 }
 
-void bindValue(sqlite3 *db, sqlite3_stmt *st, int i, const Value &v)
-{
+void bindValue(sqlite3 *db, sqlite3_stmt *st, int i, const Value &v) {
     int rc = SQLITE_OK;
-    if (v.isNull()) rc = sqlite3_bind_null(st, i);
-    else if (v.isInteger()) rc = sqlite3_bind_int64(st, i, v.toInteger());
-    else if (v.isFloat()) rc = sqlite3_bind_double(st, i, v.toFloat());
-    else if (v.isDateTime()) rc = sqlite3_bind_double(st, i, v.toDateTime().days);
+    if (v.isNull())
+        rc = sqlite3_bind_null(st, i);
+    else if (v.isInteger())
+        rc = sqlite3_bind_int64(st, i, v.toInteger());
+    else if (v.isFloat())
+        rc = sqlite3_bind_double(st, i, v.toFloat());
+    else if (v.isDateTime())
+        rc = sqlite3_bind_double(st, i, v.toDateTime().days);
     else if (v.isBlob()) {
         const Blob &b = v.blob();
         rc = sqlite3_bind_blob(st, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -102,14 +106,15 @@ void bindValue(sqlite3 *db, sqlite3_stmt *st, int i, const Value &v)
         std::string s = v.toString();
         rc = sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    if (rc != SQLITE_OK) fail(db);
+    if (rc != SQLITE_OK)
+        fail(db);
 }
 
 } // namespace
 
-DataType declaredType(const char *decl)
-{
-    if (!decl || !*decl) return DataType::Unknown;
+DataType declaredType(const char *decl) {
+    if (!decl || !*decl)
+        return DataType::Unknown;
     std::string d = upper(decl);
     if (d.find("DATE") != std::string::npos || d.find("TIMESTAMP") != std::string::npos)
         return DataType::DateTime;
@@ -118,14 +123,14 @@ DataType declaredType(const char *decl)
     if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos ||
         d.find("TEXT") != std::string::npos)
         return DataType::Text;
-    if (d == "INTEGER" || d == "INT") return DataType::Integer;
+    if (d == "INTEGER" || d == "INT")
+        return DataType::Integer;
     return DataType::Float;
 }
 
 // Schema catalog
 
-void SchemaCatalog::load(sqlite3 *db)
-{
+void SchemaCatalog::load(sqlite3 *db) {
     tables_.clear();
     byColumn_.clear();
     const char *sql = "SELECT s.name, p.name, p.type FROM "
@@ -133,7 +138,8 @@ void SchemaCatalog::load(sqlite3 *db)
                       " SELECT name FROM sqlite_temp_schema WHERE type IN ('table','view')) s, "
                       "pragma_table_info(s.name) p";
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return;
     std::map<std::string, bool> conflict;
     while (sqlite3_step(st) == SQLITE_ROW) {
         std::string table = upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
@@ -141,14 +147,15 @@ void SchemaCatalog::load(sqlite3 *db)
         DataType t = declaredType(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
         tables_[table][col] = t;
         auto it = byColumn_.find(col);
-        if (it == byColumn_.end()) byColumn_[col] = t;
-        else if (it->second != t) it->second = DataType::Unknown;
+        if (it == byColumn_.end())
+            byColumn_[col] = t;
+        else if (it->second != t)
+            it->second = DataType::Unknown;
     }
     sqlite3_finalize(st);
 }
 
-DataType SchemaCatalog::columnType(std::string_view table, std::string_view column) const
-{
+DataType SchemaCatalog::columnType(std::string_view table, std::string_view column) const {
     std::string t = upper(table), c = upper(column);
     if (!t.size() || t.front() != '"') {
         // accept both KORVA_FIS.EMPRESA and "KORVA_FIS.EMPRESA"
@@ -179,8 +186,7 @@ namespace {
 class SqliteCursor : public Cursor {
 public:
     SqliteCursor(sqlite3 *db, sqlite3_stmt *st, const std::vector<DataType> &hints)
-        : db_(db), st_(st)
-    {
+        : db_(db), st_(st) {
         const int n = sqlite3_column_count(st);
         step(); // the first row tells the types of expression columns
         for (int i = 0; i < n; ++i) {
@@ -206,7 +212,8 @@ public:
                     break;
                 }
             }
-            if (c.type == DataType::Unknown) c.type = DataType::Text;
+            if (c.type == DataType::Unknown)
+                c.type = DataType::Text;
             columns_.push_back(std::move(c));
         }
         pending_ = hasRow_;
@@ -215,27 +222,27 @@ public:
 
     int columnCount() const override { return static_cast<int>(columns_.size()); }
     const ColumnInfo &column(int i) const override { return columns_.at(static_cast<size_t>(i)); }
-    bool next() override
-    {
+    bool next() override {
         if (pending_) {
             pending_ = false;
             return true;
         }
-        if (!hasRow_) return false;
+        if (!hasRow_)
+            return false;
         step();
         return hasRow_;
     }
-    Value value(int i) const override
-    {
+    Value value(int i) const override {
         return columnValue(st_, i, columns_[static_cast<size_t>(i)].type);
     }
 
 private:
-    void step()
-    {
+    void step() {
         int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) hasRow_ = true;
-        else if (rc == SQLITE_DONE) hasRow_ = false;
+        if (rc == SQLITE_ROW)
+            hasRow_ = true;
+        else if (rc == SQLITE_DONE)
+            hasRow_ = false;
         else {
             hasRow_ = false;
             fail(db_);
@@ -258,8 +265,7 @@ public:
 } // namespace
 
 SqliteConnection::SqliteConnection(const std::string &path, std::string user)
-    : user_(std::move(user))
-{
+    : user_(std::move(user)) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -284,16 +290,15 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user)
     }
 }
 
-SqliteConnection::~SqliteConnection()
-{
+SqliteConnection::~SqliteConnection() {
     if (db_) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
 }
 
-void SqliteConnection::refresh()
-{
+void SqliteConnection::refresh() {
     unsigned gen = Routines::instance().generation();
     if (gen != routinesGeneration_) {
         registerRoutines(db_, *this);
@@ -322,19 +327,19 @@ void SqliteConnection::refresh()
     }
 }
 
-const Translation &SqliteConnection::translated(std::string_view sql)
-{
+const Translation &SqliteConnection::translated(std::string_view sql) {
     refresh();
     std::string key(sql);
     auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
-    if (cache_.size() > 2000) cache_.clear();
+    if (it != cache_.end())
+        return it->second;
+    if (cache_.size() > 2000)
+        cache_.clear();
     return cache_.emplace(std::move(key), translate(sql, catalog_)).first->second;
 }
 
 std::unique_ptr<SqliteConnection::Statement> SqliteConnection::prepare(const Translation &t,
-                                                                        const Binds &binds)
-{
+                                                                       const Binds &binds) {
     auto s = std::make_unique<Statement>();
     s->db = db_;
     if (sqlite3_prepare_v2(db_, t.sql.c_str(), static_cast<int>(t.sql.size()), &s->st, nullptr) !=
@@ -348,7 +353,8 @@ std::unique_ptr<SqliteConnection::Statement> SqliteConnection::prepare(const Tra
                 b = &x;
                 break;
             }
-        if (!b) throw Error("No value for parameter '" + ref.name + "'");
+        if (!b)
+            throw Error("No value for parameter '" + ref.name + "'");
         Value v = b->type == DataType::Text || b->type == DataType::Unknown
                       ? coerce(b->value, ref.target)
                       : b->value;
@@ -357,8 +363,7 @@ std::unique_ptr<SqliteConnection::Statement> SqliteConnection::prepare(const Tra
     return s;
 }
 
-std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Binds &binds)
-{
+std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Binds &binds) {
     if (sqlscan::isAnonymousBlock(sql)) {
         runBlock(*this, sql, binds, nullptr);
         return std::make_unique<EmptyCursor>();
@@ -374,92 +379,90 @@ std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Bind
     return std::make_unique<SqliteCursor>(db_, st, t.columnTypes);
 }
 
-long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Outs *outs)
-{
-    if (sqlscan::isAnonymousBlock(sql)) return runBlock(*this, sql, binds, outs);
+long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Outs *outs) {
+    if (sqlscan::isAnonymousBlock(sql))
+        return runBlock(*this, sql, binds, outs);
     const Translation &t = translated(sql);
     if (t.kind == StatementKind::SetRole) {
         setRole(t);
         return 0;
     }
-    if (t.sql.empty()) return 0;
+    if (t.sql.empty())
+        return 0;
     auto s = prepare(t, binds);
     int rc;
     while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) fail(db_);
+    if (rc != SQLITE_DONE)
+        fail(db_);
     return t.kind == StatementKind::Dml ? sqlite3_changes(db_) : 0;
 }
 
-void SqliteConnection::executeNative(std::string_view sql)
-{
+void SqliteConnection::executeNative(std::string_view sql) {
     exec(db_, std::string(sql).c_str());
 }
 
-void SqliteConnection::begin()
-{
-    if (inTransaction()) throw Error("Transaction already active");
+void SqliteConnection::begin() {
+    if (inTransaction())
+        throw Error("Transaction already active");
     exec(db_, "BEGIN");
     explicit_ = true;
 }
 
-void SqliteConnection::commit()
-{
-    if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+void SqliteConnection::commit() {
+    if (!sqlite3_get_autocommit(db_))
+        exec(db_, "COMMIT");
     explicit_ = false;
 }
 
-void SqliteConnection::rollback()
-{
-    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+void SqliteConnection::rollback() {
+    if (!sqlite3_get_autocommit(db_))
+        exec(db_, "ROLLBACK");
     explicit_ = false;
 }
 
-bool SqliteConnection::inTransaction() const
-{
+bool SqliteConnection::inTransaction() const {
     return explicit_ && !sqlite3_get_autocommit(db_);
 }
 
-void SqliteConnection::savepoint(const std::string &name)
-{
+void SqliteConnection::savepoint(const std::string &name) {
     exec(db_, ("SAVEPOINT \"" + name + "\"").c_str());
 }
 
-void SqliteConnection::releaseSavepoint(const std::string &name)
-{
+void SqliteConnection::releaseSavepoint(const std::string &name) {
     exec(db_, ("RELEASE \"" + name + "\"").c_str());
 }
 
-void SqliteConnection::rollbackToSavepoint(const std::string &name)
-{
+void SqliteConnection::rollbackToSavepoint(const std::string &name) {
     exec(db_, ("ROLLBACK TO \"" + name + "\"").c_str());
 }
 
-void SqliteConnection::commitAll()
-{
-    if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+void SqliteConnection::commitAll() {
+    if (!sqlite3_get_autocommit(db_))
+        exec(db_, "COMMIT");
     explicit_ = false;
 }
 
-void SqliteConnection::setRolePassword(const std::string &role, const std::string &password)
-{
+void SqliteConnection::setRolePassword(const std::string &role, const std::string &password) {
     std::random_device rd;
     std::string salt;
-    for (int i = 0; i < 16; ++i) salt += "0123456789abcdef"[rd() % 16];
+    for (int i = 0; i < 16; ++i)
+        salt += "0123456789abcdef"[rd() % 16];
     sqlite3_stmt *st = nullptr;
     const char *sql = "INSERT OR REPLACE INTO \"ORA$ROLES\" (ROLE, SALT, DIGEST) VALUES (?, ?, ?)";
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) fail(db_);
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+        fail(db_);
     std::string r = upper(role), digest = sha256Hex(salt + password);
     sqlite3_bind_text(st, 1, r.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, salt.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 3, digest.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) fail(db_);
+    if (rc != SQLITE_DONE)
+        fail(db_);
 }
 
-void SqliteConnection::setRole(const Translation &t)
-{
+void SqliteConnection::setRole(const Translation &t) {
     const std::string role = upper(t.role);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT SALT, DIGEST FROM \"ORA$ROLES\" WHERE ROLE = ?", -1, &st,
@@ -474,23 +477,28 @@ void SqliteConnection::setRole(const Translation &t)
         ok = sha256Hex(salt + t.rolePassword) == digest;
     }
     sqlite3_finalize(st);
-    if (!exists) throw Error("ORA-01919: role '" + role + "' does not exist");
-    if (!ok) throw Error("ORA-01979: missing or invalid password for role '" + role + "'");
+    if (!exists)
+        throw Error("ORA-01919: role '" + role + "' does not exist");
+    if (!ok)
+        throw Error("ORA-01979: missing or invalid password for role '" + role + "'");
     packageState()["ROLE:" + role] = Value(1);
 }
 
-std::unique_ptr<Connection> SqliteBackend::open(const std::map<std::string, std::string> &params)
-{
+std::unique_ptr<Connection> SqliteBackend::open(const std::map<std::string, std::string> &params) {
     auto get = [&](const char *name) {
         auto it = params.find(name);
         return it == params.end() ? std::string() : it->second;
     };
     std::string path = get("SERVER NAME");
-    if (path.empty()) path = get("DATABASE NAME");
-    if (path.empty()) path = get("PATH");
-    if (path.empty()) throw Error("No database file given (parameter SERVER NAME)");
+    if (path.empty())
+        path = get("DATABASE NAME");
+    if (path.empty())
+        path = get("PATH");
+    if (path.empty())
+        throw Error("No database file given (parameter SERVER NAME)");
     std::string user = upper(get("USER NAME"));
-    if (user.empty()) user = "KORVA";
+    if (user.empty())
+        user = "KORVA";
     return std::make_unique<SqliteConnection>(path, user);
 }
 

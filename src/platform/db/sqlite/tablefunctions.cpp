@@ -31,8 +31,7 @@ struct VCursor {
     size_t row = 0;
 };
 
-const char *typeName(DataType t)
-{
+const char *typeName(DataType t) {
     switch (t) {
     case DataType::Integer:
         return "INTEGER";
@@ -48,8 +47,7 @@ const char *typeName(DataType t)
     }
 }
 
-Value fromSqlite(sqlite3_value *v)
-{
+Value fromSqlite(sqlite3_value *v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return Value(static_cast<long long>(sqlite3_value_int64(v)));
@@ -67,15 +65,16 @@ Value fromSqlite(sqlite3_value *v)
     }
 }
 
-int xConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **err)
-{
+int xConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **err) {
     auto *m = static_cast<Module *>(aux);
     std::string ddl = "CREATE TABLE x(";
     for (size_t i = 0; i < m->fn.columns.size(); ++i) {
-        if (i) ddl += ", ";
+        if (i)
+            ddl += ", ";
         ddl += "\"" + m->fn.columns[i].name + "\" " + typeName(m->fn.columns[i].type);
     }
-    for (int i = 0; i < m->fn.argc; ++i) ddl += ", ARG" + std::to_string(i + 1) + " HIDDEN";
+    for (int i = 0; i < m->fn.argc; ++i)
+        ddl += ", ARG" + std::to_string(i + 1) + " HIDDEN";
     ddl += ")";
     int rc = sqlite3_declare_vtab(db, ddl.c_str());
     if (rc != SQLITE_OK) {
@@ -88,22 +87,22 @@ int xConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **ou
     return SQLITE_OK;
 }
 
-int xDisconnect(sqlite3_vtab *t)
-{
+int xDisconnect(sqlite3_vtab *t) {
     delete reinterpret_cast<VTab *>(t);
     return SQLITE_OK;
 }
 
-int xBestIndex(sqlite3_vtab *t, sqlite3_index_info *info)
-{
+int xBestIndex(sqlite3_vtab *t, sqlite3_index_info *info) {
     auto *vt = reinterpret_cast<VTab *>(t);
     const int first = static_cast<int>(vt->module->fn.columns.size());
     const int argc = vt->module->fn.argc;
     int seen = 0;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &c = info->aConstraint[i];
-        if (c.iColumn < first) continue;
-        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) return SQLITE_CONSTRAINT;
+        if (c.iColumn < first)
+            continue;
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            return SQLITE_CONSTRAINT;
         const int arg = c.iColumn - first;
         info->aConstraintUsage[i].argvIndex = arg + 1;
         info->aConstraintUsage[i].omit = 1;
@@ -117,25 +116,23 @@ int xBestIndex(sqlite3_vtab *t, sqlite3_index_info *info)
     return SQLITE_OK;
 }
 
-int xOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
-{
+int xOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out) {
     auto *c = new VCursor();
     *out = &c->base;
     return SQLITE_OK;
 }
 
-int xClose(sqlite3_vtab_cursor *c)
-{
+int xClose(sqlite3_vtab_cursor *c) {
     delete reinterpret_cast<VCursor *>(c);
     return SQLITE_OK;
 }
 
-int xFilter(sqlite3_vtab_cursor *cur, int, const char *, int argc, sqlite3_value **argv)
-{
+int xFilter(sqlite3_vtab_cursor *cur, int, const char *, int argc, sqlite3_value **argv) {
     auto *c = reinterpret_cast<VCursor *>(cur);
     auto *vt = reinterpret_cast<VTab *>(cur->pVtab);
     std::vector<Value> args;
-    for (int i = 0; i < argc; ++i) args.push_back(fromSqlite(argv[i]));
+    for (int i = 0; i < argc; ++i)
+        args.push_back(fromSqlite(argv[i]));
     try {
         c->rows = vt->module->fn.fn(*vt->module->owner, args);
     } catch (const std::exception &e) {
@@ -149,20 +146,17 @@ int xFilter(sqlite3_vtab_cursor *cur, int, const char *, int argc, sqlite3_value
     return SQLITE_OK;
 }
 
-int xNext(sqlite3_vtab_cursor *cur)
-{
+int xNext(sqlite3_vtab_cursor *cur) {
     ++reinterpret_cast<VCursor *>(cur)->row;
     return SQLITE_OK;
 }
 
-int xEof(sqlite3_vtab_cursor *cur)
-{
+int xEof(sqlite3_vtab_cursor *cur) {
     auto *c = reinterpret_cast<VCursor *>(cur);
     return c->row >= c->rows.size();
 }
 
-int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
-{
+int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col) {
     auto *c = reinterpret_cast<VCursor *>(cur);
     const auto &row = c->rows[c->row];
     if (col < 0 || static_cast<size_t>(col) >= row.size()) {
@@ -170,10 +164,14 @@ int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
         return SQLITE_OK;
     }
     const Value &v = row[static_cast<size_t>(col)];
-    if (v.isNull()) sqlite3_result_null(ctx);
-    else if (v.isInteger()) sqlite3_result_int64(ctx, v.toInteger());
-    else if (v.isFloat()) sqlite3_result_double(ctx, v.toFloat());
-    else if (v.isDateTime()) sqlite3_result_double(ctx, v.toDateTime().days);
+    if (v.isNull())
+        sqlite3_result_null(ctx);
+    else if (v.isInteger())
+        sqlite3_result_int64(ctx, v.toInteger());
+    else if (v.isFloat())
+        sqlite3_result_double(ctx, v.toFloat());
+    else if (v.isDateTime())
+        sqlite3_result_double(ctx, v.toDateTime().days);
     else if (v.isBlob())
         sqlite3_result_blob(ctx, v.blob().data(), static_cast<int>(v.blob().size()),
                             SQLITE_TRANSIENT);
@@ -184,14 +182,12 @@ int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
     return SQLITE_OK;
 }
 
-int xRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *id)
-{
+int xRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *id) {
     *id = static_cast<sqlite3_int64>(reinterpret_cast<VCursor *>(cur)->row);
     return SQLITE_OK;
 }
 
-sqlite3_module makeModule()
-{
+sqlite3_module makeModule() {
     sqlite3_module m{};
     m.iVersion = 0;
     m.xCreate = nullptr; // eponymous only
@@ -213,8 +209,7 @@ const sqlite3_module kModule = makeModule();
 
 } // namespace
 
-void registerTableFunctions(sqlite3 *db, Connection &owner)
-{
+void registerTableFunctions(sqlite3 *db, Connection &owner) {
     for (const auto &fn : TableFunctions::instance().all()) {
         auto *m = new Module{fn, &owner};
         sqlite3_create_module_v2(db, mangle(fn.name).c_str(), &kModule, m,
