@@ -55,4 +55,11 @@ private:
     bool loading_ = false;
 };
 
+// Visits every row of an open dataset, calling `visit` on each as the current row, and comes
+// back to the row it started on. Scroll events do not run and the kit's own controls ignore the
+// dataset's notifications meanwhile. Nothing is visited while the dataset edits or inserts.
+void walkRows(db::Query &dataset, const std::function<void()> &visit);
+// True while walkRows is walking `dataset`.
+bool walking(const db::Query *dataset);
+
 } // namespace ui

@@ -16,6 +16,7 @@ namespace ui {
 
 class DBGrid;
 class GridModel;
+class GridStrip;
 class GridBandHeader;
 class GridFooter;
 
@@ -63,6 +64,7 @@ public:
     void setSummary(SummaryKind kind, std::string mask = {});
 
 private:
+    friend class DBGrid;
     DBGrid *grid_;
     std::string fieldName_, caption_, mask_, summaryMask_;
     int width_;
@@ -143,7 +145,6 @@ private:
     void listen(db::DataEvent e, db::Field *f);
     void applyColumnWidths();
     void followDataset();
-    void layoutBands();
 
     db::DataSource *source_ = nullptr;
     int listenerId_ = 0;
@@ -153,6 +154,7 @@ private:
     bool footerVisible_ = false;
     bool readOnly_ = false;
     bool following_ = false;
+    bool autoColumns_ = false;
     QTableView *view_widget_;
     GridBandHeader *bandHeader_;
     GridFooter *footer_;

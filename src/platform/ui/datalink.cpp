@@ -1,0 +1,156 @@
+#include "ui/datalink.h"
+
+#include "ui/application.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+std::vector<const db::Query *> &walked() {
+    static std::vector<const db::Query *> list;
+    return list;
+}
+
+} // namespace
+
+bool walking(const db::Query *dataset) {
+    const auto &list = walked();
+    return dataset && std::find(list.begin(), list.end(), dataset) != list.end();
+}
+
+void walkRows(db::Query &dataset, const std::function<void()> &visit) {
+    if (!dataset.active() || dataset.state() != db::DataSetState::Browse || dataset.isEmpty())
+        return;
+    // The walk is the grid reading, not the user moving: no scroll handlers.
+    struct Restore {
+        db::Query &q;
+        db::Query::Event before, after;
+        db::Bookmark mark;
+        ~Restore() {
+            try {
+                if (q.bookmarkValid(mark))
+                    q.gotoBookmark(mark);
+            } catch (...) {
+            }
+            q.beforeScroll = std::move(before);
+            q.afterScroll = std::move(after);
+            q.enableControls();
+            walked().erase(std::find(walked().begin(), walked().end(), &q));
+        }
+    };
+    walked().push_back(&dataset);
+    dataset.disableControls();
+    Restore restore{dataset, std::exchange(dataset.beforeScroll, nullptr),
+                    std::exchange(dataset.afterScroll, nullptr), dataset.bookmark()};
+    for (dataset.first(); !dataset.eof(); dataset.next())
+        visit();
+}
+
+DataLink::DataLink(Refresh refresh) : refresh_(std::move(refresh)) {}
+
+DataLink::~DataLink() {
+    if (source_)
+        source_->removeListener(listenerId_);
+}
+
+void DataLink::bind(db::DataSource *source, std::string fieldName) {
+    fieldName_ = std::move(fieldName);
+    if (source == source_) {
+        modified_ = false;
+        refreshNow();
+        return;
+    }
+    setDataSource(source);
+}
+
+void DataLink::setDataSource(db::DataSource *source) {
+    if (source_)
+        source_->removeListener(listenerId_);
+    source_ = source;
+    listenerId_ = 0;
+    if (source_)
+        listenerId_ = source_->addListener([this](db::DataEvent e, db::Field *f) { listen(e, f); });
+    modified_ = false;
+    refreshNow();
+}
+
+void DataLink::setFieldName(std::string fieldName) {
+    fieldName_ = std::move(fieldName);
+    modified_ = false;
+    refreshNow();
+}
+
+db::Query *DataLink::dataset() const {
+    return source_ ? source_->dataSet() : nullptr;
+}
+
+db::Field *DataLink::field() const {
+    db::Query *q = dataset();
+    if (!q || !q->active() || fieldName_.empty())
+        return nullptr;
+    return q->findField(fieldName_);
+}
+
+bool DataLink::editing() const {
+    db::Query *q = dataset();
+    if (!q || !field())
+        return false;
+    return q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert;
+}
+
+bool DataLink::edit() {
+    if (readOnly_ || !source_ || !source_->enabled())
+        return false;
+    db::Field *f = field();
+    if (!f || f->readOnly())
+        return false;
+    if (editing())
+        return true;
+    db::Query *q = dataset();
+    if (q->state() != db::DataSetState::Browse || q->uniDirectional())
+        return false;
+    q->edit();
+    return editing();
+}
+
+void DataLink::refreshNow() {
+    if (loading_ || !refresh_)
+        return;
+    loading_ = true;
+    try {
+        refresh_();
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
+}
+
+void DataLink::listen(db::DataEvent e, db::Field *f) {
+    if (walking(dataset()))
+        return;
+    switch (e) {
+    case db::DataEvent::FieldChanged:
+        if (f && f != field())
+            return;
+        modified_ = false;
+        break;
+    case db::DataEvent::StateChanged:
+        // Going into edit keeps what the user is typing; leaving it drops it.
+        if (modified_ && editing())
+            return;
+        modified_ = false;
+        break;
+    case db::DataEvent::RecordChanged:
+    case db::DataEvent::DatasetChanged:
+        modified_ = false;
+        break;
+    }
+    guarded([this] { refreshNow(); });
+}
+
+} // namespace ui

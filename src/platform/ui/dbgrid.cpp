@@ -1,0 +1,792 @@
+#include "ui/dbgrid.h"
+
+#include "ui/application.h"
+#include "ui/datalink.h"
+#include "ui/gridtexts.h"
+
+#include "db/datetime.h"
+#include "db/error.h"
+#include "db/numtext.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+QString q(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+bool numericType(db::DataType t) {
+    return t == db::DataType::Integer || t == db::DataType::Float;
+}
+
+} // namespace
+
+// The rows of the dataset as last read; the grid reads them by walking the dataset, and in edit
+// or insert state keeps them and refreshes only the current row.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(DBGrid &grid) : grid_(grid) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : grid_.columnCount();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return q(text(index.row(), index.column()));
+        case Qt::EditRole: {
+            const db::Value *v = value(index.row(), index.column());
+            if (!v || v->isNull())
+                return QString();
+            if (v->isDateTime())
+                return q(db::dates::format(v->toDateTime()));
+            return q(v->toString());
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignment(index.column()));
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= grid_.columnCount())
+            return {};
+        const GridColumn &c = grid_.column(section);
+        if (role == Qt::DisplayRole) {
+            QString caption = q(c.caption().empty() ? c.fieldName() : c.caption());
+            if (c.sortOrder() == SortOrder::Ascending)
+                caption += QString::fromUtf8(" \u25B2");
+            if (c.sortOrder() == SortOrder::Descending)
+                caption += QString::fromUtf8(" \u25BC");
+            return caption;
+        }
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (!index.isValid() || grid_.readOnly())
+            return f;
+        const GridColumn &c = grid_.column(index.column());
+        db::Query *ds = grid_.dataset();
+        db::Field *field = ds && ds->active() ? ds->findField(c.fieldName()) : nullptr;
+        if (c.readOnly() || !field || field->readOnly())
+            return f;
+        return f | Qt::ItemIsEditable;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+        if (role != Qt::EditRole || !index.isValid())
+            return false;
+        bool done = false;
+        guarded([&] {
+            db::Query *ds = grid_.dataset();
+            if (!ds)
+                return;
+            db::Field &field = ds->fieldByName(grid_.column(index.column()).fieldName());
+            if (ds->state() == db::DataSetState::Browse) {
+                if (ds->recNo() != index.row() + 1)
+                    ds->setRecNo(index.row() + 1);
+                ds->edit();
+            }
+            const std::string text = value.toString().toStdString();
+            if (field.dataType() == db::DataType::Date ||
+                field.dataType() == db::DataType::DateTime) {
+                if (text.empty()) {
+                    field.clear();
+                } else {
+                    auto d = db::dates::parse(text);
+                    if (!d)
+                        throw db::Error("'" + text + "' is not a valid date");
+                    field.setValue(db::Value(*d));
+                }
+            } else {
+                field.setAsString(text);
+            }
+            done = true;
+        });
+        return done;
+    }
+
+    // Reads every row again (only in browse state; otherwise the current row).
+    void reload() {
+        db::Query *ds = grid_.dataset();
+        beginResetModel();
+        if (!ds || !ds->active()) {
+            rows_.clear();
+            fieldIndex_.clear();
+            insertRow_ = -1;
+        } else if (ds->state() == db::DataSetState::Browse) {
+            insertRow_ = -1;
+            rows_.clear();
+            walkRows(*ds, [&] { rows_.push_back(currentValues(*ds)); });
+        } else {
+            syncEditing(*ds);
+        }
+        mapColumns();
+        endResetModel();
+    }
+
+    // The dataset changed its current row's values, or went into edit or insert.
+    void refreshCurrent() {
+        db::Query *ds = grid_.dataset();
+        if (!ds || !ds->active())
+            return;
+        const int before = static_cast<int>(rows_.size());
+        syncEditing(*ds);
+        if (static_cast<int>(rows_.size()) != before) {
+            beginResetModel();
+            endResetModel();
+            return;
+        }
+        const int row = currentRow();
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+    void mapColumns() {
+        fieldIndex_.clear();
+        db::Query *ds = grid_.dataset();
+        for (int i = 0; i < grid_.columnCount(); ++i) {
+            db::Field *f =
+                ds && ds->active() ? ds->findField(grid_.column(i).fieldName()) : nullptr;
+            fieldIndex_.push_back(f ? f->index() : -1);
+        }
+    }
+    void columnsReset() {
+        beginResetModel();
+        mapColumns();
+        endResetModel();
+    }
+
+    int currentRow() const {
+        db::Query *ds = grid_.dataset();
+        if (!ds || !ds->active() || rows_.empty())
+            return -1;
+        if (insertRow_ >= 0)
+            return insertRow_;
+        return std::clamp(ds->recNo() - 1, 0, static_cast<int>(rows_.size()) - 1);
+    }
+
+    const db::Value *value(int row, int column) const {
+        if (row < 0 || row >= static_cast<int>(rows_.size()))
+            return nullptr;
+        if (column < 0 || column >= static_cast<int>(fieldIndex_.size()))
+            return nullptr;
+        const int f = fieldIndex_[static_cast<size_t>(column)];
+        const auto &values = rows_[static_cast<size_t>(row)];
+        if (f < 0 || f >= static_cast<int>(values.size()))
+            return nullptr;
+        return &values[static_cast<size_t>(f)];
+    }
+
+    db::Field *fieldOf(int column) const {
+        db::Query *ds = grid_.dataset();
+        if (!ds || !ds->active() || column < 0 || column >= static_cast<int>(fieldIndex_.size()))
+            return nullptr;
+        const int f = fieldIndex_[static_cast<size_t>(column)];
+        return f >= 0 ? &ds->field(f) : nullptr;
+    }
+
+    std::string text(int row, int column) const {
+        const db::Value *v = value(row, column);
+        if (!v || v->isNull())
+            return {};
+        db::Field *field = fieldOf(column);
+        std::string mask = grid_.column(column).displayMask();
+        if (mask.empty() && field)
+            mask = field->displayFormat();
+        if (v->isNumber() && !mask.empty())
+            return db::numbers::formatMask(v->toFloat(), mask);
+        if (v->isDateTime() || (field && field->dataType() == db::DataType::Date)) {
+            try {
+                const db::DateTime d = v->toDateTime();
+                return field && field->dataType() == db::DataType::Date ? db::dates::formatDate(d)
+                                                                        : db::dates::format(d);
+            } catch (const db::Error &) {
+            }
+        }
+        return v->toString();
+    }
+
+    Qt::Alignment alignment(int column) const {
+        Alignment a = grid_.column(column).alignment();
+        if (a == Alignment::Default) {
+            db::Field *f = fieldOf(column);
+            a = f && numericType(f->dataType()) ? Alignment::Right : Alignment::Left;
+        }
+        switch (a) {
+        case Alignment::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case Alignment::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+
+    std::string summary(int column) const {
+        const GridColumn &c = grid_.column(column);
+        if (c.summaryKind() == SummaryKind::None)
+            return {};
+        double total = 0;
+        if (c.summaryKind() == SummaryKind::Count) {
+            total = static_cast<double>(rows_.size());
+        } else {
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                const db::Value *v = value(static_cast<int>(r), column);
+                if (v && !v->isNull())
+                    total = db::numbers::add(total, v->toFloat());
+            }
+        }
+        return c.summaryMask().empty() ? db::numbers::toText(total)
+                                       : db::numbers::formatMask(total, c.summaryMask());
+    }
+
+private:
+    static std::vector<db::Value> currentValues(db::Query &ds) {
+        std::vector<db::Value> values;
+        values.reserve(static_cast<size_t>(ds.fieldCount()));
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            values.push_back(ds.field(i).value());
+        return values;
+    }
+
+    // Keeps the cached rows and writes the current row's values; an insert gets a row of its own.
+    void syncEditing(db::Query &ds) {
+        if (ds.state() == db::DataSetState::Insert) {
+            if (insertRow_ < 0) {
+                insertRow_ = std::clamp(ds.recNo() - 1, 0, static_cast<int>(rows_.size()));
+                rows_.insert(rows_.begin() + insertRow_, currentValues(ds));
+            }
+            rows_[static_cast<size_t>(insertRow_)] = currentValues(ds);
+            return;
+        }
+        if (insertRow_ >= 0) {
+            rows_.erase(rows_.begin() + insertRow_);
+            insertRow_ = -1;
+        }
+        const int row = ds.recNo() - 1;
+        if (row >= 0 && row < static_cast<int>(rows_.size()))
+            rows_[static_cast<size_t>(row)] = currentValues(ds);
+    }
+
+    DBGrid &grid_;
+    std::vector<std::vector<db::Value>> rows_;
+    std::vector<int> fieldIndex_;
+    int insertRow_ = -1;
+};
+
+namespace {
+
+// Shows the grid's empty-data text over an empty table.
+class GridTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent *e) override {
+        QTableView::paintEvent(e);
+        if (model() && model()->rowCount() == 0) {
+            QPainter p(viewport());
+            p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+            p.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                       q(gridText("Grid.NoDataToDisplay")));
+        }
+    }
+};
+
+// Offers a column's pick list as a drop-down editor.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(DBGrid &grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        const auto &items = grid_.column(index.column()).pickList();
+        if (items.empty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent); // owned by the view while editing
+        combo->setEditable(true);
+        for (const auto &i : items)
+            combo->addItem(q(i));
+        return combo;
+    }
+
+private:
+    DBGrid &grid_;
+};
+
+} // namespace
+
+// A strip drawn in line with the table's columns: the bands above, the footer below.
+class GridStrip : public QWidget {
+public:
+    GridStrip(DBGrid &grid, QTableView &view) : QWidget(&grid), grid_(grid), view_(view) {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+protected:
+    // The x range of a column in this strip's coordinates.
+    QRect columnRect(int column) const {
+        QHeaderView *h = view_.horizontalHeader();
+        const int x0 = view_.frameWidth() +
+                       (view_.verticalHeader()->isVisible() ? view_.verticalHeader()->width() : 0);
+        return QRect(x0 + h->sectionViewportPosition(column), 0, h->sectionSize(column), height());
+    }
+    DBGrid &grid_;
+    QTableView &view_;
+};
+
+class GridBandHeader : public GridStrip {
+public:
+    using GridStrip::GridStrip;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        // Each run of neighbouring visible columns under one band gets one caption.
+        int c = 0;
+        while (c < grid_.columnCount()) {
+            const int band = grid_.column(c).band();
+            if (!grid_.column(c).visible() || band < 0 || band >= grid_.bandCount()) {
+                ++c;
+                continue;
+            }
+            QRect r = columnRect(c);
+            int last = c;
+            while (last + 1 < grid_.columnCount() &&
+                   (!grid_.column(last + 1).visible() || grid_.column(last + 1).band() == band)) {
+                ++last;
+                if (grid_.column(last).visible())
+                    r = r.united(columnRect(last));
+            }
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(r, Qt::AlignCenter, q(grid_.bandCaption(band)));
+            c = last + 1;
+        }
+    }
+};
+
+class GridFooter : public GridStrip {
+public:
+    using GridStrip::GridStrip;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        for (int c = 0; c < grid_.columnCount(); ++c) {
+            if (!grid_.column(c).visible())
+                continue;
+            const std::string text = grid_.footerText(c);
+            if (text.empty())
+                continue;
+            QRect r = columnRect(c).adjusted(2, 2, -3, -2);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r);
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, q(text));
+        }
+    }
+};
+
+// GridColumn
+
+GridColumn::GridColumn(DBGrid &grid, std::string fieldName, std::string caption, int width)
+    : grid_(&grid), fieldName_(std::move(fieldName)), caption_(std::move(caption)), width_(width) {}
+
+int GridColumn::index() const {
+    for (int i = 0; i < grid_->columnCount(); ++i)
+        if (&grid_->column(i) == this)
+            return i;
+    return -1;
+}
+
+void GridColumn::setFieldName(std::string name) {
+    fieldName_ = std::move(name);
+    grid_->columnsChanged();
+}
+
+void GridColumn::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    grid_->columnsChanged();
+}
+
+void GridColumn::setWidth(int width) {
+    width_ = width;
+    grid_->columnsChanged();
+}
+
+void GridColumn::setAlignment(Alignment a) {
+    alignment_ = a;
+    grid_->columnsChanged();
+}
+
+void GridColumn::setDisplayMask(std::string mask) {
+    mask_ = std::move(mask);
+    grid_->columnsChanged();
+}
+
+void GridColumn::setVisible(bool on) {
+    visible_ = on;
+    grid_->columnsChanged();
+}
+
+void GridColumn::setBand(int band) {
+    band_ = band;
+    grid_->columnsChanged();
+}
+
+void GridColumn::setSortOrder(SortOrder order) {
+    sort_ = order;
+    grid_->columnsChanged();
+}
+
+void GridColumn::setSummary(SummaryKind kind, std::string mask) {
+    summary_ = kind;
+    summaryMask_ = std::move(mask);
+    grid_->repaintSummaries();
+}
+
+// DBGrid
+
+DBGrid::DBGrid(QWidget *parent, const std::string &name)
+    : QWidget(parent), view_widget_(new GridTableView(this)),
+      bandHeader_(new GridBandHeader(*this, *view_widget_)),
+      footer_(new GridFooter(*this, *view_widget_)), model_(std::make_unique<GridModel>(*this)) {
+    setObjectName(q(name));
+    auto *layout = new QVBoxLayout(this); // owned by the grid
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bandHeader_);
+    layout->addWidget(view_widget_, 1);
+    layout->addWidget(footer_);
+    bandHeader_->hide();
+    footer_->hide();
+
+    view_widget_->setObjectName(q(name + "View"));
+    view_widget_->setModel(model_.get());
+    view_widget_->setItemDelegate(new GridDelegate(*this));
+    view_widget_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_widget_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    view_widget_->verticalHeader()->setFixedWidth(12);
+    view_widget_->horizontalHeader()->setSectionsClickable(true);
+    view_widget_->horizontalHeader()->setHighlightSections(false);
+    view_widget_->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                  QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed);
+    view_widget_->installEventFilter(this);
+    setFocusProxy(view_widget_);
+
+    connect(view_widget_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int i) {
+        if (i < 0 || i >= columnCount())
+            return;
+        guarded([&] {
+            if (onTitleClick)
+                onTitleClick(column(i));
+        });
+    });
+    connect(view_widget_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int i, int, int size) {
+                if (i >= 0 && i < columnCount() && size > 0)
+                    columns_[static_cast<size_t>(i)]->width_ = size;
+                bandHeader_->update();
+                footer_->update();
+            });
+    connect(view_widget_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        bandHeader_->update();
+        footer_->update();
+    });
+    connect(view_widget_, &QTableView::doubleClicked, this, [this] { guarded(onDblClick); });
+    connect(view_widget_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                if (current.isValid())
+                    currentRowChanged(current.row());
+            });
+}
+
+DBGrid::~DBGrid() {
+    if (source_)
+        source_->removeListener(listenerId_);
+    view_widget_->setModel(nullptr);
+}
+
+void DBGrid::setDataSource(db::DataSource *source) {
+    if (source_)
+        source_->removeListener(listenerId_);
+    source_ = source;
+    listenerId_ = 0;
+    if (source_)
+        listenerId_ = source_->addListener([this](db::DataEvent e, db::Field *f) { listen(e, f); });
+    refresh();
+}
+
+db::Query *DBGrid::dataset() const {
+    return source_ ? source_->dataSet() : nullptr;
+}
+
+void DBGrid::setView(View v) {
+    view_ = v;
+    bandHeader_->setVisible(v == View::Banded);
+}
+
+GridColumn &DBGrid::addColumn(std::string fieldName, std::string caption, int width) {
+    if (autoColumns_) {
+        columns_.clear();
+        autoColumns_ = false;
+    }
+    columns_.push_back(
+        std::make_unique<GridColumn>(*this, std::move(fieldName), std::move(caption), width));
+    columnsChanged();
+    return *columns_.back();
+}
+
+GridColumn &DBGrid::column(int index) const {
+    return *columns_.at(static_cast<size_t>(index));
+}
+
+GridColumn *DBGrid::columnByField(std::string_view fieldName) const {
+    for (const auto &c : columns_)
+        if (db::sameName(c->fieldName(), fieldName))
+            return c.get();
+    return nullptr;
+}
+
+void DBGrid::clearColumns() {
+    columns_.clear();
+    autoColumns_ = false;
+    columnsChanged();
+}
+
+int DBGrid::addBand(std::string caption) {
+    bands_.push_back(std::move(caption));
+    bandHeader_->update();
+    return static_cast<int>(bands_.size()) - 1;
+}
+
+const std::string &DBGrid::bandCaption(int band) const {
+    return bands_.at(static_cast<size_t>(band));
+}
+
+void DBGrid::setBandCaption(int band, std::string caption) {
+    bands_.at(static_cast<size_t>(band)) = std::move(caption);
+    bandHeader_->update();
+}
+
+void DBGrid::setFooterVisible(bool on) {
+    footerVisible_ = on;
+    footer_->setVisible(on);
+}
+
+std::string DBGrid::footerText(int column) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    return model_->summary(column);
+}
+
+void DBGrid::setReadOnly(bool on) {
+    readOnly_ = on;
+    view_widget_->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::DoubleClicked |
+                                           QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed);
+}
+
+int DBGrid::selectedColumn() const {
+    const QModelIndex current = view_widget_->currentIndex();
+    if (current.isValid() && !view_widget_->isColumnHidden(current.column()))
+        return current.column();
+    for (int c = 0; c < columnCount(); ++c)
+        if (column(c).visible())
+            return c;
+    return -1;
+}
+
+void DBGrid::setSelectedColumn(int c) {
+    if (c < 0 || c >= columnCount())
+        return;
+    int row = model_->currentRow();
+    if (row < 0)
+        row = 0;
+    following_ = true;
+    view_widget_->setCurrentIndex(model_->index(row, c));
+    following_ = false;
+}
+
+void DBGrid::selectNextColumn() {
+    const int n = columnCount();
+    if (n == 0)
+        return;
+    const int from = selectedColumn();
+    for (int step = 1; step <= n; ++step) {
+        const int c = (from + step) % n;
+        if (column(c).visible()) {
+            setSelectedColumn(c);
+            return;
+        }
+    }
+}
+
+int DBGrid::rowCount() const {
+    return model_->rowCount();
+}
+
+std::string DBGrid::cellText(int row, int column) const {
+    return model_->text(row, column);
+}
+
+std::string DBGrid::emptyText() const {
+    return gridText("Grid.NoDataToDisplay");
+}
+
+void DBGrid::refresh() {
+    db::Query *ds = dataset();
+    if (ds && ds->active() && (columns_.empty() || autoColumns_)) {
+        // Without columns of its own the grid shows every field, as the dataset has them now.
+        columns_.clear();
+        for (const std::string &name : ds->fieldNames())
+            columns_.push_back(std::make_unique<GridColumn>(*this, name, name, 80));
+        autoColumns_ = true;
+        model_->mapColumns();
+        applyColumnWidths();
+    }
+    model_->reload();
+    applyColumnWidths();
+    followDataset();
+    repaintSummaries();
+}
+
+void DBGrid::columnsChanged() {
+    model_->columnsReset();
+    applyColumnWidths();
+    followDataset();
+    repaintSummaries();
+}
+
+void DBGrid::repaintSummaries() {
+    footer_->update();
+    bandHeader_->update();
+}
+
+void DBGrid::currentRowChanged(int row) {
+    if (following_)
+        return;
+    guarded([&] {
+        db::Query *ds = dataset();
+        if (!ds || !ds->active() || row == model_->currentRow())
+            return;
+        if (ds->state() != db::DataSetState::Browse)
+            ds->post();
+        ds->setRecNo(row + 1);
+    });
+    // A move the dataset refused puts the selection back on its row.
+    if (model_->currentRow() != row)
+        followDataset();
+}
+
+void DBGrid::listen(db::DataEvent e, db::Field *) {
+    if (walking(dataset()))
+        return;
+    guarded([&] {
+        switch (e) {
+        case db::DataEvent::DatasetChanged:
+            refresh();
+            break;
+        case db::DataEvent::StateChanged: {
+            db::Query *ds = dataset();
+            if (ds && ds->state() == db::DataSetState::Browse)
+                refresh();
+            else if (ds && ds->active())
+                model_->refreshCurrent();
+            else
+                refresh();
+            followDataset();
+            repaintSummaries();
+            break;
+        }
+        case db::DataEvent::RecordChanged: {
+            db::Query *ds = dataset();
+            if (ds && ds->active() && ds->state() == db::DataSetState::Browse &&
+                ds->recordCount() != model_->rowCount())
+                refresh();
+            else
+                model_->refreshCurrent();
+            followDataset();
+            repaintSummaries();
+            break;
+        }
+        case db::DataEvent::FieldChanged:
+            model_->refreshCurrent();
+            repaintSummaries();
+            break;
+        }
+    });
+}
+
+void DBGrid::applyColumnWidths() {
+    for (int c = 0; c < columnCount(); ++c) {
+        view_widget_->setColumnHidden(c, !column(c).visible());
+        if (column(c).visible() && column(c).width() > 0)
+            view_widget_->horizontalHeader()->resizeSection(c, column(c).width());
+    }
+}
+
+void DBGrid::followDataset() {
+    const int row = model_->currentRow();
+    following_ = true;
+    if (row < 0) {
+        view_widget_->selectionModel()->clearCurrentIndex();
+    } else {
+        int c = view_widget_->currentIndex().isValid() ? view_widget_->currentIndex().column()
+                                                       : selectedColumn();
+        if (c < 0)
+            c = 0;
+        view_widget_->setCurrentIndex(model_->index(row, c));
+    }
+    following_ = false;
+}
+
+bool DBGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == view_widget_) {
+        if (event->type() == QEvent::KeyPress && onKeyDown) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            int code = key->key();
+            guarded([&] { onKeyDown(code, key->modifiers()); });
+            if (code == 0)
+                return true;
+        } else if (event->type() == QEvent::FocusIn) {
+            guarded(onEnter);
+        } else if (event->type() == QEvent::FocusOut) {
+            guarded(onExit);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ui
