@@ -1,11 +1,135 @@
+// Synthetic months for benchmarks and large-file tests. A fixed-algorithm generator
+// (std::mt19937 with explicit arithmetic, no distributions whose output varies between
+// standard libraries) keeps a seed's rows the same on every platform.
 #include "generator.h"
 
+#include "builders.h"
+#include "functions.h"
 #include "schema.h"
 
-namespace erpdb {
+#include "db/datetime.h"
+#include "db/error.h"
 
-void generateMonth(db::Connection &conn, const GeneratorOptions &) {
+#include <random>
+
+namespace erpdb {
+namespace {
+
+class Dice {
+public:
+    explicit Dice(unsigned seed) : rng_(seed) {}
+    int upTo(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+    double cents(int minimum, int maximum) // a price between two whole amounts
+    {
+        return (minimum * 100 + upTo((maximum - minimum) * 100 + 1)) / 100.0;
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+struct Product {
+    int material;
+    const char *name, *ncm;
+    int minPrice, maxPrice;
+};
+
+constexpr Product kProducts[] = {
+    {2001, "Carcaça bovina resfriada", "02012010", 18, 24},
+    {2002, "Alcatra bovina resfriada", "02013000", 35, 45},
+    {2003, "Picanha bovina congelada", "02023000", 60, 80},
+    {2004, "Costela bovina congelada", "02022090", 20, 28},
+    {2005, "Sebo bovino industrial", "15021011", 3, 6},
+};
+
+constexpr const char *kStates[] = {"MS", "SP", "PR", "MT", "GO", "RJ", "MG"};
+
+} // namespace
+
+void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
+    if (o.documents < 0 || o.itemsPerDocument < 1 || o.month < 1 || o.month > 12)
+        throw db::Error("Invalid generator options");
     createSchema(conn);
+    Dice dice(o.seed);
+    const bool own = !conn.inTransaction();
+    if (own)
+        conn.begin();
+    try {
+        Builder b(conn);
+        auto cur = conn.query("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :c",
+                              {{"c", o.companyCode, db::DataType::Float}});
+        const bool hasCompany = cur->next() && cur->value(0).toInteger() > 0;
+        cur.reset();
+        if (!hasCompany) {
+            CompanyData c;
+            c.code = o.companyCode;
+            c.name = "Frigorífico Sintético " + std::to_string(o.companyCode);
+            c.cnpj =
+                cnpjWithCheckDigits("5" + std::to_string(10000000 + o.seed % 9000000) + "0001");
+            c.stateReg = stateRegistrationWithCheckDigits(
+                "MS", "28" + std::to_string(100000 + o.seed % 900000));
+            b.addCompany(c);
+        }
+        for (const auto &p : kProducts) {
+            auto have = conn.query("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE "
+                                   "CODIGO_MATERIAL = :m",
+                                   {{"m", p.material, db::DataType::Float}});
+            const bool exists = have->next() && have->value(0).toInteger() > 0;
+            have.reset();
+            if (!exists)
+                b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", p.material},
+                                                {"NOME", p.name},
+                                                {"NCM", p.ncm},
+                                                {"UNIDADE_MEDIDA", "KG"},
+                                                {"SITUACAO", "A"}});
+        }
+        // A pool of participants, one per twenty documents.
+        std::vector<std::pair<long, std::string>> parties;
+        const int partyCount = std::max(4, o.documents / 20);
+        for (int i = 0; i < partyCount; ++i) {
+            EntityData e;
+            e.uf = kStates[dice.upTo(7)];
+            e.name = "Participante " + std::to_string(i + 1) + " " + e.uf;
+            e.cpfCnpj =
+                cnpjWithCheckDigits(std::to_string(20000000 + dice.upTo(79999999)) + "0001");
+            e.stateReg = "ISENTO";
+            e.supplier = e.customer = true;
+            parties.emplace_back(b.addEntity(e), e.uf);
+        }
+        const int days = db::dates::daysInMonth(o.year, o.month);
+        for (int d = 0; d < o.documents; ++d) {
+            const auto &[party, uf] = parties[static_cast<size_t>(dice.upTo(partyCount))];
+            const bool incoming = dice.upTo(3) == 0;
+            const bool interstate = uf != "MS";
+            NoteData n;
+            n.company = o.companyCode;
+            n.entity = party;
+            n.number = 100000 + d;
+            n.issued = db::dates::encode(o.year, o.month, 1 + dice.upTo(days));
+            n.situation = dice.upTo(50) == 0 ? "C" : "N";
+            std::vector<ItemData> items(static_cast<size_t>(1 + dice.upTo(2 * o.itemsPerDocument)));
+            for (auto &it : items) {
+                const Product &p = kProducts[dice.upTo(5)];
+                it.material = p.material;
+                it.description = p.name;
+                it.ncm = p.ncm;
+                it.quantity = 10 + dice.upTo(5000);
+                it.unitPrice = dice.cents(p.minPrice, p.maxPrice);
+                it.icmsRate = interstate ? 12 : 17;
+                it.cfop = incoming ? (interstate ? 2101 : 1101) : (interstate ? 6101 : 5101);
+            }
+            if (incoming)
+                b.addIncoming(n, items);
+            else
+                b.addOutgoing(n, items);
+        }
+        if (own)
+            conn.commit();
+    } catch (...) {
+        if (own)
+            conn.rollback();
+        throw;
+    }
 }
 
 } // namespace erpdb
