@@ -69,15 +69,15 @@ void alteraCredPresumidoOutorgado(db::ProcedureCall &call) {
         if (setRate)
             itemRate = rate;
         if (setBaseValue) {
-            // The credit is the rate applied to the item's ICMS base (its accounting value when
-            // it has none); without a rate there is no credit.
+            // The credit is the rate applied to the item's ICMS base (the goods' value when it
+            // has none); without a rate there is no credit.
             if (itemRate.isNull() || itemRate.toFloat() == 0) {
                 base = db::Value();
                 value = db::Value();
             } else {
                 const double b = item.number("BASE_CALCULO_ICMS") != 0
                                      ? item.number("BASE_CALCULO_ICMS")
-                                     : item.number("VALOR_CONTABIL");
+                                     : item.number("TOTAL_ITEM");
                 base = db::Value(money(b));
                 value = db::Value(percentOf(b, itemRate.toFloat()));
             }
