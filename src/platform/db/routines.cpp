@@ -73,7 +73,8 @@ void Routines::addFunction(const std::string &name, int argc, Function f) {
     FunctionEntry entry{key(name), argc, std::move(f)};
     ++generation_;
     for (auto &existing : functions_) {
-        if (existing.name == entry.name) {
+        // One name may be registered once per argument count, as SQL functions overload.
+        if (existing.name == entry.name && existing.argc == entry.argc) {
             existing = std::move(entry);
             return;
         }

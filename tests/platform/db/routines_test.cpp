@@ -48,18 +48,22 @@ TEST(Routines, ProceduresAreFoundWhateverTheSpelling) {
     EXPECT_EQ(r.procedure("KORVA_RT.SET_EMPRESA"), nullptr);
 }
 
-TEST(Routines, FunctionsKeepOneEntryPerNameAndTheLatestBody) {
+TEST(Routines, FunctionsOverloadByArgumentCountAndKeepTheLatestBody) {
     auto &r = Routines::instance();
     const size_t before = r.functions().size();
     r.addFunction("korva_rt.pkg.get_empresa", 0, [](db::Connection &, auto &) { return Value(1); });
     r.addFunction("KORVA_RT.PKG.GET_EMPRESA", 1, [](db::Connection &, auto &) { return Value(2); });
-    EXPECT_EQ(r.functions().size(), before + 1);
-    const auto *f = r.function("Korva_Rt.Pkg.Get_Empresa");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->name, "KORVA_RT.PKG.GET_EMPRESA");
-    EXPECT_EQ(f->argc, 1);
+    r.addFunction("KORVA_RT.PKG.GET_EMPRESA", 1, [](db::Connection &, auto &) { return Value(3); });
+    ASSERT_EQ(r.functions().size(), before + 2);
     NoConnection none;
-    EXPECT_EQ(f->fn(none, {}), Value(2));
+    int seen = 0;
+    for (const auto &f : r.functions()) {
+        if (f.name != "KORVA_RT.PKG.GET_EMPRESA") continue;
+        ++seen;
+        EXPECT_EQ(f.fn(none, {}), Value(f.argc == 0 ? 1 : 3)) << f.argc;
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_NE(r.function("Korva_Rt.Pkg.Get_Empresa"), nullptr);
     EXPECT_EQ(r.function("KORVA_RT.PKG.OTHER"), nullptr);
 }
 
