@@ -31,6 +31,10 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
+    if (!std::filesystem::exists(path)) {
+        std::fprintf(stderr, "korva-host: database file %s not found\n", path.c_str());
+        return 1;
+    }
     try {
         db::Handle h = db::Session::defaultSession().openHandle({"SERVER NAME=" + path});
         db::Database database;
