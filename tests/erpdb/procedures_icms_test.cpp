@@ -523,6 +523,37 @@ TEST_F(AssessmentProcedures, FundeinfraRunsWithoutParametersAndBooksTheOptedSale
     EXPECT_TRUE(entries(month).empty());
 }
 
+TEST_F(AssessmentProcedures, AMonthsFundsLeaveOutTheDaysOfItsPartials) {
+    companies("MT");
+    auto b = build();
+    const long history = b.addHistory(historyData("FEEF/MT", "D", "MT050009", true));
+    b.insert("KORVA_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 1}, {"ID_HISTORICO_FEEF", history}});
+    const long month = b.addAssessment(1, 2024, 5, {{"SAIDA_CREDITO_REGISTRO_E110", 0}});
+    const long partial = b.addPartial(month, 1, may(1), may(15));
+    // Benefits: 100.00 on 10/05 (inside the partial) and 200.00 on 20/05 (code 2). FEEF 10%:
+    // the partial 10.00, the rest of the month 20.00; the month also holds a copy of the 10.00.
+    sale(1, may(10), customerSp, 100.00, 0, "");
+    sale(2, may(20), customerSp, 200.00, 0, "");
+    fund("apurar_feef", month, partial, may(1), may(15), 1);
+    gerarApuracaoIcms(month, partial, may(1), may(15));
+    fund("apurar_feef", month, 0, may(1), may(31), 1);
+
+    auto own = entries(partial);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_DOUBLE_EQ(own[0].value, 10.00);
+    auto monthly = entries(month);
+    ASSERT_EQ(monthly.size(), 2u);
+    EXPECT_EQ(monthly[0].copyOf, own[0].id);
+    EXPECT_DOUBLE_EQ(monthly[0].value, 10.00);
+    EXPECT_EQ(monthly[1].origin, "F");
+    EXPECT_DOUBLE_EQ(monthly[1].value, 20.00);
+
+    // A closed partial is not computed.
+    exec("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = SYSDATE WHERE ID_APURACAO_ICMS = " +
+         std::to_string(partial));
+    EXPECT_THROW(fund("apurar_feef", month, partial, may(1), may(15), 1), db::Error);
+}
+
 TEST_F(AssessmentProcedures, FundsOfAnotherStateWriteNothing) {
     companies("SP");
     const long history = build().addHistory(historyData("FEEF", "D"));

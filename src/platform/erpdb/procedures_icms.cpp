@@ -12,11 +12,6 @@ namespace {
 
 using namespace procedures;
 
-// Incoming items returning goods the company sold (see the ST book for the CFOP list).
-const char *kSalesReturn =
-    "(SUBSTR(E.CFOP, 1, 1) IN ('1', '2') AND SUBSTR(E.CFOP, 2, 3) IN ('201', '202', '203', "
-    "'204', '208', '209', '410', '411', '660', '661', '662'))";
-
 std::string documentText(const Row &r) {
     return "documento " + r.text("DOCUMENTO") + " (item " + r.text("ID_ITEM_NOTA") + ")";
 }
@@ -72,7 +67,7 @@ std::vector<Entry> returnedSales(db::Connection &c, const Assessment &target,
                "SELECT E.COD_AJUSTE_PRESUMIDO_APURACAO CODIGO, "
                "NVL(SUM(NVL(E.VALOR_CREDITO_PRESUMIDO, 0)), 0) VALOR FROM "
                "KORVA_FIS.V_NOTA_ENTRADA_ICMS E WHERE " +
-                   documentScope(companies, "E", false, mainId) + " AND " + kSalesReturn +
+                   documentScope(companies, "E", false, mainId) + " AND " + salesReturn("E") +
                    " AND NVL(E.VALOR_CREDITO_PRESUMIDO, 0) <> 0 GROUP BY "
                    "E.COD_AJUSTE_PRESUMIDO_APURACAO ORDER BY E.COD_AJUSTE_PRESUMIDO_APURACAO",
                period)) {

@@ -19,15 +19,6 @@ namespace {
 
 using namespace procedures;
 
-// An incoming item that returns goods the company sold (CFOP x.201-x.204, x.208, x.209,
-// x.410, x.411, x.660-x.662, incoming from this state or another).
-std::string salesReturn(const std::string &alias) {
-    const std::string cfop = alias + ".CFOP";
-    return "(SUBSTR(" + cfop + ", 1, 1) IN ('1', '2') AND SUBSTR(" + cfop +
-           ", 2, 3) IN ('201', '202', '203', '204', '208', '209', '410', '411', '660', '661', "
-           "'662'))";
-}
-
 struct Book {
     Assessment a;
     long long previous = 0; // last month's main assessment of the company, 0 when none

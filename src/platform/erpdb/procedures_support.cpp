@@ -112,8 +112,7 @@ Assessment loadAssessment(db::Connection &c, long long id, bool consolidate) {
         throw db::Error("Apuração " + std::to_string(id) + " sem período informado.");
     a.start = db::dates::truncDay((*row)["DATA_INICIAL"].toDateTime());
     a.end = db::dates::truncDay((*row)["DATA_FINAL"].toDateTime());
-    a.closed = !(*row)["DATA_FECHAMENTO"].isNull();
-    if (a.closed)
+    if (!(*row)["DATA_FECHAMENTO"].isNull())
         throw db::Error("A apuração " + std::to_string(id) +
                         " está fechada. Reabra a apuração para apurá-la novamente.");
     a.state = row->text("UF");
@@ -150,6 +149,13 @@ std::string documentScope(const std::vector<int> &companies, const std::string &
     if (mainId)
         r += " AND " + outsidePartials(mainId, a + dateColumn);
     return r;
+}
+
+std::string salesReturn(const std::string &alias) {
+    const std::string cfop = alias + ".CFOP";
+    return "(SUBSTR(" + cfop + ", 1, 1) IN ('1', '2') AND SUBSTR(" + cfop +
+           ", 2, 3) IN ('201', '202', '203', '204', '208', '209', '410', '411', '660', '661', "
+           "'662'))";
 }
 
 long long nextKey(db::Connection &c, const std::string &sequence, const std::string &table,

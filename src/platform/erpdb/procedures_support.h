@@ -38,7 +38,6 @@ struct Assessment {
     long long id = 0;
     int company = 0;
     db::DateTime start, end;
-    bool closed = false;
     std::string state;          // the company's UF
     std::vector<int> companies; // the company codes whose documents count
 };
@@ -62,6 +61,10 @@ std::string outsidePartials(long long mainId, const std::string &dateColumn);
 // `mainId` is not 0, outside the days of that main assessment's partials.
 std::string documentScope(const std::vector<int> &companies, const std::string &alias,
                           bool outgoing, long long mainId);
+
+// An incoming item of the view aliased `alias` that returns goods the company sold: CFOP 1.xxx
+// or 2.xxx followed by 201-204, 208, 209 (sales), 410, 411 (sales under ST) or 660-662 (fuel).
+std::string salesReturn(const std::string &alias);
 
 // The next key: from the sequence when the database has it, else above the table's largest.
 long long nextKey(db::Connection &c, const std::string &sequence, const std::string &table,
