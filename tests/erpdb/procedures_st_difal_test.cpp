@@ -1,10 +1,14 @@
 // The per-state books, ICMS ST and DIFAL/FCP, on a small month worked out by hand; what a
 // recomputation keeps (keys, typed payment data); the credit batch and the inconsistency list.
-#include "fixture.h"
-
+#include "erpdb/builders.h"
 #include "erpdb/procedures.h"
+#include "erpdb/schema.h"
 
+#include "db/datetime.h"
 #include "db/error.h"
+#include "db/session.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -12,6 +16,26 @@
 #include <vector>
 
 namespace {
+
+// A fresh stand-in database in memory with the procedures registered.
+class StandIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        handle =
+            db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=KORVA"});
+        erpdb::createSchema(conn());
+        erpdb::registerProcedures();
+    }
+    void TearDown() override { db::Session::defaultSession().closeHandle(handle); }
+    db::Connection &conn() { return db::Session::defaultSession().connection(handle); }
+    db::Value scalar(const std::string &sql, const db::Binds &binds = {}) {
+        auto cur = conn().query(sql, binds);
+        return cur->next() ? cur->value(0) : db::Value();
+    }
+    static db::DateTime date(int y, int m, int d) { return db::dates::encode(y, m, d); }
+
+    db::Handle handle = 0;
+};
 
 erpdb::CompanyData company(int code, const char *cnpj, const char *uf) {
     erpdb::CompanyData c;
@@ -31,11 +55,10 @@ erpdb::EntityData entity(const char *name, const char *document, const char *uf)
     return e;
 }
 
-class StateBooks : public ErpdbFixture {
+class StateBooks : public StandIn {
 protected:
     void SetUp() override {
-        ErpdbFixture::SetUp();
-        erpdb::registerProcedures();
+        StandIn::SetUp();
         erpdb::Builder b(conn());
         b.addCompany(company(1, "12.345.678/0001-95", "MS"));
         b.addCompany(company(2, "12345678000195", "MS"));
