@@ -265,6 +265,24 @@ TEST(ImplicitConversion, DateTextComparedWithADateBecomesADayNumber) {
               "43830.0)");
 }
 
+TEST(ImplicitConversion, SessionNumberTextBesideANumberBecomesANumber) {
+    const Case cases[] = {
+        {"select 1 x from t where b = '10,5' and a in ('1', '2')",
+         "SELECT 1 AS X FROM T WHERE B = 10.5 AND A IN (1, 2)"},
+        {"insert into t (a, b, c) values ('1.234', '1.234,56', '1,5')",
+         "INSERT INTO T (A, B, C) VALUES (1234, 1234.56, '1,5')"},
+        // Oracle's conversion fails on such a text: TO_NUMBER fails the same way.
+        {"update t set b = 'abc' where a = 1", "UPDATE T SET B = TO_NUMBER('abc') WHERE A = 1"},
+        // A LIKE pattern stays a pattern, and its parameter a text.
+        {"select 1 x from t where b like '1%' and a like :p",
+         "SELECT 1 AS X FROM T WHERE B LIKE '1%' AND A LIKE ?1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(translate(c.oracle, catalog).sql, c.sqlite) << c.oracle;
+    EXPECT_EQ(translate("select 1 x from t where a like :p", catalog).params.at(0).target,
+              DataType::Text);
+}
+
 TEST(ImplicitConversion, LeavesTextThatIsNoDateOrMeetsNoDate) {
     EXPECT_EQ(translate("select 1 x from t where c = '01/01/2020'", catalog).sql,
               "SELECT 1 AS X FROM T WHERE C = '01/01/2020'");

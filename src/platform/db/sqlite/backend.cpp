@@ -85,6 +85,7 @@ Value coerce(const Value &v, DataType target) {
     } else if (target == DataType::Float || target == DataType::Integer) {
         if (auto n = numbers::parseSessionNumber(s))
             return Value(*n);
+        throw Error("ORA-01722: invalid number"); // as Oracle converts it; SQLite would store it
     }
     return v;
 }

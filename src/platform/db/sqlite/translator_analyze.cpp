@@ -2,10 +2,12 @@
 
 #include "../datetime.h"
 #include "../error.h"
+#include "../numtext.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace db::sqlite::detail {
@@ -95,6 +97,16 @@ void rejectRownum(const std::optional<Node> &n, const char *where) {
 }
 
 namespace {
+
+// A session number as SQLite reads it back exactly: "1234.56", "42".
+std::string numberLiteral(double v) {
+    char buf[64];
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
 
 std::string daysLiteral(double days) {
     char buf[64];
@@ -193,9 +205,10 @@ DataType Translator::column(const std::string &table, const std::string &col) co
     return cat_.columnType(table, col);
 }
 
-void Translator::coerce(Node &side, DataType other) {
+void Translator::coerce(Node &side, DataType other, bool toNumber) {
+    const bool numeric = other == DataType::Float || other == DataType::Integer;
     if (side.kind == K::Param && side.type == DataType::Unknown)
-        side.type = other;
+        side.type = numeric && !toNumber ? DataType::Text : other;
     if (side.kind == K::Str && isDate(other)) {
         if (auto d = dates::parse(side.text)) {
             side.kind = K::Num;
@@ -203,6 +216,25 @@ void Translator::coerce(Node &side, DataType other) {
             side.type = DataType::DateTime;
             side.valueType = DataType::DateTime;
         }
+    }
+    if (side.kind == K::Str && toNumber && numeric) {
+        if (auto v = numbers::parseSessionNumber(side.text)) {
+            side.kind = K::Num;
+            side.text = numberLiteral(*v);
+        } else {
+            // Oracle converts it all the same, and fails: leave the failing to TO_NUMBER.
+            Node text = std::move(side);
+            Node args;
+            args.kind = K::Seq;
+            args.kids.push_back(std::move(text));
+            side = Node{};
+            side.kind = K::Call;
+            side.parts = {NamePart{"TO_NUMBER", false}};
+            side.kids.push_back(std::move(args));
+            side.begin = side.kids[0].kids[0].begin;
+            side.end = side.kids[0].kids[0].end;
+        }
+        side.valueType = DataType::Float;
     }
 }
 
@@ -361,8 +393,10 @@ DataType Translator::analyzeNode(Node &n) {
             return l != DataType::Unknown && r != DataType::Unknown ? DataType::Float
                                                                     : DataType::Unknown;
         }
-        coerce(n.kids[0], r);
-        coerce(n.kids[1], l);
+        // LIKE compares texts: a pattern beside a number stays a pattern.
+        const bool like = op == "LIKE" || op == "NOT LIKE";
+        coerce(n.kids[0], r, !like);
+        coerce(n.kids[1], l, !like);
         return DataType::Unknown;
     }
     case K::Paren:

@@ -43,7 +43,8 @@ private:
     DataType analyzeCall(Node &n);
     void analyzeSelect(Select &s);
     void takeRownum(Core &c);
-    void coerce(Node &side, DataType other);
+    // A literal beside or stored into a date or number takes that type, as Oracle converts it.
+    void coerce(Node &side, DataType other, bool toNumber = true);
     DataType column(const std::string &table, const std::string &col) const;
     Scope scopeOf(std::vector<FromItem> &from);
 

@@ -267,7 +267,9 @@ std::string Translator::renderItem(const SelectItem &item, bool named) {
         if (quote) {
             if (c == quote)
                 quote = 0;
-            heading += c;
+            // Oracle's heading folds a text literal too, not a quoted name.
+            heading +=
+                quote == '\'' ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
         } else if (c == '\'' || c == '"') {
             quote = c;
             heading += c;
