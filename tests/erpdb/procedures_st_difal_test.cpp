@@ -202,6 +202,21 @@ TEST_F(StateBooks, RecomputingKeepsKeysTypedPaymentDataAndRowsWithEntries) {
     EXPECT_EQ(rows("KORVA_FIS.APURACAO_ICMS_ST", month).count("PR"), 0u);
 }
 
+TEST_F(StateBooks, APartialBookCoversItsDaysAndBringsNoCreditForward) {
+    // 01-15/05 holds the sales of the 5th to the 8th, not the incoming notes of the 22nd; the
+    // credit of April stays with the month.
+    const long partial =
+        erpdb::Builder(conn()).addPartial(month, 1, date(2024, 5, 1), date(2024, 5, 15));
+    run("pkg_apuracao_icms_st.apurar_icms_st", partial);
+    auto st = rows("KORVA_FIS.APURACAO_ICMS_ST", partial);
+    ASSERT_EQ(st.size(), 2u);
+    EXPECT_DOUBLE_EQ(n(st["SP"]["VALOR_SAIDA"]), 160.00);
+    EXPECT_DOUBLE_EQ(n(st["SP"]["VALOR_DEVOLUCAO_ICMS_ST"]), 0);
+    EXPECT_DOUBLE_EQ(n(st["SP"]["SALDO_CREDOR_PERIODO_ANTERIOR"]), 0);
+    EXPECT_DOUBLE_EQ(n(st["PR"]["VALOR_ENTRADA"]), 0);
+    EXPECT_TRUE(rows("KORVA_FIS.APURACAO_ICMS_ST", month).empty());
+}
+
 TEST_F(StateBooks, DifalRowsFillTheirOwnColumnsAndStoreTheBalance) {
     run("pkg_apuracao_difal.apurar_difal", month);
     auto difal = rows("KORVA_FIS.APURACAO_DIFAL", month);

@@ -31,6 +31,10 @@ Book openBook(db::ProcedureCall &call) {
     b.a = loadAssessment(c, argId(call, "P_ID_APURACAO_ICMS", 0), true);
     const db::dates::Parts p = db::dates::decode(b.a.start);
     const db::DateTime monthStart = db::dates::encode(p.year, p.month, 1);
+    // The month's main assessment brings the last month's credit forward; its partials do not,
+    // so that the credit is used once.
+    if (mainOf(c, b.a.id))
+        return b;
     if (auto prev = fetchOne(
             c,
             "SELECT A.ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS A WHERE A.CODIGO_EMPRESA = :E "
