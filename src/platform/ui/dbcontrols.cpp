@@ -365,11 +365,13 @@ void DBComboBox::userChanged() {
     if (loading_)
         return;
     guarded([this] {
+        // Marked first, so going into edit does not reload the old text over the choice.
+        link_.setModified(true);
         if (!link_.edit()) {
+            link_.setModified(false);
             load();
             return;
         }
-        link_.setModified(true);
         updateRecord();
         if (onChange)
             onChange();

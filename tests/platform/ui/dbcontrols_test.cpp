@@ -1,0 +1,203 @@
+#include "kit_fixture.h"
+
+#include "platform/db/fixture.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dbcontrols.h"
+
+#include "db/datetime.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// KORVA_FIS.ITEM shown on a form with an edit per field and a plain edit to move the focus to.
+class DataControls : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        kit.SetUp();
+        query = std::make_unique<db::Query>();
+        query->setSql("SELECT ID, NOME, VALOR, DATA FROM KORVA_FIS.ITEM ORDER BY ID");
+        query->open();
+        source = std::make_unique<db::DataSource>(query.get());
+        form = std::make_unique<ui::Form>(nullptr, "F_Item");
+        layout = new QVBoxLayout(form.get());
+        other = add(new ui::Edit(form.get(), "Edit_Outro"));
+    }
+    void TearDown() override {
+        form.reset();
+        source.reset();
+        query.reset();
+        kit.TearDown();
+        DbFixture::TearDown();
+    }
+    template <class T> T *add(T *w) {
+        layout->addWidget(w);
+        return w;
+    }
+    void show() { KitFixture::showActive(*form); }
+    db::Field &field(const char *name) { return query->fieldByName(name); }
+
+    struct Kit : KitFixture {
+        void TestBody() override {}
+        using KitFixture::SetUp;
+        using KitFixture::TearDown;
+    } kit;
+    std::unique_ptr<db::Query> query;
+    std::unique_ptr<db::DataSource> source;
+    std::unique_ptr<ui::Form> form;
+    QVBoxLayout *layout = nullptr;
+    ui::Edit *other = nullptr;
+};
+
+} // namespace
+
+TEST_F(DataControls, AnEditPostsItsTextWhenItLosesTheFocus) {
+    auto *edit = add(new ui::DBEdit(form.get(), "DBEdit_Nome"));
+    edit->bind(source.get(), "NOME");
+    int exits = 0;
+    edit->onExit = [&] { ++exits; };
+    show();
+    EXPECT_EQ(edit->value(), "Alcatra");
+
+    KitFixture::focus(edit);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, " Bovina");
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(field("NOME").asString(), "Alcatra"); // not before the exit
+    KitFixture::focus(other);
+    EXPECT_EQ(field("NOME").asString(), "Alcatra Bovina");
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(DataControls, ClearingTheActiveControlPostsThePendingText) {
+    auto *edit = add(new ui::DBEdit(form.get(), "DBEdit_Nome"));
+    edit->bind(source.get(), "NOME");
+    show();
+    KitFixture::focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Fraldinha");
+    form->setActiveControl(nullptr);
+    EXPECT_EQ(field("NOME").asString(), "Fraldinha");
+}
+
+TEST_F(DataControls, AnEditFollowsTheRecordAndTheCancel) {
+    auto *edit = add(new ui::DBEdit(form.get(), "DBEdit_Nome"));
+    edit->bind(source.get(), "NOME");
+    show();
+    query->next();
+    EXPECT_EQ(edit->value(), "Picanha");
+    KitFixture::focus(edit);
+    QTest::keyClicks(edit, "X");
+    query->cancel();
+    EXPECT_EQ(edit->value(), "Picanha");
+    query->edit();
+    field("NOME").setAsString("Maminha");
+    EXPECT_EQ(edit->value(), "Maminha");
+}
+
+TEST_F(DataControls, AReadOnlyEditOrFieldRefusesTyping) {
+    auto *edit = add(new ui::DBEdit(form.get(), "DBEdit_Nome"));
+    edit->bind(source.get(), "NOME");
+    show();
+    KitFixture::focus(edit);
+    edit->setReadOnly(true);
+    QTest::keyClicks(edit, "X");
+    edit->setReadOnly(false);
+    field("NOME").setReadOnly(true);
+    QTest::keyClicks(edit, "Y");
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_EQ(edit->value(), "Alcatra");
+}
+
+TEST_F(DataControls, ATextTheFieldCannotTakeIsReportedAndKeptInTheControl) {
+    auto *edit = add(new ui::DBEdit(form.get(), "DBEdit_Valor"));
+    edit->bind(source.get(), "VALOR");
+    int exits = 0;
+    edit->onExit = [&] { ++exits; };
+    show();
+    KitFixture::focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, "abc");
+    KitFixture::focus(other);
+    EXPECT_EQ(kit.errors.size(), 1u);
+    EXPECT_EQ(edit->value(), "abc");
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_F(DataControls, ADateIsTypedUnderItsMaskWithoutTime) {
+    auto *date = add(new ui::DBDateEdit(form.get(), "DBDateEdit_Data"));
+    date->bind(source.get(), "DATA");
+    show();
+    EXPECT_EQ(date->value(), db::dates::formatDate(db::DateTime{46000}));
+    KitFixture::focus(date);
+    date->selectAll();
+    QTest::keyClicks(date, "01022024");
+    KitFixture::focus(other);
+    EXPECT_EQ(field("DATA").value(), db::Value(db::dates::encode(2024, 2, 1)));
+
+    KitFixture::focus(date);
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    KitFixture::focus(other);
+    EXPECT_TRUE(field("DATA").isNull());
+}
+
+TEST_F(DataControls, ChoiceControlsWriteTheirValues) {
+    auto *check = add(new ui::DBCheckBox(form.get(), "DBCheckBox_Nome", "Alcatra?"));
+    check->setValues("Alcatra", "Outra");
+    check->bind(source.get(), "NOME");
+    auto *combo =
+        add(new ui::DBComboBox(form.get(), "DBComboBox_Nome", ui::DBComboBox::Style::DropDownList));
+    combo->setItems({"Alcatra", "Cupim", "Picanha"});
+    combo->bind(source.get(), "NOME");
+    auto *radio = add(new ui::DBRadioGroup(form.get(), "DBRadioGroup_Id"));
+    radio->setItems({"Um", "Dois", "Três"}, {"1", "2", "3"});
+    radio->bind(source.get(), "ID");
+    show();
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(combo->value(), "Alcatra");
+    EXPECT_EQ(radio->itemIndex(), 0);
+
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    EXPECT_EQ(field("NOME").asString(), "Outra");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    int changes = 0;
+    combo->onChange = [&] { ++changes; };
+    combo->choose("Cupim");
+    EXPECT_EQ(field("NOME").asString(), "Cupim");
+    EXPECT_EQ(changes, 1);
+    radio->choose(2);
+    EXPECT_EQ(field("ID").asInteger(), 3);
+    query->cancel();
+    EXPECT_EQ(combo->value(), "Alcatra");
+    EXPECT_EQ(radio->itemIndex(), 0);
+}
+
+TEST_F(DataControls, ALookupComboShowsTheListFieldAndWritesTheKey) {
+    native("CREATE TABLE \"KORVA_FIS.PEDIDO\" (ID INTEGER PRIMARY KEY, ID_ITEM INTEGER)");
+    native("INSERT INTO \"KORVA_FIS.PEDIDO\" VALUES (10, 2)");
+    db::Query pedido;
+    pedido.setSql("SELECT ID, ID_ITEM FROM KORVA_FIS.PEDIDO");
+    pedido.open();
+    db::DataSource pedidos(&pedido);
+    auto *lookup = add(new ui::DBLookupComboBox(form.get(), "DBLookup_Item"));
+    lookup->setList(source.get(), "ID", "NOME");
+    lookup->bind(&pedidos, "ID_ITEM");
+    show();
+    EXPECT_EQ(lookup->currentText().toStdString(), "Picanha");
+    EXPECT_EQ(query->recNo(), 1); // reading the list does not move it
+    lookup->chooseKey(db::Value(3));
+    EXPECT_EQ(pedido.fieldByName("ID_ITEM").asInteger(), 3);
+    EXPECT_EQ(lookup->currentText().toStdString(), "Costela");
+    form.reset();
+}
+
+TEST_F(DataControls, ALabelShowsTheDisplayText) {
+    field("VALOR").setDisplayFormat(",0.00");
+    auto *text = add(new ui::DBText(form.get(), "DBText_Valor"));
+    text->bind(source.get(), "VALOR");
+    EXPECT_EQ(text->text().toStdString(), "10,50");
+    query->last();
+    EXPECT_EQ(text->text().toStdString(), "");
+}

@@ -1,0 +1,191 @@
+#include "kit_fixture.h"
+
+#include "platform/db/fixture.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/gridtexts.h"
+#include "platform/ui/keys.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <clocale>
+#include <fstream>
+
+namespace {
+
+// Amounts on a grid with a mask and footer summaries.
+class GridTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        kit.SetUp();
+        native("CREATE TABLE \"KORVA_FIS.VALOR\" (ID INTEGER PRIMARY KEY, HISTORICO VARCHAR2(20), "
+               "VALOR NUMBER(15,2))");
+        native("INSERT INTO \"KORVA_FIS.VALOR\" VALUES (1, 'Entrada', 1234.56), "
+               "(2, 'Saida', -34.5), (3, 'Ajuste', NULL)");
+        query = std::make_unique<db::Query>();
+        query->setSql("SELECT ID, HISTORICO, VALOR FROM KORVA_FIS.VALOR ORDER BY ID");
+        query->setCachedUpdates(true);
+        query->open();
+        source = std::make_unique<db::DataSource>(query.get());
+        form = std::make_unique<ui::Form>(nullptr, "F_Grade");
+        auto *layout = new QVBoxLayout(form.get());
+        grid = new ui::DBGrid(form.get(), "cxGrid1");
+        layout->addWidget(grid);
+        grid->addColumn("ID", "Código", 60).setSummary(ui::SummaryKind::Count, "Total:,0");
+        grid->addColumn("HISTORICO", "Histórico", 120);
+        grid->addColumn("VALOR", "Valor", 100).setDisplayMask(" ,0.00;- ,0.00");
+        grid->column(2).setSummary(ui::SummaryKind::Sum, " ,0.00;- ,0.00");
+        grid->setFooterVisible(true);
+        grid->setDataSource(source.get());
+    }
+    void TearDown() override {
+        form.reset();
+        source.reset();
+        query.reset();
+        kit.TearDown();
+        DbFixture::TearDown();
+    }
+    QRect cell(int row, int column) {
+        return grid->tableView()->visualRect(grid->tableView()->model()->index(row, column));
+    }
+
+    struct Kit : KitFixture {
+        void TestBody() override {}
+        using KitFixture::SetUp;
+        using KitFixture::TearDown;
+    } kit;
+    std::unique_ptr<db::Query> query;
+    std::unique_ptr<db::DataSource> source;
+    std::unique_ptr<ui::Form> form;
+    ui::DBGrid *grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridTest, AmountsAndFootersRenderWithBrazilianSeparatorsWhateverTheLocale) {
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->cellText(0, 2), " 1.234,56");
+    EXPECT_EQ(grid->cellText(1, 2), "- 34,50");
+    EXPECT_EQ(grid->cellText(2, 2), "");
+    EXPECT_EQ(grid->cellText(1, 1), "Saida");
+    EXPECT_EQ(grid->footerText(2), " 1.200,06");
+    EXPECT_EQ(grid->footerText(0), "Total:3");
+    EXPECT_EQ(grid->footerText(1), "");
+    const auto align = grid->tableView()->model()->index(0, 2).data(Qt::TextAlignmentRole);
+    EXPECT_TRUE(align.value<Qt::Alignment>() & Qt::AlignRight);
+}
+
+TEST_F(GridTest, FootersFollowPostedChanges) {
+    query->edit();
+    query->fieldByName("VALOR").setAsFloat(100);
+    EXPECT_EQ(grid->footerText(2), " 65,50");
+    query->post();
+    query->append();
+    query->fieldByName("ID").setAsInteger(4);
+    query->fieldByName("VALOR").setAsFloat(0.5);
+    query->post();
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->footerText(2), " 66,00");
+    EXPECT_EQ(grid->footerText(0), "Total:4");
+}
+
+TEST_F(GridTest, ATitleClickReportsTheColumn) {
+    std::vector<std::string> clicked;
+    grid->onTitleClick = [&](ui::GridColumn &c) {
+        clicked.push_back(c.fieldName());
+        c.setSortOrder(c.sortOrder() == ui::SortOrder::Ascending ? ui::SortOrder::Descending
+                                                                 : ui::SortOrder::Ascending);
+    };
+    KitFixture::showActive(*form);
+    QHeaderView *header = grid->tableView()->horizontalHeader();
+    auto titleOf = [&](int c) { return QPoint(header->sectionViewportPosition(c) + 10, 5); };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(1));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(1));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(2));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"HISTORICO", "HISTORICO", "VALOR"}));
+    EXPECT_EQ(grid->column(1).sortOrder(), ui::SortOrder::Descending);
+    EXPECT_EQ(grid->column(2).sortOrder(), ui::SortOrder::Ascending);
+}
+
+TEST_F(GridTest, TheSelectedRowFollowsTheDatasetBothWays) {
+    KitFixture::showActive(*form);
+    query->last();
+    EXPECT_EQ(grid->tableView()->currentIndex().row(), 2);
+    QTest::mouseClick(grid->tableView()->viewport(), Qt::LeftButton, {}, cell(1, 1).center());
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Saida");
+}
+
+TEST_F(GridTest, AnEditableCellWritesIntoTheField) {
+    KitFixture::showActive(*form);
+    auto *model = grid->tableView()->model();
+    EXPECT_TRUE(model->setData(model->index(1, 1), "Estorno", Qt::EditRole));
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Estorno");
+    EXPECT_EQ(grid->cellText(1, 1), "Estorno");
+
+    grid->setReadOnly(true);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    grid->setReadOnly(false);
+    grid->column(1).setReadOnly(true);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, EnterMovesToTheNextColumnAndWrapsOnTheSameRow) {
+    KitFixture::showActive(*form);
+    query->setRecNo(2);
+    grid->column(1).setVisible(false);
+    KitFixture::focus(grid->tableView());
+    grid->setSelectedColumn(0);
+    ASSERT_EQ(form->activeControl(), grid->tableView());
+    std::vector<int> columns;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(ui::applyEnterRule(*form, ui::MemoRule::EnterStaysInMemo));
+        columns.push_back(grid->selectedColumn());
+    }
+    EXPECT_EQ(columns, (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(query->recNo(), 2);
+}
+
+TEST_F(GridTest, ABandedViewKeepsItsBands) {
+    grid->setView(ui::DBGrid::View::Banded);
+    const int band = grid->addBand("Lançamento");
+    grid->column(0).setBand(band);
+    grid->column(1).setBand(band);
+    EXPECT_EQ(grid->bandCount(), 1);
+    EXPECT_EQ(grid->bandCaption(grid->column(1).band()), "Lançamento");
+    EXPECT_EQ(grid->column(2).band(), -1);
+    EXPECT_EQ(grid->cellText(0, 2), " 1.234,56");
+}
+
+TEST_F(GridTest, WithoutColumnsTheGridShowsEveryField) {
+    ui::DBGrid plain(form.get(), "DBGrid1");
+    plain.setDataSource(source.get());
+    ASSERT_EQ(plain.columnCount(), 3);
+    EXPECT_EQ(plain.column(1).fieldName(), "HISTORICO");
+    EXPECT_EQ(plain.cellText(0, 2), "1234,56");
+}
+
+TEST(GridTexts, TheTranslationFileReplacesTheGridsOwnTexts) {
+    ui::resetGridTexts();
+    const std::string builtIn = ui::gridText("Grid.NoDataToDisplay");
+    EXPECT_FALSE(builtIn.empty());
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("traducaodevexpress.ini").toStdString();
+    EXPECT_FALSE(ui::loadGridTexts(path));
+    std::ofstream(path) << "; grade\n[Grid]\nnodatatodisplay = <Não há dados para exibir>\n"
+                           "SortAscending=Classificar em ordem crescente\n";
+    ASSERT_TRUE(ui::loadGridTexts(path));
+    EXPECT_EQ(ui::gridText("Grid.NoDataToDisplay"), "<Não há dados para exibir>");
+    EXPECT_EQ(ui::gridText("grid.sortascending"), "Classificar em ordem crescente");
+    EXPECT_EQ(ui::gridText("Grid.ClearSorting"), "Clear Sorting"); // not in the file
+    ui::resetGridTexts();
+    EXPECT_EQ(ui::gridText("Grid.NoDataToDisplay"), builtIn);
+}
