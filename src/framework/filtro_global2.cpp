@@ -6,6 +6,7 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/param.h"
+#include "platform/db/sqlscan.h"
 #include "ui/application.h"
 
 #include <QGridLayout>
@@ -168,7 +169,10 @@ void TF_FiltroGlobal2::DBComboBox2Change() {
         Q_Criterio.fieldByName("VALOR2").clear();
 }
 
-TF_FiltroGlobal2::Condicoes TF_FiltroGlobal2::MontaCondicoes(db::Query &MTable) {
+TF_FiltroGlobal2::Condicoes TF_FiltroGlobal2::MontaCondicoes(db::Query &MTable,
+                                                             const std::string &proprio) {
+    db::Params doComando; // the statement's own parameters, the earlier criteria left out
+    doComando.rebuild(db::sqlscan::parameterNames(proprio));
     std::map<std::string, const Operador *> operadores;
     for (const Operador &o : kOperadores)
         operadores[o.nome] = &o;
@@ -178,7 +182,7 @@ TF_FiltroGlobal2::Condicoes TF_FiltroGlobal2::MontaCondicoes(db::Query &MTable) 
     // Our own parameter names, kept apart from the statement's.
     auto novoParametro = [&](db::DataType tipo, db::Value valor) {
         std::string nome = "PFILTRO" + std::to_string(++numero);
-        while (MTable.params().find(nome))
+        while (doComando.find(nome))
             nome += "_";
         c.parametros.push_back({nome, tipo, std::move(valor)});
         return ":" + nome;
@@ -224,7 +228,7 @@ TF_FiltroGlobal2::Condicoes TF_FiltroGlobal2::MontaCondicoes(db::Query &MTable) 
                     throw CriterioInvalido();
                 }
             }
-            return novoParametro(tipo, v);
+            return novoParametro(data ? db::DataType::Date : tipo, v);
         };
 
         std::string parte;
@@ -321,7 +325,11 @@ void TF_FiltroGlobal2::Filtro(db::Query &MTable) {
     Condicoes condicoes;
     bool valido = true;
     try {
-        condicoes = MontaCondicoes(MTable);
+        std::string proprio;
+        for (const auto *parte : {&linhas, &orderBy})
+            for (const std::string &l : *parte)
+                proprio += l + "\n";
+        condicoes = MontaCondicoes(MTable, proprio);
         linhas.insert(linhas.end(), condicoes.linhas.begin(), condicoes.linhas.end());
         std::vector<std::string> teste = linhas;
         teste.push_back(condicoes.linhas.empty() ? "WHERE 1 = 0" : "AND 1 = 0");

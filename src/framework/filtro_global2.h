@@ -65,7 +65,7 @@ private:
         std::vector<std::string> linhas;
         std::vector<ValorParametro> parametros;
     };
-    Condicoes MontaCondicoes(db::Query &MTable);
+    Condicoes MontaCondicoes(db::Query &MTable, const std::string &proprio);
     void DaParametros(db::Query &q, const std::vector<ValorParametro> &criterios) const;
 
     std::vector<ValorParametro> ParametersValues;
