@@ -55,6 +55,8 @@ public:
     PopupMenu *popupMenu() const { return popupMenu_; }
     void setPopupMenu(PopupMenu *menu);
 
+    // onDestroy runs in ~Form, when a derived form's own members are gone already; a derived
+    // form cleans up its members in its own destructor.
     Event onCreate, onShow, onActivate, onDestroy;
     std::function<void(bool &canClose)> onCloseQuery;
     std::function<void(CloseAction &action)> onClose;
