@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/planilha.h"
+
+#include <string>
+
+namespace ui {
+class DBGrid;
+}
+
+namespace common {
+
+// Asks for the file through the save dialog "Exportar dados do grid" (XLSX first, then XLS;
+// a name typed without extension takes the chosen type's). When the file exists, one question
+// decides: No gives empty text, as does Cancel.
+std::string EscolheArquivoExportacao();
+
+// Exports every record of the grid's dataset, with the grid's visible columns, titles and
+// masks, to the file chosen by EscolheArquivoExportacao: ".XLSX" or ".XLS" by the name's
+// extension; any other is refused with "Extensão de arquivo não suportada!". A grid longer or
+// wider than an XLS sheet is refused with a message before anything is written.
+void ExportaGridExcel(ui::DBGrid &Grid);
+
+// What ExportaGridExcel writes: the grid's content as a sheet.
+Planilha PlanilhaDoGrid(ui::DBGrid &Grid);
+
+// The save dialog's form name and the texts it shows.
+inline constexpr const char *kDialogoExportacao = "SaveDialog";
+inline constexpr const char *kTituloExportacao = "Exportar dados do grid";
+inline constexpr const char *kFiltroExportacao =
+    "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS";
+
+} // namespace common

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/texto_arquivo.h"
+
+#include "platform/db/query.h"
+#include "platform/db/value.h"
+
+#include <cstdint>
+#include <string>
+
+// Text and date routines, and the line writer the declaration writers print their records with.
+namespace common {
+
+// Blanks (code 32 only; tabs stay) removed from the start, the end, or both ends.
+std::string LTrim(const std::string &Texto);
+std::string RTrim(const std::string &Texto);
+std::string AllTrim(const std::string &Texto);
+// Caractere repeated Quantidade times; empty for 0 or less.
+std::string Replicate(char Caractere, int Quantidade);
+std::string Espacos(int Quantidade);
+// The trimmed text followed by as many blanks as Tamanho exceeds the untrimmed length; never
+// cuts a longer text.
+std::string CompletaBrancos(const std::string &Texto, int Tamanho);
+
+struct DataHoraDecodificada {
+    std::uint16_t Ano, Mes, Dia, Hora, Minuto, Segundo, Milissegundo;
+};
+DataHoraDecodificada DecodificaDataHora(db::DateTime Data);
+
+db::DateTime PrimeiroDiaMes(db::DateTime Data);
+db::DateTime UltimoDiaMes(db::DateTime Data);
+
+db::Value ValorOuPadrao(const db::Value &Valor, const db::Value &Padrao);
+
+// Writes the current row of Query as one line: the first QtdCampos fields, or, when QtdCampos
+// is 0 or less, the fields before the one holding exactly "#FIM#". Modo 1 also writes the
+// separator before the first and after the last value and trims the values, Modo 0 writes it
+// only between values; see the table in the declarations' documentation.
+void GravaLinhaRegistro(db::Query &Query, int QtdCampos, const std::string &Separador,
+                        TextFile &Arquivo, int Modo);
+
+} // namespace common

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Text files as the declarations are read: Windows-1252 single bytes, CR LF line ends.
+namespace common {
+
+// UTF-8 to Windows-1252; a character the code page lacks becomes '?', and so does a byte that
+// is not valid UTF-8.
+std::string Utf8ParaWindows1252(std::string_view utf8);
+// Windows-1252 to UTF-8 (for reading back what was written).
+std::string Windows1252ParaUtf8(std::string_view cp1252);
+
+// A text file open for writing. Texts are UTF-8 on our side and land in Windows-1252; every
+// line is flushed when it ends, so a failing disk is noticed at the line that hit it. Errors
+// are std::system_error with the file's name.
+class TextFile {
+public:
+    enum class Modo { Cria, Acrescenta };
+
+    TextFile() = default;
+    explicit TextFile(const std::string &caminho, Modo modo = Modo::Cria) { abre(caminho, modo); }
+    ~TextFile();
+    TextFile(const TextFile &) = delete;
+    TextFile &operator=(const TextFile &) = delete;
+
+    void abre(const std::string &caminho, Modo modo = Modo::Cria);
+    void fecha();
+    bool aberto() const { return file_ != nullptr; }
+    const std::string &caminho() const { return caminho_; }
+
+    void escreve(std::string_view utf8);
+    // Ends the line with CR LF.
+    void terminaLinha();
+    void escreveLinha(std::string_view utf8) {
+        escreve(utf8);
+        terminaLinha();
+    }
+
+private:
+    void grava(std::string_view bytes);
+    [[noreturn]] void falha(const char *operacao) const;
+
+    std::FILE *file_ = nullptr;
+    std::string caminho_;
+};
+
+} // namespace common
