@@ -4,13 +4,12 @@
 
 #include "db/query.h"
 
+#include <QTableView>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class QTableView;
 
 namespace ui {
 
