@@ -415,9 +415,6 @@ TEST_F(AssessmentProcedures, FeefIsAShareOfTheBenefitsAndKeepsTypedEntries) {
 
 TEST_F(AssessmentProcedures, FundersulKeepsTheDueDateTheUserTyped) {
     companies("MS");
-    // The stand-in's FUNDERSUL rate; see the report about the column.
-    conn().executeNative(
-        "ALTER TABLE \"KORVA_FIS.PARAMETRO_LIVROS\" ADD COLUMN PERCENTUAL_FUNDERSUL NUMBER(7,4)");
     auto b = build();
     const long history = b.addHistory(historyData("FUNDERSUL", "D", "MS050001", true));
     b.insert("KORVA_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 1},

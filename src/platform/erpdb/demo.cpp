@@ -315,6 +315,7 @@ void buildDemoDatabase(db::Connection &conn) {
                                                     {"ID_HISTORICO_FEEF", h.feef},
                                                     {"PERCENTUAL_FEEF", 10.0},
                                                     {"ID_HISTORICO_FUNDERSUL", h.fundersul},
+                                                    {"PERCENTUAL_FUNDERSUL", 1.5},
                                                     {"ID_HISTORICO_FUNDEINFRA", h.fundeinfra},
                                                     {"PERCENTUAL_FUNDEINFRA", 1.65},
                                                     {"DIA_VENCIMENTO_FUNDEINFRA", 10}});
@@ -527,7 +528,8 @@ void buildDemoDatabase(db::Connection &conn) {
                                  {"CRC_CONTADOR", "MS-012345/O-7"},
                                  {"ID_ENTIDADE_ESCRITORIO", escritorio},
                                  {"ID_TABELA_OBRIGACAO_ICMS", 1},
-                                 {"CODIGO_RECEITA_EFD", "110"}};
+                                 {"CODIGO_RECEITA_EFD", "110"},
+                                 {"ID_HISTORICO_ICMS", h.devolucao}};
         Columns february = accountant;
         february.insert({{"SALDO_CREDOR_TRANSPORTAR", 18432.17},
                          {"USUARIO_APURACAO", "GERENTE"},

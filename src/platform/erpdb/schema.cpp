@@ -3,6 +3,7 @@
 #include "db/datetime.h"
 #include "db/error.h"
 #include "db/sqlite/translator.h"
+#include "procedures.h"
 
 #include <ctime>
 #include <mutex>
@@ -196,6 +197,7 @@ void registerRoutines() {
         detail::registerUtilityFunctions();
         detail::registerRightsFunctions();
         detail::registerVersionFunctions();
+        registerProcedures();
     });
 }
 
