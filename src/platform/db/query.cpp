@@ -389,6 +389,18 @@ bool Query::isEmpty() const {
            (uniDirectional_ && current_ < 0);
 }
 
+const Value &Query::valueAt(int row, int column) const
+{
+    checkActive();
+    if (uniDirectional_) throw Error("Operation not allowed on a unidirectional dataset: valueAt");
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= fieldCount())
+        throw Error("Row or column out of range");
+    const Row &r = rows_[static_cast<size_t>(row)];
+    if (row == current_ && editBuffer_ && state_ == DataSetState::Edit)
+        return editBuffer_->values[static_cast<size_t>(column)];
+    return r.values[static_cast<size_t>(column)];
+}
+
 int Query::recNo() const {
     return current_ < 0 ? 0 : current_ + 1;
 }

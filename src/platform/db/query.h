@@ -81,6 +81,9 @@ public:
     int recordCount() const;
     bool isEmpty() const;
     int recNo() const; // 1-based, 0 when empty
+    // The value at a row of the result as navigation sees it (0-based), without moving; the
+    // row being inserted is not among them. Throws db::Error out of range or forward-only.
+    const Value &valueAt(int row, int column) const;
     void setRecNo(int n);
 
     // Fields in select-list order.

@@ -59,6 +59,9 @@ TEST_F(QueryTest, NavigatesLikeTheClientLibrary) {
     q.last();
     EXPECT_TRUE(q.eof());
     EXPECT_EQ(q.recNo(), 3);
+    EXPECT_EQ(q.valueAt(0, 1).toString(), "Alcatra"); // read without moving
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_THROW(q.valueAt(3, 0), db::Error);
     EXPECT_TRUE(q.locate("NOME", db::Value("picanha"), {.caseInsensitive = true}));
     EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
     EXPECT_FALSE(q.locate("ID", db::Value(9)));
