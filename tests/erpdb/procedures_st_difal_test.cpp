@@ -389,6 +389,15 @@ TEST_F(StateBooks, InconsistenciesListUnauthorizedNotesOfTheCompanyOrOfItsCnpj) 
     EXPECT_EQ(std::get<0>(own[0]), 2);
     EXPECT_EQ(std::get<1>(own[0]), "SCAN");
     EXPECT_EQ(std::get<2>(own[0]), "Nota emitida em contingência não autorizada");
+    // The list form's call leaves the consolidation flag out: it defaults to the company alone.
+    auto cur = conn().query(
+        "SELECT COUNT(*) FROM TABLE(KORVA_FIS.PKG_INCONSISTENCIA_FISCAL.PPL_INCONSISTENCIA_FISCAL("
+        ":P_CODIGO_EMPRESA, :P_DATA_INICIAL, :P_DATA_FINAL)) WHERE APURACAO = 'ICMS/IPI'",
+        {{"P_CODIGO_EMPRESA", 1.0, db::DataType::Float},
+         {"P_DATA_INICIAL", date(2024, 5, 1), db::DataType::DateTime},
+         {"P_DATA_FINAL", date(2024, 5, 31), db::DataType::DateTime}});
+    ASSERT_TRUE(cur->next());
+    EXPECT_EQ(cur->value(0).toInteger(), 1);
     auto cnpj = list(1);
     ASSERT_EQ(cnpj.size(), 2u);
     EXPECT_EQ(std::get<0>(cnpj[1]), 3);

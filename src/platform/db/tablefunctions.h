@@ -16,6 +16,9 @@ struct TableFunction {
     std::string name;                // "SCHEMA.PACKAGE.FN", upper case
     std::vector<ColumnInfo> columns; // the rows' columns, in order
     int argc = 0;
+    // Trailing arguments may be left out down to this many (-1: all are needed); the function
+    // then gets only those given and applies its defaults.
+    int minArgc = -1;
     std::function<Rows(Connection &, const std::vector<Value> &args)> fn;
 };
 

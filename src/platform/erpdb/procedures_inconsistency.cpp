@@ -85,9 +85,9 @@ void registerInconsistencyFunction() {
                  {"SITUACAO", T::Text},
                  {"DESCRICAO_INCONSISTENCIA", T::Text},
                  {"APURACAO", T::Text}};
-    // The engine's table functions take every argument: the consolidation flag
-    // (P_CONSOLIDAR_EMPRESA_CNPJ) is the fourth, and a call without it cannot be planned yet.
+    // The consolidation flag (P_CONSOLIDAR_EMPRESA_CNPJ) is the fourth and may be left out.
     f.argc = 4;
+    f.minArgc = 3;
     f.fn = inconsistencies;
     db::TableFunctions::instance().add(std::move(f));
 }
