@@ -555,7 +555,24 @@ struct RoutineBinding {
     Connection *owner;
 };
 
-Value toValue(sqlite3_value *v) {
+void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    guarded(ctx, [&] {
+        auto *binding = static_cast<RoutineBinding *>(sqlite3_user_data(ctx));
+        std::vector<Value> args;
+        args.reserve(static_cast<size_t>(argc));
+        for (int i = 0; i < argc; ++i)
+            args.push_back(valueOf(argv[i]));
+        setResult(ctx, binding->fn(*binding->owner, args));
+    });
+}
+
+void destroyRoutine(void *p) {
+    std::unique_ptr<RoutineBinding>(static_cast<RoutineBinding *>(p));
+}
+
+} // namespace
+
+Value valueOf(sqlite3_value *v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return Value(static_cast<long long>(sqlite3_value_int64(v)));
@@ -592,22 +609,6 @@ void setResult(sqlite3_context *ctx, const Value &v) {
     }
 }
 
-void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-    guarded(ctx, [&] {
-        auto *binding = static_cast<RoutineBinding *>(sqlite3_user_data(ctx));
-        std::vector<Value> args;
-        args.reserve(static_cast<size_t>(argc));
-        for (int i = 0; i < argc; ++i)
-            args.push_back(toValue(argv[i]));
-        setResult(ctx, binding->fn(*binding->owner, args));
-    });
-}
-
-void destroyRoutine(void *p) {
-    std::unique_ptr<RoutineBinding>(static_cast<RoutineBinding *>(p));
-}
-
-} // namespace
 
 void registerBuiltins(sqlite3 *db, Connection &owner) {
     using detail::addBuiltin;

@@ -3,9 +3,12 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_value;
+struct sqlite3_context;
 
 namespace db {
 class Connection;
+class Value;
 }
 
 // SQL functions that give SQLite Oracle's results (see docs/sql-dialect.md).
@@ -16,6 +19,11 @@ namespace db::sqlite {
 // TO_DATE, TO_NUMBER, NVL, NVL2, DECODE, ... `owner` is the engine connection the functions
 // belong to (for USER, the package state and re-entrant calls).
 void registerBuiltins(sqlite3 *db, Connection &owner);
+
+// A SQLite value as the engine's (REAL stays Float: dates are not told apart here).
+Value valueOf(sqlite3_value *v);
+// Sets a function's result; a date-time becomes REAL days marked as a date.
+void setResult(sqlite3_context *ctx, const Value &v);
 
 // Registers every function of db::Routines under its mangled name.
 void registerRoutines(sqlite3 *db, Connection &owner);

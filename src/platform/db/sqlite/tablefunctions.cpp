@@ -4,6 +4,7 @@
 
 #include "../error.h"
 #include "../tablefunctions.h"
+#include "functions.h"
 #include "translator.h"
 
 #include <sqlite3.h>
@@ -44,24 +45,6 @@ const char *typeName(DataType t) {
         return "BLOB";
     default:
         return "VARCHAR2";
-    }
-}
-
-Value fromSqlite(sqlite3_value *v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return Value(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return Value(std::string(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                 static_cast<size_t>(sqlite3_value_bytes(v))));
-    case SQLITE_BLOB: {
-        const auto *b = static_cast<const unsigned char *>(sqlite3_value_blob(v));
-        return Value(Blob(b, b + sqlite3_value_bytes(v)));
-    }
-    default:
-        return Value();
     }
 }
 
@@ -132,7 +115,7 @@ int xFilter(sqlite3_vtab_cursor *cur, int, const char *, int argc, sqlite3_value
     auto *vt = reinterpret_cast<VTab *>(cur->pVtab);
     std::vector<Value> args;
     for (int i = 0; i < argc; ++i)
-        args.push_back(fromSqlite(argv[i]));
+        args.push_back(valueOf(argv[i]));
     try {
         c->rows = vt->module->fn.fn(*vt->module->owner, args);
     } catch (const std::exception &e) {
@@ -163,22 +146,7 @@ int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col) {
         sqlite3_result_null(ctx);
         return SQLITE_OK;
     }
-    const Value &v = row[static_cast<size_t>(col)];
-    if (v.isNull())
-        sqlite3_result_null(ctx);
-    else if (v.isInteger())
-        sqlite3_result_int64(ctx, v.toInteger());
-    else if (v.isFloat())
-        sqlite3_result_double(ctx, v.toFloat());
-    else if (v.isDateTime())
-        sqlite3_result_double(ctx, v.toDateTime().days);
-    else if (v.isBlob())
-        sqlite3_result_blob(ctx, v.blob().data(), static_cast<int>(v.blob().size()),
-                            SQLITE_TRANSIENT);
-    else {
-        std::string s = v.toString();
-        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
+    setResult(ctx, row[static_cast<size_t>(col)]);
     return SQLITE_OK;
 }
 
