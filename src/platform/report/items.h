@@ -120,6 +120,7 @@ private:
 enum class BandKind {
     Title,
     PageHeader,
+    ColumnHeader,
     PageFooter,
     Summary,
     SectionHeader,

@@ -131,6 +131,7 @@ private:
         y_ = top();
         if (r_.pageHeaderBand() && (pageNo() > 1 || r_.pageHeaderOnFirstPage))
             place(r_.pageHeaderBand(), r_, /*fixed*/ true);
+        place(r_.columnHeaderBand(), r_, true);
         fresh_ = y_;
     }
 
@@ -412,6 +413,9 @@ Band &Report::title(double h) {
 }
 Band &Report::pageHeader(double h) {
     return ensure(pageHeader_, *this, BandKind::PageHeader, h);
+}
+Band &Report::columnHeader(double h) {
+    return ensure(columnHeader_, *this, BandKind::ColumnHeader, h);
 }
 Band &Report::pageFooter(double h) {
     return ensure(pageFooter_, *this, BandKind::PageFooter, h);

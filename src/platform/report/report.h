@@ -115,11 +115,14 @@ public:
     // Once on the first page, under the page header.
     Band &title(double height = 0);
     Band &pageHeader(double height = 0);
+    // Under the page header on every page (the captions of a listing's columns).
+    Band &columnHeader(double height = 0);
     Band &pageFooter(double height = 0);
     // Once after the last row.
     Band &summary(double height = 0);
     Band *titleBand() const { return title_.get(); }
     Band *pageHeaderBand() const { return pageHeader_.get(); }
+    Band *columnHeaderBand() const { return columnHeader_.get(); }
     Band *pageFooterBand() const { return pageFooter_.get(); }
     Band *summaryBand() const { return summary_.get(); }
     bool pageHeaderOnFirstPage = true;
@@ -154,7 +157,7 @@ private:
     friend class Engine;
     Orientation orientation_ = Orientation::Portrait;
     QMarginsF marginsMm_{10, 10, 10, 10};
-    std::unique_ptr<Band> title_, pageHeader_, pageFooter_, summary_;
+    std::unique_ptr<Band> title_, pageHeader_, columnHeader_, pageFooter_, summary_;
     QDateTime now_;
     std::unique_ptr<Document> document_;
 };
