@@ -1,0 +1,35 @@
+#include "framework/pesquisa_global_instancias.h"
+
+#include "framework/pesquisa_global2.h"
+#include "framework/pesquisa_global5.h"
+
+namespace framework {
+
+namespace {
+
+template <class T> void cria(QPointer<T> &global, QWidget *owner) {
+    if (!global)
+        global = new T(owner); // owned by `owner` through Qt
+}
+
+// The pointer clears itself also when the owner went first.
+template <class T> void libera(QPointer<T> &global) {
+    delete global.data();
+    global = nullptr;
+}
+
+} // namespace
+
+void CriaPesquisasGlobais(QWidget *owner) {
+    cria(F_PesquisaGlobal2, owner);
+    cria(F_PesquisaGlobal5, owner);
+}
+
+void LiberaPesquisasGlobais() {
+    libera(F_PesquisaGlobal2);
+    libera(F_PesquisaGlobal5);
+}
+
+void LiberaPesquisaGlobal5Report() {}
+
+} // namespace framework
