@@ -2,6 +2,8 @@
 
 #include "ui/application.h"
 
+#include "db/error.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -20,6 +22,17 @@ std::vector<const db::Query *> &walked() {
 bool walking(const db::Query *dataset) {
     const auto &list = walked();
     return dataset && std::find(list.begin(), list.end(), dataset) != list.end();
+}
+
+int readableRows(const db::Query &dataset) {
+    if (!dataset.active() || dataset.uniDirectional())
+        return 0;
+    return dataset.recordCount() - (dataset.state() == db::DataSetState::Insert ? 1 : 0);
+}
+
+void requireRandomAccess(const db::Query &dataset, const std::string &control) {
+    if (dataset.active() && dataset.uniDirectional())
+        throw db::Error(control + " cannot show a forward-only dataset");
 }
 
 void walkRows(db::Query &dataset, const std::function<void()> &visit) {

@@ -55,9 +55,18 @@ private:
     bool loading_ = false;
 };
 
+// The rows db::Query::valueAt reads: every row of an open dataset but the one being inserted.
+// 0 when the dataset is closed or forward-only.
+int readableRows(const db::Query &dataset);
+// Throws db::Error when `dataset` is open forward-only: `control` reads rows in place, which
+// such a dataset cannot do, and walking it instead would use it up.
+void requireRandomAccess(const db::Query &dataset, const std::string &control);
+
 // Visits every row of an open dataset, calling `visit` on each as the current row, and comes
 // back to the row it started on. Scroll events do not run and the kit's own controls ignore the
 // dataset's notifications meanwhile. Nothing is visited while the dataset edits or inserts.
+// The kit's controls read rows with valueAt instead; this moves the dataset and, as controls
+// come back, tells every other listener the dataset changed.
 void walkRows(db::Query &dataset, const std::function<void()> &visit);
 // True while walkRows is walking `dataset`.
 bool walking(const db::Query *dataset);

@@ -466,14 +466,15 @@ void DBLookupComboBox::reloadList() {
     if (list && list->active()) {
         db::Field *key = list->findField(keyField_);
         db::Field *shown = list->findField(listField_);
-        if (key && shown)
-            walkRows(*list, [&] {
-                keys_.push_back(key->value());
-                addItem(q(shown->asString()));
-            });
+        for (int row = 0, n = key && shown ? readableRows(*list) : 0; row < n; ++row) {
+            keys_.push_back(list->valueAt(row, key->index()));
+            addItem(q(list->valueAt(row, shown->index()).toString()));
+        }
     }
     loading_ = false;
     load();
+    if (list)
+        requireRandomAccess(*list, "Lookup '" + objectName().toStdString() + "'");
 }
 
 db::Value DBLookupComboBox::keyValue() const {

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace ui {
 
@@ -34,14 +36,15 @@ bool numericType(db::DataType t) {
 
 } // namespace
 
-// The rows of the dataset as last read; the grid reads them by walking the dataset, and in edit
-// or insert state keeps them and refreshes only the current row.
+// The dataset's rows, read in place with valueAt so that showing them never moves the dataset.
+// The model keeps only how many rows it told the view about and where an inserted row sits; an
+// edited row shows its edit buffer through valueAt, the inserted one through the fields.
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(DBGrid &grid) : grid_(grid) {}
 
     int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        return parent.isValid() ? 0 : rows_ + (insertRow_ >= 0 ? 1 : 0);
     }
     int columnCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : grid_.columnCount();
@@ -130,39 +133,37 @@ public:
         return done;
     }
 
-    // Reads every row again (only in browse state; otherwise the current row).
+    // Counts the rows again and maps the columns to fields.
     void reload() {
-        db::Query *ds = grid_.dataset();
         beginResetModel();
-        if (!ds || !ds->active()) {
-            rows_.clear();
-            fieldIndex_.clear();
-            insertRow_ = -1;
-        } else if (ds->state() == db::DataSetState::Browse) {
-            insertRow_ = -1;
-            rows_.clear();
-            walkRows(*ds, [&] { rows_.push_back(currentValues(*ds)); });
-        } else {
-            syncEditing(*ds);
-        }
+        std::tie(rows_, insertRow_) = layout();
         mapColumns();
         endResetModel();
     }
 
-    // The dataset changed its current row's values, or went into edit or insert.
+    // The dataset changed its current row's values, or went into edit or insert: the rows stay,
+    // an insert gets a row of its own at the current one.
     void refreshCurrent() {
-        db::Query *ds = grid_.dataset();
-        if (!ds || !ds->active())
-            return;
-        const int before = static_cast<int>(rows_.size());
-        syncEditing(*ds);
-        if (static_cast<int>(rows_.size()) != before) {
+        const auto [rows, insertRow] = layout();
+        if (rows == rows_ && insertRow != insertRow_) {
+            if (insertRow_ >= 0) {
+                beginRemoveRows({}, insertRow_, insertRow_);
+                insertRow_ = -1;
+                endRemoveRows();
+            }
+            if (insertRow >= 0) {
+                beginInsertRows({}, insertRow, insertRow);
+                insertRow_ = insertRow;
+                endInsertRows();
+            }
+        } else if (rows != rows_) {
             beginResetModel();
+            rows_ = rows;
+            insertRow_ = insertRow;
             endResetModel();
-            return;
         }
         const int row = currentRow();
-        if (row >= 0)
+        if (row >= 0 && columnCount() > 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 
@@ -183,23 +184,28 @@ public:
 
     int currentRow() const {
         db::Query *ds = grid_.dataset();
-        if (!ds || !ds->active() || rows_.empty())
+        if (!ds || !ds->active() || rowCount() == 0)
             return -1;
         if (insertRow_ >= 0)
             return insertRow_;
-        return std::clamp(ds->recNo() - 1, 0, static_cast<int>(rows_.size()) - 1);
+        return std::clamp(ds->recNo() - 1, 0, rows_ - 1);
     }
 
     const db::Value *value(int row, int column) const {
-        if (row < 0 || row >= static_cast<int>(rows_.size()))
-            return nullptr;
-        if (column < 0 || column >= static_cast<int>(fieldIndex_.size()))
+        db::Query *ds = grid_.dataset();
+        if (!ds || row < 0 || row >= rowCount() || column < 0 ||
+            column >= static_cast<int>(fieldIndex_.size()))
             return nullptr;
         const int f = fieldIndex_[static_cast<size_t>(column)];
-        const auto &values = rows_[static_cast<size_t>(row)];
-        if (f < 0 || f >= static_cast<int>(values.size()))
+        if (f < 0 || f >= ds->fieldCount())
             return nullptr;
-        return &values[static_cast<size_t>(f)];
+        if (row == insertRow_)
+            return ds->state() == db::DataSetState::Insert ? &ds->currentValueRef(f) : nullptr;
+        const int at = insertRow_ >= 0 && row > insertRow_ ? row - 1 : row;
+        // The view may ask between a change of the dataset and the notice of it.
+        if (at >= readableRows(*ds))
+            return nullptr;
+        return &ds->valueAt(at, f);
     }
 
     db::Field *fieldOf(int column) const {
@@ -253,10 +259,10 @@ public:
             return {};
         double total = 0;
         if (c.summaryKind() == SummaryKind::Count) {
-            total = static_cast<double>(rows_.size());
+            total = static_cast<double>(rowCount());
         } else {
-            for (size_t r = 0; r < rows_.size(); ++r) {
-                const db::Value *v = value(static_cast<int>(r), column);
+            for (int r = 0; r < rowCount(); ++r) {
+                const db::Value *v = value(r, column);
                 if (v && !v->isNull())
                     total = db::numbers::add(total, v->toFloat());
             }
@@ -266,37 +272,23 @@ public:
     }
 
 private:
-    static std::vector<db::Value> currentValues(db::Query &ds) {
-        std::vector<db::Value> values;
-        values.reserve(static_cast<size_t>(ds.fieldCount()));
-        for (int i = 0; i < ds.fieldCount(); ++i)
-            values.push_back(ds.field(i).value());
-        return values;
-    }
-
-    // Keeps the cached rows and writes the current row's values; an insert gets a row of its own.
-    void syncEditing(db::Query &ds) {
-        if (ds.state() == db::DataSetState::Insert) {
-            if (insertRow_ < 0) {
-                insertRow_ = std::clamp(ds.recNo() - 1, 0, static_cast<int>(rows_.size()));
-                rows_.insert(rows_.begin() + insertRow_, currentValues(ds));
-            }
-            rows_[static_cast<size_t>(insertRow_)] = currentValues(ds);
-            return;
-        }
-        if (insertRow_ >= 0) {
-            rows_.erase(rows_.begin() + insertRow_);
-            insertRow_ = -1;
-        }
-        const int row = ds.recNo() - 1;
-        if (row >= 0 && row < static_cast<int>(rows_.size()))
-            rows_[static_cast<size_t>(row)] = currentValues(ds);
+    // The dataset's readable rows and where its inserted row goes (-1: none). The engine does
+    // not say where an appended row will land, so an insert shows at the current row, where
+    // insert() puts it.
+    std::pair<int, int> layout() const {
+        db::Query *ds = grid_.dataset();
+        if (!ds)
+            return {0, -1};
+        const int rows = readableRows(*ds);
+        if (ds->uniDirectional() || ds->state() != db::DataSetState::Insert)
+            return {rows, -1};
+        return {rows, std::clamp(ds->recNo() - 1, 0, rows)};
     }
 
     DBGrid &grid_;
-    std::vector<std::vector<db::Value>> rows_;
-    std::vector<int> fieldIndex_;
+    int rows_ = 0;
     int insertRow_ = -1;
+    std::vector<int> fieldIndex_;
 };
 
 namespace {
@@ -680,6 +672,8 @@ void DBGrid::refresh() {
     applyColumnWidths();
     followDataset();
     repaintSummaries();
+    if (ds)
+        requireRandomAccess(*ds, "Grid '" + objectName().toStdString() + "'");
 }
 
 void DBGrid::columnsChanged() {
@@ -711,41 +705,37 @@ void DBGrid::currentRowChanged(int row) {
 }
 
 void DBGrid::listen(db::DataEvent e, db::Field *) {
-    if (walking(dataset()))
+    db::Query *ds = dataset();
+    if (walking(ds))
         return;
     guarded([&] {
-        switch (e) {
-        case db::DataEvent::DatasetChanged:
+        if (!ds || !ds->active() || e == db::DataEvent::DatasetChanged ||
+            (e == db::DataEvent::StateChanged && ds->state() == db::DataSetState::Browse)) {
             refresh();
-            break;
-        case db::DataEvent::StateChanged: {
-            db::Query *ds = dataset();
-            if (ds && ds->state() == db::DataSetState::Browse)
-                refresh();
-            else if (ds && ds->active())
-                model_->refreshCurrent();
-            else
-                refresh();
-            followDataset();
-            repaintSummaries();
-            break;
+            return;
         }
-        case db::DataEvent::RecordChanged: {
-            db::Query *ds = dataset();
-            if (ds && ds->active() && ds->state() == db::DataSetState::Browse &&
-                ds->recordCount() != model_->rowCount())
+        // Refused when it opened; its moves are none of the grid's business.
+        if (ds->uniDirectional())
+            return;
+        switch (e) {
+        case db::DataEvent::StateChanged:
+            model_->refreshCurrent();
+            followDataset();
+            break;
+        case db::DataEvent::RecordChanged:
+            if (ds->state() == db::DataSetState::Browse && ds->recordCount() != model_->rowCount())
                 refresh();
             else
                 model_->refreshCurrent();
             followDataset();
-            repaintSummaries();
             break;
-        }
         case db::DataEvent::FieldChanged:
             model_->refreshCurrent();
-            repaintSummaries();
+            break;
+        case db::DataEvent::DatasetChanged:
             break;
         }
+        repaintSummaries();
     });
 }
 

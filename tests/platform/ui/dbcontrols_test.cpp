@@ -193,6 +193,38 @@ TEST_F(DataControls, ALookupComboShowsTheListFieldAndWritesTheKey) {
     form.reset();
 }
 
+TEST_F(DataControls, ALookupComboReadsItsListInPlace) {
+    query->setRecNo(2);
+    query->edit();
+    field("NOME").setAsString("Maminha");
+    int scrolls = 0;
+    query->afterScroll = [&](db::Query &) { ++scrolls; };
+    db::DataSource outside(query.get());
+    std::vector<db::DataEvent> heard;
+    outside.addListener([&](db::DataEvent e, db::Field *) { heard.push_back(e); });
+
+    auto *lookup = add(new ui::DBLookupComboBox(form.get(), "DBLookup_Item"));
+    lookup->setList(source.get(), "ID", "NOME");
+    std::vector<std::string> items;
+    for (int i = 0; i < lookup->count(); ++i)
+        items.push_back(lookup->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Alcatra", "Maminha", "Costela"}));
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_TRUE(heard.empty()) << heard.size() << " notifications";
+
+    db::Query forward;
+    forward.setUniDirectional(true);
+    forward.setSql("SELECT ID, NOME FROM KORVA_FIS.ITEM ORDER BY ID");
+    forward.open();
+    db::DataSource forwardSource(&forward);
+    EXPECT_THROW(lookup->setList(&forwardSource, "ID", "NOME"), db::Error);
+    EXPECT_EQ(lookup->count(), 0);
+    EXPECT_EQ(forward.fieldByName("ID").asInteger(), 1);
+    lookup->setList(nullptr, {}, {});
+}
+
 TEST_F(DataControls, ALabelShowsTheDisplayText) {
     field("VALOR").setDisplayFormat(",0.00");
     auto *text = add(new ui::DBText(form.get(), "DBText_Valor"));

@@ -189,3 +189,125 @@ TEST(GridTexts, TheTranslationFileReplacesTheGridsOwnTexts) {
     ui::resetGridTexts();
     EXPECT_EQ(ui::gridText("Grid.NoDataToDisplay"), builtIn);
 }
+
+namespace {
+
+std::vector<std::string> columnTexts(const ui::DBGrid &grid, int column) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        texts.push_back(grid.cellText(r, column));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(GridTest, ShowingTheRowsNeitherScrollsTheDatasetNorTellsOtherListeners) {
+    query->setRecNo(2);
+    int scrolls = 0;
+    query->beforeScroll = [&](db::Query &) { ++scrolls; };
+    query->afterScroll = [&](db::Query &) { ++scrolls; };
+    db::DataSource outside(query.get());
+    std::vector<db::DataEvent> heard;
+    outside.addListener([&](db::DataEvent e, db::Field *) { heard.push_back(e); });
+
+    KitFixture::showActive(*form);
+    form->grab(); // paints the table, the bands and the footer
+    grid->refresh();
+    EXPECT_EQ(columnTexts(*grid, 1), (std::vector<std::string>{"Entrada", "Saida", "Ajuste"}));
+    EXPECT_EQ(grid->footerText(2), " 1.200,06");
+    ui::DBGrid late(form.get(), "cxGrid2");
+    late.setDataSource(source.get());
+    EXPECT_EQ(late.rowCount(), 3);
+
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_TRUE(heard.empty()) << heard.size() << " notifications";
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(grid->tableView()->currentIndex().row(), 1);
+    query->next(); // the scroll handlers stayed attached
+    EXPECT_EQ(scrolls, 2);
+}
+
+TEST_F(GridTest, WhileTheDatasetEditsOrInsertsEveryRowStaysOnShow) {
+    struct Case {
+        const char *what;
+        std::function<void(db::Query &)> start;
+        std::vector<std::string> histories;
+        int currentRow;
+        std::string count, sum;
+    };
+    const Case cases[] = {
+        {"editing the second row",
+         [](db::Query &q) {
+             q.setRecNo(2);
+             q.edit();
+             q.fieldByName("HISTORICO").setAsString("Estorno");
+             q.fieldByName("VALOR").setAsFloat(100);
+         },
+         {"Entrada", "Estorno", "Ajuste"},
+         1,
+         "Total:3",
+         " 1.334,56"},
+        {"inserting before the second row",
+         [](db::Query &q) {
+             q.setRecNo(2);
+             q.insert();
+             q.fieldByName("HISTORICO").setAsString("Novo");
+             q.fieldByName("VALOR").setAsFloat(1);
+         },
+         {"Entrada", "Novo", "Saida", "Ajuste"},
+         1,
+         "Total:4",
+         " 1.201,06"},
+        {"inserting before the last row",
+         [](db::Query &q) {
+             q.last();
+             q.insert();
+         },
+         {"Entrada", "Saida", "", "Ajuste"},
+         2,
+         "Total:4",
+         " 1.200,06"},
+    };
+    KitFixture::showActive(*form);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start(*query);
+        ui::DBGrid late(form.get(), "cxGrid2"); // bound while the dataset edits
+        late.setDataSource(source.get());
+        for (ui::DBGrid *g : {grid, &late}) {
+            EXPECT_EQ(columnTexts(*g, 1), c.histories);
+            EXPECT_EQ(g->tableView()->currentIndex().row(), c.currentRow);
+        }
+        EXPECT_EQ(grid->footerText(0), c.count);
+        EXPECT_EQ(grid->footerText(2), c.sum);
+        query->cancel();
+        EXPECT_EQ(columnTexts(*grid, 1), (std::vector<std::string>{"Entrada", "Saida", "Ajuste"}));
+        EXPECT_EQ(grid->footerText(2), " 1.200,06");
+    }
+    EXPECT_TRUE(kit.errors.empty());
+}
+
+TEST_F(GridTest, AForwardOnlyDatasetIsRefusedWithoutBeingUsedUp) {
+    db::Query forward;
+    forward.setUniDirectional(true);
+    forward.setSql("SELECT ID, HISTORICO, VALOR FROM KORVA_FIS.VALOR ORDER BY ID");
+    forward.open();
+    db::DataSource forwardSource(&forward);
+    ui::DBGrid plain(form.get(), "DBGridForward");
+    try {
+        plain.setDataSource(&forwardSource);
+        ADD_FAILURE() << "a forward-only dataset was shown";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(std::string(e.what()), "Grid 'DBGridForward' cannot show a forward-only dataset");
+    }
+    EXPECT_EQ(plain.rowCount(), 0);
+    EXPECT_EQ(forward.fieldByName("ID").asInteger(), 1);
+    forward.next();
+    EXPECT_EQ(forward.fieldByName("ID").asInteger(), 2);
+
+    forward.close();
+    EXPECT_TRUE(kit.errors.empty());
+    forward.open(); // reopened under the grid: the refusal goes to the exception handler
+    EXPECT_EQ(kit.errors.size(), 1u);
+    EXPECT_EQ(plain.rowCount(), 0);
+}
