@@ -83,8 +83,6 @@ public:
     virtual void FormClose(ui::CloseAction &Action);
     virtual void FormKeyPress(QChar &Key);
 
-    int SavedObjectsCountForTest() const { return SavedObjectsCount; }
-
 private:
     void LeDireitosDoUsuario();
     void RestauraObjetos();

@@ -322,3 +322,47 @@ TEST_F(DetailGrid5Test, EnterBreaksTheLineInAMemoAndMovesOnElsewhere) {
     lista.first();
     form->AlteraRegistro(lista);
 }
+
+TEST_F(DetailGrid5Test, ReadOnlyModeSavesAtMost512Controls) {
+    std::vector<ui::SpeedButton *> botoes;
+    for (int i = 0; i < 520; ++i)
+        botoes.push_back(new ui::SpeedButton(form->Corpo, "B_" + std::to_string(i)));
+    DireitosTeste::update() = db::Value(1);
+    aoExibir([&](EdicaoItem &f) {
+        EXPECT_FALSE(botoes.front()->isEnabled());
+        EXPECT_TRUE(botoes.back()->isEnabled()); // past the last slot
+        EXPECT_FALSE(f.B_Grava->isEnabled());
+        f.B_Sair->click();
+    });
+    lista.first();
+    form->AlteraRegistro(lista);
+    DireitosTeste::update() = db::Value(0);
+    aoExibir([&](EdicaoItem &f) {
+        for (ui::SpeedButton *b : botoes)
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        f.B_Sair->click();
+    });
+    form->NovoRegistro(lista);
+}
+
+TEST_F(DetailGrid5Test, ExecutaOnExitPostsRunsTheHandlerOnceAndRestoresIt) {
+    int saidas = 0;
+    form->E_Nome->onExit = [&] {
+        ++saidas;
+        throw db::Error("falhou");
+    };
+    aoExibir([&](EdicaoItem &f) {
+        digita(f.E_Nome, "Maminha");
+        EXPECT_THROW(f.ExecutaOnExit(), db::Error);
+        EXPECT_EQ(saidas, 1);
+        EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "Maminha");
+        EXPECT_TRUE(f.E_Nome->onExit);
+        EXPECT_TRUE(f.E_Nome->hasFocus());
+        f.E_Nome->onExit = nullptr;
+        resposta = ui::ModalResult::No;
+        f.B_Sair->click();
+    });
+    lista.first();
+    form->AlteraRegistro(lista);
+    EXPECT_EQ(nomeDe(1), "Alcatra");
+}

@@ -6,6 +6,7 @@
 #include "ui/dbgrid.h"
 
 #include <QHBoxLayout>
+#include <QTest>
 
 using framework::TF_EntryGrid5;
 
@@ -206,4 +207,39 @@ TEST_F(EntryGrid5Test, CriteriaAreRememberedWithinOneShowing) {
     f.B_Filtro->click();
     EXPECT_EQ(criteriosVistos, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(f.MainTable.recordCount(), 3); // no criteria: the filter is gone
+}
+
+TEST_F(EntryGrid5Test, WithKeyPreviewOnEnterLeavesAMemoOfTheList) {
+    ListaItens f;
+    auto *memo = new ui::Memo(f.Corpo, "M_Obs");
+    auto *edit = new ui::Edit(f.Corpo, "E_Depois");
+    f.Corpo->layout()->addWidget(memo);
+    f.Corpo->layout()->addWidget(edit);
+    f.setKeyPreview(true);
+    f.showModeless();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    memo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_FALSE(memo->hasFocus());
+}
+
+TEST_F(EntryGrid5Test, TheSingleFormClosesWithEscAndKeepsEnterInAMemo) {
+    framework::TF_Single_Form5 f(nullptr, "F_Simples");
+    auto *memo = new ui::Memo(f.Corpo, "M_Obs");
+    memo->resize(100, 50);
+    f.created();
+    f.showModeless();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    memo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(memo, "a");
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->toPlainText().toStdString(), "a\n");
+    EXPECT_EQ(f.caption(), "<Inserir um Título>");
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
