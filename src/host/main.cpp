@@ -1,58 +1,193 @@
-// The host program. Until the module can be loaded it opens the database through the engine
-// and reports the connection.
-#include "db/database.h"
+// The host program: opens the ERP database through the engine, hands its connection to the
+// module and shows the assessment list.
+#include "db/connection.h"
 #include "db/error.h"
-#include "db/query.h"
 #include "db/session.h"
+#include "erpdb/schema.h"
 
+#include <dlfcn.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-std::string defaultDatabase(const char *argv0) {
+// Exit codes a caller can tell apart.
+enum Saida {
+    kOk = 0,
+    kFalha = 1,        // the database or an export failed
+    kUso = 2,          // bad command line
+    kSemModulo = 3,    // the module cannot be loaded
+    kSemExportacao = 4 // the module lacks an export
+};
+
+using FnDBSync = void (*)(std::uintptr_t, std::uintptr_t, std::uintptr_t);
+using FnExibe = void (*)(std::uintptr_t, std::uintptr_t);
+using FnSemArgumentos = void (*)();
+using FnFechaAposMostrar = void (*)(int);
+
+const char *const kNomeModulo = "libapuracao_icms_ipi.so";
+
+std::filesystem::path pastaDoPrograma(const char *argv0) {
     std::error_code ec;
-    auto exe = std::filesystem::canonical(argv0, ec);
-    auto dir = ec ? std::filesystem::current_path() : exe.parent_path();
-    return (dir.parent_path() / "demo.db").string();
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = std::filesystem::canonical(argv0, ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
 }
+
+struct Opcoes {
+    std::string database;
+    std::string module;
+    std::string user = "GERENTE";
+    std::string language = "1";
+    bool modeless = false;
+    bool closeAfterShow = false;
+};
+
+void uso() {
+    std::fprintf(stderr, "usage: korva-host [--database FILE] [--module FILE] [--user NAME] "
+                         "[--language N] [--modeless] [--close-after-show]\n");
+}
+
+// The hand-over rows: what the module takes as its connection's parameter list. The login's
+// password is never among them.
+void escreveParametros(db::Connection &conn, const Opcoes &o) {
+    const std::vector<std::pair<std::string, std::string>> linhas = {
+        {"SERVER NAME", o.database}, {"USER NAME", o.user}, {"LANGUAGE", o.language}};
+    double ordem = 0;
+    for (const auto &[nome, valor] : linhas)
+        conn.execute("insert into korva.korva_session (name, c_value, n_value) "
+                     "values (:name, :c_value, :n_value)",
+                     {{"name", db::Value("*BDE*" + nome), db::DataType::Text},
+                      {"c_value", db::Value(valor), db::DataType::Text},
+                      {"n_value", db::Value(++ordem), db::DataType::Float}});
+}
+
+// The loaded module; unloaded when it goes.
+class Modulo {
+public:
+    explicit Modulo(void *h) : h_(h) {}
+    ~Modulo() {
+        if (h_)
+            dlclose(h_);
+    }
+    Modulo(const Modulo &) = delete;
+    Modulo &operator=(const Modulo &) = delete;
+    template <class F> F entrada(const char *nome) const {
+        return reinterpret_cast<F>(dlsym(h_, nome));
+    }
+
+private:
+    void *h_;
+};
 
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string path = defaultDatabase(argv[0]);
+    const auto pasta = pastaDoPrograma(argv[0]);
+    Opcoes o;
+    o.database = (pasta.parent_path() / "demo.db").string();
+    o.module = (pasta / kNomeModulo).string();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--database") == 0 && i + 1 < argc) {
-            path = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: korva-host [--database FILE]\n");
-            return 2;
+        auto valor = [&](std::string &destino) {
+            if (i + 1 >= argc)
+                return false;
+            destino = argv[++i];
+            return true;
+        };
+        const std::string a = argv[i];
+        bool ok = true;
+        if (a == "--database")
+            ok = valor(o.database);
+        else if (a == "--module")
+            ok = valor(o.module);
+        else if (a == "--user")
+            ok = valor(o.user);
+        else if (a == "--language")
+            ok = valor(o.language);
+        else if (a == "--modeless")
+            o.modeless = true;
+        else if (a == "--close-after-show")
+            o.closeAfterShow = true;
+        else
+            ok = false;
+        if (!ok) {
+            uso();
+            return kUso;
         }
     }
-    if (!std::filesystem::exists(path)) {
-        std::fprintf(stderr, "korva-host: database file %s not found\n", path.c_str());
-        return 1;
+    if (!std::filesystem::exists(o.database)) {
+        std::fprintf(stderr, "korva-host: database file %s not found\n", o.database.c_str());
+        return kFalha;
     }
+
+    auto &session = db::Session::defaultSession();
+    db::Handle h = 0;
     try {
-        db::Handle h = db::Session::defaultSession().openHandle({"SERVER NAME=" + path});
-        db::Database database;
-        database.setDatabaseName("Data_Base");
-        database.setHandle(h);
-        db::Query q;
-        q.setSql("SELECT USER USUARIO, SYSDATE AGORA FROM DUAL");
-        q.open();
-        std::printf("korva-host: connected to %s as %s at %s\n", path.c_str(),
-                    q.fieldByName("USUARIO").asString().c_str(),
-                    q.fieldByName("AGORA").asString().c_str());
-        std::printf("korva-host: the assessment module is not built yet.\n");
-        q.close();
-        database.setHandle(0);
-        db::Session::defaultSession().closeHandle(h);
-    } catch (const db::Error &e) {
+        h = session.openHandle({"SERVER NAME=" + o.database, "USER NAME=" + o.user});
+        erpdb::prepareConnection(session.connection(h));
+        escreveParametros(session.connection(h), o);
+    } catch (const std::exception &e) {
         std::fprintf(stderr, "korva-host: %s\n", e.what());
-        return 1;
+        return kFalha;
     }
-    return 0;
+
+    int saida = kOk;
+    {
+        void *carregado = dlopen(o.module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!carregado) {
+            std::fprintf(stderr, "korva-host: cannot load the module %s: %s\n", o.module.c_str(),
+                         dlerror());
+            session.closeHandle(h);
+            return kSemModulo;
+        }
+        Modulo modulo(carregado);
+        auto dbSync = modulo.entrada<FnDBSync>("DBSync");
+        auto exibe = modulo.entrada<FnExibe>("Ex_F_ApuracaoIcmsIPI");
+        auto libExit = modulo.entrada<FnSemArgumentos>("LibExit");
+        for (auto [nome, fn] : {std::pair<const char *, bool>{"DBSync", dbSync != nullptr},
+                                {"Ex_F_ApuracaoIcmsIPI", exibe != nullptr},
+                                {"LibExit", libExit != nullptr}}) {
+            if (!fn) {
+                std::fprintf(stderr, "korva-host: the module %s lacks the export %s\n",
+                             o.module.c_str(), nome);
+                saida = kSemExportacao;
+            }
+        }
+        auto laco = modulo.entrada<FnSemArgumentos>("korva_run_event_loop");
+        if (saida == kOk && o.modeless && !laco) {
+            std::fprintf(stderr, "korva-host: the module %s cannot run a modeless list\n",
+                         o.module.c_str());
+            saida = kSemExportacao;
+        }
+        if (saida == kOk) {
+            if (o.closeAfterShow)
+                if (auto fecha = modulo.entrada<FnFechaAposMostrar>("korva_close_after_show"))
+                    fecha(1);
+            try {
+                dbSync(0, h, 0);
+                exibe(0, o.modeless ? 0 : 1);
+                if (o.modeless)
+                    laco();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "korva-host: %s\n", e.what());
+                saida = kFalha;
+            }
+            try {
+                libExit();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "korva-host: LibExit: %s\n", e.what());
+                saida = kFalha;
+            }
+        }
+    } // unloads the module
+    session.closeHandle(h);
+    return saida;
 }
