@@ -33,9 +33,10 @@ db::DateTime UltimoDiaMes(db::DateTime Data);
 db::Value ValorOuPadrao(const db::Value &Valor, const db::Value &Padrao);
 
 // Writes the current row of Query as one line: the first QtdCampos fields, or, when QtdCampos
-// is 0 or less, the fields before the one holding exactly "#FIM#". Modo 1 also writes the
-// separator before the first and after the last value and trims the values, Modo 0 writes it
-// only between values; see the table in the declarations' documentation.
+// is 0 or less, the fields before the one holding exactly "#FIM#" (each then followed by the
+// separator). Modo 1 writes the separator also before the first and after the last value,
+// Modo 0 only between values, Modo 9 and any other after the last; values are trimmed in modes
+// 1 and 9 unless the separator is blank. A row without its sentinel fails before writing.
 void GravaLinhaRegistro(db::Query &Query, int QtdCampos, const std::string &Separador,
                         TextFile &Arquivo, int Modo);
 
