@@ -1,7 +1,9 @@
 #include "framework/pesquisa_global_instancias.h"
 
+#include "framework/pesquisa_global.h"
 #include "framework/pesquisa_global2.h"
 #include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global5_report.h"
 
 namespace framework {
 
@@ -21,15 +23,20 @@ template <class T> void libera(QPointer<T> &global) {
 } // namespace
 
 void CriaPesquisasGlobais(QWidget *owner) {
+    cria(F_PesquisaGlobal, owner);
     cria(F_PesquisaGlobal2, owner);
     cria(F_PesquisaGlobal5, owner);
+    cria(F_PesquisaGlobal5Report, owner);
 }
 
 void LiberaPesquisasGlobais() {
+    libera(F_PesquisaGlobal);
     libera(F_PesquisaGlobal2);
     libera(F_PesquisaGlobal5);
 }
 
-void LiberaPesquisaGlobal5Report() {}
+void LiberaPesquisaGlobal5Report() {
+    libera(F_PesquisaGlobal5Report);
+}
 
 } // namespace framework
