@@ -66,8 +66,9 @@ TEST_F(RotinasBancoTest, TheAuditLogWritesOnlyWhenEverythingAllowsIt) {
         GravaLogAuditoria("texto", "GERAR", "TF_Teste");
         EXPECT_EQ(linhas("KORVA.LOG_KORVA"), c.esperado);
         // The block's commit takes the session's pending work with it.
-        if (c.esperado)
+        if (c.esperado) {
             EXPECT_FALSE(database->inTransaction());
+        }
         if (database->inTransaction())
             database->rollback();
         EXPECT_EQ(linhas("KORVA.PENDENTE"), c.esperado);
