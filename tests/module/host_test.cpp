@@ -1,0 +1,105 @@
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
+#include "platform/db/session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Resultado {
+    int codigo = -1;
+    std::string saida; // standard output and error together
+};
+
+// Runs the host offscreen and waits for it.
+Resultado executa(const std::string &argumentos) {
+    const std::string comando =
+        std::string("QT_QPA_PLATFORM=offscreen ") + KORVA_HOST + " " + argumentos + " 2>&1";
+    Resultado r;
+    FILE *p = ::popen(comando.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p))
+        r.saida += buf.data();
+    const int estado = ::pclose(p);
+    r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
+    return r;
+}
+
+bool contem(const std::string &texto, const std::string &parte) {
+    return texto.find(parte) != std::string::npos;
+}
+
+// A fresh demo database per test.
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        arquivo = (std::filesystem::temp_directory_path() /
+                   ("host_test_" + std::to_string(::getpid()) + ".db"))
+                      .string();
+        std::filesystem::remove(arquivo);
+        auto &s = db::Session::defaultSession();
+        db::Handle h = s.openHandle({"SERVER NAME=" + arquivo});
+        erpdb::createSchema(s.connection(h));
+        erpdb::buildDemoDatabase(s.connection(h));
+        s.closeHandle(h);
+    }
+    void TearDown() override { std::filesystem::remove(arquivo); }
+
+    long long linhasSessao() {
+        auto &s = db::Session::defaultSession();
+        db::Handle h = s.openHandle({"SERVER NAME=" + arquivo});
+        auto c = s.connection(h).query("select count(*) from korva.korva_session", {});
+        c->next();
+        const long long n = c->value(0).toInteger();
+        s.closeHandle(h);
+        return n;
+    }
+
+    std::string arquivo;
+};
+
+TEST_F(HostTest, RunsTheExportsInOrderAndUnloadsCleanly) {
+    for (const char *modo : {"", "--modeless", "--language 2"}) {
+        SCOPED_TRACE(modo);
+        const Resultado r =
+            executa("--database " + arquivo + " --close-after-show " + std::string(modo));
+        EXPECT_EQ(r.codigo, 0) << r.saida;
+        EXPECT_TRUE(contem(r.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << r.saida;
+        // The module took the hand-over rows.
+        EXPECT_EQ(linhasSessao(), 0);
+    }
+}
+
+TEST_F(HostTest, ModuleThatCannotBeLoadedOrLacksAnExport) {
+    struct Caso {
+        std::string modulo;
+        int codigo;
+        std::string mensagem;
+    };
+    for (const Caso &c : {Caso{"/nonexistent/libmodulo.so", 3, "cannot load the module"},
+                          Caso{KORVA_OTHER_LIBRARY, 4, "lacks the export DBSync"}}) {
+        SCOPED_TRACE(c.modulo);
+        const Resultado r = executa("--database " + arquivo + " --module " + c.modulo);
+        EXPECT_EQ(r.codigo, c.codigo) << r.saida;
+        EXPECT_TRUE(contem(r.saida, c.mensagem)) << r.saida;
+    }
+}
+
+TEST_F(HostTest, BadOptionsAndMissingDatabase) {
+    EXPECT_EQ(executa("--bogus").codigo, 2);
+    const Resultado r = executa("--database /nonexistent/erp.db");
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(contem(r.saida, "not found")) << r.saida;
+}
+
+} // namespace
