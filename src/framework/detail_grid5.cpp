@@ -1,7 +1,7 @@
 #include "framework/detail_grid5.h"
 
 #include "framework/ordenacao.h"
-#include "framework/rotinas_banco.h"
+#include "common/rotinas_banco.h"
 
 #include "platform/db/database.h"
 #include "ui/application.h"

@@ -1,4 +1,4 @@
-#include "framework/rotinas_banco.h"
+#include "common/rotinas_banco.h"
 
 #include "platform/db/database.h"
 #include "platform/db/error.h"
