@@ -1,5 +1,7 @@
 #include "framework/entry_grid5.h"
 
+#include "framework/listagem5.h"
+
 #include "framework/filtro_global2.h"
 #include "common/rotinas_banco.h"
 
@@ -188,8 +190,10 @@ void TF_EntryGrid5::B_FiltroClick() {
 }
 
 void TF_EntryGrid5::B_PrintClick() {
-    // The listing report is not built yet; with no report the button does what it does for
-    // a form without a grid: nothing.
+    ui::DBGrid *grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!grade)
+        return;
+    ImprimeListagem(grade, siLang_F_EntryGrid5.text("IDS_0") + caption());
 }
 
 void TF_EntryGrid5::MainTableAfterOpen() {

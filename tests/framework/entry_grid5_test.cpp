@@ -172,9 +172,15 @@ TEST_F(EntryGrid5Test, CreatingAListAllowsTheAuditLog) {
     EXPECT_TRUE(common::LogAuditoriaAtivo);
 }
 
-TEST_F(EntryGrid5Test, PrintWithoutAReportShowsNothing) {
+TEST_F(EntryGrid5Test, PrintShowsTheListingOfTheAssignedGridAndNothingWithoutOne) {
     ListaItens f;
     f.showModeless();
+    f.B_Print->click();
+    ASSERT_EQ(ui::DialogSeam::recorded().size(), 1u);
+    EXPECT_EQ(ui::DialogSeam::recorded().front().formName, "F_Preview");
+
+    ui::DialogSeam::clearRecorded();
+    f.cxGridTV = nullptr;
     f.B_Print->click();
     EXPECT_TRUE(ui::DialogSeam::recorded().empty());
 }
