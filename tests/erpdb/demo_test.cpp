@@ -79,3 +79,12 @@ TEST_F(DemoTest, MarchIsOpenAndLayout018) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoTest, TheModulesRoleOpensWithItsDefaultPasswordOnly) {
+    EXPECT_NO_THROW(conn().execute("SET ROLE KORVA_USER IDENTIFIED BY korva_user", {}));
+    EXPECT_THROW(conn().execute("SET ROLE KORVA_USER IDENTIFIED BY outra", {}), db::Error);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 
 #include "db/datetime.h"
 #include "db/error.h"
+#include "db/sqlite/backend.h"
 
 namespace erpdb {
 namespace {
@@ -259,6 +260,10 @@ NoteData note(int company, long entity, const char *model, long number, int issu
 } // namespace
 
 void buildDemoDatabase(db::Connection &conn) {
+    // The role the module enables when it opens a connection of its own, with the module's
+    // default setting as its password (stored as a salted digest).
+    if (auto *sqlite = dynamic_cast<db::sqlite::SqliteConnection *>(&conn))
+        sqlite->setRolePassword("KORVA_USER", "korva_user");
     createSchema(conn);
     auto cur = conn.query("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA", {});
     if (cur->next() && cur->value(0).toInteger() > 0)

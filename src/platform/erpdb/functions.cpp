@@ -251,6 +251,12 @@ namespace detail {
 
 void registerUtilityFunctions() {
     auto &r = db::Routines::instance();
+    // The accounting step that fails with CTB_ONLINE records its inconsistencies itself; the
+    // package's two calls around the error form's list have nothing left to do here.
+    r.addProcedure("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+                   [](db::ProcedureCall &) {});
+    r.addProcedure("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
+                   [](db::ProcedureCall &) {});
     r.addFunction("KORVA.SO_NUMERO", 1, textFunction(onlyDigits));
     r.addFunction("KORVA.SO_CARACTER", 1, textFunction(onlyLetters));
     r.addFunction("KORVA.TIRA_ACENTO", 1, textFunction(withoutAccents));
