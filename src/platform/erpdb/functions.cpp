@@ -273,6 +273,17 @@ void registerUtilityFunctions() {
         state["NLS_DATE_FORMAT"] = "DD/MM/YYYY";
         state["NLS_NUMERIC_CHARACTERS"] = ",.";
     });
+    // The codes of the companies sharing a (trimmed) CNPJ, ascending, joined by commas.
+    r.addFunction("KORVA.LISTA_EMPRESAS_CNPJ", 1,
+                  [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
+                      auto cur = c.query("SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA WHERE "
+                                         "NVL(TRIM(CGC), ' ') = NVL(TRIM(:c), ' ') ORDER BY 1",
+                                         {{"c", a.at(0), db::DataType::Text}});
+                      std::string lista;
+                      while (cur->next())
+                          lista += (lista.empty() ? "" : ",") + cur->value(0).toString();
+                      return lista;
+                  });
     r.addFunction(
         "KORVA_FIS.CONTA_CONTABIL_ITEM", 2,
         [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {

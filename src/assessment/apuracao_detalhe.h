@@ -1,0 +1,212 @@
+#pragma once
+
+#include "assessment/controle_estados.h"
+
+#include "framework/detail_grid5.h"
+
+#include "platform/db/query.h"
+#include "ui/controls.h"
+#include "ui/dbcontrols.h"
+#include "ui/dbgrid.h"
+
+#include <string>
+
+namespace apuracao {
+
+class TF_ApuracaoIcmsIPI;
+
+// The edit form of one assessment: every data-aware control is bound to the list's
+// DS_MainTable, so it edits the list's current row. The pages are built by their own files
+// (pagina_parametros.cpp, paginas_documentos.cpp, pagina_fechamento.cpp).
+class TF_ApuracaoIcmsIPIDetalhe : public framework::TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    explicit TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI &lista);
+    ~TF_ApuracaoIcmsIPIDetalhe() override;
+
+    TF_ApuracaoIcmsIPI &Lista;
+    db::DataSource &DS_MainTable;
+
+    // Above the pages.
+    ui::DBEdit *edtApuracao = nullptr;
+    ui::DBDateEdit *dtpDataInicial = nullptr;
+    ui::DBDateEdit *dtpDataFinal = nullptr;
+    ui::GroupBox *GpB_ApuracaoConsolidada = nullptr;
+    ui::Label *lblCnpjConsolidado = nullptr;
+    ui::Label *lblEmpresasConsolidadas = nullptr;
+    ui::PageControl *PageControl1 = nullptr;
+    ui::TabSheet *TbsParametros = nullptr;
+    ui::TabSheet *TabSheet2 = nullptr;
+    ui::TabSheet *TabSheet3 = nullptr;
+    ui::TabSheet *TabApuracaoParcial = nullptr;
+    ui::TabSheet *TabSheet4 = nullptr;
+
+    // "Parâmetros".
+    ui::DBEdit *DBEdit2 = nullptr; // NOME_CONTADOR
+    ui::DBEdit *DBEdit3 = nullptr; // CPF_CONTADOR
+    ui::DBEdit *DBEdit4 = nullptr; // CRC_CONTADOR
+    ui::DBEdit *edtEscritorioContabilidade = nullptr;
+    ui::SpeedButton *b_entidade = nullptr;
+    ui::DBText *lblNomeEscritorio = nullptr;
+    ui::DBEdit *edtPerfilEfd = nullptr;
+    ui::DBEdit *edtVersaoEfd = nullptr;
+    ui::DBEdit *edtGeraBloco1010 = nullptr;
+    ui::DBCheckBox *chkRegistro1400 = nullptr;
+    ui::GroupBox *gbBlocoK = nullptr;
+    ui::DBCheckBox *chkGeraBlocoK = nullptr;
+    ui::DBRadioGroup *rdgBlocoKCompleto = nullptr;
+    ui::DBRadioGroup *rdgTipoDocBlocoK = nullptr;
+    ui::SpeedButton *BTN_Informacao = nullptr;
+    ui::DBRadioGroup *rgpAtividade = nullptr;
+    ui::Panel *pnlClassificacaoEstabelecimento = nullptr;
+    ui::DBLookupComboBox *cmbClassificacaoEstabelecimento = nullptr;
+    ui::DBRadioGroup *rdgRegistro1100 = nullptr;
+    ui::DBCheckBox *chkConsideracao1105_1110 = nullptr;
+    ui::DBCheckBox *CK_GeraRegistro_c197 = nullptr;
+    ui::DBCheckBox *CK_SaidaCreditoRegistro_e110 = nullptr;
+    ui::DBCheckBox *CK_SaidaRegistro_e111 = nullptr;
+    ui::DBCheckBox *CK_DevolucaoSaidaDebito_e110 = nullptr;
+    ui::DBCheckBox *CK_DevolucaoSaidaCredito_e110 = nullptr;
+    ui::DBCheckBox *CK_DevolucaoSaida_e111 = nullptr;
+    ui::Label *lblHistoricoDevolucaoSaida = nullptr;
+    ui::DBEdit *DBEdt_HistoricoDevolucaoSaida = nullptr;
+    ui::SpeedButton *SpB_HistoricoDevolucaoSaida = nullptr;
+
+    // "Débitos", "Créditos", "Apuração Parcial".
+    ui::PageControl *pgDebitos = nullptr;
+    ui::PageControl *PageControlEntradas = nullptr;
+    ui::DBGrid *cxGrid1 = nullptr;
+    ui::DBGrid *cxGrid2 = nullptr;
+    ui::DBGrid *cxGrid3 = nullptr;
+    ui::DBGrid *cxGrid4 = nullptr;
+    ui::DBGrid *cxGrid5 = nullptr;
+    ui::DBGrid *cxGrid6 = nullptr;
+    ui::DBGrid *cxGridApuracaoParcial = nullptr;
+    ui::SpeedButton *btnExportaExcel = nullptr;
+    ui::SpeedButton *SpeedButton1 = nullptr;
+    ui::SpeedButton *SpeedButton2 = nullptr;
+    ui::SpeedButton *SpeedButton6 = nullptr;
+    ui::SpeedButton *SpeedButton7 = nullptr;
+    ui::SpeedButton *SpeedButton8 = nullptr;
+    ui::SpeedButton *B_IncluiApuracaoParcial = nullptr;
+    ui::SpeedButton *B_ModificaApuracaoParcial = nullptr;
+    ui::SpeedButton *B_ExcluiApuracaoParcial = nullptr;
+
+    // "Fechamento".
+    ui::Button *btnApurar = nullptr;
+    ui::Button *btnImprimirApuracao = nullptr;
+    ui::Button *btnReabrir = nullptr;
+    ui::Panel *pnlPeriodoInconsistencia = nullptr;
+    ui::SpeedButton *btnVisualizarDocInconsistencias = nullptr;
+    ui::PageControl *PgcArquivos = nullptr;
+    ui::Edit *edtArquivoEfd = nullptr;
+    ui::Edit *edtArquivoGia = nullptr;
+    ui::Edit *edtArquivoSintegra = nullptr;
+    ui::Edit *edtArquivoDime = nullptr;
+    ui::Edit *edtArquivoDma = nullptr;
+    ui::Edit *edtArquivoPgvat = nullptr;
+    ui::Edit *edtArquivoDief = nullptr;
+    ui::Panel *Panel12 = nullptr;
+    ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
+    ui::DBEdit *dbeCodigoReceita = nullptr;
+    ui::DBDateEdit *ddeDataVencimentoIcms = nullptr;
+    ui::PageControl *cxPageControl1 = nullptr;
+    ui::TabSheet *tabIcmsSt = nullptr;
+    ui::TabSheet *tabDifal = nullptr;
+    ui::TabSheet *tabFcp = nullptr;
+    ui::TabSheet *tabFundersul = nullptr;
+    ui::TabSheet *tabFundeinfra = nullptr;
+    ui::Panel *Panel23 = nullptr;
+    ui::Panel *Panel179 = nullptr;
+    ui::Panel *pnlFCP = nullptr;
+    ui::Panel *Panel263 = nullptr;
+    TControlGrid *dcgICMSST = nullptr;
+    TControlGrid *DBCtrlGrid1 = nullptr;
+    TControlGrid *grdFCP = nullptr;
+    TControlGrid *DBCtrlGrid2 = nullptr;
+    TControlGrid *DBCtrlGrid3 = nullptr;
+
+    // Datasets.
+    db::Query &Q_NotaSaidaICMS;
+    db::Query &Q_CFOP_SAIDA;
+    db::Query &Q_UF_SAIDA;
+    db::Query &Q_NotaEntradaICMS;
+    db::Query &Q_CFOP_ENTRADA;
+    db::Query &Q_UF_ENTRADA;
+    db::Query &Q_ApuracaoParcial;
+    db::Query &Q_EFDClassificacaoEstabelecimento;
+    db::Query &QryResumo;
+    db::Query &Q_ResumoIcmsST;
+    db::Query &Q_ResumoDIFAL;
+    db::Query &Q_ResumoFCP;
+    db::Query &Q_ResumoFundersul;
+    db::UpdateSql &upd_ResumoFundersul;
+    db::Query &Q_ResumoFundeinfra;
+    db::UpdateSql &upd_ResumoFundeinfra;
+    db::UpdateSql &upd_ResumosEstado;
+    db::Query &Q_TabelaObrigacaoIcms;
+    db::DataSource &DS_NotaSaidaICMS;
+    db::DataSource &DS_CFOP_SAIDA;
+    db::DataSource &DS_UF_SAIDA;
+    db::DataSource &DS_NotaEntradaICMS;
+    db::DataSource &DS_CFOP_ENTRADA;
+    db::DataSource &DS_UF_ENTRADA;
+    db::DataSource &DS_ApuracaoParcial;
+    db::DataSource &DS_EFDClassificacaoEstabelecimento;
+    db::DataSource &DS_QryResumo;
+    db::DataSource &DS_TabelaObrigacaoIcms;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(ui::CloseAction &Action) override;
+    void B_GravaClick() override;
+    void B_NovoClick() override;
+    void CarregaTela();
+    void ExcluiRegistro(db::Query &MTable);
+    void dtpDataInicialEnter();
+    void dtpDataInicialExit();
+    void DBDateEdit1Exit();
+    void b_entidadeClick();
+    void edtEscritorioContabilidadeExit();
+    std::string ObterNomeEntidade(long long idEntidade);
+    void PageControl1Change();
+    void TabSheet4Show();
+    void rgpAtividadeClick();
+    void chkGeraBlocoKClick();
+    void rdgBlocoKCompletoClick();
+    void ExportaGrid(ui::DBGrid &grid);
+
+    // The state tests: the first is true while the assessment is open (both closing columns
+    // empty), the second reads only the closing date.
+    bool ApuracaoFechada() const;
+    std::string ReabrirOuFechar() const;
+    bool GeraContribuicaoFundeinfra() const;
+    void AtivaDesativaCampos(const std::string &Tipo, bool ativa);
+    void AtualizaListTabelaObrigacao(QComboBox &comBo);
+    void ExibePeriodoInconsistente();
+    bool ExisteDocumentoInconsistente(const std::string &tipo);
+    bool ExisteNotaContingencia();
+    void btnVisualizarDocInconsistenciasClick();
+    void BTN_InformacaoClick();
+    // Writes a state row's payment data (the ST, DIFAL and FCP summaries' before-post).
+    void GravaPagamentoEstado(db::Query &q, const char *tabela, const char *chave);
+
+    const std::string &NewDataInicialForTest() const { return NewDataInicial; }
+
+private:
+    void MontaCabecalho(QWidget &pai);
+    void MontaPaginaParametros();
+    void MontaPaginasDocumentos();
+    void MontaPaginaFechamento();
+    void PreparaResumos();
+    void ReabreNotas();
+    void ReabreResumosEstado();
+    db::Field &Campo(const char *nome) const;
+    bool Inserindo() const;
+
+    std::string NewDataInicial;
+    std::string OldDataInicial;
+    bool vAtualizaCreditoPresumidoManual = false;
+};
+
+} // namespace apuracao

@@ -1,0 +1,168 @@
+#include "assessment/controle_estados.h"
+
+#include "platform/db/datetime.h"
+#include "platform/db/numtext.h"
+#include "ui/application.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace apuracao {
+
+namespace {
+
+// Text of a cell as the figure's field shows it: its display mask for numbers.
+std::string textoDe(db::Query &q, int linha, const std::string &campo) {
+    db::Field *f = q.findField(campo);
+    if (!f)
+        return {};
+    const db::Value v = q.valueAt(linha, f->index());
+    if (v.isNull())
+        return {};
+    if (v.isNumber() && !f->displayFormat().empty())
+        return db::numbers::formatMask(v.toFloat(), f->displayFormat());
+    if (f->dataType() == db::DataType::Date || f->dataType() == db::DataType::DateTime ||
+        v.isDateTime())
+        return db::dates::formatDate(v.toDateTime());
+    return v.toString();
+}
+
+} // namespace
+
+TControlGrid::TControlGrid(QWidget *parent, const std::string &name, db::Query &dataset,
+                           std::vector<LinhaResumo> linhas, std::string prefixo)
+    : QWidget(parent), dataset_(dataset), linhas_(std::move(linhas)), prefixo_(std::move(prefixo)) {
+    setObjectName(QString::fromStdString(name));
+    auto *fora = new QVBoxLayout(this);
+    fora->setContentsMargins(0, 0, 0, 0);
+    auto *rolagem = new QScrollArea(this);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *conteudo = new QWidget(rolagem);
+    grade_ = new QGridLayout(conteudo);
+    grade_->setContentsMargins(2, 2, 2, 2);
+    grade_->setHorizontalSpacing(6);
+    grade_->setVerticalSpacing(2);
+    rolagem->setWidget(conteudo);
+    fora->addWidget(rolagem);
+}
+
+void TControlGrid::refresh() {
+    carregando_ = true;
+    for (ColunaEstado &c : colunas_) {
+        // Out of the layout and of the form at once, so no search finds a stale column.
+        grade_->removeWidget(c.painel);
+        c.painel->setParent(nullptr);
+        c.painel->deleteLater();
+    }
+    colunas_.clear();
+    textos_.clear();
+    const int linhas = dataset_.active() ? dataset_.recordCount() : 0;
+    for (int r = 0; r < linhas; ++r) {
+        ColunaEstado c;
+        c.painel = new QWidget(grade_->parentWidget());
+        c.painel->setObjectName(QString::fromStdString(prefixo_ + std::to_string(r + 1)));
+        auto *v = new QVBoxLayout(c.painel);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(2);
+        std::vector<std::string> textos;
+        auto *uf = new QLabel(QString::fromStdString(textoDe(dataset_, r, "UF")), c.painel);
+        uf->setAlignment(Qt::AlignCenter);
+        uf->setStyleSheet("font-weight: bold");
+        uf->setFixedHeight(22);
+        v->addWidget(uf);
+        for (const LinhaResumo &l : linhas_) {
+            QWidget *w = nullptr;
+            std::string texto;
+            switch (l.tipo) {
+            case LinhaResumo::Tipo::Valor: {
+                texto = l.campo.empty() ? std::string() : textoDe(dataset_, r, l.campo);
+                auto *lbl = new QLabel(QString::fromStdString(texto), c.painel);
+                lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                lbl->setFrameShape(QFrame::StyledPanel);
+                w = lbl;
+                break;
+            }
+            case LinhaResumo::Tipo::Obrigacao: {
+                c.obrigacao = new QComboBox(c.painel);
+                c.obrigacao->setObjectName(QString::fromStdString(nomeObrigacao));
+                if (onPaintPanel)
+                    onPaintPanel(*c.obrigacao);
+                texto = textoDe(dataset_, r, campoObrigacao);
+                const int i = c.obrigacao->findData(QString::fromStdString(texto));
+                c.obrigacao->setCurrentIndex(i);
+                c.obrigacao->setEnabled(!pagamentoSomenteLeitura);
+                connect(c.obrigacao, QOverload<int>::of(&QComboBox::activated), this,
+                        [this, r, cb = c.obrigacao](int) {
+                            escreve(r, campoObrigacao,
+                                    db::Value(cb->currentData().toString().toStdString()));
+                        });
+                w = c.obrigacao;
+                break;
+            }
+            case LinhaResumo::Tipo::Receita:
+            case LinhaResumo::Tipo::Vencimento: {
+                const bool receita = l.tipo == LinhaResumo::Tipo::Receita;
+                auto *e = new QLineEdit(c.painel);
+                e->setObjectName(QString::fromStdString(receita ? nomeReceita : nomeVencimento));
+                if (!receita)
+                    e->setInputMask("99/99/9999;_");
+                texto = textoDe(dataset_, r, receita ? campoReceita : campoVencimento);
+                e->setText(QString::fromStdString(texto));
+                e->setReadOnly(receita && pagamentoSomenteLeitura);
+                e->setEnabled(!(receita && pagamentoSomenteLeitura));
+                const std::string campo = receita ? campoReceita : campoVencimento;
+                connect(e, &QLineEdit::textEdited, this, [this, r, e, campo, receita] {
+                    std::string t = e->text().toStdString();
+                    if (!receita && !db::dates::parse(t))
+                        t.clear(); // an incomplete date stands for none until it is whole
+                    escreve(r, campo, db::Value(t));
+                });
+                if (receita)
+                    c.receita = e;
+                else
+                    c.vencimento = e;
+                w = e;
+                break;
+            }
+            }
+            w->setFixedHeight(22);
+            w->setMinimumWidth(130);
+            v->addWidget(w);
+            textos.push_back(texto);
+        }
+        v->addStretch();
+        grade_->addWidget(c.painel, 0, r);
+        colunas_.push_back(c);
+        textos_.push_back(std::move(textos));
+    }
+    grade_->setColumnStretch(linhas, 1);
+    carregando_ = false;
+}
+
+std::string TControlGrid::texto(int coluna, int linha) const {
+    return textos_.at(static_cast<size_t>(coluna)).at(static_cast<size_t>(linha));
+}
+
+void TControlGrid::ativaLinha(int linha) {
+    if (!dataset_.active() || dataset_.recNo() == linha + 1)
+        return;
+    if (dataset_.state() == db::DataSetState::Edit || dataset_.state() == db::DataSetState::Insert)
+        dataset_.post(); // leaving a column stores what was typed in it
+    dataset_.setRecNo(linha + 1);
+}
+
+void TControlGrid::escreve(int linha, const std::string &campo, const db::Value &v) {
+    if (carregando_)
+        return;
+    ui::guarded([&] {
+        ativaLinha(linha);
+        if (dataset_.state() == db::DataSetState::Browse)
+            dataset_.edit();
+        dataset_.fieldByName(campo).setValue(v);
+    });
+}
+
+} // namespace apuracao

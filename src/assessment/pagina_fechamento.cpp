@@ -1,0 +1,506 @@
+// The "Fechamento" page of the detail form: the computation and closing buttons, the file
+// pages, the ICMS and IPI book of the period with its payment data, and the per-state
+// summaries with theirs.
+#include "assessment/apuracao_detalhe.h"
+
+#include "assessment/apuracao_icms_ipi.h"
+#include "assessment/resumo_sql.h"
+
+#include "platform/db/datetime.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace apuracao {
+
+namespace {
+
+const char *const kMascara = "#,0.00";
+
+// The lines of "Resultado da Apuração": caption, ICMS field, IPI field, ST field, DIFAL/FCP
+// field, and whether the line has a "Detalhes" label. Empty fields leave the cell blank.
+struct LinhaLivro {
+    const char *caption;
+    const char *icms, *ipi, *st, *difal;
+    bool detalhes;
+    LinhaResumo::Tipo tipo = LinhaResumo::Tipo::Valor;
+};
+
+const LinhaLivro kLinhas[] = {
+    {"   Por Saídas com Débito de Imposto", "VALOR_IMPOSTO_ICMS_DEBITO", "VALOR_IMPOSTO_IPI_DEBITO",
+     "VALOR_IMPOSTO_ICMS_DEBITO", "VALOR_IMPOSTO_DIFAL_DEBITO", false},
+    {"   Outros Débitos", "OUTROS_DEBITOS_ICMS", "OUTROS_DEBITOS_IPI", "OUTROS_DEBITOS_ICMS",
+     "OUTROS_DEBITOS_DIFAL", true},
+    {"   Estorno de Créditos", "ESTORNOS_CREDITO_ICMS", "ESTORNOS_CREDITO_IPI",
+     "ESTORNOS_CREDITO_ICMS", "ESTORNOS_CREDITO_DIFAL", true},
+    {"   Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO_ICMS", "TOTAL_DEBITO_IMPOSTO_IPI",
+     "TOTAL_DEBITO_IMPOSTO_ICMS", "TOTAL_DEBITO_IMPOSTO_DIFAL", false},
+    {"   Por Entradas com  Crédito de Imposto", "VALOR_IMPOSTO_ICMS_CREDITO",
+     "VALOR_IMPOSTO_IPI_CREDITO", "VALOR_IMPOSTO_ICMS_CREDITO", "VALOR_IMPOSTO_DIFAL_CREDITO",
+     false},
+    {"   Outros Créditos", "OUTROS_CREDITO_ICMS", "OUTROS_CREDITO_IPI", "OUTROS_CREDITO_ICMS",
+     "OUTROS_CREDITO_DIFAL", true},
+    {"   Estorno de Débitos", "ESTORNOS_DEBITO_ICMS", "ESTORNOS_DEBITO_IPI", "ESTORNOS_DEBITO_ICMS",
+     "ESTORNOS_DEBITO_DIFAL", true},
+    {"   Devolução de Notas de Saída", "DEVOLUCAO_ICMS", "DEVOLUCAO_IPI", "DEVOLUCAO_ICMS",
+     "DEVOLUCAO_DIFAL", false},
+    {"   Subtotal", "SUBTOTAL_ICMS", "SUBTOTAL_IPI", "SUBTOTAL_ICMS", "SUBTOTAL_DIFAL", false},
+    {"   Saldo Credor do Período Anterior", "SALDO_CREDOR_ICMS", "SALDO_CREDOR_IPI",
+     "SALDO_CREDOR_ICMS", "SALDO_CREDOR_DIFAL", false},
+    {"   Total Crédito do Imposto", "TOTAL_CREDITO_IMPOSTO_ICMS", "TOTAL_CREDITO_IMPOSTO_IPI",
+     "TOTAL_CREDITO_IMPOSTO_ICMS", "TOTAL_CREDITO_IMPOSTO_DIFAL", false},
+    {"   Saldo Devedor", "SALDO_DEVEDOR_ICMS", "SALDO_DEVEDOR_IPI", "SALDO_DEVEDOR_ICMS",
+     "SALDO_DEVEDOR_DIFAL", false},
+    {"   Deduções", "DEDUCAO_ICMS", "DEDUCAO_IPI", "DEDUCAO_ICMS", "DEDUCAO_DIFAL", true},
+    {"   Imposto a Recolher", "IMPOSTO_RECOLHER_ICMS", "IMPOSTO_RECOLHER_IPI",
+     "IMPOSTO_RECOLHER_ICMS", "IMPOSTO_RECOLHER_DIFAL", false},
+    {"   Código Obrigação", "", "", "", "", false, LinhaResumo::Tipo::Obrigacao},
+    {"   Código Receita", "", "", "", "", false, LinhaResumo::Tipo::Receita},
+    {"   Data Vencimento", "", "", "", "", false, LinhaResumo::Tipo::Vencimento},
+    {"   Saldo Credor a Transportar para o Período Seguinte", "SALDOCR_TRANS_SEGUINTE_ICMS",
+     "SALDOCR_TRANS_SEGUINTE_IPI", "SALDOCR_TRANS_SEGUINTE_ICMS", "SALDOCR_TRANS_SEGUINTE_DIFAL",
+     false},
+    {"   Valores recolhidos ou a recolher extra-apuração", "DEBITOS_EXTRA_APURACAO", "", "", "",
+     true},
+};
+
+enum class Coluna { St, Difal, Fundo };
+
+std::vector<LinhaResumo> linhasDe(Coluna c) {
+    std::vector<LinhaResumo> r;
+    for (const LinhaLivro &l : kLinhas) {
+        if (l.tipo != LinhaResumo::Tipo::Valor) {
+            r.push_back({l.caption, "", l.tipo, false});
+            continue;
+        }
+        std::string campo = c == Coluna::St ? l.st : c == Coluna::Difal ? l.difal : "";
+        if (c == Coluna::Fundo && *l.st) {
+            // The funds show their value where the tax to pay and the carried credit stand,
+            // zero on every other figure.
+            const std::string st = l.st;
+            campo = st == "IMPOSTO_RECOLHER_ICMS" || st == "SALDOCR_TRANS_SEGUINTE_ICMS" ? "VALOR"
+                                                                                         : "ZERO";
+        }
+        r.push_back({l.caption, campo, LinhaResumo::Tipo::Valor, l.detalhes && !campo.empty()});
+    }
+    return r;
+}
+
+// The captions column beside a per-state grid.
+QWidget *legendas(QWidget *pai) {
+    auto *w = new QWidget(pai);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    auto *uf = new QLabel("UF", w);
+    uf->setFixedHeight(22);
+    v->addWidget(uf);
+    for (const LinhaLivro &l : kLinhas) {
+        auto *lbl = new QLabel(QString::fromUtf8(l.caption), w);
+        lbl->setFixedHeight(22);
+        v->addWidget(lbl);
+    }
+    v->addStretch();
+    return w;
+}
+
+void mascara(db::Query &q, const std::vector<std::string> &excecoes = {}) {
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        db::Field &f = q.field(i);
+        const std::string &n = f.fieldName();
+        if (std::find(excecoes.begin(), excecoes.end(), n) != excecoes.end())
+            continue;
+        if (n.rfind("ID_", 0) == 0 || n == "UF" || n == "CODIGO_RECEITA_EFD" ||
+            n.find("DATA_") != std::string::npos)
+            continue;
+        q.setFieldDisplayFormat(n, kMascara);
+    }
+}
+
+} // namespace
+
+void TF_ApuracaoIcmsIPIDetalhe::PreparaResumos() {
+    QryResumo.setSql(kSqlQryResumo);
+    QryResumo.afterOpen = [](db::Query &q) {
+        mascara(q, {"VALOR_ICMS_ST_SAIDA", "VALOR_ICMS_ST_ENTRADA", "DIFAL_VALOR_SAIDA_DEST",
+                    "DIFAL_VALOR_SAIDA_REM", "DIFAL_VALOR_SAIDA_POBREZA", "DIFAL_VALOR_ENTR_DEST",
+                    "DIFAL_VALOR_ENTR_REM", "DIFAL_VALOR_ENTR_POBREZA"});
+    };
+    Q_TabelaObrigacaoIcms.setSql(kSqlQ_TabelaObrigacaoIcms);
+
+    // The state summaries keep edits in their cache only; the payment data reach the table
+    // through the before-post blocks.
+    upd_ResumosEstado.modifySql().setText("/* gravado pelo bloco antes do post */");
+    upd_ResumosEstado.insertSql().setText("/* gravado pelo bloco antes do post */");
+    upd_ResumosEstado.deleteSql().setText("/* gravado pelo bloco antes do post */");
+    struct Estado {
+        db::Query &q;
+        const char *sql, *tabela, *chave;
+    };
+    for (const Estado &e :
+         {Estado{Q_ResumoIcmsST, kSqlQ_ResumoIcmsST, "KORVA_FIS.APURACAO_ICMS_ST",
+                 "ID_APURACAO_ICMS_ST"},
+          Estado{Q_ResumoDIFAL, kSqlQ_ResumoDIFAL, "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL"},
+          Estado{Q_ResumoFCP, kSqlQ_ResumoFCP, "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL"}}) {
+        e.q.setSql(e.sql);
+        e.q.setCachedUpdates(true);
+        e.q.setUpdateObject(&upd_ResumosEstado);
+        e.q.beforeOpen = [this](db::Query &q) {
+            q.paramByName("p_id_apuracao_icms").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
+        };
+        e.q.afterOpen = [](db::Query &q) { mascara(q); };
+        e.q.beforePost = [this, tabela = e.tabela, chave = e.chave](db::Query &q) {
+            GravaPagamentoEstado(q, tabela, chave);
+        };
+    }
+
+    Q_ResumoFundersul.setSql(kSqlQ_ResumoFundersul);
+    upd_ResumoFundersul.modifySql().setText(kSqlUpd_ResumoFundersul);
+    Q_ResumoFundersul.setCachedUpdates(true);
+    Q_ResumoFundersul.setUpdateObject(&upd_ResumoFundersul);
+    Q_ResumoFundersul.beforeOpen = [this](db::Query &q) {
+        q.paramByName("id_apuracao_icms").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
+    };
+    Q_ResumoFundersul.afterOpen = [](db::Query &q) { q.setFieldDisplayFormat("ZERO", kMascara); };
+    Q_ResumoFundersul.beforePost = [this](db::Query &q) {
+        if (DBCtrlGrid2->columnCount() > 0 && DBCtrlGrid2->coluna(0).vencimento) {
+            const auto d =
+                db::dates::parse(DBCtrlGrid2->coluna(0).vencimento->text().toStdString());
+            q.fieldByName("DATA_VENCIMENTO").setValue(d ? db::Value(*d) : db::Value());
+        }
+    };
+    Q_ResumoFundersul.afterPost = [](db::Query &q) {
+        q.applyUpdates();
+        q.commitUpdates();
+    };
+
+    // The FUNDEINFRA row carries no item key; its due date reaches the table through the
+    // computation's FUNDEINFRA step, so a post keeps it in the cache only.
+    Q_ResumoFundeinfra.setSql(kSqlQ_ResumoFundeinfra);
+    upd_ResumoFundeinfra.modifySql().setText("/* vencimento gravado pela apuração */");
+    Q_ResumoFundeinfra.setCachedUpdates(true);
+    Q_ResumoFundeinfra.setUpdateObject(&upd_ResumoFundeinfra);
+    Q_ResumoFundeinfra.afterOpen = [](db::Query &q) {
+        q.setFieldDisplayFormat("ZERO", kMascara);
+        q.setFieldDisplayFormat("VALOR", kMascara);
+    };
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaPagamentoEstado(db::Query &q, const char *tabela,
+                                                     const char *chave) {
+    db::Query bloco("Data_Base");
+    bloco.setSql(std::string("BEGIN\n  UPDATE ") + tabela +
+                 "\n     SET DATA_VENCIMENTO_RECOLHER = :DATA_VENCIMENTO_RECOLHER,\n"
+                 "         CODIGO_RECEITA_EFD = :CODIGO_RECEITA_EFD,\n"
+                 "         ID_TABELA_OBRIGACAO_ICMS = :ID_TABELA_OBRIGACAO_ICMS\n   WHERE " +
+                 chave + " = :OLD_" + chave + ";\n  commit;\nEND;");
+    bloco.paramByName(std::string("OLD_") + chave).setAsFloat(q.fieldByName(chave).asFloat());
+    for (const char *c :
+         {"DATA_VENCIMENTO_RECOLHER", "CODIGO_RECEITA_EFD", "ID_TABELA_OBRIGACAO_ICMS"}) {
+        const db::Field &f = q.fieldByName(c);
+        const db::Value v = f.value();
+        // Dates travel as day/month/year text, which the database reads in its session format.
+        bloco.paramByName(c).setAsString(v.isNull() ? std::string()
+                                         : v.isDateTime() || f.dataType() == db::DataType::Date
+                                             ? db::dates::formatDate(v.toDateTime())
+                                             : v.toString());
+    }
+    bloco.execSql();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
+    QWidget *pagina = TabSheet4;
+    auto *v = new QVBoxLayout(pagina);
+    db::DataSource *ds = &DS_MainTable;
+
+    auto *topo = new QHBoxLayout;
+    btnApurar = new ui::Button(pagina, "btnApurar", "&Apurar");
+    btnImprimirApuracao = new ui::Button(pagina, "btnImprimirApuracao", "&Imprimir");
+    topo->addWidget(btnApurar);
+    topo->addWidget(btnImprimirApuracao);
+    topo->addWidget(new ui::Label(pagina, "lblUltimaApuracao", "Última apuração:"));
+    for (const char *campo : {"DATA_APURACAO", "USUARIO_APURACAO"}) {
+        auto *t = new ui::DBText(pagina, std::string("txt") + campo);
+        t->bind(ds, campo);
+        topo->addWidget(t);
+    }
+    pnlPeriodoInconsistencia = new ui::Panel(pagina, "pnlPeriodoInconsistencia");
+    pnlPeriodoInconsistencia->setColor(QColor(0xFF, 0x00, 0x00));
+    auto *li = new QHBoxLayout(pnlPeriodoInconsistencia);
+    auto *aviso = new ui::Label(pnlPeriodoInconsistencia, "lblPeriodoInconsistencia",
+                                "Periodo com Inconsistências");
+    aviso->setStyleSheet("color: white; font-weight: bold");
+    li->addWidget(aviso);
+    btnVisualizarDocInconsistencias =
+        new ui::SpeedButton(pagina, "btnVisualizarDocInconsistencias", "...",
+                            "Clique para Visualizar os Documentos Inconsistentes");
+    topo->addWidget(pnlPeriodoInconsistencia);
+    topo->addWidget(btnVisualizarDocInconsistencias);
+    topo->addStretch();
+    v->addLayout(topo);
+
+    auto *meio = new QHBoxLayout;
+    auto *fechamento = new ui::GroupBox(pagina, "gbFechamento", "Fechamento");
+    auto *gf = new QGridLayout(fechamento);
+    gf->addWidget(new ui::Label(fechamento, "lblUsuarioFechamento", "Usuário"), 0, 0);
+    auto *usuario = new ui::DBEdit(fechamento, "edtUsuarioFechamento");
+    usuario->bind(ds, "USUARIO_FECHAMENTO");
+    usuario->setReadOnly(true);
+    gf->addWidget(usuario, 0, 1);
+    gf->addWidget(new ui::Label(fechamento, "lblDataFechamento", "Data"), 1, 0);
+    auto *data = new ui::DBEdit(fechamento, "edtDataFechamento");
+    data->bind(ds, "DATA_FECHAMENTO");
+    data->setReadOnly(true);
+    gf->addWidget(data, 1, 1);
+    btnReabrir = new ui::Button(fechamento, "btnReabrir", "Fechar");
+    gf->addWidget(btnReabrir, 2, 0, 1, 2);
+    meio->addWidget(fechamento);
+
+    auto *arquivos = new ui::GroupBox(pagina, "gbArquivos", "Arquivos");
+    auto *ga = new QVBoxLayout(arquivos);
+    PgcArquivos = new ui::PageControl(arquivos, "PgcArquivos");
+    struct Arquivo {
+        const char *pagina, *caption;
+        ui::Edit *&caminho;
+        const char *nome;
+    };
+    for (const Arquivo &a :
+         {Arquivo{"TabEfd", "EFD", edtArquivoEfd, "edtArquivoEfd"},
+          Arquivo{"TabGia", "GIA", edtArquivoGia, "edtArquivoGia"},
+          Arquivo{"TabSintegra", "Sintegra", edtArquivoSintegra, "edtArquivoSintegra"},
+          Arquivo{"TabDime", "DIME", edtArquivoDime, "edtArquivoDime"},
+          Arquivo{"TabDma", "DMA", edtArquivoDma, "edtArquivoDma"},
+          Arquivo{"TabPgvat", "PGVAT", edtArquivoPgvat, "edtArquivoPgvat"},
+          Arquivo{"TabDief", "DIEF", edtArquivoDief, "edtArquivoDief"}}) {
+        ui::TabSheet &p = PgcArquivos->addPage(a.pagina, a.caption);
+        auto *l = new QHBoxLayout(&p);
+        l->addWidget(new ui::Label(&p, std::string("lbl") + a.nome, "Arquivo"));
+        a.caminho = new ui::Edit(&p, a.nome);
+        l->addWidget(a.caminho, 1);
+        const bool efd = std::string(a.pagina) == "TabEfd";
+        l->addWidget(new ui::Button(&p, std::string("btnGerar") + a.caption,
+                                    efd ? "G&erar Arquivo" : "Gerar &Arquivo"));
+    }
+    ga->addWidget(PgcArquivos);
+    meio->addWidget(arquivos, 1);
+    v->addLayout(meio);
+
+    auto *resultado = new ui::GroupBox(pagina, "gbResultadoApuracao", "Resultado da Apuração");
+    auto *colunas = new QHBoxLayout(resultado);
+    auto *livro = new QGridLayout;
+    livro->setVerticalSpacing(2);
+    livro->addWidget(new ui::Label(resultado, "lblColunaIcms", "ICMS"), 0, 1);
+    livro->addWidget(new ui::Label(resultado, "lblColunaIpi", "IPI"), 0, 3);
+    Panel12 = new ui::Panel(resultado, "Panel12");
+    auto *pagamento = new QVBoxLayout(Panel12);
+    pagamento->setContentsMargins(0, 0, 0, 0);
+    pagamento->setSpacing(2);
+    rcbCodigoObrigacaoIcms = new ui::DBLookupComboBox(Panel12, "rcbCodigoObrigacaoIcms");
+    rcbCodigoObrigacaoIcms->bind(ds, "ID_TABELA_OBRIGACAO_ICMS");
+    rcbCodigoObrigacaoIcms->setList(&DS_TabelaObrigacaoIcms, "ID_TABELA_OBRIGACAO_ICMS",
+                                    "DESCRICAO_OBRIGACAO");
+    rcbCodigoObrigacaoIcms->view()->setMinimumWidth(500);
+    dbeCodigoReceita = new ui::DBEdit(Panel12, "dbeCodigoReceita");
+    dbeCodigoReceita->bind(ds, "CODIGO_RECEITA_EFD");
+    ddeDataVencimentoIcms = new ui::DBDateEdit(Panel12, "ddeDataVencimentoIcms");
+    ddeDataVencimentoIcms->bind(ds, "DATA_VENCIMENTO_RECOLHER");
+    for (QWidget *w : std::initializer_list<QWidget *>{rcbCodigoObrigacaoIcms, dbeCodigoReceita,
+                                                       ddeDataVencimentoIcms}) {
+        w->setFixedHeight(22);
+        pagamento->addWidget(w);
+    }
+    int linha = 1;
+    bool pagamentoPosto = false;
+    for (const LinhaLivro &l : kLinhas) {
+        livro->addWidget(new ui::Label(resultado, "lblLinha" + std::to_string(linha), l.caption),
+                         linha, 0);
+        if (l.tipo != LinhaResumo::Tipo::Valor) {
+            if (!pagamentoPosto)
+                livro->addWidget(Panel12, linha, 1, 3, 1);
+            pagamentoPosto = true;
+            ++linha;
+            continue;
+        }
+        struct Celula {
+            const char *campo;
+            int coluna;
+            const char *sufixo;
+        };
+        for (const Celula &c : {Celula{l.icms, 1, "Icms"}, Celula{l.ipi, 3, "Ipi"}}) {
+            if (!*c.campo)
+                continue;
+            auto *t = new ui::DBText(resultado, std::string("txt") + c.campo + c.sufixo);
+            t->bind(&DS_QryResumo, c.campo);
+            t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setFrameShape(QFrame::StyledPanel);
+            t->setMinimumWidth(130);
+            t->setFixedHeight(22);
+            livro->addWidget(t, linha, c.coluna);
+            if (l.detalhes) {
+                auto *d = new ui::Label(resultado, std::string("lblDetalhes") + c.campo + c.sufixo,
+                                        "Detalhes");
+                d->setStyleSheet("color: blue; text-decoration: underline");
+                livro->addWidget(d, linha, c.coluna + 1);
+            }
+        }
+        ++linha;
+    }
+    livro->setRowStretch(linha, 1);
+    colunas->addLayout(livro);
+
+    cxPageControl1 = new ui::PageControl(resultado, "cxPageControl1");
+    struct Aba {
+        ui::TabSheet *&aba;
+        const char *nome, *caption;
+        ui::Panel *&painel;
+        const char *nomePainel;
+        TControlGrid *&grade;
+        const char *nomeGrade;
+        db::Query &q;
+        Coluna tipo;
+        const char *obrigacao, *receita, *vencimento;
+    };
+    for (const Aba &a :
+         {Aba{tabIcmsSt, "tabIcmsSt", "ICMS ST", Panel23, "Panel23", dcgICMSST, "dcgICMSST",
+              Q_ResumoIcmsST, Coluna::St, "rcbCodigoObrigacaoSt", "dbeCodigoReceitaSt",
+              "ddeDataVencimentoST"},
+          Aba{tabDifal, "tabDifal", "DIFAL", Panel179, "Panel179", DBCtrlGrid1, "DBCtrlGrid1",
+              Q_ResumoDIFAL, Coluna::Difal, "cmbCodigoObrigadoDIFAL", "edtCodigoReceitaDIFAL",
+              "edtDataVencimentoDIFAL"},
+          Aba{tabFcp, "tabFcp", "FCP", pnlFCP, "pnlFCP", grdFCP, "grdFCP", Q_ResumoFCP,
+              Coluna::Difal, "cmbCodigoObrigadoFCP", "edtCodigoReceitaFCP", "edtDataVencimentoFCP"},
+          Aba{tabFundersul, "tabFundersul", "FUNDERSUL", Panel263, "Panel263", DBCtrlGrid2,
+              "DBCtrlGrid2", Q_ResumoFundersul, Coluna::Fundo, "RxDBComboBox1", "DBEdit1",
+              "DBDateEdit1"}}) {
+        a.aba = &cxPageControl1->addPage(a.nome, a.caption);
+        auto *la = new QHBoxLayout(a.aba);
+        a.painel = new ui::Panel(a.aba, a.nomePainel);
+        auto *lp = new QHBoxLayout(a.painel);
+        lp->setContentsMargins(0, 0, 0, 0);
+        lp->addWidget(legendas(a.painel));
+        a.grade = new TControlGrid(a.painel, a.nomeGrade, a.q, linhasDe(a.tipo),
+                                   std::string(a.nomeGrade) + "_Coluna");
+        a.grade->nomeObrigacao = a.obrigacao;
+        a.grade->nomeReceita = a.receita;
+        a.grade->nomeVencimento = a.vencimento;
+        a.grade->onPaintPanel = [this](QComboBox &c) { AtualizaListTabelaObrigacao(c); };
+        lp->addWidget(a.grade, 1);
+        la->addWidget(a.painel);
+    }
+    DBCtrlGrid2->pagamentoSomenteLeitura = true;
+    DBCtrlGrid2->campoVencimento = "DATA_VENCIMENTO";
+
+    tabFundeinfra = &cxPageControl1->addPage("tabFundeinfra", "FUNDEINFRA");
+    auto *lf = new QHBoxLayout(tabFundeinfra);
+    lf->addWidget(legendas(tabFundeinfra));
+    DBCtrlGrid3 = new TControlGrid(tabFundeinfra, "DBCtrlGrid3", Q_ResumoFundeinfra,
+                                   linhasDe(Coluna::Fundo), "DBCtrlGrid3_Coluna");
+    DBCtrlGrid3->nomeObrigacao = "RxDBComboBox2";
+    DBCtrlGrid3->nomeReceita = "DBEdit5";
+    DBCtrlGrid3->nomeVencimento = "DBDateEdit2";
+    DBCtrlGrid3->pagamentoSomenteLeitura = true;
+    DBCtrlGrid3->campoVencimento = "DATA_VENCIMENTO";
+    // Both fund grids fill the FUNDERSUL drop-down; the FUNDEINFRA one stays empty.
+    DBCtrlGrid3->onPaintPanel = [this](QComboBox &) {
+        if (DBCtrlGrid2->columnCount() > 0 && DBCtrlGrid2->coluna(0).obrigacao)
+            AtualizaListTabelaObrigacao(*DBCtrlGrid2->coluna(0).obrigacao);
+    };
+    lf->addWidget(DBCtrlGrid3, 1);
+    colunas->addWidget(cxPageControl1, 1);
+    v->addWidget(resultado, 1);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(QComboBox &comBo) {
+    if (comBo.count() > 0)
+        return;
+    comBo.clear();
+    if (!Q_TabelaObrigacaoIcms.active())
+        Q_TabelaObrigacaoIcms.open();
+    const int descricao = Q_TabelaObrigacaoIcms.fieldByName("DESCRICAO_OBRIGACAO").index();
+    const int id = Q_TabelaObrigacaoIcms.fieldByName("ID_TABELA_OBRIGACAO_ICMS").index();
+    for (int i = 0; i < Q_TabelaObrigacaoIcms.recordCount(); ++i)
+        comBo.addItem(
+            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, descricao).toString()),
+            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, id).toString()));
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const std::string &Tipo, bool ativa) {
+    const std::string tipo = db::upper(Tipo);
+    if (ativa) {
+        const bool preto = tipo == "ST" || tipo == "ICMS" || tipo == "DIFAL" || tipo == "FCP" ||
+                           tipo == "FUNDERSUL";
+        const QColor fonte = Campo("DATA_FECHAMENTO").isNull() || preto
+                                 ? QColor(Qt::black)
+                                 : palette().color(QPalette::Base);
+        std::vector<QWidget *> pagamento = {rcbCodigoObrigacaoIcms, dbeCodigoReceita,
+                                            ddeDataVencimentoIcms};
+        for (TControlGrid *g : {dcgICMSST, DBCtrlGrid1, grdFCP, DBCtrlGrid2})
+            for (int i = 0; i < g->columnCount(); ++i)
+                for (QWidget *w : std::initializer_list<QWidget *>{
+                         g->coluna(i).obrigacao, g->coluna(i).receita, g->coluna(i).vencimento})
+                    if (w)
+                        pagamento.push_back(w);
+        for (QWidget *w : pagamento) {
+            if (w == DBCtrlGrid2->findChild<QWidget *>("RxDBComboBox1") ||
+                w == DBCtrlGrid2->findChild<QWidget *>("DBEdit1"))
+                continue; // the FUNDERSUL codes come from the configuration
+            w->setEnabled(true);
+            QPalette p = w->palette();
+            p.setColor(QPalette::Text, fonte);
+            w->setPalette(p);
+        }
+    }
+    if (tipo == "PARAMETROS") {
+        for (ui::DBEdit *e : {DBEdit2, DBEdit3, DBEdit4, edtEscritorioContabilidade})
+            e->setReadOnly(!ativa);
+        cmbClassificacaoEstabelecimento->setReadOnly(!ativa);
+        b_entidade->setEnabled(ativa);
+        rgpAtividade->setEnabled(ativa);
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{DBEdit2, DBEdit3, DBEdit4, edtEscritorioContabilidade,
+                                              cmbClassificacaoEstabelecimento}) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, ativa ? QColor(Qt::white) : QColor(0xC8, 0xC8, 0xC8));
+            w->setPalette(p);
+        }
+    }
+    const bool aberta = ApuracaoFechada();
+    for (ui::Panel *p : {Panel12, Panel23, Panel179, pnlFCP})
+        p->setEnabled(aberta);
+    Panel263->setEnabled(true);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
+    auto mostra = [](ui::TabSheet *aba, bool visivel) { aba->setTabVisible(visivel); };
+    Q_ResumoIcmsST.close();
+    Q_ResumoIcmsST.open();
+    dcgICMSST->refresh();
+    const bool st = !Q_ResumoIcmsST.isEmpty();
+    mostra(tabIcmsSt, st);
+    if (st)
+        cxPageControl1->setActivePage(tabIcmsSt);
+    Q_ResumoDIFAL.close();
+    Q_ResumoDIFAL.open();
+    DBCtrlGrid1->refresh();
+    const bool difal = !Q_ResumoDIFAL.isEmpty();
+    mostra(tabDifal, difal);
+    if (difal && !st)
+        cxPageControl1->setActivePage(tabDifal);
+    Q_ResumoFCP.close();
+    Q_ResumoFCP.open();
+    grdFCP->refresh();
+    const bool fcp = !Q_ResumoFCP.isEmpty();
+    mostra(tabFcp, fcp);
+    Q_ResumoFundersul.close();
+    Q_ResumoFundersul.open();
+    DBCtrlGrid2->refresh();
+    const bool fundersul = !Q_ResumoFundersul.isEmpty();
+    mostra(tabFundersul, fundersul);
+    const bool fundeinfra = GeraContribuicaoFundeinfra();
+    mostra(tabFundeinfra, fundeinfra);
+    if (fundeinfra && !st && !difal && !fcp && !fundersul)
+        cxPageControl1->setActivePage(tabFundeinfra);
+}
+
+} // namespace apuracao
