@@ -1,6 +1,8 @@
 #include "framework/print_form5.h"
 
+#include "framework/exporta_relatorio.h"
 #include "framework/ordenacao.h"
+#include "framework/relatorio_exportar.h"
 #include "framework/tf_preview.h"
 
 #include "report/printing.h"
@@ -125,6 +127,28 @@ void TF_Print_Form5::Preview(report::Report &Report) {
     } solta;
     F_Preview = form.get();
     form->Execute(Report);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query *Q_Registro, report::Report *ppRelatorio,
+                                        int NumeroTotalColunas) {
+    auto dialogo = std::make_unique<TF_RelatorioExportar>(ui::Application::instance().mainWindow());
+    dialogo->Q_Registro = Q_Registro;
+    dialogo->ppRelatorio = ppRelatorio;
+    dialogo->NumeroTotalColunas = NumeroTotalColunas;
+    dialogo->showModal();
+}
+
+void TF_Print_Form5::exportar_excel2(db::Query &Q_Registro, const std::string &caminho) {
+    ExportaExcel2(Q_Registro, caminho);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const std::string &caminho) {
+    ExportaPdf(ppRelatorio, caminho);
+}
+
+void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const std::string &caminho,
+                                    int NumeroTotalColunas) {
+    ExportaExcel(Q_Registro, caminho, NumeroTotalColunas);
 }
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget *owner, std::string name)

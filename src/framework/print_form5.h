@@ -6,6 +6,11 @@
 #include "ui/translator.h"
 
 #include <functional>
+#include <string>
+
+namespace db {
+class Query;
+}
 
 namespace report {
 class Report;
@@ -43,6 +48,16 @@ public:
 
     // Shows the report in the preview form and releases the form on every path.
     void Preview(report::Report &Report);
+
+    // The export dialog for this query and report, shown modally and released.
+    void exportar_relatorio(db::Query *Q_Registro, report::Report *ppRelatorio,
+                            int NumeroTotalColunas);
+    // Every row of the query to an XLSX file.
+    void exportar_excel2(db::Query &Q_Registro, const std::string &caminho);
+    // The report to a PDF file.
+    void exportar_pdf(report::Report &ppRelatorio, const std::string &caminho);
+    // The first NumeroTotalColunas fields (0: all) to an XLS or XLSX file by the name.
+    void exportar_excel(db::Query &Q_Registro, const std::string &caminho, int NumeroTotalColunas);
 
     // The guarded wrappers FormCreate binds to the two buttons.
     void ExecutaVisualiza();
