@@ -3,6 +3,8 @@
 #include "common/rotinas_banco.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "report/printing.h"
+#include "report/report.h"
 #include "ui/application.h"
 
 #include <QApplication>
@@ -77,7 +79,66 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     auto *layout = new QHBoxLayout(Corpo);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1);
+    MontaRelatorio();
     created();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::MontaRelatorio() {
+    Relatorio = std::make_unique<report::Report>();
+    report::Report &r = *Relatorio;
+    r.name = "Relação Inconsistências Contabilização";
+    r.setDataset(&Q_Inconsistencia);
+    r.setMargins(6.35, 6.35, 6.35, 19.05);
+    r.beforePrint = [this](report::Report &) { RelatorioBeforePrint(); };
+    const double largura = r.bandWidth();
+
+    report::Band &cabecalho = r.pageHeader(96);
+    cabecalho.label(0, 4, largura, 24, "Relação Inconsistências Contabilização")
+        .size(14)
+        .bold()
+        .center();
+    cabecalho.label(0, 36, 70, 16, "Empresa:").bold();
+    pplbEmpresa = &cabecalho.label(72, 36, largura - 72, 16, "").named("pplbEmpresa");
+    cabecalho.label(0, 54, 70, 16, "Período:").bold();
+    pplbPeriodo = &cabecalho.label(72, 54, largura - 72, 16, "").named("pplbPeriodo");
+    cabecalho.line(0, 74, largura);
+    struct Coluna {
+        const char *titulo, *campo;
+        double x, w;
+        bool direita;
+    };
+    const double memo = 380;
+    const Coluna colunas[] = {{"Empresa", "CODIGO_EMPRESA", 0, 64, true},
+                              {"Data", "DATA", 72, 66, false},
+                              {"Chave", "CHAVE", 140, 72, true},
+                              {"Espécie", "ESPECIE", 222, 60, false},
+                              {"Documento", "DOCUMENTO", 290, 86, false}};
+    report::Band &detalhe = r.detail(17);
+    for (const Coluna &c : colunas) {
+        report::Item &titulo = cabecalho.label(c.x, 77, c.w, 16, c.titulo).bold();
+        report::Item &campo = detalhe.field(c.x, 1, c.w, 15, c.campo);
+        if (c.direita) {
+            titulo.right();
+            campo.right();
+        }
+    }
+    cabecalho.label(memo, 77, largura - memo, 16, "Descrição").bold();
+    cabecalho.line(0, 94, largura);
+    // The whole error text, however many lines it takes.
+    detalhe.memo(memo, 1, largura - memo, 15, "DESCRICAO_ERRO");
+
+    report::Band &rodape = r.pageFooter(22);
+    rodape.line(0, 0, largura);
+    rodape.label(0, 4, 280, 16, "Korva - Sistemas Corporativos - RB");
+    rodape.label(largura - 330, 4, 60, 16, "Emissão:");
+    rodape.dateTime(largura - 268, 4, 90, 16, "dd/MM/yyyy");
+    rodape.label(largura - 90, 4, 40, 16, "Pag.:");
+    rodape.pageNumber(largura - 48, 4, 48, 16).right();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {
+    pplbEmpresa->setText(QString::fromStdString(sEmpresaContabil));
+    pplbPeriodo->setText(QString::fromStdString(sPeriodoContabil));
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() {
@@ -97,7 +158,18 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow() {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
-    // The printed list comes with the report forms.
+    if (!ImpressoraDisponivel()()) {
+        ui::messageBox(kSemImpressora, ui::MessageKind::Warning);
+        return;
+    }
+    // The rows may have changed since the last printout.
+    Relatorio->invalidate();
+    Relatorio->print(this);
+}
+
+std::function<bool()> &ImpressoraDisponivel() {
+    static std::function<bool()> disponivel = report::printerAvailable;
+    return disponivel;
 }
 
 TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, "F_Erro") {

@@ -9,9 +9,16 @@
 #include "ui/menu.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
+
+namespace report {
+class Item;
+class Report;
+} // namespace report
 
 namespace framework {
 
@@ -31,10 +38,28 @@ public:
     std::string sEmpresaContabil;
     std::string sPeriodoContabil;
 
+    // The printed list over Q_Inconsistencia and the two header labels its before-print fills.
+    std::unique_ptr<report::Report> Relatorio;
+    report::Item *pplbEmpresa = nullptr;
+    report::Item *pplbPeriodo = nullptr;
+
     void FormCreate() override;
     void FormShow() override;
+    // Straight to the printer, no preview; without a printer the user is told so.
     virtual void B_ImprimeClick();
+    void RelatorioBeforePrint();
+
+private:
+    void MontaRelatorio();
 };
+
+// Whether a printer is there to take a printout (the system's list of printers); tests that
+// print through the print seam replace it.
+std::function<bool()> &ImpressoraDisponivel();
+
+inline constexpr const char *kSemImpressora =
+    "Nenhuma impressora disponível. Instale ou configure uma impressora para imprimir o "
+    "relatório.";
 
 // The error form: the database's text for a failure, the raw text kept for the copy.
 class TF_Erro : public ui::Form {
