@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -9,7 +10,10 @@ namespace {
 class RightsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = (std::filesystem::temp_directory_path() / "erpdb_rights_test.db").string();
+        // One file per process: ctest runs the tests of this file side by side.
+        path = (std::filesystem::temp_directory_path() /
+                ("erpdb_rights_test_" + std::to_string(::getpid()) + ".db"))
+                   .string();
         std::remove(path.c_str());
         auto &s = db::Session::defaultSession();
         const auto h = s.openHandle({"SERVER NAME=" + path, "USER NAME=KORVA"});

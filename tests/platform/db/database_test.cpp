@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 using db::Database;
 using db::Query;
@@ -48,7 +49,8 @@ TEST_F(DatabaseTest, DetachingLeavesTheHostConnectionOpenAndClosesDatasets) {
 }
 
 TEST_F(DatabaseTest, ConnectsByItselfFromItsParametersAndRunsAfterConnect) {
-    auto path = std::filesystem::temp_directory_path() / "korva_db_connect_test.db";
+    auto path = std::filesystem::temp_directory_path() /
+                ("korva_db_connect_test_" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(path);
     Database own;
     own.setDatabaseName("Own");
