@@ -1,4 +1,5 @@
 #include "param.h"
+#include "utf8.h"
 
 namespace db {
 
@@ -32,23 +33,11 @@ long decodeAt(std::string_view s, size_t &pos) {
 }
 
 void encode(long cp, std::string &out) {
-    if (cp < 0) {
+    // A negative code point is an invalid byte kept as it came.
+    if (cp < 0)
         out += static_cast<char>(-1 - cp);
-    } else if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    else
+        appendUtf8(out, static_cast<unsigned long>(cp));
 }
 
 // In Latin Extended-A the pairs sit upper-then-lower, with the parity flipping in two runs.

@@ -3,6 +3,7 @@
 #include "../error.h"
 #include "../param.h"
 #include "functions_call.h"
+#include "../utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -260,22 +261,7 @@ void chr(Call &c) {
     if (code < 0 || code > 0x10FFFF)
         throw Error("ORA-01722: invalid number");
     std::string out;
-    const auto cp = static_cast<unsigned long>(code);
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(out, static_cast<unsigned long>(code));
     sqlite3_result_text64(c.context(), out.data(), out.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
