@@ -2,7 +2,6 @@
 
 #include "common/rotinas_banco.h"
 #include "framework/erro.h"
-#include "module/apuracao_provisoria.h"
 #include "module/data_module.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
@@ -31,7 +30,6 @@ namespace modulo {
 
 framework::TF_Erro *F_Erro = nullptr;
 TDataModule_Library *DataModule_Library = nullptr;
-TF_ApuracaoIcmsIPI *F_ApuracaoIcmsIPI = nullptr;
 const char *FormatoDataCurta = nullptr;
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assessment/apuracao_icms_ipi.h"
 #include "platform/db/session.h"
 #include "platform/db/value.h"
 
@@ -14,15 +15,15 @@ class TF_Erro;
 namespace modulo {
 
 class TDataModule_Library;
-class TF_ApuracaoIcmsIPI;
+using apuracao::TF_ApuracaoIcmsIPI;
 
 // The module-wide objects besides the search dialogs (framework/pesquisa_global_instancias.h).
 // They live from load to LibExit; modeless lists, like F_PesquisaGlobal5Report, belong to the
 // application object until the module is unloaded.
 extern framework::TF_Erro *F_Erro;
 extern TDataModule_Library *DataModule_Library;
-// The newest list form; cleared when a modal show frees it.
-extern TF_ApuracaoIcmsIPI *F_ApuracaoIcmsIPI;
+// The newest list form (the assessment forms' own global); cleared when it is freed.
+using apuracao::F_ApuracaoIcmsIPI;
 
 // The module's short date format, set at load. The engine writes dates as text in this form.
 extern const char *FormatoDataCurta;

@@ -1,5 +1,5 @@
+#include "assessment/apuracao_icms_ipi.h"
 #include "framework/erro.h"
-#include "module/apuracao_provisoria.h"
 #include "module/data_module.h"
 #include "module/modulo.h"
 
