@@ -80,13 +80,19 @@ void DataLink::bind(db::DataSource *source, std::string fieldName) {
     setDataSource(source);
 }
 
+void moveListener(db::DataSource *&source, int &listenerId, db::DataSource *to,
+                  db::DataSource::Listener listener) {
+    if (source)
+        source->removeListener(listenerId);
+    source = to;
+    listenerId = 0;
+    if (source)
+        listenerId = source->addListener(std::move(listener));
+}
+
 void DataLink::setDataSource(db::DataSource *source) {
-    if (source_)
-        source_->removeListener(listenerId_);
-    source_ = source;
-    listenerId_ = 0;
-    if (source_)
-        listenerId_ = source_->addListener([this](db::DataEvent e, db::Field *f) { listen(e, f); });
+    moveListener(source_, listenerId_, source,
+                 [this](db::DataEvent e, db::Field *f) { listen(e, f); });
     modified_ = false;
     refreshNow();
 }
@@ -128,6 +134,18 @@ bool DataLink::edit() {
         return false;
     q->edit();
     return editing();
+}
+
+void DataLink::postModified(const std::function<void(db::Field &)> &store) {
+    if (!modified_)
+        return;
+    db::Field *f = field();
+    if (!f)
+        return;
+    if (!editing() && !edit())
+        return;
+    store(*f);
+    modified_ = false;
 }
 
 void DataLink::refreshNow() {

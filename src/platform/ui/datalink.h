@@ -42,6 +42,9 @@ public:
 
     // Calls the refresh unless the control holds typed text not yet posted while editing.
     void refreshNow();
+    // Hands the field to `store` when the user changed the control's text and the dataset is
+    // or can go into edit, then clears the modified mark.
+    void postModified(const std::function<void(db::Field &)> &store);
 
 private:
     void listen(db::DataEvent e, db::Field *f);
@@ -54,6 +57,11 @@ private:
     bool modified_ = false;
     bool loading_ = false;
 };
+
+// Moves a listener from `source` to `to` (either may be null), updating `source` and
+// `listenerId`; the id is 0 while nothing is listened to.
+void moveListener(db::DataSource *&source, int &listenerId, db::DataSource *to,
+                  db::DataSource::Listener listener);
 
 // The rows db::Query::valueAt reads: every row of an open dataset but the one being inserted.
 // 0 when the dataset is closed or forward-only.

@@ -409,6 +409,11 @@ protected:
 
 // GridColumn
 
+template <class T> void GridColumn::change(T &setting, T value) {
+    setting = std::move(value);
+    grid_->columnsChanged();
+}
+
 GridColumn::GridColumn(DBGrid &grid, std::string fieldName, std::string caption, int width)
     : grid_(&grid), fieldName_(std::move(fieldName)), caption_(std::move(caption)), width_(width) {}
 
@@ -420,43 +425,35 @@ int GridColumn::index() const {
 }
 
 void GridColumn::setFieldName(std::string name) {
-    fieldName_ = std::move(name);
-    grid_->columnsChanged();
+    change(fieldName_, std::move(name));
 }
 
 void GridColumn::setCaption(std::string caption) {
-    caption_ = std::move(caption);
-    grid_->columnsChanged();
+    change(caption_, std::move(caption));
 }
 
 void GridColumn::setWidth(int width) {
-    width_ = width;
-    grid_->columnsChanged();
+    change(width_, width);
 }
 
 void GridColumn::setAlignment(Alignment a) {
-    alignment_ = a;
-    grid_->columnsChanged();
+    change(alignment_, a);
 }
 
 void GridColumn::setDisplayMask(std::string mask) {
-    mask_ = std::move(mask);
-    grid_->columnsChanged();
+    change(mask_, std::move(mask));
 }
 
 void GridColumn::setVisible(bool on) {
-    visible_ = on;
-    grid_->columnsChanged();
+    change(visible_, on);
 }
 
 void GridColumn::setBand(int band) {
-    band_ = band;
-    grid_->columnsChanged();
+    change(band_, band);
 }
 
 void GridColumn::setSortOrder(SortOrder order) {
-    sort_ = order;
-    grid_->columnsChanged();
+    change(sort_, order);
 }
 
 void GridColumn::setSummary(SummaryKind kind, std::string mask) {
@@ -530,12 +527,8 @@ DBGrid::~DBGrid() {
 }
 
 void DBGrid::setDataSource(db::DataSource *source) {
-    if (source_)
-        source_->removeListener(listenerId_);
-    source_ = source;
-    listenerId_ = 0;
-    if (source_)
-        listenerId_ = source_->addListener([this](db::DataEvent e, db::Field *f) { listen(e, f); });
+    moveListener(source_, listenerId_, source,
+                 [this](db::DataEvent e, db::Field *f) { listen(e, f); });
     refresh();
 }
 

@@ -64,6 +64,8 @@ public:
 
 private:
     friend class DBGrid;
+    // Stores a setting the grid must lay its columns out again for.
+    template <class T> void change(T &setting, T value);
     DBGrid *grid_;
     std::string fieldName_, caption_, mask_, summaryMask_;
     int width_;
