@@ -224,7 +224,7 @@ void PageControl::setActivePage(TabSheet *page) {
         setCurrentWidget(page);
 }
 
-Edit::Edit(QWidget *parent, const std::string &name) : QLineEdit(parent) {
+Edit::Edit(QWidget *parent, const std::string &name) : FocusEvents(parent) {
     setObjectName(q(name));
     connect(this, &QLineEdit::textChanged, this, [this] { guarded(onChange); });
 }
@@ -237,17 +237,7 @@ void Edit::setValue(const std::string &text) {
     setText(q(text));
 }
 
-void Edit::focusInEvent(QFocusEvent *e) {
-    QLineEdit::focusInEvent(e);
-    guarded(onEnter);
-}
-
-void Edit::focusOutEvent(QFocusEvent *e) {
-    QLineEdit::focusOutEvent(e);
-    guarded(onExit);
-}
-
-Memo::Memo(QWidget *parent, const std::string &name) : QPlainTextEdit(parent) {
+Memo::Memo(QWidget *parent, const std::string &name) : FocusEvents(parent) {
     setObjectName(q(name));
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { guarded(onChange); });
@@ -259,16 +249,6 @@ std::string Memo::value() const {
 
 void Memo::setValue(const std::string &text) {
     setPlainText(q(text));
-}
-
-void Memo::focusInEvent(QFocusEvent *e) {
-    QPlainTextEdit::focusInEvent(e);
-    guarded(onEnter);
-}
-
-void Memo::focusOutEvent(QFocusEvent *e) {
-    QPlainTextEdit::focusOutEvent(e);
-    guarded(onExit);
 }
 
 CheckBox::CheckBox(QWidget *parent, const std::string &name, const std::string &caption)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/application.h"
 #include "ui/form.h"
 
 #include <QCheckBox>
@@ -118,31 +119,41 @@ public:
     Event onChange;
 };
 
-class Edit : public QLineEdit {
+// A widget that runs onEnter and onExit through the guard as it gains and loses the focus.
+// A control that posts on exit overrides focusOutEvent and calls Widget's own.
+template <class Widget> class FocusEvents : public Widget {
+public:
+    using Widget::Widget;
+    Event onEnter, onExit;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override {
+        Widget::focusInEvent(e);
+        guarded(onEnter);
+    }
+    void focusOutEvent(QFocusEvent *e) override {
+        Widget::focusOutEvent(e);
+        guarded(onExit);
+    }
+};
+
+class Edit : public FocusEvents<QLineEdit> {
     Q_OBJECT
 public:
     Edit(QWidget *parent, const std::string &name);
     std::string value() const;
     void setValue(const std::string &text);
-    Event onChange, onEnter, onExit;
-
-protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
+    Event onChange;
 };
 
 // Multi-line text; Enter inserts a line break (the Enter rule leaves memos alone).
-class Memo : public QPlainTextEdit {
+class Memo : public FocusEvents<QPlainTextEdit> {
     Q_OBJECT
 public:
     Memo(QWidget *parent, const std::string &name);
     std::string value() const;
     void setValue(const std::string &text);
-    Event onChange, onEnter, onExit;
-
-protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
+    Event onChange;
 };
 
 class CheckBox : public QCheckBox {

@@ -45,6 +45,28 @@ bool enterKey(const QKeyEvent *e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+// Enter and Esc go on to the form: the Enter rule and the cancel shortcut.
+bool formKey(const QKeyEvent *e) {
+    return enterKey(e) || e->key() == Qt::Key_Escape;
+}
+
+// Puts the dataset into edit before the user changes a control; false, with any error
+// reported, when it cannot.
+bool startEdit(DataLink &link) {
+    bool canEdit = false;
+    guarded([&] { canEdit = link.edit(); });
+    return canEdit;
+}
+
+// A key that would change a control whose dataset cannot edit: beeps and swallows it.
+bool refuseKey(DataLink &link, QKeyEvent *e) {
+    if (startEdit(link))
+        return false;
+    QApplication::beep();
+    e->accept();
+    return true;
+}
+
 // Runs the post of a control leaving the focus; on failure the error is reported and false
 // returned, so onExit does not run.
 bool postGuarded(const std::function<void()> &post) {
@@ -61,7 +83,7 @@ bool postGuarded(const std::function<void()> &post) {
 // DBEdit
 
 DBEdit::DBEdit(QWidget *parent, const std::string &name)
-    : QLineEdit(parent), link_([this] { load(); }) {
+    : FocusEvents(parent), DataControl([this] { load(); }) {
     setObjectName(q(name));
     connect(this, &QLineEdit::textEdited, this, [this] { link_.setModified(true); });
     connect(this, &QLineEdit::textChanged, this, [this] { guarded(onChange); });
@@ -91,15 +113,7 @@ void DBEdit::store(db::Field &field) {
 }
 
 void DBEdit::updateRecord() {
-    if (!link_.modified())
-        return;
-    db::Field *f = link_.field();
-    if (!f)
-        return;
-    if (!link_.editing() && !link_.edit())
-        return;
-    store(*f);
-    link_.setModified(false);
+    link_.postModified([this](db::Field &f) { store(f); });
 }
 
 void DBEdit::focusInEvent(QFocusEvent *e) {
@@ -119,19 +133,12 @@ void DBEdit::focusOutEvent(QFocusEvent *e) {
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *e) {
-    if (enterKey(e) || e->key() == Qt::Key_Escape) {
+    if (formKey(e)) {
         e->ignore();
         return;
     }
-    if (modifiesText(e) && !isReadOnly()) {
-        bool canEdit = false;
-        guarded([&] { canEdit = link_.edit(); });
-        if (!canEdit) {
-            QApplication::beep();
-            e->accept();
-            return;
-        }
-    }
+    if (modifiesText(e) && !isReadOnly() && refuseKey(link_, e))
+        return;
     QLineEdit::keyPressEvent(e);
 }
 
@@ -183,7 +190,7 @@ void DBDateEdit::store(db::Field &field) {
 // DBMemo
 
 DBMemo::DBMemo(QWidget *parent, const std::string &name)
-    : QPlainTextEdit(parent), link_([this] { load(); }) {
+    : FocusEvents(parent), DataControl([this] { load(); }) {
     setObjectName(q(name));
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { guarded(onChange); });
@@ -207,20 +214,7 @@ void DBMemo::load() {
 }
 
 void DBMemo::updateRecord() {
-    if (!link_.modified())
-        return;
-    db::Field *f = link_.field();
-    if (!f)
-        return;
-    if (!link_.editing() && !link_.edit())
-        return;
-    f->setAsString(toPlainText().toStdString());
-    link_.setModified(false);
-}
-
-void DBMemo::focusInEvent(QFocusEvent *e) {
-    QPlainTextEdit::focusInEvent(e);
-    guarded(onEnter);
+    link_.postModified([this](db::Field &f) { f.setAsString(toPlainText().toStdString()); });
 }
 
 void DBMemo::focusOutEvent(QFocusEvent *e) {
@@ -232,15 +226,8 @@ void DBMemo::focusOutEvent(QFocusEvent *e) {
 
 void DBMemo::keyPressEvent(QKeyEvent *e) {
     const bool edits = modifiesText(e) || enterKey(e);
-    if (edits && !isReadOnly()) {
-        bool canEdit = false;
-        guarded([&] { canEdit = link_.edit(); });
-        if (!canEdit) {
-            QApplication::beep();
-            e->accept();
-            return;
-        }
-    }
+    if (edits && !isReadOnly() && refuseKey(link_, e))
+        return;
     QPlainTextEdit::keyPressEvent(e);
     if (edits)
         link_.setModified(true);
@@ -249,7 +236,7 @@ void DBMemo::keyPressEvent(QKeyEvent *e) {
 // DBCheckBox
 
 DBCheckBox::DBCheckBox(QWidget *parent, const std::string &name, const std::string &caption)
-    : QCheckBox(q(caption), parent), link_([this] { load(); }) {
+    : FocusEvents(q(caption), parent), DataControl([this] { load(); }) {
     setObjectName(q(name));
     connect(this, &QCheckBox::clicked, this, [this] { guarded(onClick); });
     load();
@@ -278,9 +265,7 @@ void DBCheckBox::updateRecord() {
 }
 
 void DBCheckBox::nextCheckState() {
-    bool canEdit = false;
-    guarded([&] { canEdit = link_.edit(); });
-    if (!canEdit) {
+    if (!startEdit(link_)) {
         QApplication::beep();
         return;
     }
@@ -292,20 +277,10 @@ void DBCheckBox::nextCheckState() {
     load();
 }
 
-void DBCheckBox::focusInEvent(QFocusEvent *e) {
-    QCheckBox::focusInEvent(e);
-    guarded(onEnter);
-}
-
-void DBCheckBox::focusOutEvent(QFocusEvent *e) {
-    QCheckBox::focusOutEvent(e);
-    guarded(onExit);
-}
-
 // DBComboBox
 
 DBComboBox::DBComboBox(QWidget *parent, const std::string &name, Style style)
-    : QComboBox(parent), link_([this] { load(); }) {
+    : FocusEvents(parent), DataControl([this] { load(); }) {
     setObjectName(q(name));
     setEditable(style == Style::DropDown);
     setInsertPolicy(QComboBox::NoInsert);
@@ -391,20 +366,7 @@ void DBComboBox::choose(const std::string &text) {
 }
 
 void DBComboBox::updateRecord() {
-    if (!link_.modified())
-        return;
-    db::Field *f = link_.field();
-    if (!f)
-        return;
-    if (!link_.editing() && !link_.edit())
-        return;
-    f->setAsString(currentText().toStdString());
-    link_.setModified(false);
-}
-
-void DBComboBox::focusInEvent(QFocusEvent *e) {
-    QComboBox::focusInEvent(e);
-    guarded(onEnter);
+    link_.postModified([this](db::Field &f) { f.setAsString(currentText().toStdString()); });
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent *e) {
@@ -418,17 +380,14 @@ void DBComboBox::focusOutEvent(QFocusEvent *e) {
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent *e) {
-    if (enterKey(e) || e->key() == Qt::Key_Escape) {
+    if (formKey(e)) {
         e->ignore();
         return;
     }
-    if (modifiesText(e) || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
-        bool canEdit = false;
-        guarded([&] { canEdit = link_.edit(); });
-        if (!canEdit) {
-            e->accept();
-            return;
-        }
+    const bool edits = modifiesText(e) || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down;
+    if (edits && !startEdit(link_)) {
+        e->accept();
+        return;
     }
     QComboBox::keyPressEvent(e);
 }
@@ -436,7 +395,7 @@ void DBComboBox::keyPressEvent(QKeyEvent *e) {
 // DBLookupComboBox
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent, const std::string &name)
-    : QComboBox(parent), link_([this] { load(); }) {
+    : FocusEvents(parent), DataControl([this] { load(); }) {
     setObjectName(q(name));
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) { userChose(index); });
@@ -444,17 +403,12 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent, const std::string &name)
 
 void DBLookupComboBox::setList(db::DataSource *listSource, std::string keyField,
                                std::string listField) {
-    if (listSource_)
-        listSource_->removeListener(listListener_);
-    listSource_ = listSource;
     keyField_ = std::move(keyField);
     listField_ = std::move(listField);
-    listListener_ = 0;
-    if (listSource_)
-        listListener_ = listSource_->addListener([this](db::DataEvent e, db::Field *) {
-            if (e == db::DataEvent::DatasetChanged && !walking(listSource_->dataSet()))
-                guarded([this] { reloadList(); });
-        });
+    moveListener(listSource_, listListener_, listSource, [this](db::DataEvent e, db::Field *) {
+        if (e == db::DataEvent::DatasetChanged && !walking(listSource_->dataSet()))
+            guarded([this] { reloadList(); });
+    });
     reloadList();
 }
 
@@ -524,20 +478,11 @@ void DBLookupComboBox::chooseKey(const db::Value &key) {
         }
 }
 
-void DBLookupComboBox::focusInEvent(QFocusEvent *e) {
-    QComboBox::focusInEvent(e);
-    guarded(onEnter);
-}
-
-void DBLookupComboBox::focusOutEvent(QFocusEvent *e) {
-    QComboBox::focusOutEvent(e);
-    guarded(onExit);
-}
-
 // DBRadioGroup
 
 DBRadioGroup::DBRadioGroup(QWidget *parent, const std::string &name, const std::string &caption)
-    : QGroupBox(q(caption), parent), link_([this] { load(); }), group_(new QButtonGroup(this)) {
+    : QGroupBox(q(caption), parent), DataControl([this] { load(); }),
+      group_(new QButtonGroup(this)) {
     setObjectName(q(name));
     new QVBoxLayout(this); // owned by the group box
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choose(id); });
@@ -600,7 +545,7 @@ void DBRadioGroup::choose(int index) {
 // DBText
 
 DBText::DBText(QWidget *parent, const std::string &name)
-    : QLabel(parent), link_([this] { load(); }) {
+    : QLabel(parent), DataControl([this] { load(); }) {
     setObjectName(q(name));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls.h"
 #include "ui/datalink.h"
 #include "ui/form.h"
 
@@ -22,10 +23,13 @@ class QButtonGroup;
 // type raises db::Error there.
 namespace ui {
 
-class DBEdit : public QLineEdit {
-    Q_OBJECT
+// The link every data-aware control holds and the calls that bind and query it. The control
+// hands its load() to the link as the refresh.
+class DataControl {
 public:
-    DBEdit(QWidget *parent, const std::string &name);
+    DataControl(const DataControl &) = delete;
+    DataControl &operator=(const DataControl &) = delete;
+
     void bind(db::DataSource *source, const std::string &fieldName) {
         link_.bind(source, fieldName);
     }
@@ -33,13 +37,27 @@ public:
     db::DataSource *dataSource() const { return link_.dataSource(); }
     const std::string &dataField() const { return link_.fieldName(); }
     bool isReadOnly() const { return link_.readOnly(); }
+    void setReadOnly(bool on) { link_.setReadOnly(on); }
+
+protected:
+    explicit DataControl(DataLink::Refresh refresh) : link_(std::move(refresh)) {}
+    ~DataControl() = default;
+    DataLink link_;
+};
+
+class DBEdit : public FocusEvents<QLineEdit>, public DataControl {
+    Q_OBJECT
+public:
+    DBEdit(QWidget *parent, const std::string &name);
+    // The line edit's own read-only state follows the link's.
+    bool isReadOnly() const { return link_.readOnly(); }
     void setReadOnly(bool on);
 
     std::string value() const;
     // Posts the typed text to the field when it was modified.
     void updateRecord();
 
-    Event onChange, onEnter, onExit, onClick, onDblClick;
+    Event onChange, onClick, onDblClick;
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -49,7 +67,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     virtual void load();
     virtual void store(db::Field &field);
-    DataLink link_;
 };
 
 // A date typed under the mask "99/99/9999", no time; an empty mask clears the field.
@@ -63,124 +80,91 @@ protected:
     void store(db::Field &field) override;
 };
 
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public FocusEvents<QPlainTextEdit>, public DataControl {
     Q_OBJECT
 public:
     DBMemo(QWidget *parent, const std::string &name);
-    void bind(db::DataSource *source, const std::string &fieldName) {
-        link_.bind(source, fieldName);
-    }
-    DataLink &dataLink() { return link_; }
+    // The text edit's own read-only state follows the link's.
     bool isReadOnly() const { return link_.readOnly(); }
     void setReadOnly(bool on);
     std::string value() const;
     void updateRecord();
-    Event onChange, onEnter, onExit;
+    Event onChange;
 
 protected:
-    void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void load();
-    DataLink link_;
 };
 
 // Checked when the field's text equals the checked value (case-insensitive); a toggle by the
 // user writes the checked or unchecked value at once.
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public FocusEvents<QCheckBox>, public DataControl {
     Q_OBJECT
 public:
     DBCheckBox(QWidget *parent, const std::string &name, const std::string &caption = {});
-    void bind(db::DataSource *source, const std::string &fieldName) {
-        link_.bind(source, fieldName);
-    }
-    DataLink &dataLink() { return link_; }
     void setCaption(const std::string &caption);
     void setValues(std::string checked, std::string unchecked);
     const std::string &valueChecked() const { return checked_; }
     const std::string &valueUnchecked() const { return unchecked_; }
-    bool isReadOnly() const { return link_.readOnly(); }
-    void setReadOnly(bool on) { link_.setReadOnly(on); }
     void updateRecord();
-    Event onClick, onEnter, onExit;
+    Event onClick;
 
 protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
     void nextCheckState() override;
 
 private:
     void load();
-    DataLink link_;
     std::string checked_ = "S", unchecked_ = "N";
 };
 
 // The field's text chosen from a list of items (DropDown also lets the user type).
-class DBComboBox : public QComboBox {
+class DBComboBox : public FocusEvents<QComboBox>, public DataControl {
     Q_OBJECT
 public:
     enum class Style { DropDown, DropDownList };
     DBComboBox(QWidget *parent, const std::string &name, Style style = Style::DropDown);
-    void bind(db::DataSource *source, const std::string &fieldName) {
-        link_.bind(source, fieldName);
-    }
-    DataLink &dataLink() { return link_; }
     void setItems(const std::vector<std::string> &items);
     std::vector<std::string> items() const;
     // A sorted list keeps its items in alphabetical order.
     void setSorted(bool on);
-    bool isReadOnly() const { return link_.readOnly(); }
-    void setReadOnly(bool on) { link_.setReadOnly(on); }
     std::string value() const;
     // Selects or types `text` as the user would (puts the dataset into edit).
     void choose(const std::string &text);
     void updateRecord();
-    Event onChange, onEnter, onExit;
+    Event onChange;
 
 protected:
-    void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void load();
     void userChanged();
-    DataLink link_;
     bool sorted_ = false;
     bool loading_ = false;
 };
 
 // Chooses the field's value from another data source: the list shows `listField`, the field
 // gets `keyField` of the chosen row at once.
-class DBLookupComboBox : public QComboBox {
+class DBLookupComboBox : public FocusEvents<QComboBox>, public DataControl {
     Q_OBJECT
 public:
     DBLookupComboBox(QWidget *parent, const std::string &name);
-    void bind(db::DataSource *source, const std::string &fieldName) {
-        link_.bind(source, fieldName);
-    }
-    DataLink &dataLink() { return link_; }
     void setList(db::DataSource *listSource, std::string keyField, std::string listField);
     // Reads the list rows again (after the list dataset was reopened).
     void reloadList();
-    bool isReadOnly() const { return link_.readOnly(); }
-    void setReadOnly(bool on) { link_.setReadOnly(on); }
     // The key of the shown item, Null when none.
     db::Value keyValue() const;
     // Chooses the item with this key as the user would.
     void chooseKey(const db::Value &key);
-    Event onChange, onEnter, onExit;
-
-protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
+    Event onChange;
 
 private:
     void load();
     void userChose(int index);
-    DataLink link_;
     db::DataSource *listSource_ = nullptr;
     int listListener_ = 0;
     std::string keyField_, listField_;
@@ -189,44 +173,32 @@ private:
 };
 
 // Radio buttons whose values (the captions when no values are given) are the field's texts.
-class DBRadioGroup : public QGroupBox {
+class DBRadioGroup : public QGroupBox, public DataControl {
     Q_OBJECT
 public:
     DBRadioGroup(QWidget *parent, const std::string &name, const std::string &caption = {});
-    void bind(db::DataSource *source, const std::string &fieldName) {
-        link_.bind(source, fieldName);
-    }
-    DataLink &dataLink() { return link_; }
     void setCaption(const std::string &caption);
     void setItems(const std::vector<std::string> &captions,
                   const std::vector<std::string> &values = {});
     int itemIndex() const;
     // Chooses an item as the user would (writes the value at once); -1 chooses none.
     void choose(int index);
-    bool isReadOnly() const { return link_.readOnly(); }
-    void setReadOnly(bool on) { link_.setReadOnly(on); }
     Event onClick;
 
 private:
     void load();
-    DataLink link_;
     QButtonGroup *group_;
     std::vector<std::string> values_;
 };
 
 // The field's display text as a label.
-class DBText : public QLabel {
+class DBText : public QLabel, public DataControl {
     Q_OBJECT
 public:
     DBText(QWidget *parent, const std::string &name);
-    void bind(db::DataSource *source, const std::string &fieldName) {
-        link_.bind(source, fieldName);
-    }
-    DataLink &dataLink() { return link_; }
 
 private:
     void load();
-    DataLink link_;
 };
 
 } // namespace ui
