@@ -1,0 +1,131 @@
+#include "fixture.h"
+
+#include "erpdb/demo.h"
+
+using apuracao::TF_ApuracaoIcmsIPIDetalhe;
+
+namespace {
+
+std::string texto(TF_ApuracaoIcmsIPIDetalhe &d, const std::string &nome) {
+    return ui::require<ui::DBText>(d, nome).text().toStdString();
+}
+
+db::Bind num(const char *nome, double v) {
+    return {nome, v, db::DataType::Float};
+}
+db::Bind dia(const char *nome, db::DateTime v) {
+    return {nome, v, db::DataType::Date};
+}
+
+// Lines of a per-state column (the rows of the closing book).
+constexpr int kImpostoRecolher = 13, kCodigoReceita = 15;
+
+} // namespace
+
+// The demo database after the computation's procedures ran on March 2024: what the user
+// sees when opening the assessment of each CNPJ.
+class DemonstracaoCalculada : public AssessmentFixture {
+protected:
+    void SetUp() override {
+        AssessmentFixture::SetUp();
+        erpdb::buildDemoDatabase(conn());
+        for (int empresa : {1, 3}) {
+            const long id = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                                   "CODIGO_EMPRESA = " +
+                                   std::to_string(empresa) + " AND MES = 3")
+                                .toInteger();
+            marco[empresa] = id;
+            const db::DateTime inicio = data(2024, 3, 1), fim = data(2024, 3, 31);
+            for (const char *p : {"apurar_feef", "apurar_fundersul"})
+                conn().execute(std::string("begin korva_fis.pkg_apuracao_icms.") + p +
+                                   "(codigo_empresa => :codigo_empresa, p_data_inicio => :i, "
+                                   "p_data_fim => :f, p_id_apuracao_icms => :id, "
+                                   "p_id_apuracao_parcial => 0, p_consolidar_empresa_cnpj => 1); "
+                                   "end;",
+                               {num("codigo_empresa", empresa), dia("i", inicio), dia("f", fim),
+                                num("id", id)});
+            conn().execute(
+                "begin korva_fis.pkg_apuracao_icms.apurar_fundeinfra(codigo_empresa => "
+                ":codigo_empresa, p_data_inicio => :i, p_data_fim => :f, "
+                "p_id_apuracao_icms => :id, p_id_apuracao_parcial => 0, "
+                "p_data_vencimento => null); end;",
+                {num("codigo_empresa", empresa), dia("i", inicio), dia("f", fim), num("id", id)});
+            for (const char *p :
+                 {"pkg_apuracao_icms_st.apurar_icms_st", "pkg_apuracao_difal.apurar_difal"})
+                conn().execute(std::string("begin korva_fis.") + p +
+                                   "(p_id_apuracao_icms => :id); end;",
+                               {num("id", id)});
+        }
+    }
+    // Opens the company's March on its closing page and runs `olha` while it is shown.
+    void abreFechamento(int empresa, const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &olha) {
+        apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+        l.cmbEmpresa->chooseKey(db::Value(empresa));
+        ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(marco[empresa])));
+        bool mostrado = false;
+        responde = [&](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Form && !mostrado) {
+                mostrado = true;
+                TF_ApuracaoIcmsIPIDetalhe &d = l.Detalhe();
+                d.PageControl1->setActivePage(d.TabSheet4);
+                d.TabSheet4Show();
+                olha(d);
+            }
+            return ui::ModalResult::No;
+        };
+        l.B_Altera->click();
+        EXPECT_TRUE(mostrado);
+    }
+    bool visivel(TF_ApuracaoIcmsIPIDetalhe &d, ui::TabSheet *aba) {
+        return d.cxPageControl1->isTabVisible(aba->pageIndex());
+    }
+    std::map<int, long> marco;
+};
+
+TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
+    abreFechamento(1, [this](TF_ApuracaoIcmsIPIDetalhe &d) {
+        // Both codes of the CNPJ: debits of the outgoing notes, February's credit carried.
+        EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_DEBITOIcms"), "106.421,01");
+        EXPECT_EQ(texto(d, "txtSALDO_CREDOR_ICMSIcms"), "18.432,17");
+        // FUNDERSUL: 1,5% of the cattle bought in the state (2.125.230,00), paid apart.
+        EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "31.878,45");
+
+        struct Aba {
+            const char *nome;
+            ui::TabSheet *aba;
+            apuracao::TControlGrid *grade;
+            const char *imposto, *receita;
+        };
+        for (const Aba &a : {
+                 // The ST retained on the sale to São Paulo.
+                 Aba{"ICMS ST", d.tabIcmsSt, d.dcgICMSST, "5.312,00", ""},
+                 // The consumer in São Paulo: 6% and 2% of 1.598,00, with the company's codes.
+                 Aba{"DIFAL", d.tabDifal, d.DBCtrlGrid1, "95,88", "100102"},
+                 Aba{"FCP", d.tabFcp, d.grdFCP, "31,96", "100129"},
+                 // The FUNDERSUL value keeps the plain number format.
+                 Aba{"FUNDERSUL", d.tabFundersul, d.DBCtrlGrid2, "31878,45", "9100"},
+             }) {
+            SCOPED_TRACE(a.nome);
+            EXPECT_TRUE(visivel(d, a.aba));
+            ASSERT_EQ(a.grade->columnCount(), 1);
+            EXPECT_EQ(a.grade->texto(0, kImpostoRecolher), a.imposto);
+            EXPECT_EQ(a.grade->texto(0, kCodigoReceita), a.receita);
+        }
+        EXPECT_FALSE(visivel(d, d.tabFundeinfra));
+        EXPECT_EQ(d.cxPageControl1->activePage(), d.tabIcmsSt);
+    });
+}
+
+TEST_F(DemonstracaoCalculada, TheGoCnpjShowsOnlyItsFundeinfra) {
+    abreFechamento(3, [this](TF_ApuracaoIcmsIPIDetalhe &d) {
+        for (ui::TabSheet *aba : {d.tabIcmsSt, d.tabDifal, d.tabFcp, d.tabFundersul})
+            EXPECT_FALSE(visivel(d, aba)) << aba->caption();
+        ASSERT_TRUE(visivel(d, d.tabFundeinfra));
+        EXPECT_EQ(d.cxPageControl1->activePage(), d.tabFundeinfra);
+        // 1,65% of the sales of the category bound to FUNDEINFRA (603.300,00).
+        ASSERT_EQ(d.DBCtrlGrid3->columnCount(), 1);
+        EXPECT_EQ(d.DBCtrlGrid3->texto(0, kImpostoRecolher), "9.954,45");
+        // Its entries are not among the amounts paid apart.
+        EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "0,00");
+    });
+}
