@@ -278,10 +278,10 @@ TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget *owner)
     cxGrid1->setDataSource(&DS_MainTable);
     cxGrid1->setReadOnly(true);
     cxGrid1->addColumn("ID_APURACAO_ICMS", "Código", 80);
-    cxGrid1->addColumn("VERSAO_EFD", "Versão EFD", 70);
+    cxGrid1->addColumn("VERSAO_EFD", "Versão EFD", 90);
     cxGrid1->addColumn("DATA_INICIAL", "Data Inicial", 100);
     cxGrid1->addColumn("DATA_FINAL", "Data Final", 100);
-    cxGrid1->addColumn("DATA_FECHAMENTO", "Data Fechamento", 130);
+    cxGrid1->addColumn("DATA_FECHAMENTO", "Data Fechamento", 160);
     cxGrid1->addColumn("USUARIO_FECHAMENTO", "Usuário Fechamento", 160);
     cxGrid1->tableView()->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->tableView()->horizontalHeader()->setMinimumSectionSize(70);

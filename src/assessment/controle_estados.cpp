@@ -4,6 +4,7 @@
 #include "platform/db/numtext.h"
 #include "ui/application.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -88,6 +89,10 @@ void TControlGrid::refresh() {
             case LinhaResumo::Tipo::Obrigacao: {
                 c.obrigacao = new QComboBox(c.painel);
                 c.obrigacao->setObjectName(QString::fromStdString(nomeObrigacao));
+                // Sized as a figure, not as its longest description; the list opens wide.
+                c.obrigacao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                c.obrigacao->setMinimumContentsLength(8);
+                c.obrigacao->view()->setMinimumWidth(500);
                 if (onPaintPanel)
                     onPaintPanel(*c.obrigacao);
                 texto = textoDe(dataset_, r, campoObrigacao);

@@ -8,6 +8,7 @@
 
 #include "platform/db/datetime.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -96,12 +97,20 @@ QWidget *legendas(QWidget *pai) {
     auto *uf = new QLabel("UF", w);
     uf->setFixedHeight(22);
     v->addWidget(uf);
+    // Narrower than the book's captions, so that a state's column fits beside them on the
+    // result page: a long caption is cut short and shown whole as its tip.
+    constexpr int kLargura = 200;
+    const QFontMetrics metricas(w->font());
     for (const LinhaLivro &l : kLinhas) {
-        auto *lbl = new QLabel(QString::fromUtf8(l.caption), w);
+        const QString caption = QString::fromUtf8(l.caption);
+        auto *lbl = new QLabel(metricas.elidedText(caption, Qt::ElideRight, kLargura - 6), w);
+        if (lbl->text() != caption)
+            lbl->setToolTip(caption.trimmed());
         lbl->setFixedHeight(22);
         v->addWidget(lbl);
     }
     v->addStretch();
+    w->setFixedWidth(kLargura);
     return w;
 }
 
@@ -301,14 +310,20 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     rcbCodigoObrigacaoIcms->setList(&DS_TabelaObrigacaoIcms, "ID_TABELA_OBRIGACAO_ICMS",
                                     "DESCRICAO_OBRIGACAO");
     rcbCodigoObrigacaoIcms->view()->setMinimumWidth(500);
+    rcbCodigoObrigacaoIcms->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    rcbCodigoObrigacaoIcms->setMinimumContentsLength(20);
     dbeCodigoReceita = new ui::DBEdit(Panel12, "dbeCodigoReceita");
     dbeCodigoReceita->bind(ds, "CODIGO_RECEITA_EFD");
     ddeDataVencimentoIcms = new ui::DBDateEdit(Panel12, "ddeDataVencimentoIcms");
     ddeDataVencimentoIcms->bind(ds, "DATA_VENCIMENTO_RECOLHER");
+    // The obligation's description needs more room than a figure: its combo spans the IPI
+    // column too, which has no payment data; the code and the date keep a figure's width.
     for (QWidget *w : std::initializer_list<QWidget *>{rcbCodigoObrigacaoIcms, dbeCodigoReceita,
                                                        ddeDataVencimentoIcms}) {
         w->setFixedHeight(22);
-        pagamento->addWidget(w);
+        if (w != rcbCodigoObrigacaoIcms)
+            w->setFixedWidth(130);
+        pagamento->addWidget(w, 0, w == rcbCodigoObrigacaoIcms ? Qt::Alignment() : Qt::AlignLeft);
     }
     int linha = 1;
     bool pagamentoPosto = false;
@@ -317,7 +332,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
                          linha, 0);
         if (l.tipo != LinhaResumo::Tipo::Valor) {
             if (!pagamentoPosto)
-                livro->addWidget(Panel12, linha, 1, 3, 1);
+                livro->addWidget(Panel12, linha, 1, 3, 3);
             pagamentoPosto = true;
             ++linha;
             continue;
