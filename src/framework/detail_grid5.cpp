@@ -1,7 +1,7 @@
 #include "framework/detail_grid5.h"
 
-#include "framework/ordenacao.h"
 #include "common/rotinas_banco.h"
+#include "framework/ordenacao.h"
 
 #include "platform/db/database.h"
 #include "ui/application.h"
@@ -354,8 +354,7 @@ void TF_DetailGrid5::FormClose(ui::CloseAction &Action) {
 }
 
 void TF_DetailGrid5::FormKeyPress(QChar &Key) {
-    if (Key == u'\r' && ui::applyEnterRule(*this, ui::MemoRule::EnterStaysInMemo))
-        Key = QChar();
+    EnterAvanca(*this, Key, ui::MemoRule::EnterStaysInMemo);
 }
 
 } // namespace framework

@@ -2,8 +2,8 @@
 
 #include "framework/listagem5.h"
 
-#include "framework/filtro_global2.h"
 #include "common/rotinas_banco.h"
+#include "framework/filtro_global2.h"
 
 #include "ui/application.h"
 #include "ui/keys.h"
@@ -164,8 +164,7 @@ void TF_EntryGrid5::FormDestroy() {
 }
 
 void TF_EntryGrid5::FormKeyPress(QChar &Key) {
-    if (Key == u'\r' && ui::applyEnterRule(*this, ui::MemoRule::EnterLeavesMemo))
-        Key = QChar();
+    EnterAvanca(*this, Key, ui::MemoRule::EnterLeavesMemo);
 }
 
 void TF_EntryGrid5::B_SairClick() {

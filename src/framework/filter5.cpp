@@ -7,14 +7,7 @@ namespace framework {
 TFilter5::TFilter5(QWidget *owner, std::string name) : ui::Form(owner, std::move(name)) {
     setCaption("Filter5");
     setKeyPreview(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Barra = MontaBarraFerramentas(*this);
-    layout->addWidget(Barra.Panel_ToolBar);
-    Corpo = new QWidget(this);
-    Corpo->setObjectName("Corpo");
-    layout->addWidget(Corpo, 1);
+    Corpo = MontaCorpo(*this, *MontaColunaComBarra(*this, Barra));
     SpeedButton2 = Barra.botao("SpeedButton2", "&OK", "");
     SpeedButton1 = Barra.botao("SpeedButton1", "&Cancela", "");
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
@@ -33,11 +26,8 @@ void TFilter5::SpeedButton1Click() {
 }
 
 void TFilter5::FormKeyPress(QChar &Key) {
-    if (Key != u'\r')
-        return;
     try {
-        if (ui::applyEnterRule(*this, ui::MemoRule::EnterLeavesMemo))
-            Key = QChar();
+        EnterAvanca(*this, Key, ui::MemoRule::EnterLeavesMemo);
     } catch (...) {
         // A control that refuses the focus must not turn Enter into an error box.
         Key = QChar();

@@ -56,6 +56,27 @@ ui::SpeedButton *BarraFerramentas::botao(const std::string &nome, const std::str
     return b;
 }
 
+QVBoxLayout *MontaColunaComBarra(QWidget &form, BarraFerramentas &barra) {
+    auto *coluna = new QVBoxLayout(&form);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    barra = MontaBarraFerramentas(form);
+    coluna->addWidget(barra.Panel_ToolBar);
+    return coluna;
+}
+
+QWidget *MontaCorpo(QWidget &form, QVBoxLayout &coluna) {
+    auto *corpo = new QWidget(&form);
+    corpo->setObjectName("Corpo");
+    coluna.addWidget(corpo, 1);
+    return corpo;
+}
+
+void EnterAvanca(ui::Form &form, QChar &Key, ui::MemoRule regra) {
+    if (Key == u'\r' && ui::applyEnterRule(form, regra))
+        Key = QChar();
+}
+
 void DesligaEventos(ui::Form &f) {
     f.onCreate = f.onShow = f.onActivate = f.onDestroy = nullptr;
     f.onCloseQuery = nullptr;
@@ -69,14 +90,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *owner, std::string name)
     setCaption("<Inserir um Título>");
     setBorderStyle(ui::BorderStyle::Single);
     setCentered(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Barra = MontaBarraFerramentas(*this);
-    layout->addWidget(Barra.Panel_ToolBar);
-    Corpo = new QWidget(this);
-    Corpo->setObjectName("Corpo");
-    layout->addWidget(Corpo, 1);
+    Corpo = MontaCorpo(*this, *MontaColunaComBarra(*this, Barra));
 }
 
 TF_Single_Form5::TF_Single_Form5(QWidget *owner, std::string name)
@@ -106,8 +120,7 @@ void TF_Single_Form5::FormCreate() {
 }
 
 void TF_Single_Form5::FormKeyPress(QChar &Key) {
-    if (Key == u'\r' && ui::applyEnterRule(*this, ui::MemoRule::EnterStaysInMemo))
-        Key = QChar();
+    EnterAvanca(*this, Key, ui::MemoRule::EnterStaysInMemo);
 }
 
 void TF_Single_Form5::B_SairClick() {

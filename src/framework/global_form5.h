@@ -2,6 +2,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
 
 #include <QVBoxLayout>
@@ -21,6 +22,13 @@ struct BarraFerramentas {
                            const std::string &hint);
 };
 BarraFerramentas MontaBarraFerramentas(QWidget &pai);
+// The column of a form whose top is the tool bar; the form adds its controls under it.
+QVBoxLayout *MontaColunaComBarra(QWidget &form, BarraFerramentas &barra);
+// The body that takes the rest of the column, named "Corpo".
+QWidget *MontaCorpo(QWidget &form, QVBoxLayout &coluna);
+
+// The Enter rule of the base forms: Enter moves the focus on and is used up when it did.
+void EnterAvanca(ui::Form &form, QChar &Key, ui::MemoRule regra);
 
 // Detaches the form's event handlers; the base forms bind them to their virtual handlers,
 // which must not run from ui::Form's destructor once the derived parts are gone.

@@ -82,8 +82,7 @@ void TF_Print_Form5::FormCreate() {
 }
 
 void TF_Print_Form5::FormKeyPress(QChar &Key) {
-    if (Key == u'\r' && ui::applyEnterRule(*this, ui::MemoRule::EnterStaysInMemo))
-        Key = QChar();
+    EnterAvanca(*this, Key, ui::MemoRule::EnterStaysInMemo);
 }
 
 void TF_Print_Form5::B_SairClick() {
