@@ -104,15 +104,8 @@ std::string ReordenaSql(const std::string &original, const std::string &campo) {
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner, std::string name)
     : ui::Form(owner, std::move(name)), Query(own<db::Query>("Query", "Data_Base")),
       DS_Query(own<db::DataSource>("DS_Query", &Query)) {
-    setCaption("Pesquisa ");
-    setBorderStyle(ui::BorderStyle::Dialog);
-    setCentered(true);
+    QVBoxLayout *layout = MontaJanelaPesquisa(*this, Barra);
     resize(426, 336);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Barra = MontaBarraFerramentas(*this);
-    layout->addWidget(Barra.Panel_ToolBar);
     B_OK = Barra.botao("B_OK", "&OK", "");
     B_Cancela = Barra.botao("B_Cancela", "&Cancela", "");
     B_Tabela = Barra.botao("B_Tabela", "&Tabela", "");
@@ -141,10 +134,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner, std::string name)
         linha->addWidget(w);
     layout->addWidget(Panel1);
 
-    DBGrid1 = new ui::DBGrid(this, "DBGrid1");
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(&DS_Query);
-    layout->addWidget(DBGrid1, 1);
+    DBGrid1 = MontaGradePesquisa(*this, DS_Query, *layout);
 
     PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
     Pesquisar1 = &PopupMenu1->addItem("Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3),

@@ -1,7 +1,5 @@
 #include "framework/pesquisa_global2.h"
 
-#include "framework/ordenacao.h"
-
 namespace framework {
 
 QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
@@ -24,9 +22,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner, std::string name)
 db::Value TF_PesquisaGlobal2::Open(const std::string &SQL, int ResultField, int DefaultField,
                                    int DefaultOperator, pgStyle Style) {
     FechaConsulta fecha{Query};
-    Query.close();
-    Query.sql().assign({"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy});
-    Query.open();
+    AbreSubconsulta(SQL);
     PreparaPesquisa(DefaultField, DefaultOperator, Style);
     return Mostra(ResultField);
 }

@@ -1,7 +1,5 @@
 #include "framework/pesquisa_global5.h"
 
-#include "framework/ordenacao.h"
-
 #include "platform/db/param.h"
 
 namespace framework {
@@ -25,14 +23,7 @@ db::Value TF_PesquisaGlobal5::Open(const std::string &SQL, int ResultField, int 
                                    int DefaultOperator, pgStyle Style,
                                    const std::string &OrderField) {
     FechaConsulta fecha{Query};
-    Query.close();
-    std::vector<std::string> linhas = {"SELECT * FROM (", SQL, ")", kMarcaWhere, kMarcaOrderBy};
-    const std::string ordem = LimpaPalavra(OrderField);
-    if (!ordem.empty())
-        linhas.push_back("ORDER BY " + IdentificadorSql(ordem));
-    Query.sql().assign(linhas);
-    Query.open();
-
+    AbreSubconsulta(SQL, OrderField);
     PreparaPesquisa(DefaultField, DefaultOperator, Style);
     if (Style == pgWordSearch) {
         // The caller counted ROWID among the fields; the offered field stays the one it meant.

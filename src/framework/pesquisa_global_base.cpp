@@ -80,20 +80,27 @@ void AplicaCondicao(db::Query &query, const std::vector<std::string> &linhas,
     query.paramByName(kParametroPesquisa).setAsString(valor);
 }
 
+QVBoxLayout *MontaJanelaPesquisa(ui::Form &form, BarraFerramentas &barra) {
+    form.setCaption("Pesquisa ");
+    form.setBorderStyle(ui::BorderStyle::Dialog);
+    form.setCentered(true);
+    return MontaColunaComBarra(form, barra);
+}
+
+ui::DBGrid *MontaGradePesquisa(QWidget &form, db::DataSource &fonte, QVBoxLayout &coluna) {
+    auto *grade = new ui::DBGrid(&form, "DBGrid1");
+    grade->setReadOnly(true);
+    grade->setDataSource(&fonte);
+    coluna.addWidget(grade, 1);
+    return grade;
+}
+
 TF_PesquisaBase::TF_PesquisaBase(QWidget *owner, std::string name,
                                  const std::vector<std::string> &operadores,
                                  const std::string &captionBusca)
     : ui::Form(owner, std::move(name)), Query(own<db::Query>("Query", "Data_Base")),
       DS_Query(own<db::DataSource>("DS_Query", &Query)) {
-    setCaption("Pesquisa ");
-    setBorderStyle(ui::BorderStyle::Dialog);
-    setCentered(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Barra = MontaBarraFerramentas(*this);
-    layout->addWidget(Barra.Panel_ToolBar);
+    QVBoxLayout *layout = MontaJanelaPesquisa(*this, Barra);
     B_OK = Barra.botao("B_OK", "&OK", "");
     B_Cancela = Barra.botao("B_Cancela", "&Cancela", "");
     B_Localiza = Barra.botao("B_Localiza", captionBusca, "Localiza um registro");
@@ -121,10 +128,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *owner, std::string name,
         linha->addWidget(w);
     layout->addWidget(Panel1);
 
-    DBGrid1 = new ui::DBGrid(this, "DBGrid1");
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(&DS_Query);
-    layout->addWidget(DBGrid1, 1);
+    DBGrid1 = MontaGradePesquisa(*this, DS_Query, *layout);
 
     PopupMenu2 = new ui::PopupMenu(this, "PopupMenu2");
     Pesquisar1 = &PopupMenu2->addItem("Pesquisar1", "Localizar", QKeySequence(Qt::Key_Return),
@@ -258,6 +262,16 @@ db::Value TF_PesquisaBase::Mostra(int ResultField) {
     if (r == ui::ModalResult::Ok && Query.active() && !Query.isEmpty())
         resultado = Query.field(ResultField - 1).value();
     return resultado;
+}
+
+void TF_PesquisaBase::AbreSubconsulta(const std::string &sql, const std::string &campoOrdem) {
+    Query.close();
+    std::vector<std::string> linhas = {"SELECT * FROM (", sql, ")", kMarcaWhere, kMarcaOrderBy};
+    const std::string ordem = LimpaPalavra(campoOrdem);
+    if (!ordem.empty())
+        linhas.push_back("ORDER BY " + IdentificadorSql(ordem));
+    Query.sql().assign(linhas);
+    Query.open();
 }
 
 void TF_PesquisaBase::ColunasDaGrade(bool escondeRowid) {

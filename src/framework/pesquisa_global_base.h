@@ -47,6 +47,12 @@ struct FechaConsulta {
     ~FechaConsulta() { q.close(); }
 };
 
+// The frame every search dialog starts from: its caption and look, and the column under the
+// tool bar that the dialog fills.
+QVBoxLayout *MontaJanelaPesquisa(ui::Form &form, BarraFerramentas &barra);
+// The read-only grid over the dialog's query, taking the rest of the column.
+ui::DBGrid *MontaGradePesquisa(QWidget &form, db::DataSource &fonte, QVBoxLayout &coluna);
+
 // The window shared by the search dialogs: a search row over a read-only grid, OK, Cancela
 // and the search button on the tool bar. The variants differ in their operator list, their
 // search caption and what a search does with the rows it finds.
@@ -111,6 +117,9 @@ protected:
     void ResolveLinhas();
     // Shows every field as a grid column, those named ROWID hidden.
     void ColunasDaGrade(bool escondeRowid);
+    // Opens the caller's statement as a subquery with the search markers after it, sorted by
+    // `campoOrdem` when one is given.
+    void AbreSubconsulta(const std::string &sql, const std::string &campoOrdem = {});
 
     pgStyle estilo_ = pgWordSearch;
 };
