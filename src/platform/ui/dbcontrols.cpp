@@ -401,6 +401,11 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent, const std::string &name)
     connect(this, &QComboBox::activated, this, [this](int index) { userChose(index); });
 }
 
+DBLookupComboBox::~DBLookupComboBox() {
+    if (listSource_)
+        listSource_->removeListener(listListener_);
+}
+
 void DBLookupComboBox::setList(db::DataSource *listSource, std::string keyField,
                                std::string listField) {
     keyField_ = std::move(keyField);

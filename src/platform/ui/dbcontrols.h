@@ -153,6 +153,8 @@ class DBLookupComboBox : public FocusEvents<QComboBox>, public DataControl {
     Q_OBJECT
 public:
     DBLookupComboBox(QWidget *parent, const std::string &name);
+    // Leaves the list source as the data link leaves its source: the source outlives the combo.
+    ~DBLookupComboBox() override;
     void setList(db::DataSource *listSource, std::string keyField, std::string listField);
     // Reads the list rows again (after the list dataset was reopened).
     void reloadList();

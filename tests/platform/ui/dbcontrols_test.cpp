@@ -225,6 +225,17 @@ TEST_F(DataControls, ALookupComboReadsItsListInPlace) {
     lookup->setList(nullptr, {}, {});
 }
 
+TEST_F(DataControls, ALookupComboGoneBeforeItsListLeavesTheListSourceQuiet) {
+    int heard = 0;
+    source->addListener([&](db::DataEvent, db::Field *) { ++heard; });
+    auto *lookup = new ui::DBLookupComboBox(form.get(), "DBLookup_Item");
+    lookup->setList(source.get(), "ID", "NOME");
+    delete lookup;
+    query->close();
+    query->open(); // would reach the deleted combo if it still listened
+    EXPECT_GT(heard, 0);
+}
+
 TEST_F(DataControls, ALabelShowsTheDisplayText) {
     field("VALOR").setDisplayFormat(",0.00");
     auto *text = add(new ui::DBText(form.get(), "DBText_Valor"));
