@@ -106,3 +106,290 @@ TEST_F(DetalheApuracao, APeriodWithoutStRowsHidesTheIcmsStTab) {
         EXPECT_EQ(d.dcgICMSST->texto(0, 13), "250,00");
     });
 }
+
+// --- payment data of the per-state summaries --------------------------------------------------
+
+namespace {
+
+// Lines of a per-state column: the tax to pay, the obligation, the revenue code, the due date.
+constexpr int kImpostoRecolher = 13, kObrigacao = 14, kCodigoReceita = 15;
+
+struct CasoEstado {
+    const char *nome;
+    const char *tabela, *chave, *origem; // origem: the DIFAL row's kind, none for ST
+    apuracao::TControlGrid *TF_ApuracaoIcmsIPIDetalhe::*grade;
+    db::Query &(*resumo)(TF_ApuracaoIcmsIPIDetalhe &);
+};
+
+const CasoEstado kEstados[] = {
+    {"ICMS ST", "KORVA_FIS.APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST", nullptr,
+     &TF_ApuracaoIcmsIPIDetalhe::dcgICMSST,
+     [](TF_ApuracaoIcmsIPIDetalhe &d) -> db::Query & { return d.Q_ResumoIcmsST; }},
+    {"DIFAL", "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL", "D",
+     &TF_ApuracaoIcmsIPIDetalhe::DBCtrlGrid1,
+     [](TF_ApuracaoIcmsIPIDetalhe &d) -> db::Query & { return d.Q_ResumoDIFAL; }},
+    {"FCP", "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL", "F",
+     &TF_ApuracaoIcmsIPIDetalhe::grdFCP,
+     [](TF_ApuracaoIcmsIPIDetalhe &d) -> db::Query & { return d.Q_ResumoFCP; }},
+};
+
+// Types into a column's editor as the user would.
+void digita(QLineEdit *e, const std::string &texto) {
+    ASSERT_NE(e, nullptr);
+    e->setText(QString::fromStdString(texto));
+    emit e->textEdited(e->text());
+}
+void escolhe(QComboBox *c, const std::string &id) {
+    ASSERT_NE(c, nullptr);
+    const int i = c->findData(QString::fromStdString(id));
+    ASSERT_GE(i, 0) << id;
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+} // namespace
+
+class PagamentoEstado : public DetalheApuracao {
+protected:
+    void SetUp() override {
+        DetalheApuracao::SetUp();
+        erpdb::Builder b = builder();
+        for (int id : {1, 2, 3})
+            b.insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+                     {{"ID_TABELA_OBRIGACAO_ICMS", id},
+                      {"CODIGO_OBRIGACAO", "00" + std::to_string(id)},
+                      {"DESCRICAO", "Obrigação " + std::to_string(id)}});
+    }
+    // Two states of the period, PR before SP; their keys in that order.
+    std::vector<long> estados(const CasoEstado &c) {
+        std::vector<long> chaves;
+        long chave = 10;
+        for (const char *uf : {"SP", "PR"}) {
+            erpdb::Columns linha{{c.chave, ++chave}, {"ID_APURACAO_ICMS", marco}, {"UF", uf}};
+            if (c.origem) {
+                linha.insert(
+                    {{"ORIGEM", c.origem},
+                     {std::string(c.origem) == "D" ? "VALOR_SAIDA_DIFAL" : "VALOR_SAIDA_FCP", 100},
+                     {"SALDO_DEVEDOR", 100},
+                     {"IMPOSTO_RECOLHER", 100}});
+            } else {
+                linha.insert({{"VALOR_SAIDA", 100}});
+            }
+            builder().insert(c.tabela, linha);
+            chaves.insert(chaves.begin(), chave);
+        }
+        return chaves;
+    }
+    std::string pagamento(const CasoEstado &c, long chave) {
+        return scalar(std::string("SELECT NVL(TO_CHAR(ID_TABELA_OBRIGACAO_ICMS), '-') || ' ' || "
+                                  "NVL(CODIGO_RECEITA_EFD, '-') || ' ' || "
+                                  "NVL(TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY'), '-') "
+                                  "FROM ") +
+                      c.tabela + " WHERE " + c.chave + " = " + std::to_string(chave))
+            .toString();
+    }
+};
+
+TEST_F(PagamentoEstado, AColumnIsStoredWhenTheUserMovesToAnotherStateOrItIsPosted) {
+    for (const CasoEstado &c : kEstados) {
+        SCOPED_TRACE(c.nome);
+        const std::vector<long> chaves = estados(c);
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            d.PageControl1->setActivePage(d.TabSheet4);
+            apuracao::TControlGrid &g = *(d.*c.grade);
+            ASSERT_EQ(g.columnCount(), 2);
+            EXPECT_EQ(g.texto(0, kImpostoRecolher), "100,00");
+            escolhe(g.coluna(0).obrigacao, "2");
+            digita(g.coluna(0).receita, "1234");
+            digita(g.coluna(0).vencimento, "10/04/2024");
+            // Nothing reaches the table while the user stays on the column.
+            EXPECT_EQ(pagamento(c, chaves[0]), "- - -");
+            digita(g.coluna(1).receita, "5678");
+            EXPECT_EQ(pagamento(c, chaves[0]), "2 1234 10/04/2024");
+            EXPECT_EQ(pagamento(c, chaves[1]), "- - -");
+            // The closing posts the current row: an empty date and obligation stay null.
+            c.resumo(d).post();
+            EXPECT_EQ(pagamento(c, chaves[1]), "- 5678 -");
+        });
+        // Reopened, the columns show what was stored.
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            d.TabSheet4Show();
+            apuracao::TControlGrid &g = *(d.*c.grade);
+            ASSERT_EQ(g.columnCount(), 2);
+            EXPECT_EQ(g.texto(0, kCodigoReceita), "1234");
+            EXPECT_EQ(g.coluna(0).obrigacao->currentData().toString(), "2");
+            EXPECT_EQ(g.coluna(0).vencimento->text(), "10/04/2024");
+            EXPECT_EQ(g.texto(1, kCodigoReceita), "5678");
+        });
+        conn().execute(std::string("DELETE FROM ") + c.tabela, {});
+    }
+}
+
+TEST_F(PagamentoEstado, FundersulCodesComeFromTheBooksParametersOrTheirDefaults) {
+    erpdb::HistoryData h;
+    h.description = "FUNDERSUL";
+    h.type = "D";
+    h.extraAssessment = true;
+    const long item = builder().addAdjustment(marco, builder().addHistory(h), 480.5,
+                                              {{"ORIGEM", "U"}, {"AUTOMATICO", 1}});
+    struct Caso {
+        const char *nome;
+        bool parametros;
+        const char *obrigacao, *receita;
+    };
+    for (const Caso &c :
+         {Caso{"sem parametros", false, "90", "910"}, Caso{"com parametros", true, "3", "9100"}}) {
+        SCOPED_TRACE(c.nome);
+        if (c.parametros)
+            builder().insert("KORVA_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 1},
+                                                            {"ID_TABELA_OBRIGACAO_FUNDERSUL", 3},
+                                                            {"CODIGO_RECEITA_FUNDERSUL", "9100"}});
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            d.PageControl1->setActivePage(d.TabSheet4);
+            EXPECT_TRUE(d.cxPageControl1->isTabVisible(d.tabFundersul->pageIndex()));
+            apuracao::TControlGrid &g = *d.DBCtrlGrid2;
+            ASSERT_EQ(g.columnCount(), 1);
+            EXPECT_EQ(g.texto(0, kImpostoRecolher), "480,5");
+            EXPECT_EQ(g.texto(0, kObrigacao), c.obrigacao);
+            EXPECT_EQ(g.texto(0, kCodigoReceita), c.receita);
+            EXPECT_FALSE(g.coluna(0).receita->isEnabled());
+            // Leaving the due date while the period is open stores it on the entry.
+            digita(g.coluna(0).vencimento, "15/04/2024");
+            d.DBDateEdit1Exit();
+        });
+        EXPECT_EQ(scalar("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                         "KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
+                         std::to_string(item))
+                      .toString(),
+                  "15/04/2024");
+        conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = NULL", {});
+    }
+}
+
+// --- the period's dates, block K and the inconsistency marker ---------------------------------
+
+class RegrasDetalhe : public DetalheApuracao {
+protected:
+    void configura(const char *permiteAlterarPeriodo) {
+        conn().execute("DELETE FROM KORVA.CONFIG_KORVA", {});
+        builder().insert(
+            "KORVA.CONFIG_KORVA",
+            {{"ID_CONFIG", 1}, {"PERMITE_ALT_PERIODO_APURACAO", permiteAlterarPeriodo}});
+    }
+    static std::string dataDe(db::Query &q, const char *campo) {
+        return db::dates::formatDate(q.fieldByName(campo).asDateTime());
+    }
+};
+
+TEST_F(RegrasDetalhe, LeavingTheStartDateMovesTheEndAndReloadsThePeriod) {
+    struct Caso {
+        const char *nome, *permite;
+        db::DateTime inicio;
+        const char *inicioMostrado, *fim;
+        int notasSaida;
+    };
+    const Caso casos[] = {
+        // The reload brings the start back to the first day; the end follows it to April's last.
+        {"outro mes", "0", data(2024, 4, 15), "01/04/2024", "30/04/2024", 0},
+        {"periodo livre", "1", data(2024, 4, 1), "01/04/2024", "31/03/2024", 0},
+        // Still inside the period's month: nothing to reload.
+        {"mesmo mes", "0", data(2024, 3, 20), "20/03/2024", "31/03/2024", 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        configura(c.permite);
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            db::Query &m = lista->MainTable;
+            EXPECT_EQ(d.dtpDataFinal->isReadOnly(), std::string(c.permite) == "0");
+            d.dtpDataInicialEnter();
+            m.edit();
+            m.fieldByName("DATA_INICIAL").setValue(db::Value(c.inicio));
+            d.dtpDataInicialExit();
+            EXPECT_EQ(dataDe(m, "DATA_INICIAL"), c.inicioMostrado);
+            EXPECT_EQ(dataDe(m, "DATA_FINAL"), c.fim);
+            EXPECT_EQ(d.cxGrid1->rowCount(), c.notasSaida);
+            m.cancel();
+        });
+    }
+}
+
+TEST_F(RegrasDetalhe, BlockKIsDueFromTheCompanysStartDate) {
+    struct Caso {
+        const char *nome;
+        std::optional<db::DateTime> vigencia;
+        bool novo; // a new assessment of April instead of March
+        bool marcado, habilitado;
+    };
+    const Caso casos[] = {
+        {"devido desde antes", data(2017, 1, 1), false, true, false},
+        {"devido a partir do inicio", data(2024, 3, 1), false, true, false},
+        {"devido depois do inicio", data(2024, 3, 2), false, true, true},
+        {"sem data", std::nullopt, false, true, true},
+        {"novo, sem data", std::nullopt, true, false, true},
+        {"novo, devido", data(2024, 1, 1), true, true, false},
+    };
+    // March's row asks for block K; a later start date leaves that choice alone.
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1", {});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn().execute(
+            "UPDATE KORVA_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = :v",
+            {{"v", c.vigencia ? db::Value(*c.vigencia) : db::Value(), db::DataType::Date}});
+        auto olha = [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            EXPECT_EQ(d.chkGeraBlocoK->isChecked(), c.marcado);
+            EXPECT_EQ(d.chkGeraBlocoK->isEnabled(), c.habilitado);
+            // The block's options follow the box while the period is open.
+            EXPECT_EQ(d.rdgBlocoKCompleto->isEnabled(), c.marcado);
+        };
+        if (!c.novo) {
+            abreDetalhe(olha);
+            continue;
+        }
+        apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+        bool mostrado = false;
+        responde = [&](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Form && !mostrado) {
+                mostrado = true;
+                olha(l.Detalhe());
+            }
+            return ui::ModalResult::No;
+        };
+        l.B_Novo->click();
+        EXPECT_TRUE(mostrado);
+    }
+}
+
+TEST_F(RegrasDetalhe, TheMarkerShowsInconsistentDocumentsOfAComputedPeriodOnly) {
+    // A sale still being typed.
+    erpdb::NoteData n;
+    n.entity = builder().addEntity({});
+    n.number = 77;
+    n.issued = data(2024, 3, 12);
+    n.situation = "D";
+    builder().addOutgoing(n, {erpdb::ItemData{}});
+    struct Caso {
+        const char *nome;
+        bool apurada, digitando;
+        bool marcador;
+    };
+    for (const Caso &c : {Caso{"apurada com nota em digitacao", true, true, true},
+                          Caso{"nao apurada", false, true, false},
+                          Caso{"apurada, tudo em ordem", true, false, false}}) {
+        SCOPED_TRACE(c.nome);
+        conn().execute(std::string("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_APURACAO = ") +
+                           (c.apurada ? "SYSDATE" : "NULL"),
+                       {});
+        conn().execute(c.digitando ? "UPDATE KORVA_MAT.NOTA_SAIDA SET SITUACAO = 'D', "
+                                     "SITUACAO_NFE = 'D' WHERE DOCUMENTO = 77"
+                                   : "UPDATE KORVA_MAT.NOTA_SAIDA SET SITUACAO = 'N', "
+                                     "SITUACAO_NFE = 'A' WHERE DOCUMENTO = 77",
+                       {});
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            // Hidden by every showing of the form, until the closing page is entered.
+            EXPECT_FALSE(d.pnlPeriodoInconsistencia->isVisibleTo(&d));
+            d.PageControl1->setActivePage(d.TabSheet4);
+            EXPECT_EQ(d.pnlPeriodoInconsistencia->isVisibleTo(&d), c.marcador);
+            EXPECT_EQ(d.btnVisualizarDocInconsistencias->isVisibleTo(&d), c.marcador);
+        });
+    }
+}
