@@ -129,3 +129,40 @@ TEST_F(DemonstracaoCalculada, TheGoCnpjShowsOnlyItsFundeinfra) {
         EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "0,00");
     });
 }
+
+TEST_F(DemonstracaoCalculada, TheFundeinfraTabProposesTheStoredDueDateElseTheComputedOne) {
+    const std::string calculado = db::dates::formatDate(
+        scalar("SELECT KORVA_FIS.PKG_APURACAO_ICMS."
+               "CALCULA_VENCIMENTO_FUNDEINFRA(3, TO_DATE('31/03/2024', 'DD/MM/YYYY')) FROM DUAL")
+            .toDateTime());
+    ASSERT_FALSE(calculado.empty());
+    const std::string itens =
+        " FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'I' AND ID_APURACAO_ICMS = " +
+        std::to_string(marco[3]);
+    struct Caso {
+        const char *nome, *sql; // run before opening the form
+        std::string vencimento, valor;
+    };
+    const Caso casos[] = {
+        {"como a apuracao gravou", "SELECT 1 FROM DUAL", calculado, "9.954,45"},
+        {"vencimento digitado",
+         "UPDATE KORVA_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = TO_DATE('20/04/2024', "
+         "'DD/MM/YYYY') WHERE "
+         "ORIGEM = 'I'",
+         "20/04/2024", "9.954,45"},
+        {"sem lancamentos", "DELETE FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'I'",
+         calculado, ""},
+    };
+    ASSERT_EQ(scalar("SELECT COUNT(*)" + itens).toInteger(), 1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn().execute(c.sql, {});
+        abreFechamento(3, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            ASSERT_TRUE(visivel(d, d.tabFundeinfra));
+            apuracao::TControlGrid &g = *d.DBCtrlGrid3;
+            ASSERT_EQ(g.columnCount(), 1);
+            EXPECT_EQ(g.coluna(0).vencimento->text().toStdString(), c.vencimento);
+            EXPECT_EQ(g.texto(0, kImpostoRecolher), c.valor);
+        });
+    }
+}
