@@ -28,6 +28,8 @@ public:
     // Moves to the next row; false when there is none.
     virtual bool next() = 0;
     virtual Value value(int column) const = 0;
+    // Reads a column into `into`, reusing what it holds where it can.
+    virtual void read(int column, Value &into) const { into = value(column); }
 };
 
 // A bound value for a statement: the name as written after ':' and its value, already

@@ -123,22 +123,56 @@ std::optional<DateTime> parse(std::string_view text) {
     return encode(year, month, day, hour, minute, second);
 }
 
+namespace {
+
+// Writes v zero-padded to `width` digits; dates are read in bulk, so no printf here.
+char *digits(char *out, int v, int width) {
+    if (v < 0) {
+        *out++ = '-';
+        v = -v;
+    }
+    char tmp[12];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n < width)
+        tmp[n++] = '0';
+    while (n > 0)
+        *out++ = tmp[--n];
+    return out;
+}
+
+char *writeDate(char *out, const Parts &p) {
+    out = digits(out, p.day, 2);
+    *out++ = '/';
+    out = digits(out, p.month, 2);
+    *out++ = '/';
+    return digits(out, p.year, 4);
+}
+
+} // namespace
+
 std::string formatDate(DateTime d) {
-    const Parts p = decode(d);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
-    return buf;
+    char *end = writeDate(buf, decode(d));
+    return std::string(buf, end);
 }
 
 std::string format(DateTime d) {
     const Parts p = decode(d);
     char buf[48];
-    if (p.hour == 0 && p.minute == 0 && p.second == 0)
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
-    else
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year,
-                      p.hour, p.minute, p.second);
-    return buf;
+    char *end = writeDate(buf, p);
+    if (p.hour != 0 || p.minute != 0 || p.second != 0) {
+        *end++ = ' ';
+        end = digits(end, p.hour, 2);
+        *end++ = ':';
+        end = digits(end, p.minute, 2);
+        *end++ = ':';
+        end = digits(end, p.second, 2);
+    }
+    return std::string(buf, end);
 }
 
 DateTime truncDay(DateTime d) {

@@ -183,7 +183,7 @@ bool Query::fetchNext() {
     r.id = nextRowId_++;
     r.values.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        r.values[static_cast<size_t>(i)] = cursor_->value(i);
+        cursor_->read(i, r.values[static_cast<size_t>(i)]);
     return true;
 }
 
@@ -389,10 +389,10 @@ bool Query::isEmpty() const {
            (uniDirectional_ && current_ < 0);
 }
 
-const Value &Query::valueAt(int row, int column) const
-{
+const Value &Query::valueAt(int row, int column) const {
     checkActive();
-    if (uniDirectional_) throw Error("Operation not allowed on a unidirectional dataset: valueAt");
+    if (uniDirectional_)
+        throw Error("Operation not allowed on a unidirectional dataset: valueAt");
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= fieldCount())
         throw Error("Row or column out of range");
     const Row &r = rows_[static_cast<size_t>(row)];
@@ -748,7 +748,7 @@ void Query::cancelUpdates() {
     if (!active())
         return;
     cancel();
-    std::vector<Row> kept;
+    std::deque<Row> kept;
     for (auto &r : rows_) {
         if (r.status == UpdateStatus::Inserted)
             continue;

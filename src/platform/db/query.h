@@ -5,6 +5,7 @@
 #include "param.h"
 #include "sqltext.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -190,7 +191,7 @@ private:
 
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
-    std::vector<Row> rows_;
+    std::deque<Row> rows_; // a deque: reading a large result never moves the rows read so far
     std::unique_ptr<Cursor> cursor_; // forward-only reading
     long long nextRowId_ = 0;
     int current_ = -1; // index into rows_

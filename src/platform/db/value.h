@@ -45,6 +45,18 @@ public:
     bool isDateTime() const { return std::holds_alternative<DateTime>(v_); }
     bool isBlob() const { return std::holds_alternative<Blob>(v_); }
 
+    // Sets a text, reusing the held text's buffer (bulk reads fill one row over and over);
+    // an empty text is Null.
+    void setText(const char *data, std::size_t size) {
+        if (size == 0) {
+            v_ = std::monostate{};
+        } else if (auto *s = std::get_if<std::string>(&v_)) {
+            s->assign(data, size);
+        } else {
+            v_ = std::string(data, size);
+        }
+    }
+
     // The natural type of the held value (Unknown for Null).
     DataType type() const;
 

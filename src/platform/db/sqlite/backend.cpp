@@ -43,33 +43,36 @@ void exec(sqlite3 *db, const char *sql) {
     }
 }
 
+// One column of the current row. sqlite3_column_value is taken once and read through the
+// value calls: each sqlite3_column_* call repeats the statement's checks.
 Value columnValue(sqlite3_stmt *st, int i, DataType type) {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value *v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return Value();
     case SQLITE_INTEGER: {
-        auto v = sqlite3_column_int64(st, i);
+        auto n = sqlite3_value_int64(v);
         if (type == DataType::Date || type == DataType::DateTime)
-            return Value(DateTime{static_cast<double>(v)});
+            return Value(DateTime{static_cast<double>(n)});
         if (type == DataType::Text)
-            return Value(std::to_string(v));
-        return Value(static_cast<long long>(v));
+            return Value(std::to_string(n));
+        return Value(static_cast<long long>(n));
     }
     case SQLITE_FLOAT: {
-        double v = sqlite3_column_double(st, i);
+        double d = sqlite3_value_double(v);
         if (type == DataType::Date || type == DataType::DateTime)
-            return Value(DateTime{v});
+            return Value(DateTime{d});
         if (type == DataType::Text)
-            return Value(numbers::toText(v));
-        return Value(numbers::clean(v));
+            return Value(numbers::toText(d));
+        return Value(numbers::clean(d));
     }
     case SQLITE_TEXT: {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        return Value(std::string(t, static_cast<size_t>(sqlite3_column_bytes(st, i))));
+        const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return Value(std::string(t, static_cast<size_t>(sqlite3_value_bytes(v))));
     }
     default: {
-        const auto *b = static_cast<const unsigned char *>(sqlite3_column_blob(st, i));
-        return Value(Blob(b, b + sqlite3_column_bytes(st, i)));
+        const auto *b = static_cast<const unsigned char *>(sqlite3_value_blob(v));
+        return Value(Blob(b, b + sqlite3_value_bytes(v)));
     }
     }
 }
@@ -236,6 +239,16 @@ public:
     Value value(int i) const override {
         return columnValue(st_, i, columns_[static_cast<size_t>(i)].type);
     }
+    void read(int i, Value &into) const override {
+        sqlite3_value *v = sqlite3_column_value(st_, i);
+        if (sqlite3_value_type(v) == SQLITE_TEXT) {
+            // The common case of a bulk walk: keep the buffer the value already has.
+            const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            into.setText(t, static_cast<size_t>(sqlite3_value_bytes(v)));
+            return;
+        }
+        into = columnValue(st_, i, columns_[static_cast<size_t>(i)].type);
+    }
 
 private:
     void step() {
@@ -267,7 +280,8 @@ public:
 
 SqliteConnection::SqliteConnection(const std::string &path, std::string user)
     : user_(std::move(user)) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    // One thread uses a connection (the module runs on the host's UI thread): no per-call mutex.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
