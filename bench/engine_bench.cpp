@@ -6,9 +6,10 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,7 +28,8 @@ long currentRssKb() {
 }
 
 struct Run {
-    double seconds = 0;
+    double seconds = 0;      // processor time: steadier than the wall clock on a shared machine
+    double firstSeconds = 0; // the first pass, before memory freed by earlier passes is reused
     long peakGrowthKb = 0;
     size_t bytes = 0;
 };
@@ -35,9 +37,9 @@ struct Run {
 template <class F> Run measure(F &&body) {
     long base = currentRssKb();
     Run r;
-    auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t t0 = std::clock();
     body(r, base);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.seconds = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
     return r;
 }
 
@@ -69,23 +71,41 @@ int main() {
     std::printf("building %d rows x 10 columns...\n", kRows);
     build(path);
 
-    Run raw = measure([&](Run &r, long base) {
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
-        int row = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 10; ++c) {
-                const unsigned char *t = sqlite3_column_text(st, c);
-                std::string s = t ? reinterpret_cast<const char *>(t) : "";
-                r.bytes += s.size();
-            }
-            sample(r, base, ++row);
+    // Each way is run a few times after a warm-up and the best time kept: the first pass over a
+    // new file pays for the page cache, and a busy machine adds noise to any single pass.
+    constexpr int kRepeats = 3;
+    auto best = [](auto &&once) {
+        Run keep = once();
+        keep.firstSeconds = keep.seconds;
+        for (int i = 1; i < kRepeats; ++i) {
+            Run r = once();
+            if (r.seconds < keep.seconds)
+                keep.seconds = r.seconds;
+            keep.peakGrowthKb = std::max(keep.peakGrowthKb, r.peakGrowthKb);
         }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    });
+        return keep;
+    };
+    auto rawOnce = [&] {
+        return measure([&](Run &r, long base) {
+            sqlite3 *db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
+            int row = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < 10; ++c) {
+                    const unsigned char *t = sqlite3_column_text(st, c);
+                    std::string s = t ? reinterpret_cast<const char *>(t) : "";
+                    r.bytes += s.size();
+                }
+                sample(r, base, ++row);
+            }
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        });
+    };
+    rawOnce(); // warm-up
+    Run raw = best(rawOnce);
 
     db::Database database;
     database.setDatabaseName("Bench");
@@ -108,18 +128,22 @@ int main() {
             }
         });
     };
-    Run forward = engine(true);
-    Run snapshot = engine(false);
+    Run forward = best([&] { return engine(true); });
+    Run snapshot = best([&] { return engine(false); });
     database.close();
     std::filesystem::remove(path);
 
     auto line = [&](const char *name, const Run &r) {
-        std::printf("%-14s %8.3f s  %6.2fx raw  peak growth %8ld KiB  (%zu bytes of text)\n", name,
-                    r.seconds, r.seconds / raw.seconds, r.peakGrowthKb, r.bytes);
+        std::printf("%-14s best %6.3f s cpu  %5.2fx raw   first pass %6.3f s  %5.2fx raw   "
+                    "peak growth %8ld KiB  (%zu bytes of text)\n",
+                    name, r.seconds, r.seconds / raw.seconds, r.firstSeconds,
+                    r.firstSeconds / raw.firstSeconds, r.peakGrowthKb, r.bytes);
     };
     line("raw sqlite", raw);
     line("forward-only", forward);
     line("snapshot", snapshot);
-    std::printf("goals: forward-only <= 1.5x raw with flat memory; snapshot <= 3x raw\n");
+    std::printf("best of %d passes after a warm-up; goals: forward-only <= 1.5x raw with flat "
+                "memory; snapshot <= 3x raw\n",
+                kRepeats);
     return 0;
 }

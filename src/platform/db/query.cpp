@@ -163,12 +163,11 @@ void Query::setFieldDisplayFormat(std::string_view fieldName, std::string mask) 
 void Query::fetchAll() {
     const int n = cursor_->columnCount();
     while (cursor_->next()) {
-        Row r;
+        Row &r = rows_.emplace_back();
         r.id = nextRowId_++;
-        r.values.reserve(static_cast<size_t>(n));
+        r.values.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            r.values.push_back(cursor_->value(i));
-        rows_.push_back(std::move(r));
+            cursor_->read(i, r.values[static_cast<size_t>(i)]);
     }
     cursor_.reset();
 }
