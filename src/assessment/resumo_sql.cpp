@@ -1,5 +1,7 @@
 #include "assessment/resumo_sql.h"
 
+#include <string>
+
 namespace apuracao {
 
 const char *const kSqlQryResumo = R"(SELECT T.*,
@@ -192,8 +194,11 @@ const char *const kSqlQ_ResumoIcmsST = R"(SELECT T.*,
                                   S.VALOR_DEVOLUCAO_ICMS_ST) R) U) T
  ORDER BY T.UF)";
 
-// The DIFAL and FCP summaries: one shape, told apart by the rows' origin and the credit column.
-const char *const kSqlQ_ResumoDIFAL = R"(SELECT T.*,
+namespace {
+
+// The DIFAL and FCP summaries: one shape, told apart by the rows' origin, the incoming column
+// that is their credit and the other tax's columns, which they show as zero.
+const char *const kSqlResumoDifalFcp = R"(SELECT T.*,
        CASE WHEN T.IMPOSTO_RECOLHER > 0 THEN T.IMPOSTO_RECOLHER ELSE 0 END IMPOSTO_RECOLHER_DIFAL,
        CASE WHEN T.IMPOSTO_RECOLHER > 0 THEN T.SALDO_DEVEDOR ELSE 0 END SALDO_DEVEDOR_DIFAL,
        CASE WHEN T.IMPOSTO_RECOLHER > 0 THEN 0 ELSE ABS(T.IMPOSTO_RECOLHER) END SALDOCR_TRANS_SEGUINTE_DIFAL
@@ -210,10 +215,9 @@ const char *const kSqlQ_ResumoDIFAL = R"(SELECT T.*,
                        D.CODIGO_RECEITA_EFD,
                        D.ID_TABELA_OBRIGACAO_ICMS,
                        D.DATA_VENCIMENTO_RECOLHER,
-               0 VALOR_SAIDA_FCP,
-               0 VALOR_ENTRADA_FCP,
+%ZEROS%
                        NVL(D.VALOR_SAIDA_DIFAL, 0) + NVL(D.VALOR_SAIDA_FCP, 0) VALOR_IMPOSTO_DIFAL_DEBITO,
-                       NVL(D.VALOR_ENTRADA_DIFAL, 0) VALOR_IMPOSTO_DIFAL_CREDITO,
+                       NVL(D.%ENTRADA%, 0) VALOR_IMPOSTO_DIFAL_CREDITO,
                        NVL(SUM(CASE WHEN NVL(H.ESTORNO, 0) = 0 AND H.TIPO = 'D' THEN I.VALOR END), 0) OUTROS_DEBITOS_DIFAL,
                        NVL(SUM(CASE WHEN H.ESTORNO = 1 AND H.TIPO = 'C' THEN I.VALOR END), 0) ESTORNOS_CREDITO_DIFAL,
                        NVL(SUM(CASE WHEN H.ESTORNO = 1 AND H.TIPO = 'D' THEN I.VALOR END), 0) ESTORNOS_DEBITO_DIFAL,
@@ -227,55 +231,37 @@ const char *const kSqlQ_ResumoDIFAL = R"(SELECT T.*,
                   LEFT JOIN KORVA_FIS.APURACAO_DIFAL_ITEM I ON I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL
                   LEFT JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                  WHERE D.ID_APURACAO_ICMS = :p_id_apuracao_icms
-                   AND D.ORIGEM = 'D'
+                   AND D.ORIGEM = '%ORIGEM%'
                  GROUP BY D.ID_APURACAO_ICMS, D.ID_APURACAO_DIFAL, D.UF, D.CODIGO_RECEITA_EFD,
                           D.ID_TABELA_OBRIGACAO_ICMS, D.DATA_VENCIMENTO_RECOLHER,
-                          D.VALOR_SAIDA_DIFAL, D.VALOR_SAIDA_FCP, D.VALOR_ENTRADA_DIFAL,
+                          D.VALOR_SAIDA_DIFAL, D.VALOR_SAIDA_FCP, D.%ENTRADA%,
                           D.SALDO_CREDOR_PERIODO_ANTERIOR, D.VALOR_DEVOLUCAO_DIFAL,
                           D.SALDO_DEVEDOR, D.IMPOSTO_RECOLHER) R) T
  ORDER BY T.UF)";
 
-const char *const kSqlQ_ResumoFCP = R"(SELECT T.*,
-       CASE WHEN T.IMPOSTO_RECOLHER > 0 THEN T.IMPOSTO_RECOLHER ELSE 0 END IMPOSTO_RECOLHER_DIFAL,
-       CASE WHEN T.IMPOSTO_RECOLHER > 0 THEN T.SALDO_DEVEDOR ELSE 0 END SALDO_DEVEDOR_DIFAL,
-       CASE WHEN T.IMPOSTO_RECOLHER > 0 THEN 0 ELSE ABS(T.IMPOSTO_RECOLHER) END SALDOCR_TRANS_SEGUINTE_DIFAL
-  FROM (SELECT R.*,
-               R.VALOR_IMPOSTO_DIFAL_CREDITO + R.ESTORNOS_DEBITO_DIFAL + R.OUTROS_CREDITO_DIFAL +
-               R.DEVOLUCAO_DIFAL SUBTOTAL_DIFAL,
-               R.VALOR_IMPOSTO_DIFAL_DEBITO + R.ESTORNOS_CREDITO_DIFAL +
-               R.OUTROS_DEBITOS_DIFAL TOTAL_DEBITO_IMPOSTO_DIFAL,
-               R.VALOR_IMPOSTO_DIFAL_CREDITO + R.ESTORNOS_DEBITO_DIFAL + R.OUTROS_CREDITO_DIFAL +
-               R.DEVOLUCAO_DIFAL + R.SALDO_CREDOR_DIFAL TOTAL_CREDITO_IMPOSTO_DIFAL
-          FROM (SELECT D.ID_APURACAO_ICMS,
-                       D.ID_APURACAO_DIFAL,
-                       D.UF,
-                       D.CODIGO_RECEITA_EFD,
-                       D.ID_TABELA_OBRIGACAO_ICMS,
-                       D.DATA_VENCIMENTO_RECOLHER,
-               0 VALOR_ENTRADA_DIFAL,
-               0 VALOR_SAIDA_DIFAL,
-                       NVL(D.VALOR_SAIDA_DIFAL, 0) + NVL(D.VALOR_SAIDA_FCP, 0) VALOR_IMPOSTO_DIFAL_DEBITO,
-                       NVL(D.VALOR_ENTRADA_FCP, 0) VALOR_IMPOSTO_DIFAL_CREDITO,
-                       NVL(SUM(CASE WHEN NVL(H.ESTORNO, 0) = 0 AND H.TIPO = 'D' THEN I.VALOR END), 0) OUTROS_DEBITOS_DIFAL,
-                       NVL(SUM(CASE WHEN H.ESTORNO = 1 AND H.TIPO = 'C' THEN I.VALOR END), 0) ESTORNOS_CREDITO_DIFAL,
-                       NVL(SUM(CASE WHEN H.ESTORNO = 1 AND H.TIPO = 'D' THEN I.VALOR END), 0) ESTORNOS_DEBITO_DIFAL,
-                       NVL(SUM(CASE WHEN NVL(H.ESTORNO, 0) = 0 AND H.TIPO = 'C' THEN I.VALOR END), 0) OUTROS_CREDITO_DIFAL,
-                       NVL(SUM(CASE WHEN NVL(H.ESTORNO, 0) = 0 AND H.TIPO = 'E' THEN I.VALOR END), 0) DEDUCAO_DIFAL,
-                       NVL(D.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_CREDOR_DIFAL,
-                       NVL(D.VALOR_DEVOLUCAO_DIFAL, 0) DEVOLUCAO_DIFAL,
-                       NVL(D.SALDO_DEVEDOR, 0) SALDO_DEVEDOR,
-                       NVL(D.IMPOSTO_RECOLHER, 0) IMPOSTO_RECOLHER
-                  FROM KORVA_FIS.APURACAO_DIFAL D
-                  LEFT JOIN KORVA_FIS.APURACAO_DIFAL_ITEM I ON I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL
-                  LEFT JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                 WHERE D.ID_APURACAO_ICMS = :p_id_apuracao_icms
-                   AND D.ORIGEM = 'F'
-                 GROUP BY D.ID_APURACAO_ICMS, D.ID_APURACAO_DIFAL, D.UF, D.CODIGO_RECEITA_EFD,
-                          D.ID_TABELA_OBRIGACAO_ICMS, D.DATA_VENCIMENTO_RECOLHER,
-                          D.VALOR_SAIDA_DIFAL, D.VALOR_SAIDA_FCP, D.VALOR_ENTRADA_FCP,
-                          D.SALDO_CREDOR_PERIODO_ANTERIOR, D.VALOR_DEVOLUCAO_DIFAL,
-                          D.SALDO_DEVEDOR, D.IMPOSTO_RECOLHER) R) T
- ORDER BY T.UF)";
+std::string resumoDifalFcp(const char *origem, const char *entrada, const char *zeros) {
+    std::string sql = kSqlResumoDifalFcp;
+    auto put = [&sql](const std::string &marca, const std::string &texto) {
+        for (size_t at; (at = sql.find(marca)) != std::string::npos;)
+            sql.replace(at, marca.size(), texto);
+    };
+    put("%ZEROS%", zeros);
+    put("%ENTRADA%", entrada);
+    put("%ORIGEM%", origem);
+    return sql;
+}
+
+const std::string kTextoResumoDIFAL =
+    resumoDifalFcp("D", "VALOR_ENTRADA_DIFAL", R"(               0 VALOR_SAIDA_FCP,
+               0 VALOR_ENTRADA_FCP,)");
+const std::string kTextoResumoFCP =
+    resumoDifalFcp("F", "VALOR_ENTRADA_FCP", R"(               0 VALOR_ENTRADA_DIFAL,
+               0 VALOR_SAIDA_DIFAL,)");
+
+} // namespace
+
+const char *const kSqlQ_ResumoDIFAL = kTextoResumoDIFAL.c_str();
+const char *const kSqlQ_ResumoFCP = kTextoResumoFCP.c_str();
 
 const char *const kSqlQ_ResumoFundersul = R"(SELECT I.DATA_VENCIMENTO,
        I.VALOR,

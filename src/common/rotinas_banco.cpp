@@ -1,4 +1,5 @@
 #include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
 
 #include "platform/db/error.h"
 #include "platform/db/numtext.h"
@@ -11,15 +12,6 @@ namespace common {
 bool LogAuditoriaAtivo = false;
 
 namespace {
-
-std::string trimControle(const std::string &s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
 
 bool ehZero(const db::Value &v) {
     if (v.isNumber())
@@ -121,7 +113,7 @@ int EmpresaAtual() {
 }
 
 double ProximoSequencial(const std::string &Sequencia) {
-    const std::string nome = trimControle(Sequencia);
+    const std::string nome = TrimControle(Sequencia);
     try {
         db::Query q("Data_Base");
         q.sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
@@ -253,7 +245,7 @@ std::string JuntaLinhas(const std::string &Texto) {
         size_t fim = Texto.find_first_of("\r\n", de);
         if (fim == std::string::npos)
             fim = Texto.size();
-        out += trimControle(Texto.substr(de, fim - de)) + " ";
+        out += TrimControle(Texto.substr(de, fim - de)) + " ";
         // CR LF, a lone LF or a lone CR each end one line.
         de = fim;
         if (de < Texto.size() && Texto[de] == '\r')
@@ -272,7 +264,7 @@ db::Value EscolheValor(const db::Value &Condicao, const db::Value &SeVerdadeiro,
     if (Condicao.isNumber() || Condicao.isDateTime()) {
         verdadeiro = Condicao.toFloat() != 0;
     } else if (Condicao.isText()) {
-        const std::string t = db::upper(trimControle(Condicao.toString()));
+        const std::string t = db::upper(TrimControle(Condicao.toString()));
         if (t == "TRUE") {
             verdadeiro = true;
         } else if (t == "FALSE") {

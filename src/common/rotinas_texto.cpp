@@ -11,17 +11,16 @@ namespace {
 
 constexpr const char *kSentinela = "#FIM#";
 
-// Blanks and control characters, as the line writer trims a value.
-std::string trimControle(const std::string &s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
 } // namespace
+
+std::string TrimControle(const std::string &Texto) {
+    size_t b = 0, e = Texto.size();
+    while (b < e && static_cast<unsigned char>(Texto[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(Texto[e - 1]) <= ' ')
+        --e;
+    return Texto.substr(b, e - b);
+}
 
 std::string LTrim(const std::string &Texto) {
     const size_t b = Texto.find_first_not_of(' ');
@@ -87,10 +86,10 @@ db::Value ValorOuPadrao(const db::Value &Valor, const db::Value &Padrao) {
 
 void GravaLinhaRegistro(db::Query &Query, int QtdCampos, const std::string &Separador,
                         TextFile &Arquivo, int Modo) {
-    const bool apara = !trimControle(Separador).empty() && (Modo == 1 || Modo == 9);
+    const bool apara = !TrimControle(Separador).empty() && (Modo == 1 || Modo == 9);
     auto texto = [&](int i) {
         const std::string v = Query.field(i).value().toString();
-        return apara ? trimControle(v) : v;
+        return apara ? TrimControle(v) : v;
     };
 
     // The line is built whole first: a row that cannot be written leaves nothing in the file.

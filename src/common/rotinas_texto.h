@@ -12,6 +12,8 @@
 namespace common {
 
 // Blanks (code 32 only; tabs stay) removed from the start, the end, or both ends.
+// Blanks and control characters removed from both ends, as the line writer trims a value.
+std::string TrimControle(const std::string &Texto);
 std::string LTrim(const std::string &Texto);
 std::string RTrim(const std::string &Texto);
 std::string AllTrim(const std::string &Texto);

@@ -270,10 +270,7 @@ void buildDemoDatabase(db::Connection &conn) {
         throw db::Error("The database already holds companies; the demo needs an empty one");
     cur.reset();
 
-    const bool own = !conn.inTransaction();
-    if (own)
-        conn.begin();
-    try {
+    runInTransaction(conn, [&] {
         Builder b(conn);
         addReferenceData(b);
         const Histories h = addHistories(b);
@@ -545,13 +542,7 @@ void buildDemoDatabase(db::Connection &conn) {
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
-        if (own)
-            conn.commit();
-    } catch (...) {
-        if (own)
-            conn.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace erpdb

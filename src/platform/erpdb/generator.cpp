@@ -51,10 +51,7 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
         throw db::Error("Invalid generator options");
     createSchema(conn);
     Dice dice(o.seed);
-    const bool own = !conn.inTransaction();
-    if (own)
-        conn.begin();
-    try {
+    runInTransaction(conn, [&] {
         Builder b(conn);
         auto cur = conn.query("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :c",
                               {{"c", o.companyCode, db::DataType::Float}});
@@ -123,13 +120,7 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
             else
                 b.addOutgoing(n, items);
         }
-        if (own)
-            conn.commit();
-    } catch (...) {
-        if (own)
-            conn.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace erpdb

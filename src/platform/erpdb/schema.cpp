@@ -164,21 +164,24 @@ void createSchema(db::Connection &conn) {
         throw db::Error("The database was made by a newer build (schema version " +
                         std::to_string(version) + "; this build knows up to " +
                         std::to_string(kSchemaVersion) + ")");
-    if (version < kSchemaVersion) {
-        const bool own = !conn.inTransaction();
-        if (own)
-            conn.begin();
-        try {
-            build(conn);
-            if (own)
-                conn.commit();
-        } catch (...) {
-            if (own)
-                conn.rollback();
-            throw;
-        }
-    }
+    if (version < kSchemaVersion)
+        runInTransaction(conn, [&] { build(conn); });
     prepareConnection(conn);
+}
+
+void runInTransaction(db::Connection &conn, const std::function<void()> &work) {
+    if (conn.inTransaction()) {
+        work();
+        return;
+    }
+    conn.begin();
+    try {
+        work();
+        conn.commit();
+    } catch (...) {
+        conn.rollback();
+        throw;
+    }
 }
 
 void prepareConnection(db::Connection &conn) {

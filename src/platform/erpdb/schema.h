@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ int schemaVersion(db::Connection &conn);
 // What every connection needs before the module runs on it: the session-private tables
 // (KORVA.CLAUSULA_IN) and the stored routines. Call it after opening each handle.
 void prepareConnection(db::Connection &conn);
+
+// Runs `work` in a transaction of its own, all of it or nothing, unless the caller already has
+// one open (then the caller's commit or rollback decides).
+void runInTransaction(db::Connection &conn, const std::function<void()> &work);
 
 // Registers the stored functions and procedures of the stand-in (idempotent, process-wide).
 void registerRoutines();

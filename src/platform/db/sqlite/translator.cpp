@@ -105,12 +105,8 @@ void Translator::updateSt() {
         where = p_.expr();
     finish();
 
-    std::string tableName = dotted(table.parts, table.parts.size());
-    scopes_.push_back({{tableAlias(table, alias), tableName}});
-    std::string r = "UPDATE " + renderObject(table);
-    if (alias || table.parts.size() >= 2)
-        r += " AS " + quoteIdent(tableAlias(table, alias));
-    r += " SET ";
+    const std::string tableName = dotted(table.parts, table.parts.size());
+    std::string r = "UPDATE " + dmlTarget(table, alias, tableName) + " SET ";
     for (std::size_t i = 0; i < sets.size(); ++i) {
         Assignment &a = sets[i];
         rejectRownum(a.value, "SET");
@@ -127,12 +123,7 @@ void Translator::updateSt() {
         }
         r += (i ? ", " : "") + target + " = " + render(a.value);
     }
-    rejectRownum(where, "an UPDATE");
-    if (where) {
-        analyze(*where);
-        r += " WHERE " + render(*where);
-    }
-    out_.sql = r;
+    out_.sql = r + whereClause(where, "an UPDATE");
 }
 
 void Translator::deleteSt() {
@@ -145,17 +136,29 @@ void Translator::deleteSt() {
     if (p_.accept("WHERE"))
         where = p_.expr();
     finish();
-    std::string tableName = dotted(table.parts, table.parts.size());
+    const std::string tableName = dotted(table.parts, table.parts.size());
+    // The target first: it puts the alias in scope for the WHERE clause.
+    const std::string target = dmlTarget(table, alias, tableName);
+    out_.sql = "DELETE FROM " + target + whereClause(where, "a DELETE");
+}
+
+// The table an UPDATE or DELETE changes, named as SQLite takes it; its alias enters the scope
+// so that the statement's columns resolve against it.
+std::string Translator::dmlTarget(const Node &table, const std::optional<NamePart> &alias,
+                                  const std::string &tableName) {
     scopes_.push_back({{tableAlias(table, alias), tableName}});
-    std::string r = "DELETE FROM " + renderObject(table);
+    std::string r = renderObject(table);
     if (alias || table.parts.size() >= 2)
         r += " AS " + quoteIdent(tableAlias(table, alias));
-    rejectRownum(where, "a DELETE");
-    if (where) {
-        analyze(*where);
-        r += " WHERE " + render(*where);
-    }
-    out_.sql = r;
+    return r;
+}
+
+std::string Translator::whereClause(std::optional<Node> &where, const char *statement) {
+    rejectRownum(where, statement);
+    if (!where)
+        return {};
+    analyze(*where);
+    return " WHERE " + render(*where);
 }
 
 void Translator::sequenceSt() {

@@ -67,6 +67,9 @@ private:
     void insertSt();
     void updateSt();
     void deleteSt();
+    std::string dmlTarget(const Node &table, const std::optional<NamePart> &alias,
+                          const std::string &tableName);
+    std::string whereClause(std::optional<Node> &where, const char *statement);
     void createSt();
     void dropSt();
     void sequenceSt();
