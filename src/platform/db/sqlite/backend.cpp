@@ -306,6 +306,8 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user)
 }
 
 SqliteConnection::~SqliteConnection() {
+    sqlite3_finalize(mainVersion_);
+    sqlite3_finalize(tempVersion_);
     if (db_) {
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -324,17 +326,17 @@ void SqliteConnection::refresh() {
         registerTableFunctions(db_, *this);
         tableFunctionsGeneration_ = tgen;
     }
-    sqlite3_stmt *st = nullptr;
-    int version = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    // Every statement asks: the two pragmas stay prepared for the connection's life.
+    auto read = [this](sqlite3_stmt *&st, const char *sql) {
+        if (!st && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+            return -1;
+        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_reset(st);
+        return v;
+    };
     // Temp tables live in their own schema; count them in too.
-    if (sqlite3_prepare_v2(db_, "PRAGMA temp.schema_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = version * 7919 + sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    const std::pair<int, int> version{read(mainVersion_, "PRAGMA schema_version"),
+                                      read(tempVersion_, "PRAGMA temp.schema_version")};
     if (version != schemaVersion_) {
         catalog_.load(db_);
         cache_.clear();

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db::sqlite {
 
@@ -60,7 +62,9 @@ private:
     bool explicit_ = false;
     unsigned routinesGeneration_ = ~0u;
     unsigned tableFunctionsGeneration_ = 0;
-    int schemaVersion_ = -1;
+    std::pair<int, int> schemaVersion_{-2, -2}; // main and temp schema versions
+    sqlite3_stmt *mainVersion_ = nullptr;
+    sqlite3_stmt *tempVersion_ = nullptr;
     SchemaCatalog catalog_;
     std::unordered_map<std::string, Translation> cache_;
 };
