@@ -132,6 +132,12 @@ int main(int argc, char **argv) {
     db::Handle h = 0;
     try {
         h = session.openHandle({"SERVER NAME=" + o.database, "USER NAME=" + o.user});
+        if (erpdb::schemaVersion(session.connection(h)) == 0) {
+            std::fprintf(stderr, "korva-host: %s is not an ERP database (no schema version)\n",
+                         o.database.c_str());
+            session.closeHandle(h);
+            return kFalha;
+        }
         erpdb::prepareConnection(session.connection(h));
         escreveParametros(session.connection(h), o);
     } catch (const std::exception &e) {

@@ -50,7 +50,7 @@ protected:
     }
     void abre(const std::string &user) {
         handle = db::Session::defaultSession().openHandle(
-            {"SERVER NAME=" + arquivo, "USER NAME=" + user});
+            {"SERVER NAME=" + arquivo, "USER NAME=" + user, "CREATE=1"});
         erpdb::createSchema(conn());
         database = std::make_unique<db::Database>();
         database->setDatabaseName("Data_Base");

@@ -119,6 +119,18 @@ TEST_F(FunctionsTest, ErrorMessagesExplainKnownViolations) {
          "Registro já cadastrado: já existe um registro com esta chave. Verifique!"},
         {"ORA-01400: cannot insert NULL into (\"KORVA_FIS\".\"EMPRESA\".\"CGC\")",
          "O campo CGC é de preenchimento obrigatório. Verifique!"},
+        {"ORA-12899: value too large for column \"KORVA_FIS\".\"EMPRESA\".\"UF\" (actual: 3, "
+         "maximum: 2)",
+         "O valor informado para o campo UF tem 3 caracteres; o máximo permitido é 2. Verifique!"},
+        {"ORA-01438: value larger than specified precision allowed for this column "
+         "(\"KORVA_FIS\".\"APURACAO_ICMS\".\"VALOR_DEBITO\")",
+         "O valor informado para o campo VALOR_DEBITO tem mais dígitos do que o permitido. "
+         "Verifique!"},
+        {"database is locked", "O banco de dados está em uso por outro usuário. Tente novamente."},
+        {"database is locked (the transaction was rolled back)",
+         "O banco de dados está em uso por outro usuário. Tente novamente."},
+        {"attempt to write a readonly database",
+         "O banco de dados foi aberto somente para leitura: não é possível gravar."},
         {"something else went wrong", "something else went wrong"},
     };
     for (const auto &c : cases)

@@ -16,7 +16,7 @@ protected:
                    .string();
         std::remove(path.c_str());
         auto &s = db::Session::defaultSession();
-        const auto h = s.openHandle({"SERVER NAME=" + path, "USER NAME=KORVA"});
+        const auto h = s.openHandle({"SERVER NAME=" + path, "USER NAME=KORVA", "CREATE=1"});
         erpdb::createSchema(s.connection(h));
         erpdb::Builder b(s.connection(h));
         for (int code : {1, 2, 3}) {

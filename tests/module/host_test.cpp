@@ -48,7 +48,7 @@ protected:
                       .string();
         std::filesystem::remove(arquivo);
         auto &s = db::Session::defaultSession();
-        db::Handle h = s.openHandle({"SERVER NAME=" + arquivo});
+        db::Handle h = s.openHandle({"SERVER NAME=" + arquivo, "CREATE=1"});
         erpdb::createSchema(s.connection(h));
         erpdb::buildDemoDatabase(s.connection(h));
         s.closeHandle(h);

@@ -228,7 +228,8 @@ TEST_F(ModuloTest, SpanishReachesTheBaseFormTexts) {
 }
 
 TEST_F(ModuloTest, FailingDBSyncReachesTheHostWithTheHandleAttached) {
-    conexao().executeNative("DROP TABLE \"KORVA.KORVA_SESSION\"");
+    conexao().executeNative("DROP TABLE temp.\"KORVA.KORVA_SESSION\"; DROP TABLE "
+                            "main.\"KORVA.KORVA_SESSION\"");
     EXPECT_THROW(modulo::DBSync(handle), db::Error);
     EXPECT_TRUE(database1().attached());
 }
@@ -279,7 +280,7 @@ protected:
                       .string();
         std::filesystem::remove(arquivo);
         auto &s = db::Session::defaultSession();
-        proprio = s.openHandle({"SERVER NAME=" + arquivo});
+        proprio = s.openHandle({"SERVER NAME=" + arquivo, "CREATE=1"});
         erpdb::createSchema(s.connection(proprio));
         dynamic_cast<db::sqlite::SqliteConnection &>(s.connection(proprio))
             .setRolePassword("KORVA_USER", modulo::SenhaPapelAplicacao());

@@ -128,15 +128,16 @@ public:
         : conn_(conn), p_(block), binds_(binds), outs_(outs) {}
 
     long long run() {
-        blockSavepoint_ = newSavepointName("blk");
-        conn_.savepoint(blockSavepoint_);
+        writes_ = mayWrite(p_);
+        restartBlockSavepoint();
         try {
             runBlock(p_.root);
+            // Outside a transaction this commits; a failure is handled below like any other.
+            conn_.releaseSavepoint(blockSavepoint_);
         } catch (...) {
             undoBlock();
             throw;
         }
-        conn_.releaseSavepoint(blockSavepoint_);
         return lastDmlRows_;
     }
 
@@ -151,6 +152,7 @@ private:
     long long sqlRowCount_ = 0; // SQL%ROWCOUNT
     long long lastDmlRows_ = 0;
     std::string blockSavepoint_; // everything since the block's start or its last COMMIT
+    bool writes_ = false;        // the block holds a statement that writes
 
     // Rolls back to a savepoint and drops it. When that fails too (the backend already ended
     // the transaction), the statement's error is the one worth reporting.
@@ -170,16 +172,30 @@ private:
         conn_.savepoint(sp);
         try {
             f();
+            conn_.releaseSavepoint(sp);
         } catch (...) {
             undoTo(sp);
             throw;
         }
-        conn_.releaseSavepoint(sp);
     }
 
+    // A block that writes takes the write lock at its start (waiting for it): a lock asked
+    // for after a read fails at once when another process writes.
     void restartBlockSavepoint() {
         blockSavepoint_ = newSavepointName("blk");
-        conn_.savepoint(blockSavepoint_);
+        if (writes_)
+            conn_.writeSavepoint(blockSavepoint_);
+        else
+            conn_.savepoint(blockSavepoint_);
+    }
+
+    static bool mayWrite(const ParsedBlock &p) {
+        for (const auto &t : p.tokens)
+            if (t.kind == Token::Kind::Word &&
+                (t.upper == "INSERT" || t.upper == "UPDATE" || t.upper == "DELETE" ||
+                 t.upper == "MERGE" || t.upper == "NEXTVAL" || t.upper == "COMMIT"))
+                return true;
+        return false;
     }
 
     // --- names ---------------------------------------------------------------------------
@@ -364,6 +380,8 @@ private:
         }
         try {
             runBody(block.body);
+        } catch (const TransactionRolledBack &) {
+            throw; // nothing of the transaction is left for a handler to go on with
         } catch (const Error &e) {
             const Handler *handler = nullptr;
             for (const auto &h : block.handlers)

@@ -65,6 +65,9 @@ public:
     virtual bool inTransaction() const = 0;
 
     virtual void savepoint(const std::string &name) = 0;
+    // A savepoint before statements that will write: a connection that holds no transaction
+    // yet takes the database's write lock now, waiting for it as any write does.
+    virtual void writeSavepoint(const std::string &name) { savepoint(name); }
     virtual void releaseSavepoint(const std::string &name) = 0;
     virtual void rollbackToSavepoint(const std::string &name) = 0;
     // COMMIT as an anonymous block writes it: commits all the session's pending work.

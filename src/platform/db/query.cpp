@@ -718,21 +718,23 @@ void Query::applyUpdates() {
     Connection &conn = database().connection();
     static int counter = 0;
     const std::string sp = "apply_updates_" + std::to_string(++counter);
-    conn.savepoint(sp);
+    conn.writeSavepoint(sp);
     try {
         for (const auto &r : deleted_)
             applyRow(conn, r);
         for (const auto &r : rows_)
             applyRow(conn, r);
+        // Outside a transaction this commits; a failure is undone below like any other.
+        conn.releaseSavepoint(sp);
     } catch (...) {
         try {
             conn.rollbackToSavepoint(sp);
             conn.releaseSavepoint(sp);
         } catch (...) {
+            // The transaction is gone already (a failed commit rolled it back).
         }
         throw;
     }
-    conn.releaseSavepoint(sp);
 }
 
 void Query::commitUpdates() {

@@ -216,6 +216,11 @@ std::string userErrorMessage(std::string_view rawMessage) {
     static const std::regex notNull(
         R"(NOT NULL constraint failed: (\S+)|ORA-01400[^(]*\(([^)]*)\))");
     static const std::regex foreign(R"(FOREIGN KEY constraint failed|ORA-02291|ORA-02292)");
+    // ORA-12899: value too large for column "S"."T"."C" (actual: 12, maximum: 10)
+    static const std::regex tooLong(
+        R"re(ORA-12899[^"]*(?:"[^"]*"\.)*"([^"]+)"\s*\(actual: (\d+), maximum: (\d+)\))re");
+    // ORA-01438: value larger than specified precision allowed for this column ("S"."T"."C")
+    static const std::regex tooPrecise(R"re(ORA-01438[^(]*\((?:"[^"]*"\.)*"([^"]+)"\))re");
     static const std::regex tooLarge(R"(ORA-12899|ORA-01438|value too large)");
     if (std::regex_search(raw, m, notNull)) {
         std::string col = m[1].matched ? m[1].str() : m[2].str();
@@ -229,11 +234,21 @@ std::string userErrorMessage(std::string_view rawMessage) {
     if (std::regex_search(raw, m, foreign))
         return "Operação não permitida: o registro está relacionado a outros registros. "
                "Verifique!";
+    if (std::regex_search(raw, m, tooLong))
+        return "O valor informado para o campo " + m[1].str() + " tem " + m[2].str() +
+               " caracteres; o máximo permitido é " + m[3].str() + ". Verifique!";
+    if (std::regex_search(raw, m, tooPrecise))
+        return "O valor informado para o campo " + m[1].str() +
+               " tem mais dígitos do que o permitido. Verifique!";
     if (std::regex_search(raw, m, tooLarge))
         return "Valor maior que o permitido para o campo. Verifique!";
     if (raw.find("database is locked") != std::string::npos ||
-        raw.find("ORA-00054") != std::string::npos)
+        raw.find("database table is locked") != std::string::npos)
+        return "O banco de dados está em uso por outro usuário. Tente novamente.";
+    if (raw.find("ORA-00054") != std::string::npos)
         return "Registro em uso por outro usuário. Tente novamente em instantes.";
+    if (raw.find("attempt to write a readonly database") != std::string::npos)
+        return "O banco de dados foi aberto somente para leitura: não é possível gravar.";
     return raw;
 }
 

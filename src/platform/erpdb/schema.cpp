@@ -192,6 +192,10 @@ void prepareConnection(db::Connection &conn) {
                        "NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000))");
     conn.executeNative("CREATE INDEX IF NOT EXISTS temp.\"KORVA.IX_CLAUSULA_IN\" ON "
                        "\"KORVA.CLAUSULA_IN\" (CHAVE, NUMERO)");
+    // The host's hand-over rows belong to its connection: another host on the same file must
+    // not read them, and a read-only file must take them.
+    conn.executeNative("CREATE TEMP TABLE IF NOT EXISTS \"KORVA.KORVA_SESSION\" (NAME "
+                       "VARCHAR2(100), C_VALUE VARCHAR2(4000), N_VALUE NUMBER)");
 }
 
 void registerRoutines() {

@@ -54,7 +54,7 @@ TEST_F(DatabaseTest, ConnectsByItselfFromItsParametersAndRunsAfterConnect) {
     std::filesystem::remove(path);
     Database own;
     own.setDatabaseName("Own");
-    own.setParams({"SERVER NAME=" + path.string(), "USER NAME=fiscal"});
+    own.setParams({"SERVER NAME=" + path.string(), "USER NAME=fiscal", "CREATE=1"});
     int connects = 0;
     own.afterConnect = [&](Database &) { ++connects; };
     Query q("Own");

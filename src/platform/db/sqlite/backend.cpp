@@ -14,7 +14,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <random>
 
 namespace db {
@@ -278,25 +284,64 @@ public:
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const std::string &path, std::string user)
+namespace {
+
+// A path names a file of its own (not ":memory:" nor a URI, which the caller controls).
+bool isPlainFile(const std::string &path) {
+    return path != ":memory:" && path.rfind("file:", 0) != 0;
+}
+
+std::string cannotOpen(const std::string &path, const std::string &why) {
+    return "Cannot open database '" + path + "': " + why;
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::string &path, std::string user,
+                                   const OpenOptions &options)
     : user_(std::move(user)) {
+    bool create = options.create || !isPlainFile(path);
+    if (isPlainFile(path)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (!create)
+                throw Error(cannotOpen(path, "the file does not exist"));
+        } else if (!S_ISREG(st.st_mode)) {
+            throw Error(cannotOpen(path, "not a file"));
+        } else if (st.st_size == 0 && !create) {
+            throw Error(cannotOpen(path, "the file is empty, not a database"));
+        } else {
+            // Without write permission the file is read, even by a user the system would let
+            // write it.
+            readOnly_ = ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+        }
+    }
     // One thread uses a connection (the module runs on the host's UI thread): no per-call mutex.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    flags |= readOnly_ ? SQLITE_OPEN_READONLY
+                       : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw Error("Cannot open database '" + path + "': " + msg);
+        throw Error(cannotOpen(path, msg));
     }
-    sqlite3_busy_timeout(db_, 5000);
+    busyTimeoutMs_ = options.busyTimeoutMs;
+    sqlite3_busy_handler(db_, &SqliteConnection::busyWait, this);
     sqlite3_extended_result_codes(db_, 0);
     try {
-        exec(db_, "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
-                  "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
-                  "CREATE TABLE IF NOT EXISTS \"ORA$SEQUENCES\" (NAME TEXT PRIMARY KEY, "
-                  "LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL);"
-                  "CREATE TABLE IF NOT EXISTS \"ORA$ROLES\" (ROLE TEXT PRIMARY KEY, SALT TEXT, "
-                  "DIGEST TEXT);");
+        // Reading the schema tells a database from any other file.
+        try {
+            exec(db_, "SELECT COUNT(*) FROM sqlite_schema");
+        } catch (const Error &e) {
+            throw Error(cannotOpen(path, e.what()));
+        }
+        // Readers never wait for a writer, nor a writer for readers. Switching is a one-off
+        // change of the file's header; a file another process holds stays as it is.
+        if (isPlainFile(path) && !readOnly_)
+            sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        creating_ = create;
+        createEngineTables();
         registerBuiltins(db_, *this);
     } catch (...) {
         sqlite3_close(db_);
@@ -305,9 +350,50 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user)
     }
 }
 
+int SqliteConnection::busyWait(void *self, int attempt) {
+    // Short, even polls: SQLite's own timeout sleeps up to 100 ms at a time, long enough for
+    // a busy writer to take the lock again every time and starve the one waiting.
+    auto *c = static_cast<SqliteConnection *>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0)
+        c->busySince_ = now;
+    if (now - c->busySince_ >= std::chrono::milliseconds(c->busyTimeoutMs_))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(attempt < 20 ? 500 : 2000));
+    return 1;
+}
+
+void SqliteConnection::createEngineTables() {
+    // Opening writes nothing to a database that has them.
+    sqlite3_stmt *st = nullptr;
+    int have = 0;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
+                           "('DUAL', 'ORA$SEQUENCES', 'ORA$ROLES')",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        have = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (have == 3)
+        return;
+    if (readOnly_ || !creating_) {
+        // Not one of ours: queries still find a DUAL, the file is left alone.
+        exec(db_, "CREATE TEMP TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
+                  "INSERT INTO temp.DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM temp.DUAL);");
+        return;
+    }
+    exec(db_, "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
+              "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
+              "CREATE TABLE IF NOT EXISTS \"ORA$SEQUENCES\" (NAME TEXT PRIMARY KEY, "
+              "LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL);"
+              "CREATE TABLE IF NOT EXISTS \"ORA$ROLES\" (ROLE TEXT PRIMARY KEY, SALT TEXT, "
+              "DIGEST TEXT);");
+}
+
 SqliteConnection::~SqliteConnection() {
     sqlite3_finalize(mainVersion_);
     sqlite3_finalize(tempVersion_);
+    sequences_.clear();
     if (db_) {
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -352,7 +438,9 @@ const Translation &SqliteConnection::translated(std::string_view sql) {
         return it->second;
     if (cache_.size() > 2000)
         cache_.clear();
-    return cache_.emplace(std::move(key), translate(sql, catalog_)).first->second;
+    Translation t = translate(sql, catalog_);
+    t.usesSequence = t.sql.find("ora_nextval(") != std::string::npos;
+    return cache_.emplace(std::move(key), std::move(t)).first->second;
 }
 
 std::unique_ptr<SqliteConnection::Statement> SqliteConnection::prepare(const Translation &t,
@@ -362,14 +450,27 @@ std::unique_ptr<SqliteConnection::Statement> SqliteConnection::prepare(const Tra
     if (sqlite3_prepare_v2(db_, t.sql.c_str(), static_cast<int>(t.sql.size()), &s->st, nullptr) !=
         SQLITE_OK)
         fail(db_);
+    // Many binds are found through their upper-case names; the first of a name wins.
+    std::unordered_map<std::string, const Bind *> byName;
+    const bool hashed = t.params.size() * binds.size() > 64;
+    if (hashed) {
+        byName.reserve(binds.size());
+        for (const auto &x : binds)
+            byName.emplace(upper(x.name), &x);
+    }
     for (size_t i = 0; i < t.params.size(); ++i) {
         const ParamRef &ref = t.params[i];
         const Bind *b = nullptr;
-        for (const auto &x : binds)
-            if (sameName(x.name, ref.name)) {
-                b = &x;
-                break;
-            }
+        if (hashed) {
+            auto it = byName.find(upper(ref.name));
+            b = it == byName.end() ? nullptr : it->second;
+        } else {
+            for (const auto &x : binds)
+                if (sameName(x.name, ref.name)) {
+                    b = &x;
+                    break;
+                }
+        }
         if (!b)
             throw Error("No value for parameter '" + ref.name + "'");
         Value v = b->type == DataType::Text || b->type == DataType::Unknown
@@ -378,6 +479,54 @@ std::unique_ptr<SqliteConnection::Statement> SqliteConnection::prepare(const Tra
         bindValue(db_, s->st, static_cast<int>(i + 1), v);
     }
     return s;
+}
+
+namespace {
+
+// Rows read to the end before the cursor is handed out.
+class RowsCursor : public Cursor {
+public:
+    explicit RowsCursor(Cursor &from) {
+        for (int i = 0; i < from.columnCount(); ++i)
+            columns_.push_back(from.column(i));
+        while (from.next()) {
+            std::vector<Value> row(columns_.size());
+            for (size_t i = 0; i < row.size(); ++i)
+                from.read(static_cast<int>(i), row[i]);
+            rows_.push_back(std::move(row));
+        }
+    }
+    int columnCount() const override { return static_cast<int>(columns_.size()); }
+    const ColumnInfo &column(int i) const override { return columns_.at(static_cast<size_t>(i)); }
+    bool next() override { return ++at_ < rows_.size(); }
+    Value value(int i) const override { return rows_.at(at_).at(static_cast<size_t>(i)); }
+
+private:
+    std::vector<ColumnInfo> columns_;
+    std::vector<std::vector<Value>> rows_;
+    size_t at_ = static_cast<size_t>(-1);
+};
+
+} // namespace
+
+std::unique_ptr<Cursor> SqliteConnection::queryInOwnTransaction(const Translation &t,
+                                                                const Binds &binds) {
+    // A NEXTVAL outside a transaction: the value leaves only once its increment is committed,
+    // and the write lock is taken first so the increment waits for it rather than failing.
+    exec(db_, readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
+    try {
+        auto s = prepare(t, binds);
+        sqlite3_stmt *st = s->st;
+        s->st = nullptr;
+        SqliteCursor cursor(db_, st, t.columnTypes);
+        auto rows = std::make_unique<RowsCursor>(cursor);
+        commitOrUndo();
+        return rows;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Binds &binds) {
@@ -390,6 +539,8 @@ std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Bind
         setRole(t);
         return std::make_unique<EmptyCursor>();
     }
+    if (t.usesSequence && sqlite3_get_autocommit(db_))
+        return queryInOwnTransaction(t, binds);
     auto s = prepare(t, binds);
     sqlite3_stmt *st = s->st;
     s->st = nullptr;
@@ -422,32 +573,70 @@ void SqliteConnection::executeNative(std::string_view sql) {
 void SqliteConnection::begin() {
     if (inTransaction())
         throw Error("Transaction already active");
-    exec(db_, "BEGIN");
+    // The client's transaction is there to write: its lock is taken at once, waiting for
+    // another writer, so no later statement of it fails halfway for a lock.
+    exec(db_, readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
     explicit_ = true;
 }
 
-void SqliteConnection::commit() {
-    if (!sqlite3_get_autocommit(db_))
-        exec(db_, "COMMIT");
+void SqliteConnection::commitOrUndo() {
     explicit_ = false;
+    outerSavepoint_.clear();
+    if (sqlite3_get_autocommit(db_))
+        return;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    // A failed COMMIT leaves SQLite's transaction open; the connection would report none.
+    const std::string msg = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw TransactionRolledBack(msg + " (the transaction was rolled back)");
+}
+
+void SqliteConnection::commit() {
+    commitOrUndo();
 }
 
 void SqliteConnection::rollback() {
+    explicit_ = false;
+    outerSavepoint_.clear();
     if (!sqlite3_get_autocommit(db_))
         exec(db_, "ROLLBACK");
-    explicit_ = false;
 }
 
 bool SqliteConnection::inTransaction() const {
     return explicit_ && !sqlite3_get_autocommit(db_);
 }
 
+void SqliteConnection::openSavepoint(const std::string &name, bool write) {
+    if (sqlite3_get_autocommit(db_)) {
+        outerSavepoint_.clear();
+        exec(db_, write && !readOnly_ ? "BEGIN IMMEDIATE" : "BEGIN");
+        outerSavepoint_ = name;
+    }
+    try {
+        exec(db_, ("SAVEPOINT \"" + name + "\"").c_str());
+    } catch (...) {
+        if (outerSavepoint_ == name) {
+            outerSavepoint_.clear();
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
 void SqliteConnection::savepoint(const std::string &name) {
-    exec(db_, ("SAVEPOINT \"" + name + "\"").c_str());
+    openSavepoint(name, false);
+}
+
+void SqliteConnection::writeSavepoint(const std::string &name) {
+    openSavepoint(name, true);
 }
 
 void SqliteConnection::releaseSavepoint(const std::string &name) {
     exec(db_, ("RELEASE \"" + name + "\"").c_str());
+    if (name == outerSavepoint_)
+        commitOrUndo();
 }
 
 void SqliteConnection::rollbackToSavepoint(const std::string &name) {
@@ -455,9 +644,7 @@ void SqliteConnection::rollbackToSavepoint(const std::string &name) {
 }
 
 void SqliteConnection::commitAll() {
-    if (!sqlite3_get_autocommit(db_))
-        exec(db_, "COMMIT");
-    explicit_ = false;
+    commitOrUndo();
 }
 
 void SqliteConnection::setRolePassword(const std::string &role, const std::string &password) {
@@ -516,7 +703,22 @@ std::unique_ptr<Connection> SqliteBackend::open(const std::map<std::string, std:
     std::string user = upper(get("USER NAME"));
     if (user.empty())
         user = "KORVA";
-    return std::make_unique<SqliteConnection>(path, user);
+    OpenOptions options;
+    const std::string create = upper(get("CREATE"));
+    options.create = create == "1" || create == "TRUE" || create == "YES";
+    // Milliseconds: the connection's parameter, else the environment's, else the default.
+    std::string wait = get("BUSY TIMEOUT");
+    if (wait.empty())
+        if (const char *env = std::getenv("KORVA_BUSY_TIMEOUT"))
+            wait = env;
+    if (!wait.empty()) {
+        char *end = nullptr;
+        const long ms = std::strtol(wait.c_str(), &end, 10);
+        if (end == wait.c_str() || *end || ms < 0)
+            throw Error("Invalid BUSY TIMEOUT '" + wait + "' (milliseconds)");
+        options.busyTimeoutMs = static_cast<int>(std::min(ms, 3600000L));
+    }
+    return std::make_unique<SqliteConnection>(path, user, options);
 }
 
 } // namespace db::sqlite

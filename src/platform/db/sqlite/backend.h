@@ -1,9 +1,12 @@
 #pragma once
 
 #include "../connection.h"
+#include "functions.h"
 #include "translator.h"
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,9 +30,18 @@ private:
 // Maps a declared column type ("NUMBER(15,2)", "DATE", "VARCHAR2(60)") to the engine's.
 DataType declaredType(const char *decl);
 
+// How a connection opens its file.
+struct OpenOptions {
+    // Make the database when the file is missing or empty (and its engine tables when it
+    // lacks them); otherwise such a file is refused untouched.
+    bool create = false;
+    // How long a statement waits for another process's lock before it fails.
+    int busyTimeoutMs = 5000;
+};
+
 class SqliteConnection : public Connection {
 public:
-    SqliteConnection(const std::string &path, std::string user);
+    SqliteConnection(const std::string &path, std::string user, const OpenOptions &options = {});
     ~SqliteConnection() override;
 
     std::unique_ptr<Cursor> query(std::string_view sql, const Binds &binds) override;
@@ -41,12 +53,17 @@ public:
     void rollback() override;
     bool inTransaction() const override;
     void savepoint(const std::string &name) override;
+    void writeSavepoint(const std::string &name) override;
     void releaseSavepoint(const std::string &name) override;
     void rollbackToSavepoint(const std::string &name) override;
     void commitAll() override;
     std::string user() const override { return user_; }
 
     sqlite3 *handle() const { return db_; }
+    // The file was opened for reading only (it has no write permission).
+    bool readOnly() const { return readOnly_; }
+    // NEXTVAL's statements, kept prepared per sequence for the connection's life.
+    SequenceStatementCache &sequenceStatements() { return sequences_; }
     // Stores the password of a role as a salted digest; SET ROLE checks against it.
     void setRolePassword(const std::string &role, const std::string &password);
 
@@ -55,11 +72,25 @@ private:
     void refresh();
     void setRole(const Translation &t);
     struct Statement;
+    void openSavepoint(const std::string &name, bool write);
+    // COMMIT; when it fails the transaction is rolled back and TransactionRolledBack raised,
+    // so the connection never holds a transaction it does not report.
+    void commitOrUndo();
+    void createEngineTables();
+    std::unique_ptr<Cursor> queryInOwnTransaction(const Translation &t, const Binds &binds);
     std::unique_ptr<Statement> prepare(const Translation &t, const Binds &binds);
 
     sqlite3 *db_ = nullptr;
     std::string user_;
     bool explicit_ = false;
+    bool readOnly_ = false;
+    int busyTimeoutMs_ = 0;
+    std::chrono::steady_clock::time_point busySince_;
+    static int busyWait(void *self, int attempt);
+    bool creating_ = false;
+    // The outermost savepoint, when it opened the transaction: releasing it commits.
+    std::string outerSavepoint_;
+    SequenceStatementCache sequences_;
     unsigned routinesGeneration_ = ~0u;
     unsigned tableFunctionsGeneration_ = 0;
     std::pair<int, int> schemaVersion_{-2, -2}; // main and temp schema versions

@@ -5,6 +5,7 @@
 #include "../numtext.h"
 #include "../param.h"
 #include "../routines.h"
+#include "backend.h"
 #include "functions_call.h"
 #include "translator.h"
 
@@ -301,38 +302,59 @@ void oraUser(Call &c) {
     c.resultText(c.owner().user());
 }
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-// Runs `sql` with the sequence name as ?1; the first column of its row, if any.
-std::optional<long long> sequenceQuery(Call &c, const char *sql, const std::string &name) {
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(c.db(), sql, -1, &raw, nullptr) != SQLITE_OK)
-        throw Error("ORA-02289: sequence does not exist");
-    Statement stmt(raw);
-    sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(raw);
-    if (rc == SQLITE_ROW)
-        return sqlite3_column_int64(raw, 0);
-    if (rc != SQLITE_DONE)
-        throw Error(sqlite3_errmsg(c.db()));
-    return std::nullopt;
-}
-
 std::string sequenceName(const Call &c) {
     return db::upper(c.text(0));
+}
+
+// The owner's statements for the sequence; a connection of another kind gets ones that live
+// for this call only.
+SequenceStatements &statementsFor(const Call &c, const std::string &name,
+                                  SequenceStatementCache &local) {
+    auto *conn = dynamic_cast<SqliteConnection *>(&c.owner());
+    return (conn ? conn->sequenceStatements() : local)[name];
+}
+
+sqlite3_stmt *prepared(const Call &c, sqlite3_stmt *&st, const char *sql,
+                       const std::string &name) {
+    if (!st) {
+        if (sqlite3_prepare_v2(c.db(), sql, -1, &st, nullptr) != SQLITE_OK)
+            throw Error("ORA-02289: sequence does not exist");
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    return st;
+}
+
+// The value the sequence holds now; nullopt when there is no such sequence.
+std::optional<long long> sequenceValue(const Call &c, SequenceStatements &s,
+                                       const std::string &name) {
+    sqlite3_stmt *st = prepared(
+        c, s.value, "SELECT LAST_VALUE FROM \"ORA$SEQUENCES\" WHERE NAME = ?1 COLLATE NOCASE",
+        name);
+    const int rc = sqlite3_step(st);
+    const std::optional<long long> v =
+        rc == SQLITE_ROW ? std::optional<long long>(sqlite3_column_int64(st, 0)) : std::nullopt;
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw Error(sqlite3_errmsg(c.db()));
+    return v;
 }
 
 void oraNextval(Call &c) {
     if (c.null(0))
         throw Error("ORA-02289: sequence does not exist");
     const std::string name = sequenceName(c);
-    const auto v = sequenceQuery(c,
-                                 "UPDATE \"ORA$SEQUENCES\" SET LAST_VALUE = LAST_VALUE + "
-                                 "INCREMENT_BY WHERE NAME = ?1 COLLATE NOCASE RETURNING LAST_VALUE",
-                                 name);
+    SequenceStatementCache local;
+    SequenceStatements &s = statementsFor(c, name, local);
+    // Every step is checked: a value whose increment did not happen must not come out.
+    sqlite3_stmt *next = prepared(c, s.next,
+                                  "UPDATE \"ORA$SEQUENCES\" SET LAST_VALUE = LAST_VALUE + "
+                                  "INCREMENT_BY WHERE NAME = ?1 COLLATE NOCASE",
+                                  name);
+    const int rc = sqlite3_step(next);
+    sqlite3_reset(next);
+    if (rc != SQLITE_DONE)
+        throw Error(sqlite3_errmsg(c.db()));
+    const auto v = sqlite3_changes(c.db()) ? sequenceValue(c, s, name) : std::nullopt;
     if (!v)
         throw Error("ORA-02289: sequence does not exist");
     c.owner().packageState()["CURRVAL:" + name] = Value(*v);
@@ -346,7 +368,8 @@ void oraCurrval(Call &c) {
     auto &state = c.owner().packageState();
     if (auto it = state.find("CURRVAL:" + name); it != state.end())
         return c.resultInteger(it->second.toInteger());
-    if (!sequenceQuery(c, "SELECT 1 FROM \"ORA$SEQUENCES\" WHERE NAME = ?1 COLLATE NOCASE", name))
+    SequenceStatementCache local;
+    if (!sequenceValue(c, statementsFor(c, name, local), name))
         throw Error("ORA-02289: sequence does not exist");
     throw Error("ORA-08002: sequence " + name + ".CURRVAL is not yet defined in this session");
 }
@@ -609,6 +632,11 @@ void setResult(sqlite3_context *ctx, const Value &v) {
     }
 }
 
+
+SequenceStatements::~SequenceStatements() {
+    sqlite3_finalize(next);
+    sqlite3_finalize(value);
+}
 
 void registerBuiltins(sqlite3 *db, Connection &owner) {
     using detail::addBuiltin;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_value;
 struct sqlite3_context;
+struct sqlite3_stmt;
 
 namespace db {
 class Connection;
@@ -24,6 +27,17 @@ void registerBuiltins(sqlite3 *db, Connection &owner);
 Value valueOf(sqlite3_value *v);
 // Sets a function's result; a date-time becomes REAL days marked as a date.
 void setResult(sqlite3_context *ctx, const Value &v);
+
+// The increment of one sequence and the read of the value it left, prepared once.
+struct SequenceStatements {
+    sqlite3_stmt *next = nullptr;
+    sqlite3_stmt *value = nullptr;
+    SequenceStatements() = default;
+    SequenceStatements(const SequenceStatements &) = delete;
+    SequenceStatements &operator=(const SequenceStatements &) = delete;
+    ~SequenceStatements();
+};
+using SequenceStatementCache = std::unordered_map<std::string, SequenceStatements>;
 
 // Registers every function of db::Routines under its mangled name.
 void registerRoutines(sqlite3 *db, Connection &owner);

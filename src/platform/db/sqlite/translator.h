@@ -33,6 +33,7 @@ struct Translation {
     // Types of the outermost SELECT's items (Unknown where not known, empty when '*' is used).
     std::vector<DataType> columnTypes;
     StatementKind kind = StatementKind::Other;
+    bool usesSequence = false; // takes a NEXTVAL
     std::string role, rolePassword; // SET ROLE <role> IDENTIFIED BY <password>
 };
 

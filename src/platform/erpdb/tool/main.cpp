@@ -31,7 +31,10 @@ int main(int argc, char **argv) {
     const std::string command = argv[1], file = argv[2];
     try {
         auto &session = db::Session::defaultSession();
-        const db::Handle h = session.openHandle({"SERVER NAME=" + file, "USER NAME=KORVA"});
+        // Only the commands that make a database may create its file.
+        const bool creates = command == "demo" || command == "generate";
+        const db::Handle h = session.openHandle(
+            {"SERVER NAME=" + file, "USER NAME=KORVA", creates ? "CREATE=1" : "CREATE=0"});
         db::Connection &conn = session.connection(h);
         if (command == "schema") {
             erpdb::createSchema(conn);
