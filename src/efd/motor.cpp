@@ -108,27 +108,29 @@ Vinculo doIrmao(std::string parametro, std::string irmao, std::string coluna, db
 
 Registro *EncontraRegistro(Layout &layout, const std::string &codigo) {
     for (Bloco &b : layout.blocos)
-        for (Passo &p : b.corpo)
-            if (auto *r = std::get_if<Registro>(&p)) {
-                if (r->codigo == codigo)
-                    return r;
-                if (Registro *f = encontra(r->filhos, codigo))
-                    return f;
-            }
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                if (auto *r = std::get_if<Registro>(&p)) {
+                    if (r->codigo == codigo)
+                        return r;
+                    if (Registro *f = encontra(r->filhos, codigo))
+                        return f;
+                }
     return nullptr;
 }
 
 bool RemoveRegistro(Layout &layout, const std::string &codigo) {
     for (Bloco &b : layout.blocos)
-        for (auto p = b.corpo.begin(); p != b.corpo.end(); ++p)
-            if (auto *r = std::get_if<Registro>(&*p)) {
-                if (r->codigo == codigo) {
-                    b.corpo.erase(p);
-                    return true;
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (auto p = passos->begin(); p != passos->end(); ++p)
+                if (auto *r = std::get_if<Registro>(&*p)) {
+                    if (r->codigo == codigo) {
+                        passos->erase(p);
+                        return true;
+                    }
+                    if (remove(r->filhos, codigo))
+                        return true;
                 }
-                if (remove(r->filhos, codigo))
-                    return true;
-            }
     return false;
 }
 
@@ -357,7 +359,6 @@ bool Execucao::escreveAbertura(const Bloco &b) {
     if (!constante)
         q.paramByName("tem_movimento").setAsInteger(temMovimento ? 1 : 0);
     q.open();
-    linhasBloco_ = 0;
     escreveLinha(a.codigo, q, 2);
     IncluirClausulaIN(2, a.codigo, contador(a.codigo));
     const bool comMovimento = q.field(1).asString() == "0";
@@ -387,14 +388,18 @@ void Execucao::escreveFechamento(const Fechamento &f) {
 }
 
 void Execucao::escreveBloco(const Bloco &b) {
+    linhasBloco_ = 0;
+    for (const Passo &p : b.antes)
+        executaPasso(p);
     const bool comMovimento = escreveAbertura(b);
     if (comMovimento || !b.abertura.corpoSoComMovimento)
         for (const Passo &p : b.corpo)
             executaPasso(p);
     escreveFechamento(b.fechamento);
-    for (const Passo &p : b.corpo)
-        if (const auto *r = std::get_if<Registro>(&p))
-            fechaConsultas(*r);
+    for (const auto *passos : {&b.antes, &b.corpo})
+        for (const Passo &p : *passos)
+            if (const auto *r = std::get_if<Registro>(&p))
+                fechaConsultas(*r);
     abertasParaTeste_.clear();
 }
 

@@ -119,6 +119,7 @@ struct Fechamento {
 };
 
 struct Bloco {
+    std::vector<Passo> antes; // before the opener, counted in the block (0000 before 0001)
     Abertura abertura;
     std::vector<Passo> corpo;
     Fechamento fechamento;
