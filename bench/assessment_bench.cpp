@@ -131,8 +131,8 @@ public:
         cur->next();
     }
     void procedures() {
-        const db::Binds period{num("codigo_empresa", kCompany), day("i", start()),
-                               day("f", end()), num("id", id_)};
+        const db::Binds period{num("codigo_empresa", kCompany), day("i", start()), day("f", end()),
+                               num("id", id_)};
         for (const char *p : {"apurar_feef", "apurar_fundersul"})
             conn().execute(std::string("begin korva_fis.pkg_apuracao_icms.") + p +
                                "(codigo_empresa => :codigo_empresa, p_data_inicio => :i, "
@@ -151,7 +151,8 @@ public:
                        period);
         for (const char *p :
              {"pkg_apuracao_icms_st.apurar_icms_st", "pkg_apuracao_difal.apurar_difal"})
-            conn().execute(std::string("begin korva_fis.") + p + "(p_id_apuracao_icms => :id); end;",
+            conn().execute(std::string("begin korva_fis.") + p +
+                               "(p_id_apuracao_icms => :id); end;",
                            {num("id", id_)});
     }
     std::string summary() {
@@ -228,7 +229,8 @@ void generate(const std::string &file, const Options &o, const std::vector<int> 
         std::fflush(stdout);
     }
     if (addAssessment)
-        erpdb::runInTransaction(c, [&] { erpdb::Builder(c).addAssessment(kCompany, kYear, kMonth); });
+        erpdb::runInTransaction(c,
+                                [&] { erpdb::Builder(c).addAssessment(kCompany, kYear, kMonth); });
     s.closeHandle(h);
 }
 
@@ -305,8 +307,8 @@ const char *verdict(bool ok) {
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     Options o;
     if (!parse(argc, argv, o)) {
@@ -321,18 +323,18 @@ int main(int argc, char **argv) {
         const Results twelve = run(twelveFile);
 
         std::printf("\n%d documents a month, about %d items each\n", o.documents, o.items);
-        std::printf("%-22s %12s %12s %8s %14s %14s\n", "step", "1 month s", "12 months s",
-                    "ratio", "1 month MiB", "12 months MiB");
+        std::printf("%-22s %12s %12s %8s %14s %14s\n", "step", "1 month s", "12 months s", "ratio",
+                    "1 month MiB", "12 months MiB");
         auto line = [](const char *name, double a, double b, long ka, long kb) {
-            std::printf("%-22s %12.4f %12.4f %8.2f %14.1f %14.1f\n", name, a, b, b / a,
-                        ka / 1024.0, kb / 1024.0);
+            std::printf("%-22s %12.4f %12.4f %8.2f %14.1f %14.1f\n", name, a, b, b / a, ka / 1024.0,
+                        kb / 1024.0);
         };
         line("floor (indexed sum)", one.floor.seconds, twelve.floor.seconds, one.floor.peakKb,
              twelve.floor.peakKb);
         line("six procedures", one.procedures.seconds, twelve.procedures.seconds,
              one.procedures.peakKb, twelve.procedures.peakKb);
-        line("summary (QryResumo)", one.summary.seconds, twelve.summary.seconds,
-             one.summary.peakKb, twelve.summary.peakKb);
+        line("summary (QryResumo)", one.summary.seconds, twelve.summary.seconds, one.summary.peakKb,
+             twelve.summary.peakKb);
         line("detail form open", one.detail, twelve.detail, one.detailPeakKb, twelve.detailPeakKb);
 
         const double procRatio = twelve.procedures.seconds / one.procedures.seconds;

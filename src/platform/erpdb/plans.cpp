@@ -19,9 +19,8 @@ sqlite3 *handleOf(db::Connection &conn) {
 }
 
 constexpr const char *kDocumentTables[] = {
-    "KORVA_MAT.NOTA_ENTRADA",        "KORVA_MAT.NOTA_SAIDA",
-    "KORVA_MAT.ITEM_ENTRADA",        "KORVA_VEN.ITEM_SAIDA_PRODUTO",
-    "KORVA_MAT.ITEM_NOTA_SERVICO",
+    "KORVA_MAT.NOTA_ENTRADA",       "KORVA_MAT.NOTA_SAIDA",        "KORVA_MAT.ITEM_ENTRADA",
+    "KORVA_VEN.ITEM_SAIDA_PRODUTO", "KORVA_MAT.ITEM_NOTA_SERVICO",
 };
 
 // Every name a document table goes by in `text`: its own and each alias given to it.
@@ -64,10 +63,10 @@ std::vector<std::string> nativePlan(db::Connection &conn, const std::string &nat
     return out;
 }
 
-std::vector<std::string> queryPlan(db::Connection &conn, const std::string &oracleSql) {
+std::string nativeText(db::Connection &conn, const std::string &oracleSql) {
     db::sqlite::SchemaCatalog catalog;
     catalog.load(handleOf(conn));
-    return nativePlan(conn, db::sqlite::translate(oracleSql, catalog).sql);
+    return db::sqlite::translate(oracleSql, catalog).sql;
 }
 
 std::vector<std::string> documentScans(db::Connection &conn, const std::string &nativeSql) {

@@ -13,8 +13,8 @@ namespace erpdb {
 // The plan SQLite chose for a statement in its own dialect, one line per step ("SCAN x",
 // "SEARCH x USING INDEX ...").
 std::vector<std::string> nativePlan(db::Connection &conn, const std::string &nativeSql);
-// The same for a statement in the Oracle dialect, translated as the connection translates it.
-std::vector<std::string> queryPlan(db::Connection &conn, const std::string &oracleSql);
+// A statement in the Oracle dialect as the connection hands it to SQLite.
+std::string nativeText(db::Connection &conn, const std::string &oracleSql);
 
 // The plan lines of `nativeSql` that read a whole document or item table (the headers, the
 // three item tables), whatever alias the statement or a view gave them.
