@@ -130,7 +130,7 @@ TEST_F(DocumentPlansTest, AFileOfTheEarlierSchemaGetsTheIndexesAndTheNewViews) {
 
     erpdb::createSchema(conn());
 
-    EXPECT_EQ(erpdb::schemaVersion(conn()), 3);
+    EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
                      "'KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO'")
                   .toInteger(),
