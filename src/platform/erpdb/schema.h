@@ -52,6 +52,8 @@ std::vector<TableDef> documentTables();
 std::vector<ViewDef> documentViews();
 // INSTEAD OF triggers that make the combined document views writable.
 std::vector<std::string> documentTriggers();
+// Recomputes the totals the triggers keep on the notes (a file of an earlier build has none).
+std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
 
 void registerUtilityFunctions();
