@@ -31,8 +31,9 @@ protected:
         for (char &c : nome)
             if (c == '/')
                 c = '_';
+        // The process id too: test runs of other checkouts share the temporary directory.
         arquivo =
-            ::testing::TempDir() + "assessment_" + nome + "_" + std::to_string(::getpid()) + ".db";
+            ::testing::TempDir() + "assessment_" + nome + "_" + std::to_string(getpid()) + ".db";
         std::remove(arquivo.c_str());
         abre("KORVA");
     }
