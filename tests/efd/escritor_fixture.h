@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,8 @@ protected:
         database->setHandle(handle);
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(nome.begin(), nome.end(), '/', '_');
-        pasta = std::filesystem::path(::testing::TempDir()) / ("efd_" + nome);
+        pasta = std::filesystem::path(::testing::TempDir()) /
+                ("efd_" + nome + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(pasta);
         caminho = (pasta / "EFD-02.txt").string();
         responder = std::make_unique<ui::ScopedResponder>([this](const ui::DialogRequest &r) {
