@@ -93,20 +93,21 @@ TEST_P(Deducoes, BringTheTaxToPayToZeroAtMostAndNeverAddToTheCreditCarried) {
     nota(false, 2556, 0, 0, {{"VALOR_ICMS_INTER_UF_DESTINO", c.credito}});
     executa("pkg_apuracao_icms_st.apurar_icms_st", marco);
     executa("pkg_apuracao_difal.apurar_difal", marco);
-    const long st = scalar("SELECT ID_APURACAO_ICMS_ST FROM KORVA_FIS.APURACAO_ICMS_ST").toInteger();
+    const long st =
+        scalar("SELECT ID_APURACAO_ICMS_ST FROM KORVA_FIS.APURACAO_ICMS_ST").toInteger();
     const long difal = scalar("SELECT ID_APURACAO_DIFAL FROM KORVA_FIS.APURACAO_DIFAL WHERE "
                               "ORIGEM = 'D'")
                            .toInteger();
     builder().addAdjustment(marco, deducao, c.deducao);
     builder().insert("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", 1},
-                                                        {"ID_APURACAO_ICMS_ST", st},
-                                                        {"ID_APURACAO_ICMS", marco},
-                                                        {"ID_HISTORICO_ICMS", deducao},
-                                                        {"VALOR", c.deducao}});
+                                                         {"ID_APURACAO_ICMS_ST", st},
+                                                         {"ID_APURACAO_ICMS", marco},
+                                                         {"ID_HISTORICO_ICMS", deducao},
+                                                         {"VALOR", c.deducao}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 1},
-                                                      {"ID_APURACAO_DIFAL", difal},
-                                                      {"ID_HISTORICO_ICMS", deducao},
-                                                      {"VALOR", c.deducao}});
+                                                       {"ID_APURACAO_DIFAL", difal},
+                                                       {"ID_HISTORICO_ICMS", deducao},
+                                                       {"VALOR", c.deducao}});
     executa("pkg_apuracao_difal.apurar_difal", marco);
 
     auto icms = linha(apuracao::kSqlQryResumo,
@@ -121,8 +122,7 @@ TEST_P(Deducoes, BringTheTaxToPayToZeroAtMostAndNeverAddToTheCreditCarried) {
     } livros[] = {
         {"ICMS", n(icms["IMPOSTO_RECOLHER_ICMS"]), n(icms["SALDOCR_TRANS_SEGUINTE_ICMS"])},
         {"ICMS ST", n(icmsSt["IMPOSTO_RECOLHER_ICMS"]), n(icmsSt["SALDOCR_TRANS_SEGUINTE_ICMS"])},
-        {"DIFAL", n(difalSp["IMPOSTO_RECOLHER_DIFAL"]),
-         n(difalSp["SALDOCR_TRANS_SEGUINTE_DIFAL"])},
+        {"DIFAL", n(difalSp["IMPOSTO_RECOLHER_DIFAL"]), n(difalSp["SALDOCR_TRANS_SEGUINTE_DIFAL"])},
     };
     for (const Livro &l : livros) {
         SCOPED_TRACE(l.nome);

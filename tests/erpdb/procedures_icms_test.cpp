@@ -190,7 +190,8 @@ protected:
         companies();
         auto b = build();
         credit = b.addHistory(historyData("Crédito presumido abate", "C", "", false));
-        returned = b.addHistory(historyData("Estorno crédito presumido devoluções", "D", "MS000002"));
+        returned =
+            b.addHistory(historyData("Estorno crédito presumido devoluções", "D", "MS000002"));
         month = b.addAssessment(1, 2024, 5, {{"ID_HISTORICO_ICMS", returned}});
         // Hand computation of May 2024 (companies 1 and 2 share the CNPJ; 3 does not):
         //   sales credits, history `credit`, code MS020001: 120.00 (10/05, code 1)

@@ -65,8 +65,7 @@ std::vector<Entry> returnedSales(db::Connection &c, const Assessment &target,
     auto r = fetchOne(c,
                       "SELECT NVL(SUM(NVL(E.VALOR_CREDITO_PRESUMIDO, 0)), 0) VALOR FROM "
                       "KORVA_FIS.V_NOTA_ENTRADA_ICMS E WHERE " +
-                          documentScope(companies, "E", false, mainId) + " AND " +
-                          salesReturn("E"),
+                          documentScope(companies, "E", false, mainId) + " AND " + salesReturn("E"),
                       period);
     const double value = r ? money(r->number("VALOR")) : 0;
     if (value == 0)

@@ -99,9 +99,9 @@ void apurarIcmsSt(db::ProcedureCall &call) {
                                   documentScope(b.a.companies, "S", true, 0) + " GROUP BY S.UF",
                               b.period()))
         states[r.text("UF")].out = money(r.number("V"));
-    // The substitute's own credits in a state are the ST of the sales returned from it and of
-    // the refunds it grants there (CFOP 1.603/2.603). ST a supplier retained on a purchase was
-    // paid to the supplier's state on the company's behalf: it is no credit of this book.
+    // The substitute's credits in a state are the ST of its own sales returned from there and
+    // of the refunds of ST recorded from there (CFOP 1.603/2.603). ST a supplier retained on a
+    // purchase was the supplier's to pay: it is no credit of this book.
     const std::string ret = salesReturn("E");
     const std::string refund = "(SUBSTR(E.CFOP, 1, 1) IN ('1', '2') AND SUBSTR(E.CFOP, 2, 3) = "
                                "'603')";
@@ -255,6 +255,7 @@ void apurarDifal(db::ProcedureCall &call) {
         const double credit = db::numbers::clean(f.in + s.debitReversals + s.otherCredits +
                                                  f.returns + f.previousCredit);
         const double balance = money(debit - credit);
+        const double toPay = balance > 0 ? std::max(money(balance - s.deductions), 0.0) : balance;
         const bool fcp = origin == "F";
         c.execute(
             "UPDATE KORVA_FIS.APURACAO_DIFAL SET VALOR_SAIDA_DIFAL = :SAIDA_DIFAL, "
@@ -271,8 +272,7 @@ void apurarDifal(db::ProcedureCall &call) {
                    {"SALDO", f.previousCredit},
                    {"DEVOLUCAO", f.returns},
                    {"DEVEDOR", std::max(balance, 0.0)},
-                   {"RECOLHER", balance > 0 ? std::max(money(balance - s.deductions), 0.0)
-                                            : balance},
+                   {"RECOLHER", toPay},
                    {"OBRIGACAO",
                     parameters[fcp ? "ID_TABELA_OBRIGACAO_FCP" : "ID_TABELA_OBRIGACAO_DIFAL"]},
                    {"RECEITA", parameters[fcp ? "CODIGO_RECEITA_FCP" : "CODIGO_RECEITA_DIFAL"]},
