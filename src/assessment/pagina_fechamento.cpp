@@ -264,6 +264,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     data->setReadOnly(true);
     gf->addWidget(data, 1, 1);
     btnReabrir = new ui::Button(fechamento, "btnReabrir", "Fechar");
+    btnReabrir->onClick = [this] { btnReabrirClick(); };
     gf->addWidget(btnReabrir, 2, 0, 1, 2);
     meio->addWidget(fechamento);
 
