@@ -4,6 +4,8 @@
 
 namespace apuracao {
 
+// Deductions lower a tax to pay down to 0 at most; only credits above the debits are carried to
+// the next period, so a deduction larger than the balance due is no credit (ICMS and IPI alike).
 // The period's documents are read once for each view (SA, EN), all their sums in one pass.
 const char *const kSqlQryResumo = R"(SELECT T.*,
        CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - T.TOTAL_CREDITO_IMPOSTO_ICMS > 0
@@ -16,9 +18,8 @@ const char *const kSqlQryResumo = R"(SELECT T.*,
        CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI - T.DEDUCAO_IPI > 0
             THEN T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI - T.DEDUCAO_IPI
             ELSE 0 END IMPOSTO_RECOLHER_IPI,
-       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS < 0
-            THEN ABS(T.TOTAL_DEBITO_IMPOSTO_ICMS - T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS)
-            ELSE 0 END SALDOCR_TRANS_SEGUINTE_ICMS,
+       CASE WHEN T.TOTAL_CREDITO_IMPOSTO_ICMS - T.TOTAL_DEBITO_IMPOSTO_ICMS > 0
+            THEN T.TOTAL_CREDITO_IMPOSTO_ICMS - T.TOTAL_DEBITO_IMPOSTO_ICMS ELSE 0 END SALDOCR_TRANS_SEGUINTE_ICMS,
        CASE WHEN T.TOTAL_CREDITO_IMPOSTO_IPI - T.TOTAL_DEBITO_IMPOSTO_IPI > 0
             THEN T.TOTAL_CREDITO_IMPOSTO_IPI - T.TOTAL_DEBITO_IMPOSTO_IPI ELSE 0 END SALDOCR_TRANS_SEGUINTE_IPI,
        0 DEVOLUCAO_ICMS,

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "assessment/resumo_sql.h"
 #include "erpdb/demo.h"
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
@@ -84,9 +85,12 @@ protected:
 
 TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
     abreFechamento(1, [this](TF_ApuracaoIcmsIPIDetalhe &d) {
-        // Both codes of the CNPJ: debits of the outgoing notes, February's credit carried.
+        // Both codes of the CNPJ: debits of the outgoing notes; credits of the electricity,
+        // the freight, the packaging and the sales return; February's credit carried.
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_DEBITOIcms"), "106.421,01");
+        EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_CREDITOIcms"), "47.892,60");
         EXPECT_EQ(texto(d, "txtSALDO_CREDOR_ICMSIcms"), "18.432,17");
+        EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_ICMSIcms"), "40.096,24");
         // FUNDERSUL: 1,5% of the cattle bought in the state (2.125.230,00), paid apart.
         EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "31.878,45");
 
@@ -98,7 +102,7 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
         };
         for (const Aba &a : {
                  // The ST retained on the sale to São Paulo.
-                 Aba{"ICMS ST", d.tabIcmsSt, d.dcgICMSST, "5.312,00", ""},
+                 Aba{"ICMS ST", d.tabIcmsSt, d.dcgICMSST, "21.912,00", ""},
                  // The consumer in São Paulo: 6% and 2% of 1.598,00, with the company's codes.
                  Aba{"DIFAL", d.tabDifal, d.DBCtrlGrid1, "95,88", "100102"},
                  Aba{"FCP", d.tabFcp, d.grdFCP, "31,96", "100129"},
@@ -165,4 +169,50 @@ TEST_F(DemonstracaoCalculada, TheFundeinfraTabProposesTheStoredDueDateElseTheCom
             EXPECT_EQ(g.texto(0, kImpostoRecolher), c.valor);
         });
     }
+}
+
+TEST_F(DemonstracaoCalculada, FebruarysClosedTotalsAreWhatItsBookComputes) {
+    const long fevereiro = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                                  "CODIGO_EMPRESA = 1 AND MES = 2")
+                               .toInteger();
+    auto livro =
+        conn().query(apuracao::kSqlQryResumo,
+                     {dia("DATA_INICIAL", data(2024, 2, 1)), dia("DATA_FINAL", data(2024, 2, 29)),
+                      num("CODIGO_EMPRESA", 1), num("ID_APURACAO", fevereiro)});
+    ASSERT_TRUE(livro->next());
+    auto coluna = [&](const std::string &nome) {
+        for (int i = 0; i < livro->columnCount(); ++i)
+            if (livro->column(i).name == nome)
+                return livro->value(i).toFloat();
+        ADD_FAILURE() << nome;
+        return -1.0;
+    };
+    // The closing's copy: record column, book column, the figure worked by hand.
+    const std::tuple<const char *, const char *, double> copiados[] = {
+        {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO", 25835.83},
+        {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO", 44268.00},
+        {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS", 25835.83},
+        {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS", 44268.00},
+        {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS", 0},
+        {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS", 0},
+        {"DEDUCAO", "DEDUCAO_ICMS", 0},
+        {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS", 0},
+        {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS", 0},
+        {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS", 0},
+        {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS", 18432.17},
+    };
+    for (const auto &[registro, resumo, valor] : copiados) {
+        SCOPED_TRACE(registro);
+        EXPECT_DOUBLE_EQ(coluna(resumo), valor);
+        EXPECT_DOUBLE_EQ(scalar(std::string("SELECT ") + registro +
+                                " FROM KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+                                std::to_string(fevereiro))
+                             .toFloat(),
+                         valor);
+    }
+    EXPECT_EQ(conta("KORVA_FIS.APURACAO_IPI",
+                    "SALDO_CREDOR_TRANSPORTAR = 0 AND DATA_FECHAMENTO IS NOT NULL AND "
+                    "ID_APURACAO_IPI = " +
+                        std::to_string(fevereiro)),
+              1);
 }

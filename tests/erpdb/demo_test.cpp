@@ -45,6 +45,32 @@ TEST_F(DemoTest, EveryViewAnswersWithRowsOfTheMonth) {
         EXPECT_GT(scalar(c.sql).toInteger(), 0) << c.what;
 }
 
+TEST_F(DemoTest, EveryDocumentAddsUpAsTheTaxRulesSay) {
+    // Each case counts the rows that break one rule.
+    struct Case {
+        const char *rule, *sql;
+    } cases[] = {
+        {"a note's total is what its items add to the accounting value",
+         "SELECT COUNT(*) FROM KORVA_NFE.NOTA_FISCAL N WHERE N.VALOR_TOTAL IS NULL OR "
+         "ABS(N.VALOR_TOTAL - (SELECT SUM(I.VALOR_CONTABIL) FROM KORVA_NFE.ITEM_NOTA I WHERE "
+         "I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) > 0.001"},
+        {"ST is the rate on the ST base less the operation's own ICMS",
+         "SELECT COUNT(*) FROM KORVA_NFE.ITEM_NOTA WHERE NVL(VALOR_ICMS_ST, 0) <> 0 AND "
+         "ABS(VALOR_ICMS_ST - (ROUND(BASE_CALCULO_ICMS_ST * ALIQUOTA_ICMS_ST / 100, 2) - "
+         "VALOR_ICMS)) > 0.001"},
+        {"a rate differential only on goods for use or fixed assets, which take no credit",
+         "SELECT COUNT(*) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS WHERE "
+         "NVL(VALOR_ICMS_DIFERENCIAL, 0) <> 0 AND (NVL(VALOR_ICMS, 0) <> 0 OR "
+         "SUBSTR(TO_CHAR(CFOP), 2, 3) NOT IN ('551', '556'))"},
+        {"ICMS is the rate on the base",
+         "SELECT COUNT(*) FROM KORVA_NFE.ITEM_NOTA WHERE "
+         "ABS(NVL(VALOR_ICMS, 0) - ROUND(NVL(BASE_CALCULO_ICMS, 0) * NVL(ALIQUOTA_ICMS, 0) / "
+         "100, 2)) > 0.001"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scalar(c.sql).toInteger(), 0) << c.rule;
+}
+
 TEST_F(DemoTest, TwoCodesShareACnpjAndTheThirdStandsAlone) {
     EXPECT_EQ(column("SELECT MIN(CODIGO_EMPRESA) || ':' || COUNT(*) FROM KORVA_FIS.EMPRESA "
                      "GROUP BY TRIM(CGC) ORDER BY 1"),

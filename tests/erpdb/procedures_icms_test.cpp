@@ -190,14 +190,16 @@ protected:
         companies();
         auto b = build();
         credit = b.addHistory(historyData("Crédito presumido abate", "C", "", false));
-        returned = b.addHistory(historyData("Estorno crédito presumido devoluções", "D"));
+        returned =
+            b.addHistory(historyData("Estorno crédito presumido devoluções", "D", "MS000002"));
         month = b.addAssessment(1, 2024, 5, {{"ID_HISTORICO_ICMS", returned}});
         // Hand computation of May 2024 (companies 1 and 2 share the CNPJ; 3 does not):
         //   sales credits, history `credit`, code MS020001: 120.00 (10/05, code 1)
         //     + 80.55 (12/05, code 2) = 200.55
         //   code MS020002: 30.10 (20/05, code 2)
         //   not counted: 999.00 of company 3, 500.00 of a cancelled note, 50.00 in June
-        //   returned sales (CFOP 1202, 25/05, code 2), code MS020001: 15.25 -> debit entry
+        //   returned sales (CFOP 1202, 25/05, code 2), credit codes MS020001 15.25 and MS020002
+        //     4.75 -> one debit entry of 20.00 under the returned-sales history's code MS000002
         sale(1, may(10), customerMs, 120.00, credit, "MS020001");
         sale(2, may(12), customerMs, 80.55, credit, "MS020001");
         sale(2, may(20), customerMs, 30.10, credit, "MS020002");
@@ -214,7 +216,10 @@ protected:
         i.unitPrice = 100;
         i.extra = {{"VALOR_CREDITO_PRESUMIDO", 15.25},
                    {"COD_AJUSTE_PRESUMIDO_APURACAO", "MS020001"}};
-        build().addIncoming(n, {i});
+        erpdb::ItemData other = i;
+        other.extra = {{"VALOR_CREDITO_PRESUMIDO", 4.75},
+                       {"COD_AJUSTE_PRESUMIDO_APURACAO", "MS020002"}};
+        build().addIncoming(n, {i, other});
     }
     long credit = 0, returned = 0, month = 0;
 };
@@ -232,7 +237,7 @@ TEST_F(IcmsEntries, AutomaticEntriesSumTheCreditsOfEveryCodeOfTheCnpj) {
         const char *code;
         double value;
     } expected[] = {
-        {credit, "MS020001", 200.55}, {credit, "MS020002", 30.10}, {returned, "MS020001", 15.25}};
+        {credit, "MS020001", 200.55}, {credit, "MS020002", 30.10}, {returned, "MS000002", 20.00}};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const Item &e = all[i + 1];
@@ -324,7 +329,7 @@ TEST_F(IcmsEntries, APartialsEntriesAreCopiedIntoTheMonthAndNotCountedTwice) {
     const long typed = build().addAdjustment(partial, returned, 7.00, {{"CODIGO_AJUSTE", "X1"}});
 
     // The partial 01-15/05 sees the 10/05 and 12/05 credits (200.55); the month then leaves
-    // those days out: 30.10 (20/05) and the 15.25 return (25/05).
+    // those days out: 30.10 (20/05) and the 20.00 return (25/05).
     gerarApuracaoIcms(month, partial, may(1), may(15));
     gerarApuracaoIcms(month, 0, may(1), may(31));
 
@@ -345,14 +350,14 @@ TEST_F(IcmsEntries, APartialsEntriesAreCopiedIntoTheMonthAndNotCountedTwice) {
     auto monthOwn = entries(month, "ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL");
     ASSERT_EQ(monthOwn.size(), 2u);
     EXPECT_DOUBLE_EQ(monthOwn[0].value, 30.10);
-    EXPECT_DOUBLE_EQ(monthOwn[1].value, 15.25);
+    EXPECT_DOUBLE_EQ(monthOwn[1].value, 20.00);
 
     // The summary's rule (the month and its partials, copies left out) gives the month's
-    // figures once: 200.55 + 7.00 + 30.10 + 15.25.
+    // figures once: 200.55 + 7.00 + 30.10 + 20.00.
     EXPECT_DOUBLE_EQ(number("SELECT SUM(VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE "
                             "ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL AND ID_APURACAO_ICMS IN (" +
                             std::to_string(month) + ", " + std::to_string(partial) + ")"),
-                     252.90);
+                     257.65);
 
     // A copy keeps its key while its entry lives, and leaves with it.
     exec("UPDATE KORVA_FIS.APURACAO_ICMS_ITEM SET VALOR = 8 WHERE ID_APURACAO_ICMS_ITEM = " +

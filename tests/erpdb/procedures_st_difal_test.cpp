@@ -67,7 +67,8 @@ protected:
         pr = b.addEntity(entity("Cliente PR", "33444555000163", "PR"));
         april = b.addAssessment(1, 2024, 4);
         month = b.addAssessment(1, 2024, 5);
-        // Carried from April: ST credit 7.77 in SP; DIFAL credit 3.00 in PR (a negative tax).
+        // Carried from April: ST credit 7.77 in SP; DIFAL credit 3.00 in PR (a negative tax, as
+        // computed) and 1.10 in SP (as April's closing wrote it back, its tax to pay 0).
         b.insert("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", 901},
                                                 {"ID_APURACAO_ICMS", april},
                                                 {"UF", "SP"},
@@ -77,12 +78,19 @@ protected:
                                               {"UF", "PR"},
                                               {"ORIGEM", "D"},
                                               {"IMPOSTO_RECOLHER", -3.00}});
+        b.insert("KORVA_FIS.APURACAO_DIFAL", {{"ID_APURACAO_DIFAL", 902},
+                                              {"ID_APURACAO_ICMS", april},
+                                              {"UF", "SP"},
+                                              {"ORIGEM", "D"},
+                                              {"IMPOSTO_RECOLHER", 0.0},
+                                              {"SALDO_CREDOR_TRANSPORTAR", 1.10}});
         // May 2024 (codes 1 and 2 share the CNPJ, code 3 does not count):
         //   out  SP  ST 100.00 + 50.50 (code 1) + 9.50 (code 2); DIFAL dest 40.00, FCP 8.00
         //   out  PR  ST 20.00; DIFAL dest 12.34, origin share 1.00 (for MS)
         //   out  SP  code 3: ST 500.00, DIFAL 70.00 -- ignored
         //   in   SP  return of a sale (CFOP 2202): ST 10.00, DIFAL dest 4.00, FCP 0.80
-        //   in   PR  purchase (CFOP 2102): ST 5.00
+        //   in   PR  purchase (CFOP 2102): ST 5.00 the supplier retained -- no credit
+        //   in   PR  refund of ST (CFOP 2603): 3.25
         sell(1, sp, 5, 100.00,
              {{"VALOR_ICMS_INTER_UF_DESTINO", 40.00}, {"VALOR_COMBATE_POBREZA", 8.00}});
         sell(1, sp, 6, 50.50, {});
@@ -93,6 +101,7 @@ protected:
         receive(2, sp, 2202, 10.00,
                 {{"VALOR_ICMS_INTER_UF_DESTINO", 4.00}, {"VALOR_COMBATE_POBREZA", 0.80}});
         receive(1, pr, 2102, 5.00, {});
+        receive(2, pr, 2603, 3.25, {});
     }
 
     void sell(int company, long customer, int day, double st, const erpdb::Columns &extra) {
@@ -157,7 +166,7 @@ TEST_F(StateBooks, StBookHasOneRowPerStateOfTheCnpj) {
     struct Expected {
         const char *uf;
         double out, in, returns, previous;
-    } expected[] = {{"SP", 160.00, 0, 10.00, 7.77}, {"PR", 20.00, 5.00, 0, 0}};
+    } expected[] = {{"SP", 160.00, 0, 10.00, 7.77}, {"PR", 20.00, 3.25, 0, 0}};
     for (const Expected &e : expected) {
         SCOPED_TRACE(e.uf);
         auto &r = st[e.uf];
@@ -220,12 +229,12 @@ TEST_F(StateBooks, APartialBookCoversItsDaysAndBringsNoCreditForward) {
 TEST_F(StateBooks, DifalRowsFillTheirOwnColumnsAndStoreTheBalance) {
     run("pkg_apuracao_difal.apurar_difal", month);
     auto difal = rows("KORVA_FIS.APURACAO_DIFAL", month);
-    // SP D: 40.00 - 4.00 returned = 36.00; SP F: 8.00 - 0.80 = 7.20;
+    // SP D: 40.00 - 4.00 returned - 1.10 carried = 34.90; SP F: 8.00 - 0.80 = 7.20;
     // PR D: 12.34 - 3.00 carried = 9.34; MS D: the origin share 1.00. No PR FCP row.
     struct Expected {
         const char *key;
         double out, returns, previous, balance;
-    } expected[] = {{"SPD", 40.00, 4.00, 0, 36.00},
+    } expected[] = {{"SPD", 40.00, 4.00, 1.10, 34.90},
                     {"SPF", 8.00, 0.80, 0, 7.20},
                     {"PRD", 12.34, 0, 3.00, 9.34},
                     {"MSD", 1.00, 0, 0, 1.00}};
@@ -262,8 +271,8 @@ TEST_F(StateBooks, DifalRecomputationKeepsKeysAndTypedDataAndCountsTheEntries) {
     exec("UPDATE KORVA_FIS.APURACAO_DIFAL SET CODIGO_RECEITA_EFD = '100102' WHERE "
          "ID_APURACAO_DIFAL = " +
          spKey.toString());
-    // SP D entries: other debit 2.50, deduction 50.00. Balance 36.00 + 2.50 = 38.50; tax to pay
-    // 38.50 - 50.00 = -11.50, the credit the next month carries.
+    // SP D entries: other debit 2.50, deduction 50.00. Balance 34.90 + 2.50 = 37.40; the
+    // deduction brings the tax to pay to 0 and carries nothing (it is no credit).
     for (auto [hist, value] : {std::pair{d, 2.50}, std::pair{h, 50.00}})
         exec(
             "INSERT INTO KORVA_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL, "
@@ -278,8 +287,8 @@ TEST_F(StateBooks, DifalRecomputationKeepsKeysAndTypedDataAndCountsTheEntries) {
     EXPECT_EQ(again["SPD"]["ID_APURACAO_DIFAL"], spKey);
     EXPECT_EQ(again["SPD"]["CODIGO_RECEITA_EFD"], db::Value("100102"));
     EXPECT_DOUBLE_EQ(n(again["SPD"]["ID_TABELA_OBRIGACAO_ICMS"]), 3);
-    EXPECT_DOUBLE_EQ(n(again["SPD"]["SALDO_DEVEDOR"]), 38.50);
-    EXPECT_DOUBLE_EQ(n(again["SPD"]["IMPOSTO_RECOLHER"]), -11.50);
+    EXPECT_DOUBLE_EQ(n(again["SPD"]["SALDO_DEVEDOR"]), 37.40);
+    EXPECT_DOUBLE_EQ(n(again["SPD"]["IMPOSTO_RECOLHER"]), 0);
     EXPECT_EQ(again["PRD"]["CODIGO_RECEITA_EFD"], db::Value("100110"));
     EXPECT_TRUE(again["SPF"]["CODIGO_RECEITA_EFD"].isNull());
     for (const auto &[key, r] : first)

@@ -102,8 +102,38 @@ long Builder::addEntity(const EntityData &e) {
     return id;
 }
 
+namespace {
+
+// The amounts an item derives when they are not given.
+struct ItemAmounts {
+    double total, icmsBase, icms, ipi, accounting;
+};
+
+ItemAmounts amountsOf(const ItemData &it) {
+    ItemAmounts a;
+    a.total = round2(it.quantity * it.unitPrice - it.discount);
+    a.icmsBase = it.icmsBase.value_or(it.icmsRate > 0 ? a.total : 0);
+    a.icms = it.icmsValue.value_or(round2(a.icmsBase * it.icmsRate / 100));
+    a.ipi = it.ipiValue.value_or(round2(a.total * it.ipiRate / 100));
+    const double expenses =
+        it.extra.count("DESPESAS_ACESSORIAS") ? it.extra.at("DESPESAS_ACESSORIAS").toFloat() : 0.0;
+    a.accounting = round2(a.total + a.ipi + it.stValue + expenses);
+    return a;
+}
+
+// The note's total: what its items add to the accounting value (goods, IPI, ST, expenses).
+double noteTotal(const std::vector<ItemData> &items, const std::vector<ItemData> &services = {}) {
+    double sum = 0;
+    for (const auto *list : {&items, &services})
+        for (const ItemData &it : *list)
+            sum += amountsOf(it).accounting;
+    return round2(sum);
+}
+
+} // namespace
+
 long Builder::addNote(const std::string &header, const std::string &key, const std::string &seq,
-                      const NoteData &n, bool incoming) {
+                      const NoteData &n, bool incoming, double total) {
     const long id = nextval(seq);
     const bool electronic = n.model == "55" || n.model == "65" || n.model == "57";
     Columns cols{{key, id},
@@ -119,7 +149,8 @@ long Builder::addNote(const std::string &header, const std::string &key, const s
                  {"SITUACAO", n.situation},
                  {"SITUACAO_NFE", electronic ? (n.situation == "N" ? "A" : n.situation) : ""},
                  {"FORMA_EMISSAO", "1"},
-                 {"EMISSAO_PROPRIA", (incoming ? n.ownIssue : true) ? 1 : 0}};
+                 {"EMISSAO_PROPRIA", (incoming ? n.ownIssue : true) ? 1 : 0},
+                 {"VALOR_TOTAL", total}};
     if (n.category)
         cols[incoming ? "SEQUENCIAL_CATEGORIA_ENTRADA" : "CATEGORIA"] = *n.category;
     for (const auto &[k, v] : n.extra)
@@ -130,12 +161,7 @@ long Builder::addNote(const std::string &header, const std::string &key, const s
 
 void Builder::addItem(const std::string &table, const std::string &key, long note, int index,
                       const ItemData &it) {
-    const double total = round2(it.quantity * it.unitPrice - it.discount);
-    const double icmsBase = it.icmsBase.value_or(it.icmsRate > 0 ? total : 0);
-    const double icms = it.icmsValue.value_or(round2(icmsBase * it.icmsRate / 100));
-    const double ipi = it.ipiValue.value_or(round2(total * it.ipiRate / 100));
-    const double expenses =
-        it.extra.count("DESPESAS_ACESSORIAS") ? it.extra.at("DESPESAS_ACESSORIAS").toFloat() : 0.0;
+    const auto [total, icmsBase, icms, ipi, accounting] = amountsOf(it);
     Columns cols{{"ID_ITEM_NOTA", nextval("KORVA_NFE.SQ_ITEM_NOTA")},
                  {key, note},
                  {"SEQUENCIA", index},
@@ -148,7 +174,7 @@ void Builder::addItem(const std::string &table, const std::string &key, long not
                  {"VALOR_UNITARIO", it.unitPrice},
                  {"VALOR_DESCONTO", it.discount},
                  {"TOTAL_ITEM", total},
-                 {"VALOR_CONTABIL", round2(total + ipi + it.stValue + expenses)},
+                 {"VALOR_CONTABIL", accounting},
                  {"CFOP", it.cfop},
                  {"CST_ICMS", it.cstIcms},
                  {"BASE_CALCULO_ICMS", icmsBase},
@@ -168,7 +194,7 @@ void Builder::addItem(const std::string &table, const std::string &key, long not
 
 long Builder::addIncoming(const NoteData &n, const std::vector<ItemData> &items) {
     const long id = addNote("KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA",
-                            "KORVA_MAT.SQ_NOTA_ENTRADA", n, true);
+                            "KORVA_MAT.SQ_NOTA_ENTRADA", n, true, noteTotal(items));
     int i = 0;
     for (const auto &it : items)
         addItem("KORVA_MAT.ITEM_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", id, ++i, it);
@@ -178,7 +204,7 @@ long Builder::addIncoming(const NoteData &n, const std::vector<ItemData> &items)
 long Builder::addOutgoing(const NoteData &n, const std::vector<ItemData> &items,
                           const std::vector<ItemData> &services) {
     const long id = addNote("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA",
-                            "KORVA_MAT.SQ_NOTA_SAIDA", n, false);
+                            "KORVA_MAT.SQ_NOTA_SAIDA", n, false, noteTotal(items, services));
     int i = 0;
     for (const auto &it : items)
         addItem("KORVA_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_NOTA_SAIDA", id, ++i, it);

@@ -42,7 +42,7 @@ struct EntityData {
 
 // One item. Totals left empty are derived: TOTAL_ITEM = quantity × unit price − discount,
 // the ICMS base the item total, each tax value base × rate, VALOR_CONTABIL the item total plus
-// IPI, ST and expenses.
+// IPI, ST and expenses. The note's VALOR_TOTAL is the sum of its items' VALOR_CONTABIL.
 struct ItemData {
     int material = 1;
     std::string description = "Item";
@@ -114,7 +114,7 @@ public:
 
 private:
     long addNote(const std::string &header, const std::string &key, const std::string &seq,
-                 const NoteData &n, bool incoming);
+                 const NoteData &n, bool incoming, double total);
     void addItem(const std::string &table, const std::string &key, long note, int index,
                  const ItemData &item);
 

@@ -1,7 +1,7 @@
 // The demonstration database: a fictional meat-processing group. Companies 1 and 2 share one
 // CNPJ in Mato Grosso do Sul (assessed together under 1); company 3 has its own CNPJ in Goiás.
-// March 2024 (layout 018) holds the documents; its assessments are created and still open,
-// February's of company 1 is closed with a credit to carry.
+// March 2024 (layout 018) holds the documents; its assessments are created and still open.
+// February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
 
 #include "builders.h"
@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kYear = 2024, kMonth = 3;
 
-db::DateTime day(int d) {
-    return db::dates::encode(kYear, kMonth, d);
+db::DateTime day(int d, int month = kMonth) {
+    return db::dates::encode(kYear, month, d);
 }
 
 struct Materials {
@@ -34,6 +34,7 @@ struct Materials {
         Energia = 1009,
         Frete = 1010,
         Desossa = 1011,
+        Luva = 1012,
     };
 };
 
@@ -100,25 +101,28 @@ void addReferenceData(Builder &b) {
     for (const auto &[code, text] : classes)
         b.insert("KORVA_FIS.EFD_CLAS_ESTABELECIMENTO", {{"CODIGO", code}, {"DESCRICAO", text}});
 
-    const std::tuple<int, const char *, const char *, const char *> materials[] = {
-        {Materials::Boi, "Boi gordo para abate", "01022990", "CB"},
-        {Materials::Carcaca, "Carcaça bovina resfriada", "02012010", "KG"},
-        {Materials::Alcatra, "Alcatra bovina resfriada", "02013000", "KG"},
-        {Materials::Picanha, "Picanha bovina congelada", "02023000", "KG"},
-        {Materials::Costela, "Costela bovina congelada", "02022090", "KG"},
-        {Materials::Couro, "Couro bovino salgado", "41015000", "UN"},
-        {Materials::Sebo, "Sebo bovino industrial", "15021011", "KG"},
-        {Materials::Embalagem, "Embalagem plástica a vácuo", "39232190", "UN"},
-        {Materials::Energia, "Energia elétrica", "27160000", "KWH"},
-        {Materials::Frete, "Serviço de transporte de carga", "00000000", "UN"},
-        {Materials::Desossa, "Serviço de desossa", "00000000", "UN"},
+    // EFD item types: 01 raw material, 02 packaging, 04 finished product, 05 by-product,
+    // 07 use and consumption, 09 service, 10 other inputs.
+    const std::tuple<int, const char *, const char *, const char *, const char *> materials[] = {
+        {Materials::Boi, "Boi gordo para abate", "01022990", "CB", "01"},
+        {Materials::Carcaca, "Carcaça bovina resfriada", "02012010", "KG", "04"},
+        {Materials::Alcatra, "Alcatra bovina resfriada", "02013000", "KG", "04"},
+        {Materials::Picanha, "Picanha bovina congelada", "02023000", "KG", "04"},
+        {Materials::Costela, "Costela bovina congelada", "02022090", "KG", "04"},
+        {Materials::Couro, "Couro bovino salgado", "41015000", "UN", "05"},
+        {Materials::Sebo, "Sebo bovino industrial", "15021011", "KG", "05"},
+        {Materials::Embalagem, "Embalagem plástica a vácuo", "39232190", "UN", "02"},
+        {Materials::Energia, "Energia elétrica", "27160000", "KWH", "10"},
+        {Materials::Frete, "Serviço de transporte de carga", "00000000", "UN", "09"},
+        {Materials::Desossa, "Serviço de desossa", "00000000", "UN", "09"},
+        {Materials::Luva, "Luva de malha de aço inox", "73262000", "UN", "07"},
     };
-    for (const auto &[code, name, ncm, unit] : materials) {
+    for (const auto &[code, name, ncm, unit, type] : materials) {
         b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", code},
                                         {"NOME", name},
                                         {"NCM", ncm},
                                         {"UNIDADE_MEDIDA", unit},
-                                        {"TIPO_ITEM", code == Materials::Boi ? "01" : "04"},
+                                        {"TIPO_ITEM", type},
                                         {"SITUACAO", "A"}});
         b.insert("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", code},
                                        {"CODIGO_MATERIAL", code},
@@ -136,10 +140,12 @@ void addReferenceData(Builder &b) {
         {1556, "Compra de material para uso ou consumo"},
         {2101, "Compra para industrialização"},
         {2201, "Devolução de venda de produção do estabelecimento"},
+        {2556, "Compra de material para uso ou consumo"},
         {5101, "Venda de produção do estabelecimento"},
         {5201, "Devolução de compra para industrialização"},
         {6101, "Venda de produção do estabelecimento"},
         {6107, "Venda de produção do estabelecimento, destinada a não contribuinte"},
+        {6201, "Devolução de compra para industrialização"},
         {6401, "Venda de produção do estabelecimento em operação com produto sujeito ao regime "
                "de substituição tributária"},
         {7101, "Venda de produção do estabelecimento"},
@@ -162,6 +168,11 @@ void addReferenceData(Builder &b) {
                                                   {"EFD_REGISTRO0200", 1},
                                                   {"LIVRO_FISCAL", 1},
                                                   {"DEVOLUCAO", 1}});
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 4},
+                                                  {"DESCRICAO", "Compra de insumos"},
+                                                  {"EFD_REGISTRO0200", 1},
+                                                  {"LIVRO_FISCAL", 1},
+                                                  {"DEVOLUCAO", 0}});
     const std::tuple<int, const char *, int, int> orderCategories[] = {
         {1, "Venda mercado interno", 0, 0},
         {2, "Venda exportação", 0, 1},
@@ -351,8 +362,8 @@ void buildDemoDatabase(db::Connection &conn) {
             return b.addEntity(e);
         };
         const long escritorio =
-            entity("Contabilidade Pantanal S/S", cnpjWithCheckDigits("223344550001"), "MS", 5002704,
-                   "ISENTO", "J", true, false);
+            entity("Escritório Contábil Baía Negra S/S", cnpjWithCheckDigits("223344550001"), "MS",
+                   5002704, "ISENTO", "J", true, false);
         const long pecuarista1 = entity(
             "João Batista Ferreira - Fazenda Santa Rita", cpfWithCheckDigits("458912367"), "MS",
             5003207, stateRegistrationWithCheckDigits("MS", "28711223"), "F", true, false);
@@ -363,33 +374,36 @@ void buildDemoDatabase(db::Connection &conn) {
             "Antônio Carlos Rezende - Fazenda Ribeirão", cpfWithCheckDigits("390145672"), "GO",
             5201405, stateRegistrationWithCheckDigits("GO", "10998877"), "F", true, false);
         const long energia = entity(
-            "Energisa Pantanal Distribuidora de Energia S.A.", cnpjWithCheckDigits("155143210001"),
-            "MS", 5002704, stateRegistrationWithCheckDigits("MS", "28300111"), "J", true, false);
-        const long transportadora =
-            entity("Transportes Rodoboi Ltda", cnpjWithCheckDigits("087654320001"), "MS", 5002704,
-                   stateRegistrationWithCheckDigits("MS", "28456123"), "J", true, false);
+            "Tuiuiú Distribuidora de Energia S.A.", cnpjWithCheckDigits("155143210001"), "MS",
+            5002704, stateRegistrationWithCheckDigits("MS", "28300111"), "J", true, false);
+        const long transportadora = entity(
+            "Transportes Boiadeira do Taboco Ltda", cnpjWithCheckDigits("087654320001"), "MS",
+            5002704, stateRegistrationWithCheckDigits("MS", "28456123"), "J", true, false);
         const long embalagens =
-            entity("Plastvac Embalagens Ltda", cnpjWithCheckDigits("612345670001"), "SP", 3550308,
-                   stateRegistrationWithCheckDigits("SP", "1234567801"), "J", true, false);
-        const long atacadoSp =
-            entity("Atacadão Paulista de Carnes Ltda", cnpjWithCheckDigits("734561230001"), "SP",
-                   3550308, stateRegistrationWithCheckDigits("SP", "4567891202"), "J", false, true);
+            entity("Vacumbra Embalagens Plásticas Ltda", cnpjWithCheckDigits("612345670001"), "SP",
+                   3550308, stateRegistrationWithCheckDigits("SP", "1234567801"), "J", true, false);
+        const long protecao =
+            entity("Ferrotela Proteção Industrial Ltda", cnpjWithCheckDigits("583920170001"), "SP",
+                   3548708, stateRegistrationWithCheckDigits("SP", "6352418903"), "J", true, false);
+        const long atacadoSp = entity(
+            "Distribuidora de Carnes Tietê Paulista Ltda", cnpjWithCheckDigits("734561230001"),
+            "SP", 3550308, stateRegistrationWithCheckDigits("SP", "4567891202"), "J", false, true);
         const long mercadoPr =
-            entity("Supermercados Araucária Ltda", cnpjWithCheckDigits("809876540001"), "PR",
+            entity("Supermercados Pinhão Dourado Ltda", cnpjWithCheckDigits("809876540001"), "PR",
                    4106902, stateRegistrationWithCheckDigits("PR", "90123456"), "J", false, true);
-        const long casaMt =
-            entity("Casa de Carnes Cuiabana Ltda", cnpjWithCheckDigits("271234560001"), "MT",
-                   5103403, stateRegistrationWithCheckDigits("MT", "0013456789"), "J", false, true);
+        const long casaMt = entity(
+            "Casa de Carnes Chapada Cuiabana Ltda", cnpjWithCheckDigits("271234560001"), "MT",
+            5103403, stateRegistrationWithCheckDigits("MT", "0013456789"), "J", false, true);
         const long acougueMs =
-            entity("Açougue Central Campo Grande Ltda", cnpjWithCheckDigits("194567890001"), "MS",
-                   5002704, stateRegistrationWithCheckDigits("MS", "28567890"), "J", false, true);
+            entity("Açougue Ipê Roxo Ltda", cnpjWithCheckDigits("194567890001"), "MS", 5002704,
+                   stateRegistrationWithCheckDigits("MS", "28567890"), "J", false, true);
         const long consumidorSp = entity("Ricardo Almeida Santos", cpfWithCheckDigits("214365879"),
                                          "SP", 3550308, "", "F", false, true);
         const long importador =
-            entity("Al Noor Meat Trading LLC", "", "EX", 9999999, "", "E", false, true);
-        const long atacadoGo = entity(
-            "Distribuidora Goiana de Alimentos Ltda", cnpjWithCheckDigits("367891230001"), "GO",
-            5208707, stateRegistrationWithCheckDigits("GO", "10765432"), "J", false, true);
+            entity("Qamar Valley Provisions LLC", "", "EX", 9999999, "", "E", false, true);
+        const long atacadoGo =
+            entity("Atacadista Pequi Dourado Ltda", cnpjWithCheckDigits("367891230001"), "GO",
+                   5208707, stateRegistrationWithCheckDigits("GO", "10765432"), "J", false, true);
 
         // Incoming documents of company 1 (MS).
         long number = 5000;
@@ -407,7 +421,7 @@ void buildDemoDatabase(db::Connection &conn) {
         cattle(1, pecuarista2, 25, 96, 4805.00);
 
         {
-            NoteData n = note(1, energia, "06", 778812, 5, 2);
+            NoteData n = note(1, energia, "06", 778812, 5, 4);
             ItemData i = item(Materials::Energia, "Energia elétrica - fev/2024", "27160000", 1252,
                               412000, "KWH", 0.62, 17);
             b.addIncoming(n, {i});
@@ -419,14 +433,24 @@ void buildDemoDatabase(db::Connection &conn) {
             b.addIncoming(n, {i});
         }
         {
-            // Packaging bought in São Paulo for own use: interstate rate and a rate differential.
-            NoteData n = note(1, embalagens, "55", 91877, 7, 2);
+            // Packaging bought in São Paulo for the production: the interstate rate's credit.
+            NoteData n = note(1, embalagens, "55", 91877, 7, 4);
             n.entered = day(8);
-            ItemData i = item(Materials::Embalagem, "Embalagem plástica a vácuo", "39232190", 2101,
-                              20000, "UN", 0.85, 7);
-            i.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                       {"VALOR_DIFAL", round2(17000 * 0.10)},
-                       {"VALOR_ICMS_DIFERENCIAL", round2(17000 * 0.10)}};
+            b.addIncoming(n, {item(Materials::Embalagem, "Embalagem plástica a vácuo", "39232190",
+                                   2101, 20000, "UN", 0.85, 7)});
+        }
+        {
+            // Cutting gloves bought in São Paulo for own use: no credit of the 7% charged
+            // (kept among the other amounts), and the rate differential to 17% is due.
+            NoteData n = note(1, protecao, "55", 40219, 11, 2);
+            n.entered = day(13);
+            ItemData i = item(Materials::Luva, "Luva de malha de aço inox", "73262000", 2556, 60,
+                              "UN", 185.00, 0);
+            i.extra = {{"VALOR_ICMS_ISENTAS", 0.0},
+                       {"VALOR_ICMS_OUTRAS", 11100.00},
+                       {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                       {"VALOR_DIFAL", round2(11100 * 0.10)},
+                       {"VALOR_ICMS_DIFERENCIAL", round2(11100 * 0.10)}};
             b.addIncoming(n, {i});
         }
         {
@@ -454,10 +478,11 @@ void buildDemoDatabase(db::Connection &conn) {
             {item(Materials::Picanha, "Picanha bovina congelada", "02023000", 5101, 800, "KG",
                   69.90, 12)});
         {
-            // Interstate sale to São Paulo with ICMS ST retained for the destination.
+            // Interstate sale to São Paulo with ICMS ST retained for the destination: 18% of
+            // the goods with a 40% margin (232.400,00) less the 12% of the sale (19.920,00).
             ItemData i = item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 6401,
                               4000, "KG", 41.50, 12, "010");
-            i.stValue = 5312.00;
+            i.stValue = round2(232400.00 * 0.18 - 19920.00);
             i.extra = {
                 {"BASE_CALCULO_ICMS_ST", 232400.00}, {"ALIQUOTA_ICMS_ST", 18.0}, {"UF_ST", "SP"}};
             out(1, atacadoSp, 8, {i});
@@ -531,7 +556,25 @@ void buildDemoDatabase(db::Connection &conn) {
             {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 6101, 3500, "KG",
                   41.00, 12)});
 
-        // February of company 1, closed with a credit carried into March.
+        // February of company 1: an electricity bill, a sale to Paraná and an export. The
+        // credit of 44.268,00 (17% of 260.400,00) exceeds the debit of 25.835,83 (12% of
+        // 215.298,57): 18.432,17 is carried into March.
+        {
+            NoteData n = note(1, energia, "06", 771904, 5, 4);
+            n.issued = day(5, 2);
+            b.addIncoming(n, {item(Materials::Energia, "Energia elétrica - jan/2024", "27160000",
+                                   1252, 420000, "KWH", 0.62, 17)});
+            NoteData venda = note(1, mercadoPr, "55", 11987, 14, 1);
+            venda.issued = day(14, 2);
+            b.addOutgoing(venda, {item(Materials::Carcaca, "Carcaça bovina resfriada", "02012010",
+                                       6101, 10060.681, "KG", 21.40, 12)});
+            NoteData exportacao = note(1, importador, "55", 11988, 20, 2);
+            exportacao.issued = day(20, 2);
+            b.addOutgoing(exportacao, {item(Materials::Costela, "Frozen boneless beef ribs",
+                                            "02022090", 7101, 22000, "KG", 27.10, 0, "041")});
+        }
+
+        // February closed: the totals its closing copied from the book, and its IPI row.
         const auto closed = db::dates::encode(2024, 3, 6, 17, 45, 0);
         const Columns accountant{{"NOME_CONTADOR", "Luiz Fernando Prado"},
                                  {"CPF_CONTADOR", std::stod(cpfWithCheckDigits("518273649"))},
@@ -540,13 +583,41 @@ void buildDemoDatabase(db::Connection &conn) {
                                  {"ID_TABELA_OBRIGACAO_ICMS", 1},
                                  {"CODIGO_RECEITA_EFD", "110"},
                                  {"ID_HISTORICO_ICMS", h.devolucao}};
+        const Columns book{{"VALOR_SAIDA", 25835.83},
+                           {"TOTAL_DEBITO", 25835.83},
+                           {"VALOR_ENTRADA", 44268.00},
+                           {"TOTAL_CREDITO", 44268.00},
+                           {"SALDO_DEVEDOR", 0.0},
+                           {"IMPOSTO_RECOLHER", 0.0},
+                           {"SALDO_CREDOR_TRANSPORTAR", 18432.17}};
+        const Columns stamps{{"USUARIO_APURACAO", "GERENTE"},
+                             {"DATA_APURACAO", closed},
+                             {"USUARIO_FECHAMENTO", "GERENTE"},
+                             {"DATA_FECHAMENTO", closed}};
         Columns february = accountant;
-        february.insert({{"SALDO_CREDOR_TRANSPORTAR", 18432.17},
-                         {"USUARIO_APURACAO", "GERENTE"},
-                         {"DATA_APURACAO", closed},
-                         {"USUARIO_FECHAMENTO", "GERENTE"},
-                         {"DATA_FECHAMENTO", closed}});
-        b.addAssessment(1, 2024, 2, february);
+        february.insert(book.begin(), book.end());
+        february.insert(stamps.begin(), stamps.end());
+        const long februaryId = b.addAssessment(1, 2024, 2, february);
+        Columns ipi{{"ID_APURACAO_IPI", februaryId},
+                    {"CODIGO_EMPRESA", 1},
+                    {"ANO", 2024},
+                    {"MES", 2},
+                    {"DATA_INICIAL", db::dates::encode(2024, 2, 1)},
+                    {"DATA_FINAL", db::dates::encode(2024, 2, 29)},
+                    {"TIPO_ESCRITURACAO", 0},
+                    {"ATIVIDADE_PREPONDERANTE", 0},
+                    {"DATA_APURACAO", db::dates::encode(2024, 3, 6)}};
+        for (const char *amount :
+             {"ESTORNO_CREDITO", "ESTORNO_DEBITO", "SALDO_CREDOR_PERIODO_ANTERIOR", "DEDUCAO",
+              "IMPOSTO_RECOLHER", "SALDO_CREDOR_TRANSPORTAR", "VALOR_SAIDA", "VALOR_ENTRADA",
+              "SALDO_DEVEDOR", "TOTAL_DEBITO", "TOTAL_CREDITO"})
+            ipi[amount] = 0.0;
+        for (const char *column :
+             {"NOME_CONTADOR", "CPF_CONTADOR", "CRC_CONTADOR", "ID_ENTIDADE_ESCRITORIO"})
+            ipi[column] = accountant.at(column);
+        for (const char *column : {"USUARIO_APURACAO", "USUARIO_FECHAMENTO", "DATA_FECHAMENTO"})
+            ipi[column] = stamps.at(column);
+        b.insert("KORVA_FIS.APURACAO_IPI", ipi);
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);

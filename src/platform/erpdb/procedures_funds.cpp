@@ -50,16 +50,6 @@ std::string stateOf(db::Connection &c, int company) {
     return row ? row->text("UF") : "";
 }
 
-std::string adjustmentCode(db::Connection &c, const db::Value &history) {
-    if (history.isNull())
-        return "";
-    auto row = fetchOne(c, "SELECT * FROM KORVA_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :H",
-                        binds({{"H", history}}));
-    if (!row)
-        throw db::Error("Histórico " + history.toString() + " não cadastrado.");
-    return row->text("CODIGO_AJUSTE");
-}
-
 db::Value requiredHistory(const FundRun &run, const char *column, const char *fund) {
     const db::Value &h = run.parameters[column];
     if (h.isNull())

@@ -56,37 +56,32 @@ std::vector<Entry> salesCredits(db::Connection &c, const Assessment &target,
     return entries;
 }
 
-// The presumed credit of returned sales given back as a debit under the assessment's
-// returned-sales history ("Gera ajuste automático em Outros Débitos").
+// The presumed credit of returned sales given back as one debit under the assessment's
+// returned-sales history and its code ("Gera ajuste automático em Outros Débitos"). The items'
+// own codes are credit codes: they do not name a debit.
 std::vector<Entry> returnedSales(db::Connection &c, const Assessment &target,
                                  const std::vector<int> &companies, long long mainId,
                                  const db::Binds &period, const db::Value &history) {
-    std::vector<Entry> entries;
-    for (const Row &r :
-         fetch(c,
-               "SELECT E.COD_AJUSTE_PRESUMIDO_APURACAO CODIGO, "
-               "NVL(SUM(NVL(E.VALOR_CREDITO_PRESUMIDO, 0)), 0) VALOR FROM "
-               "KORVA_FIS.V_NOTA_ENTRADA_ICMS E WHERE " +
-                   documentScope(companies, "E", false, mainId) + " AND " + salesReturn("E") +
-                   " AND NVL(E.VALOR_CREDITO_PRESUMIDO, 0) <> 0 GROUP BY "
-                   "E.COD_AJUSTE_PRESUMIDO_APURACAO ORDER BY E.COD_AJUSTE_PRESUMIDO_APURACAO",
-               period)) {
-        Entry e;
-        e.history = history;
-        e.code = r.text("CODIGO");
-        e.value = money(r.number("VALOR"));
-        e.note = "Estorno do crédito presumido/outorgado das devoluções de vendas de " +
-                 periodText(target.start, target.end);
-        e.kind = "DV";
-        if (e.value == 0)
-            continue;
-        if (history.isNull())
-            throw db::Error("Histórico das devoluções de saída não informado na apuração " +
-                            std::to_string(target.id) +
-                            ". Informe o histórico nos parâmetros da apuração e apure novamente.");
-        entries.push_back(e);
-    }
-    return entries;
+    auto r = fetchOne(c,
+                      "SELECT NVL(SUM(NVL(E.VALOR_CREDITO_PRESUMIDO, 0)), 0) VALOR FROM "
+                      "KORVA_FIS.V_NOTA_ENTRADA_ICMS E WHERE " +
+                          documentScope(companies, "E", false, mainId) + " AND " + salesReturn("E"),
+                      period);
+    const double value = r ? money(r->number("VALOR")) : 0;
+    if (value == 0)
+        return {};
+    if (history.isNull())
+        throw db::Error("Histórico das devoluções de saída não informado na apuração " +
+                        std::to_string(target.id) +
+                        ". Informe o histórico nos parâmetros da apuração e apure novamente.");
+    Entry e;
+    e.history = history;
+    e.code = adjustmentCode(c, history);
+    e.value = value;
+    e.note = "Estorno do crédito presumido/outorgado das devoluções de vendas de " +
+             periodText(target.start, target.end);
+    e.kind = "DV";
+    return {e};
 }
 
 // Each own entry of the partials becomes an automatic copy in the main assessment, origin 'I',

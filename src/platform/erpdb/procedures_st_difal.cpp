@@ -99,11 +99,16 @@ void apurarIcmsSt(db::ProcedureCall &call) {
                                   documentScope(b.a.companies, "S", true, 0) + " GROUP BY S.UF",
                               b.period()))
         states[r.text("UF")].out = money(r.number("V"));
+    // The substitute's credits in a state are the ST of its own sales returned from there and
+    // of the refunds of ST recorded from there (CFOP 1.603/2.603). ST a supplier retained on a
+    // purchase was the supplier's to pay: it is no credit of this book.
     const std::string ret = salesReturn("E");
+    const std::string refund = "(SUBSTR(E.CFOP, 1, 1) IN ('1', '2') AND SUBSTR(E.CFOP, 2, 3) = "
+                               "'603')";
     for (const Row &r : fetch(
              c,
-             "SELECT E.UF, NVL(SUM(CASE WHEN " + ret +
-                 " THEN 0 ELSE NVL(E.VALOR_ICMS_ST, 0) END), 0) ENTRADA, NVL(SUM(CASE WHEN " + ret +
+             "SELECT E.UF, NVL(SUM(CASE WHEN " + refund +
+                 " THEN NVL(E.VALOR_ICMS_ST, 0) ELSE 0 END), 0) ENTRADA, NVL(SUM(CASE WHEN " + ret +
                  " THEN NVL(E.VALOR_ICMS_ST, 0) ELSE 0 END), 0) DEVOLUCAO FROM "
                  "KORVA_FIS.V_NOTA_ENTRADA_ICMS E WHERE " +
                  documentScope(b.a.companies, "E", false, 0) + " GROUP BY E.UF",
@@ -217,13 +222,18 @@ void apurarDifal(db::ProcedureCall &call) {
         rows[{uf, "F"}].returns += r.number("FCP_DEV");
         rows[{own, "D"}].returns += r.number("REM_DEV");
     }
+    // Last month's credit: a negative tax to pay as computed, or the credit its closing wrote
+    // back (the closing stores the tax to pay as 0 and the credit apart).
     if (b.previous)
         for (const Row &r : fetch(c,
-                                  "SELECT UF, ORIGEM, NVL(IMPOSTO_RECOLHER, 0) SALDO FROM "
+                                  "SELECT UF, ORIGEM, NVL(IMPOSTO_RECOLHER, 0) RECOLHER, "
+                                  "NVL(SALDO_CREDOR_TRANSPORTAR, 0) TRANSPORTAR FROM "
                                   "KORVA_FIS.APURACAO_DIFAL WHERE ID_APURACAO_ICMS = :ID",
-                                  binds({{"ID", b.previous}})))
-            if (r.number("SALDO") < 0)
-                rows[{r.text("UF"), r.text("ORIGEM")}].previousCredit = -r.number("SALDO");
+                                  binds({{"ID", b.previous}}))) {
+            const double credit = std::max(-r.number("RECOLHER"), r.number("TRANSPORTAR"));
+            if (credit > 0)
+                rows[{r.text("UF"), r.text("ORIGEM")}].previousCredit = credit;
+        }
     for (auto &[key, f] : rows) {
         f.out = money(f.out);
         f.in = money(f.in);
@@ -237,13 +247,15 @@ void apurarDifal(db::ProcedureCall &call) {
         parameters = *p;
 
     // Stored balances, as the DIFAL and FCP screens show them: the deductions lower the tax to
-    // pay, and a negative result is the credit carried to the next month.
+    // pay down to 0 at most; a negative tax to pay is the credit carried to the next month,
+    // which only credits above the debits make.
     auto write = [&](long long rowId, const std::string &origin, const DifalFigures &f) {
         const EntrySums s = difalEntrySums(c, rowId);
         const double debit = db::numbers::clean(f.out + s.otherDebits + s.creditReversals);
         const double credit = db::numbers::clean(f.in + s.debitReversals + s.otherCredits +
                                                  f.returns + f.previousCredit);
         const double balance = money(debit - credit);
+        const double toPay = balance > 0 ? std::max(money(balance - s.deductions), 0.0) : balance;
         const bool fcp = origin == "F";
         c.execute(
             "UPDATE KORVA_FIS.APURACAO_DIFAL SET VALOR_SAIDA_DIFAL = :SAIDA_DIFAL, "
@@ -260,7 +272,7 @@ void apurarDifal(db::ProcedureCall &call) {
                    {"SALDO", f.previousCredit},
                    {"DEVOLUCAO", f.returns},
                    {"DEVEDOR", std::max(balance, 0.0)},
-                   {"RECOLHER", money(balance - s.deductions)},
+                   {"RECOLHER", toPay},
                    {"OBRIGACAO",
                     parameters[fcp ? "ID_TABELA_OBRIGACAO_FCP" : "ID_TABELA_OBRIGACAO_DIFAL"]},
                    {"RECEITA", parameters[fcp ? "CODIGO_RECEITA_FCP" : "CODIGO_RECEITA_DIFAL"]},

@@ -158,6 +158,16 @@ std::string salesReturn(const std::string &alias) {
            "'662'))";
 }
 
+std::string adjustmentCode(db::Connection &c, const db::Value &history) {
+    if (history.isNull())
+        return "";
+    auto row = fetchOne(c, "SELECT * FROM KORVA_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :H",
+                        binds({{"H", history}}));
+    if (!row)
+        throw db::Error("Histórico " + history.toString() + " não cadastrado.");
+    return row->text("CODIGO_AJUSTE");
+}
+
 long long nextKey(db::Connection &c, const std::string &sequence, const std::string &table,
                   const std::string &keyColumn) {
     try {

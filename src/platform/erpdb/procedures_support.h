@@ -66,6 +66,10 @@ std::string documentScope(const std::vector<int> &companies, const std::string &
 // or 2.xxx followed by 201-204, 208, 209 (sales), 410, 411 (sales under ST) or 660-662 (fuel).
 std::string salesReturn(const std::string &alias);
 
+// The default adjustment code (CODIGO_AJUSTE) of a history; "" for none, an error when the
+// history does not exist.
+std::string adjustmentCode(db::Connection &c, const db::Value &history);
+
 // The next key: from the sequence when the database has it, else above the table's largest.
 long long nextKey(db::Connection &c, const std::string &sequence, const std::string &table,
                   const std::string &keyColumn);
