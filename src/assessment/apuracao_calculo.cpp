@@ -115,6 +115,14 @@ std::vector<ArgumentoBloco> ArgumentosPeriodo(const char *empresa, long long cod
 
 } // namespace
 
+const char *SqlInsereApuracaoIPI() {
+    return kSqlInsereApuracaoIPI;
+}
+
+const char *SqlAtualizaApuracaoIPI() {
+    return kSqlAtualizaApuracaoIPI;
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::GravaRegistro() {
     if (!MainTable)
         MainTable = &Lista.MainTable;
@@ -261,7 +269,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(long long idCodigoApura
     procura.close();
 
     db::Query q("Data_Base");
-    q.setSql(existe ? kSqlAtualizaApuracaoIPI : kSqlInsereApuracaoIPI);
+    q.setSql(existe ? SqlAtualizaApuracaoIPI() : SqlInsereApuracaoIPI());
     q.paramByName("ID_APURACAO_IPI").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
     q.paramByName("CODIGO_EMPRESA").setAsFloat(Campo("CODIGO_EMPRESA").asFloat());
     GravaValoresApuracaoIPI(q, Lista.MainTable, QryResumo, dataApuracao);

@@ -15,6 +15,11 @@
 namespace apuracao {
 
 class TF_ApuracaoIcmsIPI;
+class TF_ApuracaoIcmsIPIDetalheApuracaoParcial;
+
+// Deletes what hangs on a partial assessment (titles, entries and their copies in the main
+// assessment, IPI, ST and DIFAL rows, the link), in the caller's transaction.
+void ExcluiDependentesParcial(long long idParcial, long long idPrincipal);
 
 // The edit form of one assessment: every data-aware control is bound to the list's
 // DS_MainTable, so it edits the list's current row. The pages are built by their own files
@@ -149,6 +154,7 @@ public:
     db::Query &Q_ResumoFundeinfra;
     db::UpdateSql &upd_ResumoFundeinfra;
     db::UpdateSql &upd_ResumosEstado;
+    db::UpdateSql Upd_ApuracaoParcial;
     db::Query &Q_TabelaObrigacaoIcms;
     db::DataSource &DS_NotaSaidaICMS;
     db::DataSource &DS_CFOP_SAIDA;
@@ -224,6 +230,17 @@ public:
                            db::DateTime P_DataFinal);
     void VerificaParametrosDifal();
 
+    // The "Apuração Parcial" page (pagina_parcial.cpp) and the partial form it opens.
+    TF_ApuracaoIcmsIPIDetalheApuracaoParcial &ApuracaoParcial();
+    void B_IncluiApuracaoParcialClick();
+    void B_ModificaApuracaoParcialClick();
+    void B_ExcluiApuracaoParcialClick();
+    void Q_ApuracaoParcialNewRecord();
+    void Q_ApuracaoParcialAfterInsert();
+    void Q_ApuracaoParcialBeforePost();
+    void Q_ApuracaoParcialAfterPost();
+    void Q_ApuracaoParcialBeforeDelete();
+
     // Closing and reopening (apuracao_fechamento.cpp).
     void btnReabrirClick();
     bool ExisteApuracaoAnterior(db::DateTime dataInicial);
@@ -246,6 +263,7 @@ private:
     void FechaParciais();
     void AtualizaAposFechamento();
     void HabilitaParametrosFechamento(bool aberta);
+    void MontaPaginaApuracaoParcial();
     void MontaCabecalho(QWidget &pai);
     void MontaPaginaParametros();
     void MontaPaginasDocumentos();
@@ -262,6 +280,7 @@ private:
     std::string NewDataInicial;
     std::string OldDataInicial;
     bool vAtualizaCreditoPresumidoManual = false;
+    TF_ApuracaoIcmsIPIDetalheApuracaoParcial *ApuracaoParcial_ = nullptr;
 };
 
 } // namespace apuracao

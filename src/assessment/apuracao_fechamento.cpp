@@ -341,7 +341,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL() {
 }
 
 void GravaTotaisEstados(db::Query &resumo, const char *sql, const char *chave,
-                        const std::string &tributo, bool devolucao) {
+                        const std::string &tributo, bool devolucao, bool pagamento) {
     resumo.close();
     resumo.open();
     for (resumo.first(); !resumo.eof(); resumo.next()) {
@@ -363,6 +363,25 @@ void GravaTotaisEstados(db::Query &resumo, const char *sql, const char *chave,
         if (devolucao)
             valor("valor_devolucao_difal", "devolucao_difal");
         valor(chave, chave);
+        if (pagamento) {
+            const db::Value obrigacao = resumo.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value();
+            const db::Value receita = resumo.fieldByName("CODIGO_RECEITA_EFD").value();
+            const db::Value vencimento = resumo.fieldByName("DATA_VENCIMENTO_RECOLHER").value();
+            db::Param &o = q.paramByName("id_tabela_obrigacao_icms");
+            o.setDataType(db::DataType::Float);
+            obrigacao.isNull() ? o.clear() : o.setAsFloat(obrigacao.toFloat());
+            db::Param &r = q.paramByName("codigo_receita_efd");
+            r.setDataType(db::DataType::Text);
+            receita.isNull() ? r.clear() : r.setAsString(receita.toString());
+            db::Param &v = q.paramByName("data_vencimento_recolher");
+            v.setDataType(db::DataType::Date);
+            if (vencimento.isNull())
+                v.clear();
+            else
+                v.setAsDate(vencimento.isDateTime()
+                                ? vencimento.toDateTime()
+                                : db::dates::parse(vencimento.toString()).value_or(db::DateTime{}));
+        }
         q.execSql();
     }
 }

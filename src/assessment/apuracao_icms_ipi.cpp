@@ -111,7 +111,7 @@ const char *const kSqlHistorico = R"(SELECT H.DESCRICAO, H.TIPO, H.ESTORNO
 
 // Besides the rows the original cascade named, the assessment's own DIFAL rows and
 // adjustment entries (with what hangs on them) go too: nothing else would ever point at them.
-// Partial assessments are rows of their own and stay.
+// The partial assessments are deleted first, with what hangs on them.
 const char *const kSqlExcluiDependentes = R"(BEGIN
   DELETE FROM KORVA_FIS.APURACAO_IPI_ITEM WHERE ID_APURACAO_IPI = :p_id_Apuracao_Icms;
   DELETE FROM KORVA_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = :p_id_Apuracao_Icms;
@@ -146,6 +146,13 @@ const char *const kSqlExcluiDependentes = R"(BEGIN
                                     WHERE ID_APURACAO_ICMS = :p_id_Apuracao_Icms);
   DELETE FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :p_id_Apuracao_Icms;
 END;)";
+
+const char *const kSqlParciais = R"(SELECT R.ID_APURACAO_ICMS_PARCIAL
+  FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R
+ WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :ID_APURACAO_ICMS)";
+
+const char *const kSqlExcluiParcial =
+    "DELETE FROM KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS";
 
 bool editando(const db::Query &q) {
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
@@ -540,6 +547,21 @@ void TF_ApuracaoIcmsIPI::MainTableAfterPost() {
 }
 
 void TF_ApuracaoIcmsIPI::MainTableBeforeDelete() {
+    // The month's partial assessments go with it: left behind, hidden from the list, they
+    // would keep its period taken for good.
+    const long long id = MainTable.fieldByName("ID_APURACAO_ICMS").asInteger();
+    db::Query parciais("Data_Base");
+    parciais.setSql(kSqlParciais);
+    parciais.paramByName("ID_APURACAO_ICMS").setAsFloat(static_cast<double>(id));
+    parciais.open();
+    for (parciais.first(); !parciais.eof(); parciais.next()) {
+        const long long parcial = parciais.fieldByName("ID_APURACAO_ICMS_PARCIAL").asInteger();
+        ExcluiDependentesParcial(parcial, id);
+        db::Query exclui("Data_Base");
+        exclui.setSql(kSqlExcluiParcial);
+        exclui.paramByName("ID_APURACAO_ICMS").setAsFloat(static_cast<double>(parcial));
+        exclui.execSql();
+    }
     db::Query q("Data_Base");
     q.setSql(kSqlExcluiDependentes);
     q.paramByName("p_id_Apuracao_Icms")

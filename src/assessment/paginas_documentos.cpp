@@ -60,19 +60,6 @@ const char *const kSqlQ_UF_ENTRADA =
 #undef KORVA_RESUMO
 #undef KORVA_EMPRESAS_CNPJ
 
-const char *const kSqlQ_ApuracaoParcial = R"(SELECT A.ID_APURACAO_ICMS,
-       A.UF,
-       A.DATA_INICIAL,
-       A.DATA_FINAL,
-       A.IMPOSTO_RECOLHER,
-       A.SALDO_CREDOR_TRANSPORTAR,
-       A.DATA_APURACAO,
-       A.USUARIO_APURACAO
-  FROM KORVA_FIS.APURACAO_ICMS A
-  JOIN KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R ON R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS
- WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :id_apuracao_icms_principal
- ORDER BY A.DATA_INICIAL)";
-
 const char *const kMascaraValor = ",0.00";
 const char *const kMascaraRodape = "#,0.00";
 
@@ -104,7 +91,6 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
     Q_UF_SAIDA.setSql(kSqlQ_UF_SAIDA);
     Q_CFOP_ENTRADA.setSql(kSqlQ_CFOP_ENTRADA);
     Q_UF_ENTRADA.setSql(kSqlQ_UF_ENTRADA);
-    Q_ApuracaoParcial.setSql(kSqlQ_ApuracaoParcial);
 
     struct Direcao {
         ui::TabSheet *pagina;
@@ -197,36 +183,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
                         std::pair{SpeedButton7, cxGrid5}, std::pair{SpeedButton8, cxGrid6}})
         b->onClick = [this, g = g] { ExportaGrid(*g); };
 
-    auto *lp = new QVBoxLayout(TabApuracaoParcial);
-    auto *barra = new QHBoxLayout;
-    B_IncluiApuracaoParcial = new ui::SpeedButton(TabApuracaoParcial, "B_IncluiApuracaoParcial",
-                                                  "&Inclui", "Incluir apuração parcial");
-    B_ModificaApuracaoParcial = new ui::SpeedButton(TabApuracaoParcial, "B_ModificaApuracaoParcial",
-                                                    "&Modifica", "Modificar apuração parcial");
-    B_ExcluiApuracaoParcial = new ui::SpeedButton(TabApuracaoParcial, "B_ExcluiApuracaoParcial",
-                                                  "E&xclui", "Excluir apuração parcial");
-    for (ui::SpeedButton *b :
-         {B_IncluiApuracaoParcial, B_ModificaApuracaoParcial, B_ExcluiApuracaoParcial})
-        barra->addWidget(b);
-    barra->addStretch();
-    lp->addLayout(barra);
-    cxGridApuracaoParcial = new ui::DBGrid(TabApuracaoParcial, "cxGridApuracaoParcial");
-    cxGridApuracaoParcial->setDataSource(&DS_ApuracaoParcial);
-    cxGridApuracaoParcial->addColumn("ID_APURACAO_ICMS", "Código", 70);
-    cxGridApuracaoParcial->addColumn("UF", "UF", 40);
-    cxGridApuracaoParcial->addColumn("DATA_INICIAL", "Data Inicial", 90);
-    cxGridApuracaoParcial->addColumn("DATA_FINAL", "Data Final", 90);
-    for (auto [campo, titulo] : {std::pair{"IMPOSTO_RECOLHER", "Imposto a Recolher"},
-                                 std::pair{"SALDO_CREDOR_TRANSPORTAR", "Saldo Credor"}}) {
-        ui::GridColumn &c = cxGridApuracaoParcial->addColumn(campo, titulo, 120);
-        c.setDisplayMask(kMascaraValor);
-        c.setSummary(ui::SummaryKind::Sum, kMascaraRodape);
-    }
-    cxGridApuracaoParcial->addColumn("DATA_APURACAO", "Data Apuração", 120);
-    cxGridApuracaoParcial->addColumn("USUARIO_APURACAO", "Usuário Apuração", 120);
-    cxGridApuracaoParcial->setFooterVisible(true);
-    cxGridApuracaoParcial->setReadOnly(true);
-    lp->addWidget(cxGridApuracaoParcial, 1);
+    MontaPaginaApuracaoParcial();
 }
 
 } // namespace apuracao

@@ -37,8 +37,12 @@ void GravaValoresApuracaoIPI(db::Query &q, db::Query &registro, db::Query &resum
 void CopiaTotaisResumo(db::Query &registro, db::Query &resumo);
 // Reopens a state summary and runs `sql` for each of its rows with the row's totals (the
 // summary's columns named after `tributo`: "icms", "difal") and its key `chave`.
+// With `pagamento` the row's payment data go along as they stand (a null stays null).
 void GravaTotaisEstados(db::Query &resumo, const char *sql, const char *chave,
-                        const std::string &tributo, bool devolucao);
+                        const std::string &tributo, bool devolucao, bool pagamento = false);
+// The IPI row's insert and update, keyed by ID_APURACAO_IPI and CODIGO_EMPRESA.
+const char *SqlInsereApuracaoIPI();
+const char *SqlAtualizaApuracaoIPI();
 
 // The payment checks of a tax to pay; each missing item raises its "Operação não permitida!"
 // text (`tributo` is "ICMS Próprio", "ICMS ST (SP)"...).

@@ -315,8 +315,10 @@ TEST_F(ExclusaoApuracao, DeletingRemovesTheDependentRowsAndNothingElse) {
     EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS", "ID_APURACAO_ICMS = " + std::to_string(sai)), 0);
     EXPECT_EQ(dependentes(sai), 0);
     EXPECT_EQ(dependentes(fica), 10);
-    // The partial is a row of its own; its cascade is the partial assessments' business.
-    EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS", "ID_APURACAO_ICMS = " + std::to_string(parcial)), 1);
+    // Its partial goes with it, link included, so nothing keeps the month taken.
+    EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS", "ID_APURACAO_ICMS = " + std::to_string(parcial)), 0);
+    EXPECT_EQ(conta("KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS"), 0);
+    EXPECT_TRUE(l.VerificaSeDataDisponivel(1, data(2024, 2, 5)));
 }
 
 TEST_F(ExclusaoApuracao, AClosedAssessmentOrANoIsLeftUntouched) {

@@ -1,0 +1,534 @@
+#include "assessment/apuracao_parcial.h"
+
+#include "assessment/apuracao_detalhe.h"
+#include "assessment/apuracao_icms_ipi.h"
+#include "assessment/passo_apuracao.h"
+#include "assessment/resumo_sql.h"
+
+#include "ui/application.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace apuracao {
+
+namespace {
+
+#define KORVA_EMPRESAS                                                                             \
+    "(SELECT E2.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E2 JOIN KORVA_FIS.EMPRESA E1 ON "            \
+    "TRIM(E2.CGC) = TRIM(E1.CGC) WHERE E1.CODIGO_EMPRESA = :CODIGO_EMPRESA)"
+#define KORVA_NOTAS(coluna, visao, data)                                                           \
+    "(SELECT NVL(SUM(N." coluna "), 0) FROM KORVA_FIS." visao                                      \
+    " N WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS " AND TRUNC(N." data                            \
+    ") BETWEEN :DATA_INICIAL AND :DATA_FINAL)"
+#define KORVA_ICMS(condicao)                                                                       \
+    "(SELECT NVL(SUM(I.VALOR), 0) FROM KORVA_FIS.APURACAO_ICMS_ITEM I JOIN "                       \
+    "KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS WHERE "               \
+    "I.ID_APURACAO_ICMS = :ID_APURACAO AND " condicao ")"
+#define KORVA_IPI(condicao)                                                                        \
+    "(SELECT NVL(SUM(I.VALOR), 0) FROM KORVA_FIS.APURACAO_IPI_ITEM I JOIN "                        \
+    "KORVA_FIS.HISTORICO_IPI H ON H.ID_HISTORICO_IPI = I.ID_HISTORICO_IPI WHERE "                  \
+    "I.ID_APURACAO_IPI = :ID_APURACAO AND " condicao ")"
+// From the first day of the month of the day before the partial's start up to that day.
+#define KORVA_JANELA(a)                                                                            \
+    a ".DATA_INICIAL BETWEEN ADD_MONTHS(LAST_DAY(:DATA_INICIAL - 1), -1) + 1 AND :DATA_INICIAL - " \
+      "1"
+
+// The partial's book: its own entries only, the balance brought from the latest assessment
+// that started in the window before it (never its main one). The IPI tax to pay never goes
+// below zero.
+const char
+    *const kSqlQryResumoParcial = "SELECT T.*,\n"
+                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS > 0 THEN "
+                                  "T.TOTAL_DEBITO_IMPOSTO_ICMS - T.TOTAL_CREDITO_IMPOSTO_ICMS ELSE "
+                                  "0 END SALDO_DEVEDOR_ICMS,\n"
+                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_IPI > 0 THEN "
+                                  "T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI ELSE 0 "
+                                  "END SALDO_DEVEDOR_IPI,\n"
+                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS "
+                                  "> 0 THEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS ELSE 0 "
+                                  "END IMPOSTO_RECOLHER_ICMS,\n"
+                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_IPI - T.DEDUCAO_IPI > 0 "
+                                  "AND T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI > "
+                                  "0 THEN "
+                                  "T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI - "
+                                  "T.DEDUCAO_IPI ELSE 0 END "
+                                  "IMPOSTO_RECOLHER_IPI,\n"
+                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS "
+                                  "< 0 THEN 0 - (T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS) "
+                                  "ELSE 0 END SALDOCR_TRANS_SEGUINTE_ICMS,\n"
+                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
+                                  "T.TOTAL_CREDITO_IMPOSTO_IPI < 0 THEN 0 - "
+                                  "(T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI) ELSE "
+                                  "0 END "
+                                  "SALDOCR_TRANS_SEGUINTE_IPI,\n"
+                                  "       0 DEVOLUCAO_ICMS,\n"
+                                  "       0 DEVOLUCAO_IPI\n"
+                                  "  FROM (SELECT S.*,\n"
+                                  "               S.SUBTOTAL_ICMS + S.SALDO_CREDOR_ICMS "
+                                  "TOTAL_CREDITO_IMPOSTO_ICMS,\n"
+                                  "               S.SUBTOTAL_IPI + S.SALDO_CREDOR_IPI "
+                                  "TOTAL_CREDITO_IMPOSTO_IPI\n"
+                                  "          FROM (SELECT B.*,\n"
+                                  "                       B.VALOR_IMPOSTO_ICMS_DEBITO + "
+                                  "B.OUTROS_DEBITOS_ICMS + "
+                                  "B.ESTORNOS_CREDITO_ICMS TOTAL_DEBITO_IMPOSTO_ICMS,\n"
+                                  "                       B.VALOR_IMPOSTO_IPI_DEBITO + "
+                                  "B.OUTROS_DEBITOS_IPI + "
+                                  "B.ESTORNOS_CREDITO_IPI TOTAL_DEBITO_IMPOSTO_IPI,\n"
+                                  "                       B.VALOR_IMPOSTO_ICMS_CREDITO + "
+                                  "B.OUTROS_CREDITO_ICMS + "
+                                  "B.ESTORNOS_DEBITO_ICMS SUBTOTAL_ICMS,\n"
+                                  "                       B.VALOR_IMPOSTO_IPI_CREDITO + "
+                                  "B.OUTROS_CREDITO_IPI + "
+                                  "B.ESTORNOS_DEBITO_IPI SUBTOTAL_IPI\n"
+                                  "                  FROM (SELECT\n"
+                                  "       " KORVA_NOTAS(
+                                      "VALOR_ICMS", "V_NOTA_SAIDA_ICMS",
+                                      "DATA_EMISSAO") " VALOR_IMPOSTO_ICMS_DEBITO,\n"
+                                                      "       " KORVA_NOTAS(
+                                                          "VLR_IPI_ITEM",
+                                                          "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO") " VA"
+                                                                                               "LOR"
+                                                                                               "_IM"
+                                                                                               "POS"
+                                                                                               "TO_"
+                                                                                               "IPI"
+                                                                                               "_DE"
+                                                                                               "BIT"
+                                                                                               "O,"
+                                                                                               "\n"
+                                                                                               "   "
+                                                                                               "   "
+                                                                                               " " KORVA_NOTAS("VALOR_ICMS",
+                                                                                                               "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA") " VALOR_IMPOSTO_ICMS_CREDITO,\n"
+                                                                                                                                                            "       " KORVA_NOTAS(
+                                                                                                                                                                "VLR_IPI_ITEM", "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA") " VALOR_IMPOSTO_IPI_CREDITO,\n"
+                                                                                                                                                                                                                             "       " KORVA_ICMS("H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND NVL(H.EXTRA_APURACAO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'F'") " OUTROS_DEBITOS_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                           "       " KORVA_ICMS(
+                                                                                                                                                                                                                                                                                                                                                               "H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND H.EXTRA_APURACAO = 1 AND NVL(I.ORIGEM, 'M') <> 'I'") " DEBITOS_EXTRA_APURACAO,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                "       " KORVA_ICMS(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "H.TIPO = 'C' AND H.ESTORNO = 1") " ESTORNOS_CREDITO_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      "       " KORVA_ICMS(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          "H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0") " OUTROS_CREDITO_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "       " KORVA_ICMS("H.TIPO = 'D' AND H.ESTORNO = 1") " ESTORNOS_DEBITO_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                           "       " KORVA_ICMS("H.TIPO = 'E' AND NVL(H.ESTORNO, 0) = 0") " DEDUCAO_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          "       " KORVA_IPI(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0") " OUTROS_DEBITOS_IPI,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "       " KORVA_IPI("H.TIPO = 'C' AND H.ESTORNO = 1") " ESTORNOS_CREDITO_IPI,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "       " KORVA_IPI(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0") " OUTROS_CREDITO_IPI,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "       " KORVA_IPI(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                "H.TIPO = 'D' AND H.ESTORNO = 1") " ESTORNOS_DEBITO_IPI,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       " KORVA_IPI(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      "H.TIPO = 'E' AND NVL(H.ESTORNO, 0) = 0") " DEDUCAO_IPI,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                "       NVL((SELECT NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) FROM KORVA_FIS.APURACAO_ICMS A WHERE "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                "A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND A.ID_APURACAO_ICMS <> :ID_APURACAO_PRINCIPAL AND " KORVA_JANELA(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "A") " AND A.DATA_INICIAL = (SELECT MAX(X.DATA_INICIAL) FROM "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         "KORVA_FIS.APURACAO_ICMS X WHERE X.CODIGO_EMPRESA = :CODIGO_EMPRESA AND X.ID_APURACAO_ICMS "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         "<> :ID_APURACAO_PRINCIPAL AND " KORVA_JANELA(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             "X") ") AND ROWNUM = 1), 0) SALDO_CREDOR_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       NVL((SELECT NVL(P.SALDO_CREDOR_TRANSPORTAR, 0) FROM KORVA_FIS.APURACAO_IPI P WHERE "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND " KORVA_JANELA("P") " AND ROWNUM = 1), 0) "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "SALDO_CREDOR_IPI\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "                          FROM DUAL) B) S) T";
+
+#undef KORVA_JANELA
+#undef KORVA_IPI
+#undef KORVA_ICMS
+#undef KORVA_NOTAS
+#undef KORVA_EMPRESAS
+
+// The partial's state summaries: the balance of the lines, deductions shown but not deducted.
+#define KORVA_RESUMO_ESTADO_PARCIAL(s, tabela, itens, chave, saida, entrada, devolucao)            \
+    "SELECT T.*,\n"                                                                                \
+    "       CASE WHEN T.SALDO > 0 THEN T.SALDO ELSE 0 END IMPOSTO_RECOLHER_" s ",\n"               \
+    "       CASE WHEN T.SALDO > 0 THEN T.SALDO ELSE 0 END SALDO_DEVEDOR_" s ",\n"                  \
+    "       CASE WHEN T.SALDO > 0 THEN 0 ELSE ABS(T.SALDO) END SALDOCR_TRANS_SEGUINTE_" s "\n"     \
+    "  FROM (SELECT U.*, U.TOTAL_DEBITO_IMPOSTO_" s " - U.TOTAL_CREDITO_IMPOSTO_" s " SALDO\n"     \
+    "          FROM (SELECT R.*,\n"                                                                \
+    "                       R.VALOR_IMPOSTO_" s "_CREDITO + R.ESTORNOS_DEBITO_" s                  \
+    " + R.OUTROS_CREDITO_" s " + R.DEVOLUCAO_" s " SUBTOTAL_" s ",\n"                              \
+    "                       R.VALOR_IMPOSTO_" s "_DEBITO + R.ESTORNOS_CREDITO_" s                  \
+    " + R.OUTROS_DEBITOS_" s " TOTAL_DEBITO_IMPOSTO_" s ",\n"                                      \
+    "                       R.VALOR_IMPOSTO_" s "_CREDITO + R.ESTORNOS_DEBITO_" s                  \
+    " + R.OUTROS_CREDITO_" s " + R.DEVOLUCAO_" s " + R.SALDO_CREDOR_" s                            \
+    " TOTAL_CREDITO_IMPOSTO_" s "\n"                                                               \
+    "                  FROM (SELECT S.ID_APURACAO_ICMS, S." chave                                  \
+    ", S.UF, S.CODIGO_RECEITA_EFD,\n"                                                              \
+    "                               S.ID_TABELA_OBRIGACAO_ICMS, S.DATA_VENCIMENTO_RECOLHER,\n"     \
+    "                               NVL(S." saida ", 0) VALOR_IMPOSTO_" s "_DEBITO,\n"             \
+    "                               NVL(S." entrada ", 0) VALOR_IMPOSTO_" s "_CREDITO,\n"          \
+    "                               NVL(S.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_CREDOR_" s ",\n" \
+    "                               NVL(S." devolucao ", 0) DEVOLUCAO_" s ",\n"                    \
+    "                               NVL(SUM(CASE WHEN NVL(H.ESTORNO, 0) = 0 AND H.TIPO = 'D' "     \
+    "THEN I.VALOR END), 0) OUTROS_DEBITOS_" s ",\n"                                                \
+    "                               NVL(SUM(CASE WHEN H.ESTORNO = 1 AND H.TIPO = 'C' THEN "        \
+    "I.VALOR END), 0) ESTORNOS_CREDITO_" s ",\n"                                                   \
+    "                               NVL(SUM(CASE WHEN H.ESTORNO = 1 AND H.TIPO = 'D' THEN "        \
+    "I.VALOR END), 0) ESTORNOS_DEBITO_" s ",\n"                                                    \
+    "                               NVL(SUM(CASE WHEN NVL(H.ESTORNO, 0) = 0 AND H.TIPO = 'C' "     \
+    "THEN I.VALOR END), 0) OUTROS_CREDITO_" s ",\n"                                                \
+    "                               NVL(SUM(CASE WHEN NVL(H.ESTORNO, 0) = 0 AND H.TIPO = 'E' "     \
+    "THEN I.VALOR END), 0) DEDUCAO_" s "\n"                                                        \
+    "                          FROM " tabela " S\n"                                                \
+    "                          LEFT JOIN " itens " I ON I." chave " = S." chave "\n"               \
+    "                          LEFT JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = "     \
+    "I.ID_HISTORICO_ICMS\n"                                                                        \
+    "                         WHERE S.ID_APURACAO_ICMS = :p_id_apuracao_icms\n"                    \
+    "                         GROUP BY S.ID_APURACAO_ICMS, S." chave ", S.UF, "                    \
+    "S.CODIGO_RECEITA_EFD, S.ID_TABELA_OBRIGACAO_ICMS, S.DATA_VENCIMENTO_RECOLHER, S." saida       \
+    ", S." entrada ", S.SALDO_CREDOR_PERIODO_ANTERIOR, S." devolucao ") R) U) T\n"                 \
+    " ORDER BY T.UF"
+
+const char *const kSqlQ_ResumoIcmsSTParcial = KORVA_RESUMO_ESTADO_PARCIAL(
+    "ICMS", "KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_ICMS_ST_ITEM", "ID_APURACAO_ICMS_ST",
+    "VALOR_SAIDA", "VALOR_ENTRADA", "VALOR_DEVOLUCAO_ICMS_ST");
+const char *const kSqlQ_ResumoDIFALParcial = KORVA_RESUMO_ESTADO_PARCIAL(
+    "DIFAL", "KORVA_FIS.APURACAO_DIFAL", "KORVA_FIS.APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL",
+    "VALOR_SAIDA_DIFAL", "VALOR_ENTRADA_DIFAL", "VALOR_DEVOLUCAO_DIFAL");
+
+#undef KORVA_RESUMO_ESTADO_PARCIAL
+
+void reabre(db::Query &q) {
+    q.close();
+    q.open();
+}
+
+const char *const kMascara = "#,0.00";
+
+void mascara(db::Query &q) {
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const std::string &n = q.field(i).fieldName();
+        if (n.rfind("ID_", 0) == 0 || n == "UF" || n == "CODIGO_RECEITA_EFD" ||
+            n.find("DATA_") != std::string::npos)
+            continue;
+        q.setFieldDisplayFormat(n, kMascara);
+    }
+}
+
+} // namespace
+
+TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParcial(
+    TF_ApuracaoIcmsIPIDetalhe &detalhe)
+    : TF_DetailGrid5(&detalhe, "F_ApuracaoIcmsIPIDetalheApuracaoParcial"), Detalhe(detalhe),
+      QryResumo(own<db::Query>("QryResumo")), Q_ResumoIcmsST(own<db::Query>("Q_ResumoIcmsST")),
+      Q_ResumoDIFAL(own<db::Query>("Q_ResumoDIFAL")),
+      Q_TabelaObrigacaoIcms(own<db::Query>("Q_TabelaObrigacaoIcms")),
+      upd_ResumoST(own<db::UpdateSql>("upd_ResumoST")),
+      dsResumo(own<db::DataSource>("dsResumo", &QryResumo)),
+      ds_TabelaObrigacaoIcms(
+          own<db::DataSource>("ds_TabelaObrigacaoIcms", &Q_TabelaObrigacaoIcms)) {
+    setCaption("Apuração ICMS e IPI Detalhe - Apuração Parcial");
+    resize(1000, 700);
+    QryResumo.setSql(kSqlQryResumoParcial);
+    QryResumo.afterOpen = [](db::Query &q) { mascara(q); };
+    Q_TabelaObrigacaoIcms.setSql(kSqlQ_TabelaObrigacaoIcms);
+    db::DataSource *ds = &detalhe.DS_ApuracaoParcial;
+
+    auto *corpo = new QVBoxLayout(Corpo);
+    corpo->setContentsMargins(4, 4, 4, 4);
+    auto *topo = new QHBoxLayout;
+    auto rotulo = [&](const char *nome, const char *texto) {
+        topo->addWidget(new ui::Label(Corpo, nome, texto));
+    };
+    rotulo("lblApuracaoPrincipal", "Apuração Principal");
+    edtApuracaoPrincipal = new ui::DBEdit(Corpo, "edtApuracaoPrincipal");
+    edtApuracaoPrincipal->bind(ds, "ID_APURACAO_ICMS_PRINCIPAL");
+    rotulo("lblApuracaoParcial", "Apuração Parcial");
+    edtApuracaoParcial = new ui::DBEdit(Corpo, "edtApuracaoParcial");
+    edtApuracaoParcial->bind(ds, "ID_APURACAO_ICMS");
+    for (ui::DBEdit *e : {edtApuracaoPrincipal, edtApuracaoParcial}) {
+        e->setReadOnly(true);
+        e->setFixedWidth(80);
+    }
+    topo->insertWidget(1, edtApuracaoPrincipal);
+    topo->addWidget(edtApuracaoParcial);
+    rotulo("lblDataInicial", "Data Inicial");
+    dtpDataInicial = new ui::DBDateEdit(Corpo, "dtpDataInicial");
+    dtpDataInicial->bind(ds, "DATA_INICIAL");
+    topo->addWidget(dtpDataInicial);
+    rotulo("lblDataFinal", "Data Final");
+    dtpDataFinal = new ui::DBDateEdit(Corpo, "dtpDataFinal");
+    dtpDataFinal->bind(ds, "DATA_FINAL");
+    topo->addWidget(dtpDataFinal);
+    btnApurar = new ui::Button(Corpo, "btnApurar", "&Apurar");
+    btnApurar->onClick = [this] { btnApurarClick(); };
+    btnImprimirApuracao = new ui::Button(Corpo, "btnImprimirApuracao", "&Imprimir");
+    topo->addWidget(btnApurar);
+    topo->addWidget(btnImprimirApuracao);
+    rotulo("lblUltimaApuracao", "Última apuração:");
+    for (const char *campo : {"DATA_APURACAO", "USUARIO_APURACAO"}) {
+        auto *t = new ui::DBText(Corpo, std::string("txt") + campo);
+        t->bind(&detalhe.DS_MainTable, campo);
+        topo->addWidget(t);
+    }
+    topo->addStretch();
+    corpo->addLayout(topo);
+
+    auto *meio = new QHBoxLayout;
+    auto *resultado = new ui::GroupBox(Corpo, "gbResultadoApuracao", "Resultado da Apuração");
+    pnlResultado = new ui::Panel(resultado, "pnlResultado");
+    auto *lr = new QVBoxLayout(resultado);
+    lr->addWidget(pnlResultado);
+    auto *livro = new QGridLayout(pnlResultado);
+    livro->setVerticalSpacing(2);
+    livro->addWidget(new ui::Label(pnlResultado, "lblColunaIcms", "ICMS"), 0, 1);
+    livro->addWidget(new ui::Label(pnlResultado, "lblColunaIpi", "IPI"), 0, 3);
+    struct Linha {
+        const char *caption, *icms, *ipi;
+        bool detalhes;
+    };
+    const Linha linhas[] = {
+        {"   Por Saídas com Débito de Imposto", "VALOR_IMPOSTO_ICMS_DEBITO",
+         "VALOR_IMPOSTO_IPI_DEBITO", false},
+        {"   Outros Débitos", "OUTROS_DEBITOS_ICMS", "OUTROS_DEBITOS_IPI", true},
+        {"   Estorno de Créditos", "ESTORNOS_CREDITO_ICMS", "ESTORNOS_CREDITO_IPI", true},
+        {"   Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO_ICMS", "TOTAL_DEBITO_IMPOSTO_IPI",
+         false},
+        {"   Por Entradas com  Crédito de Imposto", "VALOR_IMPOSTO_ICMS_CREDITO",
+         "VALOR_IMPOSTO_IPI_CREDITO", false},
+        {"   Outros Créditos", "OUTROS_CREDITO_ICMS", "OUTROS_CREDITO_IPI", true},
+        {"   Estorno de Débitos", "ESTORNOS_DEBITO_ICMS", "ESTORNOS_DEBITO_IPI", true},
+        {"   Devolução de Notas de Saída", "DEVOLUCAO_ICMS", "DEVOLUCAO_IPI", false},
+        {"   Subtotal", "SUBTOTAL_ICMS", "SUBTOTAL_IPI", false},
+        {"   Saldo Credor do Período Anterior", "SALDO_CREDOR_ICMS", "SALDO_CREDOR_IPI", false},
+        {"   Total Crédito do Imposto", "TOTAL_CREDITO_IMPOSTO_ICMS", "TOTAL_CREDITO_IMPOSTO_IPI",
+         false},
+        {"   Saldo Devedor", "SALDO_DEVEDOR_ICMS", "IMPOSTO_RECOLHER_IPI", false},
+        {"   Deduções", "DEDUCAO_ICMS", "DEDUCAO_IPI", true},
+        {"   Imposto a Recolher", "IMPOSTO_RECOLHER_ICMS", "IMPOSTO_RECOLHER_IPI", false},
+        {"   Código Obrigação", nullptr, nullptr, false},
+        {"   Código Receita", nullptr, nullptr, false},
+        {"   Data Vencimento", nullptr, nullptr, false},
+        {"   Saldo Credor a Transportar para o Período Seguinte", "SALDOCR_TRANS_SEGUINTE_ICMS",
+         "SALDOCR_TRANS_SEGUINTE_IPI", false},
+        {"   Valores recolhidos ou a recolher extra-apuração", "DEBITOS_EXTRA_APURACAO", "", true},
+    };
+    rcbCodigoObrigacaoIcms = new ui::DBLookupComboBox(pnlResultado, "rcbCodigoObrigacaoIcms");
+    rcbCodigoObrigacaoIcms->bind(ds, "ID_TABELA_OBRIGACAO_ICMS");
+    rcbCodigoObrigacaoIcms->setList(&ds_TabelaObrigacaoIcms, "ID_TABELA_OBRIGACAO_ICMS",
+                                    "DESCRICAO_OBRIGACAO");
+    rcbCodigoObrigacaoIcms->view()->setMinimumWidth(500);
+    dbeCodigoReceita = new ui::DBEdit(pnlResultado, "dbeCodigoReceita");
+    dbeCodigoReceita->bind(ds, "CODIGO_RECEITA_EFD");
+    ddeDataVencimentoIcms = new ui::DBDateEdit(pnlResultado, "ddeDataVencimentoIcms");
+    ddeDataVencimentoIcms->bind(ds, "DATA_VENCIMENTO_RECOLHER");
+    QWidget *pagamento[] = {rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms};
+    int linha = 1, p = 0, detalhe_ = 0;
+    for (const Linha &l : linhas) {
+        livro->addWidget(new ui::Label(pnlResultado, "lblLinha" + std::to_string(linha), l.caption),
+                         linha, 0);
+        if (!l.icms) {
+            pagamento[p]->setFixedHeight(22);
+            livro->addWidget(pagamento[p++], linha, 1);
+            ++linha;
+            continue;
+        }
+        struct Celula {
+            const char *campo;
+            int coluna;
+            const char *sufixo;
+        };
+        for (const Celula &c : {Celula{l.icms, 1, "Icms"}, Celula{l.ipi, 3, "Ipi"}}) {
+            if (!*c.campo)
+                continue;
+            auto *t = new ui::DBText(pnlResultado, std::string("txt") + c.campo + c.sufixo);
+            t->bind(&dsResumo, c.campo);
+            t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setFrameShape(QFrame::StyledPanel);
+            t->setMinimumWidth(110);
+            t->setFixedHeight(20);
+            livro->addWidget(t, linha, c.coluna);
+            if (l.detalhes) {
+                // Wired by the adjustment-entry lists.
+                auto *d = new ui::Label(pnlResultado, "lblDetalhes" + std::to_string(++detalhe_),
+                                        "Detalhes");
+                d->setStyleSheet("color: blue; text-decoration: underline");
+                livro->addWidget(d, linha, c.coluna + 1);
+            }
+        }
+        ++linha;
+    }
+    meio->addWidget(resultado);
+
+    PageControl1 = new ui::PageControl(Corpo, "PageControl1");
+    auto linhasEstado = [](const char *sufixo) {
+        std::vector<LinhaResumo> r;
+        auto v = [&](const char *caption, std::string campo) {
+            r.push_back({caption, campo, LinhaResumo::Tipo::Valor, false});
+        };
+        const std::string s = sufixo;
+        v("   Por Saídas com Débito de Imposto", "VALOR_IMPOSTO_" + s + "_DEBITO");
+        v("   Outros Débitos", "OUTROS_DEBITOS_" + s);
+        v("   Estorno de Créditos", "ESTORNOS_CREDITO_" + s);
+        v("   Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO_" + s);
+        v("   Por Entradas com  Crédito de Imposto", "VALOR_IMPOSTO_" + s + "_CREDITO");
+        v("   Outros Créditos", "OUTROS_CREDITO_" + s);
+        v("   Estorno de Débitos", "ESTORNOS_DEBITO_" + s);
+        v("   Devolução de Notas de Saída", "DEVOLUCAO_" + s);
+        v("   Subtotal", "SUBTOTAL_" + s);
+        v("   Saldo Credor do Período Anterior", "SALDO_CREDOR_" + s);
+        v("   Total Crédito do Imposto", "TOTAL_CREDITO_IMPOSTO_" + s);
+        v("   Saldo Devedor", "SALDO_DEVEDOR_" + s);
+        v("   Deduções", "DEDUCAO_" + s);
+        v("   Imposto a Recolher", "IMPOSTO_RECOLHER_" + s);
+        r.push_back({"   Código Obrigação", "", LinhaResumo::Tipo::Obrigacao, false});
+        r.push_back({"   Código Receita", "", LinhaResumo::Tipo::Receita, false});
+        r.push_back({"   Data Vencimento", "", LinhaResumo::Tipo::Vencimento, false});
+        v("   Saldo Credor a Transportar para o Período Seguinte", "SALDOCR_TRANS_SEGUINTE_" + s);
+        return r;
+    };
+    struct Aba {
+        ui::TabSheet *&aba;
+        const char *nome, *caption;
+        TControlGrid *&grade;
+        const char *nomeGrade;
+        db::Query &q;
+        const char *sql, *sufixo, *obrigacao, *receita, *vencimento, *tabela, *chave;
+    };
+    for (const Aba &a :
+         {Aba{tbsICMSST, "tbsICMSST", "ICMS ST", dcgICMSST, "dcgICMSST", Q_ResumoIcmsST,
+              kSqlQ_ResumoIcmsSTParcial, "ICMS", "rcbCodigoObrigacaoSt", "dbeCodigoReceitaSt",
+              "ddeDataVencimentoST", "KORVA_FIS.APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST"},
+          Aba{tbsDIFAL, "tbsDIFAL", "DIFAL", dcgDIFAL, "dcgDIFAL", Q_ResumoDIFAL,
+              kSqlQ_ResumoDIFALParcial, "DIFAL", "cmbCodigoObrigadoDIFAL", "edtCodigoReceitaDIFAL",
+              "edtDataVencimentoDIFAL", "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL"}}) {
+        a.aba = &PageControl1->addPage(a.nome, a.caption);
+        auto *la = new QHBoxLayout(a.aba);
+        a.q.setSql(a.sql);
+        a.q.setCachedUpdates(true);
+        a.q.setUpdateObject(&upd_ResumoST);
+        a.q.beforeOpen = [this](db::Query &q) {
+            q.paramByName("p_id_apuracao_icms").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
+        };
+        a.q.afterOpen = [](db::Query &q) { mascara(q); };
+        a.q.beforePost = [this, tabela = a.tabela, chave = a.chave](db::Query &q) {
+            Detalhe.GravaPagamentoEstado(q, tabela, chave);
+        };
+        a.grade = new TControlGrid(a.aba, a.nomeGrade, a.q, linhasEstado(a.sufixo),
+                                   std::string(a.nomeGrade) + "_Coluna");
+        a.grade->nomeObrigacao = a.obrigacao;
+        a.grade->nomeReceita = a.receita;
+        a.grade->nomeVencimento = a.vencimento;
+        a.grade->onPaintPanel = [this](QComboBox &c) { AtualizaListTabelaObrigacaoParcial(c); };
+        la->addWidget(a.grade, 1);
+    }
+    upd_ResumoST.modifySql().setText("/* gravado pelo bloco antes do post */");
+    meio->addWidget(PageControl1, 1);
+    corpo->addLayout(meio, 1);
+    created();
+}
+
+TF_ApuracaoIcmsIPIDetalheApuracaoParcial::~TF_ApuracaoIcmsIPIDetalheApuracaoParcial() {
+    for (db::Query *q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &QryResumo})
+        q->beforeOpen = q->afterOpen = q->beforePost = nullptr;
+}
+
+db::Query &TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Registro() const {
+    return Detalhe.Q_ApuracaoParcial;
+}
+
+db::Field &TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Campo(const char *nome) const {
+    return Registro().fieldByName(nome);
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::ReabreResumo() {
+    QryResumo.close();
+    const bool inserindo = Registro().state() == db::DataSetState::Insert;
+    QryResumo.paramByName("DATA_INICIAL").setAsDate(Campo("DATA_INICIAL").asDateTime());
+    QryResumo.paramByName("DATA_FINAL").setAsDate(Campo("DATA_FINAL").asDateTime());
+    QryResumo.paramByName("CODIGO_EMPRESA")
+        .setAsFloat(inserindo ? 0 : Campo("CODIGO_EMPRESA").asFloat());
+    QryResumo.paramByName("ID_APURACAO")
+        .setAsFloat(inserindo ? 0 : Campo("ID_APURACAO_ICMS").asFloat());
+    QryResumo.paramByName("ID_APURACAO_PRINCIPAL")
+        .setAsFloat(Campo("ID_APURACAO_ICMS_PRINCIPAL").asFloat());
+    QryResumo.open();
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::FormShow() {
+    TF_DetailGrid5::FormShow();
+    if (Campo("ID_APURACAO_ICMS").asFloat() != 0) {
+        btnApurar->setEnabled(Detalhe.ApuracaoFechada(Campo("ID_APURACAO_ICMS").asInteger()));
+        ReabreResumo();
+        AtualizaResumosParcial();
+    }
+    reabre(Q_TabelaObrigacaoIcms);
+    rcbCodigoObrigacaoIcms->reloadList();
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtualizaResumosParcial() {
+    for (auto [q, g] :
+         {std::pair{&Q_ResumoIcmsST, dcgICMSST}, std::pair{&Q_ResumoDIFAL, dcgDIFAL}}) {
+        reabre(*q);
+        g->refresh();
+        if (!q->isEmpty())
+            q->edit();
+    }
+    reabre(Q_TabelaObrigacaoIcms);
+    pnlResultado->setEnabled(QryResumo.active() && !QryResumo.isEmpty());
+    tbsICMSST->setEnabled(!Q_ResumoIcmsST.isEmpty());
+    tbsDIFAL->setEnabled(!Q_ResumoDIFAL.isEmpty());
+    const bool aberta = Campo("DATA_FECHAMENTO").isNull();
+    auto aPagar = [](db::Query &q, const char *campo) {
+        return q.active() && !q.isEmpty() ? q.fieldByName(campo).asFloat() : 0.0;
+    };
+    if (pnlResultado->isEnabled())
+        AtivaDesativaCampos("ICMS", aPagar(QryResumo, "IMPOSTO_RECOLHER_ICMS") > 0 && aberta);
+    if (tbsICMSST->isEnabled())
+        AtivaDesativaCampos("ST", aPagar(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS") > 0 && aberta);
+    if (tbsDIFAL->isEnabled())
+        AtivaDesativaCampos("DIFAL", aPagar(Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL") > 0 && aberta);
+    AtivaDesativaCampos("PARAMETROS", Detalhe.btnReabrir->caption() == "Fechar");
+    ui::Application::instance().processMessages();
+    repaint();
+    ui::Application::instance().processMessages();
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtivaDesativaCampos(const std::string &Tipo,
+                                                                   bool ativa) {
+    if (!ativa)
+        return;
+    const std::string tipo = db::upper(Tipo);
+    const bool preto =
+        Campo("DATA_FECHAMENTO").isNull() || tipo == "ST" || tipo == "ICMS" || tipo == "DIFAL";
+    std::vector<QWidget *> controles = {rcbCodigoObrigacaoIcms, dbeCodigoReceita,
+                                        ddeDataVencimentoIcms};
+    for (TControlGrid *g : {dcgICMSST, dcgDIFAL})
+        for (int i = 0; i < g->columnCount(); ++i)
+            for (QWidget *w : std::initializer_list<QWidget *>{
+                     g->coluna(i).obrigacao, g->coluna(i).receita, g->coluna(i).vencimento})
+                if (w)
+                    controles.push_back(w);
+    for (QWidget *w : controles) {
+        w->setEnabled(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, preto ? QColor(Qt::black) : QColor(Qt::white));
+        w->setPalette(p);
+    }
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtualizaListTabelaObrigacaoParcial(
+    QComboBox &comBo) {
+    if (comBo.count() > 0)
+        return;
+    if (!Q_TabelaObrigacaoIcms.active())
+        Q_TabelaObrigacaoIcms.open();
+    const int descricao = Q_TabelaObrigacaoIcms.fieldByName("DESCRICAO_OBRIGACAO").index();
+    const int id = Q_TabelaObrigacaoIcms.fieldByName("ID_TABELA_OBRIGACAO_ICMS").index();
+    for (int i = 0; i < Q_TabelaObrigacaoIcms.recordCount(); ++i)
+        comBo.addItem(
+            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, descricao).toString()),
+            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, id).toString()));
+}
+
+} // namespace apuracao
