@@ -108,13 +108,23 @@ public:
             db::Query *ds = grid_.dataset();
             if (!ds)
                 return;
-            db::Field &field = ds->fieldByName(grid_.column(index.column()).fieldName());
-            if (ds->state() == db::DataSetState::Browse) {
-                if (ds->recNo() != index.row() + 1)
-                    ds->setRecNo(index.row() + 1);
-                ds->edit();
-            }
+            GridColumn &column = grid_.column(index.column());
+            db::Field &field = ds->fieldByName(column.fieldName());
+            if (ds->state() == db::DataSetState::Browse && ds->recNo() != index.row() + 1)
+                ds->setRecNo(index.row() + 1);
             const std::string text = value.toString().toStdString();
+            if (column.onValidate) {
+                CellValidation check{text};
+                column.onValidate(check);
+                if (check.refuse)
+                    return;
+                if (check.stored) {
+                    done = true;
+                    return;
+                }
+            }
+            if (ds->state() == db::DataSetState::Browse)
+                ds->edit();
             if (field.dataType() == db::DataType::Date ||
                 field.dataType() == db::DataType::DateTime) {
                 if (text.empty()) {
