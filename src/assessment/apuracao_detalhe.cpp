@@ -198,9 +198,13 @@ bool TF_ApuracaoIcmsIPIDetalhe::Inserindo() const {
 bool TF_ApuracaoIcmsIPIDetalhe::ApuracaoFechada() const {
     if (!Lista.MainTable.active())
         return true;
+    return ApuracaoFechada(Campo("ID_APURACAO_ICMS").asInteger());
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::ApuracaoFechada(long long idApuracao) const {
     db::Query q("Data_Base");
     q.setSql(kSqlApuracaoAberta);
-    q.paramByName("ID_APURACAO_ICMS").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
+    q.paramByName("ID_APURACAO_ICMS").setAsFloat(static_cast<double>(idApuracao));
     q.open();
     if (q.isEmpty())
         return true;

@@ -9,6 +9,7 @@
 #include "ui/dbcontrols.h"
 #include "ui/dbgrid.h"
 
+#include <optional>
 #include <string>
 
 namespace apuracao {
@@ -177,7 +178,8 @@ public:
     void ExportaGrid(ui::DBGrid &grid);
 
     // The state tests: the first is true while the assessment is open (both closing columns
-    // empty), the second reads only the closing date.
+    // empty; also for an id without a row), the second reads only the record's closing date.
+    bool ApuracaoFechada(long long idApuracao) const;
     bool ApuracaoFechada() const;
     std::string ReabrirOuFechar() const;
     bool GeraContribuicaoFundeinfra() const;
@@ -191,9 +193,34 @@ public:
     // Writes a state row's payment data (the ST, DIFAL and FCP summaries' before-post).
     void GravaPagamentoEstado(db::Query &q, const char *tabela, const char *chave);
 
+    // Computation of the period (apuracao_calculo.cpp). The partial form calls the FEEF,
+    // FUNDEINFRA and ICMS steps with its own id as the partial one; they stamp this record.
+    void btnApurarClick();
+    void GerarApuracaoIcmsFeef(long long codigo_empresa, long long idCodigoApuracaoICMS,
+                               long long idCodigoApuracaoParcial, db::DateTime DataInicial,
+                               db::DateTime DataFinal);
+    void GerarApuracaoFundersul(long long codigo_empresa, long long idCodigoApuracaoICMS,
+                                long long idCodigoApuracaoParcial, db::DateTime DataInicial,
+                                db::DateTime DataFinal);
+    void GerarApuracaoFundeinfra(long long codigo_empresa, long long idCodigoApuracaoICMS,
+                                 long long idCodigoApuracaoParcial, db::DateTime DataInicial,
+                                 db::DateTime DataFinal,
+                                 std::optional<db::DateTime> DataVencimento);
+    void GravaAtualizaApuracaoIPI(long long idCodigoApuracao, db::DateTime dataApuracao);
+    void GerarApuracaoIcmsST(long long idCodigoApuracao);
+    void GerarApuracaoDIFAL(long long idCodigoApuracao);
+    void GerarApuracaoICMS(long long P_CodigoEmpresa, long long P_IdCodigoApuracaoICMS,
+                           long long P_IdCodigoApuracaoParcial, db::DateTime P_DataInicial,
+                           db::DateTime P_DataFinal);
+    void VerificaParametrosDifal();
+
     const std::string &NewDataInicialForTest() const { return NewDataInicial; }
 
 private:
+    void GravaRegistro();
+    void PassoApuracao(db::Query &bloco);
+    void AtualizaBotoesApuracao();
+    std::optional<db::DateTime> VencimentoFundeinfra();
     void MontaCabecalho(QWidget &pai);
     void MontaPaginaParametros();
     void MontaPaginasDocumentos();

@@ -225,6 +225,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
 
     auto *topo = new QHBoxLayout;
     btnApurar = new ui::Button(pagina, "btnApurar", "&Apurar");
+    btnApurar->onClick = [this] { btnApurarClick(); };
     btnImprimirApuracao = new ui::Button(pagina, "btnImprimirApuracao", "&Imprimir");
     topo->addWidget(btnApurar);
     topo->addWidget(btnImprimirApuracao);

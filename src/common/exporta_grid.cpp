@@ -156,6 +156,14 @@ Planilha PlanilhaDoGrid(ui::DBGrid &Grid) {
     return p;
 }
 
+void ConfereLimitesPlanilha(const Planilha &planilha, FormatoPlanilha formato) {
+    const std::string limite = LimitesPlanilha(planilha, formato);
+    if (limite.empty())
+        return;
+    ui::messageBox(limite, ui::MessageKind::Warning);
+    ui::silentAbort();
+}
+
 void ExportaGridExcel(ui::DBGrid &Grid) {
     const std::string arquivo = EscolheArquivoExportacao();
     if (arquivo.empty())
@@ -164,21 +172,11 @@ void ExportaGridExcel(ui::DBGrid &Grid) {
     if (extensao != ".XLS" && extensao != ".XLSX")
         throw db::Error("Extensão de arquivo não suportada!");
 
+    const FormatoPlanilha formato =
+        extensao == ".XLS" ? FormatoPlanilha::Xls : FormatoPlanilha::Xlsx;
     const Planilha planilha = PlanilhaDoGrid(Grid);
-    if (extensao == ".XLS") {
-        const long long linhas = static_cast<long long>(planilha.linhas.size()) + 1;
-        if (linhas > kLinhasXls || static_cast<long long>(planilha.colunas.size()) > kColunasXls) {
-            ui::messageBox("O grid tem " + std::to_string(linhas) + " linhas e " +
-                               std::to_string(planilha.colunas.size()) +
-                               " colunas; uma planilha XLS comporta até 65536 linhas e 256 "
-                               "colunas. Exporte o grid em XLSX.",
-                           ui::MessageKind::Warning);
-            ui::silentAbort();
-        }
-        GravaPlanilhaXls(planilha, arquivo);
-    } else {
-        GravaPlanilhaXlsx(planilha, arquivo);
-    }
+    ConfereLimitesPlanilha(planilha, formato);
+    GravaPlanilha(planilha, arquivo, formato);
     ui::messageBox("Exportação do grid concluída.", ui::MessageKind::Information);
 }
 

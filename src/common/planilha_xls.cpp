@@ -112,12 +112,16 @@ Bytes xf(unsigned fonte, unsigned formato, bool estilo) {
     u8(b, 0x20); // bottom aligned
     u8(b, 0);
     u8(b, 0);
-    u8(b, estilo ? 0xF4 : (formato ? 0x04 : 0x00));
+    // A cell's own number format and font, where they differ from the style's.
+    u8(b, estilo ? 0xF4 : (formato ? 0x04 : 0x00) | (fonte ? 0x08 : 0x00));
     u32(b, 0);
     u32(b, 0);
     u16(b, 0x20C0); // automatic pattern colours
     return b;
 }
+
+// The fonts: 0 the normal one, 1 the bold one of the title row.
+constexpr unsigned kFonteNegrito = 1;
 
 struct Estilos {
     std::map<std::string, unsigned> formatos; // format text -> format index
@@ -137,12 +141,13 @@ struct Estilos {
 
 Bytes pastaDeTrabalho(const Planilha &p) {
     Estilos estilos;
-    const unsigned xfTitulo = 15;
     const unsigned xfData = estilos.xfDe("dd/mm/yyyy");
     const unsigned xfDataHora = estilos.xfDe("dd/mm/yyyy hh:mm:ss");
     std::vector<unsigned> xfColuna;
     for (const ColunaPlanilha &c : p.colunas)
         xfColuna.push_back(estilos.xfDe(detail::FormatoNumero(c.mascara)));
+    // The title's XF comes after every number format's.
+    const unsigned xfTitulo = 16 + static_cast<unsigned>(estilos.xfFormato.size());
 
     // Cells first, so the string table knows every text.
     std::vector<std::u16string> textos;
@@ -150,8 +155,6 @@ Bytes pastaDeTrabalho(const Planilha &p) {
     std::uint32_t usos = 0;
     auto sst = [&](const std::string &utf8) {
         std::u16string s = utf16(utf8);
-        if (s.size() > 32767)
-            s.resize(32767);
         ++usos;
         auto [it, novo] = indice.try_emplace(s, static_cast<std::uint32_t>(textos.size()));
         if (novo)
@@ -180,15 +183,22 @@ Bytes pastaDeTrabalho(const Planilha &p) {
     for (size_t l = 0; l < p.linhas.size(); ++l) {
         const auto linha = static_cast<unsigned>(l + 1);
         for (size_t c = 0; c < p.linhas[l].size() && c < p.colunas.size(); ++c) {
-            const db::Value &v = p.linhas[l][c];
+            const detail::Celula v = detail::CelulaDe(p.linhas[l][c]);
             const auto col = static_cast<unsigned>(c);
-            if (v.isNumber()) {
-                numero(linha, col, xfColuna[c], v.toFloat());
-            } else if (v.isDateTime()) {
-                const double d = v.toDateTime().days;
-                numero(linha, col, d == std::floor(d) ? xfData : xfDataHora, d);
-            } else if (v.isText()) {
-                texto(linha, col, 15, v.toString());
+            switch (v.tipo) {
+            case detail::Celula::Tipo::Numero:
+                numero(linha, col, xfColuna[c], v.numero);
+                break;
+            case detail::Celula::Tipo::Data:
+            case detail::Celula::Tipo::DataHora:
+                numero(linha, col, v.tipo == detail::Celula::Tipo::Data ? xfData : xfDataHora,
+                       v.numero);
+                break;
+            case detail::Celula::Tipo::Texto:
+                texto(linha, col, 15, v.texto);
+                break;
+            case detail::Celula::Tipo::Vazia:
+                break;
             }
         }
     }
@@ -231,6 +241,7 @@ Bytes pastaDeTrabalho(const Planilha &p) {
     registro(g, 0x00E0, xf(0, 0, false));
     for (unsigned f : estilos.xfFormato)
         registro(g, 0x00E0, xf(0, f, false));
+    registro(g, 0x00E0, xf(kFonteNegrito, 0, false));
     {
         Bytes b;
         u16(b, 0x8000);
@@ -392,16 +403,15 @@ Bytes arquivoComposto(Bytes fluxo) {
 } // namespace
 
 void GravaPlanilhaXls(const Planilha &planilha, const std::string &caminho) {
-    if (static_cast<long long>(planilha.linhas.size()) + 1 > kLinhasXls ||
-        static_cast<long long>(planilha.colunas.size()) > kColunasXls)
-        throw std::runtime_error("The sheet is larger than an XLS file holds");
+    if (const std::string limite = LimitesPlanilha(planilha, FormatoPlanilha::Xls); !limite.empty())
+        throw std::runtime_error(limite);
     const Bytes arquivo = arquivoComposto(pastaDeTrabalho(planilha));
     std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char *>(arquivo.data()),
             static_cast<std::streamsize>(arquivo.size()));
     f.close();
     if (!f)
-        throw std::runtime_error("Cannot write " + caminho);
+        throw std::runtime_error("Não foi possível gravar o arquivo " + caminho);
 }
 
 } // namespace common

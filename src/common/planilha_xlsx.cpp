@@ -20,7 +20,8 @@ struct Pasta {
 };
 
 [[noreturn]] void falha(const std::string &caminho, lxw_error erro) {
-    throw std::runtime_error("Cannot write " + caminho + ": " + lxw_strerror(erro));
+    throw std::runtime_error("Não foi possível gravar o arquivo " + caminho + ": " +
+                             lxw_strerror(erro));
 }
 
 // Column widths in characters from the screen's pixels (about 7 pixels a character).
@@ -31,11 +32,14 @@ double largura(int pixels) {
 } // namespace
 
 void GravaPlanilhaXlsx(const Planilha &planilha, const std::string &caminho) {
+    if (const std::string limite = LimitesPlanilha(planilha, FormatoPlanilha::Xlsx);
+        !limite.empty())
+        throw std::runtime_error(limite);
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE; // rows go straight to disk
     Pasta pasta{workbook_new_opt(caminho.c_str(), &opcoes)};
     if (!pasta.wb)
-        throw std::runtime_error("Cannot write " + caminho);
+        throw std::runtime_error("Não foi possível gravar o arquivo " + caminho);
     lxw_worksheet *ws = workbook_add_worksheet(pasta.wb, planilha.nome.c_str());
 
     lxw_format *titulo = workbook_add_format(pasta.wb);
@@ -71,17 +75,23 @@ void GravaPlanilhaXlsx(const Planilha &planilha, const std::string &caminho) {
     lxw_row_t linha = 1;
     for (const auto &valores : planilha.linhas) {
         for (size_t c = 0; c < valores.size() && c < planilha.colunas.size(); ++c) {
-            const db::Value &v = valores[c];
+            const detail::Celula v = detail::CelulaDe(valores[c]);
             const auto col = static_cast<lxw_col_t>(c);
             lxw_error e = LXW_NO_ERROR;
-            if (v.isNumber()) {
-                e = worksheet_write_number(ws, linha, col, v.toFloat(), formatoColuna[c]);
-            } else if (v.isDateTime()) {
-                const double dias = v.toDateTime().days;
-                e = worksheet_write_number(ws, linha, col, dias,
-                                           dias == std::floor(dias) ? data : dataHora);
-            } else if (v.isText()) {
-                e = worksheet_write_string(ws, linha, col, v.toString().c_str(), nullptr);
+            switch (v.tipo) {
+            case detail::Celula::Tipo::Numero:
+                e = worksheet_write_number(ws, linha, col, v.numero, formatoColuna[c]);
+                break;
+            case detail::Celula::Tipo::Data:
+            case detail::Celula::Tipo::DataHora:
+                e = worksheet_write_number(ws, linha, col, v.numero,
+                                           v.tipo == detail::Celula::Tipo::Data ? data : dataHora);
+                break;
+            case detail::Celula::Tipo::Texto:
+                e = worksheet_write_string(ws, linha, col, v.texto.c_str(), nullptr);
+                break;
+            case detail::Celula::Tipo::Vazia:
+                break;
             }
             if (e != LXW_NO_ERROR)
                 falha(caminho, e);

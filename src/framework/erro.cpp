@@ -109,7 +109,7 @@ void TF_ProcessarContabilizacaoInconsistencia::MontaRelatorio() {
     };
     const double memo = 380;
     const Coluna colunas[] = {{"Empresa", "CODIGO_EMPRESA", 0, 64, true},
-                              {"Data", "DATA", 72, 66, false},
+                              {"Data", "DATA", 72, 68, false},
                               {"Chave", "CHAVE", 140, 72, true},
                               {"Espécie", "ESPECIE", 222, 60, false},
                               {"Documento", "DOCUMENTO", 290, 86, false}};

@@ -1,5 +1,7 @@
 #include "framework/exporta_relatorio.h"
 
+#include "common/exporta_grid.h"
+
 #include "platform/db/query.h"
 #include "report/report.h"
 #include "ui/application.h"
@@ -36,21 +38,6 @@ bool terminaEm(const std::string &texto, const std::string &fim) {
     return std::equal(
         fim.rbegin(), fim.rend(), texto.rbegin(),
         [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
-
-// Runs `grava` on a file beside `caminho` and moves it over `caminho` only when it succeeded.
-template <class Grava> void gravaCompleto(const std::string &caminho, Grava &&grava) {
-    const fs::path destino = caminho;
-    const fs::path parcial =
-        destino.parent_path() / ("." + destino.filename().string() + ".parcial");
-    try {
-        grava(parcial.string());
-        fs::rename(parcial, destino);
-    } catch (...) {
-        std::error_code ignorado;
-        fs::remove(parcial, ignorado);
-        throw;
-    }
 }
 
 bool querSobrescrever(const std::string &caminho) {
@@ -133,18 +120,24 @@ common::Planilha PlanilhaDaConsulta(db::Query &Q_Registro, int colunas, bool lar
     return p;
 }
 
-void GravaPlanilhaCompleta(const common::Planilha &planilha, const std::string &caminho, bool xls) {
-    gravaCompleto(caminho, [&](const std::string &parcial) {
-        if (xls)
-            common::GravaPlanilhaXls(planilha, parcial);
-        else
-            common::GravaPlanilhaXlsx(planilha, parcial);
-    });
+common::FormatoPlanilha FormatoDoNome(const std::string &caminho) {
+    return terminaEm(caminho, ".xls") ? common::FormatoPlanilha::Xls
+                                      : common::FormatoPlanilha::Xlsx;
 }
+
+namespace {
+
+void gravaConferida(const common::Planilha &planilha, const std::string &caminho) {
+    const common::FormatoPlanilha formato = FormatoDoNome(caminho);
+    common::ConfereLimitesPlanilha(planilha, formato);
+    common::GravaPlanilha(planilha, caminho, formato);
+}
+
+} // namespace
 
 void ExportaExcel2(db::Query &Q_Registro, const std::string &caminho) {
     try {
-        GravaPlanilhaCompleta(PlanilhaDaConsulta(Q_Registro), caminho, false);
+        gravaConferida(PlanilhaDaConsulta(Q_Registro), caminho);
         if (caixa(kTituloConcluido, "Exportação concluída! \nDeseja visualizar a planilha?",
                   ui::MessageKind::Confirmation, ui::Buttons::YesNo) == ui::ModalResult::Yes)
             AbrePlanilha(caminho);
@@ -160,7 +153,7 @@ void ExportaExcel2(db::Query &Q_Registro, const std::string &caminho) {
 void ExportaPdf(report::Report &ppRelatorio, const std::string &caminho) {
     if (!querSobrescrever(caminho))
         return;
-    gravaCompleto(caminho, [&](const std::string &parcial) {
+    common::GravaCompleto(caminho, [&](const std::string &parcial) {
         ppRelatorio.savePdf(QString::fromStdString(parcial));
     });
     ui::messageBox("Relatório exportado com sucesso", ui::MessageKind::Information);
@@ -171,8 +164,7 @@ void ExportaExcel(db::Query &Q_Registro, const std::string &caminho, int NumeroT
         return;
     {
         ui::WaitCursor espera;
-        GravaPlanilhaCompleta(PlanilhaDaConsulta(Q_Registro, NumeroTotalColunas, true), caminho,
-                              terminaEm(caminho, ".xls"));
+        gravaConferida(PlanilhaDaConsulta(Q_Registro, NumeroTotalColunas, true), caminho);
     }
     ui::messageBox("Relatório exportado com sucesso", ui::MessageKind::Information);
 }

@@ -26,18 +26,18 @@ namespace framework {
 // the row it was on.
 common::Planilha PlanilhaDaConsulta(db::Query &Q_Registro, int colunas = 0, bool larguras = false);
 
-// Writes the sheet next to `caminho` first and moves it there only when complete, so that a
-// failure neither leaves half a file nor destroys the one that was there.
-void GravaPlanilhaCompleta(const common::Planilha &planilha, const std::string &caminho, bool xls);
+// The spreadsheet format a name asks for: ".xls" (any case) is XLS, anything else XLSX.
+common::FormatoPlanilha FormatoDoNome(const std::string &caminho);
 
-// Every row of the query to an XLSX file; asks whether to open it. Any failure ends in one
-// information box that names its cause.
+// Every row of the query to a spreadsheet in the format of the name; asks whether to open it.
+// A sheet the format cannot hold is refused with the grid export's warning; any other failure
+// ends in one information box that names its cause.
 void ExportaExcel2(db::Query &Q_Registro, const std::string &caminho);
 // The report's pages to a PDF file, after the overwrite question when the file exists.
 void ExportaPdf(report::Report &ppRelatorio, const std::string &caminho);
-// The first NumeroTotalColunas fields (every one for 0) to an XLS file when the name ends in
-// ".xls", to an XLSX file otherwise, with columns as wide as their texts; asks before
-// overwriting. Failures reach the caller.
+// The first NumeroTotalColunas fields (every one for 0) in the format of the name, with columns
+// as wide as their texts; asks before overwriting and refuses a sheet the format cannot hold as
+// ExportaExcel2 does. Other failures reach the caller.
 void ExportaExcel(db::Query &Q_Registro, const std::string &caminho, int NumeroTotalColunas);
 
 // The PDF path of the export dialog: ".pdf" appended unless the name already ends in it.

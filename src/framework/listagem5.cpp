@@ -122,18 +122,18 @@ void TF_Listagem5::CriaRelatorio(ui::DBGrid &Grid) {
         if (!c.visible())
             continue;
         AdicionaColuna(c.caption().empty() ? c.fieldName() : c.caption(), c.fieldName(), c.width(),
-                       alinhamentoDe(c, q));
+                       alinhamentoDe(c, q), c.displayMask());
     }
 }
 
 void TF_Listagem5::AdicionaColuna(const std::string &Caption, const std::string &Campo, int Largura,
-                                  report::Align Alinhamento) {
+                                  report::Align Alinhamento, const std::string &Mascara) {
     const double esquerda =
         ColumnHeaderBand1->items().empty() ? 1 : ColumnHeaderBand1->rightEdge() + 10;
     report::Item &rotulo =
         ColumnHeaderBand1->label(esquerda, 2, Largura, 16, QString::fromStdString(Caption)).bold();
     rotulo.align = Alinhamento;
-    report::Item &dado = DetailBand1->field(esquerda, 0, Largura, 16, Campo);
+    report::Item &dado = DetailBand1->field(esquerda, 0, Largura, 16, Campo, Mascara);
     dado.align = Alinhamento;
 
     if (Relatorio.bandWidth() < dado.geometry.right() &&

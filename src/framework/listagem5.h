@@ -65,8 +65,9 @@ public:
     const std::vector<std::string> &ColunasOmitidas() const { return omitidas_; }
 
 private:
+    // Mascara: the grid column's display mask, so that a figure prints as the grid shows it.
     void AdicionaColuna(const std::string &Caption, const std::string &Campo, int Largura,
-                        report::Align Alinhamento);
+                        report::Align Alinhamento, const std::string &Mascara = {});
     std::vector<std::string> omitidas_;
 };
 

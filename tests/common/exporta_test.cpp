@@ -14,8 +14,10 @@
 #include <freexl.h>
 #include <minizip/unzip.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -349,6 +351,53 @@ TEST_F(Exportacao, gridMaiorQueUmaPlanilhaXlsAvisaENaoCorta) {
     EXPECT_EQ(leXlsx(caminho("grande.xlsx"))["A65537"].valor, "65536");
 }
 
+// A failing export leaves the file that was there as it was, on both formats: a text longer
+// than a cell is refused with a warning before anything is written, a file that cannot be
+// written (its temporary name taken) fails with the cause.
+TEST_F(Exportacao, exportacaoQueFalhaNaoDestroiOArquivoExistente) {
+    conn().executeNative("CREATE TABLE \"KORVA.T_TEXTO\" AS SELECT 1 AS ID, 'curto' AS OBS "
+                         "UNION ALL SELECT 2, printf('%.*c', 40000, 'x')");
+    grid->clearColumns();
+    grid->addColumn("ID", "Código");
+    grid->addColumn("OBS", "Observação");
+    struct Tipo {
+        const char *arquivo, *tipo;
+    } tipos[] = {{"velho.xls", "Excel XLS (*.xls)"}, {"velho.xlsx", "Excel XLSX (*.xlsx)"}};
+    for (const Tipo &t : tipos) {
+        SCOPED_TRACE(t.arquivo);
+        const std::string arquivo = caminho(t.arquivo);
+        std::ofstream(arquivo) << "antigo";
+        auto antigo = [&arquivo] {
+            std::ifstream in(arquivo);
+            return std::string((std::istreambuf_iterator<char>(in)), {}) == "antigo";
+        };
+
+        consulta("SELECT ID, OBS FROM KORVA.T_TEXTO ORDER BY ID");
+        Respostas longo{.arquivo = arquivo, .tipo = t.tipo};
+        EXPECT_EQ(exporta(longo), "abort");
+        ASSERT_EQ(longo.mensagens.size(), 2u); // the overwrite question, the warning
+        EXPECT_EQ(longo.mensagens[1].kind, ui::MessageKind::Warning);
+        EXPECT_EQ(longo.mensagens[1].text,
+                  "O texto da linha 3, coluna \"Observação\", tem 40000 caracteres; uma célula "
+                  "de planilha comporta até 32767. Nada foi exportado.");
+        EXPECT_TRUE(antigo());
+
+        consulta("SELECT ID, OBS FROM KORVA.T_TEXTO WHERE ID = 1");
+        const fs::path parcial = dir / ("." + std::string(t.arquivo) + ".parcial");
+        fs::create_directories(parcial / "ocupado");
+        Respostas bloqueado{.arquivo = arquivo, .tipo = t.tipo};
+        const std::string erro = exporta(bloqueado);
+        EXPECT_EQ(erro.rfind("Não foi possível gravar o arquivo " + arquivo, 0), 0u) << erro;
+        EXPECT_TRUE(antigo());
+        fs::remove_all(parcial);
+
+        Respostas certo{.arquivo = arquivo, .tipo = t.tipo};
+        EXPECT_EQ(exporta(certo), "");
+        EXPECT_FALSE(antigo());
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), &t - tipos + 1);
+    }
+}
+
 TEST(PlanilhaXls, arquivoGrandePassaDaTabelaDeSetoresDoCabecalho) {
     // About 9 MB: more allocation sectors than the compound file's header lists.
     Planilha p;
@@ -394,6 +443,221 @@ TEST(PlanilhaXls, textosLongosAtravessamRegistros) {
         EXPECT_EQ(x.celula(301, 0).texto, std::string(3000, 'y'));
     }
     fs::remove(arquivo);
+}
+
+// --- What a cell holds, read back the same way from both formats.
+struct Lida {
+    std::string tipo; // "numero", "data", "texto" or "" for an empty cell
+    std::string texto;
+    double numero = 0;
+};
+
+// The workbook stream of an XLS: the compound file's sector chains followed from its header.
+std::string fluxoWorkbook(const std::string &arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    const std::string f((std::istreambuf_iterator<char>(in)), {});
+    auto u16 = [&f](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(f[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(f[at + 1])) << 8;
+    };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const size_t setor = size_t{1} << u16(0x1E);
+    auto inicio = [&](unsigned s) { return (s + 1) * setor; };
+    std::vector<unsigned> fat;
+    for (unsigned i = 0; i < u32(0x2C) && i < 109; ++i)
+        for (size_t e = 0; e < setor / 4; ++e)
+            fat.push_back(u32(inicio(u32(0x4C + i * 4)) + e * 4));
+    auto cadeia = [&](unsigned s) {
+        std::string out;
+        for (; s < fat.size(); s = fat[s])
+            out += f.substr(inicio(s), setor);
+        return out;
+    };
+    const std::string dir = cadeia(u32(0x30));
+    for (size_t e = 0; e + 128 <= dir.size(); e += 128) {
+        std::u16string nome;
+        for (size_t i = 0; i < 16 && dir[e + i * 2]; ++i)
+            nome += static_cast<char16_t>(dir[e + i * 2]);
+        if (nome == u"Workbook") {
+            auto d32 = [&](size_t at) {
+                unsigned v = 0;
+                for (int i = 3; i >= 0; --i)
+                    v = v << 8 | static_cast<unsigned char>(dir[at + static_cast<size_t>(i)]);
+                return v;
+            };
+            return cadeia(d32(e + 116)).substr(0, d32(e + 120));
+        }
+    }
+    return {};
+}
+
+// Whether the XLS cell at the top left shows in a bold font: its XF's font's weight.
+bool primeiraCelulaEmNegritoXls(const std::string &arquivo) {
+    const std::string w = fluxoWorkbook(arquivo);
+    auto u16 = [&w](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(w[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(w[at + 1])) << 8;
+    };
+    std::vector<unsigned> pesos, fontes;
+    for (size_t at = 0; at + 4 <= w.size();) {
+        const unsigned tipo = u16(at), tamanho = u16(at + 2);
+        const size_t dados = at + 4;
+        if (tipo == 0x0031)
+            pesos.push_back(u16(dados + 6));
+        else if (tipo == 0x00E0)
+            fontes.push_back(u16(dados));
+        else if (tipo == 0x00FD && u16(dados) == 0 && u16(dados + 2) == 0) {
+            const unsigned fonte = fontes.at(u16(dados + 4));
+            return pesos.at(fonte < 4 ? fonte : fonte - 1) >= 700; // index 4 does not exist
+        }
+        at = dados + tamanho;
+    }
+    return false;
+}
+
+// Whether the XLSX cell A1 shows in a bold font.
+bool primeiraCelulaEmNegritoXlsx(const std::string &arquivo) {
+    std::vector<bool> negrito;
+    std::vector<int> fonteDoXf;
+    QXmlStreamReader x(QByteArray::fromStdString(entradaZip(arquivo, "xl/styles.xml")));
+    for (bool emFontes = false, emXfs = false; !x.atEnd();) {
+        x.readNext();
+        if (x.name() == u"fonts")
+            emFontes = x.isStartElement();
+        if (x.name() == u"cellXfs")
+            emXfs = x.isStartElement();
+        if (emFontes && x.isStartElement() && x.name() == u"font")
+            negrito.push_back(false);
+        if (emFontes && x.isStartElement() && x.name() == u"b")
+            negrito.back() = true;
+        if (emXfs && x.isStartElement() && x.name() == u"xf")
+            fonteDoXf.push_back(x.attributes().value("fontId").toInt());
+    }
+    QXmlStreamReader f(QByteArray::fromStdString(entradaZip(arquivo, "xl/worksheets/sheet1.xml")));
+    while (!f.atEnd())
+        if (f.readNext() == QXmlStreamReader::StartElement && f.name() == u"c" &&
+            f.attributes().value("r") == u"A1")
+            return negrito.at(static_cast<size_t>(
+                fonteDoXf.at(static_cast<size_t>(f.attributes().value("s").toInt()))));
+    return false;
+}
+
+struct Formato {
+    const char *nome;
+    FormatoPlanilha formato;
+    const char *extensao;
+};
+const Formato kFormatos[] = {{"xls", FormatoPlanilha::Xls, ".xls"},
+                             {"xlsx", FormatoPlanilha::Xlsx, ".xlsx"}};
+
+std::vector<Lida> linhaLida(const std::string &arquivo, FormatoPlanilha formato, unsigned linha,
+                            unsigned colunas) {
+    std::vector<Lida> out;
+    if (formato == FormatoPlanilha::Xls) {
+        LeitorXls x(arquivo);
+        for (unsigned c = 0; c < colunas; ++c) {
+            const CelulaXls k = x.celula(linha, c);
+            const bool data = k.tipo == FREEXL_CELL_DATE || k.tipo == FREEXL_CELL_DATETIME;
+            const bool texto = k.tipo == FREEXL_CELL_SST_TEXT || k.tipo == FREEXL_CELL_TEXT;
+            const bool numero = k.tipo == FREEXL_CELL_INT || k.tipo == FREEXL_CELL_DOUBLE;
+            out.push_back({data     ? "data"
+                           : texto  ? "texto"
+                           : numero ? "numero"
+                                    : "",
+                           k.texto, k.numero});
+        }
+        return out;
+    }
+    auto celulas = leXlsx(arquivo);
+    for (unsigned c = 0; c < colunas; ++c) {
+        const std::string ref =
+            std::string(1, static_cast<char>('A' + c)) + std::to_string(linha + 1);
+        if (!celulas.count(ref)) {
+            out.push_back({});
+            continue;
+        }
+        const CelulaXlsx &k = celulas[ref];
+        if (k.tipo == "inlineStr" || k.tipo == "s")
+            out.push_back({"texto", k.valor, 0});
+        else
+            out.push_back({k.formato.find("yy") != std::string::npos ? "data" : "numero", k.valor,
+                           std::stod(k.valor)});
+    }
+    return out;
+}
+
+// Values no reader agrees on: what is not a finite number, and days before 01/03/1900, which
+// the readers count apart (one keeps a 29/02/1900 that never was).
+TEST(Planilha, valoresSemNumeroEDatasAntigasSaemComoTodoLeitorMostra) {
+    Planilha p;
+    for (const char *t : {"NaN", "+Inf", "-Inf", "Valor", "Dia 60", "Dia 61", "Dia 2"})
+        p.colunas.push_back({t, "", 80});
+    p.linhas.push_back({db::Value(std::nan("")), db::Value(HUGE_VAL), db::Value(-HUGE_VAL),
+                        db::Value(87451.25), db::Value(db::DateTime{60}),
+                        db::Value(db::DateTime{61}), db::Value(db::DateTime{2.5})});
+    for (const Formato &f : kFormatos) {
+        SCOPED_TRACE(f.nome);
+        const std::string arquivo =
+            (fs::temp_directory_path() / ("valores_" + std::to_string(::getpid()) + f.extensao))
+                .string();
+        GravaPlanilha(p, arquivo, f.formato);
+        const std::vector<Lida> l = linhaLida(arquivo, f.formato, 1, 7);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(l[static_cast<size_t>(c)].tipo, "") << c;
+        EXPECT_EQ(l[3].tipo, "numero");
+        EXPECT_EQ(l[3].numero, 87451.25);
+        EXPECT_EQ(l[4].tipo, "texto");
+        EXPECT_EQ(l[4].texto, "28/02/1900");
+        EXPECT_EQ(l[5].tipo, "data");
+        if (f.formato == FormatoPlanilha::Xls)
+            EXPECT_EQ(l[5].texto, "1900-03-01");
+        else
+            EXPECT_EQ(l[5].numero, 61);
+        EXPECT_EQ(l[6].tipo, "texto");
+        EXPECT_EQ(l[6].texto, "01/01/1900 12:00:00");
+        // The title row is bold in both.
+        EXPECT_TRUE(f.formato == FormatoPlanilha::Xls ? primeiraCelulaEmNegritoXls(arquivo)
+                                                      : primeiraCelulaEmNegritoXlsx(arquivo));
+        fs::remove(arquivo);
+    }
+}
+
+TEST(Planilha, umTextoMaiorQueUmaCelulaRecusaAPlanilhaInteira) {
+    Planilha p;
+    p.colunas = {{"Código", "", 80}, {"Observação", "", 80}};
+    p.linhas = {{db::Value(1), db::Value("curto")},
+                // 32,767 characters fit, the euro sign counted once.
+                {db::Value(2), db::Value(std::string(32766, 'x') + "€")},
+                {db::Value(3), db::Value(std::string(32767, 'y') + "é")}};
+    for (const Formato &f : kFormatos) {
+        SCOPED_TRACE(f.nome);
+        EXPECT_EQ(LimitesPlanilha(p, f.formato),
+                  "O texto da linha 4, coluna \"Observação\", tem 32768 caracteres; uma célula de "
+                  "planilha comporta até 32767. Nada foi exportado.");
+        const std::string arquivo =
+            (fs::temp_directory_path() / ("longo_" + std::to_string(::getpid()) + f.extensao))
+                .string();
+        std::ofstream(arquivo) << "antigo";
+        try {
+            GravaPlanilha(p, arquivo, f.formato);
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(std::string(e.what()).rfind("O texto da linha 4", 0), 0u) << e.what();
+        }
+        std::ifstream in(arquivo);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "antigo");
+        fs::remove(arquivo);
+        // The longest text that fits comes back whole.
+        p.linhas.pop_back();
+        GravaPlanilha(p, arquivo, f.formato);
+        // (FreeXL loses the end of a text that spans more than two continuation records, so
+        // the XLS one is read back by the office clients only.)
+        if (f.formato == FormatoPlanilha::Xlsx)
+            EXPECT_TRUE(linhaLida(arquivo, f.formato, 2, 2)[1].texto ==
+                        std::string(32766, 'x') + "€");
+        p.linhas.push_back({db::Value(3), db::Value(std::string(32767, 'y') + "é")});
+        fs::remove(arquivo);
+    }
 }
 
 TEST(FormatoNumero, mascarasDoGrid) {

@@ -338,6 +338,68 @@ TEST_F(Exportacao, ExcelWritesTheFirstColumnsByTheNamesFormat) {
     EXPECT_LT(l[1], 8.43 + 1);
 }
 
+// Both report routes write the format the name says and refuse, with the grid export's warning
+// and before touching the file, a sheet the format cannot hold.
+TEST_F(Exportacao, BothRoutesWriteTheNamedFormatAndRefuseWhatItCannotHold) {
+    struct Rota {
+        const char *nome;
+        std::function<void(db::Query &, const std::string &)> exporta;
+    } rotas[] = {
+        {"excel2", [&](db::Query &c, const std::string &a) { form->exportar_excel2(c, a); }},
+        {"excel", [&](db::Query &c, const std::string &a) { form->exportar_excel(c, a, 0); }},
+    };
+    resposta = ui::ModalResult::Yes;
+    abridorAceita = true;
+    native("CREATE TABLE \"KORVA_FIS.LONGO\" AS SELECT 1 AS ID, printf('%.*c', 32768, 'x') AS OBS");
+    native("CREATE TABLE \"KORVA_FIS.LINHAS\" AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+           "SELECT n + 1 FROM c WHERE n < 65536) SELECT n AS N FROM c");
+    db::Query longo, linhas;
+    longo.sql().add("SELECT ID, OBS FROM KORVA_FIS.LONGO");
+    longo.open();
+    linhas.sql().add("SELECT N FROM KORVA_FIS.LINHAS");
+    linhas.open();
+    for (const Rota &r : rotas)
+        for (const char *extensao : {".xls", ".xlsx"}) {
+            SCOPED_TRACE(std::string(r.nome) + extensao);
+            const bool xls = std::string(extensao) == ".xls";
+            const std::string arquivo = caminho(std::string(r.nome) + extensao);
+            r.exporta(q, arquivo);
+            if (xls) {
+                LeitorXls x(arquivo);
+                ASSERT_TRUE(x.ok());
+                EXPECT_STREQ(x.celula(1, 4).value.text_value, "Ação & <Cia>");
+            } else {
+                EXPECT_EQ(leXlsx(arquivo)["E2"].valor, "Ação & <Cia>");
+            }
+            const std::string antes = conteudo(arquivo);
+
+            struct Recusa {
+                db::Query *consulta;
+                const char *aviso;
+            } recusas[] = {
+                {&longo, "O texto da linha 2, coluna \"OBS\", tem 32768 caracteres; uma célula de "
+                         "planilha comporta até 32767. Nada foi exportado."},
+                {&linhas, xls ? "A planilha teria 65537 linhas e 1 colunas; um arquivo XLS "
+                                "comporta até 65536 linhas e 256 colunas. Exporte em XLSX."
+                              : nullptr},
+            };
+            for (const Recusa &k : recusas) {
+                if (!k.aviso)
+                    continue;
+                ui::DialogSeam::clearRecorded();
+                try {
+                    r.exporta(*k.consulta, arquivo);
+                } catch (const ui::Abort &) {
+                }
+                const auto b = caixas();
+                ASSERT_FALSE(b.empty());
+                EXPECT_EQ(b.back().kind, ui::MessageKind::Warning);
+                EXPECT_EQ(b.back().text, k.aviso);
+                EXPECT_TRUE(conteudo(arquivo) == antes);
+            }
+        }
+}
+
 TEST_F(Exportacao, AnsweringNoToTheOverwriteQuestionLeavesTheFile) {
     report::Report relatorio;
     relatorio.setDataset(&q);

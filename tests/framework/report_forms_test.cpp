@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace framework;
@@ -288,6 +289,86 @@ TEST_F(Listagem, TheListingPreviewsAndSavesAsPdf) {
     EXPECT_TRUE(texto.contains(QRegularExpression("Código\\s+Nome\\s+Preço")));
     EXPECT_TRUE(texto.contains(QRegularExpression("120\\s+Produto 120\\s+180,00")));
     EXPECT_TRUE(texto.contains(QRegularExpression("Página:\\s+2")));
+}
+
+// One word of a PDF page as pdftotext -bbox places it, in points from the top-left corner.
+struct Palavra {
+    QRectF caixa;
+    QString texto;
+};
+
+std::vector<Palavra> palavrasPdf(const QString &arquivo, int pagina) {
+    QProcess p;
+    p.start("pdftotext",
+            {"-bbox", "-f", QString::number(pagina), "-l", QString::number(pagina), arquivo, "-"});
+    p.waitForFinished(30000);
+    std::vector<Palavra> palavras;
+    const QRegularExpression re("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    for (auto m = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();) {
+        const auto w = m.next();
+        palavras.push_back({QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                   QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
+                            w.captured(5)});
+    }
+    return palavras;
+}
+
+// A listing prints what the grid shows, and every text inside its own column and row.
+TEST_F(Listagem, FiguresPrintWithTheGridsMasksAndTextsStayInTheirColumns) {
+    auto &c = database->connection();
+    c.executeNative("UPDATE \"KORVA_FIS.PRODUTO\" SET PRECO = 87451.25 WHERE CODIGO = 1");
+    c.executeNative("UPDATE \"KORVA_FIS.PRODUTO\" SET PRECO = 87452.5, NOME = 'Carne bovina "
+                    "desossada resfriada embalada a vacuo em pecas de primeira' WHERE CODIGO = 2");
+    c.executeNative("UPDATE \"KORVA_FIS.PRODUTO\" SET PRECO = 87455, NOME = 'Linha um' || "
+                    "char(10) || 'Linha dois' WHERE CODIGO = 3");
+    c.executeNative("UPDATE \"KORVA_FIS.PRODUTO\" SET PRECO = 1234567890.5 WHERE CODIGO = 4");
+    q.close();
+    q.open();
+    grid->addColumn("CODIGO", "Código", 50);
+    grid->addColumn("NOME", "Nome", 150);
+    grid->addColumn("PRECO", "Preço", 70).setDisplayMask(",0.00");
+    grid->addColumn("UNIDADE", "Un.", 30);
+    TF_Listagem5 l;
+    l.CriaRelatorio(*grid);
+    const QString arquivo = dir.filePath("colunas.pdf");
+    l.Relatorio.savePdf(arquivo);
+    if (qEnvironmentVariableIsSet("LISTAGEM_COLUNAS_PDF"))
+        QFile::copy(arquivo, qEnvironmentVariable("LISTAGEM_COLUNAS_PDF"));
+
+    const QString texto = pdfText(arquivo);
+    for (const char *valor : {"87.451,25", "87.452,50", "87.455,00", "Linha um"})
+        EXPECT_TRUE(texto.contains(valor)) << valor;
+    EXPECT_FALSE(texto.contains("87451")) << texto.toStdString();
+
+    // Column bounds in points: the 10 mm margin plus the item's place, 72 points to 96 pixels.
+    const double margem = 10 * 96 / 25.4;
+    std::vector<std::pair<double, double>> colunas;
+    for (const auto &it : l.DetailBand1->items())
+        colunas.emplace_back((margem + it->geometry.left()) * 0.75,
+                             (margem + it->geometry.right()) * 0.75);
+    const std::vector<Palavra> palavras = palavrasPdf(arquivo, 1);
+    ASSERT_GT(palavras.size(), 100u);
+    const double cabecalho = 66 * 0.75; // the page header's words are not the columns'
+    bool cortado = false;
+    for (const Palavra &p : palavras) {
+        if (p.caixa.top() < margem * 0.75 + cabecalho || p.caixa.top() > 780)
+            continue;
+        const bool dentro = std::any_of(colunas.begin(), colunas.end(), [&](const auto &col) {
+            return p.caixa.left() >= col.first - 0.5 && p.caixa.right() <= col.second + 0.5;
+        });
+        EXPECT_TRUE(dentro) << p.texto.toStdString() << " at " << p.caixa.left() << "-"
+                            << p.caixa.right();
+        cortado = cortado || p.texto.endsWith(QChar(0x2026));
+    }
+    EXPECT_TRUE(cortado); // the long name ends in an ellipsis
+    // No word is drawn over another: not across columns, not across rows. The extractor's
+    // boxes are the font's whole height, a point more than a row's.
+    auto tinta = [](const Palavra &p) { return p.caixa.adjusted(0.3, 1.5, -0.3, -1.5); };
+    for (size_t i = 0; i < palavras.size(); ++i)
+        for (size_t j = i + 1; j < palavras.size(); ++j)
+            EXPECT_FALSE(tinta(palavras[i]).intersects(tinta(palavras[j])))
+                << palavras[i].texto.toStdString() << " / " << palavras[j].texto.toStdString();
 }
 
 TEST_F(Listagem, NoGridPrintsNothing) {

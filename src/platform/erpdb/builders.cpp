@@ -42,6 +42,8 @@ void Builder::addCompany(const CompanyData &c) {
                  {"UF", c.uf},
                  {"CODIGO_MUNICIPIO", c.municipality},
                  {"CIDADE", c.city},
+                 {"CEP", c.cep},
+                 {"TIPO_PESSOA", c.personType},
                  {"VERSAO_PREF", "0210"},
                  {"PERFIL_EFD", "A"},
                  {"GERA_BLOCO_1010_EFD_FISCAL", 1},
@@ -51,6 +53,20 @@ void Builder::addCompany(const CompanyData &c) {
     for (const auto &[k, v] : c.extra)
         cols[k] = v;
     insert("KORVA_FIS.EMPRESA", cols);
+    // The city under the IBGE code as its own code, and the CEP in it; companies of one city
+    // share them.
+    conn_.execute("INSERT INTO KORVA_FIN.CIDADE (CODIGO_MUNICIPIO, NOME, UF, "
+                  "CODIGO_MUNICIPIO_IBGE) SELECT :m, :n, :u, :m FROM DUAL WHERE NOT EXISTS "
+                  "(SELECT 1 FROM KORVA_FIN.CIDADE C WHERE C.CODIGO_MUNICIPIO = :m)",
+                  {{"m", c.municipality, db::DataType::Integer},
+                   {"n", c.city, db::DataType::Text},
+                   {"u", c.uf, db::DataType::Text}});
+    const db::Value cep = cols.at("CEP");
+    if (!cep.isNull())
+        conn_.execute("INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_MUNICIPIO) SELECT :c, :m FROM DUAL "
+                      "WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.CEP P WHERE P.CEP = :c)",
+                      {{"c", cep, db::DataType::Text},
+                       {"m", c.municipality, db::DataType::Integer}});
 }
 
 long Builder::addEntity(const EntityData &e) {

@@ -23,6 +23,8 @@ struct CompanyData {
     std::string uf = "MS";
     int municipality = 5002704; // IBGE code
     std::string city = "Campo Grande";
+    std::string cep = "79002-000"; // also a KORVA_FIN.CEP row of the city, when missing
+    std::string personType = "J";  // J company, F person
     Columns extra;
 };
 

@@ -288,9 +288,9 @@ void buildDemoDatabase(db::Connection &conn) {
             c.uf = "MS";
             c.municipality = 5002704;
             c.city = "Campo Grande";
+            c.cep = "79100-000";
             c.extra = {{"ENDERECO", "Rodovia BR-163, km 12"},
                        {"BAIRRO", "Distrito Industrial"},
-                       {"CEP", "79100-000"},
                        {"CNAE", "1011201"},
                        {"DATA_VIGENCIA_BLOCO_K", db::dates::encode(2017, 1, 1)}};
             b.addCompany(c);
@@ -303,6 +303,7 @@ void buildDemoDatabase(db::Connection &conn) {
         go.uf = "GO";
         go.municipality = 5208707;
         go.city = "Goiânia";
+        go.cep = "74000-000";
         go.extra = {{"ENDERECO", "Avenida Anhanguera, 5000"}, {"CNAE", "1011201"}};
         b.addCompany(go);
         b.insert("KORVA_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}});

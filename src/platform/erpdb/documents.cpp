@@ -198,72 +198,77 @@ std::string q(const std::string &name) {
 // A note counts as void for the books when cancelled ('C'), denied ('G') or its number voided
 // ('I'), by the ERP's situation or by the electronic note's.
 constexpr const char *kVoidNote =
-    "(h.SITUACAO IN ('C', 'G', 'I') OR IFNULL(h.SITUACAO_NFE, ' ') IN ('C', 'G', 'I'))";
+    "(nota.SITUACAO IN ('C', 'G', 'I') OR IFNULL(nota.SITUACAO_NFE, ' ') IN ('C', 'G', 'I'))";
 
 // EFD document situation: 02 cancelled, 04 denied, 05 voided number, 00 regular.
-constexpr const char *kCodSit = "CASE WHEN h.SITUACAO = 'C' OR h.SITUACAO_NFE = 'C' THEN '02' "
-                                "WHEN h.SITUACAO = 'G' OR h.SITUACAO_NFE = 'G' THEN '04' "
-                                "WHEN h.SITUACAO = 'I' OR h.SITUACAO_NFE = 'I' THEN '05' "
-                                "ELSE '00' END";
+constexpr const char *kCodSit =
+    "CASE WHEN nota.SITUACAO = 'C' OR nota.SITUACAO_NFE = 'C' THEN '02' "
+    "WHEN nota.SITUACAO = 'G' OR nota.SITUACAO_NFE = 'G' THEN '04' "
+    "WHEN nota.SITUACAO = 'I' OR nota.SITUACAO_NFE = 'I' THEN '05' "
+    "ELSE '00' END";
 
 // The EFD register a document's model belongs to.
 constexpr const char *kRegistroEfd =
-    "CASE WHEN h.MODELO IN ('01', '1B', '04', '55', '65') THEN 'C100' "
-    "WHEN h.MODELO IN ('02', '2D', '2E') THEN 'C400' "
-    "WHEN h.MODELO IN ('06', '28', '29', '66') THEN 'C500' "
-    "WHEN h.MODELO IN ('21', '22') THEN 'D500' "
-    "WHEN h.MODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') "
+    "CASE WHEN nota.MODELO IN ('01', '1B', '04', '55', '65') THEN 'C100' "
+    "WHEN nota.MODELO IN ('02', '2D', '2E') THEN 'C400' "
+    "WHEN nota.MODELO IN ('06', '28', '29', '66') THEN 'C500' "
+    "WHEN nota.MODELO IN ('21', '22') THEN 'D500' "
+    "WHEN nota.MODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') "
     "THEN 'D100' ELSE 'C100' END";
 
 std::string itemSelect(const std::string &itemTable, const std::string &headerTable,
                        const std::string &headerKey, bool incoming) {
-    std::string s = "SELECT h.CODIGO_EMPRESA, h.ID_NOTA_FISCAL, h." + headerKey +
-                    " AS SEQUENCIAL_NOTA, " + (incoming ? "0" : "1") + " AS TIPO_DOCUMENTO, '" +
-                    itemTable +
-                    "' AS TABELA_ITEM, h.MODELO, h.ESPECIE, h.SERIE, h.SUBSERIE, h.DOCUMENTO, "
-                    "h.DATA_EMISSAO, h.DATA_SAIDA_ENTRADA, h.SITUACAO, h.SITUACAO_NFE, "
-                    "h.FORMA_EMISSAO, h.EMISSAO_PROPRIA, h.CHAVE_ACESSO, h.TIPO_FRETE, "
-                    "h.OBSERVACAO_LIVRO, " +
-                    std::string(kCodSit) + " AS COD_SIT, " + kRegistroEfd + " AS REGISTRO_EFD, ";
+    std::string s =
+        "SELECT nota.CODIGO_EMPRESA, nota.ID_NOTA_FISCAL, nota." + headerKey +
+        " AS SEQUENCIAL_NOTA, " + (incoming ? "0" : "1") + " AS TIPO_DOCUMENTO, '" + itemTable +
+        "' AS TABELA_ITEM, nota.MODELO, nota.ESPECIE, nota.SERIE, nota.SUBSERIE, nota.DOCUMENTO, "
+        "nota.DATA_EMISSAO, nota.DATA_SAIDA_ENTRADA, nota.SITUACAO, nota.SITUACAO_NFE, "
+        "nota.FORMA_EMISSAO, nota.EMISSAO_PROPRIA, nota.CHAVE_ACESSO, nota.TIPO_FRETE, "
+        "nota.OBSERVACAO_LIVRO, " +
+        std::string(kCodSit) + " AS COD_SIT, " + kRegistroEfd + " AS REGISTRO_EFD, ";
     // Third-party notes of register C100 list their items (C170); the company's own
     // electronic notes do not.
     s += std::string("CASE WHEN (") + kRegistroEfd + ") = 'C100' AND " +
-         (incoming ? "IFNULL(h.EMISSAO_PROPRIA, 0) = 0" : "h.MODELO = '01'") + " AND NOT " +
+         (incoming ? "IFNULL(nota.EMISSAO_PROPRIA, 0) = 0" : "nota.MODELO = '01'") + " AND NOT " +
          kVoidNote + " THEN 1 ELSE 0 END AS GERAREGISTROITEM, ";
-    s += "h.ID_ENTIDADE, e.CPF_CNPJ, e.RG_INSCRICAO, e.NOME AS RAZAO_SOCIAL, e.CODIGO_MUNICIPIO, "
-         "e.UF, e.TIPO_PESSOA, e.TIPO_ENTIDADE, e.SUFRAMA, e.DATA_VALIDADE_SUFRAMA, "
-         "e.SIMPLES_NACIONAL, e.CODIGO_PAIS, ";
+    s +=
+        "nota.ID_ENTIDADE, e.CPF_CNPJ, e.RG_INSCRICAO, e.NOME AS RAZAO_SOCIAL, e.CODIGO_MUNICIPIO, "
+        "e.UF, e.TIPO_PESSOA, e.TIPO_ENTIDADE, e.SUFRAMA, e.DATA_VALIDADE_SUFRAMA, "
+        "e.SIMPLES_NACIONAL, e.CODIGO_PAIS, ";
     for (const char *c : kPlainItemColumns)
-        s += std::string("i.") + c + ", ";
-    s += "IFNULL(i.CODIGO_PRODUTO, i.CODIGO_MATERIAL) AS CODIGO_PRODUTO, "
-         "i.CONFERIDO AS CONFERIDO_ICMS, i.CONFERIDO, i.USUARIO_CONFERIDO, i.DATA_CONFERIDO, "
+        s += std::string("item.") + c + ", ";
+    s += "IFNULL(item.CODIGO_PRODUTO, item.CODIGO_MATERIAL) AS CODIGO_PRODUTO, "
+         "item.CONFERIDO AS CONFERIDO_ICMS, item.CONFERIDO, item.USUARIO_CONFERIDO, "
+         "item.DATA_CONFERIDO, "
          "hc.DESCRICAO AS DESCRICAO_HIST_CRED_PRESUMIDO, ";
     for (const char *c : kAmountColumns)
-        s += std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE i." + c + " END AS " + c + ", ";
-    // Document totals of the interstate sharing, repeated on each item.
-    s += std::string("SUM(CASE WHEN ") + kVoidNote +
-         " THEN 0 ELSE IFNULL(i.VALOR_ICMS_INTER_UF_REM, 0) END) OVER (PARTITION BY h." +
-         headerKey + ") AS VR_ICMS_INTER_UF_REM_TOT, ";
-    s += std::string("SUM(CASE WHEN ") + kVoidNote +
-         " THEN 0 ELSE IFNULL(i.VALOR_ICMS_INTER_UF_DESTINO, 0) END) OVER (PARTITION BY h." +
-         headerKey + ") AS VLR_ICMS_INTER_UF_DESTINO_TOT, ";
-    s += std::string("SUM(CASE WHEN ") + kVoidNote +
-         " THEN 0 ELSE IFNULL(i.VALOR_COMBATE_POBREZA, 0) END) OVER (PARTITION BY h." + headerKey +
-         ") AS VLR_COMBATE_POBREZA_TOT";
+        s += std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE item." + c + " END AS " + c +
+             ", ";
+    // Document totals of the interstate sharing, repeated on each item: a lookup of the
+    // note's own items (not a window over the table), so a filter on the note reaches the
+    // header's indexes.
+    auto total = [&](const char *column, const char *name) {
+        return std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE (SELECT SUM(IFNULL(sibling." +
+               column + ", 0)) FROM " + q(itemTable) + " sibling WHERE sibling." + headerKey +
+               " = nota." + headerKey + ") END AS " + name;
+    };
+    s += total("VALOR_ICMS_INTER_UF_REM", "VR_ICMS_INTER_UF_REM_TOT") + ", ";
+    s += total("VALOR_ICMS_INTER_UF_DESTINO", "VLR_ICMS_INTER_UF_DESTINO_TOT") + ", ";
+    s += total("VALOR_COMBATE_POBREZA", "VLR_COMBATE_POBREZA_TOT");
     if (incoming) {
-        s += ", h.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA, NULL AS SEQUENCIAL_PDV, "
+        s += ", nota.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA, NULL AS SEQUENCIAL_PDV, "
              "NULL AS SEQUENCIAL_PEDIDO, 0 AS CONSUMIDOR_FINAL, "
              "NULL AS DESCRICAO_CONSUMIDOR_FINAL";
     } else {
-        s += ", h.CATEGORIA, h.SEQUENCIAL_PDV, h.SEQUENCIAL_PEDIDO, "
-             "IFNULL(h.CONSUMIDOR_FINAL, 0) AS CONSUMIDOR_FINAL, "
-             "CASE WHEN IFNULL(h.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
+        s += ", nota.CATEGORIA, nota.SEQUENCIAL_PDV, nota.SEQUENCIAL_PEDIDO, "
+             "IFNULL(nota.CONSUMIDOR_FINAL, 0) AS CONSUMIDOR_FINAL, "
+             "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
              "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
     }
-    s += " FROM " + q(itemTable) + " i JOIN " + q(headerTable) + " h ON h." + headerKey + " = i." +
-         headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
-         "h.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +
-         "i.ID_HISTORICO_CRED_PRESUMIDO";
+    s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +
+         " = item." + headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
+         "nota.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +
+         "item.ID_HISTORICO_CRED_PRESUMIDO";
     return s;
 }
 
@@ -306,7 +311,7 @@ std::vector<ViewDef> documentViews() {
     // KORVA_NFE.ITEM_NOTA: the raw item rows of all three tables, with their note.
     auto rawItems = [&](const std::string &table, const std::string &key, int tipo) {
         // One column list for all three so the union lines up.
-        std::string cols = "i.ID_ITEM_NOTA, i." + key + " AS SEQUENCIAL_NOTA";
+        std::string cols = "item.ID_ITEM_NOTA, item." + key + " AS SEQUENCIAL_NOTA";
         std::string decl = kItemColumns;
         size_t pos = 0;
         while (pos < decl.size()) {
@@ -317,17 +322,17 @@ std::vector<ViewDef> documentViews() {
             pos = end + 1;
             if (line.empty())
                 continue;
-            cols += ", i." + line.substr(0, line.find(' '));
+            cols += ", item." + line.substr(0, line.find(' '));
         }
         return "SELECT " + cols + ", " + std::to_string(tipo) +
-               " AS TIPO_DOCUMENTO, h.ID_NOTA_FISCAL, '" + table + "' AS TABELA_ITEM FROM " +
-               q(table) + " i LEFT JOIN " +
-               q(tipo == 0 ? "KORVA_MAT.NOTA_ENTRADA" : "KORVA_MAT.NOTA_SAIDA") + " h ON h." + key +
-               " = i." + key;
+               " AS TIPO_DOCUMENTO, nota.ID_NOTA_FISCAL, '" + table + "' AS TABELA_ITEM FROM " +
+               q(table) + " item LEFT JOIN " +
+               q(tipo == 0 ? "KORVA_MAT.NOTA_ENTRADA" : "KORVA_MAT.NOTA_SAIDA") + " nota ON nota." +
+               key + " = item." + key;
     };
 
     auto rawHeader = [](const std::string &table, const std::string &key, int tipo) {
-        std::string cols = "h.ID_NOTA_FISCAL, h." + key + " AS SEQUENCIAL_NOTA, " +
+        std::string cols = "nota.ID_NOTA_FISCAL, nota." + key + " AS SEQUENCIAL_NOTA, " +
                            std::to_string(tipo) + " AS TIPO_DOCUMENTO";
         std::string decl = kHeaderColumns;
         size_t pos = 0;
@@ -340,10 +345,10 @@ std::vector<ViewDef> documentViews() {
             std::string name = line.substr(0, line.find(' '));
             if (name.empty() || name == "ID_NOTA_FISCAL")
                 continue;
-            cols += ", h." + name;
+            cols += ", nota." + name;
         }
-        cols += tipo == 0 ? ", h.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA" : ", h.CATEGORIA";
-        return "SELECT " + cols + " FROM " + q(table) + " h";
+        cols += tipo == 0 ? ", nota.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA" : ", nota.CATEGORIA";
+        return "SELECT " + cols + " FROM " + q(table) + " nota";
     };
 
     return {
@@ -377,23 +382,45 @@ std::vector<std::string> documentTriggers() {
             body + "END"};
 }
 
+// The module filters a period's notes by company and by the day of their issue or entry date
+// (TRUNC(date) BETWEEN ...): the day is indexed as an expression so that filter, pushed into the
+// document views, reaches the notes of those days alone.
 std::vector<std::string> documentIndexes() {
-    return {
-        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_ENTRADA_DATA\" ON "
-        "\"KORVA_MAT.NOTA_ENTRADA\" (CODIGO_EMPRESA, DATA_SAIDA_ENTRADA)",
-        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_SAIDA_DATA\" ON "
-        "\"KORVA_MAT.NOTA_SAIDA\" (CODIGO_EMPRESA, DATA_EMISSAO)",
-        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_ITEM_ENTRADA_NOTA\" ON "
-        "\"KORVA_MAT.ITEM_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA)",
-        "CREATE INDEX IF NOT EXISTS \"KORVA_VEN.IX_ITEM_SAIDA_PRODUTO_NOTA\" ON "
-        "\"KORVA_VEN.ITEM_SAIDA_PRODUTO\" (SEQUENCIAL_NOTA_SAIDA)",
-        "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_ITEM_NOTA_SERVICO_NOTA\" ON "
-        "\"KORVA_MAT.ITEM_NOTA_SERVICO\" (SEQUENCIAL_NOTA_SAIDA)",
-        "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_APURACAO_ICMS_ITEM_APURACAO\" ON "
-        "\"KORVA_FIS.APURACAO_ICMS_ITEM\" (ID_APURACAO_ICMS)",
-        "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_APURACAO_ICMS_EMPRESA\" ON "
-        "\"KORVA_FIS.APURACAO_ICMS\" (CODIGO_EMPRESA, DATA_INICIAL)",
-    };
+    std::vector<std::string> out;
+    // The day first serves a company filter the planner cannot push into a view (a subquery
+    // listing the codes of a CNPJ); the company first, an equality on it.
+    for (const auto &[table, date] : {std::pair{"KORVA_MAT.NOTA_ENTRADA", "DATA_SAIDA_ENTRADA"},
+                                      {"KORVA_MAT.NOTA_ENTRADA", "DATA_EMISSAO"},
+                                      {"KORVA_MAT.NOTA_SAIDA", "DATA_EMISSAO"},
+                                      {"KORVA_MAT.NOTA_SAIDA", "DATA_SAIDA_ENTRADA"}}) {
+        const std::string stem = std::string(table).insert(10, "IX_") + "_DIA_" + date;
+        out.push_back("CREATE INDEX IF NOT EXISTS " + q(stem) + " ON " + q(table) + " (trunc(" +
+                      date + "), CODIGO_EMPRESA)");
+        out.push_back("CREATE INDEX IF NOT EXISTS " + q(stem + "_EMPRESA") + " ON " + q(table) +
+                      " (CODIGO_EMPRESA, trunc(" + date + "))");
+    }
+    for (const char *ix : {
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_ENTRADA_NOTA_FISCAL\" ON "
+             "\"KORVA_MAT.NOTA_ENTRADA\" (ID_NOTA_FISCAL)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_SAIDA_NOTA_FISCAL\" ON "
+             "\"KORVA_MAT.NOTA_SAIDA\" (ID_NOTA_FISCAL)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_ENTRADA_DATA\" ON "
+             "\"KORVA_MAT.NOTA_ENTRADA\" (CODIGO_EMPRESA, DATA_SAIDA_ENTRADA)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_SAIDA_DATA\" ON "
+             "\"KORVA_MAT.NOTA_SAIDA\" (CODIGO_EMPRESA, DATA_EMISSAO)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_ITEM_ENTRADA_NOTA\" ON "
+             "\"KORVA_MAT.ITEM_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_VEN.IX_ITEM_SAIDA_PRODUTO_NOTA\" ON "
+             "\"KORVA_VEN.ITEM_SAIDA_PRODUTO\" (SEQUENCIAL_NOTA_SAIDA)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_ITEM_NOTA_SERVICO_NOTA\" ON "
+             "\"KORVA_MAT.ITEM_NOTA_SERVICO\" (SEQUENCIAL_NOTA_SAIDA)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_APURACAO_ICMS_ITEM_APURACAO\" ON "
+             "\"KORVA_FIS.APURACAO_ICMS_ITEM\" (ID_APURACAO_ICMS)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_APURACAO_ICMS_EMPRESA\" ON "
+             "\"KORVA_FIS.APURACAO_ICMS\" (CODIGO_EMPRESA, DATA_INICIAL)",
+         })
+        out.emplace_back(ix);
+    return out;
 }
 
 } // namespace erpdb::detail

@@ -264,6 +264,13 @@ void registerUtilityFunctions() {
     r.addFunction("KORVA.RETIRA_ESPACOS", 1, textFunction(collapseBlanks));
     r.addFunction("KORVA.RETIRA_ESPACOS_ENTER", 1, textFunction(collapseBlanksAndBreaks));
     r.addFunction("KORVA.FORMATA_CNPJ", 1, textFunction(formatCnpj));
+    // 1 for a CNPJ with valid check digits (punctuation ignored), else 0; NULL for NULL.
+    r.addFunction("KORVA.VALIDA_CNPJ", 1,
+                  [](db::Connection &, const std::vector<db::Value> &a) -> db::Value {
+                      if (a.at(0).isNull())
+                          return {};
+                      return isValidCnpj(onlyDigits(textArg(a.at(0)))) ? 1 : 0;
+                  });
     r.addFunction("KORVA.PKG_ERRO.MENSAGEM_ERRO", 1,
                   [](db::Connection &, const std::vector<db::Value> &a) -> db::Value {
                       return userErrorMessage(textArg(a.at(0)));

@@ -26,6 +26,37 @@ QFontMetricsF metrics(const Font &font) {
     return QFontMetricsF(font.qfont(), &measureDevice());
 }
 
+// Widths as a PDF writer or a printer draws them. At the layout's 13 pixels a 10-point letter's
+// advance is rounded to the pixel grid, and a line of such roundings ends points away from
+// where the print ends; sixteen times larger the rounding no longer adds up.
+class Widths {
+public:
+    explicit Widths(const Font &font) : fm_(scaled(font)) {}
+    double of(const QString &text) const { return fm_.horizontalAdvance(text) / kScale; }
+
+private:
+    static constexpr double kScale = 16;
+    static QFontMetricsF scaled(Font font) {
+        font.points *= kScale;
+        return metrics(font);
+    }
+    QFontMetricsF fm_;
+};
+
+// The longest start of a line that fits the width with an ellipsis after it.
+QString elide(const Widths &w, const QString &line, double width) {
+    const QString dots(QChar(0x2026));
+    qsizetype fits = 0, over = line.size() + 1;
+    while (over - fits > 1) {
+        const qsizetype n = (fits + over) / 2;
+        (w.of(line.left(n) + dots) <= width ? fits : over) = n;
+    }
+    QString head = line.left(fits);
+    while (head.endsWith(' '))
+        head.chop(1);
+    return head.isEmpty() && w.of(dots) > width ? QString() : head + dots;
+}
+
 Qt::Alignment qtAlign(Align a) {
     switch (a) {
     case Align::Right:
@@ -51,11 +82,11 @@ double lineHeight(const Font &font) {
 }
 
 double textWidth(const Font &font, const QString &text) {
-    return metrics(font).horizontalAdvance(text);
+    return Widths(font).of(text);
 }
 
 std::vector<QString> wrapText(const Font &font, const QString &text, double width) {
-    QFontMetricsF fm = metrics(font);
+    const Widths fm(font);
     std::vector<QString> lines;
     const QStringList paragraphs = QString(text).replace("\r\n", "\n").split('\n');
     for (const QString &para : paragraphs) {
@@ -63,22 +94,47 @@ std::vector<QString> wrapText(const Font &font, const QString &text, double widt
         const QStringList words = para.split(' ');
         for (const QString &word : words) {
             QString candidate = line.isEmpty() ? word : line + ' ' + word;
-            if (fm.horizontalAdvance(candidate) <= width || candidate == word) {
+            if (fm.of(candidate) <= width || candidate == word) {
                 line = candidate;
             } else {
                 lines.push_back(line);
                 line = word;
             }
             // A word wider than the item breaks where it reaches the edge.
-            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
-                int cut = line.size() - 1;
-                while (cut > 1 && fm.horizontalAdvance(line.left(cut)) > width)
+            while (fm.of(line) > width && line.size() > 1) {
+                auto cut = line.size() - 1;
+                while (cut > 1 && fm.of(line.left(cut)) > width)
                     --cut;
                 lines.push_back(line.left(cut));
                 line = line.mid(cut);
             }
         }
         lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<QString> fitText(const Font &font, const QString &text, QSizeF box, bool wordWrap) {
+    const Widths widths(font);
+    std::vector<QString> lines;
+    if (wordWrap) {
+        lines = wrapText(font, text, box.width());
+    } else {
+        for (const QString &l : QString(text).replace("\r\n", "\n").split('\n'))
+            lines.push_back(l);
+    }
+    // A box lower than a line still shows one, as it did before it was measured.
+    const auto room =
+        static_cast<size_t>(std::max(1.0, std::floor(box.height() / lineHeight(font) + 1e-6)));
+    const bool left = lines.size() > room;
+    if (left)
+        lines.resize(room);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QString &l = lines[i];
+        if (left && i + 1 == lines.size())
+            l += QChar(0x2026);
+        if (widths.of(l) > box.width())
+            l = elide(widths, l, box.width());
     }
     return lines;
 }
@@ -109,10 +165,20 @@ void Document::paint(QPainter &painter, int index, double dpi) const {
                 painter.fillRect(r, p.fill);
             painter.setFont(p.font.qfont());
             painter.setPen(p.font.color);
-            int flags = static_cast<int>(qtAlign(p.align)) | Qt::TextDontClip;
-            flags |= p.wordWrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter;
-            painter.drawText(r, flags,
-                             p.pageTemplate ? expand(p.text, index + 1, pageCount()) : p.text);
+            // Every line is measured to fit the box, so nothing prints over a neighbour.
+            const std::vector<QString> lines =
+                fitText(p.font, p.pageTemplate ? expand(p.text, index + 1, pageCount()) : p.text,
+                        p.rect.size(), p.wordWrap);
+            const int flags = static_cast<int>(qtAlign(p.align)) | Qt::TextDontClip;
+            if (lines.size() == 1 && !p.wordWrap) {
+                painter.drawText(r, flags | Qt::AlignVCenter, lines.front());
+                break;
+            }
+            const double lh = lineHeight(p.font) * s;
+            for (size_t i = 0; i < lines.size(); ++i)
+                painter.drawText(
+                    QRectF(r.left(), r.top() + static_cast<double>(i) * lh, r.width(), lh),
+                    flags | Qt::AlignTop, lines[i]);
             break;
         }
         case Item::Kind::Line: {

@@ -58,5 +58,9 @@ inline double mmToPixels(double mm) {
 double lineHeight(const Font &font);
 double textWidth(const Font &font, const QString &text);
 std::vector<QString> wrapText(const Font &font, const QString &text, double width);
+// What of a text prints inside its box: its lines (wrapped at the width, or its own line breaks
+// without wrapping), as many as the height holds but at least one, none wider than the box; a
+// line cut short, or the last one when lines are left out, ends in an ellipsis.
+std::vector<QString> fitText(const Font &font, const QString &text, QSizeF box, bool wordWrap);
 
 } // namespace report

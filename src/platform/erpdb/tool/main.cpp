@@ -5,60 +5,37 @@
 #include "erpdb/demo.h"
 #include "erpdb/generator.h"
 #include "erpdb/schema.h"
+#include "erpdb/tool_arguments.h"
 
 #include "db/error.h"
 #include "db/session.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
-
-namespace {
-
-int usage() {
-    std::cerr << "usage: erpdb schema <file>\n"
-                 "       erpdb demo <file>\n"
-                 "       erpdb generate <file> --seed N --documents N --items N "
-                 "[--year Y] [--month M]\n";
-    return 2;
-}
-
-} // namespace
+#include <vector>
 
 int main(int argc, char **argv) {
-    if (argc < 3)
-        return usage();
-    const std::string command = argv[1], file = argv[2];
+    const erpdb::ToolCommand command =
+        erpdb::parseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
+    using Kind = erpdb::ToolCommand::Kind;
+    if (command.kind == Kind::Help) {
+        std::cout << erpdb::kToolUsage;
+        return 0;
+    }
+    if (command.kind == Kind::Invalid) {
+        std::cerr << "erpdb: " << command.error << "\n" << erpdb::kToolUsage;
+        return 2;
+    }
     try {
         auto &session = db::Session::defaultSession();
-        const db::Handle h = session.openHandle({"SERVER NAME=" + file, "USER NAME=KORVA"});
+        const db::Handle h = session.openHandle({"SERVER NAME=" + command.file, "USER NAME=KORVA"});
         db::Connection &conn = session.connection(h);
-        if (command == "schema") {
+        if (command.kind == Kind::Schema)
             erpdb::createSchema(conn);
-        } else if (command == "demo") {
+        else if (command.kind == Kind::Demo)
             erpdb::buildDemoDatabase(conn);
-        } else if (command == "generate") {
-            erpdb::GeneratorOptions o;
-            for (int i = 3; i + 1 < argc; i += 2) {
-                const std::string opt = argv[i];
-                const long v = std::strtol(argv[i + 1], nullptr, 10);
-                if (opt == "--seed")
-                    o.seed = static_cast<unsigned>(v);
-                else if (opt == "--documents")
-                    o.documents = static_cast<int>(v);
-                else if (opt == "--items")
-                    o.itemsPerDocument = static_cast<int>(v);
-                else if (opt == "--year")
-                    o.year = static_cast<int>(v);
-                else if (opt == "--month")
-                    o.month = static_cast<int>(v);
-                else
-                    return usage();
-            }
-            erpdb::generateMonth(conn, o);
-        } else {
-            return usage();
-        }
+        else
+            erpdb::generateMonth(conn, command.options);
         session.closeHandle(h);
     } catch (const std::exception &e) {
         std::cerr << "erpdb: " << e.what() << "\n";

@@ -1,0 +1,97 @@
+#include "assessment/passo_apuracao.h"
+
+#include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
+#include "platform/db/database.h"
+#include "platform/db/error.h"
+
+namespace apuracao {
+
+bool Editando(const db::Query &q) {
+    return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
+}
+
+void MontaBlocoProcedimento(db::Query &bloco, const std::string &procedimento,
+                            const std::vector<ArgumentoBloco> &argumentos) {
+    std::string sql = "begin\n  " + procedimento + "(";
+    for (size_t i = 0; i < argumentos.size(); ++i)
+        sql += std::string(i ? ",\n    " : "") + argumentos[i].nome + " => :" + argumentos[i].nome;
+    bloco.setSql(sql + ");\nend;");
+    for (const ArgumentoBloco &a : argumentos) {
+        db::Param &p = bloco.paramByName(a.nome);
+        if (a.data) {
+            p.setDataType(db::DataType::Date);
+            if (a.valor.isNull())
+                p.clear();
+            else
+                p.setAsDate(a.valor.toDateTime());
+        } else {
+            p.setAsFloat(a.valor.toFloat());
+        }
+    }
+}
+
+void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grava,
+                          db::Query &bloco) {
+    if (Editando(registro))
+        grava();
+    db::Database &banco = registro.database();
+    if (!banco.inTransaction())
+        banco.startTransaction();
+    try {
+        bloco.execSql();
+        if (!Editando(registro))
+            registro.edit();
+        registro.fieldByName("USUARIO_APURACAO").setAsString(common::UsuarioBanco());
+        registro.fieldByName("DATA_APURACAO").setAsDateTime(common::DataHoraServidor());
+        registro.post();
+        registro.applyUpdates();
+        if (banco.inTransaction())
+            banco.commit();
+    } catch (...) {
+        if (banco.inTransaction())
+            banco.rollback();
+        try {
+            if (!Editando(registro))
+                registro.edit();
+        } catch (...) {
+            // The step's own error is the one to report.
+        }
+        throw;
+    }
+    registro.commitUpdates();
+    if (!Editando(registro))
+        registro.edit();
+}
+
+void ConfereDadosPagamento(const db::Value &obrigacao, const db::Value &receita,
+                           const db::Value &vencimento, const std::string &tributo) {
+    const std::string inicio = "Operação não permitida! Por favor informe ";
+    if (obrigacao.isNull() || obrigacao.toFloat() == 0)
+        throw db::Error(inicio + "o Código Obrigação para o " + tributo + ".");
+    if (receita.isNull() || common::AllTrim(receita.toString()).empty())
+        throw db::Error(inicio + "o Código Receita para o " + tributo + ".");
+    if (vencimento.isNull() || vencimento.toFloat() == 0)
+        throw db::Error(inicio + "a Data do Vencimento do recolhimento para o " + tributo + ".");
+}
+
+void ConfereEstados(db::Query &resumo, const char *campoImposto, const std::string &tributo) {
+    if (!resumo.active())
+        return;
+    resumo.disableControls();
+    struct Religa {
+        db::Query &q;
+        ~Religa() { q.enableControls(); }
+    } religa{resumo};
+    for (resumo.first(); !resumo.eof(); resumo.next()) {
+        if (resumo.fieldByName(campoImposto).asFloat() <= 0)
+            continue;
+        ConfereDadosPagamento(resumo.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value(),
+                              resumo.fieldByName("CODIGO_RECEITA_EFD").value(),
+                              resumo.fieldByName("DATA_VENCIMENTO_RECOLHER").value(),
+                              tributo + " (" + resumo.fieldByName("UF").asString() + ")");
+    }
+    resumo.first();
+}
+
+} // namespace apuracao

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/query.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The pieces shared by the computations of an assessment and of a partial assessment.
+namespace apuracao {
+
+bool Editando(const db::Query &q);
+
+// One named bind of a procedure block: numbers bind as floating point, dates as dates.
+struct ArgumentoBloco {
+    const char *nome;
+    db::Value valor;
+    bool data = false;
+};
+
+// "begin <procedimento>(a => :a, ...); end;" with its binds, ready to run.
+void MontaBlocoProcedimento(db::Query &bloco, const std::string &procedimento,
+                            const std::vector<ArgumentoBloco> &argumentos);
+
+// One procedure step: saves the record first when it is being edited (`grava`), runs the block
+// in a transaction (started unless one is open) together with the record's stamp of the
+// database user and the server's clock, and commits. A failure rolls back, leaves the record
+// in edit and propagates. The record is left in edit.
+void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grava,
+                          db::Query &bloco);
+
+// The parameters of an IPI row's update or insert, from the record and its summary.
+void GravaValoresApuracaoIPI(db::Query &q, db::Query &registro, db::Query &resumo,
+                             db::DateTime dataApuracao);
+
+// The payment checks of a tax to pay; each missing item raises its "Operação não permitida!"
+// text (`tributo` is "ICMS Próprio", "ICMS ST (SP)"...).
+void ConfereDadosPagamento(const db::Value &obrigacao, const db::Value &receita,
+                           const db::Value &vencimento, const std::string &tributo);
+// Walks a state summary from its first row with its controls detached, checking the payment
+// data of each row whose `campoImposto` is above 0; stays on a failing row.
+void ConfereEstados(db::Query &resumo, const char *campoImposto, const std::string &tributo);
+
+} // namespace apuracao

@@ -1,0 +1,76 @@
+#include "efd/layout316.h"
+
+namespace efd {
+
+namespace {
+
+// The openers of blocks whose main queries tell whether they have data.
+const char *const kSqlRegistroC001 =
+    "SELECT /*PRG# 8819*/ 'C001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
+const char *const kSqlRegistroD001 =
+    "SELECT /*PRG# 8819*/ 'D001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
+const char *const kSqlRegistroG001 =
+    "SELECT /*PRG# 8819*/ 'G001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
+const char *const kSqlRegistroH001 =
+    "SELECT /*PRG# 8819*/ 'H001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
+const char *const kSqlRegistroK001 =
+    "SELECT /*PRG# 8819*/ 'K001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
+const char *const kSqlRegistro1001 =
+    "SELECT /*PRG# 8819*/ '1001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
+
+// Block B (ISS of the Federal District) is never filled; E001 always has data.
+const char *const kSqlRegistroB001 = "SELECT /*PRG# 8819*/ 'B001' REG, '1' IND_DAD FROM DUAL";
+const char *const kSqlRegistroE001 = "SELECT /*PRG# 8819*/ 'E001' REG, '0' IND_MOV FROM DUAL";
+
+const char *const kSqlRegistroK990 =
+    "SELECT /*PRG# 8819*/ 'K990' REG, :QTD_LIN_K QTD_LIN_K FROM DUAL";
+
+Bloco bloco(std::string abertura, const char *sql, std::vector<std::string> principais,
+            std::string fechamento) {
+    Bloco b;
+    b.abertura.codigo = std::move(abertura);
+    b.abertura.sql = sql;
+    b.abertura.principais = std::move(principais);
+    b.fechamento.codigo = std::move(fechamento);
+    return b;
+}
+
+} // namespace
+
+Bloco BlocoB_316() {
+    return bloco("B001", kSqlRegistroB001, {}, "B990");
+}
+
+std::vector<Bloco> BlocosCa1_316() {
+    Bloco c = bloco("C001", kSqlRegistroC001, {"C100", "C400", "C500", "C800", "C860"}, "C990");
+    Bloco d = bloco("D001", kSqlRegistroD001, {"D100", "D500"}, "D990");
+    Bloco e = bloco("E001", kSqlRegistroE001, {}, "E990");
+    Bloco g = bloco("G001", kSqlRegistroG001, {"G110"}, "G990");
+
+    // Block H has data when the inventory is worth something.
+    Bloco h = bloco("H001", kSqlRegistroH001, {}, "H990");
+    h.abertura.teste = [](Execucao &x) { return x.totalInventario > 0; };
+    h.abertura.corpoSoComMovimento = true;
+
+    Bloco k = bloco("K001", kSqlRegistroK001, {"K200"}, "K990");
+    k.abertura.teste = [](Execucao &x) {
+        return x.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1;
+    };
+    k.abertura.corpoSoComMovimento = true;
+    k.fechamento.sql = kSqlRegistroK990;
+    k.fechamento.parametro = "QTD_LIN_K";
+
+    Bloco um = bloco("1001", kSqlRegistro1001, {"1010", "1100", "1700", "1400"}, "1990");
+    return {c, d, e, g, h, k, um};
+}
+
+Layout Layout316() {
+    Layout l;
+    l.codigo = "018";
+    l.blocos = {Bloco0_316(), BlocoB_316()};
+    for (Bloco &b : BlocosCa1_316())
+        l.blocos.push_back(std::move(b));
+    return l;
+}
+
+} // namespace efd

@@ -1,0 +1,356 @@
+#include "efd/exportacao_efd316.h"
+
+#include "efd/sql_comum.h"
+
+#include "efd/layout316.h"
+
+#include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
+#include "common/texto_arquivo.h"
+
+#include "ui/application.h"
+#include "ui/dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace efd {
+
+const VersaoEfd kVersao316{"018", "TF_ExportacaoEFD316", "Escrituração Fiscal Digital - V. 3.1.6"};
+const VersaoEfd kVersao312{"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2"};
+
+namespace {
+
+const char *const kSqlContaContabil = R"(SELECT DESCRICAO, CONTA
+  FROM KORVA_FIS.CONTA_CONTABIL
+ WHERE CODIGO_CONTA_CONTABIL = :codigo_conta_contabil)";
+
+const char *const kSqlValidaRegistroC400 =
+    "SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_SAIDA\n"
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+    " WHERE N.REGISTRO_EFD = 'C400'\n"
+    "   AND " EFD_GRUPO_CNPJ(
+        "N.CODIGO_EMPRESA") "\n"
+                            "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < "
+                            ":data_final + 1\n"
+                            "   AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.PDV P\n"
+                            "                    WHERE P.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
+                            "P.CODIGO_PDV = N.SERIE)";
+
+// Incoming notes with a rate differential whose item and category both lack the adjustment
+// code; REGISTRO and FLAG name the record family and the company's flag.
+#define EFD_VALIDA_DIFAL(registro, flag)                                                           \
+    "SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_ENTRADA\n"                    \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
+    "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"                                           \
+    "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n"                                      \
+    " WHERE N.REGISTRO_EFD = '" registro "'\n"                                                     \
+    "   AND " EFD_GRUPO_CNPJ(                                                                      \
+        "N.CODIGO_EMPRESA") "\n"                                                                   \
+                            "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND "                    \
+                            "N.DATA_SAIDA_ENTRADA < :data_final + 1\n"                             \
+                            "   AND NVL(EMP." flag ", 0) = 1\n"                                    \
+                            "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                   \
+                            "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"                     \
+                            "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n"                              \
+                            "   AND N.COD_AJUSTE_DIFAL IS NULL\n"                                  \
+                            "   AND CAT.CODIGO_AJUSTE_DIF_ALIQUOTA IS NULL"
+
+const char *const kSqlValidaRegistroC197 = EFD_VALIDA_DIFAL("C100", "GERAR_REGISTRO_C197");
+const char *const kSqlValidaRegistroD197 = EFD_VALIDA_DIFAL("D100", "GERAR_REGISTRO_D197");
+
+// Emptied at the start of a run. Key 92 is emptied too: K292 reads it, and rows left by an
+// earlier run would put that run's K291 items into this file.
+constexpr int kChavesDaExecucao[] = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+
+void periodo(db::Query &q, int empresa, db::DateTime inicio, db::DateTime fim) {
+    q.paramByName("codigo_empresa").setAsFloat(empresa);
+    q.paramByName("data_inicial").setAsDate(inicio);
+    q.paramByName("data_final").setAsDate(fim);
+}
+
+QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> controles) {
+    auto *w = new QWidget(pai);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *c : controles)
+        l->addWidget(c);
+    l->addStretch(1);
+    return w;
+}
+
+} // namespace
+
+GrupoOpcoes::GrupoOpcoes(QWidget *parent, const std::string &name, const std::string &caption,
+                         const std::vector<std::string> &itens, int colunas)
+    : QGroupBox(QString::fromStdString(caption), parent), grupo_(new QButtonGroup(this)) {
+    setObjectName(QString::fromStdString(name));
+    auto *g = new QGridLayout(this);
+    for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
+        auto *b = new QRadioButton(QString::fromStdString(itens[static_cast<size_t>(i)]), this);
+        b->setObjectName(QString::fromStdString(name + "_" + std::to_string(i)));
+        grupo_->addButton(b, i);
+        g->addWidget(b, i / colunas, i % colunas);
+    }
+}
+
+int GrupoOpcoes::itemIndex() const {
+    return grupo_->checkedId();
+}
+
+void GrupoOpcoes::setItemIndex(int i) {
+    if (QAbstractButton *b = grupo_->button(i))
+        b->setChecked(true);
+}
+
+TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int IdApuracao,
+                                         int geraBloco1010, db::DateTime dataInicial,
+                                         db::DateTime dataFinal, const std::string &caminhoArquivo,
+                                         const std::optional<std::string> &contaContabil,
+                                         const VersaoEfd &versao)
+    : TF_Print_Form5(AOwner,
+                     "F_Exportacao" + versao.classe.substr(std::string("TF_Exportacao").size())),
+      Q_Inscricao(own<db::Query>("Q_Inscricao")), versao_(versao), layout_(Layout316()) {
+    setCaption(versao.caption);
+    B_Visualiza->hide();
+    B_Imprime->setCaption("&Gerar Arquivo");
+    B_Imprime->setHint("Gerar arquivo");
+    B_Imprime->setFixedWidth(90);
+    MontaOpcoes();
+    MontaRelatorio();
+
+    vconta_contabil.reset();
+    v_CodigoEmpresa = CodigoEmpresa;
+    v_DataInicial = dataInicial;
+    v_DataFinal = dataFinal;
+    v_idApuracaoIcms = IdApuracao;
+    v_caminhoArquivo = common::AllTrim(caminhoArquivo);
+    v_geraBloco1010 = geraBloco1010;
+
+    cxdDataBase->setEnabled(true);
+    cxdDataBase->setValue(db::Value(dataFinal).toString());
+    resize(957, 340);
+
+    if (contaContabil) {
+        vconta_contabil = contaContabil;
+        db::Query q;
+        q.setSql(kSqlContaContabil);
+        q.paramByName("codigo_conta_contabil").setAsString(*contaContabil);
+        q.open();
+        if (!q.isEmpty()) {
+            lblContaContabil->setCaption(q.fieldByName("DESCRICAO").asString());
+            DBEdtConta->setValue(q.fieldByName("CONTA").asString());
+        }
+    }
+    created();
+}
+
+TF_ExportacaoEFD316::~TF_ExportacaoEFD316() = default;
+
+void TF_ExportacaoEFD316::MontaOpcoes() {
+    auto *v = new QVBoxLayout(Corpo);
+    CheckBox2 = new ui::CheckBox(Corpo, "CheckBox2", "Gerar Bloco H - Inventário Físico");
+    CheckBox2->onClick = [this] { CheckBox2Click(); };
+    lblDataBase = new ui::Label(Corpo, "lblDataBase", "Data Base");
+    cxdDataBase = new ui::Edit(Corpo, "cxdDataBase");
+    cxdDataBase->setFixedWidth(100);
+    cxdDataBase->onExit = [this] { cxdDataBaseExit(); };
+    v->addWidget(linha(Corpo, {CheckBox2, lblDataBase, cxdDataBase}));
+
+    lblConta = new ui::Label(Corpo, "lblConta", "Conta Contábil");
+    DBEdtConta = new ui::Edit(Corpo, "DBEdtConta");
+    b_conta_contabil = new ui::SpeedButton(Corpo, "b_conta_contabil");
+    b_conta_contabil->setCaption("...");
+    lblContaContabil = new ui::Label(Corpo, "lblContaContabil");
+    v->addWidget(linha(Corpo, {lblConta, DBEdtConta, b_conta_contabil, lblContaContabil}));
+
+    chkRegistroH010 =
+        new ui::CheckBox(Corpo, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
+    SpeedButton1 = new ui::SpeedButton(Corpo, "SpeedButton1");
+    SpeedButton1->setCaption("Carregar");
+    chkItensInativos = new ui::CheckBox(Corpo, "chkItensInativos", "Não incluir Itens Inativos");
+    chkItensInativos->setChecked(true);
+    chkItensInativos->setEnabled(false);
+    v->addWidget(linha(Corpo, {chkRegistroH010, SpeedButton1, chkItensInativos}));
+
+    lblValorUnitario = new ui::Label(Corpo, "lblValorUnitario", "Valor Unitário Baseado em");
+    cxRadioGroup2ValorUnitario =
+        new GrupoOpcoes(Corpo, "cxRadioGroup2ValorUnitario", "",
+                        {"Custo do Produto            ", "Custo Médio Ponderado     ",
+                         "Tabela Preço Estoque", "Última Entrada        "},
+                        4);
+    cxRadioGroup2ValorUnitario->setItemIndex(0);
+    v->addWidget(linha(Corpo, {lblValorUnitario, cxRadioGroup2ValorUnitario}));
+
+    lblTabelaPreco = new ui::Label(Corpo, "lblTabelaPreco", "Tabela Preço");
+    Ed_TabelaPreco = new ui::Edit(Corpo, "Ed_TabelaPreco");
+    Ed_TabelaPreco->setValue("0");
+    Btn_TabelaPreco = new ui::SpeedButton(Corpo, "Btn_TabelaPreco");
+    Btn_TabelaPreco->setCaption("...");
+    L_DescricaoTabela = new ui::Label(Corpo, "L_DescricaoTabela", "<Todos>");
+    auto *tabela =
+        linha(Corpo, {lblTabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela});
+    v->addWidget(tabela);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblTabelaPreco, Ed_TabelaPreco,
+                                                       Btn_TabelaPreco, L_DescricaoTabela})
+        w->hide();
+
+    lblOpcaoInclusao = new ui::Label(Corpo, "lblOpcaoInclusao", "Opção de Inclusão");
+    cxRadioGroup3 = new GrupoOpcoes(Corpo, "cxRadioGroup3", "",
+                                    {"Valores do Sistema", "Último Processamento", "Vazio"}, 3);
+    cxRadioGroup3->setItemIndex(0);
+    v->addWidget(linha(Corpo, {lblOpcaoInclusao, cxRadioGroup3}));
+
+    cxRadioGroup1 =
+        new GrupoOpcoes(Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
+                        {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, 2);
+    cxRadioGroup1->setItemIndex(0);
+    v->addWidget(cxRadioGroup1);
+
+    GroupBox1 = new ui::GroupBox(Corpo, "GroupBox1", "Registro H010 - Itens do Inventário");
+    auto *g = new QHBoxLayout(GroupBox1);
+    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, "b_AdicionaProduto");
+    b_AdicionaProduto->setCaption("Adicionar");
+    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, "b_ExcluiProduto");
+    b_ExcluiProduto->setCaption("Excluir");
+    g->addWidget(b_AdicionaProduto);
+    g->addWidget(b_ExcluiProduto);
+    g->addStretch(1);
+    v->addWidget(GroupBox1, 1);
+    GroupBox1->hide();
+    v->addStretch(1);
+}
+
+void TF_ExportacaoEFD316::FormShow() {
+    TF_Print_Form5::FormShow();
+    GroupBox1->hide();
+    lblOpcaoInclusao->hide();
+    cxRadioGroup3->hide();
+    cxRadioGroup2ValorUnitario->hide();
+    lblValorUnitario->hide();
+    CheckBox2Click();
+}
+
+// The block H options follow the check box; the inventory handlers come with block H.
+void TF_ExportacaoEFD316::CheckBox2Click() {
+    const bool gera = CheckBox2->isChecked();
+    cxdDataBase->setEnabled(gera);
+    cxdDataBase->setValue(gera ? db::Value(v_DataFinal).toString() : std::string());
+    chkRegistroH010->setEnabled(gera);
+    SpeedButton1->setEnabled(false);
+    DBEdtConta->setEnabled(gera);
+    DBEdtConta->setReadOnly(!gera);
+    b_conta_contabil->setEnabled(gera);
+}
+
+void TF_ExportacaoEFD316::cxdDataBaseExit() {
+    CheckBox2Click();
+}
+
+void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
+    move(x(), expandir ? 50 : 172);
+    resize(957, expandir ? 657 : 335);
+    GroupBox1->setVisible(expandir);
+}
+
+void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
+    efd::IncluirClausulaIN(chave, caracter, numero);
+}
+
+void TF_ExportacaoEFD316::ValidaDocumentos() {
+    struct Validacao {
+        const char *sql;
+        const char *coluna;
+        int chave;
+    };
+    for (const Validacao &v : {Validacao{kSqlValidaRegistroC400, "SEQUENCIAL_NOTA_SAIDA", 12},
+                               Validacao{kSqlValidaRegistroC197, "SEQUENCIAL_NOTA_ENTRADA", 16},
+                               Validacao{kSqlValidaRegistroD197, "SEQUENCIAL_NOTA_ENTRADA", 16}}) {
+        db::Query q;
+        q.setSql(v.sql);
+        periodo(q, v_CodigoEmpresa, v_DataInicial, v_DataFinal);
+        q.open();
+        for (; !q.eof(); q.next())
+            common::GravaClausulaIN(v.chave, q.fieldByName(v.coluna).asFloat());
+    }
+}
+
+void TF_ExportacaoEFD316::ConfereExercicio() {
+    db::Query q;
+    q.setSql(kSqlRegistro0100);
+    q.paramByName("id_apuracao_icms").setAsFloat(v_idApuracaoIcms);
+    q.open();
+    if (q.isEmpty()) {
+        ui::messageBox("Não existe Configuração do Exercício cadastrada para o Ano relativo ao "
+                       "período selecionado! ",
+                       ui::MessageKind::Error);
+        ui::silentAbort();
+    }
+}
+
+void TF_ExportacaoEFD316::EscreveArquivo(common::TextFile &arquivo) {
+    Execucao e(layout_, arquivo);
+    e.define("codigo_empresa", db::Value(static_cast<double>(v_CodigoEmpresa)));
+    e.define("data_inicial", db::Value(v_DataInicial));
+    e.define("data_final", db::Value(v_DataFinal));
+    e.define("id_apuracao_icms", db::Value(static_cast<double>(v_idApuracaoIcms)));
+    e.define("codigo_finalidade", db::Value(cxRadioGroup1->itemIndex()));
+    e.escreveArquivo();
+}
+
+void TF_ExportacaoEFD316::B_ImprimeClick() {
+    TF_Print_Form5::B_ImprimeClick();
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    nSeq_TabelaPreco = 0;
+    arquivoGerado_ = false;
+
+    // The file is written beside its target and takes its place only when complete: a failed
+    // run leaves no file behind, so that nobody takes a partial file for the declaration.
+    const std::string temporario = v_caminhoArquivo + ".tmp";
+    common::TextFile arquivo;
+    bool renomeado = false;
+    try {
+        try {
+            arquivo.abre(temporario);
+        } catch (const std::system_error &e) {
+            throw std::system_error(e.code(), "Cannot open " + v_caminhoArquivo);
+        }
+        for (int chave : kChavesDaExecucao)
+            common::LimpaClausulaIN(chave);
+        ValidaDocumentos();
+        ConfereExercicio();
+        EscreveArquivo(arquivo);
+        arquivo.fecha();
+        std::filesystem::rename(temporario, v_caminhoArquivo);
+        renomeado = true;
+        arquivoGerado_ = true;
+
+        RelatorioInconsistencias();
+        ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
+        if (chkRegistroH010->isChecked())
+            B_Imprime->setEnabled(false);
+    } catch (...) {
+        if (!renomeado) {
+            try {
+                arquivo.fecha();
+            } catch (...) {
+                // The run's own error is the one to report.
+            }
+            std::error_code ignorado;
+            std::filesystem::remove(temporario, ignorado);
+            std::filesystem::remove(v_caminhoArquivo, ignorado);
+        }
+        ui::messageBox("Erro ao tentar gerar o arquivo!", ui::MessageKind::Information);
+        throw;
+    }
+}
+
+} // namespace efd

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "efd/motor.h"
+
+#include "framework/print_form5.h"
+
+#include "platform/db/query.h"
+#include "report/report.h"
+#include "ui/controls.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace efd {
+
+// A radio group of captions, numbered from 0 as the options they choose.
+class GrupoOpcoes : public QGroupBox {
+    Q_OBJECT
+public:
+    GrupoOpcoes(QWidget *parent, const std::string &name, const std::string &caption,
+                const std::vector<std::string> &itens, int colunas);
+    int itemIndex() const;
+    void setItemIndex(int i);
+
+private:
+    QButtonGroup *grupo_;
+};
+
+// The writer of one layout version: its code, form class and caption.
+struct VersaoEfd {
+    std::string codigo, classe, caption;
+};
+extern const VersaoEfd kVersao316; // "018"
+extern const VersaoEfd kVersao312; // "017", written with the 3.1.6 declaration for now
+
+// The EFD ICMS/IPI writer form: the file's purpose and the inventory options, and the run that
+// writes the whole file from the layout's declaration and offers the inconsistency report.
+class TF_ExportacaoEFD316 : public framework::TF_Print_Form5 {
+    Q_OBJECT
+public:
+    TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
+                        db::DateTime dataInicial, db::DateTime dataFinal,
+                        const std::string &caminhoArquivo,
+                        const std::optional<std::string> &contaContabil,
+                        const VersaoEfd &versao = kVersao316);
+    ~TF_ExportacaoEFD316() override;
+
+    int v_CodigoEmpresa = 0;
+    int v_idApuracaoIcms = 0;
+    int v_geraBloco1010 = 0;
+    db::DateTime v_DataInicial{}, v_DataFinal{};
+    std::string v_caminhoArquivo;
+    std::optional<std::string> vconta_contabil;
+    double nSeq_TabelaPreco = 0;
+    std::string v_inscricao_estadual;
+
+    ui::CheckBox *CheckBox2 = nullptr;
+    ui::Label *lblDataBase = nullptr;
+    ui::Edit *cxdDataBase = nullptr;
+    ui::Label *lblConta = nullptr;
+    ui::Edit *DBEdtConta = nullptr;
+    ui::SpeedButton *b_conta_contabil = nullptr;
+    ui::Label *lblContaContabil = nullptr;
+    ui::CheckBox *chkRegistroH010 = nullptr;
+    ui::SpeedButton *SpeedButton1 = nullptr;
+    ui::CheckBox *chkItensInativos = nullptr;
+    ui::Label *lblValorUnitario = nullptr;
+    GrupoOpcoes *cxRadioGroup2ValorUnitario = nullptr;
+    ui::Label *lblTabelaPreco = nullptr;
+    ui::Edit *Ed_TabelaPreco = nullptr;
+    ui::SpeedButton *Btn_TabelaPreco = nullptr;
+    ui::Label *L_DescricaoTabela = nullptr;
+    ui::Label *lblOpcaoInclusao = nullptr;
+    GrupoOpcoes *cxRadioGroup3 = nullptr;
+    GrupoOpcoes *cxRadioGroup1 = nullptr;
+    ui::GroupBox *GroupBox1 = nullptr;
+    ui::SpeedButton *b_AdicionaProduto = nullptr;
+    ui::SpeedButton *b_ExcluiProduto = nullptr;
+
+    db::Query &Q_Inscricao;
+    report::Report RB_Inscricao;
+
+    void FormShow() override;
+    void B_ImprimeClick() override;
+    void CheckBox2Click();
+    void cxdDataBaseExit();
+    void ajustaTela(bool expandir);
+    void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
+
+    // True when the last run wrote its whole file to v_caminhoArquivo.
+    bool ArquivoGerado() const { return arquivoGerado_; }
+    const Layout &layout() const { return layout_; }
+
+private:
+    void MontaOpcoes();
+    void ValidaDocumentos();
+    void ConfereExercicio();
+    void EscreveArquivo(common::TextFile &arquivo);
+    void RelatorioInconsistencias();
+    void MontaRelatorio();
+
+    VersaoEfd versao_;
+    Layout layout_;
+    bool arquivoGerado_ = false;
+};
+
+} // namespace efd

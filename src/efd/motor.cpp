@@ -1,0 +1,444 @@
+#include "efd/motor.h"
+
+#include "common/rotinas_texto.h"
+
+#include "platform/db/error.h"
+
+#include <utility>
+
+namespace efd {
+
+const char *const kSqlRegistro9001 = R"(SELECT /*PRG# 8819*/ '9001' REG,
+       DECODE(:tem_movimento, 1, '0', '1') IND_MOV
+  FROM DUAL)";
+
+// In the database's text order: digits before letters.
+const char *const kSqlRegistro9900 = R"(SELECT /*PRG# 8819*/ '9900' REG,
+       C.CARACTER REG_BLC,
+       C.NUMERO QTD_REG_BLC
+  FROM KORVA.CLAUSULA_IN C
+ WHERE C.CHAVE = 2
+   AND C.NUMERO > 0
+ ORDER BY C.CARACTER)";
+
+namespace {
+
+const char *const kSqlIncluirClausulaIN = "INSERT INTO /*PRG# 8819*/ KORVA.CLAUSULA_IN ( CHAVE , "
+                                          "CARACTER, NUMERO ) VALUES ( :CHAVE , :CARACTER, "
+                                          ":NUMERO)";
+
+// One key-set row with CARACTER or NUMERO left Null, as a pre-pass files its columns.
+void insereChave(int chave, const db::Value &caracter, const db::Value &numero) {
+    db::Query q;
+    q.setSql(kSqlIncluirClausulaIN);
+    q.paramByName("CHAVE").setAsInteger(chave);
+    q.paramByName("CARACTER").setValue(caracter);
+    q.paramByName("CARACTER").setDataType(db::DataType::Text);
+    q.paramByName("NUMERO").setValue(numero);
+    q.paramByName("NUMERO").setDataType(db::DataType::Float);
+    q.execSql();
+}
+
+Registro *encontra(std::vector<Registro> &lista, const std::string &codigo) {
+    for (Registro &r : lista) {
+        if (r.codigo == codigo)
+            return &r;
+        if (Registro *f = encontra(r.filhos, codigo))
+            return f;
+    }
+    return nullptr;
+}
+
+bool remove(std::vector<Registro> &lista, const std::string &codigo) {
+    for (auto it = lista.begin(); it != lista.end(); ++it) {
+        if (it->codigo == codigo) {
+            lista.erase(it);
+            return true;
+        }
+        if (remove(it->filhos, codigo))
+            return true;
+    }
+    return false;
+}
+
+const Registro *principal(const Bloco &b, const std::string &codigo) {
+    for (const Passo &p : b.corpo)
+        if (const auto *r = std::get_if<Registro>(&p); r && r->codigo == codigo)
+            return r;
+    return nullptr;
+}
+
+std::string inteiro(double n) {
+    return std::to_string(static_cast<long long>(n));
+}
+
+} // namespace
+
+Vinculo daExecucao(std::string parametro, db::DataType tipo, std::string valor) {
+    Vinculo v;
+    v.nome = valor.empty() ? db::lower(parametro) : std::move(valor);
+    v.parametro = std::move(parametro);
+    v.tipo = tipo;
+    return v;
+}
+
+Vinculo do0000(std::string parametro, std::string coluna, db::DataType tipo) {
+    Vinculo v;
+    v.parametro = std::move(parametro);
+    v.origem = Vinculo::Origem::Registro0000;
+    v.nome = std::move(coluna);
+    v.tipo = tipo;
+    return v;
+}
+
+Vinculo doPai(std::string parametro, std::string coluna, db::DataType tipo) {
+    Vinculo v = do0000(std::move(parametro), std::move(coluna), tipo);
+    v.origem = Vinculo::Origem::Pai;
+    return v;
+}
+
+Vinculo doIrmao(std::string parametro, std::string irmao, std::string coluna, db::DataType tipo,
+                db::Value padrao) {
+    Vinculo v = do0000(std::move(parametro), std::move(coluna), tipo);
+    v.origem = Vinculo::Origem::Irmao;
+    v.irmao = std::move(irmao);
+    v.padrao = std::move(padrao);
+    return v;
+}
+
+Registro *EncontraRegistro(Layout &layout, const std::string &codigo) {
+    for (Bloco &b : layout.blocos)
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                if (auto *r = std::get_if<Registro>(&p)) {
+                    if (r->codigo == codigo)
+                        return r;
+                    if (Registro *f = encontra(r->filhos, codigo))
+                        return f;
+                }
+    return nullptr;
+}
+
+bool RemoveRegistro(Layout &layout, const std::string &codigo) {
+    for (Bloco &b : layout.blocos)
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (auto p = passos->begin(); p != passos->end(); ++p)
+                if (auto *r = std::get_if<Registro>(&*p)) {
+                    if (r->codigo == codigo) {
+                        passos->erase(p);
+                        return true;
+                    }
+                    if (remove(r->filhos, codigo))
+                        return true;
+                }
+    return false;
+}
+
+void IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
+    insereChave(chave, db::Value(caracter), db::Value(numero));
+}
+
+Execucao::Execucao(const Layout &layout, common::TextFile &arquivo)
+    : layout_(layout), arquivo_(arquivo) {}
+
+Execucao::~Execucao() = default;
+
+void Execucao::define(const std::string &nome, db::Value valor) {
+    valores_[db::lower(nome)] = std::move(valor);
+}
+
+const db::Value &Execucao::valor(const std::string &nome) const {
+    const auto it = valores_.find(db::lower(nome));
+    if (it == valores_.end())
+        throw db::Error("EFD: no run value '" + nome + "'");
+    return it->second;
+}
+
+db::Query &Execucao::consulta(const std::string &codigo) {
+    std::unique_ptr<db::Query> &q = consultas_[codigo];
+    if (!q)
+        q = std::make_unique<db::Query>();
+    return *q;
+}
+
+bool Execucao::temConsulta(const std::string &codigo) const {
+    return consultas_.count(codigo) > 0;
+}
+
+db::Query &Execucao::registro0000() {
+    if (!temConsulta("0000") || !consulta("0000").active())
+        throw db::Error("EFD: Q_Registro0000 is not open");
+    return consulta("0000");
+}
+
+bool Execucao::teste(const std::string &nome) {
+    if (const auto it = testes_.find(nome); it != testes_.end())
+        return it->second;
+    const auto t = layout_.testes.find(nome);
+    if (t == layout_.testes.end())
+        throw db::Error("EFD: no test '" + nome + "'");
+    return testes_[nome] = t->second(*this);
+}
+
+double Execucao::contador(const std::string &codigo) const {
+    const auto it = contadores_.find(codigo);
+    return it == contadores_.end() ? 0 : it->second;
+}
+
+void Execucao::conta(const std::string &codigo) {
+    ++linhasBloco_;
+    ++linhasArquivo_;
+    contadores_[codigo] += 1;
+}
+
+void Execucao::escreveLinha(const std::string &codigo, db::Query &q, int campos) {
+    common::GravaLinhaRegistro(q, campos, "|", arquivo_, 1);
+    conta(codigo);
+}
+
+void Execucao::escreveCampos(const std::string &codigo, const std::vector<std::string> &campos) {
+    std::string linha = "|";
+    for (const std::string &c : campos)
+        linha += c + "|";
+    arquivo_.escreveLinha(linha);
+    conta(codigo);
+}
+
+void Execucao::bindVinculos(db::Query &q, const std::vector<Vinculo> &vinculos) {
+    for (const Vinculo &v : vinculos) {
+        db::Value valor;
+        switch (v.origem) {
+        case Vinculo::Origem::Execucao:
+            valor = this->valor(v.nome);
+            break;
+        case Vinculo::Origem::Registro0000:
+            valor = registro0000().fieldByName(v.nome).value();
+            break;
+        case Vinculo::Origem::Pai:
+            if (!pai())
+                throw db::Error("EFD: '" + v.parametro + "' is bound from a parent it lacks");
+            valor = pai()->fieldByName(v.nome).value();
+            break;
+        case Vinculo::Origem::Irmao: {
+            db::Query *irmao = temConsulta(v.irmao) ? &consulta(v.irmao) : nullptr;
+            valor = irmao && irmao->active() && !irmao->eof() ? irmao->fieldByName(v.nome).value()
+                                                              : v.padrao;
+            break;
+        }
+        }
+        db::Param &p = q.paramByName(v.parametro);
+        p.setValue(valor);
+        p.setDataType(v.tipo);
+    }
+}
+
+void Execucao::abre(const std::string &codigo, const char *sql,
+                    const std::vector<Vinculo> &vinculos, const Gancho &antesDeAbrir,
+                    bool instantaneo) {
+    db::Query &q = consulta(codigo);
+    q.close();
+    if (q.sql().text() != sql)
+        q.setSql(sql);
+    q.setUniDirectional(!instantaneo);
+    bindVinculos(q, vinculos);
+    if (antesDeAbrir)
+        antesDeAbrir(q, *this);
+    q.open();
+}
+
+int Execucao::percorre(const Registro &r) {
+    if (r.condicao && !r.condicao(*this))
+        return 0;
+    db::Query &q = consulta(r.codigo);
+    if (abertasParaTeste_[r.codigo] && q.active()) {
+        abertasParaTeste_[r.codigo] = false;
+        if (!q.uniDirectional())
+            q.first();
+    } else {
+        abre(r.codigo, r.sql, r.vinculos, r.antesDeAbrir, r.instantaneo);
+    }
+    int linhas = 0;
+    pilha_.push_back(&q);
+    while (!q.eof()) {
+        escreveLinha(r.codigo, q, r.campos);
+        ++linhas;
+        for (const Registro &f : r.filhos)
+            percorre(f);
+        if (r.primeiraLinha)
+            break;
+        q.next();
+    }
+    pilha_.pop_back();
+    return linhas;
+}
+
+void Execucao::arquivaFamilia(const Registro &r, bool secaoRodou) {
+    bool arquiva = true;
+    switch (r.arquivamento) {
+    case Arquivamento::Sempre:
+        break;
+    case Arquivamento::QuandoEscrito:
+        arquiva = contador(r.codigo) > 0;
+        break;
+    case Arquivamento::QuandoSecaoRodou:
+        if (!secaoRodou)
+            return;
+        break;
+    case Arquivamento::SobTeste:
+        arquiva = teste(r.teste);
+        break;
+    }
+    if (arquiva)
+        IncluirClausulaIN(2, r.codigo, contador(r.codigo));
+    for (const Registro &f : r.filhos)
+        arquivaFamilia(f, secaoRodou);
+}
+
+void Execucao::fechaConsultas(const Registro &r) {
+    if (!r.deixaAberta && temConsulta(r.codigo))
+        consulta(r.codigo).close();
+    for (const Registro &f : r.filhos)
+        fechaConsultas(f);
+}
+
+void Execucao::prePasso(const PrePasso &p) {
+    if (p.condicao && !p.condicao(*this))
+        return;
+    abre(p.nome, p.sql, p.vinculos, p.antesDeAbrir, true);
+    db::Query &q = consulta(p.nome);
+    for (; !q.eof(); q.next())
+        for (const PrePasso::Coluna &c : p.colunas) {
+            const db::Value v = q.fieldByName(c.coluna).value();
+            if (c.caracter)
+                insereChave(c.chave, db::Value(v.toString()), db::Value());
+            else
+                insereChave(c.chave, db::Value(), v);
+        }
+    q.first();
+    abertasParaTeste_[p.nome] = true;
+}
+
+void Execucao::executaPasso(const Passo &p) {
+    if (const auto *r = std::get_if<Registro>(&p)) {
+        arquivaFamilia(*r, percorre(*r) > 0);
+    } else if (const auto *pp = std::get_if<PrePasso>(&p)) {
+        prePasso(*pp);
+    } else if (const auto *l = std::get_if<LinhaManual>(&p)) {
+        if (!l->condicao || l->condicao(*this))
+            escreveCampos(l->codigo, l->campos(*this));
+        const bool arquiva =
+            l->arquivamento == Arquivamento::Sempre ||
+            (l->arquivamento == Arquivamento::QuandoEscrito && contador(l->codigo) > 0);
+        if (arquiva)
+            IncluirClausulaIN(2, l->codigo, contador(l->codigo));
+    } else {
+        std::get<Acao>(p).executa(*this);
+    }
+}
+
+bool Execucao::escreveAbertura(const Bloco &b) {
+    const Abertura &a = b.abertura;
+    const bool constante = a.principais.empty() && !a.teste;
+    bool temMovimento = a.principais.empty();
+    for (const std::string &codigo : a.principais) {
+        // A main record not declared yet has no row.
+        const Registro *r = principal(b, codigo);
+        if (!r)
+            continue;
+        abre(r->codigo, r->sql, r->vinculos, r->antesDeAbrir, r->instantaneo);
+        abertasParaTeste_[r->codigo] = true;
+        temMovimento = temMovimento || !consulta(r->codigo).eof();
+    }
+    if (temMovimento && a.teste)
+        temMovimento = a.teste(*this);
+
+    db::Query &q = consulta(a.codigo);
+    q.close();
+    if (q.sql().text() != a.sql)
+        q.setSql(a.sql);
+    if (!constante)
+        q.paramByName("tem_movimento").setAsInteger(temMovimento ? 1 : 0);
+    q.open();
+    escreveLinha(a.codigo, q, 2);
+    IncluirClausulaIN(2, a.codigo, contador(a.codigo));
+    const bool comMovimento = q.field(1).asString() == "0";
+    q.close();
+    return comMovimento;
+}
+
+void Execucao::escreveFechamento(const Fechamento &f) {
+    if (!f.sql) {
+        arquivo_.escreveLinha("|" + f.codigo + "|" + std::to_string(linhasBloco_ + 1) + "|");
+        ++linhasArquivo_;
+        IncluirClausulaIN(2, f.codigo, 1);
+        return;
+    }
+    db::Query &q = consulta(f.codigo);
+    q.close();
+    if (q.sql().text() != f.sql)
+        q.setSql(f.sql);
+    ++linhasBloco_;
+    q.paramByName(f.parametro).setAsInteger(linhasBloco_);
+    q.open();
+    common::GravaLinhaRegistro(q, 2, "|", arquivo_, 1);
+    ++linhasArquivo_;
+    contadores_[f.codigo] += 1;
+    IncluirClausulaIN(2, f.codigo, contador(f.codigo));
+    q.close();
+}
+
+void Execucao::escreveBloco(const Bloco &b) {
+    linhasBloco_ = 0;
+    for (const Passo &p : b.antes)
+        executaPasso(p);
+    const bool comMovimento = escreveAbertura(b);
+    if (comMovimento || !b.abertura.corpoSoComMovimento)
+        for (const Passo &p : b.corpo)
+            executaPasso(p);
+    escreveFechamento(b.fechamento);
+    for (const auto *passos : {&b.antes, &b.corpo})
+        for (const Passo &p : *passos)
+            if (const auto *r = std::get_if<Registro>(&p))
+                fechaConsultas(*r);
+    abertasParaTeste_.clear();
+}
+
+void Execucao::escreveBloco9() {
+    db::Query &abertura = consulta("9001");
+    abertura.close();
+    abertura.setSql(layout_.sqlRegistro9001);
+    abertura.paramByName("tem_movimento").setAsInteger(1);
+    abertura.open();
+    linhasBloco_ = 0;
+    escreveLinha("9001", abertura, 2);
+    IncluirClausulaIN(2, "9001", contador("9001"));
+    abertura.close();
+
+    db::Query &q = consulta("9900");
+    q.close();
+    q.setSql(layout_.sqlRegistro9900);
+    q.open();
+    for (; !q.eof(); q.next())
+        escreveLinha("9900", q, 3);
+    q.close();
+
+    // The three 9900 lines written by hand count themselves: this one and the next two.
+    auto linha = [this](const std::string &texto) {
+        arquivo_.escreveLinha(texto);
+        ++linhasBloco_;
+        ++linhasArquivo_;
+    };
+    linha("|9900|9900|" + inteiro(contador("9900") + 3) + "|");
+    linha("|9900|9990|1|");
+    linha("|9900|9999|1|");
+    linha("|9990|" + std::to_string(linhasBloco_ + 2) + "|");
+    linha("|9999|" + std::to_string(linhasArquivo_ + 1) + "|");
+}
+
+void Execucao::escreveArquivo() {
+    for (const Bloco &b : layout_.blocos)
+        escreveBloco(b);
+    escreveBloco9();
+}
+
+} // namespace efd

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "common/texto_arquivo.h"
+
+#include "platform/db/query.h"
+#include "platform/db/value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The EFD record engine: a layout code is a declaration (blocks of records with their queries,
+// binds, children, conditions and counting rules) and one engine walks it, writing each row as
+// one line. docs/efd-engine.md describes the declaration format.
+namespace efd {
+
+class Execucao;
+
+// Where a parameter's value comes from.
+struct Vinculo {
+    enum class Origem { Execucao, Registro0000, Pai, Irmao };
+    std::string parametro;
+    Origem origem = Origem::Execucao;
+    std::string nome;  // the run value, or the column of the row read
+    std::string irmao; // the sibling record whose current row is read
+    db::DataType tipo = db::DataType::Float;
+    db::Value padrao; // the sibling's query has no row
+};
+
+// A run value (codigo_empresa, data_inicial, ...) under the parameter's own name.
+Vinculo daExecucao(std::string parametro, db::DataType tipo, std::string valor = {});
+// A column of the open Q_Registro0000 row.
+Vinculo do0000(std::string parametro, std::string coluna, db::DataType tipo);
+// A column of the parent's current row.
+Vinculo doPai(std::string parametro, std::string coluna, db::DataType tipo);
+// A column of a sibling's current row, or `padrao` when the sibling's query has no row.
+Vinculo doIrmao(std::string parametro, std::string irmao, std::string coluna, db::DataType tipo,
+                db::Value padrao);
+
+// When a record's count goes under key 2 of KORVA.CLAUSULA_IN, after its family was walked.
+enum class Arquivamento {
+    Sempre,           // also with no line
+    QuandoEscrito,    // only with a line
+    QuandoSecaoRodou, // on a block's top record: the whole family only when it had a row
+    SobTeste,         // only when the named test (Registro::teste) holds
+};
+
+using Condicao = std::function<bool(Execucao &)>;
+using Gancho = std::function<void(db::Query &, Execucao &)>;
+
+// One record type: a query whose rows become lines.
+struct Registro {
+    std::string codigo;
+    const char *sql = nullptr;
+    int campos = 0; // 0: the columns before the one holding "#FIM#"
+    std::vector<Vinculo> vinculos;
+    bool primeiraLinha = false;   // only the first row is written
+    std::vector<Registro> filhos; // walked under each written row, depth first, in order
+    Condicao condicao;            // checked before the query is opened; empty: always
+    Gancho antesDeAbrir;          // after the binds, before the open
+    Arquivamento arquivamento = Arquivamento::Sempre;
+    std::string teste;        // the named test of Arquivamento::SobTeste
+    bool instantaneo = false; // read whole at open (a snapshot); otherwise forward-only
+    bool deixaAberta = false; // later steps read its row: not closed with its block
+};
+
+// A query walked to fill key sets: each row puts columns under keys; the query stays open (a
+// snapshot) for the block that walks it again.
+struct PrePasso {
+    struct Coluna {
+        std::string coluna;
+        int chave = 0;
+        bool caracter = true; // the value goes to CARACTER, else to NUMERO
+    };
+    std::string nome; // the query, e.g. "H005_H010"
+    const char *sql = nullptr;
+    std::vector<Vinculo> vinculos;
+    std::vector<Coluna> colunas;
+    Condicao condicao;
+    Gancho antesDeAbrir;
+};
+
+// A line composed by the writer (G110, H005): the field texts, written untrimmed.
+struct LinhaManual {
+    std::string codigo;
+    std::function<std::vector<std::string>(Execucao &)> campos;
+    Condicao condicao;
+    Arquivamento arquivamento = Arquivamento::Sempre;
+};
+
+// A step of its own (emptying a key, a check between records).
+struct Acao {
+    std::string nome;
+    std::function<void(Execucao &)> executa;
+};
+
+using Passo = std::variant<Registro, PrePasso, LinhaManual, Acao>;
+
+// A block's first line: "|X001|IND_MOV|". With no main record and no test, the SQL holds the
+// indicator; otherwise :tem_movimento is bound 1 when any main record's query (opened first
+// with its own binds and walked later by the body) has a row and the test holds.
+struct Abertura {
+    std::string codigo;
+    const char *sql = nullptr;
+    std::vector<std::string> principais;
+    Condicao teste;
+    bool corpoSoComMovimento = false; // the body runs only when IND_MOV is "0"
+};
+
+// A block's last line: by hand "|X990|lines|", or from a query that gets the block's line
+// count, itself included, as `parametro` (K990).
+struct Fechamento {
+    std::string codigo;
+    const char *sql = nullptr;
+    std::string parametro;
+};
+
+struct Bloco {
+    std::vector<Passo> antes; // before the opener, counted in the block (0000 before 0001)
+    Abertura abertura;
+    std::vector<Passo> corpo;
+    Fechamento fechamento;
+};
+
+// Block 9's queries: 9001 with :tem_movimento, and the 9900 lines read back from key 2.
+extern const char *const kSqlRegistro9001;
+extern const char *const kSqlRegistro9900;
+
+struct Layout {
+    std::string codigo;        // "018"
+    std::vector<Bloco> blocos; // 0 to 1; block 9 is the engine's
+    const char *sqlRegistro9001 = kSqlRegistro9001;
+    const char *sqlRegistro9900 = kSqlRegistro9900;
+    std::map<std::string, Condicao> testes; // evaluated once per run
+};
+
+// The record of a code anywhere in the layout (a parent, a child); nullptr when none. Older
+// layout codes are declared as changes to their neighbour through it.
+Registro *EncontraRegistro(Layout &layout, const std::string &codigo);
+// Removes the record (and its children) of a code; false when none.
+bool RemoveRegistro(Layout &layout, const std::string &codigo);
+
+// The writer's insert into KORVA.CLAUSULA_IN, without commit.
+void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
+
+// One run over a layout: the line counts, the record counters, the queries, the file.
+class Execucao {
+public:
+    Execucao(const Layout &layout, common::TextFile &arquivo);
+    ~Execucao();
+    Execucao(const Execucao &) = delete;
+    Execucao &operator=(const Execucao &) = delete;
+
+    // Run values bound by Vinculo::Origem::Execucao.
+    void define(const std::string &nome, db::Value valor);
+    const db::Value &valor(const std::string &nome) const;
+
+    // Writes blocks 0 to 1 and block 9.
+    void escreveArquivo();
+    void escreveBloco(const Bloco &bloco);
+    void escreveBloco9();
+
+    // The record's query (created on first use); its current row is what conditions read.
+    db::Query &consulta(const std::string &codigo);
+    bool temConsulta(const std::string &codigo) const;
+    // The open Q_Registro0000; throws when block 0 has not written it.
+    db::Query &registro0000();
+    // The row under which the current record is walked; nullptr at a block's top.
+    db::Query *pai() const { return pilha_.empty() ? nullptr : pilha_.back(); }
+    // State kept across rows by conditions (the last document of C197, say).
+    std::map<std::string, db::Value> estado;
+    // A named test of the layout, evaluated once per run.
+    bool teste(const std::string &nome);
+
+    // Writes a composed line and counts it under the code.
+    void escreveCampos(const std::string &codigo, const std::vector<std::string> &campos);
+    // Writes the query's current row and counts it under the code.
+    void escreveLinha(const std::string &codigo, db::Query &q, int campos);
+
+    double contador(const std::string &codigo) const;
+    int linhasBloco() const { return linhasBloco_; }
+    int linhasArquivo() const { return linhasArquivo_; }
+    double totalInventario = 0;
+
+private:
+    void conta(const std::string &codigo);
+    void abre(const std::string &codigo, const char *sql, const std::vector<Vinculo> &vinculos,
+              const Gancho &antesDeAbrir, bool instantaneo);
+    void bindVinculos(db::Query &q, const std::vector<Vinculo> &vinculos);
+    bool escreveAbertura(const Bloco &b);
+    void escreveFechamento(const Fechamento &f);
+    int percorre(const Registro &r);
+    void arquivaFamilia(const Registro &r, bool secaoRodou);
+    void fechaConsultas(const Registro &r);
+    void executaPasso(const Passo &p);
+    void prePasso(const PrePasso &p);
+
+    const Layout &layout_;
+    common::TextFile &arquivo_;
+    std::map<std::string, db::Value> valores_;
+    std::map<std::string, std::unique_ptr<db::Query>> consultas_;
+    std::map<std::string, bool> abertasParaTeste_;
+    std::map<std::string, bool> testes_;
+    std::map<std::string, double> contadores_;
+    std::vector<db::Query *> pilha_;
+    int linhasBloco_ = 0;
+    int linhasArquivo_ = 0;
+};
+
+} // namespace efd

@@ -1,0 +1,40 @@
+#pragma once
+
+// What SQLite makes of the statements run on the stand-in: the recorded texts of a connection
+// and the whole-table reads of the document tables in their plans.
+#include "db/connection.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace erpdb {
+
+// The plan SQLite chose for a statement in its own dialect, one line per step ("SCAN x",
+// "SEARCH x USING INDEX ...").
+std::vector<std::string> nativePlan(db::Connection &conn, const std::string &nativeSql);
+// A statement in the Oracle dialect as the connection hands it to SQLite.
+std::string nativeText(db::Connection &conn, const std::string &oracleSql);
+
+// The plan lines of `nativeSql` that read a whole document or item table (the headers, the
+// three item tables), whatever alias the statement or a view gave them.
+std::vector<std::string> documentScans(db::Connection &conn, const std::string &nativeSql);
+
+// Records the native text of every statement run on a connection while it lives (statements
+// run by triggers and by stored routines included), each text once, in first-run order.
+class StatementRecorder {
+public:
+    explicit StatementRecorder(db::Connection &conn);
+    ~StatementRecorder();
+    StatementRecorder(const StatementRecorder &) = delete;
+    StatementRecorder &operator=(const StatementRecorder &) = delete;
+    const std::vector<std::string> &statements() const;
+
+    struct State;
+
+private:
+    db::Connection &conn_;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace erpdb

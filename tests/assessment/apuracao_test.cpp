@@ -1,0 +1,232 @@
+#include "fixture_apuracao.h"
+
+using apuracao::TF_ApuracaoIcmsIPIDetalhe;
+
+// March 2024 of company 1 in MS, with FUNDERSUL at 1,5%:
+// - a sale to São Paulo: goods 10.000,00, ICMS 12% 1.200,00, IPI 5% 500,00, ST 345,67;
+// - cattle bought in MS without ICMS: 20.000,00, so FUNDERSUL 300,00;
+// - a purchase with IPI 6% of 2.000,00 = 120,00;
+// - February's IPI row carries 45,50 of credit, and an IPI deduction of 34,50.
+class ApuracaoPeriodo : public ApuracaoFixture {
+protected:
+    void SetUp() override {
+        ApuracaoFixture::SetUp();
+        empresa(1);
+        erpdb::Builder b = builder();
+        erpdb::HistoryData fundersul;
+        fundersul.description = "FUNDERSUL";
+        fundersul.type = "D";
+        fundersul.extraAssessment = true;
+        b.insert("KORVA_FIS.PARAMETRO_LIVROS",
+                 {{"CODIGO_EMPRESA", 1},
+                  {"PERCENTUAL_FUNDERSUL", 1.5},
+                  {"ID_HISTORICO_FUNDERSUL", b.addHistory(fundersul)}});
+        erpdb::EntityData cliente;
+        cliente.name = "Cliente SP";
+        cliente.uf = "SP";
+        erpdb::EntityData fornecedor;
+        fornecedor.name = "Pecuarista";
+        fornecedor.uf = "MS";
+        fornecedor.supplier = true;
+        erpdb::NoteData venda;
+        venda.entity = b.addEntity(cliente);
+        venda.issued = data(2024, 3, 10);
+        erpdb::ItemData vendido;
+        vendido.cfop = 6101;
+        vendido.unitPrice = 10000;
+        vendido.icmsRate = 12;
+        vendido.ipiRate = 5;
+        vendido.stValue = 345.67;
+        b.addOutgoing(venda, {vendido});
+        erpdb::NoteData compra;
+        compra.entity = b.addEntity(fornecedor);
+        compra.issued = data(2024, 3, 5);
+        erpdb::ItemData gado;
+        gado.cfop = 1101;
+        gado.ncm = "01022990";
+        gado.unitPrice = 20000;
+        erpdb::ItemData insumo;
+        insumo.cfop = 1101;
+        insumo.unitPrice = 2000;
+        insumo.ipiRate = 6;
+        b.addIncoming(compra, {gado, insumo});
+        fevereiro = b.addAssessment(
+            1, 2024, 2, {{"CRC_CONTADOR", "MS-1"}, {"DEVOLUCAO_SAIDA_CREDITO_E110", 0}});
+        b.insert("KORVA_FIS.APURACAO_IPI", {{"ID_APURACAO_IPI", fevereiro},
+                                            {"CODIGO_EMPRESA", 1},
+                                            {"DATA_INICIAL", data(2024, 2, 1)},
+                                            {"SALDO_CREDOR_TRANSPORTAR", 45.5}});
+        marco = b.addAssessment(1, 2024, 3,
+                                {{"CRC_CONTADOR", "MS-1"}, {"DEVOLUCAO_SAIDA_CREDITO_E110", 0}});
+        b.insert(
+            "KORVA_FIS.HISTORICO_IPI",
+            {{"ID_HISTORICO_IPI", 1}, {"DESCRICAO", "Dedução"}, {"TIPO", "E"}, {"ESTORNO", 0}});
+        b.insert("KORVA_FIS.APURACAO_IPI_ITEM", {{"ID_APURACAO_IPI_ITEM", 1},
+                                                 {"ID_APURACAO_IPI", marco},
+                                                 {"ID_HISTORICO_IPI", 1},
+                                                 {"VALOR", 34.5}});
+    }
+    std::string ipi(const char *coluna) {
+        return visto(
+            std::string("SELECT ") + coluna +
+            " FROM KORVA_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " + std::to_string(marco));
+    }
+    std::string carimbo() {
+        return visto("SELECT NVL(USUARIO_APURACAO, '-') || ' ' || "
+                     "NVL(TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY'), '-') "
+                     "FROM KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+                     std::to_string(marco));
+    }
+    long fevereiro = 0, marco = 0;
+};
+
+TEST_F(ApuracaoPeriodo, AComputationLeavesTheProceduresRowsAndTheIpiRowCommitted) {
+    db::sqlite::setServerClockOffsetSeconds(10 * 86400);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        clica(d.btnApurar);
+        EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+        EXPECT_EQ(lista->MainTable.state(), db::DataSetState::Edit);
+        EXPECT_TRUE(d.cxPageControl1->isTabVisible(d.tabIcmsSt->pageIndex()));
+        EXPECT_TRUE(d.cxPageControl1->isTabVisible(d.tabFundersul->pageIndex()));
+        EXPECT_FALSE(d.cxPageControl1->isTabVisible(d.tabDifal->pageIndex()));
+        EXPECT_EQ(d.dcgICMSST->texto(0, 13), "345,67");
+        EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
+        EXPECT_FALSE(database->inTransaction());
+    });
+    // Stamped with the database user and the server's clock, ten days ahead of this one.
+    EXPECT_EQ(carimbo(), "KORVA " + hojeMais(10));
+    EXPECT_EQ(visto("SELECT ANO || '/' || MES FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                    "ID_APURACAO_ICMS = " +
+                    std::to_string(marco)),
+              "2024/3");
+    EXPECT_EQ(visto("SELECT UF || ' ' || VALOR_SAIDA FROM KORVA_FIS.APURACAO_ICMS_ST WHERE "
+                    "ID_APURACAO_ICMS = " +
+                    std::to_string(marco)),
+              "SP 345,67");
+    EXPECT_EQ(visto("SELECT VALOR FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'U' AND "
+                    "ID_APURACAO_ICMS = " +
+                    std::to_string(marco)),
+              "300");
+    // IPI: debit 500,00; credit 120,00 + 45,50 carried; balance 334,50 less 34,50 deducted.
+    EXPECT_EQ(ipi("VALOR_SAIDA"), "500");
+    EXPECT_EQ(ipi("VALOR_ENTRADA"), "120");
+    EXPECT_EQ(ipi("SALDO_CREDOR_PERIODO_ANTERIOR"), "45,5");
+    EXPECT_EQ(ipi("TOTAL_CREDITO"), "165,5");
+    EXPECT_EQ(ipi("SALDO_DEVEDOR"), "334,5");
+    EXPECT_EQ(ipi("DEDUCAO"), "34,5");
+    EXPECT_EQ(ipi("IMPOSTO_RECOLHER"), "300");
+    EXPECT_EQ(ipi("SALDO_CREDOR_TRANSPORTAR"), "0");
+    EXPECT_EQ(ipi("TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY HH24:MI')"), hojeMais(10) + " 00:00");
+    EXPECT_EQ(ipi("CRC_CONTADOR || ' ' || ANO || ' ' || NVL(TO_CHAR(DATA_FECHAMENTO), 'aberta')"),
+              "MS-1 2024 aberta");
+
+    // A second computation updates the same IPI row.
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) { clica(d.btnApurar); });
+    EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " +
+                    std::to_string(marco)),
+              "1");
+}
+
+TEST_F(ApuracaoPeriodo, FundersulRunsForPeriodsFromMarch2019) {
+    struct Caso {
+        const char *nome;
+        int mes;
+        std::vector<std::string> procedimentos;
+    };
+    const Caso casos[] = {
+        {"fevereiro de 2019",
+         2,
+         {"APURAR_FEEF", "APURAR_FUNDEINFRA", "APURAR_ICMS_ST", "APURAR_DIFAL",
+          "GERAR_APURACAO_ICMS"}},
+        {"marco de 2019",
+         3,
+         {"APURAR_FEEF", "APURAR_FUNDERSUL", "APURAR_FUNDEINFRA", "APURAR_ICMS_ST", "APURAR_DIFAL",
+          "GERAR_APURACAO_ICMS"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = builder().addAssessment(
+            1, 2019, c.mes, {{"CRC_CONTADOR", "MS-1"}, {"DEVOLUCAO_SAIDA_CREDITO_E110", 0}});
+        EspiaoProcedimentos espiao(kProcedimentosApuracao);
+        abreDetalhe(1, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) { clica(d.btnApurar); });
+        EXPECT_EQ(espiao.nomesChamados(), c.procedimentos);
+        EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " +
+                        std::to_string(id)),
+                  "1");
+    }
+    // The step itself draws the line on the day: the 28th of February runs nothing.
+    for (auto [dia, chamado] : {std::pair{data(2019, 2, 28), false}, {data(2019, 3, 1), true}}) {
+        EspiaoProcedimentos espiao(kProcedimentosApuracao);
+        abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            d.GerarApuracaoFundersul(1, marco, 0, dia, data(2019, 3, 31));
+        });
+        EXPECT_EQ(espiao.chamadas.size(), chamado ? 1u : 0u) << db::dates::formatDate(dia);
+    }
+}
+
+TEST_F(ApuracaoPeriodo, AFailingIcmsStepKeepsTheEarlierStepsAndTheDifalStamp) {
+    // A presumed credit on a sale without its history stops the ICMS procedure.
+    erpdb::NoteData venda;
+    venda.entity = builder().addEntity({});
+    venda.number = 9;
+    venda.issued = data(2024, 3, 20);
+    erpdb::ItemData credito;
+    credito.unitPrice = 100;
+    credito.extra = {{"VALOR_CREDITO_PRESUMIDO", 7.0}};
+    builder().addOutgoing(venda, {credito});
+    EspiaoProcedimentos espiao(kProcedimentosApuracao);
+    // Each step stamps the clock it finds: DIFAL five days ahead, ICMS nine.
+    espiao.depois["KORVA_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL"] = [] {
+        db::sqlite::setServerClockOffsetSeconds(5 * 86400);
+    };
+    espiao.antes["KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS"] = [] {
+        db::sqlite::setServerClockOffsetSeconds(9 * 86400);
+    };
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        clica(d.btnApurar);
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_NE(mensagens[0].find("Crédito presumido/outorgado sem histórico"),
+                  std::string::npos);
+        EXPECT_EQ(lista->MainTable.state(), db::DataSetState::Edit);
+        EXPECT_FALSE(database->inTransaction());
+    });
+    EXPECT_EQ(espiao.nomesChamados().back(), "GERAR_APURACAO_ICMS");
+    EXPECT_EQ(carimbo(), "KORVA " + hojeMais(5));
+    EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS = " +
+                    std::to_string(marco)),
+              "1");
+    EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'U'"), "1");
+    EXPECT_EQ(ipi("IMPOSTO_RECOLHER"), "300");
+}
+
+TEST_F(ApuracaoPeriodo, AClosedOrUnEditedRecordComputesNothing) {
+    struct Caso {
+        const char *nome;
+        bool fechada, editando;
+        std::vector<std::string> mensagens;
+    };
+    const Caso casos[] = {
+        {"fechada em edicao",
+         true,
+         true,
+         {"Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! "}},
+        {"aberta sem edicao", false, false, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn().execute(std::string("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = ") +
+                           (c.fechada ? "SYSDATE" : "NULL"),
+                       {});
+        mensagens.clear();
+        EspiaoProcedimentos espiao(kProcedimentosApuracao);
+        abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            if (!c.editando)
+                lista->MainTable.cancel();
+            clica(d.btnApurar);
+        });
+        EXPECT_EQ(mensagens, c.mensagens);
+        EXPECT_TRUE(espiao.chamadas.empty());
+        EXPECT_EQ(carimbo(), "- -");
+        EXPECT_EQ(ipi("COUNT(*)"), "0");
+    }
+}

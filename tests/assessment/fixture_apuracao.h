@@ -1,0 +1,131 @@
+#pragma once
+
+#include "fixture.h"
+
+#include "db/routines.h"
+#include "db/sqlite/functions.h"
+#include "ui/application.h"
+
+#include <ctime>
+#include <map>
+
+// Records the calls of some stored procedures (name and arguments) and then runs them.
+class EspiaoProcedimentos {
+public:
+    explicit EspiaoProcedimentos(std::vector<std::string> nomes) : nomes_(std::move(nomes)) {
+        db::Routines &r = db::Routines::instance();
+        for (const std::string &n : nomes_) {
+            originais_[n] = *r.procedure(n);
+            r.addProcedure(n, [this, n](db::ProcedureCall &c) {
+                std::string chamada = curto(n);
+                for (const db::CallArg &a : c.args())
+                    if (a.name == "P_ID_APURACAO_PARCIAL" || a.name == "P_DATA_VENCIMENTO")
+                        chamada +=
+                            " " + a.name + "=" +
+                            (a.value.isNull()       ? std::string("null")
+                             : a.value.isDateTime() ? db::dates::formatDate(a.value.toDateTime())
+                                                    : a.value.toString());
+                chamadas.push_back(chamada);
+                if (antes.count(n))
+                    antes[n]();
+                originais_[n](c);
+                if (depois.count(n))
+                    depois[n]();
+            });
+        }
+    }
+    ~EspiaoProcedimentos() {
+        for (auto &[n, p] : originais_)
+            db::Routines::instance().addProcedure(n, p);
+    }
+    // The procedure's last name: "APURAR_FEEF".
+    static std::string curto(const std::string &n) { return n.substr(n.rfind('.') + 1); }
+    std::vector<std::string> nomesChamados() const {
+        std::vector<std::string> r;
+        for (const std::string &c : chamadas)
+            r.push_back(c.substr(0, c.find(' ')));
+        return r;
+    }
+
+    std::vector<std::string> chamadas;
+    std::map<std::string, std::function<void()>> antes, depois;
+
+private:
+    std::vector<std::string> nomes_;
+    std::map<std::string, db::Procedure> originais_;
+};
+
+inline const std::vector<std::string> kProcedimentosApuracao = {
+    "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FEEF",
+    "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL",
+    "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA",
+    "KORVA_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST",
+    "KORVA_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL",
+    "KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS",
+};
+
+// The stand-in fixture with a second connection to the same file, which sees only what was
+// committed, and the server clock put back after each test.
+class ApuracaoFixture : public AssessmentFixture {
+protected:
+    void TearDown() override {
+        db::sqlite::setServerClockOffsetSeconds(0);
+        if (outra_)
+            db::Session::defaultSession().closeHandle(outra_);
+        AssessmentFixture::TearDown();
+    }
+    db::Connection &outra() {
+        if (!outra_) {
+            outra_ = db::Session::defaultSession().openHandle(
+                {"SERVER NAME=" + arquivo, "USER NAME=TESTEMUNHA"});
+            erpdb::prepareConnection(db::Session::defaultSession().connection(outra_));
+        }
+        return db::Session::defaultSession().connection(outra_);
+    }
+    // What another session reads: the first column of the first row, as text ("" for none).
+    std::string visto(const std::string &sql) {
+        auto cur = outra().query(sql, {});
+        if (!cur->next())
+            return "";
+        const db::Value v = cur->value(0);
+        return v.isNull() ? "-" : v.toString();
+    }
+    // The workstation's date `dias` days from now.
+    static std::string hojeMais(int dias) {
+        const std::time_t t = std::time(nullptr) + dias * 86400LL;
+        std::tm local{};
+        localtime_r(&t, &local);
+        return db::dates::formatDate(
+            db::dates::encode(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    }
+
+    // Opens the list on `empresa`, the detail form on assessment `id`, and runs `olha` while
+    // the form is shown; dialogs are answered by `respostaDialogo` (default No).
+    void abreDetalhe(int empresa, long id,
+                     const std::function<void(apuracao::TF_ApuracaoIcmsIPIDetalhe &)> &olha) {
+        apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+        l.cmbEmpresa->chooseKey(db::Value(empresa));
+        ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(id)));
+        bool mostrado = false;
+        responde = [&](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Form && !mostrado) {
+                mostrado = true;
+                olha(l.Detalhe());
+                return ui::ModalResult::No;
+            }
+            return respostaDialogo ? respostaDialogo(r) : ui::ModalResult::No;
+        };
+        l.B_Altera->click();
+        EXPECT_TRUE(mostrado);
+        responde = nullptr;
+    }
+    std::function<ui::ModalResult(const ui::DialogRequest &)> respostaDialogo;
+
+    // A click as the user makes it: an error reaches the error box, a silent abort nothing.
+    template <class Botao> static void clica(Botao *b) {
+        ui::guarded([b] { b->click(); });
+    }
+
+private:
+    db::Handle outra_ = 0;
+};

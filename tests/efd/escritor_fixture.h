@@ -1,0 +1,138 @@
+#pragma once
+
+#include "efd/exportacao_efd316.h"
+
+#include "erpdb/builders.h"
+#include "erpdb/schema.h"
+#include "platform/db/database.h"
+#include "platform/db/datetime.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Company 1 "Frigorífico Teste" in Campo Grande/MS with an accountant, and its assessment of
+// a month; the writer form runs as a user runs it, every dialog answered through the seam.
+class EscritorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        handle =
+            db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=TESTE"});
+        erpdb::createSchema(conn());
+        database = std::make_unique<db::Database>();
+        database->setDatabaseName("Data_Base");
+        database->setHandle(handle);
+        std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(nome.begin(), nome.end(), '/', '_');
+        pasta = std::filesystem::path(::testing::TempDir()) / ("efd_" + nome);
+        std::filesystem::create_directories(pasta);
+        caminho = (pasta / "EFD-02.txt").string();
+        responder = std::make_unique<ui::ScopedResponder>([this](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Message)
+                mensagens.push_back(r.text);
+            else
+                formularios.push_back(r.formName);
+            if (responde)
+                return responde(r);
+            if (r.type == ui::DialogRequest::Type::Form)
+                return ui::ModalResult::Cancel;
+            return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::No : ui::ModalResult::Ok;
+        });
+    }
+    void TearDown() override {
+        responder.reset();
+        database.reset();
+        db::Session::defaultSession().closeHandle(handle);
+        std::error_code e;
+        std::filesystem::remove_all(pasta, e);
+    }
+    db::Connection &conn() { return db::Session::defaultSession().connection(handle); }
+    erpdb::Builder builder() { return erpdb::Builder(conn()); }
+    db::Value escalar(const std::string &sql) {
+        db::Query q;
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? db::Value() : q.field(0).value();
+    }
+    long long chaves(const std::string &onde) {
+        return escalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE " + onde).toInteger();
+    }
+    void executa(const std::string &sql) {
+        db::Query q;
+        q.setSql(sql);
+        q.execSql();
+    }
+
+    void empresa(const std::string &tipoPessoa = "J") {
+        erpdb::CompanyData c;
+        c.code = 1;
+        c.name = "Frigorífico Teste Ltda";
+        c.cnpj = "11222333000181";
+        c.stateReg = "28.345.678-0";
+        c.cep = "79100-000";
+        c.personType = tipoPessoa;
+        builder().addCompany(c);
+    }
+    long apuracao(int ano, int mes, const erpdb::Columns &extra = {}) {
+        erpdb::Columns c{{"NOME_CONTADOR", "Luiz  Fernando   Prado"},
+                         {"CPF_CONTADOR", 1234567890.0},
+                         {"CRC_CONTADOR", "MS-012345/O-7"},
+                         {"ATIVIDADE_PREPONDERANTE", 0}};
+        for (const auto &[k, v] : extra)
+            c[k] = v;
+        return builder().addAssessment(1, ano, mes, c);
+    }
+
+    // Runs the writer once on the assessment; `finalidade` is the item of "Finalidade do
+    // Arquivo". Returns whether the form reports a written file.
+    bool gera(long id, db::DateTime inicio, db::DateTime fim, int finalidade = 0) {
+        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, inicio, fim,
+                                   "  " + caminho + " ", std::nullopt);
+        f.showModeless();
+        f.cxRadioGroup1->setItemIndex(finalidade);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        return f.ArquivoGerado();
+    }
+    bool existe() const { return std::filesystem::exists(caminho); }
+    std::string bytes() const {
+        std::ifstream in(caminho, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> linhas() const {
+        const std::string b = bytes();
+        std::vector<std::string> out;
+        size_t p = 0;
+        for (size_t q; (q = b.find("\r\n", p)) != std::string::npos; p = q + 2)
+            out.push_back(b.substr(p, q - p));
+        return out;
+    }
+    std::string linha(const std::string &registro) const {
+        for (const std::string &l : linhas())
+            if (l.rfind("|" + registro + "|", 0) == 0)
+                return l;
+        return {};
+    }
+    static db::DateTime data(int a, int m, int d) { return db::dates::encode(a, m, d); }
+
+    db::Handle handle = 0;
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<ui::ScopedResponder> responder;
+    std::function<ui::ModalResult(const ui::DialogRequest &)> responde;
+    std::vector<std::string> mensagens, formularios;
+    std::filesystem::path pasta;
+    std::string caminho;
+};

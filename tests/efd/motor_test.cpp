@@ -1,0 +1,216 @@
+#include "motor_fixture.h"
+
+#include "common/rotinas_banco.h"
+
+#include <algorithm>
+
+using efd::Arquivamento;
+using efd::Bloco;
+using efd::Execucao;
+using efd::Layout;
+using efd::Registro;
+
+namespace {
+
+Registro registro(std::string codigo, const char *sql, int campos) {
+    Registro r;
+    r.codigo = std::move(codigo);
+    r.sql = sql;
+    r.campos = campos;
+    return r;
+}
+
+Bloco bloco(const std::string &letra, std::vector<std::string> principais,
+            const char *sqlAbertura) {
+    Bloco b;
+    b.abertura.codigo = letra + "001";
+    b.abertura.sql = sqlAbertura;
+    b.abertura.principais = std::move(principais);
+    b.fechamento.codigo = letra + "990";
+    return b;
+}
+
+const char *const kAbertura = "SELECT 'X001' REG, DECODE(:tem_movimento, 1, '0', '1') M FROM DUAL";
+
+// Two parents; the children exercise each way a record can be declared.
+Layout layoutDeTeste() {
+    Registro pai = registro("X100", R"(SELECT 'X100' REG, 'Primeiro' NOME, 1 ID, 'MS' UF FROM DUAL
+UNION ALL SELECT 'X100', 'Segundo', 2, 'SP' FROM DUAL ORDER BY 3)",
+                            2);
+    Registro linhas =
+        registro("X110", R"(SELECT 'X110' REG, 'a' || :ID T, '#FIM#' F, 'oculto' E FROM DUAL
+UNION ALL SELECT 'X110', 'b' || :ID, '#FIM#', 'oculto' FROM DUAL ORDER BY 2)",
+                 0);
+    linhas.vinculos = {efd::doPai("ID", "ID", db::DataType::Float)};
+
+    Registro condicional = registro("X120", "SELECT 'X120' REG, :UF UF FROM DUAL", 2);
+    condicional.vinculos = {efd::doPai("UF", "UF", db::DataType::Text)};
+    condicional.condicao = [](Execucao &e) {
+        return e.pai()->fieldByName("UF").asString() != "MS";
+    };
+
+    Registro primeira = registro("X130", R"(SELECT 'X130' REG, 10 CHAVE FROM DUAL WHERE :ID = 1
+UNION ALL SELECT 'X130', 11 FROM DUAL WHERE :ID = 1 ORDER BY 2)",
+                                 2);
+    primeira.vinculos = {efd::doPai("ID", "ID", db::DataType::Float)};
+    primeira.primeiraLinha = true;
+
+    Registro irmao = registro("X140", "SELECT 'X140' REG, :CHAVE_TITULO CHAVE FROM DUAL", 2);
+    irmao.vinculos = {efd::doIrmao("CHAVE_TITULO", "X130", "CHAVE", db::DataType::Float, 0)};
+
+    Registro gancho = registro("X150", R"(SELECT 'X150' REG, 'fixo' V FROM DUAL
+/*EXTRA(R) UNION ALL SELECT 'X150', 'extra' FROM DUAL EXTRA(R)*/)",
+                               2);
+    gancho.antesDeAbrir = [](db::Query &q, Execucao &e) {
+        common::AtivaBlocoSQL(q, {"EXTRA"}, e.pai()->fieldByName("ID").asInteger() == 2);
+    };
+
+    Registro vazio = registro("X160", "SELECT 'X160' REG, 'x' V FROM DUAL WHERE 1 = 0", 2);
+    vazio.arquivamento = Arquivamento::QuandoEscrito;
+
+    pai.filhos = {linhas, condicional, primeira, irmao, gancho, vazio};
+
+    Registro secao = registro("X200", "SELECT 'X200' REG, 1 ID FROM DUAL WHERE 1 = 0", 2);
+    secao.arquivamento = Arquivamento::QuandoSecaoRodou;
+    secao.filhos = {registro("X210", "SELECT 'X210' REG, 1 V FROM DUAL", 2)};
+
+    Registro sobFalso = registro("X300", "SELECT 'X300' REG, 1 V FROM DUAL", 2);
+    sobFalso.condicao = [](Execucao &e) { return e.teste("T"); };
+    sobFalso.arquivamento = Arquivamento::SobTeste;
+    sobFalso.teste = "T";
+    Registro sobVerdadeiro = registro("X310", "SELECT 'X310' REG, 1 V FROM DUAL WHERE 1 = 0", 2);
+    sobVerdadeiro.arquivamento = Arquivamento::SobTeste;
+    sobVerdadeiro.teste = "U";
+
+    Layout l;
+    l.codigo = "teste";
+    Bloco x = bloco("X", {"X100"}, kAbertura);
+    x.corpo = {pai, secao, sobFalso, sobVerdadeiro};
+    // A main record not declared yet counts as no data; the closer comes from a query.
+    Bloco y =
+        bloco("Y", {"Y100"}, "SELECT 'Y001' REG, DECODE(:tem_movimento, 1, '0', '1') M FROM DUAL");
+    y.fechamento.sql = "SELECT 'Y990' REG, :QTD_LIN_Y QTD FROM DUAL";
+    y.fechamento.parametro = "QTD_LIN_Y";
+    l.blocos = {x, y};
+    l.testes = {{"T", [](Execucao &) { return false; }}, {"U", [](Execucao &) { return true; }}};
+    return l;
+}
+
+} // namespace
+
+TEST_F(MotorFixture, RecordsAreWalkedDepthFirstWithTheirBindsConditionsAndHooks) {
+    const std::vector<std::string> esperado = {
+        "|X001|0|",      "|X100|Primeiro|", "|X110|a1|",      "|X110|b1|",     "|X130|10|",
+        "|X140|10|",     "|X150|fixo|",     "|X100|Segundo|", "|X110|a2|",     "|X110|b2|",
+        "|X120|SP|",     "|X140|0|",        "|X150|fixo|",    "|X150|extra|",  "|X990|15|",
+        "|Y001|1|",      "|Y990|2|",        "|9001|0|",       "|9900|9001|1|", "|9900|X001|1|",
+        "|9900|X100|2|", "|9900|X110|4|",   "|9900|X120|1|",  "|9900|X130|1|", "|9900|X140|2|",
+        "|9900|X150|3|", "|9900|X990|1|",   "|9900|Y001|1|",  "|9900|Y990|1|", "|9900|9900|14|",
+        "|9900|9990|1|", "|9900|9999|1|",   "|9990|17|",      "|9999|34|"};
+    EXPECT_EQ(linhas(gera(layoutDeTeste())), esperado);
+}
+
+TEST_F(MotorFixture, EachCountIsFiledByItsRecordsRule) {
+    gera(layoutDeTeste());
+    // X160 wrote nothing (only when written), X200's section did not run (nor X210 under it),
+    // X300's test failed; X310's test held, so it is filed with 0.
+    const std::vector<std::string> esperado = {"X001=1", "X100=2", "X110=4", "X120=1",
+                                               "X130=1", "X140=2", "X150=3", "X310=0",
+                                               "X990=1", "Y001=1", "Y990=1", "9001=1"};
+    EXPECT_EQ(chave2(), esperado);
+}
+
+TEST_F(MotorFixture, ALineTrimsItsValuesAndWritesNumbersWithAComma) {
+    Layout l;
+    Bloco b = bloco("L", {}, "SELECT 'L001' REG, '0' M FROM DUAL");
+    b.corpo = {registro(
+        "L100", "SELECT 'L100' REG, NULL A, ' ' B, 0.5 C, 'Ação' D, '  x  ' E FROM DUAL", 6)};
+    l.blocos = {b};
+    const std::string bytes = gera(l);
+    EXPECT_EQ(bytes.substr(0, 31), "|L001|0|\r\n|L100|||0,5|A\xE7\xE3o|x|\r\n");
+}
+
+TEST_F(MotorFixture, AForwardOnlyWalkSurvivesInsertsAndCommitsOnItsConnection) {
+    erpdb::Builder b(conn());
+    for (int codigo : {1, 2, 3}) {
+        erpdb::CompanyData c;
+        c.code = codigo;
+        c.name = "Empresa " + std::to_string(codigo);
+        c.cnpj = "1122233300018" + std::to_string(codigo);
+        b.addCompany(c);
+    }
+    Layout l;
+    Bloco bl = bloco("W", {}, "SELECT 'W001' REG, '0' M FROM DUAL");
+    Registro empresas =
+        registro("W100", "SELECT 'W100' REG, CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA ORDER BY 2", 2);
+    Registro grava = registro("W110", "SELECT 'W110' REG, :C C FROM DUAL", 2);
+    grava.vinculos = {efd::doPai("C", "CODIGO_EMPRESA", db::DataType::Float)};
+    grava.antesDeAbrir = [](db::Query &q, Execucao &) {
+        db::Query insere;
+        insere.setSql("BEGIN INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 (ID_ENTIDADE) "
+                      "VALUES (:ID); COMMIT; END;");
+        insere.paramByName("ID").setValue(q.paramByName("C").value());
+        insere.execSql();
+    };
+    empresas.filhos = {grava};
+    bl.corpo = {empresas};
+    l.blocos = {bl};
+    const std::vector<std::string> todas = linhas(gera(l));
+    const std::vector<std::string> esperado = {"|W001|0|", "|W100|1|", "|W110|1|", "|W100|2|",
+                                               "|W110|2|", "|W100|3|", "|W110|3|", "|W990|8|"};
+    EXPECT_EQ(std::vector<std::string>(todas.begin(), todas.begin() + 8), esperado);
+}
+
+// Block 9 over n record types counted above 0: 9001, n lines 9900, three by hand, 9990, 9999.
+struct CasoBloco9 {
+    std::vector<std::string> codigos; // one row each; "E…" codes return none
+    std::vector<std::string> ordem;   // the 9900 lines' record codes as the file must show them
+};
+
+class Bloco9 : public MotorFixture, public ::testing::WithParamInterface<CasoBloco9> {};
+
+TEST_P(Bloco9, CountsItsOwnLinesAndListsTheRecordsInCharacterCodeOrder) {
+    std::vector<std::string> sqls;
+    for (const std::string &c : GetParam().codigos)
+        sqls.push_back("SELECT '" + c + "' REG FROM DUAL" + (c[0] == 'E' ? " WHERE 1 = 0" : ""));
+    Layout l;
+    Bloco b = bloco("A", {}, "SELECT 'A001' REG, '0' M FROM DUAL");
+    for (size_t i = 0; i < sqls.size(); ++i)
+        b.corpo.push_back(registro(GetParam().codigos[i], sqls[i].c_str(), 1));
+    l.blocos = {b};
+    const std::vector<std::string> todas = linhas(gera(l));
+
+    const int n = static_cast<int>(GetParam().ordem.size());
+    const auto inicio = std::find(todas.begin(), todas.end(), "|9001|0|");
+    ASSERT_NE(inicio, todas.end());
+    const std::vector<std::string> bloco9(inicio, todas.end());
+    ASSERT_EQ(static_cast<int>(bloco9.size()), n + 6);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(bloco9[1 + i].substr(0, 11), "|9900|" + GetParam().ordem[i] + "|");
+    EXPECT_EQ(bloco9[n + 1], "|9900|9900|" + std::to_string(n + 3) + "|");
+    EXPECT_EQ(bloco9[n + 2], "|9900|9990|1|");
+    EXPECT_EQ(bloco9[n + 3], "|9900|9999|1|");
+    EXPECT_EQ(bloco9[n + 4], "|9990|" + std::to_string(n + 6) + "|");
+    EXPECT_EQ(bloco9[n + 5], "|9999|" + std::to_string(todas.size()) + "|");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, Bloco9,
+    ::testing::Values(
+        CasoBloco9{{}, {"9001", "A001", "A990"}}, CasoBloco9{{"E100"}, {"9001", "A001", "A990"}},
+        CasoBloco9{{"A100", "0500", "E200", "1200"},
+                   {"0500", "1200", "9001", "A001", "A100", "A990"}},
+        CasoBloco9{{"Z900", "K200", "C100", "0000", "E300", "B100", "9500"},
+                   {"0000", "9001", "9500", "A001", "A990", "B100", "C100", "K200", "Z900"}}));
+
+TEST(Declaracao, ARecordIsFoundAndRemovedWhereverItIsDeclared) {
+    Layout l = layoutDeTeste();
+    ASSERT_NE(efd::EncontraRegistro(l, "X140"), nullptr);
+    EXPECT_EQ(efd::EncontraRegistro(l, "X140")->vinculos.front().irmao, "X130");
+    EXPECT_EQ(efd::EncontraRegistro(l, "X210")->campos, 2);
+    EXPECT_TRUE(efd::RemoveRegistro(l, "X140"));
+    EXPECT_EQ(efd::EncontraRegistro(l, "X140"), nullptr);
+    EXPECT_TRUE(efd::RemoveRegistro(l, "X200"));
+    EXPECT_EQ(efd::EncontraRegistro(l, "X210"), nullptr);
+    EXPECT_FALSE(efd::RemoveRegistro(l, "Q999"));
+}
