@@ -15,6 +15,7 @@
 namespace apuracao {
 
 class TF_ApuracaoIcmsIPI;
+struct DetalheLancamento;
 
 // The edit form of one assessment: every data-aware control is bound to the list's
 // DS_MainTable, so it edits the list's current row. The pages are built by their own files
@@ -69,7 +70,7 @@ public:
     ui::DBCheckBox *CK_DevolucaoSaidaDebito_e110 = nullptr;
     ui::DBCheckBox *CK_DevolucaoSaidaCredito_e110 = nullptr;
     ui::DBCheckBox *CK_DevolucaoSaida_e111 = nullptr;
-    ui::Label *lblHistoricoDevolucaoSaida = nullptr;
+    ui::Label *Label34 = nullptr;
     ui::DBEdit *DBEdt_HistoricoDevolucaoSaida = nullptr;
     ui::SpeedButton *SpB_HistoricoDevolucaoSaida = nullptr;
 
@@ -175,6 +176,12 @@ public:
     void rgpAtividadeClick();
     void chkGeraBlocoKClick();
     void rdgBlocoKCompletoClick();
+    // The returned-sales history ("Parâmetros").
+    void HabilitaHistoricoDevolucao();
+    void CK_DevolucaoSaidaDebito_e110Click();
+    void CK_DevolucaoSaidaCredito_e110Click();
+    void SpB_HistoricoDevolucaoSaidaClick();
+    void DBEdt_HistoricoDevolucaoSaidaExit();
     void ExportaGrid(ui::DBGrid &grid);
 
     // The state tests: the first is true while the assessment is open (both closing columns
@@ -190,6 +197,9 @@ public:
     bool ExisteNotaContingencia();
     void btnVisualizarDocInconsistenciasClick();
     void BTN_InformacaoClick();
+    // A "Detalhes" label: saves the record when its list needs it, shows the entry list, then
+    // reloads the figure's summary.
+    void AbreLancamentos(const DetalheLancamento &d);
     // Writes a state row's payment data (the ST, DIFAL and FCP summaries' before-post).
     void GravaPagamentoEstado(db::Query &q, const char *tabela, const char *chave);
 

@@ -2,6 +2,10 @@
 
 #include "assessment/apuracao_cad_historico.h"
 #include "assessment/apuracao_inserir_cad_historico.h"
+#include "assessment/apuracao_inserir_documentos.h"
+
+#include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global_instancias.h"
 
 #include "ui/application.h"
 
@@ -11,6 +15,8 @@
 
 using apuracao::TF_ApuracaoICMSCadHistorico;
 using apuracao::TF_ApuracaoICMSInserirCadHistorico;
+using apuracao::TF_ApuracaoICMSInserirDocumentos;
+using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
 // March 2024 of company 1 with one history of every ICMS group, an IPI history and a partial
 // assessment of the first fortnight.
@@ -18,13 +24,15 @@ class Lancamentos : public AssessmentFixture {
 protected:
     void SetUp() override {
         AssessmentFixture::SetUp();
+        framework::CriaPesquisasGlobais();
         empresa(1);
         erpdb::Builder b = builder();
-        marco = b.addAssessment(1, 2024, 3);
-        parcial = b.addPartial(marco, 1, data(2024, 3, 1), data(2024, 3, 15));
         outrosDebitos =
             b.addHistory({.description = "Outros débitos", .type = "D", .subitem = "2.18"});
         extra = b.addHistory({.description = "Extra", .type = "D", .extraAssessment = true});
+        marco = b.addAssessment(
+            1, 2024, 3, {{"CRC_CONTADOR", "MS-012345/O-7"}, {"ID_HISTORICO_ICMS", outrosDebitos}});
+        parcial = b.addPartial(marco, 1, data(2024, 3, 1), data(2024, 3, 15));
         deducao = b.addHistory({.description = "Dedução", .type = "E"});
         estornoCredito = b.addHistory({.description = "Estorno", .type = "C", .reversal = true});
         b.insert(
@@ -32,8 +40,9 @@ protected:
             {{"ID_HISTORICO_IPI", 1}, {"DESCRICAO", "IPI débito"}, {"TIPO", "D"}, {"ESTORNO", 0}});
         responde = [this](const ui::DialogRequest &r) {
             if (r.type == ui::DialogRequest::Type::Form) {
-                if (naForma)
-                    naForma(*r.form);
+                // A copy runs: a handler may put another in its place while it runs.
+                if (auto atual = naForma)
+                    atual(*r.form);
                 return ui::ModalResult::Cancel;
             }
             return resposta;
@@ -42,6 +51,7 @@ protected:
     void TearDown() override {
         lancamentos.reset();
         AssessmentFixture::TearDown();
+        framework::LiberaPesquisasGlobais();
     }
     TF_ApuracaoICMSCadHistorico &abre(const std::string &tipo, const std::string &detalhe,
                                       long long id, int ehParcial = 0) {
@@ -59,6 +69,33 @@ protected:
         if (m.findField("CODIGO_AJUSTE") && !ajuste.empty())
             m.fieldByName("CODIGO_AJUSTE").setValue(db::Value(ajuste));
         ui::guarded([&f] { f.B_Grava->click(); }); // as a user's click: a refusal stops there
+    }
+    // Chooses, in the search dialog, the row whose first column is `valor`.
+    static void escolhe(const db::Value &valor) {
+        framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+        ASSERT_TRUE(p.Query.locate(p.Query.field(0).fieldName(), valor));
+        p.B_OK->click();
+    }
+    // Opens the detail form on March and runs `olha` while it is shown; forms it opens go to
+    // naForma.
+    void abreDetalhe(const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &olha) {
+        apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+        ASSERT_TRUE(
+            l.MainTable.locate("ID_APURACAO_ICMS", db::Value(static_cast<long long>(marco))));
+        bool mostrado = false;
+        auto anterior = naForma;
+        naForma = [&](ui::Form &f) {
+            if (!mostrado && f.name() == "F_ApuracaoIcmsIPIDetalhe") {
+                mostrado = true;
+                naForma = anterior;
+                olha(l.Detalhe());
+            } else if (auto atual = naForma) {
+                atual(f);
+            }
+        };
+        resposta = ui::ModalResult::No;
+        l.B_Altera->click();
+        EXPECT_TRUE(mostrado);
     }
     void fecha(long long id) {
         conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'GERENTE', "
@@ -467,4 +504,278 @@ TEST_F(Lancamentos, AHistoryWithoutSubItemHasNoRefund) {
     ASSERT_FALSE(mensagens.empty());
     EXPECT_EQ(mensagens.front(), "Não existe SubItem para ressarcimento!");
     EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM"), 0);
+}
+
+// --- documents --------------------------------------------------------------------------------
+
+TEST_F(Lancamentos, DocumentItemsAreStoredAsTypedAndTheirSumStaysWithinTheEntry) {
+    erpdb::Builder b = builder();
+    const long entrada = b.addAdjustment(marco, outrosDebitos, 100, {{"CODIGO_AJUSTE", "MS1"}});
+    for (const auto &[codigo, situacao] :
+         {std::pair{1001, "A"}, std::pair{1002, "A"}, std::pair{1003, "B"}})
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", codigo},
+                                        {"NOME", "Material " + std::to_string(codigo)},
+                                        {"SITUACAO", situacao}});
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 7},
+                                                {"CODIGO", "55"},
+                                                {"DESCRICAO", "Nota Fiscal Eletrônica"},
+                                                {"ELETRONICO", 1}});
+    erpdb::EntityData fornecedor;
+    fornecedor.name = "Fornecedor";
+    const long emitente = b.addEntity(fornecedor);
+    TF_ApuracaoICMSCadHistorico &l = abre("ICMS", "Outros Débitos - ICMS", marco);
+    auto valor = [this](const std::string &where) {
+        return scalar("SELECT VALOR_AJUSTE FROM KORVA_FIS.HISTORICO_ICMS_DOC_ITENS WHERE " + where);
+    };
+    bool documentoVisto = false;
+    naForma = [&](ui::Form &form) {
+        if (form.name() == "F_PesquisaGlobal5")
+            return;
+        if (form.name() == "F_ApuracaoICMSInserirCadHistorico") {
+            static_cast<TF_ApuracaoICMSInserirCadHistorico &>(form).B_AddDoc->click();
+            return;
+        }
+        ASSERT_EQ(form.name(), "F_ApuracaoICMSInserirDocumentos");
+        documentoVisto = true;
+        auto &d = static_cast<TF_ApuracaoICMSInserirDocumentos &>(form);
+        db::Query &doc = d.Lancamento.Q_Documentos;
+        EXPECT_EQ(doc.fieldByName("TIPO").asString(), "E");
+        EXPECT_FALSE(doc.fieldByName("EMISSAO").isNull());
+        doc.fieldByName("NUMERO_DOCUMENTO").setAsInteger(123);
+        doc.fieldByName("MODELO").setValue(db::Value("7"));
+        doc.fieldByName("ID_ENTIDADE_EMITENTE")
+            .setValue(db::Value(static_cast<long long>(emitente)));
+        d.DBEModeloExit();
+        EXPECT_TRUE(d.DBEChaveAcesso->isEnabled());
+
+        // The first item stores the document first; its amount comes as it is typed.
+        naForma = [](ui::Form &) { escolhe(db::Value(1001LL)); };
+        d.B_Add->click();
+        EXPECT_EQ(conta("KORVA_FIS.HISTORICO_ICMS_DOC",
+                        "ID_APURACAO_ICMS_ITEM = " + std::to_string(entrada)),
+                  1);
+        EXPECT_EQ(conta("KORVA_FIS.HISTORICO_ICMS_DOC_ITENS",
+                        "CODIGO_MATERIAL = 1001 AND VALOR_AJUSTE IS NULL"),
+                  1);
+        auto *modelo = d.CXG_Itens->tableView()->model();
+        EXPECT_TRUE(modelo->setData(modelo->index(0, 2), "60", Qt::EditRole));
+        EXPECT_EQ(valor("CODIGO_MATERIAL = 1001").toFloat(), 60.0);
+        naForma = [](ui::Form &) { escolhe(db::Value(1002LL)); };
+        d.B_Add->click();
+        EXPECT_TRUE(modelo->setData(modelo->index(1, 2), "40", Qt::EditRole));
+        EXPECT_EQ(valor("CODIGO_MATERIAL = 1002").toFloat(), 40.0);
+
+        // A code already on the document, a blocked one or an unknown one is refused.
+        for (const char *codigo : {"1002", "1003", "9999"}) {
+            mensagens.clear();
+            EXPECT_FALSE(modelo->setData(modelo->index(0, 0), codigo, Qt::EditRole));
+            EXPECT_EQ(mensagens, std::vector<std::string>{"Material não cadastrado ou já existe "
+                                                          "no Documento Histórico de ICMS"});
+        }
+        mensagens.clear();
+        EXPECT_FALSE(modelo->setData(modelo->index(0, 2), "0", Qt::EditRole));
+        EXPECT_EQ(mensagens, std::vector<std::string>{
+                                 "O Valor não pode ser zero ou negativo, Por favor, Verifique!"});
+
+        // 41 would make 101: cleared, and neither save nor leave go on.
+        mensagens.clear();
+        EXPECT_FALSE(modelo->setData(modelo->index(1, 2), "41", Qt::EditRole));
+        EXPECT_EQ(mensagens, std::vector<std::string>{"A Soma dos Itens (R$101) Não pode ser maior "
+                                                      "do que o Valor do Ajuste (R$100)"});
+        EXPECT_EQ(valor("CODIGO_MATERIAL = 1002").toFloat(), 40.0);
+        for (ui::SpeedButton *botao : {d.B_Grava, d.B_Sair}) {
+            mensagens.clear();
+            ui::guarded([botao] { botao->click(); });
+            EXPECT_EQ(mensagens, std::vector<std::string>{
+                                     "Existem itens sem Valor de Ajuste. Por Favor, Verifique!"});
+            EXPECT_TRUE(d.isVisible());
+        }
+        EXPECT_TRUE(modelo->setData(modelo->index(1, 2), "40", Qt::EditRole));
+        d.B_Grava->click();
+    };
+    l.B_Altera->click();
+    EXPECT_TRUE(documentoVisto);
+    EXPECT_EQ(conta("KORVA_FIS.HISTORICO_ICMS_DOC",
+                    "NUMERO_DOCUMENTO = 123 AND MODELO = '7' AND ID_APURACAO_ICMS_ITEM = " +
+                        std::to_string(entrada)),
+              1);
+    EXPECT_EQ(scalar("SELECT SUM(VALOR_AJUSTE) FROM KORVA_FIS.HISTORICO_ICMS_DOC_ITENS").toFloat(),
+              100.0);
+}
+
+TEST_F(Lancamentos, ADocumentWithoutNumberIsRefusedAndSavingInformationStoresANewEntryFirst) {
+    TF_ApuracaoICMSCadHistorico &l = abre("ICMS", "Outros Débitos - ICMS", marco);
+    long long entrada = 0;
+    naForma = [&](ui::Form &form) {
+        auto &f = static_cast<TF_ApuracaoICMSInserirCadHistorico &>(form);
+        db::Query &m = f.Lista.MainTable;
+        m.fieldByName("Código").setValue(db::Value(static_cast<long long>(outrosDebitos)));
+        m.fieldByName("Valor").setAsFloat(30);
+        m.fieldByName("CODIGO_AJUSTE").setValue(db::Value("MS020001"));
+        entrada = m.fieldByName("ID_APURACAO_ICMS_ITEM").asInteger();
+        f.Q_Documentos.insert();
+        mensagens.clear();
+        ui::guarded([&] { f.Q_Documentos.post(); });
+        EXPECT_EQ(mensagens, std::vector<std::string>{
+                                 "O Número do Documento é obrigatório e/ou não pode ser zero."});
+        f.Q_Documentos.cancel();
+
+        naForma = [&](ui::Form &info) {
+            auto &i = static_cast<apuracao::TF_ApuracaoICMSInserirInfoAdicional &>(info);
+            db::Query &a = f.Q_Adicional;
+            a.fieldByName("NUMERO_PROCESSO").setValue(db::Value("123/2024"));
+            mensagens.clear();
+            ui::guarded([&] { i.B_Grava->click(); });
+            EXPECT_EQ(mensagens, std::vector<std::string>{"É obrigatório informar uma descrição!"});
+            EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM"), 0);
+            a.fieldByName("NUMERO_PROCESSO").clear();
+            a.fieldByName("DOCUMENTO_ARRECADACAO").setValue(db::Value("DARE 55"));
+            i.B_Grava->click();
+        };
+        f.B_AddInfo->click();
+        EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM",
+                        "ID_APURACAO_ICMS_ITEM = " + std::to_string(entrada)),
+                  1);
+        EXPECT_EQ(conta("KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS",
+                        "DOCUMENTO_ARRECADACAO = 'DARE 55' AND ORIGEM_PROCESSO = 0 AND "
+                        "ID_APURACAO_ICMS_ITEM = " +
+                            std::to_string(entrada)),
+                  1);
+        f.B_Grava->click();
+    };
+    l.B_Novo->click();
+    EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM", "VALOR = 30"), 1);
+}
+
+// --- the detail form's labels -----------------------------------------------------------------
+
+TEST_F(Lancamentos, AnEntrySavedFromALabelMovesItsFigure) {
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        d.PageControl1->setActivePage(d.TabSheet4);
+        d.TabSheet4Show();
+        auto *label = ui::find<apuracao::TLabelClicavel>(d, "Label15");
+        ASSERT_NE(label, nullptr);
+        auto &figura = ui::require<ui::DBText>(d, "txtOUTROS_DEBITOS_ICMSIcms");
+        EXPECT_EQ(figura.text().toStdString(), "0,00");
+        bool listaVista = false;
+        naForma = [&](ui::Form &f) {
+            if (f.name() == "F_ApuracaoICMSCadHistorico") {
+                listaVista = true;
+                EXPECT_EQ(f.caption(), "Detalhes Outros Débitos - ICMS");
+                static_cast<TF_ApuracaoICMSCadHistorico &>(f).B_Novo->click();
+            } else {
+                digita(static_cast<TF_ApuracaoICMSInserirCadHistorico &>(f),
+                       db::Value(static_cast<long long>(outrosDebitos)), 321.5);
+            }
+        };
+        label->onClick(); // the page's layout is not settled offscreen: no click by position
+        EXPECT_TRUE(listaVista);
+        EXPECT_EQ(figura.text().toStdString(), "321,50");
+        EXPECT_EQ(ui::find<QLabel>(d, "Label22") != nullptr, true);
+        EXPECT_EQ(ui::find<QLabel>(d, "Label32") != nullptr, true);
+    });
+}
+
+TEST_F(Lancamentos, AStateColumnsLabelOpensTheListOfThatStatesRow) {
+    erpdb::Builder b = builder();
+    for (const auto &[id, uf] : {std::pair{71, "SP"}, std::pair{72, "PR"}})
+        b.insert("KORVA_FIS.APURACAO_DIFAL", {{"ID_APURACAO_DIFAL", id},
+                                              {"ID_APURACAO_ICMS", marco},
+                                              {"UF", uf},
+                                              {"ORIGEM", "D"},
+                                              {"VALOR_SAIDA_DIFAL", 10}});
+    b.insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 1},
+                                               {"ID_APURACAO_DIFAL", 72},
+                                               {"ID_HISTORICO_ICMS", deducao},
+                                               {"VALOR", 4}});
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        d.PageControl1->setActivePage(d.TabSheet4);
+        d.TabSheet4Show();
+        ASSERT_EQ(d.DBCtrlGrid1->columnCount(), 2);
+        int coluna =
+            d.Q_ResumoDIFAL.locate("UF", db::Value("PR")) ? d.Q_ResumoDIFAL.recNo() - 1 : -1;
+        ASSERT_GE(coluna, 0);
+        d.Q_ResumoDIFAL.first();
+        QWidget *painel = d.DBCtrlGrid1->coluna(coluna).painel;
+        auto *label = painel->findChild<QLabel *>("lblDetalheDeducoesDIFAL");
+        ASSERT_NE(label, nullptr);
+        long long chave = 0;
+        std::vector<double> valores;
+        naForma = [&](ui::Form &f) {
+            auto &l = static_cast<TF_ApuracaoICMSCadHistorico &>(f);
+            chave = l.idApuracao();
+            for (l.MainTable.first(); !l.MainTable.eof(); l.MainTable.next())
+                valores.push_back(l.MainTable.fieldByName("Valor").asFloat());
+        };
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(chave, 72);
+        EXPECT_EQ(valores, std::vector<double>{4});
+    });
+}
+
+// --- the returned-sales history ---------------------------------------------------------------
+
+TEST_F(Lancamentos, CreditReversalTicksOtherDebitsAndUntickingClearsTheHistory) {
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        db::Query &m = d.Lista.MainTable;
+        m.fieldByName("DEVOLUCAO_SAIDA_DEBITO_E110").setAsString("0");
+        m.fieldByName("DEVOLUCAO_SAIDA_CREDITO_E110").setAsString("0");
+        d.HabilitaHistoricoDevolucao();
+        EXPECT_EQ(d.CK_DevolucaoSaidaDebito_e110->text().toStdString(),
+                  "Gera ajuste automático em Estorno de Créditos - Registro E110");
+        EXPECT_FALSE(d.DBEdt_HistoricoDevolucaoSaida->isEnabled());
+        d.CK_DevolucaoSaidaDebito_e110->click();
+        EXPECT_EQ(m.fieldByName("DEVOLUCAO_SAIDA_CREDITO_E110").asString(), "1");
+        EXPECT_EQ(m.fieldByName("DEVOLUCAO_SAIDA_DEBITO_E110").asString(), "1");
+        EXPECT_TRUE(d.CK_DevolucaoSaidaCredito_e110->isChecked());
+        EXPECT_TRUE(d.DBEdt_HistoricoDevolucaoSaida->isEnabled());
+        EXPECT_TRUE(d.Label34->isEnabled());
+        m.fieldByName("ID_HISTORICO_ICMS")
+            .setValue(db::Value(static_cast<long long>(outrosDebitos)));
+        m.fieldByName("DESCRICAO_HISTORICO_ICMS").setValue(db::Value("Outros débitos"));
+        d.CK_DevolucaoSaidaCredito_e110->click();
+        EXPECT_EQ(m.fieldByName("DEVOLUCAO_SAIDA_DEBITO_E110").asString(), "0");
+        EXPECT_FALSE(d.DBEdt_HistoricoDevolucaoSaida->isEnabled());
+        EXPECT_TRUE(m.fieldByName("ID_HISTORICO_ICMS").isNull());
+        EXPECT_TRUE(m.fieldByName("DESCRICAO_HISTORICO_ICMS").isNull());
+    });
+}
+
+TEST_F(Lancamentos, TheReturnedSalesHistoryMustBeAPlainDebit) {
+    const struct {
+        long long codigo;
+        const char *mensagem;
+    } casos[] = {
+        {estornoCredito, "Atenção! O Histórico \"Estorno\" Não é do tipo \"Débito\"."},
+        {builder().addHistory({.description = "Estorno débito", .type = "D", .reversal = true}),
+         "Atenção! O Histórico \"Estorno débito\" Não pode ser do tipo \"Estorno\"."},
+        {4242, "Código Histórico 4242 inválido ou não cadastrado."},
+        {outrosDebitos, ""},
+    };
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        db::Query &m = d.Lista.MainTable;
+        for (const auto &c : casos) {
+            mensagens.clear();
+            m.fieldByName("ID_HISTORICO_ICMS").setValue(db::Value(c.codigo));
+            ui::guarded([&] { d.DBEdt_HistoricoDevolucaoSaidaExit(); });
+            if (*c.mensagem) {
+                EXPECT_EQ(mensagens, std::vector<std::string>{c.mensagem});
+                EXPECT_TRUE(m.fieldByName("DESCRICAO_HISTORICO_ICMS").isNull());
+            } else {
+                EXPECT_TRUE(mensagens.empty());
+                EXPECT_EQ(m.fieldByName("DESCRICAO_HISTORICO_ICMS").asString(), "Outros débitos");
+            }
+        }
+    });
+}
+
+TEST_F(Lancamentos, AClosedPeriodKeepsTheHistoryDisabled) {
+    fecha(marco);
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        EXPECT_TRUE(d.CK_DevolucaoSaidaDebito_e110->isChecked());
+        EXPECT_TRUE(d.CK_DevolucaoSaidaCredito_e110->isChecked());
+        EXPECT_FALSE(d.CK_GeraRegistro_c197->isEnabled());
+        EXPECT_FALSE(d.DBEdt_HistoricoDevolucaoSaida->isEnabled());
+        EXPECT_FALSE(d.SpB_HistoricoDevolucaoSaida->isEnabled());
+    });
 }
