@@ -111,11 +111,12 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI &lista)
     MontaCabecalho(*Corpo);
     PageControl1 = new ui::PageControl(Corpo, "PageControl1");
     corpo->addWidget(PageControl1, 1);
-    TbsParametros = &PageControl1->addPage("TbsParametros", "Parâmetros");
-    TabSheet2 = &PageControl1->addPage("TabSheet2", "Débitos");
-    TabSheet3 = &PageControl1->addPage("TabSheet3", "Créditos");
-    TabApuracaoParcial = &PageControl1->addPage("TabApuracaoParcial", "Apuração Parcial");
-    TabSheet4 = &PageControl1->addPage("TabSheet4", "Fechamento");
+    // The pages scroll where a small screen cannot hold them whole.
+    TbsParametros = &PageControl1->addPage("TbsParametros", "Parâmetros", true);
+    TabSheet2 = &PageControl1->addPage("TabSheet2", "Débitos", true);
+    TabSheet3 = &PageControl1->addPage("TabSheet3", "Créditos", true);
+    TabApuracaoParcial = &PageControl1->addPage("TabApuracaoParcial", "Apuração Parcial", true);
+    TabSheet4 = &PageControl1->addPage("TabSheet4", "Fechamento", true);
     MontaPaginaParametros();
     MontaPaginasDocumentos();
     MontaPaginaFechamento();
@@ -124,8 +125,17 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI &lista)
     dtpDataInicial->onEnter = [this] { dtpDataInicialEnter(); };
     dtpDataInicial->onExit = [this] { dtpDataInicialExit(); };
     ddeDataVencimentoIcms->onExit = [this] { dtpDataInicialExit(); };
+    DBCtrlGrid2->onVencimentoExit = [this] { DBDateEdit1Exit(); };
+    DBCtrlGrid3->onVencimentoExit = [this] { DBDateEdit1Exit(); };
     b_entidade->onClick = [this] { b_entidadeClick(); };
     edtEscritorioContabilidade->onExit = [this] { edtEscritorioContabilidadeExit(); };
+    // A code being typed has no name yet; leaving the field looks it up.
+    connect(edtEscritorioContabilidade, &QLineEdit::textEdited, this, [this] {
+        ui::guarded([this] {
+            if (editando(Lista.MainTable) && !Campo("NOME").isNull())
+                Campo("NOME").clear();
+        });
+    });
     rgpAtividade->onClick = [this] { rgpAtividadeClick(); };
     chkGeraBlocoK->onClick = [this] { chkGeraBlocoKClick(); };
     rdgBlocoKCompleto->onClick = [this] { rdgBlocoKCompletoClick(); };
@@ -244,6 +254,9 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
          {edtArquivoEfd, edtArquivoGia, edtArquivoSintegra, edtArquivoDime, edtArquivoDma})
         e->setValue("");
     NewDataInicial = OldDataInicial = Campo("DATA_INICIAL").asString();
+    // A new record copies the office code of the last assessment: show that code's name.
+    if (Inserindo() && !Campo("ID_ENTIDADE_ESCRITORIO").isNull())
+        Campo("NOME").setAsString(ObterNomeEntidade(Campo("ID_ENTIDADE_ESCRITORIO").asInteger()));
 
     const bool fechada = ReabrirOuFechar() == "Reabrir";
     dtpDataInicial->setReadOnly(fechada);
@@ -478,7 +491,13 @@ void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialExit() {
     OldDataInicial = Campo("DATA_INICIAL").asString();
     if (Campo("DATA_INICIAL").isNull())
         return;
-    const db::DateTime inicio = Campo("DATA_INICIAL").asDateTime();
+    // An assessment starts on the 1st, also when the period needs no reload below.
+    const db::DateTime inicio = common::PrimeiroDiaMes(Campo("DATA_INICIAL").asDateTime());
+    if (!(Campo("DATA_INICIAL").asDateTime() == inicio)) {
+        if (!editando(Lista.MainTable))
+            Lista.MainTable.edit();
+        Campo("DATA_INICIAL").setValue(db::Value(inicio));
+    }
     const bool finalForaDoMes = Campo("DATA_FINAL").isNull() ||
                                 !(Campo("DATA_FINAL").asDateTime() == common::UltimoDiaMes(inicio));
     if (!finalForaDoMes && Q_NotaSaidaICMS.active())
@@ -515,13 +534,23 @@ void TF_ApuracaoIcmsIPIDetalhe::b_entidadeClick() {
 
 void TF_ApuracaoIcmsIPIDetalhe::edtEscritorioContabilidadeExit() {
     const std::string texto = common::AllTrim(edtEscritorioContabilidade->text().toStdString());
-    if (texto.empty())
-        return;
-    // A text that is no whole number raises the conversion error, which the error form shows.
-    const long long id = db::Value(texto).toInteger();
-    if (!editando(Lista.MainTable))
-        Lista.MainTable.edit();
-    Campo("NOME").setAsString(ObterNomeEntidade(id));
+    // The name beside the field always belongs to the code in it: none for a blank or a bad one.
+    long long id = 0;
+    bool valido = !texto.empty();
+    try {
+        if (valido)
+            id = db::Value(texto).toInteger();
+    } catch (const db::Error &) {
+        valido = false;
+    }
+    const std::string nome = valido ? ObterNomeEntidade(id) : std::string();
+    if (Campo("NOME").asString() != nome) {
+        if (!editando(Lista.MainTable))
+            Lista.MainTable.edit();
+        Campo("NOME").setAsString(nome);
+    }
+    if (!texto.empty() && !valido)
+        throw db::Error("'" + texto + "' não é um código de entidade válido.");
 }
 
 std::string TF_ApuracaoIcmsIPIDetalhe::ObterNomeEntidade(long long idEntidade) {

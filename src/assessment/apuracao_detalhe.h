@@ -224,6 +224,16 @@ public:
                            db::DateTime P_DataFinal);
     void VerificaParametrosDifal();
 
+    // Closing and reopening (apuracao_fechamento.cpp).
+    void btnReabrirClick();
+    bool ExisteApuracaoAnterior(db::DateTime dataInicial);
+    bool ExisteApuracaoPosterior(db::DateTime dataFinal);
+    bool ExisteApuracaoAnteriorDataFechamento();
+    void InserirFechamento(db::DataSetState DataSetState);
+    // The ST and DIFAL totals written back to each state row, inside the closing's transaction.
+    void GravaAtualizaApuracaoIcmsST();
+    void GravaAtualizaApuracaoDIFAL();
+
     const std::string &NewDataInicialForTest() const { return NewDataInicial; }
 
 private:
@@ -231,6 +241,11 @@ private:
     void PassoApuracao(db::Query &bloco);
     void AtualizaBotoesApuracao();
     std::optional<db::DateTime> VencimentoFundeinfra();
+    void FechaApuracao();
+    void ReabreApuracao();
+    void FechaParciais();
+    void AtualizaAposFechamento();
+    void HabilitaParametrosFechamento(bool aberta);
     void MontaCabecalho(QWidget &pai);
     void MontaPaginaParametros();
     void MontaPaginasDocumentos();

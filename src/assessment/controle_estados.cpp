@@ -7,9 +7,13 @@
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace apuracao {
 
@@ -31,6 +35,37 @@ std::string textoDe(db::Query &q, int linha, const std::string &campo) {
     return v.toString();
 }
 
+// A drop-down that may be read-only: it shows its choice but opens no list and takes no key
+// that would change it.
+class ComboPagamento : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool somenteLeitura = false;
+    void showPopup() override {
+        if (!somenteLeitura)
+            QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        if (somenteLeitura && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+            e->ignore();
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+    void wheelEvent(QWheelEvent *e) override {
+        if (somenteLeitura) {
+            e->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(e);
+    }
+};
+
+// A due date whose leaving the form hears of.
+using EditVencimento = ui::FocusEvents<QLineEdit>;
+
 } // namespace
 
 TLabelClicavel::TLabelClicavel(QWidget *parent, const std::string &name, const std::string &caption)
@@ -45,6 +80,15 @@ void TLabelClicavel::mouseReleaseEvent(QMouseEvent *e) {
     if (e->button() == Qt::LeftButton)
         if (onClick)
             ui::guarded(onClick);
+}
+
+int AlturaLinha() {
+    static const int altura = [] {
+        QComboBox medida; // sized as the obligation drop-downs are
+        medida.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return std::max(22, medida.minimumSizeHint().height());
+    }();
+    return altura;
 }
 
 TControlGrid::TControlGrid(QWidget *parent, const std::string &name, db::Query &dataset,
@@ -87,7 +131,7 @@ void TControlGrid::refresh() {
         auto *uf = new QLabel(QString::fromStdString(textoDe(dataset_, r, "UF")), c.painel);
         uf->setAlignment(Qt::AlignCenter);
         uf->setStyleSheet("font-weight: bold");
-        uf->setFixedHeight(22);
+        uf->setFixedHeight(AlturaLinha());
         v->addWidget(uf);
         for (const LinhaResumo &l : linhas_) {
             QWidget *w = nullptr;
@@ -118,7 +162,11 @@ void TControlGrid::refresh() {
                 break;
             }
             case LinhaResumo::Tipo::Obrigacao: {
-                c.obrigacao = new QComboBox(c.painel);
+                auto *combo = new ComboPagamento(c.painel);
+                combo->somenteLeitura = pagamentoSomenteLeitura;
+                if (pagamentoSomenteLeitura)
+                    ui::paintReadOnly(combo, true);
+                c.obrigacao = combo;
                 c.obrigacao->setObjectName(QString::fromStdString(nomeObrigacao));
                 // Sized as a figure, not as its longest description; the list opens wide.
                 c.obrigacao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -129,7 +177,6 @@ void TControlGrid::refresh() {
                 texto = textoDe(dataset_, r, campoObrigacao);
                 const int i = c.obrigacao->findData(QString::fromStdString(texto));
                 c.obrigacao->setCurrentIndex(i);
-                c.obrigacao->setEnabled(!pagamentoSomenteLeitura);
                 connect(c.obrigacao, QOverload<int>::of(&QComboBox::activated), this,
                         [this, r, cb = c.obrigacao](int) {
                             escreve(r, campoObrigacao,
@@ -141,14 +188,21 @@ void TControlGrid::refresh() {
             case LinhaResumo::Tipo::Receita:
             case LinhaResumo::Tipo::Vencimento: {
                 const bool receita = l.tipo == LinhaResumo::Tipo::Receita;
-                auto *e = new QLineEdit(c.painel);
+                auto *e = new EditVencimento(c.painel);
                 e->setObjectName(QString::fromStdString(receita ? nomeReceita : nomeVencimento));
-                if (!receita)
+                if (!receita) {
                     e->setInputMask("99/99/9999;_");
+                    e->onExit = [this] {
+                        if (onVencimentoExit)
+                            onVencimentoExit();
+                    };
+                }
                 texto = textoDe(dataset_, r, receita ? campoReceita : campoVencimento);
                 e->setText(QString::fromStdString(texto));
-                e->setReadOnly(receita && pagamentoSomenteLeitura);
-                e->setEnabled(!(receita && pagamentoSomenteLeitura));
+                if (receita && pagamentoSomenteLeitura) {
+                    e->setReadOnly(true);
+                    ui::paintReadOnly(e, true);
+                }
                 const std::string campo = receita ? campoReceita : campoVencimento;
                 connect(e, &QLineEdit::textEdited, this, [this, r, e, campo, receita] {
                     std::string t = e->text().toStdString();
@@ -164,7 +218,7 @@ void TControlGrid::refresh() {
                 break;
             }
             }
-            w->setFixedHeight(22);
+            w->setFixedHeight(AlturaLinha());
             w->setMinimumWidth(130);
             v->addWidget(w);
             textos.push_back(texto);

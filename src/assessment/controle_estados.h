@@ -16,6 +16,9 @@ class QGridLayout;
 
 namespace apuracao {
 
+// The height of a summary line: that of a drop-down, which the obligation lines need whole.
+int AlturaLinha();
+
 // One line of a per-state summary: its caption and what each state's column shows there.
 struct LinhaResumo {
     enum class Tipo { Valor, Obrigacao, Receita, Vencimento };
@@ -66,8 +69,12 @@ public:
     std::function<void(const std::string &campo)> onDetalhes;
     // The first paint of each column (the obligation list is filled there).
     std::function<void(QComboBox &)> onPaintPanel;
+    // Leaving a column's due date.
+    std::function<void()> onVencimentoExit;
     // Names of the column's editors (from the documents: rcbCodigoObrigacaoSt…).
     std::string nomeObrigacao, nomeReceita, nomeVencimento;
+    // The obligation and the revenue code come from the configuration: shown enabled but
+    // read-only.
     bool pagamentoSomenteLeitura = false;
     // Where a fixed value stands in for a field on the payment lines (FUNDERSUL, FUNDEINFRA).
     std::string campoObrigacao = "ID_TABELA_OBRIGACAO_ICMS";

@@ -96,7 +96,7 @@ QWidget *legendas(QWidget *pai) {
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
     auto *uf = new QLabel("UF", w);
-    uf->setFixedHeight(22);
+    uf->setFixedHeight(AlturaLinha());
     v->addWidget(uf);
     // Narrower than the book's captions, so that a state's column fits beside them on the
     // result page: a long caption is cut short and shown whole as its tip.
@@ -107,7 +107,7 @@ QWidget *legendas(QWidget *pai) {
         auto *lbl = new QLabel(metricas.elidedText(caption, Qt::ElideRight, kLargura - 6), w);
         if (lbl->text() != caption)
             lbl->setToolTip(caption.trimmed());
-        lbl->setFixedHeight(22);
+        lbl->setFixedHeight(AlturaLinha());
         v->addWidget(lbl);
     }
     v->addStretch();
@@ -265,6 +265,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     data->setReadOnly(true);
     gf->addWidget(data, 1, 1);
     btnReabrir = new ui::Button(fechamento, "btnReabrir", "Fechar");
+    btnReabrir->onClick = [this] { btnReabrirClick(); };
     gf->addWidget(btnReabrir, 2, 0, 1, 2);
     meio->addWidget(fechamento);
 
@@ -278,10 +279,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     };
     for (const Arquivo &a :
          {Arquivo{"TabEfd", "EFD", edtArquivoEfd, "edtArquivoEfd"},
-          Arquivo{"TabGia", "GIA", edtArquivoGia, "edtArquivoGia"},
           Arquivo{"TabSintegra", "Sintegra", edtArquivoSintegra, "edtArquivoSintegra"},
-          Arquivo{"TabDime", "DIME", edtArquivoDime, "edtArquivoDime"},
+          Arquivo{"TabGia", "GIA", edtArquivoGia, "edtArquivoGia"},
           Arquivo{"TabDma", "DMA", edtArquivoDma, "edtArquivoDma"},
+          Arquivo{"TabDime", "DIME", edtArquivoDime, "edtArquivoDime"},
           Arquivo{"TabPgvat", "PGVAT", edtArquivoPgvat, "edtArquivoPgvat"},
           Arquivo{"TabDief", "DIEF", edtArquivoDief, "edtArquivoDief"}}) {
         ui::TabSheet &p = PgcArquivos->addPage(a.pagina, a.caption);
@@ -322,7 +323,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     // column too, which has no payment data; the code and the date keep a figure's width.
     for (QWidget *w : std::initializer_list<QWidget *>{rcbCodigoObrigacaoIcms, dbeCodigoReceita,
                                                        ddeDataVencimentoIcms}) {
-        w->setFixedHeight(22);
+        w->setFixedHeight(AlturaLinha());
         if (w != rcbCodigoObrigacaoIcms)
             w->setFixedWidth(130);
         pagamento->addWidget(w, 0, w == rcbCodigoObrigacaoIcms ? Qt::Alignment() : Qt::AlignLeft);
@@ -352,7 +353,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
             t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             t->setFrameShape(QFrame::StyledPanel);
             t->setMinimumWidth(130);
-            t->setFixedHeight(22);
+            t->setFixedHeight(AlturaLinha());
             livro->addWidget(t, linha, c.coluna);
             const DetalheLancamento *dl =
                 l.detalhes ? DetalheDe(c.coluna == 1 ? PainelDetalhe::Icms : PainelDetalhe::Ipi,
@@ -473,10 +474,9 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const std::string &Tipo, boo
                          g->coluna(i).obrigacao, g->coluna(i).receita, g->coluna(i).vencimento})
                     if (w)
                         pagamento.push_back(w);
+        // The FUNDERSUL codes are enabled too; their grid keeps them read-only, as they come
+        // from the configuration.
         for (QWidget *w : pagamento) {
-            if (w == DBCtrlGrid2->findChild<QWidget *>("RxDBComboBox1") ||
-                w == DBCtrlGrid2->findChild<QWidget *>("DBEdit1"))
-                continue; // the FUNDERSUL codes come from the configuration
             w->setEnabled(true);
             QPalette p = w->palette();
             p.setColor(QPalette::Text, fonte);
@@ -533,6 +533,8 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
     mostra(tabFundeinfra, fundeinfra);
     if (fundeinfra && !st && !difal && !fcp && !fundersul)
         cxPageControl1->setActivePage(tabFundeinfra);
+    // Without a tab the page control would stand as an empty frame.
+    cxPageControl1->setVisible(st || difal || fcp || fundersul || fundeinfra);
 }
 
 } // namespace apuracao

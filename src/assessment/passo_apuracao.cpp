@@ -64,6 +64,22 @@ void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grav
         registro.edit();
 }
 
+void CopiaTotaisResumo(db::Query &registro, db::Query &resumo) {
+    for (auto [coluna, origem] :
+         {std::pair{"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
+          std::pair{"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
+          std::pair{"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
+          std::pair{"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
+          std::pair{"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
+          std::pair{"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
+          std::pair{"DEDUCAO", "DEDUCAO_ICMS"},
+          std::pair{"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
+          std::pair{"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
+          std::pair{"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
+          std::pair{"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"}})
+        registro.fieldByName(coluna).setValue(resumo.fieldByName(origem).value());
+}
+
 void ConfereDadosPagamento(const db::Value &obrigacao, const db::Value &receita,
                            const db::Value &vencimento, const std::string &tributo) {
     const std::string inicio = "Operação não permitida! Por favor informe ";

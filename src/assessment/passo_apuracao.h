@@ -33,6 +33,13 @@ void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grav
 void GravaValoresApuracaoIPI(db::Query &q, db::Query &registro, db::Query &resumo,
                              db::DateTime dataApuracao);
 
+// The ICMS totals of a summary copied into an assessment row being edited.
+void CopiaTotaisResumo(db::Query &registro, db::Query &resumo);
+// Reopens a state summary and runs `sql` for each of its rows with the row's totals (the
+// summary's columns named after `tributo`: "icms", "difal") and its key `chave`.
+void GravaTotaisEstados(db::Query &resumo, const char *sql, const char *chave,
+                        const std::string &tributo, bool devolucao);
+
 // The payment checks of a tax to pay; each missing item raises its "Operação não permitida!"
 // text (`tributo` is "ICMS Próprio", "ICMS ST (SP)"...).
 void ConfereDadosPagamento(const db::Value &obrigacao, const db::Value &receita,

@@ -206,10 +206,7 @@ void TF_DetailGrid5::Grava() {
     if (!banco.inTransaction())
         banco.startTransaction();
     try {
-        if (editando(MainTable))
-            MainTable->post();
-        MainTable->applyUpdates();
-        OnCommit(false);
+        GravaSemCommit();
         if (banco.inTransaction())
             banco.commit();
     } catch (...) {
@@ -223,6 +220,13 @@ void TF_DetailGrid5::Grava() {
         throw;
     }
     MainTable->commitUpdates();
+}
+
+void TF_DetailGrid5::GravaSemCommit() {
+    if (editando(MainTable))
+        MainTable->post();
+    MainTable->applyUpdates();
+    OnCommit(false);
 }
 
 void TF_DetailGrid5::Cancela() {

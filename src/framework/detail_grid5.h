@@ -67,6 +67,10 @@ public:
     void Novo();
     void Altera();
     void Grava();
+    // The save without its transaction: posts, applies the cached updates and calls OnCommit
+    // inside the caller's transaction, which the caller commits (then clears the cache with
+    // MainTable->commitUpdates()) or rolls back.
+    void GravaSemCommit();
     void Cancela();
     void ExecutaOnExit();
     void CliqueTitulo(ui::GridColumn &Column);

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -22,6 +23,21 @@ namespace framework {
 namespace {
 
 const QColor kMarinho(0, 0, 128);
+
+// The error form's background: white with a navy edge and a pale band behind the icon, so the
+// borderless form stands out from a white window behind it.
+QPixmap FundoErro(QSize tamanho) {
+    QPixmap fundo(tamanho);
+    fundo.fill(Qt::white);
+    QPainter p(&fundo);
+    p.fillRect(QRect(0, 0, 80, tamanho.height()), QColor(0xE4, 0xEA, 0xF6));
+    QPen borda(kMarinho);
+    borda.setWidth(3);
+    borda.setJoinStyle(Qt::MiterJoin);
+    p.setPen(borda);
+    p.drawRect(QRectF(1.5, 1.5, tamanho.width() - 3, tamanho.height() - 3));
+    return fundo;
+}
 
 // Runs one statement on a short-lived query of its own.
 void Executa(const std::string &sql) {
@@ -185,6 +201,7 @@ TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, "F_Erro") {
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(0, 0, 479, 208);
+    Image1->setPixmap(FundoErro(Image1->size()));
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
     Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
@@ -194,6 +211,7 @@ TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, "F_Erro") {
     Memo1->setFrameShape(QFrame::NoFrame);
     QPalette texto = Memo1->palette();
     texto.setColor(QPalette::Text, kMarinho);
+    texto.setColor(QPalette::Base, Qt::white);
     Memo1->setPalette(texto);
 
     SpeedButton1 = new ui::SpeedButton(this, "SpeedButton1", "&OK");
@@ -213,6 +231,7 @@ TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, "F_Erro") {
     auto *linha = new QHBoxLayout;
     linha->addWidget(Image2, 0, Qt::AlignTop);
     linha->addWidget(Memo1, 1);
+    linha->setSpacing(28);
     auto *coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(16, 16, 16, 12);
     coluna->addLayout(linha, 1);

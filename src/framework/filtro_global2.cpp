@@ -203,14 +203,15 @@ TF_FiltroGlobal2::Condicoes TF_FiltroGlobal2::MontaCondicoes(db::Query &MTable,
 
         auto valor = [&](std::string texto) {
             texto = apara(texto);
-            if (operador == "INICIADO")
-                texto += "%";
-            if (operador == "FINALIZADO")
-                texto = "%" + texto;
-            if (operador == "CONTENDO")
-                texto = "%" + texto + "%";
             db::Value v;
             if (tipo == db::DataType::Text || tipo == db::DataType::Unknown) {
+                // Only a text value gets the LIKE signs; a date or a number is taken as typed.
+                if (operador == "INICIADO")
+                    texto += "%";
+                if (operador == "FINALIZADO")
+                    texto = "%" + texto;
+                if (operador == "CONTENDO")
+                    texto = "%" + texto + "%";
                 v = db::Value(texto);
             } else if (data) {
                 const auto d = db::dates::parse(texto);

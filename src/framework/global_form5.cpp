@@ -28,7 +28,7 @@ BarraFerramentas MontaBarraFerramentas(QWidget &pai) {
     b.Panel_TopToolBar = painelBranco(*b.Panel_ToolBar, "Panel_TopToolBar", 5);
     b.ToolBar1 = painelBranco(*b.Panel_ToolBar, "ToolBar1", 30);
     b.Bevel_Panel = new ui::Panel(b.Panel_ToolBar, "Bevel_Panel");
-    b.Bevel_Panel->setFixedHeight(3);
+    b.Bevel_Panel->setFixedHeight(2);
     b.Bevel_Panel->setFrameShape(QFrame::HLine);
     b.Bevel_Panel->setBevel(QFrame::Sunken);
     coluna->addWidget(b.Panel_TopToolBar);

@@ -1,6 +1,7 @@
 #include "module/modulo.h"
 
 #include "common/rotinas_banco.h"
+#include "framework/campos_json.h"
 #include "framework/erro.h"
 #include "module/data_module.h"
 #include "platform/db/datetime.h"
@@ -138,6 +139,8 @@ bool RelogiosProximos(db::DateTime servidor, db::DateTime local) {
 }
 
 void InicializaBiblioteca() {
+    // The units' own lists come first, as the library's initializations run before its start-up.
+    framework::CriaCamposJSON();
     Carga &c = carga();
     if (!QCoreApplication::instance())
         c.aplicacao = std::make_unique<QApplication>(c.argc, c.argv);
@@ -155,6 +158,10 @@ void InicializaBiblioteca() {
 }
 
 void FinalizaBiblioteca() {
+    // The units' lists go last, whatever path the unload takes.
+    struct LiberaListas {
+        ~LiberaListas() { framework::LiberaCamposJSON(); }
+    } liberaListas;
     if (!QCoreApplication::instance())
         return;
     LibExit();

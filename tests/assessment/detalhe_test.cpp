@@ -2,6 +2,9 @@
 
 #include "ui/application.h"
 
+#include <QApplication>
+#include <QTest>
+
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
 namespace {
@@ -139,6 +142,20 @@ void digita(QLineEdit *e, const std::string &texto) {
     e->setText(QString::fromStdString(texto));
     emit e->textEdited(e->text());
 }
+// Types into an editor with the keyboard and leaves it for `proximo`, as the user does.
+void digitaESai(ui::Form &form, QWidget *editor, const QString &texto, QWidget *proximo) {
+    ASSERT_NE(editor, nullptr);
+    QApplication::setActiveWindow(&form);
+    editor->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (auto *linha = qobject_cast<QLineEdit *>(editor)) {
+        linha->selectAll();
+        linha->setCursorPosition(0);
+    }
+    QTest::keyClicks(editor, texto);
+    proximo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
 void escolhe(QComboBox *c, const std::string &id) {
     ASSERT_NE(c, nullptr);
     const int i = c->findData(QString::fromStdString(id));
@@ -252,16 +269,30 @@ TEST_F(PagamentoEstado, FundersulCodesComeFromTheBooksParametersOrTheirDefaults)
             EXPECT_EQ(g.texto(0, kImpostoRecolher), "480,5");
             EXPECT_EQ(g.texto(0, kObrigacao), c.obrigacao);
             EXPECT_EQ(g.texto(0, kCodigoReceita), c.receita);
-            EXPECT_FALSE(g.coluna(0).receita->isEnabled());
+            // Enabled as every payment control of an open period, but the codes are the
+            // configuration's: typing changes neither.
+            EXPECT_TRUE(g.coluna(0).obrigacao->isEnabled());
+            EXPECT_TRUE(g.coluna(0).receita->isEnabled());
+            digitaESai(d, g.coluna(0).receita, "77", d.dtpDataInicial);
+            EXPECT_EQ(g.coluna(0).receita->text().toStdString(), c.receita);
+            const QString obrigacao = g.coluna(0).obrigacao->currentText();
+            g.coluna(0).obrigacao->setFocus();
+            QTest::keyClick(g.coluna(0).obrigacao, Qt::Key_Down);
+            EXPECT_EQ(g.coluna(0).obrigacao->currentText(), obrigacao);
             // Leaving the due date while the period is open stores it on the entry.
-            digita(g.coluna(0).vencimento, "15/04/2024");
-            d.DBDateEdit1Exit();
+            digitaESai(d, g.coluna(0).vencimento, "15042024", d.dtpDataInicial);
         });
         EXPECT_EQ(scalar("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
                          "KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
                          std::to_string(item))
                       .toString(),
                   "15/04/2024");
+        // A later showing reloads the page with the stored date.
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            d.TabSheet4Show();
+            ASSERT_EQ(d.DBCtrlGrid2->columnCount(), 1);
+            EXPECT_EQ(d.DBCtrlGrid2->coluna(0).vencimento->text(), "15/04/2024");
+        });
         conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = NULL", {});
     }
 }
@@ -284,16 +315,16 @@ protected:
 TEST_F(RegrasDetalhe, LeavingTheStartDateMovesTheEndAndReloadsThePeriod) {
     struct Caso {
         const char *nome, *permite;
-        db::DateTime inicio;
-        const char *inicioMostrado, *fim;
+        const char *digitado, *inicioMostrado, *fim;
         int notasSaida;
     };
     const Caso casos[] = {
-        // The reload brings the start back to the first day; the end follows it to April's last.
-        {"outro mes", "0", data(2024, 4, 15), "01/04/2024", "30/04/2024", 0},
-        {"periodo livre", "1", data(2024, 4, 1), "01/04/2024", "31/03/2024", 0},
-        // Still inside the period's month: nothing to reload.
-        {"mesmo mes", "0", data(2024, 3, 20), "20/03/2024", "31/03/2024", 1},
+        // The start becomes the 1st; the end follows it to April's last, the reload empties
+        // the notes of March.
+        {"outro mes", "0", "15042024", "01/04/2024", "30/04/2024", 0},
+        {"periodo livre", "1", "01042024", "01/04/2024", "31/03/2024", 0},
+        // Still inside the period's month: nothing to reload, but the start is the 1st still.
+        {"mesmo mes", "0", "20032024", "01/03/2024", "31/03/2024", 1},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -301,11 +332,9 @@ TEST_F(RegrasDetalhe, LeavingTheStartDateMovesTheEndAndReloadsThePeriod) {
         abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
             db::Query &m = lista->MainTable;
             EXPECT_EQ(d.dtpDataFinal->isReadOnly(), std::string(c.permite) == "0");
-            d.dtpDataInicialEnter();
-            m.edit();
-            m.fieldByName("DATA_INICIAL").setValue(db::Value(c.inicio));
-            d.dtpDataInicialExit();
+            digitaESai(d, d.dtpDataInicial, c.digitado, d.DBEdit2);
             EXPECT_EQ(dataDe(m, "DATA_INICIAL"), c.inicioMostrado);
+            EXPECT_EQ(d.dtpDataInicial->text().toStdString(), c.inicioMostrado);
             EXPECT_EQ(dataDe(m, "DATA_FINAL"), c.fim);
             EXPECT_EQ(d.cxGrid1->rowCount(), c.notasSaida);
             m.cancel();

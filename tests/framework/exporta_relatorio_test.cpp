@@ -444,6 +444,8 @@ TEST_F(Exportacao, TheDialogSavesTheChosenFormatAndRefusesAnEmptyPath) {
         {"PDF", "rel2.PDF", "rel2.PDF", "Relatório exportado com sucesso"},
         {"Excel", "planilha.xlsx", "planilha.xlsx",
          "Exportação concluída! \nDeseja visualizar a planilha?"},
+        {"Excel", "planilha.xls", "planilha.xls",
+         "Exportação concluída! \nDeseja visualizar a planilha?"},
         {"Excel", "", nullptr,
          "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"},
     };
@@ -483,6 +485,10 @@ TEST_F(Exportacao, TheDialogSavesTheChosenFormatAndRefusesAnEmptyPath) {
             EXPECT_TRUE(focado);
         }
     }
+    // A name ending in ".xls" gets an XLS file.
+    LeitorXls xls(caminho("planilha.xls"));
+    ASSERT_TRUE(xls.ok());
+    EXPECT_STREQ(xls.celula(1, 4).value.text_value, "Ação & <Cia>");
     QProcess p;
     p.start("pdftotext", {QString::fromStdString(caminho("rel.pdf")), "-"});
     p.waitForFinished(30000);

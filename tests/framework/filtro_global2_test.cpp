@@ -139,6 +139,26 @@ TEST_F(FiltroTest, OperatorsBindValuesOfTheColumnsType) {
     EXPECT_EQ(lista.paramByName("PFILTRO2").dataType(), db::DataType::Date);
 }
 
+TEST_F(FiltroTest, LikeSignsGoOnTextValuesOnlyADateOrNumberIsTakenAsTyped) {
+    struct Caso {
+        const char *nome;
+        Criterio criterio;
+        db::Value ligado;
+    } casos[] = {
+        {"INICIADO on a text", {"E", "NOME", "INICIADO", "Al", ""}, db::Value("Al%")},
+        {"FINALIZADO on a text", {"E", "NOME", "FINALIZADO", "la", ""}, db::Value("%la")},
+        {"INICIADO on a date",
+         {"E", "DATA", "INICIADO", "09/12/2025", ""},
+         db::Value(db::dates::encode(2025, 12, 9))},
+        {"CONTENDO on a number", {"E", "VALOR", "CONTENDO", "10,5", ""}, db::Value(10.5)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(filtra({c.criterio}));
+        EXPECT_EQ(lista.paramByName("PFILTRO1").value(), c.ligado);
+    }
+}
+
 TEST_F(FiltroTest, TypedValuesNeverChangeTheStatement) {
     const char *valores[] = {"Alcatra' OR '1'='1", "x'; DELETE FROM KORVA_FIS.ITEM; --",
                              "Alcatra\" OR 1=1 --", ":PFILTRO1"};

@@ -1,4 +1,5 @@
 #include "assessment/apuracao_icms_ipi.h"
+#include "framework/campos_json.h"
 #include "framework/erro.h"
 #include "module/data_module.h"
 #include "module/modulo.h"
@@ -250,6 +251,20 @@ TEST_F(ModuloTest, LibExitWithoutDBSyncAndTwice) {
     EXPECT_NO_THROW(modulo::LibExit());
     // No export but the unload afterwards; a late DBSync says so instead of crashing.
     EXPECT_THROW(modulo::DBSync(handle), db::Error);
+}
+
+TEST_F(ModuloTest, TheJsonFieldListsAreBuiltAtLoadAndFreedAtUnload) {
+    ASSERT_TRUE(framework::CamposTitulo && framework::CamposTipoImpressao &&
+                framework::CamposCedente && framework::CamposConta && framework::CamposConvenio);
+    EXPECT_EQ(framework::CamposTitulo->Count(), 58);
+    EXPECT_EQ(framework::CamposTipoImpressao->Count(), 1);
+    EXPECT_EQ(framework::CamposCedente->Count(), 11);
+    EXPECT_EQ(framework::CamposConta->Count(), 10);
+    EXPECT_EQ(framework::CamposConvenio->Count(), 15);
+    modulo::FinalizaBiblioteca();
+    EXPECT_FALSE(framework::CamposTitulo || framework::CamposTipoImpressao ||
+                 framework::CamposCedente || framework::CamposConta || framework::CamposConvenio);
+    modulo::InicializaBiblioteca(); // for the fixture's own unload
 }
 
 TEST_F(ModuloTest, UnloadFreesModelessListsBeforeTheApplicationObject) {

@@ -3,7 +3,9 @@
 #include "ui/application.h"
 #include "ui/menu.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QScrollArea>
 
 namespace ui {
 
@@ -45,6 +47,14 @@ std::string captionOf(const QObject *object) {
     if (auto *widget = qobject_cast<const QWidget *>(object); widget && widget->isWindow())
         return widget->windowTitle().toStdString();
     return {};
+}
+
+void paintReadOnly(QWidget *editor, bool readOnly) {
+    QPalette p = editor->palette();
+    const QPalette own = QApplication::palette(editor);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+        p.setColor(role, readOnly ? kReadOnlyColor : own.color(role));
+    editor->setPalette(p);
 }
 
 void setHintOf(QObject *object, const std::string &hint) {
@@ -94,9 +104,12 @@ void SpeedButton::setBold(bool on) {
 }
 
 void SpeedButton::setTextColor(const QColor &color) {
+    // Only while enabled: a button the user may not press keeps the greyed text.
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, color);
-    p.setColor(QPalette::WindowText, color);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::ButtonText, color);
+        p.setColor(g, QPalette::WindowText, color);
+    }
     setPalette(p);
 }
 
@@ -173,7 +186,7 @@ void GroupBox::setCaption(const std::string &caption) {
 }
 
 TabSheet::TabSheet(PageControl &owner, const std::string &name, const std::string &caption)
-    : QWidget(&owner), owner_(&owner) {
+    : QWidget(&owner), owner_(&owner), container_(this) {
     setObjectName(q(name));
     setWindowTitle(q(caption));
 }
@@ -191,7 +204,7 @@ void TabSheet::setCaption(const std::string &caption) {
 }
 
 int TabSheet::pageIndex() const {
-    return owner_->indexOf(const_cast<TabSheet *>(this));
+    return owner_->indexOf(container_);
 }
 
 void TabSheet::setTabVisible(bool on) {
@@ -205,23 +218,41 @@ PageControl::PageControl(QWidget *parent, const std::string &name) : QTabWidget(
     connect(this, &QTabWidget::currentChanged, this, [this](int) { guarded(onChange); });
 }
 
-TabSheet &PageControl::addPage(const std::string &name, const std::string &caption) {
+TabSheet &PageControl::addPage(const std::string &name, const std::string &caption, bool scrolls) {
     auto *page = new TabSheet(*this, name, caption); // owned by the tab widget
-    addTab(page, q(caption));
+    if (scrolls) {
+        auto *area = new QScrollArea(this);
+        area->setObjectName(q(name + "_Rolagem"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(page);
+        page->container_ = area;
+    }
+    addTab(page->container_, q(caption));
     return *page;
 }
 
+namespace {
+
+TabSheet *sheetOf(QWidget *tab) {
+    if (auto *area = qobject_cast<QScrollArea *>(tab))
+        return qobject_cast<TabSheet *>(area->widget());
+    return qobject_cast<TabSheet *>(tab);
+}
+
+} // namespace
+
 TabSheet *PageControl::page(int index) const {
-    return qobject_cast<TabSheet *>(widget(index));
+    return sheetOf(widget(index));
 }
 
 TabSheet *PageControl::activePage() const {
-    return qobject_cast<TabSheet *>(currentWidget());
+    return sheetOf(currentWidget());
 }
 
 void PageControl::setActivePage(TabSheet *page) {
     if (page)
-        setCurrentWidget(page);
+        setCurrentWidget(page->container_);
 }
 
 Edit::Edit(QWidget *parent, const std::string &name) : FocusEvents(parent) {

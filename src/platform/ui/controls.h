@@ -22,6 +22,11 @@
 // control is hidden or disabled.
 namespace ui {
 
+// The grey of a field the user cannot change.
+inline const QColor kReadOnlyColor(0xC8, 0xC8, 0xC8);
+// Gives an editor the read-only look (grey), or back its own.
+void paintReadOnly(QWidget *editor, bool readOnly);
+
 // Caption and hint of any kit control, menu item, tab page or form, by what it is.
 void setCaptionOf(QObject *object, const std::string &caption);
 std::string captionOf(const QObject *object);
@@ -101,16 +106,22 @@ public:
     int pageIndex() const;
     // A hidden page has no tab.
     void setTabVisible(bool on);
+    // What the tab shows: the page itself, or the scroll area around a scrolling page.
+    QWidget *container() const { return container_; }
 
 private:
+    friend class PageControl;
     PageControl *owner_;
+    QWidget *container_;
 };
 
 class PageControl : public QTabWidget {
     Q_OBJECT
 public:
     PageControl(QWidget *parent, const std::string &name);
-    TabSheet &addPage(const std::string &name, const std::string &caption);
+    // A scrolling page keeps the size its controls need and scrolls when the tab is smaller,
+    // so every control stays reachable on a small screen.
+    TabSheet &addPage(const std::string &name, const std::string &caption, bool scrolls = false);
     int pageCount() const { return count(); }
     TabSheet *page(int index) const;
     TabSheet *activePage() const;

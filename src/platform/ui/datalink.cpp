@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 
+#include "db/datetime.h"
 #include "db/error.h"
 
 #include <algorithm>
@@ -182,6 +183,49 @@ void DataLink::listen(db::DataEvent e, db::Field *f) {
         break;
     }
     guarded([this] { refreshNow(); });
+}
+
+void storeTypedDate(db::Field &field, const std::string &typed, bool dayOnly) {
+    // An empty mask ("__/__/____") is a blank date.
+    const bool blank = std::all_of(typed.begin(), typed.end(),
+                                   [](char c) { return c == '/' || c == ' ' || c == '_'; });
+    if (blank) {
+        field.clear();
+        return;
+    }
+    const auto date = db::dates::parse(typed);
+    if (!date)
+        throw db::Error("'" + typed + "' não é uma data válida.");
+    field.setValue(db::Value(dayOnly ? db::dates::truncDay(*date) : *date));
+}
+
+void storeTyped(db::Field &field, const std::string &typed) {
+    switch (field.dataType()) {
+    case db::DataType::Date:
+    case db::DataType::DateTime:
+        storeTypedDate(field, typed, false);
+        return;
+    case db::DataType::Integer:
+    case db::DataType::Float:
+        if (typed.find_first_not_of(' ') == std::string::npos)
+            break;
+        try {
+            const db::Value v(typed);
+            if (field.dataType() == db::DataType::Integer)
+                (void)v.toInteger();
+            else
+                (void)v.toFloat();
+        } catch (const db::Error &) {
+            throw db::Error("'" + typed + "' não é " +
+                            (field.dataType() == db::DataType::Integer
+                                 ? "um número inteiro válido."
+                                 : "um valor numérico válido."));
+        }
+        break;
+    default:
+        break;
+    }
+    field.setAsString(typed);
 }
 
 } // namespace ui

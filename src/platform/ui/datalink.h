@@ -66,6 +66,13 @@ void moveListener(db::DataSource *&source, int &listenerId, db::DataSource *to,
 // The rows db::Query::valueAt reads: every row of an open dataset but the one being inserted.
 // 0 when the dataset is closed or forward-only.
 int readableRows(const db::Query &dataset);
+
+// What a user typed, stored into a field of its type: blank clears it, a date is read as
+// day/month/year (without its time when `dayOnly`), and a text the type cannot take is refused
+// with a Portuguese message ("'abc' não é um valor numérico válido.").
+void storeTyped(db::Field &field, const std::string &typed);
+// The same for a date typed under the mask "99/99/9999", whatever the field's type.
+void storeTypedDate(db::Field &field, const std::string &typed, bool dayOnly);
 // Throws db::Error when `dataset` is open forward-only: `control` reads rows in place, which
 // such a dataset cannot do, and walking it instead would use it up.
 void requireRandomAccess(const db::Query &dataset, const std::string &control);

@@ -93,6 +93,7 @@ DBEdit::DBEdit(QWidget *parent, const std::string &name)
 void DBEdit::setReadOnly(bool on) {
     link_.setReadOnly(on);
     QLineEdit::setReadOnly(on);
+    paintReadOnly(this, on);
 }
 
 std::string DBEdit::value() const {
@@ -109,7 +110,7 @@ void DBEdit::load() {
 }
 
 void DBEdit::store(db::Field &field) {
-    field.setAsString(text().toStdString());
+    storeTyped(field, text().toStdString());
 }
 
 void DBEdit::updateRecord() {
@@ -174,17 +175,7 @@ void DBDateEdit::load() {
 }
 
 void DBDateEdit::store(db::Field &field) {
-    const std::string typed = text().toStdString();
-    const bool blank = std::all_of(typed.begin(), typed.end(),
-                                   [](char c) { return c == '/' || c == ' ' || c == '_'; });
-    if (blank) {
-        field.clear();
-        return;
-    }
-    auto date = db::dates::parse(typed);
-    if (!date)
-        throw db::Error("'" + typed + "' is not a valid date");
-    field.setValue(db::Value(db::dates::truncDay(*date)));
+    storeTypedDate(field, text().toStdString(), true);
 }
 
 // DBMemo
@@ -200,6 +191,7 @@ DBMemo::DBMemo(QWidget *parent, const std::string &name)
 void DBMemo::setReadOnly(bool on) {
     link_.setReadOnly(on);
     QPlainTextEdit::setReadOnly(on);
+    paintReadOnly(this, on);
 }
 
 std::string DBMemo::value() const {

@@ -125,19 +125,7 @@ public:
             }
             if (ds->state() == db::DataSetState::Browse)
                 ds->edit();
-            if (field.dataType() == db::DataType::Date ||
-                field.dataType() == db::DataType::DateTime) {
-                if (text.empty()) {
-                    field.clear();
-                } else {
-                    auto d = db::dates::parse(text);
-                    if (!d)
-                        throw db::Error("'" + text + "' is not a valid date");
-                    field.setValue(db::Value(*d));
-                }
-            } else {
-                field.setAsString(text);
-            }
+            storeTyped(field, text);
             done = true;
         });
         return done;
@@ -315,7 +303,7 @@ protected:
             QPainter p(viewport());
             p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
             p.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                       q(gridText("Grid.NoDataToDisplay")));
+                       q(gridText("NoDataToDisplay")));
         }
     }
 };
@@ -657,7 +645,7 @@ std::string DBGrid::cellText(int row, int column) const {
 }
 
 std::string DBGrid::emptyText() const {
-    return gridText("Grid.NoDataToDisplay");
+    return gridText("NoDataToDisplay");
 }
 
 void DBGrid::refresh() {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -19,11 +20,34 @@ namespace {
 struct SeamState {
     DialogSeam::Responder responder;
     std::vector<DialogRequest> recorded;
+    // The forms being shown modally, newest last.
+    std::vector<QPointer<Form>> modals;
 };
 
 SeamState &seam() {
     static SeamState s;
     return s;
+}
+
+// The window a modal form must stand above: the newest modal form still on show, else the
+// active window.
+QWidget *raisingWindow(const Form *form) {
+    const auto &modals = seam().modals;
+    for (auto it = modals.rbegin(); it != modals.rend(); ++it)
+        if (*it && *it != form && (*it)->isVisible())
+            return it->data();
+    QWidget *active = QApplication::activeWindow();
+    return active && active != form ? active->window() : nullptr;
+}
+
+// Makes `form` the window manager's child of `owner`, which keeps it in front of that window
+// (a maximised one included) without changing who owns the form.
+void standAbove(Form &form, QWidget *owner) {
+    if (!owner || !owner->windowHandle())
+        return;
+    form.winId();
+    if (QWindow *w = form.windowHandle())
+        w->setTransientParent(owner->windowHandle());
 }
 
 // A platform nobody can answer a dialog on.
@@ -170,6 +194,11 @@ ModalResult DialogSeam::show(const DialogRequest &request) {
         throw std::logic_error("The form " + request.formName + " is already modal");
     form->modalResult_ = ModalResult::None;
     form->modal_ = true;
+    standAbove(*form, raisingWindow(form));
+    seam().modals.push_back(form);
+    struct Pop {
+        ~Pop() { seam().modals.pop_back(); }
+    } pop;
     ModalResult answer = ModalResult::None;
     try {
         if (!responder)

@@ -7,31 +7,33 @@
 #include <QStringDecoder>
 
 #include <map>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
+// Ids are kept in upper case so the file may spell them as it likes.
 using TextMap = std::map<std::string, std::string>;
-
-// Keys are kept in upper case so the file may spell them as it likes.
-std::string keyOf(std::string_view section, std::string_view key) {
-    return db::upper(std::string(section) + "." + std::string(key));
-}
 
 const TextMap &builtIn() {
     static const TextMap texts = {
-        {keyOf("Grid", "NoDataToDisplay"), "<No data to display>"},
-        {keyOf("Grid", "SortAscending"), "Sort Ascending"},
-        {keyOf("Grid", "SortDescending"), "Sort Descending"},
-        {keyOf("Grid", "ClearSorting"), "Clear Sorting"},
+        {"NODATATODISPLAY", "<Não há dados para exibir>"},
+        {"SORTASCENDING", "Classificar em ordem crescente"},
+        {"SORTDESCENDING", "Classificar em ordem decrescente"},
+        {"CLEARSORTING", "Remover classificação"},
     };
     return texts;
 }
 
-TextMap &loaded() {
-    static TextMap texts;
-    return texts;
+struct Loaded {
+    std::string language;
+    TextMap texts;
+};
+
+Loaded &loaded() {
+    static Loaded l;
+    return l;
 }
 
 QString decode(const QByteArray &bytes) {
@@ -49,8 +51,7 @@ bool loadGridTexts(const std::string &path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QString text = decode(file.readAll());
-    TextMap texts;
-    QString section;
+    std::vector<Loaded> languages;
     for (QString line : text.split('\n')) {
         line = line.trimmed();
         if (line.startsWith(QChar(0xFEFF)))
@@ -58,30 +59,38 @@ bool loadGridTexts(const std::string &path) {
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
         if (line.startsWith('[') && line.endsWith(']')) {
-            section = line.mid(1, line.size() - 2).trimmed();
+            languages.push_back({line.mid(1, line.size() - 2).trimmed().toStdString(), {}});
             continue;
         }
         const auto eq = line.indexOf('=');
-        if (eq <= 0)
+        if (eq <= 0 || languages.empty())
             continue;
-        texts[keyOf(section.toStdString(), line.left(eq).trimmed().toStdString())] =
+        languages.back().texts[db::upper(line.left(eq).trimmed().toStdString())] =
             line.mid(eq + 1).trimmed().toStdString();
     }
-    loaded() = std::move(texts);
+    if (languages.empty()) {
+        loaded() = {};
+        return true;
+    }
+    loaded() = std::move(languages[languages.size() > 1 ? 1 : 0]);
     return true;
 }
 
 void resetGridTexts() {
-    loaded().clear();
+    loaded() = {};
 }
 
-std::string gridText(std::string_view key) {
-    const std::string k = db::upper(key);
-    if (auto it = loaded().find(k); it != loaded().end())
+std::string gridText(std::string_view id) {
+    const std::string k = db::upper(id);
+    if (auto it = loaded().texts.find(k); it != loaded().texts.end())
         return it->second;
     if (auto it = builtIn().find(k); it != builtIn().end())
         return it->second;
     return {};
+}
+
+std::string gridTextsLanguage() {
+    return loaded().language;
 }
 
 } // namespace ui

@@ -202,21 +202,41 @@ TEST_F(GridTest, WithoutColumnsTheGridShowsEveryField) {
     EXPECT_EQ(plain.cellText(0, 2), "1234,56");
 }
 
-TEST(GridTexts, TheTranslationFileReplacesTheGridsOwnTexts) {
+TEST(GridTexts, BuiltInTextsArePortuguese) {
     ui::resetGridTexts();
-    const std::string builtIn = ui::gridText("Grid.NoDataToDisplay");
-    EXPECT_FALSE(builtIn.empty());
+    EXPECT_EQ(ui::gridText("NoDataToDisplay"), "<Não há dados para exibir>");
+    EXPECT_EQ(ui::gridText("SortAscending"), "Classificar em ordem crescente");
+    EXPECT_EQ(ui::gridTextsLanguage(), "");
+}
+
+TEST(GridTexts, TheFileGivesTheTextsOfItsSecondLanguageOrOfItsOnlyOne) {
+    struct Caso {
+        const char *nome, *arquivo, *idioma, *semDados, *ordem;
+    } casos[] = {
+        {"tres idiomas: o segundo",
+         "; grade\n[1033]\nNoDataToDisplay=<No data to display>\n"
+         "[1046]\nnodatatodisplay = <Nada a exibir>\nSortAscending=Crescente\n"
+         "[3082]\nNoDataToDisplay=<No hay datos>\n",
+         "1046", "<Nada a exibir>", "Crescente"},
+        {"um idioma: o unico", "[1034]\nNoDataToDisplay=<Sin datos>\n", "1034", "<Sin datos>",
+         "Classificar em ordem crescente"},
+        {"sem idioma: os proprios", "NoDataToDisplay=<solto>\n", "", "<Não há dados para exibir>",
+         "Classificar em ordem crescente"},
+    };
     QTemporaryDir dir;
     const std::string path = dir.filePath("traducaodevexpress.ini").toStdString();
     EXPECT_FALSE(ui::loadGridTexts(path));
-    std::ofstream(path) << "; grade\n[Grid]\nnodatatodisplay = <Não há dados para exibir>\n"
-                           "SortAscending=Classificar em ordem crescente\n";
-    ASSERT_TRUE(ui::loadGridTexts(path));
-    EXPECT_EQ(ui::gridText("Grid.NoDataToDisplay"), "<Não há dados para exibir>");
-    EXPECT_EQ(ui::gridText("grid.sortascending"), "Classificar em ordem crescente");
-    EXPECT_EQ(ui::gridText("Grid.ClearSorting"), "Clear Sorting"); // not in the file
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::ofstream(path) << c.arquivo;
+        ASSERT_TRUE(ui::loadGridTexts(path));
+        EXPECT_EQ(ui::gridTextsLanguage(), c.idioma);
+        EXPECT_EQ(ui::gridText("NoDataToDisplay"), c.semDados);
+        EXPECT_EQ(ui::gridText("sortascending"), c.ordem);
+        EXPECT_EQ(ui::gridText("ClearSorting"), "Remover classificação"); // in no file
+    }
     ui::resetGridTexts();
-    EXPECT_EQ(ui::gridText("Grid.NoDataToDisplay"), builtIn);
+    EXPECT_EQ(ui::gridText("NoDataToDisplay"), "<Não há dados para exibir>");
 }
 
 namespace {
