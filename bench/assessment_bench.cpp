@@ -164,7 +164,7 @@ public:
     std::string entries() {
         const db::Binds b{num("id", id_)};
         return rowsText(conn(),
-                        "SELECT ID_HISTORICO_ICMS, CODIGO_AJUSTE, VALOR, ORIGEM, DESCRICAO "
+                        "SELECT ID_HISTORICO_ICMS, CODIGO_AJUSTE, VALOR, ORIGEM "
                         "FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :id ORDER BY "
                         "ID_HISTORICO_ICMS, CODIGO_AJUSTE, VALOR",
                         b) +

@@ -108,6 +108,10 @@ public:
     ui::Edit *edtArquivoDma = nullptr;
     ui::Edit *edtArquivoPgvat = nullptr;
     ui::Edit *edtArquivoDief = nullptr;
+    ui::TabSheet *TbsEFD = nullptr;
+    ui::Edit *EdtSalvarEmEFD = nullptr; // edtArquivoEfd
+    ui::SpeedButton *b_diretorioEFD = nullptr;
+    ui::Button *SpeedButton10 = nullptr;
     ui::Panel *Panel12 = nullptr;
     ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
     ui::DBEdit *dbeCodigoReceita = nullptr;
@@ -196,6 +200,12 @@ public:
     bool ExisteDocumentoInconsistente(const std::string &tipo);
     bool ExisteNotaContingencia();
     void btnVisualizarDocInconsistenciasClick();
+    // Starts the writer of the layout code; true when it reports a written file.
+    bool GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010,
+                                db::DateTime dataInicial, db::DateTime dataFinal,
+                                const std::string &versaoEFD, const std::string &caminhoArquivo);
+    void SpeedButton10Click();
+    void b_diretorioEFDClick();
     void BTN_InformacaoClick();
     // A "Detalhes" label: saves the record when its list needs it, shows the entry list, then
     // reloads the figure's summary.
@@ -250,6 +260,9 @@ private:
     void MontaPaginaParametros();
     void MontaPaginasDocumentos();
     void MontaPaginaFechamento();
+    void MontaPaginaEfd(ui::TabSheet &p);
+    void ValidaOrdensProducao();
+    void ValidaEmailContador();
     void PreparaResumos();
     void ReabreNotas();
     void ReabreResumosEstado();

@@ -278,7 +278,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
         const char *nome;
     };
     for (const Arquivo &a :
-         {Arquivo{"TabEfd", "EFD", edtArquivoEfd, "edtArquivoEfd"},
+         {Arquivo{"TbsEFD", "EFD", edtArquivoEfd, "EdtSalvarEmEFD"},
           Arquivo{"TabSintegra", "Sintegra", edtArquivoSintegra, "edtArquivoSintegra"},
           Arquivo{"TabGia", "GIA", edtArquivoGia, "edtArquivoGia"},
           Arquivo{"TabDma", "DMA", edtArquivoDma, "edtArquivoDma"},
@@ -286,13 +286,15 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
           Arquivo{"TabPgvat", "PGVAT", edtArquivoPgvat, "edtArquivoPgvat"},
           Arquivo{"TabDief", "DIEF", edtArquivoDief, "edtArquivoDief"}}) {
         ui::TabSheet &p = PgcArquivos->addPage(a.pagina, a.caption);
+        if (std::string(a.pagina) == "TbsEFD") {
+            MontaPaginaEfd(p);
+            continue;
+        }
         auto *l = new QHBoxLayout(&p);
         l->addWidget(new ui::Label(&p, std::string("lbl") + a.nome, "Arquivo"));
         a.caminho = new ui::Edit(&p, a.nome);
         l->addWidget(a.caminho, 1);
-        const bool efd = std::string(a.pagina) == "TabEfd";
-        l->addWidget(new ui::Button(&p, std::string("btnGerar") + a.caption,
-                                    efd ? "G&erar Arquivo" : "Gerar &Arquivo"));
+        l->addWidget(new ui::Button(&p, std::string("btnGerar") + a.caption, "Gerar &Arquivo"));
     }
     ga->addWidget(PgcArquivos);
     meio->addWidget(arquivos, 1);

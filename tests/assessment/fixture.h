@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 // A stand-in database in memory as "Data_Base", connected as `user`, with every dialog
 // answered by `responde` (forms: closed with Cancel; messages: OK).
 class AssessmentFixture : public ::testing::Test {
@@ -29,7 +31,9 @@ protected:
         for (char &c : nome)
             if (c == '/')
                 c = '_';
-        arquivo = ::testing::TempDir() + "assessment_" + nome + ".db";
+        // The process id too: test runs of other checkouts share the temporary directory.
+        arquivo =
+            ::testing::TempDir() + "assessment_" + nome + "_" + std::to_string(getpid()) + ".db";
         std::remove(arquivo.c_str());
         abre("KORVA");
     }

@@ -515,6 +515,45 @@ bool primeiraCelulaEmNegritoXls(const std::string &arquivo) {
     return false;
 }
 
+// The shared texts of an XLS, each read across the CONTINUE records it spans (each of them
+// starts again with the text's option byte).
+std::vector<std::u16string> textosXls(const std::string &arquivo) {
+    const std::string w = fluxoWorkbook(arquivo);
+    auto byte = [&w](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(w[at]));
+    };
+    auto u16 = [&](size_t at) { return byte(at) | byte(at + 1) << 8; };
+    std::vector<std::pair<size_t, size_t>> partes; // the SST and its CONTINUE records
+    for (size_t at = 0; at + 4 <= w.size(); at += 4 + u16(at + 2)) {
+        const unsigned tipo = u16(at);
+        if (tipo == 0x00FC || (tipo == 0x003C && !partes.empty()))
+            partes.emplace_back(at + 4, u16(at + 2));
+        else if (!partes.empty())
+            break;
+    }
+    std::vector<std::u16string> textos;
+    if (partes.empty())
+        return textos;
+    size_t parte = 0, pos = partes[0].first + 8;
+    auto fim = [&] { return pos >= partes[parte].first + partes[parte].second; };
+    const unsigned quantos = u16(partes[0].first + 4) | u16(partes[0].first + 6) << 16;
+    for (unsigned i = 0; i < quantos; ++i) {
+        if (fim())
+            pos = partes[++parte].first;
+        const unsigned tamanho = u16(pos);
+        pos += 3; // length, options (UTF-16 always)
+        std::u16string t;
+        while (t.size() < tamanho) {
+            if (fim())
+                pos = partes[++parte].first + 1;
+            t += static_cast<char16_t>(u16(pos));
+            pos += 2;
+        }
+        textos.push_back(t);
+    }
+    return textos;
+}
+
 // Whether the XLSX cell A1 shows in a bold font.
 bool primeiraCelulaEmNegritoXlsx(const std::string &arquivo) {
     std::vector<bool> negrito;
@@ -650,11 +689,16 @@ TEST(Planilha, umTextoMaiorQueUmaCelulaRecusaAPlanilhaInteira) {
         // The longest text that fits comes back whole.
         p.linhas.pop_back();
         GravaPlanilha(p, arquivo, f.formato);
-        // (FreeXL loses the end of a text that spans more than two continuation records, so
-        // the XLS one is read back by the office clients only.)
-        if (f.formato == FormatoPlanilha::Xlsx)
+        // FreeXL loses the end of a text that spans more than two continuation records: the
+        // XLS one is read from the shared texts.
+        if (f.formato == FormatoPlanilha::Xlsx) {
             EXPECT_TRUE(linhaLida(arquivo, f.formato, 2, 2)[1].texto ==
                         std::string(32766, 'x') + "€");
+        } else {
+            const auto textos = textosXls(arquivo);
+            ASSERT_EQ(textos.size(), 4u); // the titles, "curto", the long one
+            EXPECT_TRUE(textos[3] == std::u16string(32766, u'x') + u"€");
+        }
         p.linhas.push_back({db::Value(3), db::Value(std::string(32767, 'y') + "é")});
         fs::remove(arquivo);
     }

@@ -66,6 +66,24 @@ TEST_F(DocumentPlansTest, InterstateTotalsAreThoseOfTheNotesOwnItemsOfTheSameTab
     EXPECT_EQ(totals("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "DOCUMENTO = 4"),
               "4 KORVA_MAT.ITEM_ENTRADA 1,75 2,5 4,5\n"
               "4 KORVA_MAT.ITEM_ENTRADA 1,75 2,5 4,5\n");
+
+    // Item writes keep the totals: a changed amount, an item moved to another note, a deletion.
+    conn().execute("UPDATE KORVA_VEN.ITEM_SAIDA_PRODUTO SET VALOR_COMBATE_POBREZA = 1.5 WHERE "
+                   "VALOR_ICMS_INTER_UF_DESTINO = 20",
+                   {});
+    conn().execute("UPDATE KORVA_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_NOTA_SAIDA = (SELECT "
+                   "SEQUENCIAL_NOTA_SAIDA FROM KORVA_MAT.NOTA_SAIDA WHERE DOCUMENTO = 2) WHERE "
+                   "VALOR_ICMS_INTER_UF_DESTINO = 10.5",
+                   {});
+    conn().execute("DELETE FROM KORVA_MAT.ITEM_ENTRADA WHERE VALOR_ICMS_INTER_UF_DESTINO = 1.5",
+                   {});
+    EXPECT_EQ(totals("KORVA_FIS.V_NOTA_SAIDA_ICMS", "DOCUMENTO IN (1, 2)"),
+              "1 KORVA_MAT.ITEM_NOTA_SERVICO 7 0,5 0,25\n"
+              "1 KORVA_VEN.ITEM_SAIDA_PRODUTO 20 3,5 1,5\n"
+              "2 KORVA_VEN.ITEM_SAIDA_PRODUTO 14,5 2,25 2,5\n"
+              "2 KORVA_VEN.ITEM_SAIDA_PRODUTO 14,5 2,25 2,5\n");
+    EXPECT_EQ(totals("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "DOCUMENTO = 4"),
+              "4 KORVA_MAT.ITEM_ENTRADA 0,25 0 1\n");
 }
 
 // How the module filters a period: the company codes of a CNPJ and the days of the period.
@@ -130,7 +148,7 @@ TEST_F(DocumentPlansTest, AFileOfTheEarlierSchemaGetsTheIndexesAndTheNewViews) {
 
     erpdb::createSchema(conn());
 
-    EXPECT_EQ(erpdb::schemaVersion(conn()), 3);
+    EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
                      "'KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO'")
                   .toInteger(),

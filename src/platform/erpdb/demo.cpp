@@ -504,6 +504,13 @@ void buildDemoDatabase(db::Connection &conn) {
             {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 5101, 500, "KG",
                   39.90, 12)},
             1, "C");
+        // A coupon note of a series no ECF equipment carries: the EFD's report lists it.
+        {
+            NoteData n = note(1, acougueMs, "2D", 1, 27, 1);
+            n.series = "ECF";
+            b.addOutgoing(n, {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000",
+                                   5102, 10, "KG", 39.90, 0, "040")});
+        }
         // Company 2 (same CNPJ): cold-store sales and a service note.
         {
             NoteData n = note(2, acougueMs, "55", 300, 12, 1);

@@ -4,6 +4,8 @@
 // set and one id sequence, so KORVA_NFE.ITEM_NOTA can be their union and route updates back.
 #include "schema.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace erpdb::detail {
@@ -195,6 +197,44 @@ std::string q(const std::string &name) {
     return "\"" + name + "\"";
 }
 
+// The interstate sharing totals of a note's items, kept on the note by triggers (one set for
+// each item table: a note's product and service items are totalled apart). Declared without a
+// type, so a sum keeps the integer or real SQLite gave it.
+struct ItemTable {
+    const char *table, *header, *key, *prefix;
+};
+constexpr ItemTable kItemTables[] = {
+    {"KORVA_MAT.ITEM_ENTRADA", "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "ITENS"},
+    {"KORVA_VEN.ITEM_SAIDA_PRODUTO", "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "PRODUTOS"},
+    {"KORVA_MAT.ITEM_NOTA_SERVICO", "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "SERVICOS"},
+};
+constexpr const char *kSharedColumns[] = {"VALOR_ICMS_INTER_UF_REM", "VALOR_ICMS_INTER_UF_DESTINO",
+                                          "VALOR_COMBATE_POBREZA"};
+
+std::string totalColumn(const ItemTable &t, const std::string &column) {
+    return std::string(t.prefix) +
+           column.substr(5); // VALOR_COMBATE_POBREZA -> PRODUTOS_COMBATE_POBREZA
+}
+
+std::string totalColumns(const char *header) {
+    std::string out;
+    for (const ItemTable &t : kItemTables)
+        if (std::string(t.header) == header)
+            for (const char *c : kSharedColumns)
+                out += "\n" + totalColumn(t, c);
+    return out;
+}
+
+// Sets the totals of the notes `where` chooses from their items.
+std::string refreshTotals(const ItemTable &t, const std::string &where) {
+    std::string set;
+    for (const char *c : kSharedColumns)
+        set += std::string(set.empty() ? "" : ", ") + totalColumn(t, c) + " = (SELECT SUM(IFNULL(" +
+               c + ", 0)) FROM " + q(t.table) + " WHERE " + t.key + " = " + q(t.header) + "." +
+               t.key + ")";
+    return "UPDATE " + q(t.header) + " SET " + set + " WHERE " + where;
+}
+
 // A note counts as void for the books when cancelled ('C'), denied ('G') or its number voided
 // ('I'), by the ERP's situation or by the electronic note's.
 constexpr const char *kVoidNote =
@@ -244,17 +284,14 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
     for (const char *c : kAmountColumns)
         s += std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE item." + c + " END AS " + c +
              ", ";
-    // Document totals of the interstate sharing, repeated on each item: a lookup of the
-    // note's own items (not a window over the table), so a filter on the note reaches the
-    // header's indexes.
-    auto total = [&](const char *column, const char *name) {
-        return std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE (SELECT SUM(IFNULL(sibling." +
-               column + ", 0)) FROM " + q(itemTable) + " sibling WHERE sibling." + headerKey +
-               " = nota." + headerKey + ") END AS " + name;
-    };
-    s += total("VALOR_ICMS_INTER_UF_REM", "VR_ICMS_INTER_UF_REM_TOT") + ", ";
-    s += total("VALOR_ICMS_INTER_UF_DESTINO", "VLR_ICMS_INTER_UF_DESTINO_TOT") + ", ";
-    s += total("VALOR_COMBATE_POBREZA", "VLR_COMBATE_POBREZA_TOT");
+    // Document totals of the interstate sharing, repeated on each item.
+    const ItemTable &own = *std::find_if(std::begin(kItemTables), std::end(kItemTables),
+                                         [&](const ItemTable &t) { return itemTable == t.table; });
+    const char *names[] = {"VR_ICMS_INTER_UF_REM_TOT", "VLR_ICMS_INTER_UF_DESTINO_TOT",
+                           "VLR_COMBATE_POBREZA_TOT"};
+    for (int k = 0; k < 3; ++k)
+        s += std::string(k ? ", " : "") + "CASE WHEN " + kVoidNote + " THEN 0 ELSE nota." +
+             totalColumn(own, kSharedColumns[k]) + " END AS " + names[k];
     if (incoming) {
         s += ", nota.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA, NULL AS SEQUENCIAL_PDV, "
              "NULL AS SEQUENCIAL_PEDIDO, 0 AS CONSUMIDOR_FINAL, "
@@ -279,14 +316,15 @@ std::vector<TableDef> documentTables() {
     return {
         {"KORVA_MAT.NOTA_ENTRADA",
          "SEQUENCIAL_NOTA_ENTRADA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) +
-             "\nSEQUENCIAL_CATEGORIA_ENTRADA NUMBER(10)",
+             "\nSEQUENCIAL_CATEGORIA_ENTRADA NUMBER(10)" + totalColumns("KORVA_MAT.NOTA_ENTRADA"),
          "SEQUENCIAL_NOTA_ENTRADA"},
         {"KORVA_MAT.NOTA_SAIDA",
          "SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) + R"(
 CATEGORIA NUMBER(10)
 SEQUENCIAL_PEDIDO NUMBER(10)
 SEQUENCIAL_PDV NUMBER(10)
-CONSUMIDOR_FINAL NUMBER(1))",
+CONSUMIDOR_FINAL NUMBER(1))" +
+             totalColumns("KORVA_MAT.NOTA_SAIDA"),
          "SEQUENCIAL_NOTA_SAIDA"},
         {"KORVA_MAT.ITEM_ENTRADA",
          "ID_ITEM_NOTA NUMBER(10) NOT NULL\nSEQUENCIAL_NOTA_ENTRADA NUMBER(10)" + items,
@@ -377,9 +415,37 @@ std::vector<std::string> documentTriggers() {
     for (const char *t :
          {"KORVA_MAT.ITEM_ENTRADA", "KORVA_VEN.ITEM_SAIDA_PRODUTO", "KORVA_MAT.ITEM_NOTA_SERVICO"})
         body += "UPDATE " + q(t) + " SET " + set + " WHERE ID_ITEM_NOTA = OLD.ID_ITEM_NOTA; ";
-    return {"CREATE TRIGGER \"KORVA_NFE.ITEM_NOTA_UPDATE\" INSTEAD OF UPDATE ON "
-            "\"KORVA_NFE.ITEM_NOTA\" BEGIN " +
-            body + "END"};
+    std::vector<std::string> out{
+        "CREATE TRIGGER \"KORVA_NFE.ITEM_NOTA_UPDATE\" INSTEAD OF UPDATE ON "
+        "\"KORVA_NFE.ITEM_NOTA\" BEGIN " +
+        body + "END"};
+    // The notes' interstate totals follow every write of their items, and a note written after
+    // its items finds them.
+    for (const ItemTable &t : kItemTables) {
+        const std::string name = std::string(t.table) + "_TOTAIS";
+        const std::string key = t.key;
+        std::string columns = key;
+        for (const char *c : kSharedColumns)
+            columns += std::string(", ") + c;
+        out.push_back("CREATE TRIGGER " + q(name + "_INSERT") + " AFTER INSERT ON " + q(t.table) +
+                      " BEGIN " + refreshTotals(t, key + " = NEW." + key) + "; END");
+        out.push_back("CREATE TRIGGER " + q(name + "_DELETE") + " AFTER DELETE ON " + q(t.table) +
+                      " BEGIN " + refreshTotals(t, key + " = OLD." + key) + "; END");
+        out.push_back("CREATE TRIGGER " + q(name + "_UPDATE") + " AFTER UPDATE OF " + columns +
+                      " ON " + q(t.table) + " BEGIN " + refreshTotals(t, key + " = NEW." + key) +
+                      "; " + refreshTotals(t, key + " = OLD." + key) + "; END");
+        out.push_back("CREATE TRIGGER " + q(std::string(t.header) + "_" + t.prefix + "_TOTAIS") +
+                      " AFTER INSERT ON " + q(t.header) + " BEGIN " +
+                      refreshTotals(t, key + " = NEW." + key) + "; END");
+    }
+    return out;
+}
+
+std::vector<std::string> documentTotalsRefresh() {
+    std::vector<std::string> out;
+    for (const ItemTable &t : kItemTables)
+        out.push_back(refreshTotals(t, "1 = 1"));
+    return out;
 }
 
 // The module filters a period's notes by company and by the day of their issue or entry date

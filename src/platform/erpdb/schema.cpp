@@ -135,6 +135,8 @@ void build(db::Connection &c) {
         c.executeNative("CREATE VIEW " + objectName(v.name) + " AS " + v.select);
     for (const auto &tr : detail::documentTriggers())
         c.executeNative(tr);
+    for (const auto &sql : detail::documentTotalsRefresh())
+        c.executeNative(sql);
     for (const auto &ix : detail::documentIndexes())
         c.executeNative(ix);
     for (const auto &s : kSequences)

@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -52,6 +52,8 @@ std::vector<TableDef> documentTables();
 std::vector<ViewDef> documentViews();
 // INSTEAD OF triggers that make the combined document views writable.
 std::vector<std::string> documentTriggers();
+// Recomputes the totals the triggers keep on the notes (a file of an earlier build has none).
+std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
 
 void registerUtilityFunctions();

@@ -1,0 +1,254 @@
+// The "EFD" page of the closing page's files: its path, its last generation and the button that
+// checks the period and starts the writer of the period's layout code.
+#include "assessment/apuracao_detalhe.h"
+#include "assessment/apuracao_icms_ipi.h"
+#include "assessment/despacho_efd.h"
+
+#include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
+#include "efd/sql_comum.h"
+
+#include "ui/application.h"
+#include "ui/dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace apuracao {
+
+namespace {
+
+// Production orders of the period still open past their production days.
+const char *const kSqlValidaOps =
+    "SELECT T.ID_TABELA_PCP || '-' || TO_CHAR(T.DATA_PROGRAMACAO, 'DD/MM/YYYY') OP\n"
+    "  FROM KORVA_PCP.TABELA_PCP T\n"
+    "  JOIN KORVA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO\n"
+    " WHERE T.DATA_PROGRAMACAO >= :data_inicial AND T.DATA_PROGRAMACAO < :data_final + 1\n"
+    "   AND NVL(T.SITUACAO, ' ') <> 'C'\n"
+    "   AND " EFD_GRUPO_CNPJ(
+        "L.CODIGO_EMPRESA") "\n"
+                            "   AND T.DATA_FECHAMENTO IS NULL\n"
+                            "   AND T.DATA_PROGRAMACAO + NVL(L.DIAS_PRODUCAO, 0) < :data\n"
+                            " ORDER BY T.DATA_PROGRAMACAO, T.ID_TABELA_PCP";
+
+const char *const kSqlEmailEscritorio =
+    "SELECT TRIM(E_MAIL) E_MAIL FROM KORVA_VEN.ENTIDADE WHERE ID_ENTIDADE = :id_entidade";
+
+// The save dialog of the path buttons, inside a form so that it goes through the seam.
+class SaveDialog1 : public ui::Form {
+public:
+    SaveDialog1(QWidget *owner, const std::string &nomeProposto)
+        : ui::Form(owner, "SaveDialog1"), dialogo_(new QFileDialog(this)) {
+        dialogo_->setObjectName("Dialogo");
+        dialogo_->setWindowFlags(Qt::Widget);
+        dialogo_->setOptions(QFileDialog::DontUseNativeDialog);
+        dialogo_->setAcceptMode(QFileDialog::AcceptSave);
+        dialogo_->setDefaultSuffix("TXT");
+        dialogo_->setNameFilters({"Arquivo Texto (*.txt)", "Todos (*.*)"});
+        dialogo_->setDirectory(QDir::homePath());
+        dialogo_->selectFile(QString::fromStdString(nomeProposto));
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(dialogo_);
+        connect(dialogo_, &QFileDialog::accepted, this,
+                [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Ok); }); });
+        connect(dialogo_, &QFileDialog::rejected, this,
+                [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Cancel); }); });
+    }
+    std::string arquivo() const {
+        const QStringList s = dialogo_->selectedFiles();
+        return s.isEmpty() ? std::string() : s.front().toStdString();
+    }
+
+private:
+    QFileDialog *dialogo_;
+};
+
+std::string entreAspas(const std::string &texto) {
+    return "\"" + texto + "\"";
+}
+
+} // namespace
+
+void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaEfd(ui::TabSheet &p) {
+    TbsEFD = &p;
+    auto *v = new QVBoxLayout(&p);
+    auto *caminho = new QHBoxLayout;
+    caminho->addWidget(new ui::Label(&p, "lblSalvarEmEFD", "Salvar em"));
+    EdtSalvarEmEFD = new ui::Edit(&p, "EdtSalvarEmEFD");
+    edtArquivoEfd = EdtSalvarEmEFD;
+    caminho->addWidget(EdtSalvarEmEFD, 1);
+    b_diretorioEFD = new ui::SpeedButton(&p, "b_diretorioEFD");
+    b_diretorioEFD->setCaption("...");
+    b_diretorioEFD->onClick = [this] { b_diretorioEFDClick(); };
+    caminho->addWidget(b_diretorioEFD);
+    v->addLayout(caminho);
+
+    auto *geracao = new QHBoxLayout;
+    geracao->addWidget(new ui::Label(&p, "lblUltimaGeracaoEFD", "Última geração"));
+    for (const char *campo : {"USUARIO_GERACAO_EFD", "DATA_GERACAO_EFD"}) {
+        auto *e = new ui::DBEdit(&p, std::string("edt") + campo);
+        e->bind(&DS_MainTable, campo);
+        e->setReadOnly(true);
+        geracao->addWidget(e, 1);
+    }
+    SpeedButton10 = new ui::Button(&p, "SpeedButton10", "G&erar Arquivo");
+    SpeedButton10->onClick = [this] { SpeedButton10Click(); };
+    geracao->addWidget(SpeedButton10);
+    v->addLayout(geracao);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::b_diretorioEFDClick() {
+    const std::string mes = Campo("DATA_INICIAL").asString().substr(3, 2);
+    SaveDialog1 dialogo(this, "EFD-" + mes + ".txt");
+    if (dialogo.showModal() == ui::ModalResult::Ok && !dialogo.arquivo().empty())
+        EdtSalvarEmEFD->setValue(dialogo.arquivo());
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa,
+                                                       int geraBloco1010, db::DateTime dataInicial,
+                                                       db::DateTime dataFinal,
+                                                       const std::string &versaoEFD,
+                                                       const std::string &caminhoArquivo) {
+    if (codigoEmpresa <= 0) {
+        ui::messageBox("É necessário informar a empresa!", ui::MessageKind::Warning);
+        return false;
+    }
+    if (common::AllTrim(caminhoArquivo).empty()) {
+        ui::messageBox("Por favor especifique o arquivo antes de continuar.",
+                       ui::MessageKind::Information);
+        return false;
+    }
+    const auto &tabela = TabelaEscritoresEfd();
+    const auto escritor = std::find_if(tabela.begin(), tabela.end(),
+                                       [&](const EscritorEfd &e) { return e.codigo == versaoEFD; });
+    const auto fabrica = EscritoresEfd().find(versaoEFD);
+    if (escritor == tabela.end() || fabrica == EscritoresEfd().end())
+        return false;
+
+    PedidoEfd p;
+    p.codigoEmpresa = codigoEmpresa;
+    p.dataInicial = dataInicial;
+    p.dataFinal = dataFinal;
+    p.caminhoArquivo = caminhoArquivo;
+    if (escritor->partida != PartidaEfd::MetodoDeEntrada)
+        p.idApuracaoIcms = idApuracaoIcms;
+    if (escritor->partida == PartidaEfd::ComBloco1010 || escritor->partida == PartidaEfd::ComConta)
+        p.geraBloco1010 = geraBloco1010;
+    if (escritor->partida == PartidaEfd::ComConta) {
+        p.comConta = true;
+        const db::Field &conta = Campo("CODIGO_CONTA_CONTABIL");
+        if (!conta.isNull())
+            p.contaContabil = conta.asString();
+    }
+    return fabrica->second(*escritor, p, nullptr);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
+    if (ExisteDocumentoInconsistente("S")) {
+        ui::messageBox("Não é possível gerar o arquivo EFD. O período possui Notas " +
+                           entreAspas("Em Digitação") + " e " + entreAspas("Em Processamento") +
+                           " ! Favor verificar as notas com problema, apurar e tentar novamente!",
+                       ui::MessageKind::Information);
+        return;
+    }
+    if (ExisteNotaContingencia() &&
+        ui::messageBox("Encontramos notas em Contingência no período não autorizadas! Deseja "
+                       "continuar? ",
+                       ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::ModalResult::Yes)
+        ui::silentAbort();
+    if (Campo("DATA_FECHAMENTO").isNull()) {
+        ui::messageBox("Atenção! Para gerar o Arquivo EFD é necessário que a Apuração ICMS para "
+                       "este período esteja Fechada! Por favor, verifique! ",
+                       ui::MessageKind::Information);
+        ui::silentAbort();
+    }
+    ValidaOrdensProducao();
+    const std::string versao = Campo("VERSAO_EFD").asString();
+    if (versao == "007")
+        ValidaEmailContador();
+
+    db::Query &m = Lista.MainTable;
+    if (m.state() == db::DataSetState::Edit || m.state() == db::DataSetState::Insert) {
+        m.post();
+        m.applyUpdates();
+    }
+    const bool gerado =
+        GerenciarExportacaoEFD(static_cast<int>(Campo("ID_APURACAO_ICMS").asInteger()),
+                               static_cast<int>(Campo("CODIGO_EMPRESA").asInteger()),
+                               static_cast<int>(Campo("GERA_BLOCO_1010_EFD_FISCAL").asInteger()),
+                               Campo("DATA_INICIAL").asDateTime(), Campo("DATA_FINAL").asDateTime(),
+                               versao, EdtSalvarEmEFD->value());
+
+    // Only a written file is stamped, and it stays in the row being edited until its next
+    // save; a run that wrote nothing (or no writer) leaves the row as it was.
+    if (!gerado)
+        return;
+    m.edit();
+    Campo("USUARIO_GERACAO_EFD").setAsString(common::UsuarioBanco());
+    Campo("DATA_GERACAO_EFD").setAsDateTime(common::DataHoraServidor());
+    ui::silentAbort();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::ValidaOrdensProducao() {
+    const db::DateTime hoje{
+        static_cast<double>(static_cast<long long>(common::DataHoraServidor().days))};
+    const db::DateTime fim{
+        static_cast<double>(static_cast<long long>(Campo("DATA_FINAL").asDateTime().days))};
+    if (!(fim.days < hoje.days) || Campo("GERA_BLOCO_K").asInteger() != 1)
+        return;
+    db::Query q;
+    q.setSql(kSqlValidaOps);
+    q.paramByName("data_inicial").setAsDate(Campo("DATA_INICIAL").asDateTime());
+    q.paramByName("data_final").setAsDate(Campo("DATA_FINAL").asDateTime());
+    q.paramByName("codigo_empresa").setAsFloat(Campo("CODIGO_EMPRESA").asFloat());
+    q.paramByName("data").setAsDate(hoje);
+    q.setUniDirectional(true);
+    q.open();
+    std::string ops;
+    for (int n = 0; !q.eof(); q.next(), ++n) {
+        if (n == 10) {
+            ops += " e mais ...";
+            break;
+        }
+        ops += (n ? ", " : "") + q.fieldByName("OP").asString();
+    }
+    if (ops.empty())
+        return;
+    ui::messageBox("Atenção! Para gerar o Arquivo EFD com a opção " + entreAspas("Gera Bloco K") +
+                       " ativo é necessário que as Ordens de Produção do Período da Apuração "
+                       "estejam Fechadas!\r OPs: " +
+                       ops,
+                   ui::MessageKind::Error);
+    ui::silentAbort();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::ValidaEmailContador() {
+    const db::Field &escritorio = Campo("ID_ENTIDADE_ESCRITORIO");
+    if (escritorio.isNull()) {
+        ui::messageBox("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador e "
+                       "por isso tem que ser preechido o campo " +
+                           entreAspas("Escritório Contabilidade") + " na aba " +
+                           entreAspas("Parâmetros") +
+                           "! Por favor, reabra a apuração e verifique! ",
+                       ui::MessageKind::Information);
+        ui::silentAbort();
+    }
+    db::Query q;
+    q.setSql(kSqlEmailEscritorio);
+    q.paramByName("id_entidade").setAsFloat(escritorio.asFloat());
+    q.open();
+    if (q.isEmpty() || q.fieldByName("E_MAIL").isNull()) {
+        ui::messageBox("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador! "
+                       "Por favor, verifique o cadastro de entidade do contador informado nos "
+                       "Parâmetros! ",
+                       ui::MessageKind::Information);
+        ui::silentAbort();
+    }
+}
+
+} // namespace apuracao
