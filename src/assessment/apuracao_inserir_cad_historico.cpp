@@ -189,6 +189,18 @@ void colunas(ui::DBGrid &g, std::initializer_list<const char *> visiveis) {
     }
 }
 
+// Creates one of the entry's small forms into its global for one action, and frees it after.
+template <class Forma, class Acao>
+void comForma(Forma *&global, TF_ApuracaoICMSInserirCadHistorico &dono, Acao acao) {
+    auto f = std::make_unique<Forma>(dono);
+    global = f.get();
+    struct Limpa {
+        Forma *&g;
+        ~Limpa() { g = nullptr; }
+    } limpa{global};
+    acao(*f);
+}
+
 } // namespace
 
 TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(
@@ -788,36 +800,27 @@ void TF_ApuracaoICMSInserirCadHistorico::Q_AdicionalAfterInsert() {
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AddInfoClick() {
-    auto f = std::make_unique<TF_ApuracaoICMSInserirInfoAdicional>(*this);
-    F_ApuracaoICMSInserirInfoAdicional = f.get();
-    struct Limpa {
-        ~Limpa() { F_ApuracaoICMSInserirInfoAdicional = nullptr; }
-    } limpa;
-    if (!Q_Adicional.active())
-        Q_Adicional.open();
-    f->NovoRegistro(Q_Adicional);
+    comForma(F_ApuracaoICMSInserirInfoAdicional, *this,
+             [&](TF_ApuracaoICMSInserirInfoAdicional &f) {
+                 if (!Q_Adicional.active())
+                     Q_Adicional.open();
+                 f.NovoRegistro(Q_Adicional);
+             });
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AlteraInfoClick() {
     if (!Q_Adicional.active() || Q_Adicional.isEmpty())
         return;
-    auto f = std::make_unique<TF_ApuracaoICMSInserirInfoAdicional>(*this);
-    F_ApuracaoICMSInserirInfoAdicional = f.get();
-    struct Limpa {
-        ~Limpa() { F_ApuracaoICMSInserirInfoAdicional = nullptr; }
-    } limpa;
-    f->AlteraRegistro(Q_Adicional);
+    comForma(F_ApuracaoICMSInserirInfoAdicional, *this,
+             [&](TF_ApuracaoICMSInserirInfoAdicional &f) { f.AlteraRegistro(Q_Adicional); });
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiInfoClick() {
     if (!Q_Adicional.active() || Q_Adicional.isEmpty())
         return;
-    auto f = std::make_unique<TF_ApuracaoICMSInserirInfoAdicional>(*this);
-    F_ApuracaoICMSInserirInfoAdicional = f.get();
-    struct Limpa {
-        ~Limpa() { F_ApuracaoICMSInserirInfoAdicional = nullptr; }
-    } limpa;
-    f->ExcluiRegistro(Q_Adicional, true, 0);
+    comForma(
+        F_ApuracaoICMSInserirInfoAdicional, *this,
+        [&](TF_ApuracaoICMSInserirInfoAdicional &f) { f.ExcluiRegistro(Q_Adicional, true, 0); });
 }
 
 // --- documents --------------------------------------------------------------------------------
@@ -853,49 +856,40 @@ void TF_ApuracaoICMSInserirCadHistorico::Q_DocumentosBeforePost() {
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AddDocClick() {
-    auto f = std::make_unique<TF_ApuracaoICMSInserirDocumentos>(*this);
-    F_ApuracaoICMSInserirDocumentos = f.get();
-    struct Limpa {
-        ~Limpa() { F_ApuracaoICMSInserirDocumentos = nullptr; }
-    } limpa;
-    if (!Q_Documentos.active())
-        Q_Documentos.open();
-    f->NovoRegistro(Q_Documentos);
-    reabre(Q_Documentos);
+    comForma(F_ApuracaoICMSInserirDocumentos, *this, [&](TF_ApuracaoICMSInserirDocumentos &f) {
+        if (!Q_Documentos.active())
+            Q_Documentos.open();
+        f.NovoRegistro(Q_Documentos);
+        reabre(Q_Documentos);
+    });
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AlteraDocClick() {
     if (!Q_Documentos.active() || Q_Documentos.isEmpty())
         return;
-    auto f = std::make_unique<TF_ApuracaoICMSInserirDocumentos>(*this);
-    F_ApuracaoICMSInserirDocumentos = f.get();
-    struct Limpa {
-        ~Limpa() { F_ApuracaoICMSInserirDocumentos = nullptr; }
-    } limpa;
-    f->AlteraRegistro(Q_Documentos);
-    reabre(Q_Documentos);
+    comForma(F_ApuracaoICMSInserirDocumentos, *this, [&](TF_ApuracaoICMSInserirDocumentos &f) {
+        f.AlteraRegistro(Q_Documentos);
+        reabre(Q_Documentos);
+    });
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_RemoveDocClick() {
     if (!Q_Documentos.active() || Q_Documentos.isEmpty())
         return;
-    auto f = std::make_unique<TF_ApuracaoICMSInserirDocumentos>(*this);
-    F_ApuracaoICMSInserirDocumentos = f.get();
-    struct Limpa {
-        ~Limpa() { F_ApuracaoICMSInserirDocumentos = nullptr; }
-    } limpa;
-    // The document's items go with it, in the delete's transaction.
-    const db::Value documento = Q_Documentos.fieldByName("ID_HISTORICO_ICMS_DOC").value();
-    f->OnCommit = [documento](bool excluindo) {
-        if (!excluindo)
-            return;
-        db::Query q("Data_Base");
-        q.setSql(kSqlExcluiItensDocumento);
-        q.paramByName("ID").setValue(documento);
-        q.execSql();
-    };
-    f->ExcluiRegistro(Q_Documentos, true, 0);
-    reabre(Q_Documentos);
+    comForma(F_ApuracaoICMSInserirDocumentos, *this, [&](TF_ApuracaoICMSInserirDocumentos &f) {
+        // The document's items go with it, in the delete's transaction.
+        const db::Value documento = Q_Documentos.fieldByName("ID_HISTORICO_ICMS_DOC").value();
+        f.OnCommit = [documento](bool excluindo) {
+            if (!excluindo)
+                return;
+            db::Query q("Data_Base");
+            q.setSql(kSqlExcluiItensDocumento);
+            q.paramByName("ID").setValue(documento);
+            q.execSql();
+        };
+        f.ExcluiRegistro(Q_Documentos, true, 0);
+        reabre(Q_Documentos);
+    });
 }
 
 // --- the additional-information form ----------------------------------------------------------
