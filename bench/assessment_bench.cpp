@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -45,23 +46,29 @@ struct Options {
 
 constexpr int kCompany = 1, kYear = 2024, kMonth = 3;
 
-// The peak resident memory since the last reset, in KiB (Linux keeps it per process; writing
-// 5 to clear_refs starts a new peak from what is resident now).
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-long peakKb() {
+// Peak resident memory of a step above what was resident when it began, in KiB. Freed heap
+// goes back to the system first; Linux then starts a new peak from what is resident now
+// (writing 5 to clear_refs).
+long statusKb(const char *field) {
     std::ifstream status("/proc/self/status");
     std::string key;
     long value = 0;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == field) {
             status >> value;
             return value;
         }
         status.ignore(1 << 20, '\n');
     }
     return 0;
+}
+long resetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return statusKb("VmRSS:");
+}
+long peakKb(long base) {
+    return statusKb("VmHWM:") - base;
 }
 
 struct Figure {
@@ -75,12 +82,12 @@ Figure measure(const std::function<void()> &step) {
     Figure f;
     f.seconds = 1e30;
     for (int i = 0; i < 3; ++i) {
-        resetPeak();
+        const long base = resetPeak();
         const auto t0 = std::chrono::steady_clock::now();
         step();
         const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
         f.seconds = std::min(f.seconds, d.count());
-        f.peakKb = std::max(f.peakKb, peakKb());
+        f.peakKb = std::max(f.peakKb, peakKb(base));
     }
     return f;
 }
@@ -273,9 +280,9 @@ Results run(const std::string &file) {
     m.openDetail(); // warm-up
     r.detail = 1e30;
     for (int i = 0; i < 3; ++i) {
-        resetPeak();
+        const long base = resetPeak();
         r.detail = std::min(r.detail, m.openDetail());
-        r.detailPeakKb = std::max(r.detailPeakKb, peakKb());
+        r.detailPeakKb = std::max(r.detailPeakKb, peakKb(base));
     }
     return r;
 }
@@ -324,7 +331,7 @@ int main(int argc, char **argv) {
 
         std::printf("\n%d documents a month, about %d items each\n", o.documents, o.items);
         std::printf("%-22s %12s %12s %8s %14s %14s\n", "step", "1 month s", "12 months s", "ratio",
-                    "1 month MiB", "12 months MiB");
+                    "1 month +MiB", "12 months +MiB");
         auto line = [](const char *name, double a, double b, long ka, long kb) {
             std::printf("%-22s %12.4f %12.4f %8.2f %14.1f %14.1f\n", name, a, b, b / a, ka / 1024.0,
                         kb / 1024.0);

@@ -89,7 +89,7 @@ std::vector<LinhaResumo> linhasDe(Coluna c) {
     return r;
 }
 
-// The captions column beside a per-state grid.
+// The captions column beside a per-state grid, as wide as its longest caption.
 QWidget *legendas(QWidget *pai) {
     auto *w = new QWidget(pai);
     auto *v = new QVBoxLayout(w);
@@ -98,20 +98,13 @@ QWidget *legendas(QWidget *pai) {
     auto *uf = new QLabel("UF", w);
     uf->setFixedHeight(AlturaLinha());
     v->addWidget(uf);
-    // Narrower than the book's captions, so that a state's column fits beside them on the
-    // result page: a long caption is cut short and shown whole as its tip.
-    constexpr int kLargura = 200;
-    const QFontMetrics metricas(w->font());
     for (const LinhaLivro &l : kLinhas) {
-        const QString caption = QString::fromUtf8(l.caption);
-        auto *lbl = new QLabel(metricas.elidedText(caption, Qt::ElideRight, kLargura - 6), w);
-        if (lbl->text() != caption)
-            lbl->setToolTip(caption.trimmed());
+        auto *lbl = new QLabel(QString::fromUtf8(l.caption), w);
         lbl->setFixedHeight(AlturaLinha());
         v->addWidget(lbl);
     }
     v->addStretch();
-    w->setFixedWidth(kLargura);
+    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return w;
 }
 

@@ -170,7 +170,8 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
         d.gNotas->addColumn("SERIE", "Série", 40);
         d.gNotas->addColumn("DOCUMENTO", "Documento", 80);
         d.gNotas->addColumn(d.data, d.captionData, 85);
-        d.gNotas->addColumn("RAZAO_SOCIAL", "Razão Social", 220);
+        // Wide enough for a whole name of the participants' 60 characters.
+        d.gNotas->addColumn("RAZAO_SOCIAL", "Razão Social", 330);
         d.gNotas->addColumn("UF", "UF", 35);
         d.gNotas->addColumn("CFOP", "CFOP", 50);
         colunasValores(*d.gNotas);

@@ -211,7 +211,7 @@ TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, "F_Erro") {
     Memo1->setFrameShape(QFrame::NoFrame);
     QPalette texto = Memo1->palette();
     texto.setColor(QPalette::Text, kMarinho);
-    texto.setColor(QPalette::Base, Qt::white);
+    texto.setColor(QPalette::Base, Qt::transparent); // the background picture shows through
     Memo1->setPalette(texto);
 
     SpeedButton1 = new ui::SpeedButton(this, "SpeedButton1", "&OK");

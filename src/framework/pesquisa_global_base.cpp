@@ -114,6 +114,9 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *owner, std::string name,
     ComboBox1->setObjectName("ComboBox1");
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName("ComboBox2");
+    // Filled at each Open, after the first showing: they follow their longest item.
+    for (QComboBox *c : {ComboBox1, ComboBox2})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const std::string &o : operadores)
         ComboBox2->addItem(QString::fromStdString(o));
     RadioMaiuscula = new QRadioButton(QString::fromUtf8("&Maiúsculas"), Panel1);

@@ -422,3 +422,28 @@ TEST_F(RegrasDetalhe, TheMarkerShowsInconsistentDocumentsOfAComputedPeriodOnly) 
         });
     }
 }
+
+TEST_F(RegrasDetalhe, ANoteWithoutIssueFormCountsAmongTheRestrictedInconsistencies) {
+    // A sale still being typed has no issue form; it must still hold back the EFD file.
+    erpdb::NoteData n;
+    n.entity = builder().addEntity({});
+    n.number = 78;
+    n.issued = data(2024, 3, 12);
+    n.situation = "D";
+    builder().addOutgoing(n, {erpdb::ItemData{}});
+    struct Caso {
+        const char *nome, *forma;
+        bool restrita, contingencia;
+    };
+    for (const Caso &c : {Caso{"sem forma de emissao", nullptr, true, false},
+                          Caso{"em contingencia", "SCAN", false, true}}) {
+        SCOPED_TRACE(c.nome);
+        conn().execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SITUACAO = 'D', SITUACAO_NFE = 'D', "
+                       "FORMA_EMISSAO = :f WHERE DOCUMENTO = 78",
+                       {{"f", c.forma ? db::Value(c.forma) : db::Value(), db::DataType::Text}});
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            EXPECT_EQ(d.ExisteDocumentoInconsistente("S"), c.restrita);
+            EXPECT_EQ(d.ExisteNotaContingencia(), c.contingencia);
+        });
+    }
+}

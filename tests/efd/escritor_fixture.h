@@ -1,5 +1,7 @@
 #pragma once
 
+#include "motor_fixture.h"
+
 #include "efd/exportacao_efd316.h"
 
 #include "erpdb/builders.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,18 +29,14 @@
 
 // Company 1 "Frigorífico Teste" in Campo Grande/MS with an accountant, and its assessment of
 // a month; the writer form runs as a user runs it, every dialog answered through the seam.
-class EscritorFixture : public ::testing::Test {
+class EscritorFixture : public MotorFixture {
 protected:
     void SetUp() override {
-        handle =
-            db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=TESTE"});
-        erpdb::createSchema(conn());
-        database = std::make_unique<db::Database>();
-        database->setDatabaseName("Data_Base");
-        database->setHandle(handle);
+        MotorFixture::SetUp();
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(nome.begin(), nome.end(), '/', '_');
-        pasta = std::filesystem::path(::testing::TempDir()) / ("efd_" + nome);
+        pasta = std::filesystem::path(::testing::TempDir()) /
+                ("efd_" + nome + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(pasta);
         caminho = (pasta / "EFD-02.txt").string();
         responder = std::make_unique<ui::ScopedResponder>([this](const ui::DialogRequest &r) {
@@ -53,12 +53,10 @@ protected:
     }
     void TearDown() override {
         responder.reset();
-        database.reset();
-        db::Session::defaultSession().closeHandle(handle);
+        MotorFixture::TearDown();
         std::error_code e;
         std::filesystem::remove_all(pasta, e);
     }
-    db::Connection &conn() { return db::Session::defaultSession().connection(handle); }
     erpdb::Builder builder() { return erpdb::Builder(conn()); }
     db::Value escalar(const std::string &sql) {
         db::Query q;
@@ -128,11 +126,8 @@ protected:
     }
     static db::DateTime data(int a, int m, int d) { return db::dates::encode(a, m, d); }
 
-    db::Handle handle = 0;
-    std::unique_ptr<db::Database> database;
     std::unique_ptr<ui::ScopedResponder> responder;
     std::function<ui::ModalResult(const ui::DialogRequest &)> responde;
     std::vector<std::string> mensagens, formularios;
     std::filesystem::path pasta;
-    std::string caminho;
 };

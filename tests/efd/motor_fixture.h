@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -33,7 +35,8 @@ protected:
         database->setHandle(handle);
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(nome.begin(), nome.end(), '/', '_');
-        caminho = ::testing::TempDir() + "motor_" + nome + ".txt";
+        caminho =
+            ::testing::TempDir() + "motor_" + nome + "_" + std::to_string(::getpid()) + ".txt";
     }
     void TearDown() override {
         database.reset();

@@ -65,13 +65,15 @@ public:
         default:
             return false;
         }
+        // The window system's window sees the press before the focused widget does; the
+        // widget is where it counts.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
         // A key press an ancestor receives again while Qt propagates it was seen already.
         if (event == last_)
             return false;
         last_ = event;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
-            return false;
         Form *form = formOf(widget);
         if (!form)
             return false;

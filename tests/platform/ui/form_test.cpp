@@ -146,6 +146,51 @@ TEST_F(FormTest, AMenuShortcutWorksOnlyWhileItsItemIsEnabledAndInItsScope) {
     EXPECT_EQ(adds, 1);
 }
 
+TEST_F(FormTest, ShortcutsWorkForKeysComingFromTheWindowSystem) {
+    // A real key reaches the form's window before its focused control, unlike a key sent to
+    // the control itself.
+    ui::Form form(nullptr, "F_Lista");
+    auto *layout = new QVBoxLayout(&form);
+    auto *grade = new ui::Edit(&form, "Grade");
+    layout->addWidget(grade);
+    auto *menu = new ui::PopupMenu(&form, "PopupMenu1");
+    std::string clicados;
+    struct Atalho {
+        const char *nome;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+    } atalhos[] = {{"Novo1", Qt::Key_Insert, Qt::NoModifier},
+                   {"Altera1", Qt::Key_Return, Qt::AltModifier},
+                   {"Exclui1", Qt::Key_Delete, Qt::ControlModifier},
+                   {"Sair1", Qt::Key_Escape, Qt::NoModifier}};
+    for (const Atalho &a : atalhos)
+        menu->addItem(a.nome, a.nome, QKeySequence(a.mods | a.tecla),
+                      [&clicados, n = std::string(a.nome)] { clicados += n + " "; });
+    form.setPopupMenu(menu);
+    showActive(form);
+    focus(grade);
+    for (const Atalho &a : atalhos) {
+        QTest::keyClick(form.windowHandle(), a.tecla, a.mods);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(clicados, "Novo1 Altera1 Exclui1 Sair1 ");
+}
+
+TEST_F(FormTest, ADisabledToolBarButtonLooksDisabledWhateverItsColour) {
+    ui::Form form(nullptr, "F_Lista");
+    auto *layout = new QVBoxLayout(&form);
+    auto *exclui = new ui::SpeedButton(&form, "B_Exclui", "&Exclui");
+    exclui->setTextColor(QColor(0, 0, 128));
+    layout->addWidget(exclui);
+    showActive(form);
+    const QImage habilitado = exclui->grab().toImage();
+    exclui->setEnabled(false);
+    const QImage desabilitado = exclui->grab().toImage();
+    EXPECT_NE(habilitado, desabilitado);
+    EXPECT_EQ(exclui->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 128));
+    EXPECT_NE(exclui->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(0, 0, 128));
+}
+
 TEST_F(FormTest, ControlsAndComponentsAreFoundByName) {
     ui::Form form(nullptr, "F_Lista");
     auto *panel = new ui::Panel(&form, "Panel_ToolBar");
