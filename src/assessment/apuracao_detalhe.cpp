@@ -146,6 +146,10 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI &lista)
             key = 0;
             b_entidade->click();
         }
+        if (key == Qt::Key_F3 && activeControl() == DBEdt_HistoricoDevolucaoSaida) {
+            key = 0;
+            SpB_HistoricoDevolucaoSaida->click();
+        }
     };
     created();
 }
@@ -285,13 +289,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
              CK_SaidaCreditoRegistro_e110, CK_SaidaRegistro_e111, CK_DevolucaoSaidaDebito_e110,
              CK_DevolucaoSaidaCredito_e110, CK_DevolucaoSaida_e111})
         w->setEnabled(CK_GeraRegistro_c197->isEnabled());
-    const bool historico = CK_GeraRegistro_c197->isEnabled() &&
-                           CK_DevolucaoSaidaDebito_e110->isChecked() &&
-                           CK_DevolucaoSaidaCredito_e110->isChecked();
-    DBEdt_HistoricoDevolucaoSaida->setEnabled(historico);
-    lblHistoricoDevolucaoSaida->setEnabled(historico);
-    SpB_HistoricoDevolucaoSaida->setEnabled(historico);
-    pinta(DBEdt_HistoricoDevolucaoSaida, historico ? kClWindow : kClScrollBar);
+    HabilitaHistoricoDevolucao();
 
     if (common::ValorConfiguracao("PERMITE_ALT_PERIODO_APURACAO").toString() == "1") {
         dtpDataFinal->setReadOnly(false);

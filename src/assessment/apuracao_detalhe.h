@@ -20,6 +20,7 @@ class TF_ApuracaoIcmsIPIDetalheApuracaoParcial;
 // Deletes what hangs on a partial assessment (titles, entries and their copies in the main
 // assessment, IPI, ST and DIFAL rows, the link), in the caller's transaction.
 void ExcluiDependentesParcial(long long idParcial, long long idPrincipal);
+struct DetalheLancamento;
 
 // The edit form of one assessment: every data-aware control is bound to the list's
 // DS_MainTable, so it edits the list's current row. The pages are built by their own files
@@ -74,7 +75,7 @@ public:
     ui::DBCheckBox *CK_DevolucaoSaidaDebito_e110 = nullptr;
     ui::DBCheckBox *CK_DevolucaoSaidaCredito_e110 = nullptr;
     ui::DBCheckBox *CK_DevolucaoSaida_e111 = nullptr;
-    ui::Label *lblHistoricoDevolucaoSaida = nullptr;
+    ui::Label *Label34 = nullptr;
     ui::DBEdit *DBEdt_HistoricoDevolucaoSaida = nullptr;
     ui::SpeedButton *SpB_HistoricoDevolucaoSaida = nullptr;
 
@@ -185,6 +186,12 @@ public:
     void rgpAtividadeClick();
     void chkGeraBlocoKClick();
     void rdgBlocoKCompletoClick();
+    // The returned-sales history ("Parâmetros").
+    void HabilitaHistoricoDevolucao();
+    void CK_DevolucaoSaidaDebito_e110Click();
+    void CK_DevolucaoSaidaCredito_e110Click();
+    void SpB_HistoricoDevolucaoSaidaClick();
+    void DBEdt_HistoricoDevolucaoSaidaExit();
     void ExportaGrid(ui::DBGrid &grid);
 
     // The state tests: the first is true while the assessment is open (both closing columns
@@ -206,6 +213,9 @@ public:
     void SpeedButton10Click();
     void b_diretorioEFDClick();
     void BTN_InformacaoClick();
+    // A "Detalhes" label: saves the record when its list needs it, shows the entry list, then
+    // reloads the figure's summary.
+    void AbreLancamentos(const DetalheLancamento &d);
     // Writes a state row's payment data (the ST, DIFAL and FCP summaries' before-post).
     void GravaPagamentoEstado(db::Query &q, const char *tabela, const char *chave);
 

@@ -273,15 +273,7 @@ void TF_ApuracaoIcmsIPIDetalhe::HabilitaParametrosFechamento(bool aberta) {
              CK_SaidaCreditoRegistro_e110, CK_SaidaRegistro_e111, CK_DevolucaoSaidaDebito_e110,
              CK_DevolucaoSaidaCredito_e110, CK_DevolucaoSaida_e111})
         w->setEnabled(CK_GeraRegistro_c197->isEnabled());
-    const bool historico = CK_GeraRegistro_c197->isEnabled() &&
-                           CK_DevolucaoSaidaDebito_e110->isChecked() &&
-                           CK_DevolucaoSaidaCredito_e110->isChecked();
-    DBEdt_HistoricoDevolucaoSaida->setEnabled(historico);
-    lblHistoricoDevolucaoSaida->setEnabled(historico);
-    SpB_HistoricoDevolucaoSaida->setEnabled(historico);
-    QPalette p = DBEdt_HistoricoDevolucaoSaida->palette();
-    p.setColor(QPalette::Base, historico ? QColor(Qt::white) : QColor(0xC8, 0xC8, 0xC8));
-    DBEdt_HistoricoDevolucaoSaida->setPalette(p);
+    HabilitaHistoricoDevolucao();
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoAnterior(db::DateTime dataInicial) {

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -66,6 +67,20 @@ protected:
 using EditVencimento = ui::FocusEvents<QLineEdit>;
 
 } // namespace
+
+TLabelClicavel::TLabelClicavel(QWidget *parent, const std::string &name, const std::string &caption)
+    : QLabel(QString::fromStdString(caption), parent) {
+    setObjectName(QString::fromStdString(name));
+    setStyleSheet("color: blue; text-decoration: underline");
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TLabelClicavel::mouseReleaseEvent(QMouseEvent *e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton)
+        if (onClick)
+            ui::guarded(onClick);
+}
 
 int AlturaLinha() {
     static const int altura = [] {
@@ -128,6 +143,22 @@ void TControlGrid::refresh() {
                 lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 lbl->setFrameShape(QFrame::StyledPanel);
                 w = lbl;
+                if (l.detalhes && !l.nomeDetalhe.empty()) {
+                    auto *celula = new QWidget(c.painel);
+                    auto *h = new QHBoxLayout(celula);
+                    h->setContentsMargins(0, 0, 0, 0);
+                    h->setSpacing(2);
+                    lbl->setParent(celula);
+                    h->addWidget(lbl, 1);
+                    auto *d = new TLabelClicavel(celula, l.nomeDetalhe, "Detalhes");
+                    d->onClick = [this, r, campo = l.campo] {
+                        ativaLinha(r);
+                        if (onDetalhes)
+                            onDetalhes(campo);
+                    };
+                    h->addWidget(d);
+                    w = celula;
+                }
                 break;
             }
             case LinhaResumo::Tipo::Obrigacao: {

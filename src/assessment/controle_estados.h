@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -24,7 +25,19 @@ struct LinhaResumo {
     std::string caption;
     std::string campo; // the summary's field (Valor lines); empty: the line is blank
     Tipo tipo = Tipo::Valor;
-    bool detalhes = false; // a "Detalhes" label beside the figure
+    bool detalhes = false;   // a "Detalhes" label beside the figure
+    std::string nomeDetalhe; // the label's name; without one no label is shown
+};
+
+// A label that runs onClick when clicked: the "Detalhes" links beside the figures.
+class TLabelClicavel : public QLabel {
+    Q_OBJECT
+public:
+    TLabelClicavel(QWidget *parent, const std::string &name, const std::string &caption);
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
 };
 
 // The payment editors of one state's column.
@@ -52,6 +65,8 @@ public:
     std::string texto(int coluna, int linha) const;
     int lineCount() const { return static_cast<int>(linhas_.size()); }
 
+    // A "Detalhes" label of a column was clicked: the dataset is on that column's row.
+    std::function<void(const std::string &campo)> onDetalhes;
     // The first paint of each column (the obligation list is filled there).
     std::function<void(QComboBox &)> onPaintPanel;
     // Leaving a column's due date.

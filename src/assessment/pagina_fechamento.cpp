@@ -4,6 +4,7 @@
 #include "assessment/apuracao_detalhe.h"
 
 #include "assessment/apuracao_icms_ipi.h"
+#include "assessment/detalhes_lancamentos.h"
 #include "assessment/resumo_sql.h"
 
 #include "platform/db/datetime.h"
@@ -349,10 +350,13 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
             t->setMinimumWidth(130);
             t->setFixedHeight(AlturaLinha());
             livro->addWidget(t, linha, c.coluna);
-            if (l.detalhes) {
-                auto *d = new ui::Label(resultado, std::string("lblDetalhes") + c.campo + c.sufixo,
-                                        "Detalhes");
-                d->setStyleSheet("color: blue; text-decoration: underline");
+            const DetalheLancamento *dl =
+                l.detalhes ? DetalheDe(c.coluna == 1 ? PainelDetalhe::Icms : PainelDetalhe::Ipi,
+                                       c.campo)
+                           : nullptr;
+            if (dl) {
+                auto *d = new TLabelClicavel(resultado, dl->nome, "Detalhes");
+                d->onClick = [this, dl] { AbreLancamentos(*dl); };
                 livro->addWidget(d, linha, c.coluna + 1);
             }
         }
@@ -391,8 +395,20 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
         auto *lp = new QHBoxLayout(a.painel);
         lp->setContentsMargins(0, 0, 0, 0);
         lp->addWidget(legendas(a.painel));
-        a.grade = new TControlGrid(a.painel, a.nomeGrade, a.q, linhasDe(a.tipo),
+        std::vector<LinhaResumo> linhas = linhasDe(a.tipo);
+        const PainelDetalhe painel = &a.q == &Q_ResumoIcmsST ? PainelDetalhe::St
+                                     : &a.q == &Q_ResumoDIFAL ? PainelDetalhe::Difal
+                                                              : PainelDetalhe::Fcp;
+        for (LinhaResumo &l : linhas)
+            if (const DetalheLancamento *dl =
+                    l.detalhes && a.tipo != Coluna::Fundo ? DetalheDe(painel, l.campo) : nullptr)
+                l.nomeDetalhe = dl->nome;
+        a.grade = new TControlGrid(a.painel, a.nomeGrade, a.q, std::move(linhas),
                                    std::string(a.nomeGrade) + "_Coluna");
+        a.grade->onDetalhes = [this, painel](const std::string &campo) {
+            if (const DetalheLancamento *dl = DetalheDe(painel, campo))
+                AbreLancamentos(*dl);
+        };
         a.grade->nomeObrigacao = a.obrigacao;
         a.grade->nomeReceita = a.receita;
         a.grade->nomeVencimento = a.vencimento;

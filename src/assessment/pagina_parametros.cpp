@@ -132,44 +132,56 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaParametros() {
     g1100->addWidget(chkConsideracao1105_1110);
     direita->addWidget(r1100);
 
-    auto *e110 = new ui::GroupBox(pagina, "gbRegistrosE110", "Registros C197, E110 e E111");
+    auto *e110 =
+        new ui::GroupBox(pagina, "gbCreditoPresumido", "Crédito Presumido / Crédito Outorgado");
     auto *g110 = new QVBoxLayout(e110);
     CK_GeraRegistro_c197 =
-        check(e110, "CK_GeraRegistro_c197", "Gerar Registro C197", "GERA_REGISTRO_C197");
-    CK_SaidaCreditoRegistro_e110 = check(e110, "CK_SaidaCreditoRegistro_e110",
-                                         "Saídas: ajuste automático em \"Outros Créditos\" do E110",
-                                         "SAIDA_CREDITO_REGISTRO_E110");
+        check(e110, "CK_GeraRegistro_c197", "Gera Registro C197", "GERA_REGISTRO_C197");
+    g110->addWidget(CK_GeraRegistro_c197);
+    auto *saidas = new ui::GroupBox(e110, "gbSaidas", "Saídas");
+    auto *gs = new QVBoxLayout(saidas);
+    CK_SaidaCreditoRegistro_e110 = check(
+        saidas, "CK_SaidaCreditoRegistro_e110",
+        "Gera ajuste automático em Outros Créditos - Registro E110", "SAIDA_CREDITO_REGISTRO_E110");
     CK_SaidaRegistro_e111 =
-        check(e110, "CK_SaidaRegistro_e111", "Saídas: gerar Registro E111", "SAIDA_REGISTRO_E111");
+        check(saidas, "CK_SaidaRegistro_e111", "Gera Registro E111", "SAIDA_REGISTRO_E111");
+    gs->addWidget(CK_SaidaCreditoRegistro_e110);
+    gs->addWidget(CK_SaidaRegistro_e111);
+    g110->addWidget(saidas);
+    auto *devolucoes = new ui::GroupBox(e110, "gbDevolucoesSaida", "Devoluções de Saída");
+    auto *gd = new QVBoxLayout(devolucoes);
+    // Each box is named after the other's column, as the documents have them.
     CK_DevolucaoSaidaDebito_e110 =
-        check(e110, "CK_DevolucaoSaidaDebito_e110",
-              "Devoluções de Saída: ajuste automático em \"Outros Débitos\" do E110",
-              "DEVOLUCAO_SAIDA_DEBITO_E110");
-    CK_DevolucaoSaidaCredito_e110 =
-        check(e110, "CK_DevolucaoSaidaCredito_e110",
-              "Devoluções de Saída: ajuste automático em \"Estorno de Créditos\" do E110",
+        check(devolucoes, "CK_DevolucaoSaidaDebito_e110",
+              "Gera ajuste automático em Estorno de Créditos - Registro E110",
               "DEVOLUCAO_SAIDA_CREDITO_E110");
-    CK_DevolucaoSaida_e111 =
-        check(e110, "CK_DevolucaoSaida_e111", "Devoluções de Saída: gerar Registro E111",
-              "DEVOLUCAO_SAIDA_E111");
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             CK_GeraRegistro_c197, CK_SaidaCreditoRegistro_e110, CK_SaidaRegistro_e111,
-             CK_DevolucaoSaidaDebito_e110, CK_DevolucaoSaidaCredito_e110, CK_DevolucaoSaida_e111})
-        g110->addWidget(w);
+    CK_DevolucaoSaidaCredito_e110 = check(
+        devolucoes, "CK_DevolucaoSaidaCredito_e110",
+        "Gera ajuste automático em Outros Débitos - Registro E110", "DEVOLUCAO_SAIDA_DEBITO_E110");
+    gd->addWidget(CK_DevolucaoSaidaDebito_e110);
+    gd->addWidget(CK_DevolucaoSaidaCredito_e110);
     auto *linhaHistorico = new QHBoxLayout;
-    lblHistoricoDevolucaoSaida =
-        new ui::Label(e110, "lblHistoricoDevolucaoSaida", "Histórico Devoluções de Saída");
+    Label34 = new ui::Label(devolucoes, "Label34", "Histórico");
     DBEdt_HistoricoDevolucaoSaida =
-        edit(e110, "DBEdt_HistoricoDevolucaoSaida", "ID_HISTORICO_ICMS");
+        edit(devolucoes, "DBEdt_HistoricoDevolucaoSaida", "ID_HISTORICO_ICMS");
     DBEdt_HistoricoDevolucaoSaida->setFixedWidth(90);
-    SpB_HistoricoDevolucaoSaida = new ui::SpeedButton(e110, "SpB_HistoricoDevolucaoSaida", "...");
-    auto *descricao = new ui::DBText(e110, "lblDescricaoHistoricoDevolucao");
+    SpB_HistoricoDevolucaoSaida =
+        new ui::SpeedButton(devolucoes, "SpB_HistoricoDevolucaoSaida", "...");
+    auto *descricao = new ui::DBText(devolucoes, "DBText96");
     descricao->bind(ds, "DESCRICAO_HISTORICO_ICMS");
-    linhaHistorico->addWidget(lblHistoricoDevolucaoSaida);
+    linhaHistorico->addWidget(Label34);
     linhaHistorico->addWidget(DBEdt_HistoricoDevolucaoSaida);
     linhaHistorico->addWidget(SpB_HistoricoDevolucaoSaida);
     linhaHistorico->addWidget(descricao, 1);
-    g110->addLayout(linhaHistorico);
+    gd->addLayout(linhaHistorico);
+    CK_DevolucaoSaida_e111 =
+        check(devolucoes, "CK_DevolucaoSaida_e111", "Gera Registro E111", "DEVOLUCAO_SAIDA_E111");
+    gd->addWidget(CK_DevolucaoSaida_e111);
+    g110->addWidget(devolucoes);
+    CK_DevolucaoSaidaDebito_e110->onClick = [this] { CK_DevolucaoSaidaDebito_e110Click(); };
+    CK_DevolucaoSaidaCredito_e110->onClick = [this] { CK_DevolucaoSaidaCredito_e110Click(); };
+    SpB_HistoricoDevolucaoSaida->onClick = [this] { SpB_HistoricoDevolucaoSaidaClick(); };
+    DBEdt_HistoricoDevolucaoSaida->onExit = [this] { DBEdt_HistoricoDevolucaoSaidaExit(); };
     direita->addWidget(e110);
     direita->addStretch();
 }

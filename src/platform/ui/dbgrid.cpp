@@ -108,13 +108,24 @@ public:
             db::Query *ds = grid_.dataset();
             if (!ds)
                 return;
-            db::Field &field = ds->fieldByName(grid_.column(index.column()).fieldName());
-            if (ds->state() == db::DataSetState::Browse) {
-                if (ds->recNo() != index.row() + 1)
-                    ds->setRecNo(index.row() + 1);
-                ds->edit();
+            GridColumn &column = grid_.column(index.column());
+            db::Field &field = ds->fieldByName(column.fieldName());
+            if (ds->state() == db::DataSetState::Browse && ds->recNo() != index.row() + 1)
+                ds->setRecNo(index.row() + 1);
+            const std::string text = value.toString().toStdString();
+            if (column.onValidate) {
+                CellValidation check{text};
+                column.onValidate(check);
+                if (check.refuse)
+                    return;
+                if (check.stored) {
+                    done = true;
+                    return;
+                }
             }
-            storeTyped(field, value.toString().toStdString());
+            if (ds->state() == db::DataSetState::Browse)
+                ds->edit();
+            storeTyped(field, text);
             done = true;
         });
         return done;

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ class GridFooter;
 enum class SortOrder { None, Ascending, Descending };
 enum class SummaryKind { None, Sum, Count };
 enum class Alignment { Default, Left, Right, Center };
+
+// What a typed cell's validate event gets: the text typed, and what the handler decided. A
+// refused text is not stored and the cell goes back to the field's value; a handler that stored
+// the value itself (and perhaps posted or reopened the dataset) says so, and the grid writes
+// nothing more. Otherwise the grid stores the text as for any cell.
+struct CellValidation {
+    std::string text;
+    bool refuse = false;
+    bool stored = false;
+};
 
 // A column of a grid: the field it shows and how. Changing a setting repaints the grid.
 class GridColumn {
@@ -61,6 +72,8 @@ public:
     SummaryKind summaryKind() const { return summary_; }
     const std::string &summaryMask() const { return summaryMask_; }
     void setSummary(SummaryKind kind, std::string mask = {});
+    // Runs when the user ends typing in one of the column's cells, before anything is stored.
+    std::function<void(CellValidation &)> onValidate;
 
 private:
     friend class DBGrid;

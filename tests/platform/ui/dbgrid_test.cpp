@@ -121,6 +121,35 @@ TEST_F(GridTest, TheSelectedRowFollowsTheDatasetBothWays) {
     EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Saida");
 }
 
+TEST_F(GridTest, ACellsValidateEventRefusesStoresOrLetsTheGridStore) {
+    KitFixture::showActive(*form);
+    auto *model = grid->tableView()->model();
+    std::string visto;
+    grid->column(1).onValidate = [&](ui::CellValidation &v) {
+        visto = v.text;
+        v.refuse = v.text == "Recusa";
+        if (v.text == "Proprio") {
+            query->edit();
+            query->fieldByName("HISTORICO").setValue(db::Value("Gravado"));
+            query->post();
+            v.stored = true;
+        }
+    };
+    EXPECT_FALSE(model->setData(model->index(1, 1), "Recusa", Qt::EditRole));
+    EXPECT_EQ(visto, "Recusa");
+    EXPECT_EQ(query->recNo(), 2); // the handler sees the row being typed in
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Saida");
+
+    EXPECT_TRUE(model->setData(model->index(1, 1), "Proprio", Qt::EditRole));
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Gravado");
+
+    EXPECT_TRUE(model->setData(model->index(0, 1), "Aceito", Qt::EditRole));
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Aceito");
+}
+
 TEST_F(GridTest, AnEditableCellWritesIntoTheField) {
     KitFixture::showActive(*form);
     auto *model = grid->tableView()->model();
