@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,7 +102,19 @@ protected:
         f.showModeless();
         f.cxRadioGroup1->setItemIndex(finalidade);
         ui::guarded([&] { f.B_Imprime->click(); });
+        guardaArtefato();
         return f.ArquivoGerado();
+    }
+    // With ARTIFACT_DIR set, each written file is kept there under the test's name.
+    void guardaArtefato() const {
+        const char *dir = std::getenv("ARTIFACT_DIR");
+        if (!dir || !*dir || !existe())
+            return;
+        std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(nome.begin(), nome.end(), '/', '_');
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(caminho, std::filesystem::path(dir) / ("EFD_" + nome + ".txt"),
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     bool existe() const { return std::filesystem::exists(caminho); }
     std::string bytes() const {
