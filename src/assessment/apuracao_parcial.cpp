@@ -2,6 +2,7 @@
 
 #include "assessment/apuracao_detalhe.h"
 #include "assessment/apuracao_icms_ipi.h"
+#include "assessment/controle_estados.h"
 #include "assessment/passo_apuracao.h"
 #include "assessment/resumo_sql.h"
 
@@ -38,80 +39,79 @@ namespace {
 // The partial's book: its own entries only, the balance brought from the latest assessment
 // that started in the window before it (never its main one). The IPI tax to pay never goes
 // below zero.
-const char
-    *const kSqlQryResumoParcial = "SELECT T.*,\n"
-                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS > 0 THEN "
-                                  "T.TOTAL_DEBITO_IMPOSTO_ICMS - T.TOTAL_CREDITO_IMPOSTO_ICMS ELSE "
-                                  "0 END SALDO_DEVEDOR_ICMS,\n"
-                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_IPI > 0 THEN "
-                                  "T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI ELSE 0 "
-                                  "END SALDO_DEVEDOR_IPI,\n"
-                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS "
-                                  "> 0 THEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS ELSE 0 "
-                                  "END IMPOSTO_RECOLHER_ICMS,\n"
-                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_IPI - T.DEDUCAO_IPI > 0 "
-                                  "AND T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI > "
-                                  "0 THEN "
-                                  "T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI - "
-                                  "T.DEDUCAO_IPI ELSE 0 END "
-                                  "IMPOSTO_RECOLHER_IPI,\n"
-                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS "
-                                  "< 0 THEN 0 - (T.TOTAL_DEBITO_IMPOSTO_ICMS - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS) "
-                                  "ELSE 0 END SALDOCR_TRANS_SEGUINTE_ICMS,\n"
-                                  "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
-                                  "T.TOTAL_CREDITO_IMPOSTO_IPI < 0 THEN 0 - "
-                                  "(T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI) ELSE "
-                                  "0 END "
-                                  "SALDOCR_TRANS_SEGUINTE_IPI,\n"
-                                  "       0 DEVOLUCAO_ICMS,\n"
-                                  "       0 DEVOLUCAO_IPI\n"
-                                  "  FROM (SELECT S.*,\n"
-                                  "               S.SUBTOTAL_ICMS + S.SALDO_CREDOR_ICMS "
-                                  "TOTAL_CREDITO_IMPOSTO_ICMS,\n"
-                                  "               S.SUBTOTAL_IPI + S.SALDO_CREDOR_IPI "
-                                  "TOTAL_CREDITO_IMPOSTO_IPI\n"
-                                  "          FROM (SELECT B.*,\n"
-                                  "                       B.VALOR_IMPOSTO_ICMS_DEBITO + "
-                                  "B.OUTROS_DEBITOS_ICMS + "
-                                  "B.ESTORNOS_CREDITO_ICMS TOTAL_DEBITO_IMPOSTO_ICMS,\n"
-                                  "                       B.VALOR_IMPOSTO_IPI_DEBITO + "
-                                  "B.OUTROS_DEBITOS_IPI + "
-                                  "B.ESTORNOS_CREDITO_IPI TOTAL_DEBITO_IMPOSTO_IPI,\n"
-                                  "                       B.VALOR_IMPOSTO_ICMS_CREDITO + "
-                                  "B.OUTROS_CREDITO_ICMS + "
-                                  "B.ESTORNOS_DEBITO_ICMS SUBTOTAL_ICMS,\n"
-                                  "                       B.VALOR_IMPOSTO_IPI_CREDITO + "
-                                  "B.OUTROS_CREDITO_IPI + "
-                                  "B.ESTORNOS_DEBITO_IPI SUBTOTAL_IPI\n"
-                                  "                  FROM (SELECT\n"
-                                  "       " KORVA_NOTAS(
-                                      "VALOR_ICMS", "V_NOTA_SAIDA_ICMS",
-                                      "DATA_EMISSAO") " VALOR_IMPOSTO_ICMS_DEBITO,\n"
-                                                      "       " KORVA_NOTAS(
-                                                          "VLR_IPI_ITEM",
-                                                          "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO") " VA"
-                                                                                               "LOR"
-                                                                                               "_IM"
-                                                                                               "POS"
-                                                                                               "TO_"
-                                                                                               "IPI"
-                                                                                               "_DE"
-                                                                                               "BIT"
-                                                                                               "O,"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " " KORVA_NOTAS("VALOR_ICMS",
-                                                                                                               "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA") " VALOR_IMPOSTO_ICMS_CREDITO,\n"
-                                                                                                                                                            "       " KORVA_NOTAS(
-                                                                                                                                                                "VLR_IPI_ITEM", "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA") " VALOR_IMPOSTO_IPI_CREDITO,\n"
+const char *const kSqlQryResumoParcial =
+    "SELECT T.*,\n"
+    "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+    "T.TOTAL_CREDITO_IMPOSTO_ICMS > 0 THEN "
+    "T.TOTAL_DEBITO_IMPOSTO_ICMS - T.TOTAL_CREDITO_IMPOSTO_ICMS ELSE "
+    "0 END SALDO_DEVEDOR_ICMS,\n"
+    "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
+    "T.TOTAL_CREDITO_IMPOSTO_IPI > 0 THEN "
+    "T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI ELSE 0 "
+    "END SALDO_DEVEDOR_IPI,\n"
+    "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+    "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS "
+    "> 0 THEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+    "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS ELSE 0 "
+    "END IMPOSTO_RECOLHER_ICMS,\n"
+    "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
+    "T.TOTAL_CREDITO_IMPOSTO_IPI - T.DEDUCAO_IPI > 0 "
+    "AND T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI > "
+    "0 THEN "
+    "T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI - "
+    "T.DEDUCAO_IPI ELSE 0 END "
+    "IMPOSTO_RECOLHER_IPI,\n"
+    "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+    "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS "
+    "< 0 THEN 0 - (T.TOTAL_DEBITO_IMPOSTO_ICMS - "
+    "T.TOTAL_CREDITO_IMPOSTO_ICMS - T.DEDUCAO_ICMS) "
+    "ELSE 0 END SALDOCR_TRANS_SEGUINTE_ICMS,\n"
+    "       CASE WHEN T.TOTAL_DEBITO_IMPOSTO_IPI - "
+    "T.TOTAL_CREDITO_IMPOSTO_IPI < 0 THEN 0 - "
+    "(T.TOTAL_DEBITO_IMPOSTO_IPI - T.TOTAL_CREDITO_IMPOSTO_IPI) ELSE "
+    "0 END "
+    "SALDOCR_TRANS_SEGUINTE_IPI,\n"
+    "       0 DEVOLUCAO_ICMS,\n"
+    "       0 DEVOLUCAO_IPI\n"
+    "  FROM (SELECT S.*,\n"
+    "               S.SUBTOTAL_ICMS + S.SALDO_CREDOR_ICMS "
+    "TOTAL_CREDITO_IMPOSTO_ICMS,\n"
+    "               S.SUBTOTAL_IPI + S.SALDO_CREDOR_IPI "
+    "TOTAL_CREDITO_IMPOSTO_IPI\n"
+    "          FROM (SELECT B.*,\n"
+    "                       B.VALOR_IMPOSTO_ICMS_DEBITO + "
+    "B.OUTROS_DEBITOS_ICMS + "
+    "B.ESTORNOS_CREDITO_ICMS TOTAL_DEBITO_IMPOSTO_ICMS,\n"
+    "                       B.VALOR_IMPOSTO_IPI_DEBITO + "
+    "B.OUTROS_DEBITOS_IPI + "
+    "B.ESTORNOS_CREDITO_IPI TOTAL_DEBITO_IMPOSTO_IPI,\n"
+    "                       B.VALOR_IMPOSTO_ICMS_CREDITO + "
+    "B.OUTROS_CREDITO_ICMS + "
+    "B.ESTORNOS_DEBITO_ICMS SUBTOTAL_ICMS,\n"
+    "                       B.VALOR_IMPOSTO_IPI_CREDITO + "
+    "B.OUTROS_CREDITO_IPI + "
+    "B.ESTORNOS_DEBITO_IPI SUBTOTAL_IPI\n"
+    "                  FROM (SELECT\n"
+    "       " KORVA_NOTAS(
+        "VALOR_ICMS", "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO") " VALOR_IMPOSTO_ICMS_DEBITO,\n"
+                                                           "       " KORVA_NOTAS(
+                                                               "VLR_IPI_ITEM",
+                                                               "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO") " VA"
+                                                                                                    "LOR"
+                                                                                                    "_IM"
+                                                                                                    "POS"
+                                                                                                    "TO_"
+                                                                                                    "IPI"
+                                                                                                    "_DE"
+                                                                                                    "BIT"
+                                                                                                    "O,"
+                                                                                                    "\n"
+                                                                                                    "   "
+                                                                                                    "   "
+                                                                                                    " " KORVA_NOTAS("VALOR_ICMS",
+                                                                                                                    "V_NOTA_ENTRADA_ICMS",
+                                                                                                                    "DATA_SAIDA_ENTRADA") " VALOR_IMPOSTO_ICMS_CREDITO,\n"
+                                                                                                                                          "       " KORVA_NOTAS("VLR_IPI_ITEM", "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA") " VALOR_IMPOSTO_IPI_CREDITO,\n"
                                                                                                                                                                                                                              "       " KORVA_ICMS("H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND NVL(H.EXTRA_APURACAO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'F'") " OUTROS_DEBITOS_ICMS,\n"
                                                                                                                                                                                                                                                                                                                                                            "       " KORVA_ICMS(
                                                                                                                                                                                                                                                                                                                                                                "H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND H.EXTRA_APURACAO = 1 AND NVL(I.ORIGEM, 'M') <> 'I'") " DEBITOS_EXTRA_APURACAO,\n"
@@ -134,12 +134,12 @@ const char
                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 "A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND A.ID_APURACAO_ICMS <> :ID_APURACAO_PRINCIPAL AND " KORVA_JANELA(
                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     "A") " AND A.DATA_INICIAL = (SELECT MAX(X.DATA_INICIAL) FROM "
                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          "KORVA_FIS.APURACAO_ICMS X WHERE X.CODIGO_EMPRESA = :CODIGO_EMPRESA AND X.ID_APURACAO_ICMS "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         "<> :ID_APURACAO_PRINCIPAL AND " KORVA_JANELA(
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             "X") ") AND ROWNUM = 1), 0) SALDO_CREDOR_ICMS,\n"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       NVL((SELECT NVL(P.SALDO_CREDOR_TRANSPORTAR, 0) FROM KORVA_FIS.APURACAO_IPI P WHERE "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND " KORVA_JANELA("P") " AND ROWNUM = 1), 0) "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "SALDO_CREDOR_IPI\n"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "                          FROM DUAL) B) S) T";
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         "<> :ID_APURACAO_PRINCIPAL AND " KORVA_JANELA("X") ") AND ROWNUM = 1), 0) SALDO_CREDOR_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "       NVL((SELECT NVL(P.SALDO_CREDOR_TRANSPORTAR, 0) FROM KORVA_FIS.APURACAO_IPI P WHERE "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND " KORVA_JANELA(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                "P") " AND ROWNUM = 1), 0) "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     "SALDO_CREDOR_IPI\n"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     "                          FROM DUAL) B) S) T";
 
 #undef KORVA_JANELA
 #undef KORVA_IPI
@@ -341,13 +341,9 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
         for (const Celula &c : {Celula{l.icms, 1, "Icms"}, Celula{l.ipi, 3, "Ipi"}}) {
             if (!*c.campo)
                 continue;
-            auto *t = new ui::DBText(pnlResultado, std::string("txt") + c.campo + c.sufixo);
-            t->bind(&dsResumo, c.campo);
-            t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            t->setFrameShape(QFrame::StyledPanel);
-            t->setMinimumWidth(110);
-            t->setFixedHeight(20);
-            livro->addWidget(t, linha, c.coluna);
+            livro->addWidget(FiguraLivro(pnlResultado, std::string("txt") + c.campo + c.sufixo,
+                                         &dsResumo, c.campo, 110, 20),
+                             linha, c.coluna);
             if (l.detalhes) {
                 // Wired by the adjustment-entry lists.
                 auto *d = new ui::Label(pnlResultado, "lblDetalhes" + std::to_string(++detalhe_),

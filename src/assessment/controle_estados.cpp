@@ -3,6 +3,7 @@
 #include "platform/db/datetime.h"
 #include "platform/db/numtext.h"
 #include "ui/application.h"
+#include "ui/dbcontrols.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -89,6 +90,17 @@ int AlturaLinha() {
         return std::max(22, medida.minimumSizeHint().height());
     }();
     return altura;
+}
+
+ui::DBText *FiguraLivro(QWidget *parent, const std::string &name, db::DataSource *ds,
+                        const char *campo, int largura, int altura) {
+    auto *t = new ui::DBText(parent, name);
+    t->bind(ds, campo);
+    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t->setFrameShape(QFrame::StyledPanel);
+    t->setMinimumWidth(largura);
+    t->setFixedHeight(altura);
+    return t;
 }
 
 TControlGrid::TControlGrid(QWidget *parent, const std::string &name, db::Query &dataset,

@@ -13,11 +13,18 @@
 #include <vector>
 
 class QGridLayout;
+namespace ui {
+class DBText;
+}
 
 namespace apuracao {
 
 // The height of a summary line: that of a drop-down, which the obligation lines need whole.
 int AlturaLinha();
+
+// A figure of "Resultado da Apuração": the summary field, right-aligned in a framed box.
+ui::DBText *FiguraLivro(QWidget *parent, const std::string &name, db::DataSource *ds,
+                        const char *campo, int largura, int altura);
 
 // One line of a per-state summary: its caption and what each state's column shows there.
 struct LinhaResumo {

@@ -343,13 +343,9 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
         for (const Celula &c : {Celula{l.icms, 1, "Icms"}, Celula{l.ipi, 3, "Ipi"}}) {
             if (!*c.campo)
                 continue;
-            auto *t = new ui::DBText(resultado, std::string("txt") + c.campo + c.sufixo);
-            t->bind(&DS_QryResumo, c.campo);
-            t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            t->setFrameShape(QFrame::StyledPanel);
-            t->setMinimumWidth(130);
-            t->setFixedHeight(AlturaLinha());
-            livro->addWidget(t, linha, c.coluna);
+            livro->addWidget(FiguraLivro(resultado, std::string("txt") + c.campo + c.sufixo,
+                                         &DS_QryResumo, c.campo, 130, AlturaLinha()),
+                             linha, c.coluna);
             const DetalheLancamento *dl =
                 l.detalhes ? DetalheDe(c.coluna == 1 ? PainelDetalhe::Icms : PainelDetalhe::Ipi,
                                        c.campo)
