@@ -122,7 +122,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
     B_Visualiza->hide();
     B_Imprime->setCaption("&Gerar Arquivo");
     B_Imprime->setHint("Gerar arquivo");
-    B_Imprime->setFixedWidth(90);
+    B_Imprime->setFixedWidth(110);
     MontaOpcoes();
     MontaRelatorio();
 

@@ -2,13 +2,16 @@
 // reach. A form added to the module gets a line in kTelas.
 #include "assessment/fixture.h"
 
+#include "assessment/apuracao_cad_historico.h"
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
+#include "efd/exportacao_efd316.h"
 #include "framework/erro.h"
 #include "framework/filtro_global2.h"
 #include "framework/pesquisa_global5.h"
 #include "framework/relatorio_exportar.h"
 #include "framework/tf_preview.h"
+#include "platform/db/datetime.h"
 
 #include "ui/application.h"
 
@@ -19,6 +22,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -219,6 +223,18 @@ const Tela kTelas[] = {
     {"visualização",
      [](Telas &t,
         const std::function<void(QWidget &)> &olha) { t.mostra<framework::TF_Preview>(olha); }},
+    {"lançamentos de ajuste",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         t.mostra<apuracao::TF_ApuracaoICMSCadHistorico>(olha, nullptr, "ICMS",
+                                                         "Outros Débitos - ICMS", 1, t.marco, 0);
+     }},
+    {"escritor EFD",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         t.mostra<efd::TF_ExportacaoEFD316>(olha, nullptr, 1, static_cast<int>(t.marco), 1,
+                                            db::dates::encode(2024, 3, 1),
+                                            db::dates::encode(2024, 3, 31), "EFD-03.txt",
+                                            std::nullopt);
+     }},
     {"exportar relatório",
      [](Telas &t, const std::function<void(QWidget &)>
                       &olha) { t.mostra<framework::TF_RelatorioExportar>(olha); }},
@@ -234,6 +250,10 @@ TEST_F(Telas, EveryFormFitsALaptopScreenWithEveryControlInReach) {
         tela.abre(*this, [&](QWidget &form) {
             aberta = true;
             falhas = verificaTela(form);
+            // With ARTIFACT_DIR set, a picture of each form as it opened.
+            if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir)
+                form.grab().save(QString::fromStdString(std::string(dir) + "/tela_" +
+                                                        std::string(tela.nome) + ".png"));
         });
         EXPECT_TRUE(aberta);
         std::string todas;
