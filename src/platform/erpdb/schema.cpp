@@ -115,6 +115,8 @@ void build(db::Connection &c) {
     std::vector<detail::TableDef> tables = detail::coreTables();
     for (auto &t : detail::documentTables())
         tables.push_back(std::move(t));
+    for (auto &t : detail::efdBlocoCTables())
+        tables.push_back(std::move(t));
 
     // Views and triggers are rebuilt from scratch: they hold no data.
     for (const auto &tr : detail::documentTriggers()) {
@@ -138,6 +140,8 @@ void build(db::Connection &c) {
     for (const auto &sql : detail::documentTotalsRefresh())
         c.executeNative(sql);
     for (const auto &ix : detail::documentIndexes())
+        c.executeNative(ix);
+    for (const auto &ix : detail::efdBlocoCIndexes())
         c.executeNative(ix);
     for (const auto &s : kSequences)
         if (!sequenceExists(c, s.name))

@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -55,6 +55,11 @@ std::vector<std::string> documentTriggers();
 // Recomputes the totals the triggers keep on the notes (a file of an earlier build has none).
 std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
+// Block C of the EFD (tables_blococ.cpp): its tables, extra item and view columns, indexes.
+std::vector<TableDef> efdBlocoCTables();
+std::string efdBlocoCItemColumns();
+std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming);
+std::vector<std::string> efdBlocoCIndexes();
 
 void registerUtilityFunctions();
 void registerRightsFunctions();
