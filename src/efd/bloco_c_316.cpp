@@ -644,6 +644,33 @@ bool PrimeiroC195DaNota(Execucao &e) {
     return true;
 }
 
+// The carriers of C160 under key 13, before block 0 lists its participants: C100 walked
+// forward only, its C160 query opened again per document.
+void ParticipantesC160(Execucao &e) {
+    db::Query c100, c160;
+    c100.setSql(kSqlRegistroC100);
+    c100.setUniDirectional(true);
+    c100.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
+    c100.paramByName("codigo_empresa").setDataType(db::DataType::Float);
+    for (const char *p : {"data_inicial", "data_final"}) {
+        c100.paramByName(p).setValue(e.valor(p));
+        c100.paramByName(p).setDataType(db::DataType::Date);
+    }
+    c160.setSql(kSqlRegistroC160);
+    c160.setUniDirectional(true);
+    c100.open();
+    for (; !c100.eof(); c100.next()) {
+        c160.close();
+        c160.paramByName("ID_NOTA_FISCAL").setValue(c100.fieldByName("ID_NOTA_FISCAL").value());
+        c160.paramByName("ID_NOTA_FISCAL").setDataType(db::DataType::Float);
+        c160.open();
+        for (; !c160.eof(); c160.next())
+            ChaveParticipante(c160.fieldByName("CODIGO_PARTICIPANTE").value());
+    }
+    c160.close();
+    c100.close();
+}
+
 } // namespace
 
 Registro RegistroC100_316() {
@@ -710,6 +737,7 @@ Bloco BlocoC_316() {
     for (Registro &r : RegistrosC400aC895_316())
         c.corpo.push_back(std::move(r));
     c.fechamento = {"C990"};
+    c.noBloco0 = {{Encaixe::ParticipantesC160, Acao{"participantes de C160", ParticipantesC160}}};
     return c;
 }
 

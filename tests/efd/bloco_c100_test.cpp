@@ -308,3 +308,32 @@ TEST(Layout316BlocoC, DeclaresTheFieldCountsOfThePublishedLayout) {
         EXPECT_EQ(r->campos, c.campos) << c.registro;
     }
 }
+
+// The carrier reaches the participants before block 0 lists them; a company carrying its own
+// goods names none.
+TEST_F(BlocoCFixture, C160NamesTheCarrierAndPutsItUnderTheParticipantKey) {
+    const long cliente = participante("MS");
+    const long transportadora = participante("PR", "08765432000102");
+    const long propria = participante("MS", "11.222.333/0001-81");
+    erpdb::NoteData n = nota(cliente, 5, "01");
+    n.extra = {{"ID_ENTIDADE_TRANSPORTADORA", transportadora},
+               {"PLACA_VEICULO", "ABC1D23"},
+               {"UF_VEICULO", "PR"},
+               {"QUANTIDADE_VOLUMES", 11.5},
+               {"PESO_BRUTO", 1500.509},
+               {"PESO_LIQUIDO", 1480.0}};
+    saida(n, {item(100, 10)});
+    erpdb::NoteData p = nota(cliente, 6, "01");
+    p.extra = {{"ID_ENTIDADE_TRANSPORTADORA", propria}, {"QUANTIDADE_VOLUMES", 3.0}};
+    saida(p, {item(100, 10)});
+    erpdb::NoteData eletronica = nota(cliente, 7, "55");
+    eletronica.extra = {{"ID_ENTIDADE_TRANSPORTADORA", cliente}};
+    saida(eletronica, {item(100, 10)});
+
+    EXPECT_EQ(de(blocoC(), "C160"),
+              (std::vector<std::string>{
+                  "|C160|" + std::to_string(transportadora) + "|ABC1D23|12|1500,50|1480,00|PR|",
+                  "|C160|||3|0,00|0,00||"}));
+    EXPECT_EQ(chaves("CHAVE = 13"), 1);
+    EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = " + std::to_string(transportadora)), 1);
+}
