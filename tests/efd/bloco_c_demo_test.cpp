@@ -13,7 +13,9 @@ const std::map<std::string, int> kCamposBlocoC = {
     {"C001", 2},  {"C100", 29}, {"C101", 4},  {"C110", 3},  {"C113", 10}, {"C114", 6},
     {"C115", 10}, {"C116", 6},  {"C120", 6},  {"C130", 8},  {"C140", 7},  {"C141", 4},
     {"C160", 7},  {"C170", 38}, {"C172", 4},  {"C190", 12}, {"C191", 4},  {"C195", 3},
-    {"C197", 8},  {"C990", 2}};
+    {"C197", 8},  {"C400", 5},  {"C405", 7},  {"C410", 3},  {"C420", 5},  {"C460", 10},
+    {"C470", 11}, {"C490", 8},  {"C500", 40}, {"C510", 21}, {"C590", 11}, {"C800", 17},
+    {"C850", 8},  {"C855", 3},  {"C860", 6},  {"C890", 8},  {"C895", 3},  {"C990", 2}};
 
 } // namespace
 
@@ -45,6 +47,8 @@ TEST_F(BlocoCDemo, TheMarchFilesOfCompanies1And3HoldEveryRecordOfBlockCAtItsFiel
     std::set<std::string> vistos;
     for (int empresa : {1, 3})
         for (const std::string &l : marco(empresa)) {
+            if (std::getenv("MOSTRA"))
+                std::printf("%s\n", l.c_str());
             const std::string codigo = l.substr(1, 4);
             const long campos = std::count(l.begin(), l.end(), '|') - 1;
             ASSERT_TRUE(kCamposBlocoC.count(codigo)) << l;

@@ -208,13 +208,125 @@ void notasFiscais(Builder &b, db::Connection &c) {
                                                  {"NUMERO_DECLARACAO", "2403456789"}});
 }
 
+// An outgoing coupon without ICMS of its own (goods taxed before, CST "060"), with PIS and
+// COFINS; its ID_NOTA_FISCAL.
+long cupom(Builder &b, db::Connection &c, int empresa, const char *modelo, const char *serie,
+           long numero, db::DateTime emissao, double quantidade, const char *situacao = "N") {
+    NoteData n;
+    n.company = empresa;
+    n.model = modelo;
+    n.series = serie;
+    n.number = numero;
+    n.issued = emissao;
+    n.situation = situacao;
+    ItemData i = isento(1004, "Picanha bovina congelada", 5405, quantidade, 69.90, "060");
+    const double total = quantidade * 69.90;
+    i.extra = {{"CST_PIS", "01"},
+               {"VALOR_PIS", static_cast<double>(static_cast<long>(total * 0.65 + 0.5)) / 100},
+               {"CST_COFINS", "01"},
+               {"VALOR_COFINS", static_cast<double>(static_cast<long>(total * 3 + 0.5)) / 100}};
+    return nota(c, "KORVA_MAT.NOTA_SAIDA", b.addOutgoing(n, {i})).id;
+}
+
+// ECF receipts of company 1 with two Z reductions on the 27th; SAT coupons of company 1
+// (profile "A", one by one) and of company 3 (profile "B", per day).
+void cuponsEReducoes(Builder &b, db::Connection &c) {
+    const std::pair<const char *, const char *> totalizadores[] = {
+        {"F1", "Substituição tributária"}, {"I1", "Isento"}, {"Can-T", "Cancelamentos"}};
+    for (const auto &[codigo, descricao] : totalizadores)
+        b.insert("KORVA_FIS.TIPO_TOTALIZADOR_ECF",
+                 {{"CODIGO_TOTALIZADOR", codigo}, {"DESCRICAO", descricao}, {"TRIBUTADO", 0}});
+    b.insert("KORVA_FIS.TIPO_TOTALIZADOR_ECF", {{"CODIGO_TOTALIZADOR", "01T1700"},
+                                               {"DESCRICAO", "Tributado a 17%"},
+                                               {"NUMERO_TOTALIZADOR", "01"},
+                                               {"TRIBUTADO", 1}});
+    struct Reducao {
+        long id;
+        int dia, hora, crz;
+        long coo;
+        double bruta;
+    };
+    const Reducao reducoes[] = {{1, 27, 14, 101, 1850, 2795.98},
+                                {2, 27, 22, 102, 1900, 1397.99},
+                                {3, 28, 22, 103, 1950, 699.00}};
+    double grandeTotal = 1284500.00;
+    for (const Reducao &z : reducoes) {
+        grandeTotal += z.bruta;
+        b.insert("KORVA_FIS.REDUCAO_Z", {{"ID_REDUCAO_Z", z.id},
+                                         {"CODIGO_EMPRESA", 1},
+                                         {"SEQUENCIAL_PDV", 1},
+                                         {"DATA_EMISSAO", marco(z.dia, z.hora)},
+                                         {"NUMERO_CRO", 2},
+                                         {"NUMERO_CRZ", z.crz},
+                                         {"NUMERO_COO", z.coo},
+                                         {"GRANDE_TOTAL", grandeTotal},
+                                         {"VALOR_VENDA_BRUTA", z.bruta}});
+        b.insert("KORVA_FIS.REDUCAO_Z_ITEM", {{"ID_REDUCAO_Z_ITEM", z.id * 10 + 1},
+                                              {"ID_REDUCAO_Z", z.id},
+                                              {"CODIGO_TOTALIZADOR", "F1"},
+                                              {"VALOR", z.bruta}});
+    }
+    b.insert("KORVA_FIS.REDUCAO_Z_ITEM", {{"ID_REDUCAO_Z_ITEM", 12},
+                                          {"ID_REDUCAO_Z", 1},
+                                          {"CODIGO_TOTALIZADOR", "Can-T"},
+                                          {"VALOR", 69.90}});
+    // Receipts 1840 and 1849 before the first reduction of the 27th, 1870 before the second,
+    // 1930 on the 28th; 1845 was cancelled.
+    cupom(b, c, 1, "2D", "E01", 1840, marco(27, 9, 12), 20);
+    cupom(b, c, 1, "2D", "E01", 1845, marco(27, 10, 40), 1, "C");
+    cupom(b, c, 1, "2D", "E01", 1849, marco(27, 11, 5), 20);
+    cupom(b, c, 1, "2D", "E01", 1870, marco(27, 17, 30), 20);
+    cupom(b, c, 1, "2D", "E01", 1930, marco(28, 15, 0), 10);
+
+    // SAT coupons, each with the coupon row naming its equipment.
+    b.insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 4},
+                               {"CODIGO_EMPRESA", 3},
+                               {"CODIGO_PDV", "SAT02"},
+                               {"MODELO_EFD", "59"},
+                               {"NUMERO_CAIXA", "001"},
+                               {"SAT_NUMERO_SERIE_EQUIPAMENTO", "900007777"}});
+    struct Sat {
+        int empresa, pdv;
+        long numero;
+        int dia;
+        double quantidade;
+        const char *situacao;
+    };
+    const Sat sats[] = {{1, 3, 3201, 27, 3, "N"},  {1, 3, 3202, 27, 2, "C"},
+                        {3, 4, 501, 26, 4, "N"},   {3, 4, 502, 26, 1, "N"},
+                        {3, 4, 503, 27, 2, "N"}};
+    long idCupom = 10;
+    for (const Sat &s : sats) {
+        const db::DateTime emissao = marco(s.dia, 12);
+        const long id = cupom(b, c, s.empresa, "59", "1", s.numero, emissao, s.quantidade,
+                              s.situacao);
+        const std::string chave = "5" + std::string(s.empresa == 1 ? "0" : "2") + "2403" +
+                                  std::string(s.empresa == 1 ? "45123456000190" : "33987654000155") +
+                                  "59" + std::string(s.empresa == 1 ? "900004019" : "900007777") +
+                                  "00" + std::to_string(s.numero) + "1" +
+                                  std::string(s.numero < 1000 ? "0000000" : "000000");
+        atualiza(c, "UPDATE KORVA_MAT.NOTA_SAIDA SET CHAVE_ACESSO = '" + chave.substr(0, 44) +
+                        "' WHERE ID_NOTA_FISCAL = " + std::to_string(id));
+        b.insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", ++idCupom},
+                                     {"CODIGO_EMPRESA", s.empresa},
+                                     {"ID_NOTA_FISCAL", id},
+                                     {"DATA_EMISSAO", emissao},
+                                     {"STATUS", "A"},
+                                     {"SEQUENCIAL_PDV", s.pdv},
+                                     {"MODELO", "59"},
+                                     {"NUMERO", s.numero}});
+        if (s.situacao == std::string("N"))
+            observacao(b, 9100 + idCupom, id, "Produto sujeito a ST - ICMS recolhido anteriormente");
+    }
+}
+
 } // namespace
 
 void addBlocoCDemo(Builder &b, db::Connection &c) {
     // The equipment of company 1: an ECF with its notes' series, an NFC-e point and a SAT.
     b.insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 1},
                                {"CODIGO_EMPRESA", 1},
-                               {"CODIGO_PDV", "ECF01"},
+                               {"CODIGO_PDV", "E01"},
                                {"MODELO_ECF", "MP-4000 TH FI"},
                                {"NUMERO_SERIE", "BE091710100011239874"},
                                {"SERIE", "E01"},
@@ -235,6 +347,7 @@ void addBlocoCDemo(Builder &b, db::Connection &c) {
     atualiza(c, "UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A' WHERE CODIGO_EMPRESA IN (1, 2)");
     atualiza(c, "UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'B' WHERE CODIGO_EMPRESA = 3");
     notasFiscais(b, c);
+    cuponsEReducoes(b, c);
 }
 
 } // namespace erpdb

@@ -252,6 +252,7 @@ constexpr const char *kRegistroEfd =
     "CASE WHEN nota.MODELO IN ('01', '1B', '04', '55', '65') THEN 'C100' "
     "WHEN nota.MODELO IN ('02', '2D', '2E') THEN 'C400' "
     "WHEN nota.MODELO IN ('06', '28', '29', '66') THEN 'C500' "
+    "WHEN nota.MODELO = '59' THEN 'C800' "
     "WHEN nota.MODELO IN ('21', '22') THEN 'D500' "
     "WHEN nota.MODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') "
     "THEN 'D100' ELSE 'C100' END";
@@ -266,9 +267,9 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
         "nota.FORMA_EMISSAO, nota.EMISSAO_PROPRIA, nota.CHAVE_ACESSO, nota.TIPO_FRETE, "
         "nota.OBSERVACAO_LIVRO, " +
         std::string(kCodSit) + " AS COD_SIT, " + kRegistroEfd + " AS REGISTRO_EFD, ";
-    // Third-party notes of register C100 list their items (C170); the company's own
+    // Third-party notes of registers C100 and C500 list their items (C170, C510); the company's own
     // electronic notes do not.
-    s += std::string("CASE WHEN (") + kRegistroEfd + ") = 'C100' AND " +
+    s += std::string("CASE WHEN (") + kRegistroEfd + ") IN ('C100', 'C500') AND " +
          (incoming ? "IFNULL(nota.EMISSAO_PROPRIA, 0) = 0" : "nota.MODELO = '01'") + " AND NOT " +
          kVoidNote + " THEN 1 ELSE 0 END AS GERAREGISTROITEM, ";
     s +=
