@@ -154,7 +154,7 @@ const char *const kSqlRegistroC490 =
     "       TO_CHAR(N.DOCUMENTO) NUM_DOC,\n"                                                       \
     "       " EFD_C500_VALIDA(EFD_DATA("N.DATA_EMISSAO")) " DT_DOC,\n"                             \
     "       " EFD_C500_VALIDA(EFD_DATA(dtes)) " DT_E_S,\n"                                         \
-    "       " EFD_C500_VALIDA(EFD_T2("MAX(N.VALOR_TOTAL)")) " VL_DOC,\n"                           \
+    "       " EFD_C500_VALIDA(EFD_T2("MAX(N.VALOR_TOTAL_NOTA)")) " VL_DOC,\n"                           \
     "       " EFD_C500_VALIDA(EFD_T2("SUM(N.VALOR_DESCONTO)")) " VL_DESC,\n"                       \
     "       " EFD_C500_VALIDA(EFD_T2("SUM(N.TOTAL_ITEM)")) " VL_FORN,\n"                           \
     "       " EFD_C500_VALIDA("'0,00'") " VL_SERV_NT,\n"                                           \
@@ -186,7 +186,7 @@ const char *const kSqlRegistroC490 =
     " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n" \
     "          N.SERIE, N.SUBSERIE, N.DOCUMENTO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"          \
     "          N.CHAVE_ACESSO, CID.CODIGO_MUNICIPIO_IBGE\n"                                        \
-    "HAVING MAX(N.VALOR_TOTAL) > 0\n"
+    "HAVING MAX(N.VALOR_TOTAL_NOTA) > 0\n"
 
 // Energy, water and gas bills: incoming by the later of their entry and issue dates, outgoing
 // by issue (models "06", "28" and "29" only for a company of profile "A").
@@ -281,7 +281,7 @@ const char *const kSqlRegistroC800 =
     "       N.COD_SIT,\n"
     "       TO_CHAR(N.DOCUMENTO) NUM_CFE,\n"
     "       " EFD_C800_VALOR(EFD_DATA("N.DATA_EMISSAO")) " DT_DOC,\n"
-    "       " EFD_C800_VALOR(EFD_T2("MAX(N.VALOR_TOTAL)")) " VL_CFE,\n"
+    "       " EFD_C800_VALOR(EFD_T2("MAX(N.VALOR_TOTAL_NOTA)")) " VL_CFE,\n"
     "       " EFD_C800_VALOR(EFD_T2("SUM(N.VALOR_PIS)")) " VL_PIS,\n"
     "       " EFD_C800_VALOR(EFD_T2("SUM(N.VALOR_COFINS)")) " VL_COFINS,\n"
     "       REPLACE(REPLACE(REPLACE(N.CPF_CNPJ, '.', ''), '-', ''), '/', '') CNPJ_CPF,\n"

@@ -49,7 +49,7 @@ namespace {
     "       " EFD_C100_NAO_65(EFD_T2(cofins)) " VL_COFINS,\n"                                      \
     "       " EFD_C100_NAO_65("'0'") " VL_PIS_ST,\n"                                               \
     "       " EFD_C100_NAO_65("'0'") " VL_COFINS_ST,\n"                                            \
-    "       MAX(N.VALOR_TOTAL) VALOR_TOTAL,\n"                                                     \
+    "       MAX(N.VALOR_TOTAL_NOTA) VALOR_TOTAL,\n"                                                     \
     "       SUM(N.TOTAL_ITEM) TOTAL_ITEM,\n"                                                       \
     "       N.ID_NOTA_FISCAL,\n"                                                                   \
     "       N.ID_ENTIDADE,\n"                                                                      \
@@ -76,11 +76,11 @@ const char *const kSqlRegistroC100 =
         "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
         "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090' AND NVL(EMP.REGIME_ESPECIAL, 0) = 1 AND "
         "NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0 THEN 1 ELSE 0 END) = 1 THEN SUM(N.VALOR_CONTABIL) "
-        "ELSE MAX(N.VALOR_TOTAL) END",
+        "ELSE MAX(N.VALOR_TOTAL_NOTA) END",
         "SUM(ROUND(NVL(N.VALOR_PIS, 0), 2))", "SUM(ROUND(NVL(N.VALOR_COFINS, 0), 2))",
         "KORVA_FIN.TITULO_PAGAR") " UNION ALL\n" EFD_C100_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS",
                                                               "N.DATA_EMISSAO", "N.DATA_EMISSAO",
-                                                              "MAX(N.VALOR_TOTAL)",
+                                                              "MAX(N.VALOR_TOTAL_NOTA)",
                                                               "SUM(N.VALOR_PIS)",
                                                               "SUM(N.VALOR_COFINS)",
                                                               "KORVA_FIN.TITULO_RECEBER") ")\n"

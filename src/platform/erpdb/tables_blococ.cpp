@@ -25,13 +25,11 @@ std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming) {
                     amount("VALOR_FRETE") + amount("VALOR_SEGURO") +
                     amount("VALOR_FUNDERSUL") +
                     "item.ALIQUOTA_PIS, item.ALIQUOTA_COFINS, item.CODIGO_PRODUTO AS "
-                    "CODIGO_PRODUTO_ITEM, nota.VALOR_TOTAL, nota.OBSERVACOES, "
+                    "CODIGO_PRODUTO_ITEM, nota.VALOR_TOTAL AS VALOR_TOTAL_NOTA, nota.OBSERVACOES, "
                     "nota.ID_ENTIDADE AS COD_PART, ";
     // IND_EMIT: 0 the company's own document, 1 a third party's.
     s += incoming ? "CASE WHEN IFNULL(nota.EMISSAO_PROPRIA, 0) = 1 THEN 0 ELSE 1 END AS EMITENTE, "
                   : "0 AS EMITENTE, ";
-    s += "(SELECT emp.UF FROM \"KORVA_FIS.EMPRESA\" emp WHERE emp.CODIGO_EMPRESA = "
-         "nota.CODIGO_EMPRESA) AS UF_EMPRESA, ";
     return s;
 }
 
