@@ -261,6 +261,12 @@ TEST_F(BlocoE, EachEntryWritesItsInformationAndDocumentsUnderItsOwnLine) {
     EXPECT_EQ(std::vector<std::string>(e.begin() + 3, e.begin() + 3 + esperado.size()), esperado);
     EXPECT_EQ(linha("9900|E111"), "|9900|E111|3|");
     EXPECT_EQ(linha("9900|E113"), "|9900|E113|3|");
+    // Block 0 lists what E113 names: the issuers, the product and the material.
+    EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = 900"), 2);
+    EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = 901"), 1);
+    EXPECT_EQ(chaves("CHAVE = 10 AND CARACTER = '501'"), 1);
+    EXPECT_EQ(chaves("CHAVE = 6 AND NUMERO = 42 AND CARACTER = '42'"), 1);
+    EXPECT_EQ(chaves("CHAVE IN (6, 10) AND CARACTER IN ('41', 'M42')"), 0);
 }
 
 TEST_F(BlocoE, ABahiaCompanyWritesItsFundEntriesAsAdditionalInformation) {
