@@ -6,9 +6,6 @@ namespace efd {
 
 namespace {
 
-// An amount cut to two decimals and written with them ("1234,50").
-#define EFD_VALOR(x) "TO_CHAR(TRUNC(NVL(" x ", 0), 2), 'FM999999999999990D00')"
-
 // Adjustment entries of the outer assessment A with their histories H.
 #define EFD_LANCAMENTOS                                                                            \
     "FROM KORVA_FIS.APURACAO_ICMS_ITEM I JOIN KORVA_FIS.HISTORICO_ICMS H "                         \
