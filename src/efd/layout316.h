@@ -7,6 +7,8 @@
 namespace efd {
 
 Layout Layout316();
+// Layout 3.1.2 (code "017"), as its differences to 3.1.6.
+Layout Layout312();
 
 Bloco Bloco0_316();
 Bloco BlocoB_316();
