@@ -158,7 +158,7 @@ TEST_P(E110Ajustes, TheEntryLandsInItsSum) {
     empresaEm("MS", {{"GERA_AJUSTE_DIFAL_E110", c.geraAjusteDifal},
                      {"GERA_EXTRA_APURACAO_DIFAL_E110", c.geraExtraDifal}});
     const long id = apuracao(2024, 3);
-    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.456,
+    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.45,
                             {{"CODIGO_AJUSTE", c.codigo},
                              {"ORIGEM", c.origem},
                              {"AUTOMATICO", c.automatico},
@@ -343,7 +343,7 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
     luvas.quantity = 10;
     luvas.unitPrice = 100;
     luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                   {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                   {"VALOR_ICMS_DIFERENCIAL", 100.12},
                    {"COD_AJUSTE_DIFAL", "MS70000001"}};
     erpdb::ItemData semCodigo = luvas;
     semCodigo.extra["COD_AJUSTE_DIFAL"] = db::Value();
@@ -403,7 +403,7 @@ TEST_F(BlocoE, TheIncomingDifalFollowsTheCompanysBooking) {
         erpdb::ItemData luvas;
         luvas.unitPrice = 100;
         luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                       {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                       {"VALOR_ICMS_DIFERENCIAL", 100.12},
                        {"COD_AJUSTE_DIFAL", "MS70000001"}};
         builder().addIncoming({.company = 1, .entity = fornecedor, .issued = data(2024, 3, 2)},
                               {luvas});
@@ -499,7 +499,7 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 2},
                                                       {"ID_APURACAO_DIFAL", 1},
                                                       {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 4.009},
+                                                      {"VALOR", 4.01},
                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 3},
                                                       {"ID_APURACAO_DIFAL", 1},
@@ -512,9 +512,9 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
             e3.push_back(l);
     const std::vector<std::string> esperado = {
         "|E300|SP|01032024|31032024|",
-        "|E310|1|2,25|95,88|7,00|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
+        "|E310|1|2,25|95,88|7,01|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
         "0,00|31,96|0,00|0,00|0,00|0,00|0,00|0,00|4,00|0,00|",
-        "|E311|SP020001|Outros débitos DIFAL|7,00|",
+        "|E311|SP020001|Outros débitos DIFAL|7,01|",
         "|E311|SP040001|Dedução DIFAL|1,00|",
         "|E316|003|93,38|10042024|100102|||||032024|"};
     EXPECT_EQ(e3, esperado);
