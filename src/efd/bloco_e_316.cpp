@@ -6,9 +6,6 @@ namespace efd {
 
 namespace {
 
-// An amount cut to two decimals and written with them ("1234,50").
-#define EFD_VALOR(x) "TO_CHAR(TRUNC(NVL(" x ", 0), 2), 'FM999999999999990D00')"
-
 // Adjustment entries of the outer assessment A with their histories H.
 #define EFD_LANCAMENTOS                                                                            \
     "FROM KORVA_FIS.APURACAO_ICMS_ITEM I JOIN KORVA_FIS.HISTORICO_ICMS H "                         \
@@ -109,6 +106,22 @@ const char *const kSqlRegistroE110 =
     "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P') X";
 
+// The entries of the main assessment A that E111 lists, with their histories H and company E.
+#define EFD_CONDICAO_E111 \
+    "((NVL(I.ORIGEM, 'M') NOT IN ('F', 'U', 'I') " \
+    "AND ((NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO IN ('C', 'D', 'E')) " \
+    "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI', 'EC', 'RE', 'EP')) " \
+    "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0) " \
+    "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN ('DA', 'EG') " \
+    "AND ((H.TIPO = 'C' AND H.ESTORNO = 1 AND A.DEVOLUCAO_SAIDA_E111 = 1 " \
+    "AND A.DEVOLUCAO_SAIDA_CREDITO_E110 = 1) " \
+    "OR (H.TIPO = 'D' AND " EFD_NAO_ESTORNO "AND A.DEVOLUCAO_SAIDA_E111 = 1 " \
+    "AND NVL(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 0) " \
+    "OR (H.TIPO = 'C' AND " EFD_NAO_ESTORNO "AND A.SAIDA_REGISTRO_E111 = 1))) " \
+    "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG' AND H.TIPO = 'C' AND H.ESTORNO = 1))) " \
+    "OR (I.ORIGEM = 'F' AND NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO = 'D' AND " EFD_NAO_ESTORNO \
+    "AND E.UF NOT IN " EFD_UF_E115 ")) "
+
 // One line per entry: two entries alike stay two lines. The entry's key leads its E112 and
 // E113 lines.
 const char *const kSqlRegistroE111 =
@@ -122,19 +135,7 @@ const char *const kSqlRegistroE111 =
     "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
     "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' AND H.EFD_GIA = 1 "
-    "AND ((NVL(I.ORIGEM, 'M') NOT IN ('F', 'U', 'I') "
-    "AND ((NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO IN ('C', 'D', 'E')) "
-    "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI', 'EC', 'RE', 'EP')) "
-    "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0) "
-    "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN ('DA', 'EG') "
-    "AND ((H.TIPO = 'C' AND H.ESTORNO = 1 AND A.DEVOLUCAO_SAIDA_E111 = 1 "
-    "AND A.DEVOLUCAO_SAIDA_CREDITO_E110 = 1) "
-    "OR (H.TIPO = 'D' AND " EFD_NAO_ESTORNO "AND A.DEVOLUCAO_SAIDA_E111 = 1 "
-    "AND NVL(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 0) "
-    "OR (H.TIPO = 'C' AND " EFD_NAO_ESTORNO "AND A.SAIDA_REGISTRO_E111 = 1))) "
-    "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG' AND H.TIPO = 'C' AND H.ESTORNO = 1))) "
-    "OR (I.ORIGEM = 'F' AND NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO = 'D' AND " EFD_NAO_ESTORNO
-    "AND E.UF NOT IN " EFD_UF_E115 ")) "
+    "AND " EFD_CONDICAO_E111 " "
     "ORDER BY I.ID_APURACAO_ICMS_ITEM";
 
 const char *const kSqlRegistroE112 = R"(SELECT /*PRG# 8819*/ 'E112' REG,
@@ -175,6 +176,29 @@ const char *const kSqlRegistroE113 = R"(SELECT /*PRG# 8819*/ 'E113' REG,
    AND NVL(I.ORIGEM, 'M') <> 'U'
    AND H.EFD_GIA = 1
  ORDER BY D.ID_HISTORICO_ICMS_DOC, DI.ID_DOC_ITEM)";
+
+// The issuers and materials of the documents that E113 writes, for block 0's participants and
+// items: the documents of an entry name parties and items that no document query of block 0
+// sees.
+const char *const kSqlParticipantesE113 =
+    "SELECT /*PRG# 8819*/ CASE WHEN M.CODIGO IN ('63', '65') THEN NULL "
+    "ELSE D.ID_ENTIDADE_EMITENTE END COD_PART, "
+    "CASE WHEN PR.CODIGO_PRODUTO IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL, "
+    "DI.CODIGO_MATERIAL, TO_CHAR(DI.CODIGO_MATERIAL) MATERIAL, "
+    "TO_CHAR(PR.CODIGO_PRODUTO) COD_ITEM "
+    "FROM KORVA_FIS.APURACAO_ICMS A "
+    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+    "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
+    "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
+    "JOIN KORVA_FIS.HISTORICO_ICMS_DOC D ON D.ID_APURACAO_ICMS_ITEM = I.ID_APURACAO_ICMS_ITEM "
+    "LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = D.MODELO "
+    "LEFT JOIN KORVA_FIS.HISTORICO_ICMS_DOC_ITENS DI "
+    "ON DI.ID_HISTORICO_ICMS_DOC = D.ID_HISTORICO_ICMS_DOC "
+    "LEFT JOIN (SELECT P.CODIGO_MATERIAL, MIN(P.CODIGO_PRODUTO) CODIGO_PRODUTO "
+    "FROM KORVA_VEN.PRODUTO P GROUP BY P.CODIGO_MATERIAL) PR "
+    "ON PR.CODIGO_MATERIAL = DI.CODIGO_MATERIAL "
+    "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' AND H.EFD_GIA = 1 "
+    "AND NVL(I.ORIGEM, 'M') <> 'U' AND " EFD_CONDICAO_E111;
 
 const char *const kSqlRegistroE115 =
     "SELECT /*PRG# 8819*/ 'E115' REG, "
@@ -516,7 +540,21 @@ Bloco BlocoE_316() {
         return e.registro0000().fieldByName("IND_ATIV").asString() == "0";
     };
 
+    PrePasso participantes;
+    participantes.nome = "E113_0150";
+    participantes.sql = kSqlParticipantesE113;
+    participantes.vinculos = {assessment()};
+    participantes.regras = {RegraParticipante("COD_PART"), [](db::Query &q, Execucao &) {
+                                if (!q.fieldByName("CODIGO_MATERIAL").isNull())
+                                    ChaveItem(q.fieldByName("TIPO_MATERIAL").value(),
+                                              q.fieldByName("CODIGO_MATERIAL").value(),
+                                              q.fieldByName("MATERIAL").value(),
+                                              q.fieldByName("COD_ITEM").value());
+                            }};
+    participantes.fecha = true;
+
     Bloco b;
+    b.noBloco0 = {{Encaixe::ParticipantesC160, participantes}};
     b.abertura = {"E001", kSqlRegistroE001};
     b.corpo = {e100, e200, e300, e500};
     b.fechamento = {"E990"};

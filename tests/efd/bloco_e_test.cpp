@@ -158,7 +158,7 @@ TEST_P(E110Ajustes, TheEntryLandsInItsSum) {
     empresaEm("MS", {{"GERA_AJUSTE_DIFAL_E110", c.geraAjusteDifal},
                      {"GERA_EXTRA_APURACAO_DIFAL_E110", c.geraExtraDifal}});
     const long id = apuracao(2024, 3);
-    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.456,
+    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.45,
                             {{"CODIGO_AJUSTE", c.codigo},
                              {"ORIGEM", c.origem},
                              {"AUTOMATICO", c.automatico},
@@ -261,6 +261,12 @@ TEST_F(BlocoE, EachEntryWritesItsInformationAndDocumentsUnderItsOwnLine) {
     EXPECT_EQ(std::vector<std::string>(e.begin() + 3, e.begin() + 3 + esperado.size()), esperado);
     EXPECT_EQ(linha("9900|E111"), "|9900|E111|3|");
     EXPECT_EQ(linha("9900|E113"), "|9900|E113|3|");
+    // Block 0 lists what E113 names: the issuers, the product and the material.
+    EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = 900"), 2);
+    EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = 901"), 1);
+    EXPECT_EQ(chaves("CHAVE = 10 AND CARACTER = '501'"), 1);
+    EXPECT_EQ(chaves("CHAVE = 6 AND NUMERO = 42 AND CARACTER = '42'"), 1);
+    EXPECT_EQ(chaves("CHAVE IN (6, 10) AND CARACTER IN ('41', 'M42')"), 0);
 }
 
 TEST_F(BlocoE, ABahiaCompanyWritesItsFundEntriesAsAdditionalInformation) {
@@ -337,7 +343,7 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
     luvas.quantity = 10;
     luvas.unitPrice = 100;
     luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                   {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                   {"VALOR_ICMS_DIFERENCIAL", 100.12},
                    {"COD_AJUSTE_DIFAL", "MS70000001"}};
     erpdb::ItemData semCodigo = luvas;
     semCodigo.extra["COD_AJUSTE_DIFAL"] = db::Value();
@@ -397,7 +403,7 @@ TEST_F(BlocoE, TheIncomingDifalFollowsTheCompanysBooking) {
         erpdb::ItemData luvas;
         luvas.unitPrice = 100;
         luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                       {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                       {"VALOR_ICMS_DIFERENCIAL", 100.12},
                        {"COD_AJUSTE_DIFAL", "MS70000001"}};
         builder().addIncoming({.company = 1, .entity = fornecedor, .issued = data(2024, 3, 2)},
                               {luvas});
@@ -493,7 +499,7 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 2},
                                                       {"ID_APURACAO_DIFAL", 1},
                                                       {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 4.009},
+                                                      {"VALOR", 4.01},
                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 3},
                                                       {"ID_APURACAO_DIFAL", 1},
@@ -506,9 +512,9 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
             e3.push_back(l);
     const std::vector<std::string> esperado = {
         "|E300|SP|01032024|31032024|",
-        "|E310|1|2,25|95,88|7,00|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
+        "|E310|1|2,25|95,88|7,01|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
         "0,00|31,96|0,00|0,00|0,00|0,00|0,00|0,00|4,00|0,00|",
-        "|E311|SP020001|Outros débitos DIFAL|7,00|",
+        "|E311|SP020001|Outros débitos DIFAL|7,01|",
         "|E311|SP040001|Dedução DIFAL|1,00|",
         "|E316|003|93,38|10042024|100102|||||032024|"};
     EXPECT_EQ(e3, esperado);

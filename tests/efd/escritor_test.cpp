@@ -11,8 +11,8 @@ const char *const kConcluido = "Processamento Concluído!";
 
 } // namespace
 
-// A month without documents: the frame's records, every block opened "without data" but 0 and
-// E (with its zero rows), and block 9 counting them.
+// A month without documents: the frame's records, every block opened "without data" but 0, E and
+// 1 (with their zero rows and indicators), and block 9 counting them.
 TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
     empresa();
     const long id = apuracao(2024, 2);
@@ -45,14 +45,16 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|H990|2|",
         "|K001|1|",
         "|K990|2|",
-        "|1001|1|",
-        "|1990|2|",
+        "|1001|0|",
+        "|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|",
+        "|1990|3|",
         "|9001|0|",
         "|9900|0000|1|",
         "|9900|0001|1|",
         "|9900|0100|1|",
         "|9900|0990|1|",
         "|9900|1001|1|",
+        "|9900|1010|1|",
         "|9900|1990|1|",
         "|9900|9001|1|",
         "|9900|B001|1|",
@@ -75,11 +77,11 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9900|H990|1|",
         "|9900|K001|1|",
         "|9900|K990|1|",
-        "|9900|9900|30|",
+        "|9900|9900|31|",
         "|9900|9990|1|",
         "|9900|9999|1|",
-        "|9990|33|",
-        "|9999|59|"};
+        "|9990|34|",
+        "|9999|61|"};
     std::vector<std::string> utf8;
     for (const std::string &l : linhas())
         utf8.push_back(common::Windows1252ParaUtf8(l));
@@ -89,7 +91,7 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
                            "fico"),
               std::string::npos);
     EXPECT_EQ(bytes().find("Frigor\xC3"), std::string::npos);
-    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|59|\r\n");
+    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|61|\r\n");
 }
 
 TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {

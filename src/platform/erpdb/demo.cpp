@@ -6,6 +6,7 @@
 
 #include "builders.h"
 #include "demo_blococ.h"
+#include "demo_efd_blocos_e1.h"
 #include "functions.h"
 #include "schema.h"
 
@@ -623,6 +624,8 @@ void buildDemoDatabase(db::Connection &conn) {
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
         addBlocoCDemo(b, conn);
+        addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
+                                     Materials::Costela, Materials::Alcatra});
     });
 }
 

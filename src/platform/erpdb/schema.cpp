@@ -112,15 +112,19 @@ db::DateTime now() {
 }
 
 void build(db::Connection &c) {
-    std::vector<detail::TableDef> tables = detail::coreTables();
-    for (auto &t : detail::documentTables())
-        tables.push_back(std::move(t));
-    for (auto &t : detail::declarationTables())
-        tables.push_back(std::move(t));
-    for (auto &t : detail::efdBlocosE1Tables()) // columns of tables declared above
-        tables.push_back(std::move(t));
-    for (auto &t : detail::efdBlocoCTables())
-        tables.push_back(std::move(t));
+    // Each area's tables, one per line; a later list may add columns to a table of an earlier one.
+    using Part = std::vector<detail::TableDef> (*)();
+    const Part parts[] = {
+        detail::coreTables,
+        detail::documentTables,
+        detail::declarationTables,
+        detail::efdBlocosE1Tables,
+        detail::efdBlocoCTables,
+    };
+    std::vector<detail::TableDef> tables;
+    for (Part part : parts)
+        for (auto &t : part())
+            tables.push_back(std::move(t));
 
     // Views and triggers are rebuilt from scratch: they hold no data.
     for (const auto &tr : detail::documentTriggers()) {
