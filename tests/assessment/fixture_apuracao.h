@@ -26,6 +26,9 @@ public:
                              : a.value.isDateTime() ? db::dates::formatDate(a.value.toDateTime())
                                                     : a.value.toString());
                 chamadas.push_back(chamada);
+                auto &valores = argumentos.emplace_back();
+                for (const db::CallArg &a : c.args())
+                    valores[a.name] = a.value;
                 if (antes.count(n))
                     antes[n]();
                 originais_[n](c);
@@ -48,6 +51,8 @@ public:
     }
 
     std::vector<std::string> chamadas;
+    // Every argument of each call, as the procedure received it.
+    std::vector<std::map<std::string, db::Value>> argumentos;
     std::map<std::string, std::function<void()>> antes, depois;
 
 private:
