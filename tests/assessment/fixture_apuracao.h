@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture.h"
+#include "outra_sessao.h"
 
 #include "db/routines.h"
 #include "db/sqlite/functions.h"
@@ -75,25 +76,18 @@ class ApuracaoFixture : public AssessmentFixture {
 protected:
     void TearDown() override {
         db::sqlite::setServerClockOffsetSeconds(0);
-        if (outra_)
-            db::Session::defaultSession().closeHandle(outra_);
+        outra_.reset();
         AssessmentFixture::TearDown();
     }
     db::Connection &outra() {
-        if (!outra_) {
-            outra_ = db::Session::defaultSession().openHandle(
-                {"SERVER NAME=" + arquivo, "USER NAME=TESTEMUNHA"});
-            erpdb::prepareConnection(db::Session::defaultSession().connection(outra_));
-        }
-        return db::Session::defaultSession().connection(outra_);
+        if (!outra_)
+            outra_ = std::make_unique<OutraSessao>(arquivo, erpdb::prepareConnection);
+        return outra_->conn();
     }
     // What another session reads: the first column of the first row, as text ("" for none).
     std::string visto(const std::string &sql) {
-        auto cur = outra().query(sql, {});
-        if (!cur->next())
-            return "";
-        const db::Value v = cur->value(0);
-        return v.isNull() ? "-" : v.toString();
+        outra();
+        return outra_->visto(sql);
     }
     // The workstation's date `dias` days from now.
     static std::string hojeMais(int dias) {
@@ -132,5 +126,5 @@ protected:
     }
 
 private:
-    db::Handle outra_ = 0;
+    std::unique_ptr<OutraSessao> outra_;
 };
