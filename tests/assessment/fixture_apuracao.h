@@ -1,7 +1,6 @@
 #pragma once
 
 #include "fixture.h"
-#include "outra_sessao.h"
 
 #include "db/routines.h"
 #include "db/sqlite/functions.h"
@@ -76,19 +75,11 @@ class ApuracaoFixture : public AssessmentFixture {
 protected:
     void TearDown() override {
         db::sqlite::setServerClockOffsetSeconds(0);
-        outra_.reset();
         AssessmentFixture::TearDown();
     }
-    db::Connection &outra() {
-        if (!outra_)
-            outra_ = std::make_unique<OutraSessao>(arquivo, erpdb::prepareConnection);
-        return outra_->conn();
-    }
+    db::Connection &outra() { return outraSessao().conn(); }
     // What another session reads: the first column of the first row, as text ("" for none).
-    std::string visto(const std::string &sql) {
-        outra();
-        return outra_->visto(sql);
-    }
+    std::string visto(const std::string &sql) { return outraSessao().visto(sql); }
     // The workstation's date `dias` days from now.
     static std::string hojeMais(int dias) {
         const std::time_t t = std::time(nullptr) + dias * 86400LL;
@@ -124,7 +115,4 @@ protected:
     template <class Botao> static void clica(Botao *b) {
         ui::guarded([b] { b->click(); });
     }
-
-private:
-    std::unique_ptr<OutraSessao> outra_;
 };

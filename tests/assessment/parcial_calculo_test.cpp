@@ -16,10 +16,9 @@ protected:
         ApuracaoFixture::SetUp();
         empresa(1);
         erpdb::Builder b = builder();
-        b.insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
-                 {{"ID_TABELA_OBRIGACAO_ICMS", 7},
-                  {"CODIGO_OBRIGACAO", "000"},
-                  {"DESCRICAO", "ICMS a recolher"}});
+        b.insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS", {{"ID_TABELA_OBRIGACAO_ICMS", 7},
+                                                     {"CODIGO_OBRIGACAO", "000"},
+                                                     {"DESCRICAO", "ICMS a recolher"}});
         erpdb::EntityData cliente;
         cliente.name = "Cliente SP";
         cliente.uf = "SP";
@@ -50,8 +49,9 @@ protected:
                        "WHERE ID_APURACAO_ICMS = " +
                            std::to_string(parcial),
                        {});
-        b.insert("KORVA_FIS.HISTORICO_IPI",
-                 {{"ID_HISTORICO_IPI", 1}, {"DESCRICAO", "Dedução"}, {"TIPO", "E"}, {"ESTORNO", 0}});
+        b.insert(
+            "KORVA_FIS.HISTORICO_IPI",
+            {{"ID_HISTORICO_IPI", 1}, {"DESCRICAO", "Dedução"}, {"TIPO", "E"}, {"ESTORNO", 0}});
     }
     // Opens the detail form on March and the partial form on the partial, runs `olha` while
     // it is shown, and closes both.
@@ -100,19 +100,18 @@ TEST_F(CalculoParcial, TheFundeinfraDueDateIsTheTypedDayElseTheWorkstationsDate)
     db::sqlite::setServerClockOffsetSeconds(40 * 86400);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        conn().execute(
-            std::string("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_DEBITO = NULL, "
-                        "DATA_VENCIMENTO_RECOLHER = ") +
-                (c.vencimento ? c.vencimento : "NULL") +
-                " WHERE ID_APURACAO_ICMS = " + std::to_string(parcial),
-            {});
+        conn().execute(std::string("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_DEBITO = NULL, "
+                                   "DATA_VENCIMENTO_RECOLHER = ") +
+                           (c.vencimento ? c.vencimento : "NULL") +
+                           " WHERE ID_APURACAO_ICMS = " + std::to_string(parcial),
+                       {});
         mensagens.clear();
         EspiaoProcedimentos espiao(kProcedimentosApuracao);
         abreParcial([&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial &f) { clica(f.btnApurar); });
-        ASSERT_EQ(espiao.nomesChamados(),
-                  (std::vector<std::string>{"APURAR_FEEF", "APURAR_FUNDEINFRA",
-                                            "GERAR_APURACAO_ICMS", "APURAR_ICMS_ST",
-                                            "APURAR_DIFAL"}));
+        ASSERT_EQ(
+            espiao.nomesChamados(),
+            (std::vector<std::string>{"APURAR_FEEF", "APURAR_FUNDEINFRA", "GERAR_APURACAO_ICMS",
+                                      "APURAR_ICMS_ST", "APURAR_DIFAL"}));
         // The month's steps run with the partial's id.
         for (int i : {0, 1, 2})
             EXPECT_EQ(espiao.argumentos[i]["P_ID_APURACAO_PARCIAL"].toInteger(), parcial);
