@@ -197,13 +197,14 @@ protected:
         }
         return chaves;
     }
+    // The payment data as another user reads it: the state panels' blocks commit.
     std::string pagamento(const CasoEstado &c, long chave) {
-        return scalar(std::string("SELECT NVL(TO_CHAR(ID_TABELA_OBRIGACAO_ICMS), '-') || ' ' || "
-                                  "NVL(CODIGO_RECEITA_EFD, '-') || ' ' || "
-                                  "NVL(TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY'), '-') "
-                                  "FROM ") +
-                      c.tabela + " WHERE " + c.chave + " = " + std::to_string(chave))
-            .toString();
+        return outraSessao().visto(
+            std::string("SELECT NVL(TO_CHAR(ID_TABELA_OBRIGACAO_ICMS), '-') || ' ' || "
+                        "NVL(CODIGO_RECEITA_EFD, '-') || ' ' || "
+                        "NVL(TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY'), '-') "
+                        "FROM ") +
+            c.tabela + " WHERE " + c.chave + " = " + std::to_string(chave));
     }
 };
 
