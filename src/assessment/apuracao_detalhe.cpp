@@ -88,6 +88,8 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI &lista)
       Q_ResumoFundeinfra(own<db::Query>("Q_ResumoFundeinfra")),
       upd_ResumoFundeinfra(own<db::UpdateSql>("upd_ResumoFundeinfra")),
       upd_ResumosEstado(own<db::UpdateSql>("upd_ResumosEstado")),
+      Upd_NotasSaida(own<db::UpdateSql>("Upd_NotasSaida")),
+      Upd_NotasEntrada(own<db::UpdateSql>("Upd_NotasEntrada")),
       Q_TabelaObrigacaoIcms(own<db::Query>("Q_TabelaObrigacaoIcms")),
       DS_NotaSaidaICMS(own<db::DataSource>("DS_NotaSaidaICMS", &Q_NotaSaidaICMS)),
       DS_CFOP_SAIDA(own<db::DataSource>("DS_CFOP_SAIDA", &Q_CFOP_SAIDA)),
@@ -576,6 +578,8 @@ void TF_ApuracaoIcmsIPIDetalhe::PageControl1Change() {
                 q->edit();
             }
         TabSheet4Show();
+    } else if (p == TabSheet2 || p == TabSheet3) {
+        RegrasEdicaoNotas();
     } else if (p == TabApuracaoParcial) {
         Q_ApuracaoParcial.close();
         Q_ApuracaoParcial.paramByName("id_apuracao_icms_principal")

@@ -95,6 +95,15 @@ public:
     ui::SpeedButton *SpeedButton6 = nullptr;
     ui::SpeedButton *SpeedButton7 = nullptr;
     ui::SpeedButton *SpeedButton8 = nullptr;
+    // The review grids' mark and batch buttons (revisao_notas.cpp).
+    ui::SpeedButton *b_SelecionarTodosEtqOV = nullptr;
+    ui::SpeedButton *b_DesmarcarTodosEtqOv = nullptr;
+    ui::SpeedButton *b_InverterSelecaoEtqOV = nullptr;
+    ui::SpeedButton *SpeedButton3 = nullptr;
+    ui::SpeedButton *SpeedButton4 = nullptr;
+    ui::SpeedButton *SpeedButton5 = nullptr;
+    ui::SpeedButton *SpdB_CreditoPresumido_Debito = nullptr;
+    ui::SpeedButton *SpdB_CreditoPresumido_Credito = nullptr;
     ui::SpeedButton *B_IncluiApuracaoParcial = nullptr;
     ui::SpeedButton *B_ModificaApuracaoParcial = nullptr;
     ui::SpeedButton *B_ExcluiApuracaoParcial = nullptr;
@@ -161,6 +170,8 @@ public:
     db::UpdateSql &upd_ResumoFundeinfra;
     db::UpdateSql &upd_ResumosEstado;
     db::UpdateSql Upd_ApuracaoParcial;
+    db::UpdateSql &Upd_NotasSaida;
+    db::UpdateSql &Upd_NotasEntrada;
     db::Query &Q_TabelaObrigacaoIcms;
     db::DataSource &DS_NotaSaidaICMS;
     db::DataSource &DS_CFOP_SAIDA;
@@ -240,6 +251,38 @@ public:
     // Writes a state row's payment data (the ST, DIFAL and FCP summaries' before-post).
     void GravaPagamentoEstado(db::Query &q, const char *tabela, const char *chave);
 
+    // The document review grids (revisao_notas.cpp). Acao: 0 mark, 1 unmark, 2 invert; Grid:
+    // "S" outgoing, "E" incoming.
+    void MarcaItensNotas(int Acao, const std::string &Grid);
+    void RegrasEdicaoNotas();
+    void HistoricoCredPresumidoButtonClick(const std::string &Grid);
+    void HistoricoCredPresumidoValidate(const std::string &Grid, ui::CellValidation &v);
+    void Q_NotaSaidaICMSAfterOpen();
+    void Q_NotaEntradaICMSAfterOpen();
+    void Q_NotaSaidaICMSAfterPost();
+    void Q_NotaEntradaICMSAfterPost();
+    void GravaCreditoPresumidoSaida(const std::string &codAjusteDoc,
+                                    const std::string &codAjusteApuracao, double historico,
+                                    double idItemNota);
+    void GravaCreditoPresumidoEntrada(const std::string &codAjusteDoc,
+                                      const std::string &codAjusteApuracao, double historico,
+                                      double idItemNota);
+    void GravaAjusteDesoneradoSaida(const std::string &codigo, double idItemNota);
+    void GravaAjusteDesoneradoEntrada(const std::string &codigo, double idItemNota);
+    void BuscaDadosAlterados(double p_idnota, std::string &vCodAjusteDoc,
+                             std::string &vCodAjusteApuracao, std::string &vCodAjusteDesoneracao,
+                             double &vHistorico, double &vAliquota, double &vValor, double &vBase);
+    // Rereads every shown marked row from the item table and unmarks it; `desoneracao` copies
+    // the relief code, otherwise the credit columns.
+    void AtualizaItensMarcados(const std::string &Grid, bool desoneracao);
+    // The presumed-credit batch (credito_presumido_lote.cpp).
+    int CarregaItensSelecionados(const std::string &Tipo);
+    void SpdB_CreditoPresumido_CreditoClick();
+    void SpdB_CreditoPresumido_DebitoClick();
+    bool AtualizaCreditoPresumidoManual() const { return vAtualizaCreditoPresumidoManual; }
+    ui::DBGrid &GridNotas(const std::string &Grid) const;
+    db::Query &QueryNotas(const std::string &Grid) const;
+
     // Computation of the period (apuracao_calculo.cpp). The partial form calls the FEEF,
     // FUNDEINFRA and ICMS steps with its own id as the partial one; they stamp this record.
     void btnApurarClick();
@@ -298,6 +341,10 @@ private:
     void MontaCabecalho(QWidget &pai);
     void MontaPaginaParametros();
     void MontaPaginasDocumentos();
+    void MontaColunasNotas(ui::DBGrid &g, bool entrada);
+    void LigaRevisaoNotas();
+    void AposGravarNota(const std::string &Grid);
+    void ExecutaLoteCreditoPresumido(const std::string &Tipo);
     void MontaPaginaFechamento();
     void MontaPaginaEfd(ui::TabSheet &p);
     void MontaPaginasDeclaracoes(ui::TabSheet &p, const std::string &caption);

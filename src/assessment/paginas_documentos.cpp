@@ -1,6 +1,8 @@
-// The "Débitos", "Créditos" and "Apuração Parcial" pages of the detail form: the period's
-// documents with their summaries by CFOP and by state, and the month's partial assessments.
+// The "Débitos" and "Créditos" pages of the detail form: the period's documents item by item in
+// banded grids, and their summaries by CFOP and by state.
 #include "assessment/apuracao_detalhe.h"
+
+#include "assessment/notas_sql.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -9,80 +11,180 @@ namespace apuracao {
 
 namespace {
 
-// Every company code of the assessed company's CNPJ.
-#define KORVA_EMPRESAS_CNPJ(param)                                                                 \
-    "(SELECT E2.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E2 JOIN KORVA_FIS.EMPRESA E1 "               \
-    "ON TRIM(E2.CGC) = TRIM(E1.CGC) WHERE E1.CODIGO_EMPRESA = :" param ")"
+const char *const kMascaraValor = " ,0.00;- ,0.00";
+const char *const kMascaraValor2 = ",0.00;-,0.00";
+const char *const kMascaraAliquota = " ,0.00%;- ,0.00%";
+const char *const kMascaraAliquota4 = " ,0.0000%;- ,0.0000%";
 
-const char *const kSqlQ_NotaSaidaICMS =
-    "SELECT N.CODIGO_EMPRESA, N.MODELO, N.SERIE, N.DOCUMENTO, N.DATA_EMISSAO, N.RAZAO_SOCIAL,\n"
-    "       N.UF, N.CFOP, N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS BASE_ICMS, N.VALOR_ICMS, "
-    "N.VALOR_ICMS_ST,\n"
-    "       N.VLR_IPI_ITEM\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ(
-        "CodigoEmpresa") "\n"
-                         "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :DataInicial AND :DataFinal\n"
-                         "/* Clausula ORDER BY */\n"
-                         " ORDER BY N.DATA_EMISSAO, N.DOCUMENTO";
+enum class Tipo { Texto, Valor, Valor2, Aliquota, Aliquota4 };
 
-const char *const kSqlQ_NotaEntradaICMS =
-    "SELECT N.CODIGO_EMPRESA, N.MODELO, N.SERIE, N.DOCUMENTO, N.DATA_SAIDA_ENTRADA,\n"
-    "       N.RAZAO_SOCIAL, N.UF, N.CFOP, N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS BASE_ICMS, "
-    "N.VALOR_ICMS,\n"
-    "       N.VALOR_ICMS_ST, N.VLR_IPI_ITEM\n"
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ(
-        "CodigoEmpresa") "\n"
-                         "   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal\n"
-                         "/* Clausula ORDER BY */\n"
-                         " ORDER BY N.DATA_SAIDA_ENTRADA, N.DOCUMENTO";
+struct Coluna {
+    const char *campo, *titulo;
+    int largura;
+    Tipo tipo = Tipo::Texto;
+};
 
-#define KORVA_RESUMO(chave, visao, data)                                                           \
-    "SELECT N." chave                                                                              \
-    ", SUM(N.VALOR_CONTABIL) VALOR_CONTABIL, SUM(N.BASE_CALCULO_ICMS) BASE_ICMS,\n"                \
-    "       SUM(N.VALOR_ICMS) VALOR_ICMS, SUM(N.VALOR_ICMS_ST) VALOR_ICMS_ST,\n"                   \
-    "       SUM(N.VLR_IPI_ITEM) VLR_IPI_ITEM\n"                                                    \
-    "  FROM KORVA_FIS." visao " N\n"                                                               \
-    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ(                                             \
-        "CODIGO_EMPRESA") "\n"                                                                     \
-                          "   AND TRUNC(N." data ") BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"       \
-                          " GROUP BY N." chave "\n"                                                \
-                          " ORDER BY N." chave
+struct Banda {
+    const char *titulo;
+    std::vector<Coluna> colunas;
+};
 
-const char *const kSqlQ_CFOP_SAIDA = KORVA_RESUMO("CFOP", "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO");
-const char *const kSqlQ_UF_SAIDA = KORVA_RESUMO("UF", "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO");
-const char *const kSqlQ_CFOP_ENTRADA =
-    KORVA_RESUMO("CFOP", "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA");
-const char *const kSqlQ_UF_ENTRADA =
-    KORVA_RESUMO("UF", "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA");
-
-#undef KORVA_RESUMO
-#undef KORVA_EMPRESAS_CNPJ
-
-const char *const kMascaraValor = ",0.00";
-const char *const kMascaraRodape = "#,0.00";
-
-// The amount columns every document grid shows, with footer sums.
-void colunasValores(ui::DBGrid &g) {
-    for (auto [campo, titulo] :
-         {std::pair{"VALOR_CONTABIL", "Valor Contábil"}, std::pair{"BASE_ICMS", "Base ICMS"},
-          std::pair{"VALOR_ICMS", "Valor ICMS"}, std::pair{"VALOR_ICMS_ST", "ICMS ST"},
-          std::pair{"VLR_IPI_ITEM", "Valor IPI"}}) {
-        ui::GridColumn &c = g.addColumn(campo, titulo, 100);
-        c.setDisplayMask(kMascaraValor);
-        c.setSummary(ui::SummaryKind::Sum, kMascaraRodape);
+void adiciona(ui::DBGrid &g, const std::vector<Banda> &bandas) {
+    for (const Banda &b : bandas) {
+        const int banda = g.addBand(b.titulo);
+        for (const Coluna &c : b.colunas) {
+            ui::GridColumn &col = g.addColumn(c.campo, c.titulo, c.largura);
+            col.setBand(banda);
+            col.setReadOnly(true);
+            switch (c.tipo) {
+            case Tipo::Valor:
+            case Tipo::Valor2: {
+                const char *m = c.tipo == Tipo::Valor ? kMascaraValor : kMascaraValor2;
+                col.setDisplayMask(m);
+                col.setSummary(ui::SummaryKind::Sum, m);
+                break;
+            }
+            case Tipo::Aliquota:
+                col.setDisplayMask(kMascaraAliquota);
+                break;
+            case Tipo::Aliquota4:
+                col.setDisplayMask(kMascaraAliquota4);
+                break;
+            case Tipo::Texto:
+                break;
+            }
+        }
     }
-    g.setFooterVisible(true);
-    g.setReadOnly(true);
 }
 
-ui::SpeedButton *botaoExportar(QWidget *pai, const char *nome) {
-    auto *b = new ui::SpeedButton(pai, nome, "Exportar", "Exportar");
+std::vector<Banda> bandasNotas(bool entrada) {
+    using T = Tipo;
+    std::vector<Banda> b;
+    b.push_back({"", {{"SELECIONADO", "", 26}, {"CONFERIDO_ICMS", "Conferido", 62}}});
+    Banda nota{entrada ? "Nota Fiscal de Entrada" : "Nota Fiscal de Saída",
+               {{"CODIGO_EMPRESA", "Empresa", 55},
+                {"MODELO", "Modelo", 48},
+                {"COD_SIT", "Cód. Sit.", 55},
+                {"REGISTRO_EFD", "Registro EFD", 80},
+                {"ESPECIE", "Espécie", 55},
+                {"SERIE", "Série", 40},
+                {"DOCUMENTO", "Documento", 75},
+                {"DATA_EMISSAO", "Emissão", 80}}};
+    if (entrada)
+        nota.colunas.push_back({"DATA_SAIDA_ENTRADA", "Entrada", 80});
+    nota.colunas.insert(nota.colunas.end(), {{"CATEGORIA", "Categoria", 65},
+                                             {"SITUACAO", "Situação", 60},
+                                             {"FORMA_EMISSAO", "Forma Emissão", 90}});
+    if (!entrada)
+        nota.colunas.push_back({"ECF", "ECF", 60});
+    b.push_back(nota);
+    b.push_back({"Participante",
+                 {{"CPF_CNPJ", "CPF/CNPJ", 115},
+                  {"RG_INSCRICAO", "Inscrição Estadual", 110},
+                  {"RAZAO_SOCIAL", "Razão Social", 260},
+                  {"CODIGO_MUNICIPIO", "Município", 70},
+                  {"UF", "UF", 32},
+                  {"TIPO_PESSOA", "Tipo Pessoa", 75},
+                  {"SUFRAMA", "SUFRAMA", 75},
+                  {"DATA_VALIDADE_SUFRAMA", "Validade SUFRAMA", 105},
+                  {"SIMPLES_NACIONAL", "Simples Nacional", 100},
+                  {"CONSUMIDOR_FINAL", "Consumidor Final", 100},
+                  {"DESCRICAO_CONSUMIDOR_FINAL", "Descrição Consumidor Final", 160}}});
+    if (entrada)
+        b.push_back({"Dados Bem",
+                     {{"CODIGO_BEM_INICIAL", "Código Bem", 75},
+                      {"ID_CATEGORIA_BEM", "Categoria", 65},
+                      {"CATEGORIA_BEM", "Descrição Categoria", 140}}});
+    b.push_back({"Item",
+                 {{"NCM", "NCM", 75},
+                  {"CODIGO_PRODUTO", "Produto", 60},
+                  {"DESCRICAO", "Descrição", 220},
+                  {"QUANTIDADE", "Quantidade", 80},
+                  {"UNIDADE_MEDIDA", "Unidade", 55},
+                  {"VALOR_UNITARIO", "Valor Unitário", 90},
+                  {"VALOR_DESCONTO", "Desconto", 85, T::Valor},
+                  {"TOTAL_ITEM", "Total Item", 95, T::Valor},
+                  {"VALOR_CONTABIL", "Valor Contábil", 95, T::Valor},
+                  {"CFOP", "CFOP", 45},
+                  {"DESPESAS_ACESSORIAS", "Despesas Acessórias", 95, T::Valor},
+                  {"CONTA_CONTABIL", "Conta Contábil", 110},
+                  {"ID_ITEM_NOTA", "Id. Item", 65}}});
+    b.push_back({"ICMS",
+                 {{"CST_ICMS", "CST", 40},
+                  {"BASE_CALCULO_ICMS", "Base Cálculo", 95, T::Valor},
+                  {"ALIQUOTA_ICMS", "Alíquota", 65, T::Aliquota},
+                  {"REDUCAO_BASE_ICMS", "Redução Base", 80, T::Aliquota},
+                  {"VALOR_ICMS", "Valor ICMS", 95, T::Valor},
+                  {"VALOR_ICMS_ISENTAS", "Isentas", 90, T::Valor2},
+                  {"VALOR_ICMS_OUTRAS", "Outras", 90, T::Valor2}}});
+    Banda deson{"Desoneração ICMS",
+                {{"BASE_DESONERACAO_ICMS", "Base Desoneração", 100, T::Valor},
+                 {"VALOR_DESONERACAO_ICMS", "Valor Desoneração", 100, T::Valor}}};
+    if (entrada)
+        deson.colunas.insert(deson.colunas.end(),
+                             {{"DESONERACAO_VALOR_ICMS", "Desoneração Valor ICMS", 110, T::Valor},
+                              {"ALIQ_DESONERACAO_ICMS", "Alíquota", 65, T::Aliquota}});
+    else
+        deson.colunas.push_back({"ALIQUOTA_DESONERACAO_ICMS", "Alíquota", 65, T::Aliquota});
+    deson.colunas.insert(deson.colunas.end(),
+                         {{"ALIQ_DESONERACAO_REDUCAO_ICMS", "Alíquota Redução", 95, T::Aliquota},
+                          {"MOTIVO_DESONERACAO_ICMS", "Motivo", 50},
+                          {"COD_AJUSTE_ICMS_DESONERADO", "Código Ajuste Doc. Fiscal", 140}});
+    b.push_back(deson);
+    if (entrada)
+        b.push_back({"Diferencial",
+                     {{"DIFERENCIAL_ALIQUOTA_ICMS", "Alíquota Diferencial", 110, T::Aliquota},
+                      {"VALOR_DIFAL", "Valor Diferencial", 100, T::Valor}}});
+    b.push_back({"IPI",
+                 {{"CST_IPI", "CST", 40},
+                  {"BASE_CALCULO_IPI", "Base Cálculo", 95, T::Valor},
+                  {"ALIQUOTA_IPI", "Alíquota", 65, T::Aliquota},
+                  {"VLR_IPI_ITEM", "Valor IPI", 90, T::Valor},
+                  {"VALOR_IPI_ISENTAS", "Isentas", 85, T::Valor2},
+                  {"VALOR_IPI_OUTRAS", "Outras", 85, T::Valor2}}});
+    b.push_back({"ST",
+                 {{"BASE_CALCULO_ICMS_ST", "Base Cálculo ST", 95, T::Valor2},
+                  {"ALIQUOTA_ICMS_ST", "Alíquota ST", 70, T::Aliquota},
+                  {"VALOR_ICMS_ST", "Valor ICMS ST", 95, T::Valor2}}});
+    if (!entrada)
+        b.push_back({"DIFAL",
+                     {{"BASE_CALCULO_ICMS_UF_DESTINO", "Base UF Destino", 100, T::Valor},
+                      {"ALIQUOTA_ICMS_INTER", "Alíq. Interestadual", 105, T::Aliquota},
+                      {"ALIQ_ICMS_INTERNA_UF_DESTINO", "Alíq. Interna Destino", 115, T::Aliquota},
+                      {"ALIQ_INT_REDUCAO_DEST_DIFAL", "Alíq. Redução Destino", 115, T::Aliquota},
+                      {"VR_ICMS_INTER_UF_REM_TOT", "ICMS UF Remetente", 110, T::Valor2},
+                      {"VLR_ICMS_INTER_UF_DESTINO_TOT", "ICMS UF Destino", 105, T::Valor2},
+                      {"VLR_COMBATE_POBREZA_TOT", "FCP", 90, T::Valor2}}});
+    Banda cred{"Crédito Presumido / Crédito Outorgado",
+               {{"BASE_CREDITO_PRESUMIDO", "Base Cálculo", 95, T::Valor},
+                {"ALIQUOTA_CREDITO_PRESUMIDO", "Alíquota", 80, T::Aliquota4},
+                {"VALOR_CREDITO_PRESUMIDO", "Valor", 90, T::Valor},
+                {"COD_AJUSTE_CREDITO_PRESUMIDO", "Código Ajuste Doc. Fiscal", 140},
+                {"COD_AJUSTE_PRESUMIDO_APURACAO", "Código Ajuste Apuração ICMS", 155},
+                {"ID_HISTORICO_CRED_PRESUMIDO", "Histórico", 75},
+                {"DESCRICAO_HIST_CRED_PRESUMIDO", "Descrição", 200}}};
+    if (!entrada)
+        cred.colunas.push_back(
+            {"VALOR_ESTORNO_DEBITO_INDEVIDO", "Estorno Débito Indevido", 130, T::Valor});
+    b.push_back(cred);
     return b;
 }
 
+ui::SpeedButton *botao(QWidget *pai, const char *nome, const char *texto, const char *dica) {
+    return new ui::SpeedButton(pai, nome, texto, dica);
+}
+
 } // namespace
+
+void TF_ApuracaoIcmsIPIDetalhe::MontaColunasNotas(ui::DBGrid &g, bool entrada) {
+    g.setView(ui::DBGrid::View::Banded);
+    adiciona(g, bandasNotas(entrada));
+    g.columnByField("SELECIONADO")->setCheckBox(db::Value(1), db::Value(0));
+    g.columnByField("SELECIONADO")->setReadOnly(false);
+    g.columnByField("CONFERIDO_ICMS")->setCheckBox(db::Value(1), db::Value(0));
+    g.setFooterVisible(true);
+    g.setFilterRowVisible(true);
+}
 
 void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
     Q_NotaSaidaICMS.setSql(kSqlQ_NotaSaidaICMS);
@@ -94,12 +196,16 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
 
     struct Direcao {
         ui::TabSheet *pagina;
-        const char *controle, *notas, *resumo, *captionNotas, *data, *captionData;
+        const char *controle, *notas, *resumo, *captionNotas;
+        bool entrada;
         ui::PageControl *&pc;
         db::DataSource *dsNotas, *dsCfop, *dsUf;
         ui::DBGrid *&gNotas, *&gUf, *&gCfop;
         ui::SpeedButton *&bNotas, *&bUf, *&bCfop;
-        const char *nomes[6]; // grids notes, state, CFOP; buttons notes, state, CFOP
+        ui::SpeedButton *&marca, *&desmarca, *&inverte, *&lote;
+        const char *nomes[10]; // grids notes, state, CFOP; buttons notes, state, CFOP,
+                               // mark, unmark, invert, batch
+        const char *dicaLote;
     };
     Direcao direcoes[] = {
         {TabSheet2,
@@ -107,8 +213,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
          "TabNotasSaidas",
          "TabResumoSaidas",
          "Notas Saídas",
-         "DATA_EMISSAO",
-         "Emissão",
+         false,
          pgDebitos,
          &DS_NotaSaidaICMS,
          &DS_CFOP_SAIDA,
@@ -119,14 +224,20 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
          btnExportaExcel,
          SpeedButton2,
          SpeedButton1,
-         {"cxGrid1", "cxGrid3", "cxGrid2", "btnExportaExcel", "SpeedButton2", "SpeedButton1"}},
+         b_SelecionarTodosEtqOV,
+         b_DesmarcarTodosEtqOv,
+         b_InverterSelecaoEtqOV,
+         SpdB_CreditoPresumido_Debito,
+         {"cxGrid1", "cxGrid3", "cxGrid2", "btnExportaExcel", "SpeedButton2", "SpeedButton1",
+          "b_SelecionarTodosEtqOV", "b_DesmarcarTodosEtqOv", "b_InverterSelecaoEtqOV",
+          "SpdB_CreditoPresumido_Debito"},
+         "Alterar valores das colunas do grupo Crédito Presumido / Crédito Outorgado"},
         {TabSheet3,
          "PageControlEntradas",
          "TabNotasEntradas",
          "TabResumoEntradas",
          "Notas Entradas",
-         "DATA_SAIDA_ENTRADA",
-         "Entrada",
+         true,
          PageControlEntradas,
          &DS_NotaEntradaICMS,
          &DS_CFOP_ENTRADA,
@@ -137,7 +248,13 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
          SpeedButton6,
          SpeedButton7,
          SpeedButton8,
-         {"cxGrid4", "cxGrid5", "cxGrid6", "SpeedButton6", "SpeedButton7", "SpeedButton8"}},
+         SpeedButton3,
+         SpeedButton4,
+         SpeedButton5,
+         SpdB_CreditoPresumido_Credito,
+         {"cxGrid4", "cxGrid5", "cxGrid6", "SpeedButton6", "SpeedButton7", "SpeedButton8",
+          "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpdB_CreditoPresumido_Credito"},
+         "Alterar Histórico e Código do Ajuste para o Crédito Presumido/Outorgado"},
     };
     for (Direcao &d : direcoes) {
         auto *l = new QVBoxLayout(d.pagina);
@@ -147,20 +264,19 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
         ui::TabSheet &resumo = d.pc->addPage(d.resumo, "Resumo");
 
         auto *ln = new QVBoxLayout(&notas);
-        d.bNotas = botaoExportar(&notas, d.nomes[3]);
-        ln->addWidget(d.bNotas, 0, Qt::AlignLeft);
+        auto *barra = new QHBoxLayout;
+        d.bNotas = botao(&notas, d.nomes[3], "Exportar", "Exportar");
+        d.marca = botao(&notas, d.nomes[6], "Marcar todas", "Marcar todas");
+        d.desmarca = botao(&notas, d.nomes[7], "Desmarcar todas", "Desmarcar todas");
+        d.inverte = botao(&notas, d.nomes[8], "Inverter", "Inverter");
+        d.lote = botao(&notas, d.nomes[9], "Crédito Presumido / Outorgado", d.dicaLote);
+        for (ui::SpeedButton *b : {d.bNotas, d.marca, d.desmarca, d.inverte, d.lote})
+            barra->addWidget(b);
+        barra->addStretch(1);
+        ln->addLayout(barra);
         d.gNotas = new ui::DBGrid(&notas, d.nomes[0]);
+        MontaColunasNotas(*d.gNotas, d.entrada);
         d.gNotas->setDataSource(d.dsNotas);
-        d.gNotas->addColumn("CODIGO_EMPRESA", "Empresa", 60);
-        d.gNotas->addColumn("MODELO", "Mod", 40);
-        d.gNotas->addColumn("SERIE", "Série", 40);
-        d.gNotas->addColumn("DOCUMENTO", "Documento", 80);
-        d.gNotas->addColumn(d.data, d.captionData, 85);
-        // Wide enough for a whole name of the participants' 60 characters.
-        d.gNotas->addColumn("RAZAO_SOCIAL", "Razão Social", 330);
-        d.gNotas->addColumn("UF", "UF", 35);
-        d.gNotas->addColumn("CFOP", "CFOP", 50);
-        colunasValores(*d.gNotas);
         ln->addWidget(d.gNotas, 1);
 
         auto *lr = new QHBoxLayout(&resumo);
@@ -168,11 +284,20 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
             auto *coluna = new QVBoxLayout;
             ui::SpeedButton *&b = i == 1 ? d.bUf : d.bCfop;
             ui::DBGrid *&g = i == 1 ? d.gUf : d.gCfop;
-            b = botaoExportar(&resumo, d.nomes[3 + i]);
+            b = botao(&resumo, d.nomes[3 + i], "Exportar", "Exportar");
             g = new ui::DBGrid(&resumo, d.nomes[i]);
             g->setDataSource(i == 1 ? d.dsUf : d.dsCfop);
-            g->addColumn(i == 1 ? "UF" : "CFOP", i == 1 ? "UF" : "CFOP", 50);
-            colunasValores(*g);
+            adiciona(*g, {{"",
+                           {{i == 1 ? "UF" : "CFOP", i == 1 ? "UF" : "CFOP", 50},
+                            {"VALOR_TOTAL", "Valor Contábil", 100, Tipo::Valor},
+                            {"BASE_CALC_ICMS", "Base Cálculo ICMS", 100, Tipo::Valor},
+                            {"VALOR_ICMS", "Valor ICMS", 95, Tipo::Valor},
+                            {"VALOR_ICMS_ISENTAS", "Isentas", 90, Tipo::Valor2},
+                            {"VALOR_ICMS_OUTRAS", "Outras", 90, Tipo::Valor2},
+                            {"VLR_IPI_ITEM", "Valor IPI", 90, Tipo::Valor},
+                            {"VALOR_ICMS_ST", "Valor ICMS ST", 95, Tipo::Valor2}}}});
+            g->setFooterVisible(true);
+            g->setReadOnly(true);
             coluna->addWidget(b, 0, Qt::AlignLeft);
             coluna->addWidget(g, 1);
             lr->addLayout(coluna);
@@ -182,6 +307,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
                         std::pair{SpeedButton1, cxGrid2}, std::pair{SpeedButton6, cxGrid4},
                         std::pair{SpeedButton7, cxGrid5}, std::pair{SpeedButton8, cxGrid6}})
         b->onClick = [this, g = g] { ExportaGrid(*g); };
+    LigaRevisaoNotas();
 
     MontaPaginaApuracaoParcial();
 }

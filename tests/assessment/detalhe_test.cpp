@@ -81,7 +81,7 @@ TEST_F(DetalheApuracao, TheClosingPageShowsTheBookOfThePeriodWithItsMask) {
         EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_IPIIpi"), "0,00");
         EXPECT_EQ(d.cxGrid1->rowCount(), 1);
         EXPECT_EQ(d.cxGrid1->footerText(d.cxGrid1->columnByField("VALOR_ICMS")->index()),
-                  "1.234,56");
+                  " 1.234,56");
     });
 }
 

@@ -9,10 +9,13 @@
 #include "db/numtext.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -53,9 +56,22 @@ public:
     QVariant data(const QModelIndex &index, int role) const override {
         if (!index.isValid())
             return {};
+        const GridColumn &column = grid_.column(index.column());
         switch (role) {
         case Qt::DisplayRole:
+            if (column.checkBox())
+                return {};
             return q(text(index.row(), index.column()));
+        case Qt::CheckStateRole: {
+            if (!column.checkBox())
+                return {};
+            const db::Value *v = value(index.row(), index.column());
+            return v && column.isChecked(*v) ? Qt::Checked : Qt::Unchecked;
+        }
+        case Qt::BackgroundRole:
+            if (column.background().isValid())
+                return QBrush(column.background());
+            return {};
         case Qt::EditRole: {
             const db::Value *v = value(index.row(), index.column());
             if (!v || v->isNull())
@@ -97,10 +113,20 @@ public:
         db::Field *field = ds && ds->active() ? ds->findField(c.fieldName()) : nullptr;
         if (c.readOnly() || !field || field->readOnly())
             return f;
+        if (c.checkBox())
+            return f | Qt::ItemIsUserCheckable;
         return f | Qt::ItemIsEditable;
     }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+        if (role == Qt::CheckStateRole && index.isValid()) {
+            bool done = false;
+            guarded([&] {
+                grid_.toggleCheck(index.row(), index.column());
+                done = true;
+            });
+            return done;
+        }
         if (role != Qt::EditRole || !index.isValid())
             return false;
         bool done = false;
@@ -110,8 +136,9 @@ public:
                 return;
             GridColumn &column = grid_.column(index.column());
             db::Field &field = ds->fieldByName(column.fieldName());
-            if (ds->state() == db::DataSetState::Browse && ds->recNo() != index.row() + 1)
-                ds->setRecNo(index.row() + 1);
+            const int record = recordIndex(index.row());
+            if (ds->state() == db::DataSetState::Browse && record >= 0 && ds->recNo() != record + 1)
+                ds->setRecNo(record + 1);
             const std::string text = value.toString().toStdString();
             if (column.onValidate) {
                 CellValidation check{text};
@@ -134,6 +161,7 @@ public:
     // Counts the rows again and maps the columns to fields.
     void reload() {
         beginResetModel();
+        computeShown();
         std::tie(rows_, insertRow_) = layout();
         mapColumns();
         endResetModel();
@@ -142,6 +170,9 @@ public:
     // The dataset changed its current row's values, or went into edit or insert: the rows stay,
     // an insert gets a row of its own at the current one.
     void refreshCurrent() {
+        db::Query *ds = grid_.dataset();
+        if (filtered_ && ds && readableRows(*ds) != readable_)
+            computeShown();
         const auto [rows, insertRow] = layout();
         if (rows == rows_ && insertRow != insertRow_) {
             if (insertRow_ >= 0) {
@@ -186,7 +217,25 @@ public:
             return -1;
         if (insertRow_ >= 0)
             return insertRow_;
-        return std::clamp(ds->recNo() - 1, 0, rows_ - 1);
+        if (!filtered_)
+            return std::clamp(ds->recNo() - 1, 0, rows_ - 1);
+        // A record the filter hides has no row.
+        const auto it = std::lower_bound(shown_.begin(), shown_.end(), ds->recNo() - 1);
+        return it != shown_.end() && *it == ds->recNo() - 1 ? static_cast<int>(it - shown_.begin())
+                                                            : -1;
+    }
+
+    bool filtered() const { return filtered_; }
+    int readable() const { return readable_; }
+
+    // The dataset row of a shown row (-1: the inserted row, or none).
+    int recordIndex(int row) const {
+        if (row < 0 || row >= rowCount() || row == insertRow_)
+            return -1;
+        const int at = insertRow_ >= 0 && row > insertRow_ ? row - 1 : row;
+        if (!filtered_)
+            return at;
+        return at < static_cast<int>(shown_.size()) ? shown_[static_cast<size_t>(at)] : -1;
     }
 
     const db::Value *value(int row, int column) const {
@@ -199,9 +248,17 @@ public:
             return nullptr;
         if (row == insertRow_)
             return ds->state() == db::DataSetState::Insert ? &ds->currentValueRef(f) : nullptr;
-        const int at = insertRow_ >= 0 && row > insertRow_ ? row - 1 : row;
+        return recordValue(recordIndex(row), column);
+    }
+
+    // A value of a dataset row, read in place.
+    const db::Value *recordValue(int at, int column) const {
+        db::Query *ds = grid_.dataset();
+        if (!ds || at < 0 || column < 0 || column >= static_cast<int>(fieldIndex_.size()))
+            return nullptr;
+        const int f = fieldIndex_[static_cast<size_t>(column)];
         // The view may ask between a change of the dataset and the notice of it.
-        if (at >= readableRows(*ds))
+        if (f < 0 || f >= ds->fieldCount() || at >= readableRows(*ds))
             return nullptr;
         return &ds->valueAt(at, f);
     }
@@ -214,8 +271,9 @@ public:
         return f >= 0 ? &ds->field(f) : nullptr;
     }
 
-    std::string text(int row, int column) const {
-        const db::Value *v = value(row, column);
+    std::string text(int row, int column) const { return textOf(value(row, column), column); }
+
+    std::string textOf(const db::Value *v, int column) const {
         if (!v || v->isNull())
             return {};
         db::Field *field = fieldOf(column);
@@ -277,16 +335,47 @@ private:
         db::Query *ds = grid_.dataset();
         if (!ds)
             return {0, -1};
-        const int rows = readableRows(*ds);
+        const int rows = filtered_ ? static_cast<int>(shown_.size()) : readableRows(*ds);
         if (ds->uniDirectional() || ds->state() != db::DataSetState::Insert)
             return {rows, -1};
+        if (filtered_)
+            return {rows, static_cast<int>(
+                              std::lower_bound(shown_.begin(), shown_.end(), ds->recNo() - 1) -
+                              shown_.begin())};
         return {rows, std::clamp(ds->recNo() - 1, 0, rows)};
+    }
+
+    // The dataset rows the columns' filters let through, in dataset order.
+    void computeShown() {
+        db::Query *ds = grid_.dataset();
+        shown_.clear();
+        filtered_ = false;
+        readable_ = ds ? readableRows(*ds) : 0;
+        if (!ds || !ds->active() || ds->uniDirectional())
+            return;
+        std::vector<std::pair<int, QString>> filters;
+        for (int c = 0; c < grid_.columnCount(); ++c)
+            if (!grid_.column(c).filterText().empty())
+                filters.emplace_back(c, q(grid_.column(c).filterText()));
+        if (filters.empty())
+            return;
+        filtered_ = true;
+        for (int r = 0; r < readable_; ++r) {
+            bool pass = true;
+            for (const auto &[c, f] : filters)
+                pass = pass && q(textOf(recordValue(r, c), c)).contains(f, Qt::CaseInsensitive);
+            if (pass)
+                shown_.push_back(r);
+        }
     }
 
     DBGrid &grid_;
     int rows_ = 0;
     int insertRow_ = -1;
     std::vector<int> fieldIndex_;
+    bool filtered_ = false;
+    int readable_ = 0;
+    std::vector<int> shown_;
 };
 
 namespace {
@@ -314,7 +403,24 @@ public:
     GridDelegate(DBGrid &grid) : QStyledItemDelegate(&grid), grid_(grid) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
-        const auto &items = grid_.column(index.column()).pickList();
+        GridColumn &column = grid_.column(index.column());
+        if (column.onButtonClick) {
+            auto *edit = new QLineEdit(parent); // owned by the view while editing
+            QPixmap dots(16, 16);
+            dots.fill(Qt::transparent);
+            QPainter p(&dots);
+            p.drawText(dots.rect(), Qt::AlignCenter, QStringLiteral("..."));
+            QAction *button = edit->addAction(QIcon(dots), QLineEdit::TrailingPosition);
+            button->setObjectName(QStringLiteral("CellButton"));
+            auto *self = const_cast<GridDelegate *>(this);
+            connect(button, &QAction::triggered, self, [self, edit, &column] {
+                // The handler sets the fields itself: the editor's text must not overwrite them.
+                emit self->closeEditor(edit, QAbstractItemDelegate::NoHint);
+                guarded([&] { column.clickButton(); });
+            });
+            return edit;
+        }
+        const auto &items = column.pickList();
         if (items.empty())
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent); // owned by the view while editing
@@ -405,6 +511,49 @@ protected:
     }
 };
 
+// One box per visible column; what the user types there filters the rows.
+class GridFilterRow : public GridStrip {
+public:
+    GridFilterRow(DBGrid &grid, QTableView &view) : GridStrip(grid, view) {
+        setFixedHeight(fontMetrics().height() + 10);
+    }
+    // Creates the boxes the columns need and lays them over their columns.
+    void place() {
+        while (static_cast<int>(boxes_.size()) < grid_.columnCount()) {
+            const int c = static_cast<int>(boxes_.size());
+            auto *box = new QLineEdit(this); // owned by the strip
+            box->setObjectName(QStringLiteral("Filtro%1").arg(c));
+            box->setPlaceholderText(QStringLiteral("Filtrar"));
+            connect(box, &QLineEdit::textEdited, this, [this, c](const QString &t) {
+                if (c < grid_.columnCount())
+                    guarded([&] { grid_.column(c).setFilterText(t.toStdString()); });
+            });
+            boxes_.push_back(box);
+        }
+        for (size_t c = 0; c < boxes_.size(); ++c) {
+            const int i = static_cast<int>(c);
+            // A box shows the part of its column in sight, when that leaves room to type.
+            const QRect r = i < grid_.columnCount() && grid_.column(i).visible()
+                                ? columnRect(i).adjusted(1, 1, -1, -1).intersected(rect())
+                                : QRect();
+            const bool on = r.width() >= boxes_[c]->minimumSizeHint().width();
+            boxes_[c]->setVisible(on);
+            if (on) {
+                if (boxes_[c]->text().toStdString() != grid_.column(i).filterText())
+                    boxes_[c]->setText(q(grid_.column(i).filterText()));
+                boxes_[c]->setGeometry(r);
+            }
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+    void showEvent(QShowEvent *) override { place(); }
+
+private:
+    std::vector<QLineEdit *> boxes_;
+};
+
 // GridColumn
 
 template <class T> void GridColumn::change(T &setting, T value) {
@@ -454,6 +603,35 @@ void GridColumn::setSortOrder(SortOrder order) {
     change(sort_, order);
 }
 
+void GridColumn::setCheckBox(db::Value checked, db::Value unchecked) {
+    checked_ = std::move(checked);
+    unchecked_ = std::move(unchecked);
+    change(checkBox_, true);
+}
+
+bool GridColumn::isChecked(const db::Value &v) const {
+    if (v.isNull() || checked_.isNull())
+        return false;
+    if (v.isNumber() && checked_.isNumber())
+        return v.toFloat() == checked_.toFloat();
+    return v.toString() == checked_.toString();
+}
+
+void GridColumn::clickButton() {
+    if (onButtonClick)
+        onButtonClick();
+}
+
+void GridColumn::setBackground(QColor c) {
+    background_ = c;
+    grid_->tableView()->viewport()->update();
+}
+
+void GridColumn::setFilterText(std::string text) {
+    filterText_ = std::move(text);
+    grid_->refresh();
+}
+
 void GridColumn::setSummary(SummaryKind kind, std::string mask) {
     summary_ = kind;
     summaryMask_ = std::move(mask);
@@ -465,15 +643,19 @@ void GridColumn::setSummary(SummaryKind kind, std::string mask) {
 DBGrid::DBGrid(QWidget *parent, const std::string &name)
     : QWidget(parent), view_widget_(new GridTableView(this)),
       bandHeader_(new GridBandHeader(*this, *view_widget_)),
-      footer_(new GridFooter(*this, *view_widget_)), model_(std::make_unique<GridModel>(*this)) {
+      footer_(new GridFooter(*this, *view_widget_)),
+      filterRow_(new GridFilterRow(*this, *view_widget_)),
+      model_(std::make_unique<GridModel>(*this)) {
     setObjectName(q(name));
     auto *layout = new QVBoxLayout(this); // owned by the grid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bandHeader_);
+    layout->addWidget(filterRow_);
     layout->addWidget(view_widget_, 1);
     layout->addWidget(footer_);
     bandHeader_->hide();
+    filterRow_->hide();
     footer_->hide();
 
     view_widget_->setObjectName(q(name + "View"));
@@ -505,10 +687,12 @@ DBGrid::DBGrid(QWidget *parent, const std::string &name)
                     columns_[static_cast<size_t>(i)]->width_ = size;
                 bandHeader_->update();
                 footer_->update();
+                filterRow_->place();
             });
     connect(view_widget_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         bandHeader_->update();
         footer_->update();
+        filterRow_->place();
     });
     connect(view_widget_, &QTableView::doubleClicked, this, [this] { guarded(onDblClick); });
     connect(view_widget_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -585,6 +769,38 @@ void DBGrid::setBandCaption(int band, std::string caption) {
 void DBGrid::setFooterVisible(bool on) {
     footerVisible_ = on;
     footer_->setVisible(on);
+}
+
+bool DBGrid::filterRowVisible() const {
+    return !filterRow_->isHidden();
+}
+
+void DBGrid::setFilterRowVisible(bool on) {
+    filterRow_->setVisible(on);
+    filterRow_->place();
+}
+
+bool DBGrid::filtered() const {
+    return model_->filtered();
+}
+
+int DBGrid::recordIndex(int row) const {
+    return model_->recordIndex(row);
+}
+
+void DBGrid::toggleCheck(int row, int c) {
+    db::Query *ds = dataset();
+    if (!ds || !ds->active() || c < 0 || c >= columnCount() || !column(c).checkBox())
+        return;
+    const int record = recordIndex(row);
+    if (ds->state() == db::DataSetState::Browse && record >= 0 && ds->recNo() != record + 1)
+        ds->setRecNo(record + 1);
+    db::Field &field = ds->fieldByName(column(c).fieldName());
+    const bool checked = column(c).isChecked(field.value());
+    if (ds->state() == db::DataSetState::Browse)
+        ds->edit();
+    field.setValue(checked ? column(c).uncheckedValue() : column(c).checkedValue());
+    ds->post();
 }
 
 std::string DBGrid::footerText(int column) const {
@@ -686,9 +902,12 @@ void DBGrid::currentRowChanged(int row) {
         db::Query *ds = dataset();
         if (!ds || !ds->active() || row == model_->currentRow())
             return;
+        const int record = model_->recordIndex(row);
+        if (record < 0)
+            return;
         if (ds->state() != db::DataSetState::Browse)
             ds->post();
-        ds->setRecNo(row + 1);
+        ds->setRecNo(record + 1);
     });
     // A move the dataset refused puts the selection back on its row.
     if (model_->currentRow() != row)
@@ -714,7 +933,8 @@ void DBGrid::listen(db::DataEvent e, db::Field *) {
             followDataset();
             break;
         case db::DataEvent::RecordChanged:
-            if (ds->state() == db::DataSetState::Browse && ds->recordCount() != model_->rowCount())
+            if (ds->state() == db::DataSetState::Browse &&
+                ds->recordCount() != (model_->filtered() ? model_->readable() : model_->rowCount()))
                 refresh();
             else
                 model_->refreshCurrent();
@@ -736,6 +956,7 @@ void DBGrid::applyColumnWidths() {
         if (column(c).visible() && column(c).width() > 0)
             view_widget_->horizontalHeader()->resizeSection(c, column(c).width());
     }
+    filterRow_->place();
 }
 
 void DBGrid::followDataset() {

@@ -4,6 +4,7 @@
 
 #include "db/query.h"
 
+#include <QColor>
 #include <QTableView>
 #include <QWidget>
 
@@ -19,6 +20,7 @@ class GridModel;
 class GridStrip;
 class GridBandHeader;
 class GridFooter;
+class GridFilterRow;
 
 enum class SortOrder { None, Ascending, Descending };
 enum class SummaryKind { None, Sum, Count };
@@ -75,6 +77,27 @@ public:
     // Runs when the user ends typing in one of the column's cells, before anything is stored.
     std::function<void(CellValidation &)> onValidate;
 
+    // A check box: a click stores the other of the two values and posts the row at once.
+    bool checkBox() const { return checkBox_; }
+    void setCheckBox(db::Value checked, db::Value unchecked);
+    bool isChecked(const db::Value &v) const;
+    const db::Value &checkedValue() const { return checked_; }
+    const db::Value &uncheckedValue() const { return unchecked_; }
+
+    // A button at the right of the cell's editor; the editor closes without storing its text
+    // before the handler runs. clickButton() runs it as the button does.
+    std::function<void()> onButtonClick;
+    void clickButton();
+
+    // The cells' background (invalid: the grid's own).
+    const QColor &background() const { return background_; }
+    void setBackground(QColor c);
+
+    // The user's filter on this column: only rows whose cell text contains it (letter case
+    // aside) are shown.
+    const std::string &filterText() const { return filterText_; }
+    void setFilterText(std::string text);
+
 private:
     friend class DBGrid;
     // Stores a setting the grid must lay its columns out again for.
@@ -85,6 +108,10 @@ private:
     Alignment alignment_ = Alignment::Default;
     bool visible_ = true, readOnly_ = false;
     std::vector<std::string> pickList_;
+    bool checkBox_ = false;
+    db::Value checked_, unchecked_;
+    QColor background_;
+    std::string filterText_;
     int band_ = -1;
     SortOrder sort_ = SortOrder::None;
     SummaryKind summary_ = SummaryKind::None;
@@ -132,6 +159,17 @@ public:
     void setSelectedColumn(int column);
     void selectNextColumn();
 
+    // The filter boxes above the columns, where the user narrows the rows shown.
+    bool filterRowVisible() const;
+    void setFilterRowVisible(bool on);
+    // True while a column's filter hides rows.
+    bool filtered() const;
+    // The dataset row (0-based, as valueAt reads it) a shown row stands for; -1 for the row
+    // being inserted or a row out of range.
+    int recordIndex(int row) const;
+    // A click on a check-box cell (outside Qt: its exception reaches the caller).
+    void toggleCheck(int row, int column);
+
     // What the grid shows: rows of the dataset and the text of one cell.
     int rowCount() const;
     std::string cellText(int row, int column) const;
@@ -172,6 +210,7 @@ private:
     QTableView *view_widget_;
     GridBandHeader *bandHeader_;
     GridFooter *footer_;
+    GridFilterRow *filterRow_;
     std::unique_ptr<GridModel> model_;
 };
 

@@ -5,7 +5,9 @@
 #include "platform/ui/gridtexts.h"
 #include "platform/ui/keys.h"
 
+#include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -359,4 +361,86 @@ TEST_F(GridTest, AForwardOnlyDatasetIsRefusedWithoutBeingUsedUp) {
     forward.open(); // reopened under the grid: the refusal goes to the exception handler
     EXPECT_EQ(kit.errors.size(), 1u);
     EXPECT_EQ(plain.rowCount(), 0);
+}
+
+TEST_F(GridTest, ACheckBoxClickStoresTheOtherValueAndPostsAtOnce) {
+    native("ALTER TABLE \"KORVA_FIS.VALOR\" ADD MARCA NUMBER(1)");
+    native("UPDATE \"KORVA_FIS.VALOR\" SET MARCA = CASE ID WHEN 2 THEN 1 ELSE 0 END");
+    query->close();
+    query->setSql("SELECT ID, HISTORICO, VALOR, MARCA FROM KORVA_FIS.VALOR ORDER BY ID");
+    int posts = 0;
+    query->afterPost = [&](db::Query &) { ++posts; };
+    query->open();
+    ui::GridColumn &marca = grid->addColumn("MARCA", "", 20);
+    marca.setCheckBox(db::Value(1), db::Value(0));
+    KitFixture::showActive(*form);
+    auto *model = grid->tableView()->model();
+    const QModelIndex first = model->index(0, marca.index());
+    EXPECT_EQ(model->data(first, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->data(model->index(1, marca.index()), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(model->flags(first) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(first) & Qt::ItemIsEditable);
+
+    QTest::mouseClick(grid->tableView()->viewport(), Qt::LeftButton, {},
+                      cell(0, marca.index()).center());
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_EQ(query->recNo(), 1);
+    EXPECT_EQ(query->fieldByName("MARCA").asInteger(), 1);
+    grid->toggleCheck(1, marca.index());
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(query->fieldByName("MARCA").asInteger(), 0);
+}
+
+TEST_F(GridTest, TheUsersFilterNarrowsTheRowsTheirFootersAndTheSelection) {
+    grid->setFilterRowVisible(true);
+    KitFixture::showActive(*form);
+    auto *box = grid->findChild<QLineEdit *>("Filtro1");
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, "S");
+    EXPECT_TRUE(grid->filtered());
+    ASSERT_EQ(grid->rowCount(), 2); // "Saida" and "Ajuste" (letter case aside), not "Entrada"
+    EXPECT_EQ(grid->cellText(0, 1), "Saida");
+    EXPECT_EQ(grid->cellText(1, 1), "Ajuste");
+    EXPECT_EQ(grid->recordIndex(0), 1);
+    EXPECT_EQ(grid->recordIndex(1), 2);
+    EXPECT_EQ(grid->footerText(2), "- 34,50");
+    EXPECT_EQ(grid->footerText(0), "Total:2");
+
+    QTest::mouseClick(grid->tableView()->viewport(), Qt::LeftButton, {}, cell(1, 1).center());
+    EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Ajuste");
+    query->first(); // hidden by the filter: no row is current
+    EXPECT_FALSE(grid->tableView()->currentIndex().isValid());
+
+    grid->column(1).setFilterText("");
+    EXPECT_FALSE(grid->filtered());
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(box->text(), "");
+}
+
+TEST_F(GridTest, ACellButtonClosesTheEditorWithoutStoringItAndRunsItsHandler) {
+    int clicks = 0;
+    grid->column(1).onButtonClick = [&] {
+        ++clicks;
+        query->edit();
+        query->fieldByName("HISTORICO").setValue(db::Value("Escolhido"));
+    };
+    grid->column(1).setBackground(QColor(255, 255, 204));
+    KitFixture::showActive(*form);
+    auto *model = grid->tableView()->model();
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(255, 255, 204));
+    EXPECT_FALSE(model->data(model->index(0, 2), Qt::BackgroundRole).isValid());
+    grid->tableView()->setCurrentIndex(model->index(0, 1));
+    grid->tableView()->edit(model->index(0, 1));
+    auto *editor = grid->tableView()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Digitado");
+    auto *button = editor->findChild<QAction *>("CellButton");
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Escolhido");
 }

@@ -1,0 +1,198 @@
+#include "assessment/notas_sql.h"
+
+namespace apuracao {
+
+// Every company code of the assessed company's CNPJ.
+#define KORVA_EMPRESAS_CNPJ(param)                                                                 \
+    "(SELECT E2.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E2 JOIN KORVA_FIS.EMPRESA E1 "               \
+    "ON TRIM(E2.CGC) = TRIM(E1.CGC) WHERE E1.CODIGO_EMPRESA = :" param ")"
+
+// The columns both directions share: the document, the participant, the item and its taxes.
+#define KORVA_COLUNAS_NOTA                                                                         \
+    "       0 SELECIONADO,\n"                                                                      \
+    "       CASE WHEN NVL(N.CONFERIDO_ICMS, 0) = 0 THEN 0 ELSE 1 END CONFERIDO_ICMS,\n"            \
+    "       N.MODELO, N.CODIGO_EMPRESA, N.COD_SIT, N.REGISTRO_EFD, N.ESPECIE, N.SERIE,\n"          \
+    "       N.DOCUMENTO, N.DATA_EMISSAO, N.CATEGORIA, N.SITUACAO, N.FORMA_EMISSAO,\n"              \
+    "       N.CPF_CNPJ, N.RG_INSCRICAO, N.RAZAO_SOCIAL, N.CODIGO_MUNICIPIO, N.UF,\n"               \
+    "       N.TIPO_PESSOA, N.SUFRAMA, N.DATA_VALIDADE_SUFRAMA,\n"                                  \
+    "       CASE WHEN NVL(N.SIMPLES_NACIONAL, 0) = 1 THEN 'Sim' ELSE 'Não' END SIMPLES_NACIONAL,\n" \
+    "       N.CONSUMIDOR_FINAL, N.DESCRICAO_CONSUMIDOR_FINAL,\n"                                   \
+    "       N.NCM, N.CODIGO_PRODUTO, N.DESCRICAO, N.QUANTIDADE, N.UNIDADE_MEDIDA,\n"               \
+    "       N.VALOR_UNITARIO, N.VALOR_DESCONTO, N.TOTAL_ITEM, N.VALOR_CONTABIL, N.CFOP,\n"         \
+    "       N.DESPESAS_ACESSORIAS, N.ID_ITEM_NOTA,\n"                                              \
+    "       N.CST_ICMS, N.BASE_CALCULO_ICMS, N.ALIQUOTA_ICMS, N.REDUCAO_BASE_ICMS, N.VALOR_ICMS,\n" \
+    "       N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS,\n"                                          \
+    "       N.CST_IPI, N.BASE_CALCULO_IPI, N.ALIQUOTA_IPI, N.VLR_IPI_ITEM, N.VALOR_IPI_ISENTAS,\n" \
+    "       N.VALOR_IPI_OUTRAS,\n"                                                                 \
+    "       N.BASE_CALCULO_ICMS_ST, N.ALIQUOTA_ICMS_ST, N.VALOR_ICMS_ST,\n"                        \
+    "       NVL(N.BASE_CREDITO_PRESUMIDO, 0) BASE_CREDITO_PRESUMIDO,\n"                            \
+    "       NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) ALIQUOTA_CREDITO_PRESUMIDO,\n"                    \
+    "       NVL(N.VALOR_CREDITO_PRESUMIDO, 0) VALOR_CREDITO_PRESUMIDO,\n"                          \
+    "       N.COD_AJUSTE_CREDITO_PRESUMIDO, N.ID_HISTORICO_CRED_PRESUMIDO,\n"                      \
+    "       N.DESCRICAO_HIST_CRED_PRESUMIDO, N.COD_AJUSTE_PRESUMIDO_APURACAO,\n"                   \
+    "       N.ALIQ_DESONERACAO_REDUCAO_ICMS, N.MOTIVO_DESONERACAO_ICMS,\n"                         \
+    "       N.COD_AJUSTE_ICMS_DESONERADO, N.BASE_DESONERACAO_ICMS, N.VALOR_DESONERACAO_ICMS,\n"
+
+const char *const kSqlQ_NotaSaidaICMS =
+    "SELECT" KORVA_COLUNAS_NOTA
+    "       N.BASE_CALCULO_ICMS_UF_DESTINO, N.ALIQUOTA_ICMS_INTER,\n"
+    "       N.ALIQ_ICMS_INTERNA_UF_DESTINO, N.ALIQ_INT_REDUCAO_DEST_DIFAL,\n"
+    "       N.VR_ICMS_INTER_UF_REM_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, "
+    "N.VLR_COMBATE_POBREZA_TOT,\n"
+    "       N.ALIQUOTA_DESONERACAO_ICMS,\n"
+    "       NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0) GERA_ESTORNO_DEBITO_INDEVIDO,\n"
+    "       NVL(N.VALOR_ESTORNO_DEBITO_INDEVIDO, 0) VALOR_ESTORNO_DEBITO_INDEVIDO,\n"
+    "       SUM(NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0)) OVER () QTDE_ESTORNO_DEBITO_INDEVIDO,\n"
+    "       (SELECT MAX(C.CONTA) FROM KORVA_FIS.CONTA_CONTABIL C\n"
+    "         WHERE C.CLASSIFICACAO = N.COD_CTA_ITEM\n"
+    "           AND (C.CODIGO_EMPRESA = N.CODIGO_EMPRESA OR C.CODIGO_EMPRESA IN\n"
+    "                (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"
+    "                  WHERE F.CODIGO_EMPRESA_FILIAL = N.CODIGO_EMPRESA))) CONTA_CONTABIL,\n"
+    "       CASE WHEN N.SEQUENCIAL_PDV IS NOT NULL THEN\n"
+    "              (SELECT P.CODIGO_PDV FROM KORVA_FIN.PDV P\n"
+    "                WHERE P.SEQUENCIAL_PDV = N.SEQUENCIAL_PDV)\n"
+    "            WHEN N.MODELO = '2D' THEN\n"
+    "              (SELECT MAX(P.CODIGO_PDV) FROM KORVA_FIS.REDUCAO_Z Z\n"
+    "                 JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = Z.SEQUENCIAL_PDV\n"
+    "                WHERE Z.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
+    "                  AND TRUNC(Z.DATA_EMISSAO) = TRUNC(N.DATA_EMISSAO))\n"
+    "       END ECF\n"
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CodigoEmpresa") "\n"
+    "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :DataInicial AND :DataFinal\n"
+    "/* Clausula ORDER BY */\n"
+    " ORDER BY N.DATA_EMISSAO, N.DOCUMENTO, N.ID_ITEM_NOTA";
+
+const char *const kSqlQ_NotaEntradaICMS =
+    "SELECT" KORVA_COLUNAS_NOTA
+    "       N.DATA_SAIDA_ENTRADA, N.DIFERENCIAL_ALIQUOTA_ICMS, N.VALOR_DIFAL,\n"
+    "       (SELECT SUM(ROUND(D.VALOR, 2)) FROM\n"
+    "          (SELECT SUM(NVL(X.VALOR_DIFAL, 0)) VALOR FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS X\n"
+    "            WHERE X.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CodigoEmpresa") "\n"
+    "              AND TRUNC(X.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal\n"
+    "            GROUP BY X.ID_NOTA_FISCAL) D) TOTAL_VALOR_DIFAL,\n"
+    "       SUBSTR(KORVA_FIS.CONTA_CONTABIL_ITEM(N.SEQUENCIAL_NOTA, N.CODIGO_MATERIAL), 1, 100)"
+    " CONTA_CONTABIL,\n"
+    "       I.CODIGO_BEM_INICIAL, I.ID_CATEGORIA_BEM, C.CATEGORIA_BEM,\n"
+    "       N.DESONERACAO_VALOR_ICMS, N.ALIQ_DESONERACAO_ICMS,\n"
+    "       SUM(NVL(N.VALOR_DESONERACAO_ICMS, 0)) OVER () QTDE_VALOR_DESONERACAO_ICMS\n"
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
+    "  LEFT JOIN KORVA_MAT.ITEM_ENTRADA I ON I.ID_ITEM_NOTA = N.ID_ITEM_NOTA\n"
+    "  LEFT JOIN KORVA_FIS.CATEGORIA C ON C.ID_CATEGORIA_BEM = I.ID_CATEGORIA_BEM\n"
+    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CodigoEmpresa") "\n"
+    "   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal\n"
+    "/* Clausula ORDER BY */\n"
+    " ORDER BY N.DATA_SAIDA_ENTRADA, N.DOCUMENTO, N.ID_ITEM_NOTA";
+
+// Who reviewed an item and when are written only when its review mark changes, so posting a
+// row for another reason keeps the reviewer's stamp.
+const char *const kSqlUpd_Notas =
+    "UPDATE KORVA_NFE.ITEM_NOTA\n"
+    "   SET USUARIO_CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =\n"
+    "                                     :CONFERIDO_ICMS THEN USUARIO_CONFERIDO\n"
+    "                                WHEN :CONFERIDO_ICMS <> 0 THEN USER END,\n"
+    "       DATA_CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =\n"
+    "                                  :CONFERIDO_ICMS THEN DATA_CONFERIDO\n"
+    "                             WHEN :CONFERIDO_ICMS <> 0 THEN SYSDATE END,\n"
+    "       CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =\n"
+    "                             :CONFERIDO_ICMS THEN CONFERIDO ELSE :CONFERIDO_ICMS END\n"
+    " WHERE ID_ITEM_NOTA = :OLD_ID_ITEM_NOTA";
+
+#define KORVA_RESUMO(chave, visao, data, filtro)                                                   \
+    "SELECT N." chave ",\n"                                                                        \
+    "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_TOTAL,\n"                                          \
+    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALC_ICMS,\n"                                    \
+    "       SUM(NVL(N.VALOR_ICMS, 0)) VALOR_ICMS,\n"                                               \
+    "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) VALOR_ICMS_ISENTAS,\n"                               \
+    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) VALOR_ICMS_OUTRAS,\n"                                 \
+    "       SUM(NVL(N.VLR_IPI_ITEM, 0)) VLR_IPI_ITEM,\n"                                           \
+    "       SUM(NVL(N.VALOR_ICMS_ST, 0)) VALOR_ICMS_ST\n"                                          \
+    "  FROM KORVA_FIS." visao " N\n"                                                               \
+    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CODIGO_EMPRESA") "\n"                       \
+    "   AND TRUNC(N." data ") BETWEEN :DATA_INICIAL AND :DATA_FINAL\n" filtro                      \
+    " GROUP BY N." chave "\n"                                                                      \
+    " ORDER BY N." chave
+
+const char *const kSqlQ_CFOP_SAIDA =
+    KORVA_RESUMO("CFOP", "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO",
+                 "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n");
+const char *const kSqlQ_UF_SAIDA = KORVA_RESUMO("UF", "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "");
+const char *const kSqlQ_CFOP_ENTRADA =
+    KORVA_RESUMO("CFOP", "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "");
+const char *const kSqlQ_UF_ENTRADA =
+    KORVA_RESUMO("UF", "V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "");
+
+#undef KORVA_RESUMO
+#undef KORVA_COLUNAS_NOTA
+#undef KORVA_EMPRESAS_CNPJ
+
+const char *const kSqlBuscaDadosAlterados =
+    "SELECT COD_AJUSTE_CREDITO_PRESUMIDO, COD_AJUSTE_PRESUMIDO_APURACAO,\n"
+    "       COD_AJUSTE_ICMS_DESONERADO, ID_HISTORICO_CRED_PRESUMIDO, ALIQUOTA_CREDITO_PRESUMIDO,\n"
+    "       VALOR_CREDITO_PRESUMIDO, BASE_CREDITO_PRESUMIDO\n"
+    "  FROM KORVA_NFE.ITEM_NOTA\n"
+    " WHERE ID_ITEM_NOTA = :ID_ITEM_NOTA";
+
+const char *const kSqlHistoricoIcms = R"(select h.id_historico_icms,
+       h.descricao,
+       h.codigo_subitem,
+       h.descricao_fundamentacao_legal
+  from korva_fis.historico_icms h
+ where h.id_historico_icms = :id_historico_icms)";
+
+const char *const kSqlPesquisaHistoricoIcms = R"(SELECT H.ID_HISTORICO_ICMS "Código Histórico",
+       H.DESCRICAO "Descrição",
+       H.CODIGO_SUBITEM "Código SubItem",
+       DECODE(H.TIPO, 'E', 'Dedução', 'D', 'Débito', 'Crédito') "Tipo",
+       DECODE(NVL(H.ESTORNO, 0), 1, 'Sim', 'Não') "Estorno",
+       H.DESCRICAO_FUNDAMENTACAO_LEGAL "Fundamentação Legal"
+  FROM korva_fis.historico_icms H
+ ORDER BY H.DESCRICAO)";
+
+const char *const kSqlAlteraCredPresumidoOutorgado = R"(BEGIN
+  korva_fis.pkg_apuracao_icms.altera_credpresumido_outorgado(
+    p_atualiza_cod_ajuste_doc => :p_atualiza_cod_ajuste_doc,
+    p_cod_ajuste_doc => :p_cod_ajuste_doc,
+    p_atualiza_cod_ajuste_apura => :p_atualiza_cod_ajuste_apura,
+    p_cod_ajuste_apuracao => :p_cod_ajuste_apuracao,
+    p_atualiza_historico => :p_atualiza_historico,
+    p_codigo_historico => :p_codigo_historico,
+    p_atualiza_aliquota => :p_atualiza_aliquota,
+    p_aliquota => :p_aliquota,
+    p_atualiza_base_valor => :p_atualiza_base_valor,
+    tipo => :tipo);
+  COMMIT;
+END;)";
+
+} // namespace apuracao
+
+namespace apuracao {
+
+#define KORVA_CREDITO_PRESUMIDO(tabela)                                                            \
+    "UPDATE " tabela "\n"                                                                          \
+    "   SET cod_ajuste_credito_presumido = :cod_ajuste_doc,\n"                                     \
+    "       id_historico_cred_presumido = :historico,\n"                                           \
+    "       cod_ajuste_presumido_apuracao = :cod_ajuste_apuracao\n"                                \
+    " WHERE id_item_nota = :id_item_nota"
+#define KORVA_AJUSTE_DESONERADO(tabela)                                                            \
+    "UPDATE " tabela "\n"                                                                          \
+    "   SET cod_ajuste_icms_desonerado = :codigo\n"                                                \
+    " WHERE id_item_nota = :id_item_nota"
+
+const char *const kSqlCreditoPresumidoItemEntrada =
+    KORVA_CREDITO_PRESUMIDO("korva_mat.item_entrada");
+const char *const kSqlCreditoPresumidoItemSaidaProduto =
+    KORVA_CREDITO_PRESUMIDO("korva_ven.item_saida_produto");
+const char *const kSqlCreditoPresumidoItemNotaServico =
+    KORVA_CREDITO_PRESUMIDO("korva_mat.item_nota_servico");
+const char *const kSqlAjusteDesoneradoItemEntrada =
+    KORVA_AJUSTE_DESONERADO("korva_mat.item_entrada");
+const char *const kSqlAjusteDesoneradoItemSaidaProduto =
+    KORVA_AJUSTE_DESONERADO("korva_ven.item_saida_produto");
+const char *const kSqlAjusteDesoneradoItemNotaServico =
+    KORVA_AJUSTE_DESONERADO("korva_mat.item_nota_servico");
+
+#undef KORVA_CREDITO_PRESUMIDO
+#undef KORVA_AJUSTE_DESONERADO
+
+} // namespace apuracao
