@@ -65,7 +65,62 @@ void build(const std::string &path) {
 
 } // namespace
 
-int main() {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Stores kWrites rows through the engine into a table declared with Oracle's sizes, which
+// holds every value to its column, and into the same table declared without them.
+void writes() {
+    constexpr int kWrites = 100'000;
+    db::Database database;
+    database.setDatabaseName("Writes");
+    database.setParams({"SERVER NAME=:memory:"});
+    database.open();
+    db::Connection &c = database.connection();
+    c.execute("CREATE TABLE TIPADA (ID NUMBER(10), VALOR NUMBER(15,2), ALIQ NUMBER(7,4), "
+              "NOME VARCHAR2(60), UF VARCHAR2(2))",
+              {});
+    c.execute("CREATE TABLE LIVRE (ID NUMBER, VALOR NUMBER, ALIQ NUMBER, NOME VARCHAR2, UF "
+              "VARCHAR2)",
+              {});
+    auto pass = [&](const char *table) {
+        const std::string sql = std::string("INSERT INTO ") + table +
+                                " (ID, VALOR, ALIQ, NOME, UF) VALUES (:ID, :VALOR, :ALIQ, :NOME, "
+                                ":UF)";
+        const std::clock_t t0 = std::clock();
+        database.startTransaction();
+        for (int i = 0; i < kWrites; ++i)
+            c.execute(sql, {{"ID", i, db::DataType::Integer},
+                            {"VALOR", i * 1.25, db::DataType::Float},
+                            {"ALIQ", (i % 100) / 7.0, db::DataType::Float},
+                            {"NOME", "PRODUTO " + std::to_string(i), db::DataType::Text},
+                            {"UF", "MS", db::DataType::Text}});
+        database.commit();
+        c.execute(std::string("DELETE FROM ") + table, {});
+        return static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+    };
+    pass("LIVRE"); // warm-up: both tables' pages are on the free list from here on
+    pass("TIPADA");
+    std::vector<double> typed, plain, ratios;
+    for (int i = 0; i < 5; ++i) {
+        plain.push_back(pass("LIVRE"));
+        typed.push_back(pass("TIPADA"));
+        ratios.push_back(typed.back() / plain.back());
+    }
+    std::printf("writes of %d rows, 5 interleaved passes: sized columns best %6.3f s cpu, "
+                "unsized best %6.3f s cpu; median ratio %5.2fx (goal <= 1.2x: holding values "
+                "to their columns costs little)\n",
+                kWrites, *std::min_element(typed.begin(), typed.end()),
+                *std::min_element(plain.begin(), plain.end()), median(ratios));
+}
+
+int main(int argc, char **argv) {
+    if (argc > 1 && std::string(argv[1]) == "--writes") {
+        writes();
+        return 0;
+    }
     auto path = (std::filesystem::temp_directory_path() / "korva_engine_bench.db").string();
     std::filesystem::remove(path);
     std::printf("building %d rows x 10 columns...\n", kRows);
@@ -145,5 +200,6 @@ int main() {
     std::printf("best of %d passes after a warm-up; goals: forward-only <= 1.5x raw with flat "
                 "memory; snapshot <= 3x raw\n",
                 kRepeats);
+    writes();
     return 0;
 }

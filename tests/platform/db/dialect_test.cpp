@@ -207,6 +207,13 @@ TEST_F(Dialect, SysdateFollowsTheServerClock) {
             {{"agora", db::Value(here)}}},
            // The same reading for every row of a statement.
            {"select count(distinct to_char(sysdate, 'HH24:MI:SS')) from korva_fis.item", "1"}});
+    // A statement run again (kept prepared) reads the clock again.
+    const char *insert = "insert into korva.registro (id, texto) values (:id, "
+                         "to_char(sysdate, 'dd/mm/yyyy'))";
+    check({{insert, "done", {{"id", db::Value(1)}}}});
+    db::sqlite::setServerClockOffsetSeconds(40 * 86400);
+    check({{insert, "done", {{"id", db::Value(2)}}},
+           {"select count(distinct texto) from korva.registro", "2"}});
 }
 
 TEST_F(Dialect, SequencesDeleteWithoutFromAndRoles) {

@@ -669,6 +669,7 @@ void registerBuiltins(sqlite3 *db, Connection &owner) {
                   "sum");
     detail::registerTextFunctions(db, owner);
     detail::registerConversionFunctions(db, owner);
+    detail::registerStoreFunctions(db, owner);
 }
 
 void registerRoutines(sqlite3 *db, Connection &owner) {

@@ -72,6 +72,10 @@ bool isSequenceRef(const Node &n) {
     return last == "NEXTVAL" || last == "CURRVAL";
 }
 
+bool isStar(const Node &n) {
+    return (n.kind == K::Raw && n.text == "*") || (n.kind == K::Name && n.parts.back().text == "*");
+}
+
 // Splices pieces with single blanks, none after "(" or before ")" and ",".
 std::string join(const std::vector<std::string> &pieces) {
     std::string r;

@@ -53,6 +53,7 @@ struct Node {
 struct SelectItem {
     Node expr;
     std::optional<NamePart> alias;
+    std::string storeTable, storeColumn; // the column an INSERT ... SELECT stores it into
 };
 
 struct FromItem {

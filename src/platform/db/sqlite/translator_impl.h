@@ -19,6 +19,7 @@ std::string dotted(const std::vector<NamePart> &parts, std::size_t count);
 std::string renderPart(const NamePart &p);
 bool isWord(const Node &n, std::string_view word); // an unquoted one-part name
 bool isSequenceRef(const Node &n);                 // x.NEXTVAL, x.CURRVAL
+bool isStar(const Node &n);                        // *, t.*
 std::string join(const std::vector<std::string> &pieces);
 bool containsRownum(const Node &n);
 void rejectRownum(const std::optional<Node> &n, const char *where);
@@ -52,6 +53,9 @@ private:
     std::string render(const Node &n);
     std::string renderArg(const Node &n);
     std::string renderShown(const Node &n);
+    // The value as `table`.`column` keeps it: held to the column's declared number or size.
+    std::string renderStored(const Node &value, const std::string &table,
+                             const std::string &column);
     std::string renderName(const Node &n);
     std::string renderCall(const Node &n);
     std::string renderSeq(const Node &n);

@@ -137,6 +137,25 @@ std::string Translator::renderShown(const Node &n) {
     return renderPart(e.parts[0]) + "(" + join(pieces) + ")";
 }
 
+std::string Translator::renderStored(const Node &value, const std::string &table,
+                                     const std::string &column) {
+    const ColumnStore store = cat_.store(table, column);
+    if (store.kind == ColumnStore::Kind::Any)
+        return render(value);
+    // Named as Oracle's errors name it: "KORVA_FIS"."EMPRESA"."UF".
+    std::string name;
+    for (std::size_t b = 0, dot; b <= table.size(); b = dot + 1) {
+        dot = std::min(table.find('.', b), table.size());
+        name += quoteIdent(table.substr(b, dot - b)) + ".";
+    }
+    name = quoteText(name + quoteIdent(column));
+    if (store.kind == ColumnStore::Kind::Number)
+        return "ora_number(" + render(value) + ", " + std::to_string(store.precision) + ", " +
+               std::to_string(store.scale) + ", " + name + ")";
+    return "ora_text(" + renderShown(value) + ", " + std::to_string(store.length) + ", " +
+           (store.fixed ? "1, " : "0, ") + name + ")";
+}
+
 std::string Translator::renderCall(const Node &n) {
     std::string name;
     if (n.parts.size() == 1)
@@ -250,6 +269,8 @@ std::string Translator::render(const Node &n) {
 }
 
 std::string Translator::renderItem(const SelectItem &item, bool named) {
+    if (!item.storeColumn.empty())
+        return renderStored(item.expr, item.storeTable, item.storeColumn);
     std::string r = render(item.expr);
     if (item.alias)
         return r + " AS " + renderPart(*item.alias);
