@@ -360,6 +360,9 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         db_ = nullptr;
         throw Error(cannotOpen(path, msg));
     }
+    // A double-quoted name is a name: a misspelt column must not become a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     busyTimeoutMs_ = options.busyTimeoutMs;
     sqlite3_busy_handler(db_, &SqliteConnection::busyWait, this);
     sqlite3_extended_result_codes(db_, 0);
@@ -497,8 +500,15 @@ SqliteConnection::prepare(const Translation &t, const Binds &binds, bool keep) {
     }
     if (!s->st) {
         if (sqlite3_prepare_v2(db_, t.sql.c_str(), static_cast<int>(t.sql.size()), &s->st,
-                               nullptr) != SQLITE_OK)
+                               nullptr) != SQLITE_OK) {
+            const std::string msg = sqlite3_errmsg(db_);
+            if (msg.find("parser stack overflow") != std::string::npos)
+                throw Error("SQL statement nested too deeply for SQLite (" + msg +
+                            "): calls or scalar subqueries nest about 30 deep at most, "
+                            "chains of operators, NVL, CASE ... ELSE CASE and inline views "
+                            "have no such limit");
             fail(db_);
+        }
         if (slot && !*slot) {
             *slot = std::make_shared<Prepared>();
             (*slot)->st = s->st;

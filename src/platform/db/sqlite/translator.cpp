@@ -359,6 +359,8 @@ std::optional<Translation> setRole(std::string_view sql) {
 
 Translation Translator::run() {
     const Token &first = p_.peek();
+    if (p_.atEnd())
+        throw Error("Empty SQL statement: nothing to run but blanks and comments");
     if (first.is("SELECT") || first.is("WITH"))
         querySt();
     else if (first.is("INSERT"))

@@ -334,7 +334,12 @@ DataType Translator::analyzeCall(Node &n) {
 }
 
 DataType Translator::analyze(Node &n) {
+    // A chain of operators is a tree as deep as it is long.
+    if (++treeDepth_ > kMaxTreeDepth)
+        throw Error("SQL statement too long a chain of operators: more than " +
+                    std::to_string(kMaxTreeDepth) + " operands");
     n.valueType = analyzeNode(n);
+    --treeDepth_;
     return n.valueType;
 }
 

@@ -60,6 +60,7 @@ private:
     std::string renderCall(const Node &n);
     std::string renderSeq(const Node &n);
     std::string renderSelect(const Select &s, bool named);
+    std::string renderBody(const Select &s, bool named); // the cores and the ORDER BY
     std::string renderCore(const Core &c, bool named);
     std::string renderFrom(const FromItem &f);
     std::string renderItem(const SelectItem &item, bool named);
@@ -85,6 +86,13 @@ private:
     Translation out_;
     std::vector<Scope> scopes_;
     bool stripQualifiers_ = false;
+    int treeDepth_ = 0;
+    // Inline views: how deep the one being rendered is, the next select is one, and where the
+    // deep ones go.
+    static constexpr int kHoistDepth = 4;
+    int fromDepth_ = 0, hoistCount_ = 0;
+    bool asFromItem_ = false;
+    std::vector<std::string> *hoisted_ = nullptr;
 };
 
 } // namespace db::sqlite::detail
