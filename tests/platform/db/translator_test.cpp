@@ -510,6 +510,14 @@ TEST_F(OnSqlite, RownumLimitsBeforeTheOrderBy) {
     EXPECT_EQ(rows("select a from t where rownum <= 2 order by a"), "1;3");
     EXPECT_EQ(rows("select * from (select a from t order by a desc) where rownum = 1"), "3");
     EXPECT_EQ(rows("select count(*) from t where rownum = 1"), "1");
+    // Counted before the aggregate over an inline view too, its alias kept.
+    EXPECT_EQ(rows("select count(*) from (select a from t union all select b from t) where "
+                   "rownum <= 2"),
+              "2");
+    EXPECT_EQ(rows("select sum(v.a) from (select a from t where a > 1) v where v.a < 9 and "
+                   "rownum <= 1"),
+              "3");
+    EXPECT_EQ(rows("select count(distinct x) from (select c x from t) where rownum <= 5"), "3");
     // Numbered after the WHERE, in table order, before sorting.
     EXPECT_EQ(rows("select rownum, c from t where a < 3 order by c desc"), "2,b;1,a");
 }

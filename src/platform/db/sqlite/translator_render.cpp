@@ -466,13 +466,12 @@ std::string Translator::renderCore(const Core &c, bool named) {
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {
         // Oracle counts ROWNUM before grouping: limit the rows in a derived table.
-        if (c.from.size() != 1 || c.from[0].source.kind != K::Name)
-            throw Error(
-                "ROWNUM as a row limit with grouping or DISTINCT is supported over a single "
-                "table only");
+        if (c.from.size() != 1)
+            throw Error("ROWNUM as a row limit with grouping or DISTINCT is supported over a "
+                        "single table or inline view only, not over a join");
         std::string alias = tableAlias(c.from[0].source, c.from[0].alias);
-        from = "(SELECT * FROM " + from + where + " LIMIT " + render(*c.limit) + ") " +
-               quoteIdent(alias);
+        from = "(SELECT * FROM " + from + where + " LIMIT " + render(*c.limit) + ")" +
+               (alias.empty() ? "" : " " + quoteIdent(alias));
         where.clear();
     }
     if (!from.empty())
