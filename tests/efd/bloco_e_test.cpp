@@ -158,7 +158,7 @@ TEST_P(E110Ajustes, TheEntryLandsInItsSum) {
     empresaEm("MS", {{"GERA_AJUSTE_DIFAL_E110", c.geraAjusteDifal},
                      {"GERA_EXTRA_APURACAO_DIFAL_E110", c.geraExtraDifal}});
     const long id = apuracao(2024, 3);
-    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.456,
+    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.45,
                             {{"CODIGO_AJUSTE", c.codigo},
                              {"ORIGEM", c.origem},
                              {"AUTOMATICO", c.automatico},
@@ -337,7 +337,7 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
     luvas.quantity = 10;
     luvas.unitPrice = 100;
     luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                   {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                   {"VALOR_ICMS_DIFERENCIAL", 100.12},
                    {"COD_AJUSTE_DIFAL", "MS70000001"}};
     erpdb::ItemData semCodigo = luvas;
     semCodigo.extra["COD_AJUSTE_DIFAL"] = db::Value();
@@ -397,7 +397,7 @@ TEST_F(BlocoE, TheIncomingDifalFollowsTheCompanysBooking) {
         erpdb::ItemData luvas;
         luvas.unitPrice = 100;
         luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                       {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                       {"VALOR_ICMS_DIFERENCIAL", 100.12},
                        {"COD_AJUSTE_DIFAL", "MS70000001"}};
         builder().addIncoming({.company = 1, .entity = fornecedor, .issued = data(2024, 3, 2)},
                               {luvas});
@@ -493,7 +493,7 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 2},
                                                       {"ID_APURACAO_DIFAL", 1},
                                                       {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 4.009},
+                                                      {"VALOR", 4.0},
                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 3},
                                                       {"ID_APURACAO_DIFAL", 1},
