@@ -109,10 +109,24 @@ TEST_F(FunctionsTest, ErrorMessagesExplainKnownViolations) {
         raw = e.what();
     }
     ASSERT_FALSE(raw.empty());
+    // The engine's own texts for a store the columns refuse.
+    auto failure = [&](const char *sql) {
+        try {
+            conn().execute(sql, {});
+        } catch (const std::exception &e) {
+            return std::string(e.what());
+        }
+        return std::string("stored");
+    };
     struct Case {
         std::string raw, expected;
     } cases[] = {
         {raw, "Registro já cadastrado: já existe um registro com esta chave. Verifique!"},
+        {failure("UPDATE korva_fis.empresa SET uf = 'MSX'"),
+         "O valor informado para o campo UF tem 3 caracteres; o máximo permitido é 2. Verifique!"},
+        {failure("UPDATE korva_fis.empresa SET codigo_municipio = 12345678"),
+         "O valor informado para o campo CODIGO_MUNICIPIO tem mais dígitos do que o permitido. "
+         "Verifique!"},
         {"NOT NULL constraint failed: KORVA_FIS.EMPRESA.CODIGO_EMPRESA",
          "O campo CODIGO_EMPRESA é de preenchimento obrigatório. Verifique!"},
         {"ORA-00001: unique constraint (KORVA_FIS.PK_EMPRESA) violated",
