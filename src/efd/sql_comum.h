@@ -9,3 +9,10 @@
     coluna                                                                                         \
         " IN (SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E WHERE TRIM(E.CGC) = "               \
         "(SELECT TRIM(X.CGC) FROM KORVA_FIS.EMPRESA X WHERE X.CODIGO_EMPRESA = :codigo_empresa))"
+
+// The last six digits of an id as six digits with leading zeros: the codes of 0450 and 0460
+// that C110, C195 and their kin name.
+#define EFD_SEIS_DIGITOS(coluna) "LPAD(TO_CHAR(MOD(" coluna ", 1000000)), 6, '0')"
+
+// An item's code: the product's, or "M" + the material code for a material without product.
+#define EFD_COD_ITEM(produto, material) "NVL(TO_CHAR(" produto "), 'M' || TO_CHAR(" material "))"

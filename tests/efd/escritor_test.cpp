@@ -22,8 +22,10 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|0000|018|0|01022024|29022024|Frigorífico Teste Ltda|11222333000181||MS|283456780|"
         "5002704|||A|0|",
         "|0001|0|",
+        "|0002|00|",
+        "|0005|Frigorífico Teste Ltda|79100000||||||||",
         "|0100|Luiz Fernando Prado|01234567890|MS012345O7||||||||||5002704|",
-        "|0990|4|",
+        "|0990|6|",
         "|B001|1|",
         "|B990|2|",
         "|C001|1|",
@@ -43,6 +45,8 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9001|0|",
         "|9900|0000|1|",
         "|9900|0001|1|",
+        "|9900|0002|1|",
+        "|9900|0005|1|",
         "|9900|0100|1|",
         "|9900|0990|1|",
         "|9900|1001|1|",
@@ -62,11 +66,11 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9900|H990|1|",
         "|9900|K001|1|",
         "|9900|K990|1|",
-        "|9900|9900|24|",
+        "|9900|9900|26|",
         "|9900|9990|1|",
         "|9900|9999|1|",
-        "|9990|27|",
-        "|9999|47|"};
+        "|9990|29|",
+        "|9999|51|"};
     std::vector<std::string> utf8;
     for (const std::string &l : linhas())
         utf8.push_back(common::Windows1252ParaUtf8(l));
@@ -76,7 +80,7 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
                            "fico"),
               std::string::npos);
     EXPECT_EQ(bytes().find("Frigor\xC3"), std::string::npos);
-    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|47|\r\n");
+    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|51|\r\n");
 }
 
 TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {
@@ -85,7 +89,11 @@ TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {
         int campos;
     };
     efd::Layout l = efd::Layout316();
-    for (const Campos &c : {Campos{"0000", 15}, Campos{"0100", 14}}) {
+    for (const Campos &c :
+         {Campos{"0000", 15}, Campos{"0002", 2}, Campos{"0005", 10}, Campos{"0015", 3},
+          Campos{"0100", 14}, Campos{"0150", 13}, Campos{"0190", 3}, Campos{"0200", 13},
+          Campos{"0205", 5}, Campos{"0220", 4}, Campos{"0400", 3}, Campos{"0450", 3},
+          Campos{"0460", 3}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;
         EXPECT_EQ(r->campos, c.campos) << c.registro;
