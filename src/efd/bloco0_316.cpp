@@ -94,20 +94,18 @@ const char *const kSqlRegistro0005 =
 #define EFD_UNIDADE_MATERIAL                                                                       \
     "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)"
 
-// The units of the item lines (the document's, else the material's, and the material's own
-// where the document's differs), of the inventory's items and of key 11.
+// The units of the documents' items (the document's, else the material's, and the material's
+// own where the document's differs), of the inventory's items and of key 11. Every document
+// item counts, not only the item lines: 0200 and 0220 write the units of all of them, and a unit
+// they name that 0190 lacks makes the file invalid.
 const char *const kSqlRegistro0190 =
     "SELECT /*PRG# 8819*/ '0190' REG, U.UNIDADE_MEDIDA UNID, U.DESCRICAO DESCR\n"
     "  FROM KORVA_MAT.UNIDADE_MEDIDA U\n"
     " WHERE U.UNIDADE_MEDIDA IN (\n"
     "SELECT NVL(N.UNIDADE_MEDIDA, " EFD_UNIDADE_MATERIAL ")\n" EFD_ENTRADAS
-    "   AND N.GERAREGISTROITEM = 1\n"
     "UNION SELECT " EFD_UNIDADE_MATERIAL "\n" EFD_ENTRADAS
-    "   AND N.GERAREGISTROITEM = 1\n"
     "UNION SELECT NVL(N.UNIDADE_MEDIDA, " EFD_UNIDADE_MATERIAL ")\n" EFD_SAIDAS
-    "   AND N.GERAREGISTROITEM = 1\n"
     "UNION SELECT " EFD_UNIDADE_MATERIAL "\n" EFD_SAIDAS
-    "   AND N.GERAREGISTROITEM = 1\n"
     "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"
     " WHERE :enviar_inventario = 'S'\n"
     "   AND M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 6)\n"

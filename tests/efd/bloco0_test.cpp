@@ -363,3 +363,21 @@ TEST_F(Bloco0, NaturesObservationsAndBookNotesOfTheDocuments) {
 }
 
 } // namespace
+
+namespace {
+
+// 0200 and 0220 name the units of every document item, own electronic notes included (they list
+// no item lines): 0190 lists them all, else the file names units it never declares.
+TEST_F(Bloco0, UnitsCoverEveryItemOfTheDocumentsNotOnlyTheItemLines) {
+    configura(0);
+    material(1, "Boi", {{"UNIDADE_MEDIDA", "KG"}});
+    for (const char *u : {"KG", "CB", "UN"})
+        builder().insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", u}, {"DESCRICAO", u}});
+    saida(entidade("Cliente", "12345678000195", "", "MS"), 5, {item(1, "CB")}, "55");
+    const std::vector<std::string> l = roda(2024, 3);
+    EXPECT_EQ(de(l, "0200"), std::vector<std::string>{"|0200|M1|Boi|||KG|07|02013000||02||0||"});
+    EXPECT_EQ(de(l, "0220"), std::vector<std::string>{"|0220|CB|1||"});
+    EXPECT_EQ(de(l, "0190"), (std::vector<std::string>{"|0190|CB|CB|", "|0190|KG|KG|"}));
+}
+
+} // namespace

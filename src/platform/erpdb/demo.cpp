@@ -621,6 +621,7 @@ void buildDemoDatabase(db::Connection &conn) {
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
+        detail::addEfdBloco0Demo(conn);
     });
 }
 
