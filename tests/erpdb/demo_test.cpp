@@ -83,7 +83,9 @@ TEST_F(DemoTest, TaxpayerNumbersAreValid) {
     for (const auto &cnpj : column("SELECT CGC FROM KORVA_FIS.EMPRESA"))
         EXPECT_TRUE(erpdb::isValidCnpj(cnpj)) << cnpj;
     auto cur = conn().query("SELECT CPF_CNPJ, TIPO_PESSOA, UF, RG_INSCRICAO FROM "
-                            "KORVA_VEN.ENTIDADE WHERE TIPO_PESSOA <> 'E'",
+                            "KORVA_VEN.ENTIDADE WHERE TIPO_PESSOA <> 'E' "
+                            // Wrong on purpose: the EFD's registration check reports it.
+                            "AND NOME <> 'Casa de Carnes Chapada Cuiabana Ltda'",
                             {});
     while (cur->next()) {
         const std::string doc = cur->value(0).toString(), type = cur->value(1).toString(),

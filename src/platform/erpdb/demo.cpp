@@ -626,6 +626,7 @@ void buildDemoDatabase(db::Connection &conn) {
         addBlocoCDemo(b, conn);
         addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
                                      Materials::Costela, Materials::Alcatra});
+        detail::addEfdBloco0Demo(conn);
     });
 }
 

@@ -9,4 +9,9 @@ namespace erpdb {
 // Refuses a database that already holds companies.
 void buildDemoDatabase(db::Connection &conn);
 
+namespace detail {
+// The demo rows of one area, called by buildDemoDatabase.
+void addEfdBloco0Demo(db::Connection &conn);
+} // namespace detail
+
 } // namespace erpdb

@@ -120,6 +120,7 @@ void build(db::Connection &c) {
         detail::declarationTables,
         detail::efdBlocosE1Tables,
         detail::efdBlocoCTables,
+        detail::efdBloco0Tables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
