@@ -217,6 +217,17 @@ TEST_F(PagamentoEstado, AColumnIsStoredWhenTheUserMovesToAnotherStateOrItIsPoste
             apuracao::TControlGrid &g = *(d.*c.grade);
             ASSERT_EQ(g.columnCount(), 2);
             EXPECT_EQ(g.texto(0, kImpostoRecolher), "100,00");
+            // Every obligation of the table, in code order, none missing at either end.
+            for (int i : {0, 1}) {
+                QComboBox *o = g.coluna(i).obrigacao;
+                std::vector<std::string> itens;
+                for (int k = 0; k < o->count(); ++k)
+                    itens.push_back(o->itemText(k).toStdString() + " = " +
+                                    o->itemData(k).toString().toStdString());
+                EXPECT_EQ(itens, (std::vector<std::string>{"(001) - Obrigação 1 = 1",
+                                                           "(002) - Obrigação 2 = 2",
+                                                           "(003) - Obrigação 3 = 3"}));
+            }
             escolhe(g.coluna(0).obrigacao, "2");
             digita(g.coluna(0).receita, "1234");
             digita(g.coluna(0).vencimento, "10/04/2024");
