@@ -1,8 +1,10 @@
 #include "fixture.h"
 
 #include "ui/application.h"
+#include "ui/dbgrid.h"
 
 #include <QApplication>
+#include <QTableWidget>
 #include <QTest>
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
@@ -57,12 +59,17 @@ protected:
             if (r.type == ui::DialogRequest::Type::Form && !mostrado) {
                 mostrado = true;
                 olha(l.Detalhe());
+            } else if (r.type == ui::DialogRequest::Type::Form && naOutraForma) {
+                naOutraForma(*r.form);
+                return ui::ModalResult::Ok;
             }
             return ui::ModalResult::No;
         };
         l.B_Altera->click();
         EXPECT_TRUE(mostrado);
     }
+    // Runs on each form the detail form opens while it is shown.
+    std::function<void(ui::Form &)> naOutraForma;
     long marco = 0;
 };
 
@@ -433,6 +440,66 @@ TEST_F(RegrasDetalhe, TheMarkerShowsInconsistentDocumentsOfAComputedPeriodOnly) 
             EXPECT_EQ(d.btnVisualizarDocInconsistencias->isVisibleTo(&d), c.marcador);
         });
     }
+}
+
+TEST_F(RegrasDetalhe, TheMarkersButtonListsTheInconsistentDocumentsOfThePeriod) {
+    erpdb::NoteData n;
+    n.entity = builder().addEntity({});
+    n.number = 77;
+    n.issued = data(2024, 3, 12);
+    n.situation = "D";
+    builder().addOutgoing(n, {erpdb::ItemData{}});
+    n.number = 78;
+    n.issued = data(2024, 4, 1); // the next period
+    builder().addOutgoing(n, {erpdb::ItemData{}});
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_APURACAO = SYSDATE", {});
+    std::vector<std::string> linhas;
+    naOutraForma = [&](ui::Form &f) {
+        EXPECT_EQ(f.name(), "F_Documentos_Inconsistentes");
+        EXPECT_EQ(f.caption(), "Documentos Inconsistentes");
+        auto &g = ui::require<ui::DBGrid>(f, "cxGrid2");
+        for (int i = 0; i < g.rowCount(); ++i) {
+            std::string linha;
+            for (int c : {0, 2, 8, 10, 12})
+                linha += g.cellText(i, c) + "|";
+            linhas.push_back(linha);
+        }
+    };
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        d.PageControl1->setActivePage(d.TabSheet4);
+        ASSERT_TRUE(d.btnVisualizarDocInconsistencias->isVisibleTo(&d));
+        d.btnVisualizarDocInconsistencias->click();
+    });
+    EXPECT_EQ(linhas, std::vector<std::string>{
+                          "S|1|77|12/03/2024|Documento em digitação ou processamento|"});
+}
+
+TEST_F(RegrasDetalhe, TheBlockKDialogTellsWhichRecordsEachOptionWrites) {
+    std::vector<std::string> linhas;
+    naOutraForma = [&](ui::Form &f) {
+        EXPECT_EQ(f.caption(), "Detalhes Bloco K");
+        auto &t = ui::require<QTableWidget>(f, "tblRegistros");
+        ASSERT_EQ(t.columnCount(), 4);
+        for (int i = 0; i < t.rowCount(); ++i) {
+            std::string linha = t.item(i, 0)->text().toStdString().substr(3, 4);
+            for (int c : {1, 2, 3}) {
+                const bool sim = t.item(i, c)->text() == "Sim";
+                EXPECT_EQ(t.item(i, c)->text(), sim ? "Sim" : "Não");
+                // White for yes, the documents' red for no.
+                EXPECT_EQ(t.item(i, c)->background().color().name().toStdString(),
+                          sim ? "#ffffff" : "#e56e94")
+                    << linha;
+                linha += sim ? " S" : " N";
+            }
+            linhas.push_back(linha);
+        }
+    };
+    abreDetalhe([](TF_ApuracaoIcmsIPIDetalhe &d) { d.BTN_InformacaoClick(); });
+    EXPECT_EQ(linhas, (std::vector<std::string>{
+                          "K100 S S S", "K200 S S S", "K210 N N N", "K215 N N N", "K220 S S N",
+                          "K230 S S N", "K235 S N N", "K250 S S N", "K255 S N N", "K260 N N N",
+                          "K265 N N N", "K270 N S N", "K275 N N N", "K280 N S N", "K290 S S N",
+                          "K291 S S N", "K292 S N N", "K300 S S N", "K301 S S N", "K302 S N N"}));
 }
 
 TEST_F(RegrasDetalhe, ANoteWithoutIssueFormCountsAmongTheRestrictedInconsistencies) {
