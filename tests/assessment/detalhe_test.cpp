@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global_instancias.h"
 #include "ui/application.h"
 #include "ui/dbgrid.h"
 
@@ -525,4 +527,44 @@ TEST_F(RegrasDetalhe, ANoteWithoutIssueFormCountsAmongTheRestrictedInconsistenci
             EXPECT_EQ(d.ExisteNotaContingencia(), c.contingencia);
         });
     }
+}
+
+TEST_F(RegrasDetalhe, TheAccountingOfficeIsChosenInTheSearchOrLookedUpByItsCode) {
+    framework::CriaPesquisasGlobais();
+    erpdb::EntityData e;
+    e.name = "Escritório Contábil";
+    const long escritorio = builder().addEntity(e);
+    e.name = "Outro Escritório";
+    const long outro = builder().addEntity(e);
+    naOutraForma = [&](ui::Form &) {
+        framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+        ASSERT_TRUE(p.Query.locate(p.Query.field(0).fieldName(), db::Value(escritorio)));
+        p.B_OK->click();
+    };
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        db::Query &m = lista->MainTable;
+        d.b_entidade->click();
+        EXPECT_EQ(m.fieldByName("ID_ENTIDADE_ESCRITORIO").asInteger(), escritorio);
+        EXPECT_EQ(m.fieldByName("NOME").asString(), "Escritório Contábil");
+        struct Caso {
+            std::string texto, nome;
+            std::vector<std::string> mensagens;
+        };
+        const Caso casos[] = {
+            {std::to_string(outro), "Outro Escritório", {}},
+            {"999", "", {}}, // no such entity
+            {"12a", "", {"'12a' não é um código de entidade válido."}},
+            {"  ", "", {}},
+        };
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.texto);
+            mensagens.clear();
+            d.edtEscritorioContabilidade->setText(QString::fromStdString(c.texto));
+            ui::guarded([&] { d.edtEscritorioContabilidadeExit(); });
+            EXPECT_EQ(m.fieldByName("NOME").asString(), c.nome);
+            EXPECT_EQ(mensagens, c.mensagens);
+        }
+    });
+    naOutraForma = nullptr;
+    framework::LiberaPesquisasGlobais();
 }
