@@ -115,6 +115,10 @@ void build(db::Connection &c) {
     std::vector<detail::TableDef> tables = detail::coreTables();
     for (auto &t : detail::documentTables())
         tables.push_back(std::move(t));
+    for (auto &t : detail::declarationTables())
+        tables.push_back(std::move(t));
+    for (auto &t : detail::efdBlocosE1Tables()) // columns of tables declared above
+        tables.push_back(std::move(t));
 
     // Views and triggers are rebuilt from scratch: they hold no data.
     for (const auto &tr : detail::documentTriggers()) {
@@ -139,6 +143,8 @@ void build(db::Connection &c) {
         c.executeNative(sql);
     for (const auto &ix : detail::documentIndexes())
         c.executeNative(ix);
+    for (const auto &sql : detail::declarationSeeds())
+        c.executeNative(sql);
     for (const auto &s : kSequences)
         if (!sequenceExists(c, s.name))
             c.execute(std::string("CREATE SEQUENCE ") + s.name + " START WITH 1", {});
