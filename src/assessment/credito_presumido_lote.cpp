@@ -2,9 +2,14 @@
 // KORVA.CLAUSULA_IN and the batch form changes them in one call.
 #include "assessment/apuracao_detalhe.h"
 
+#include "assessment/altera_credito_presumido.h"
+
 #include "common/rotinas_banco.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
+
+#include <memory>
+#include <optional>
 
 namespace apuracao {
 
@@ -48,6 +53,24 @@ void TF_ApuracaoIcmsIPIDetalhe::ExecutaLoteCreditoPresumido(const std::string &T
         ui::silentAbort();
     }
     vAtualizaCreditoPresumidoManual = false;
+    const std::optional<db::Bookmark> posicao =
+        q.active() ? std::optional(q.bookmark()) : std::nullopt;
+    // Created for this click and released when it returns, also on an error.
+    struct Libera {
+        db::Query &q;
+        const std::optional<db::Bookmark> &posicao;
+        std::unique_ptr<TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito> forma;
+        ~Libera() {
+            F_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito = nullptr;
+            forma.reset();
+            if (posicao && q.active() && q.recordCount() > 1 && q.bookmarkValid(*posicao))
+                q.gotoBookmark(*posicao);
+        }
+    } libera{q, posicao,
+             std::make_unique<TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito>(*this)};
+    F_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito = libera.forma.get();
+    libera.forma->V_TipoNota = Tipo;
+    libera.forma->showModal();
 }
 
 } // namespace apuracao

@@ -2,6 +2,7 @@
 // reach. A form added to the module gets a line in kTelas.
 #include "assessment/fixture.h"
 
+#include "assessment/altera_credito_presumido.h"
 #include "assessment/apuracao_cad_historico.h"
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
@@ -234,6 +235,19 @@ const Tela kTelas[] = {
                                             db::dates::encode(2024, 3, 1),
                                             db::dates::encode(2024, 3, 31), "EFD-03.txt",
                                             std::nullopt);
+     }},
+    {"lote de crédito presumido",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         apuracao::TF_ApuracaoIcmsIPI &l = t.abreLista();
+         ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(t.marco)));
+         t.responde = [&](const ui::DialogRequest &r) {
+             if (r.type == ui::DialogRequest::Type::Form && r.form == &l.Detalhe())
+                 t.mostra<apuracao::TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito>(
+                     olha, l.Detalhe());
+             return ui::ModalResult::No;
+         };
+         l.B_Altera->click();
+         t.responde = nullptr;
      }},
     {"exportar relatório",
      [](Telas &t, const std::function<void(QWidget &)>
