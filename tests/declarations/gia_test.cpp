@@ -220,3 +220,84 @@ TEST_F(GiaFixture, ressarcimentoComInscricaoQueNaoENumeroFalhaSemArquivo) {
 }
 
 } // namespace
+
+namespace {
+
+class GiaDipam : public GiaFixture {
+protected:
+    long cte(long entidade, long numero, int cfop, double valor) {
+        const long nota = venda(entidade, numero, cfop, valor, 12, {}, {{"MODELO", "57"}});
+        builder().insert("KORVA_FIS.CTE", {{"ID_CTE", numero}, {"SEQUENCIAL_NOTA_SAIDA", nota}});
+        return nota;
+    }
+};
+
+TEST_F(GiaDipam, comprasDoProdutorFretesEEnergiaPorMunicipioPaulista) {
+    auto b = builder();
+    const long produtor = entidade("Sítio Boa Vista", "12345678901", "SP", 3543402);
+    b.insert("KORVA_PEC.PROPRIEDADE_RURAL",
+             {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", produtor}, {"CEP", "13010-000"}});
+    compra(produtor, 20, 1101, 1000, 0, {}, {{"ORIGEM", "FE"}, {"ID_PROPRIEDADE_RURAL", 1}});
+    compra(campinas, 21, 1101, 250.5, 0, {}, {{"ORIGEM", "FE"}});
+    // Without a GIA code either way, and a breeder of type "A": left out.
+    compra(produtor, 22, 1101, 70, 0, {}, {{"ORIGEM", "FE"}});
+    const long criador = entidade("Criador", "98765432100", "SP", 3509502);
+    b.insert("KORVA_PEC.PECUARISTA",
+             {{"ID_PECUARISTA", 1}, {"ID_ENTIDADE", criador}, {"TIPO_PESSOA", "A"}});
+    compra(criador, 23, 1101, 90, 0, {}, {{"ORIGEM", "FE"}});
+    cte(campinas, 30, 5352, 400);
+    venda(campinas, 31, 5251, 300);
+
+    ASSERT_TRUE(gera(true)) << mensagens.back();
+    EXPECT_EQ(registros("30"), (std::vector<std::string>{"301102437" + v(125050),
+                                                         "302302437" + v(40000),
+                                                         "302502437" + v(30000)}));
+    EXPECT_EQ(registros("05")[0].substr(157, 4), "0003");
+}
+
+TEST_F(GiaDipam, cidadePaulistaSemCodigoGiaParaComAvisoESemArquivo) {
+    const long ribeirao = entidade("Transportes Ribeirão", "77777777000177", "SP", 3543402);
+    cte(ribeirao, 40, 5353, 120);
+    EXPECT_FALSE(gera(true));
+    EXPECT_FALSE(existe());
+    EXPECT_EQ(mensagens, (std::vector<std::string>{
+                             "Código GIA não cadastrado para a cidade (Ribeirão Preto).",
+                             "Erro na geração do arquivo!!!\r\rCódigo GIA não cadastrado para a "
+                             "cidade (Ribeirão Preto)."}));
+}
+
+// An export of the period: its invoice billed by a note of an invoiced order.
+class GiaExportacao : public GiaFixture {
+protected:
+    void exportacao(long id, const std::string &declaracao) {
+        auto b = builder();
+        b.insert("KORVA_VEN.ORDEM_VENDA", {{"ID_ORDEM_VENDA", id}, {"CODIGO_EMPRESA", 4}});
+        b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", id},
+                                       {"ID_ORDEM_VENDA", id},
+                                       {"NUMERO_DECLARACAO_EXP", declaracao},
+                                       {"DATA_BL", dia(20)},
+                                       {"DATA_AVERBACAO_SD", db::dates::encode(2024, 4, 2)}});
+        b.insert("KORVA_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", id}, {"SITUACAO", "F"}});
+        b.insert("KORVA_VEN.CONTAINER",
+                 {{"ID_CONTAINER", id}, {"SEQUENCIAL_PEDIDO", id}, {"ID_INVOICE", id}});
+        venda(manaus, 100 + id, 7101, 5000, 0, {}, {{"SEQUENCIAL_PEDIDO", id}});
+    }
+};
+
+TEST_F(GiaExportacao, registroDeExportacaoPelaDataDoBlOuDaAverbacao) {
+    exportacao(1, "21/0123456-7");
+    exportacao(2, "");
+    for (int averbacao : {0, 1}) {
+        executa("UPDATE KORVA_FIS.APURACAO_ICMS SET UTILIZA_DATA_AVERBACAO_1100 = " +
+                std::to_string(averbacao));
+        ASSERT_TRUE(gera(true)) << mensagens.back();
+        const std::vector<std::string> esperado =
+            averbacao == 0 ? std::vector<std::string>{"31" + zeros(15), "31000002101234567"}
+                           : std::vector<std::string>{};
+        EXPECT_EQ(registros("31"), esperado)
+            << averbacao;
+        EXPECT_EQ(registros("05")[0].substr(161, 4), averbacao == 0 ? "0002" : "0000");
+    }
+}
+
+} // namespace
