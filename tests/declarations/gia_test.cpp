@@ -249,9 +249,9 @@ TEST_F(GiaDipam, comprasDoProdutorFretesEEnergiaPorMunicipioPaulista) {
     venda(campinas, 31, 5251, 300);
 
     ASSERT_TRUE(gera(true)) << mensagens.back();
-    EXPECT_EQ(registros("30"), (std::vector<std::string>{"301102437" + v(125050),
-                                                         "302302437" + v(40000),
-                                                         "302502437" + v(30000)}));
+    EXPECT_EQ(registros("30"),
+              (std::vector<std::string>{"301102437" + v(125050), "302302437" + v(40000),
+                                        "302502437" + v(30000)}));
     EXPECT_EQ(registros("05")[0].substr(157, 4), "0003");
 }
 
@@ -294,8 +294,7 @@ TEST_F(GiaExportacao, registroDeExportacaoPelaDataDoBlOuDaAverbacao) {
         const std::vector<std::string> esperado =
             averbacao == 0 ? std::vector<std::string>{"31" + zeros(15), "31000002101234567"}
                            : std::vector<std::string>{};
-        EXPECT_EQ(registros("31"), esperado)
-            << averbacao;
+        EXPECT_EQ(registros("31"), esperado) << averbacao;
         EXPECT_EQ(registros("05")[0].substr(161, 4), averbacao == 0 ? "0002" : "0000");
     }
 }

@@ -3,6 +3,7 @@
 // March 2024 (layout 018) holds the documents; its assessments are created and still open.
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
+#include "demo_gia.h"
 
 #include "builders.h"
 #include "functions.h"
@@ -621,6 +622,7 @@ void buildDemoDatabase(db::Connection &conn) {
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
+        addGiaDemo(b);
     });
 }
 
