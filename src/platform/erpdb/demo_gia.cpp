@@ -78,13 +78,15 @@ void addGiaDemo(Builder &b) {
     addCity(b, {4106902, "Curitiba", "PR", std::nullopt, std::nullopt, "80010-000"});
 
     const long campinas =
-        entity(b, "Supermercado Campinas Ltda", "62345678000190", "SP", 3509502, "244.123.456.110");
-    const long manaus =
-        entity(b, "Distribuidora Amazônia Ltda", "04567890000112", "AM", 1302603, "041234567");
+        entity(b, "Supermercado Campinas Ltda", cnpjWithCheckDigits("623456780001"), "SP", 3509502,
+               stateRegistrationWithCheckDigits("SP", "2441234561"));
+    const long manaus = entity(b, "Distribuidora Amazônia Ltda",
+                               cnpjWithCheckDigits("045678900001"), "AM", 1302603, "");
     const long curitiba =
-        entity(b, "Casa de Carnes Curitiba Ltda", "76543210000155", "PR", 4106902, "9012345678");
-    const long produtor =
-        entity(b, "José Aparecido Ribeiro", "12345678909", "SP", 3541406, "582.000.123.100", "F");
+        entity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("765432100001"), "PR",
+               4106902, stateRegistrationWithCheckDigits("PR", "90123456"));
+    const long produtor = entity(b, "José Aparecido Ribeiro", cpfWithCheckDigits("123456789"), "SP",
+                                 3541406, "", "F");
     b.insert("KORVA_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 4001},
                                              {"ID_ENTIDADE", produtor},
                                              {"NOME", "Fazenda Santa Luzia"},
