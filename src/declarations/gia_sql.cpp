@@ -101,76 +101,56 @@ const char *const kSqlDetalhesInterestaduais =
     " GROUP BY UF, BENEF\n"
     " ORDER BY UF, BENEF";
 
-const char *const kSqlCr18 =
-    "SELECT DISTINCT N.SEQUENCIAL_NOTA, N.DOCUMENTO NF, N.DATA_EMISSAO DATA, N.VALOR_TOTAL VALOR,\n"
-    "       REPLACE(REPLACE(REPLACE(N.CPF_CNPJ, '.', ''), '-', ''), '/', '') CNPJ_DEST,\n"
-    "       NVL(N.CODIGO_DOMICILIO_TRIBUTARIO, 0) MUNICIPIO_DEST\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"
-    " WHERE " GIA_SAIDA_NO_PERIODO "\n"
-    "   AND " GIA_VALIDO "\n"
-    "   AND " EMPRESA "\n"
-    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-    "   AND N.CFOP > 6000 AND N.CFOP < 7000\n"
-    "   AND SUBSTR(TO_CHAR(N.CFOP), 1, 4) NOT IN ('6107', '6108')\n"
-    "   AND " GIA_CFOP_TEXTO " = :CFOP\n"
-    "   AND UF.CODIGO_UF_GIA = :UF\n"
-    "   AND UF.CODIGO_UF_GIA IN (1, 3, 4, 23, 24)\n"
-    "   AND N.CODIGO_DOMICILIO_TRIBUTARIO IN (1, 105, 107, 255, 301, 307, 605, 615, 9841, 9843,\n"
-    "                                         9847, 99998, 99999)\n"
-    "   AND N.VALOR_ICMS_ISENTAS > 0\n"
-    " ORDER BY N.DOCUMENTO, N.SEQUENCIAL_NOTA";
+const char *const kSqlCr18 = GIA_CR18(EMPRESA);
 
-const char
-    *const kSqlOcorrencias =
-        "SELECT I.ID_APURACAO_ICMS_ITEM, " GIA_SUBITEM(
-            "H.CODIGO_SUBITEM") " CODIGO_SUBITEM,\n"
-                                "       I.VALOR, DECODE(A.TIPO, 'P', '0', 'S', '1') "
-                                "PROPRIA_OU_ST,\n"
-                                "       CASE WHEN " GIA_SUBITEM(
-                                    "H.CODIGO_SUBITEM") " LIKE '%99'\n"
-                                                        "            THEN "
-                                                        "SUBSTR(TRIM(H.DESCRICAO), 1, 100) END "
-                                                        "FLEGAL,\n"
-                                                        "       CASE WHEN " GIA_SUBITEM(
-                                                            "H.CODIGO_SUBITEM") " LIKE '%99'\n"
-                                                                                "            THEN "
-                                                                                "SUBSTR(TRIM(H."
-                                                                                "DESCRICAO_"
-                                                                                "FUNDAMENTACAO_"
-                                                                                "LEGAL), 1, 300) "
-                                                                                "END OCORRENCIA,\n"
-                                                                                "       CASE "
-                                                                                "WHEN " GIA_SUBITEM(
-                                                                                    "H.CODIGO_"
-                                                                                    "SUBITEM") " IN"
-                                                                                               " "
-                                                                                               "(" GIA_SUBITENS_Q25
-                                                                                               ")\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "THE"
-                                                                                               "N"
-                                                                                               " " GIA_CONTA_RESSARCIMENTO(
-                                                                                                   "Q25") " ELSE 0 END Q25,\n"
-                                                                                                          "       " GIA_CONTA_RESSARCIMENTO(
-                                                                                                              "Q26") " Q26,\n"
-                                                                                                                     "       " GIA_CONTA_RESSARCIMENTO(
-                                                                                                                         "Q27") " Q27,\n"
-                                                                                                                                "       CASE WHEN " GIA_SUBITEM(
-                                                                                                                                    "H.CODIGO_SUBITEM") " IN (" GIA_SUBITENS_Q28
-                                                                                                                                                        ")\n"
-                                                                                                                                                        "            THEN " GIA_CONTA_RESSARCIMENTO(
-                                                                                                                                                            "Q28") " ELSE 0 END Q28\n"
-                                                                                                                                                                   "  FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"
-                                                                                                                                                                   "  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS\n"
-                                                                                                                                                                   "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
-                                                                                                                                                                   " WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"
-                                                                                                                                                                   "   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final\n"
-                                                                                                                                                                   "   AND I.VALOR > 0\n"
-                                                                                                                                                                   " ORDER BY 2, 4, 1";
+const char *const kSqlOcorrencias = "SELECT I.ID_APURACAO_ICMS_ITEM, " GIA_SUBITEM(
+    "H.CODIGO_SUBITEM") " CODIGO_SUBITEM,\n"
+                        "       I.VALOR, DECODE(A.TIPO, 'P', '0', 'S', '1') "
+                        "PROPRIA_OU_ST,\n"
+                        "       CASE WHEN " GIA_SUBITEM(
+                            "H.CODIGO_SUBITEM") " LIKE '%99'\n"
+                                                "            THEN "
+                                                "SUBSTR(TRIM(H.DESCRICAO), 1, 100) END "
+                                                "FLEGAL,\n"
+                                                "       CASE WHEN " GIA_SUBITEM(
+                                                    "H.CODIGO_SUBITEM") " LIKE '%99'\n"
+                                                                        "            THEN "
+                                                                        "SUBSTR(TRIM(H."
+                                                                        "DESCRICAO_"
+                                                                        "FUNDAMENTACAO_"
+                                                                        "LEGAL), 1, 300) "
+                                                                        "END OCORRENCIA,\n"
+                                                                        "       CASE "
+                                                                        "WHEN " GIA_SUBITEM(
+                                                                            "H.CODIGO_"
+                                                                            "SUBITEM") " IN"
+                                                                                       " "
+                                                                                       "(" GIA_SUBITENS_Q25
+                                                                                       ")\n"
+                                                                                       "   "
+                                                                                       "   "
+                                                                                       "   "
+                                                                                       "   "
+                                                                                       "THE"
+                                                                                       "N"
+                                                                                       " " GIA_CONTA_RESSARCIMENTO(
+                                                                                           "Q25") " ELSE 0 END Q25,\n"
+                                                                                                  "       " GIA_CONTA_RESSARCIMENTO(
+                                                                                                      "Q26") " Q26,\n"
+                                                                                                             "       " GIA_CONTA_RESSARCIMENTO(
+                                                                                                                 "Q27") " Q27,\n"
+                                                                                                                        "       CASE WHEN " GIA_SUBITEM(
+                                                                                                                            "H.CODIGO_SUBITEM") " IN (" GIA_SUBITENS_Q28
+                                                                                                                                                ")\n"
+                                                                                                                                                "            THEN " GIA_CONTA_RESSARCIMENTO(
+                                                                                                                                                    "Q28") " ELSE 0 END Q28\n"
+                                                                                                                                                           "  FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"
+                                                                                                                                                           "  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS\n"
+                                                                                                                                                           "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
+                                                                                                                                                           " WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"
+                                                                                                                                                           "   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final\n"
+                                                                                                                                                           "   AND I.VALOR > 0\n"
+                                                                                                                                                           " ORDER BY 2, 4, 1";
 
 const char *const kSqlRessarcimento =
     "SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA, REPLACE(R.IE, '.', '') IE,\n"
