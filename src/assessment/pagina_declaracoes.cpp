@@ -97,6 +97,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDeclaracoes(ui::TabSheet &p,
                            "b_GerarArquivoGIA", "Gerar &Arquivo");
         edtArquivoGia = EdtSalvarEmGIA;
         b_diretorioGIA->onClick = [this] { b_diretorioGIAClick(); };
+        b_GerarArquivoGIA->onClick = [this] { b_GerarArquivoGIAClick(); };
         return;
     }
     TbsSintegra = &p;

@@ -71,12 +71,12 @@ TEST_F(DemoTest, EveryDocumentAddsUpAsTheTaxRulesSay) {
         EXPECT_EQ(scalar(c.sql).toInteger(), 0) << c.rule;
 }
 
-TEST_F(DemoTest, TwoCodesShareACnpjAndTheThirdStandsAlone) {
+TEST_F(DemoTest, TwoCodesShareACnpjAndTheOthersStandAlone) {
     EXPECT_EQ(column("SELECT MIN(CODIGO_EMPRESA) || ':' || COUNT(*) FROM KORVA_FIS.EMPRESA "
                      "GROUP BY TRIM(CGC) ORDER BY 1"),
-              (std::vector<std::string>{"1:2", "3:1"}));
+              (std::vector<std::string>{"1:2", "3:1", "4:1"}));
     EXPECT_EQ(column("SELECT DISTINCT UF FROM KORVA_FIS.EMPRESA ORDER BY 1"),
-              (std::vector<std::string>{"GO", "MS"}));
+              (std::vector<std::string>{"GO", "MS", "SP"}));
 }
 
 TEST_F(DemoTest, TaxpayerNumbersAreValid) {

@@ -3,6 +3,7 @@
 // March 2024 (layout 018) holds the documents; its assessments are created and still open.
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
+#include "demo_gia.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
@@ -627,6 +628,7 @@ void buildDemoDatabase(db::Connection &conn) {
         addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
+        addGiaDemo(b);
     });
 }
 
