@@ -18,8 +18,8 @@ struct CasoC100 {
     bool entrada;
     const char *modelo;
     const char *situacao;
-    bool propria;  // an incoming note the company issued itself
-    int ano, mes;  // the period
+    bool propria; // an incoming note the company issued itself
+    int ano, mes; // the period
     int diaEmissao, mesEmissao, diaEntrada;
     const char *esperado; // "" for no line
 };
@@ -95,12 +95,18 @@ TEST_F(BlocoCFixture, C170CutsTheItemValueRoundsTheOtherAmountsAndPrintsFiveQuan
                                   {"UNIDADE_MEDIDA", "KG"}});
     erpdb::ItemData i = item(1.23456, 8.2);
     i.discount = 0.125;
-    i.extra = {{"TOTAL_ITEM", 10.129},        {"BASE_CALCULO_ICMS", 10.129},
-               {"VALOR_ICMS", 1.2155},        {"VALOR_CONTABIL", 10.129},
-               {"CST_PIS", "01"},             {"BASE_CALCULO_PIS", 10.129},
-               {"ALIQUOTA_PIS", 1.65},        {"VALOR_PIS", 0.1671},
-               {"CST_COFINS", "01"},          {"BASE_CALCULO_COFINS", 10.129},
-               {"ALIQUOTA_COFINS", 7.6},      {"VALOR_COFINS", 0.7698},
+    i.extra = {{"TOTAL_ITEM", 10.129},
+               {"BASE_CALCULO_ICMS", 10.129},
+               {"VALOR_ICMS", 1.2155},
+               {"VALOR_CONTABIL", 10.129},
+               {"CST_PIS", "01"},
+               {"BASE_CALCULO_PIS", 10.129},
+               {"ALIQUOTA_PIS", 1.65},
+               {"VALOR_PIS", 0.1671},
+               {"CST_COFINS", "01"},
+               {"BASE_CALCULO_COFINS", 10.129},
+               {"ALIQUOTA_COFINS", 7.6},
+               {"VALOR_COFINS", 0.7698},
                {"COD_CTA_ITEM", "3.1.01.001"}};
     saida(nota(participante("MS"), 5, "01"), {i});
     const auto c = blocoC();
@@ -129,15 +135,14 @@ TEST_F(BlocoCFixture, C190GroupsByCstCfopAndRateAndC191SplitsTheFcpOfItsOwnLine)
     for (const std::string &l : c)
         if (l.rfind("|C19", 0) == 0)
             analitico.push_back(l);
-    EXPECT_EQ(analitico,
-              (std::vector<std::string>{
-                  "|C190|000|6101|7,00|1000,00|1000,00|70,00|0,00|0,00|0,00|0,00||",
-                  "|C191|5,55|0,00|0,00|",
-                  "|C190|000|6101|12,00|1000,00|1000,00|120,00|0,00|0,00|0,00|0,00||",
-                  "|C190|060|6401|12,00|1000,00|1000,00|120,00|0,00|0,00|0,00|0,00||",
-                  "|C191|0,00|0,00|4,44|",
-                  "|C190|070|6401|12,00|2000,00|2000,00|240,00|0,00|0,00|0,00|0,00||",
-                  "|C191|3,33|3,33|0,00|"}));
+    EXPECT_EQ(analitico, (std::vector<std::string>{
+                             "|C190|000|6101|7,00|1000,00|1000,00|70,00|0,00|0,00|0,00|0,00||",
+                             "|C191|5,55|0,00|0,00|",
+                             "|C190|000|6101|12,00|1000,00|1000,00|120,00|0,00|0,00|0,00|0,00||",
+                             "|C190|060|6401|12,00|1000,00|1000,00|120,00|0,00|0,00|0,00|0,00||",
+                             "|C191|0,00|0,00|4,44|",
+                             "|C190|070|6401|12,00|2000,00|2000,00|240,00|0,00|0,00|0,00|0,00||",
+                             "|C191|3,33|3,33|0,00|"}));
     EXPECT_EQ(contagem("C190"), 4);
     EXPECT_EQ(contagem("C191"), 3);
     EXPECT_TRUE(de(c, "C101").empty()); // another state, but no interstate sharing
@@ -156,8 +161,9 @@ TEST_F(BlocoCFixture, EachC110LineRepeatsTheReferencedDocumentsUnderIt) {
         insere("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
                {{"SEQUENCIAL_NOTA_ENTRADA", seqDevolucao}, {"ID_NOTA_FISCAL_REFERENCIADA", v}});
     const long devolucao =
-        escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
-                std::to_string(seqDevolucao))
+        escalar(
+            "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+            std::to_string(seqDevolucao))
             .toInteger();
     // The return is also filed as returning the first sale: written once.
     insere("KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
@@ -224,7 +230,7 @@ TEST_F(BlocoCFixture, C197FollowsTheFirstC195LineOnceAndWritesEqualPartsOnce) {
         return i;
     };
     const long venda = saida(nota(participante("MS"), 5), {comFundersul(12.34), comFundersul(12.34),
-                                                          presumido(100, 5), presumido(200, 10)});
+                                                           presumido(100, 5), presumido(200, 10)});
     const char *textos[] = {"Outra observação", "Dif. Aliquota no vr de 10,00",
                             "Recolhimento da contribuição destinada ao FUNDERSUL"};
     for (int k = 0; k < 3; ++k)
@@ -235,12 +241,12 @@ TEST_F(BlocoCFixture, C197FollowsTheFirstC195LineOnceAndWritesEqualPartsOnce) {
     for (const std::string &l : blocoC())
         if (l.rfind("|C195|", 0) == 0 || l.rfind("|C197|", 0) == 0)
             c19x.push_back(l);
-    EXPECT_EQ(c19x, (std::vector<std::string>{
-                        "|C195|000003|Recolhimento da contribuição destinada ao FUNDERSUL|",
-                        "|C197|MS10000001|CRÉDITO PRESUMIDO||300,00|5,00|15,00|0,00|",
-                        "|C197|MS70000002||1001|0,00|0,00|12,34|0,00|",
-                        "|C195|000002|Dif. Aliquota no vr de 10,00|",
-                        "|C195|000001|Outra observação|"}));
+    EXPECT_EQ(c19x,
+              (std::vector<std::string>{
+                  "|C195|000003|Recolhimento da contribuição destinada ao FUNDERSUL|",
+                  "|C197|MS10000001|CRÉDITO PRESUMIDO||300,00|5,00|15,00|0,00|",
+                  "|C197|MS70000002||1001|0,00|0,00|12,34|0,00|",
+                  "|C195|000002|Dif. Aliquota no vr de 10,00|", "|C195|000001|Outra observação|"}));
     EXPECT_EQ(contagem("C195"), 3);
     EXPECT_EQ(contagem("C197"), 2);
 }
@@ -250,8 +256,9 @@ TEST_F(BlocoCFixture, FundersulLinesStartWithTheSalesOfMarch2019) {
     i.extra = {{"VALOR_FUNDERSUL", 12.34}};
     for (int dia : {27, 28}) {
         const long venda = saida(nota(participante("MS"), dia, "55", 2, 2019), {i});
-        insere("KORVA_FIS.OBSERVACAO_LIVRO",
-               {{"ID_OBSERVACAO_LIVRO", 10 + dia}, {"ID_NOTA_FISCAL", venda}, {"DESCRICAO", "Obs"}});
+        insere(
+            "KORVA_FIS.OBSERVACAO_LIVRO",
+            {{"ID_OBSERVACAO_LIVRO", 10 + dia}, {"ID_NOTA_FISCAL", venda}, {"DESCRICAO", "Obs"}});
     }
     const auto c = blocoC(2019, 2);
     EXPECT_EQ(de(c, "C195").size(), 2u);
@@ -285,9 +292,9 @@ TEST_F(BlocoCFixture, C140WritesTheFirstTitleWithItsInstallmentsOnly) {
     for (const std::string &l : c)
         if (l.rfind("|C14", 0) == 0)
             c14x.push_back(l);
-    EXPECT_EQ(c14x, (std::vector<std::string>{"|C140|0|00||1005-A|1|600,00|",
-                                              "|C141|1|10042024|350,00|",
-                                              "|C141|2|10052024|250,00|"}));
+    EXPECT_EQ(c14x,
+              (std::vector<std::string>{"|C140|0|00||1005-A|1|600,00|", "|C141|1|10042024|350,00|",
+                                        "|C141|2|10052024|250,00|"}));
     // With titles the sale is on credit.
     EXPECT_NE(de(c, "C100").at(0).find("|1000,00|1|"), std::string::npos);
 }
@@ -298,11 +305,24 @@ TEST(Layout316BlocoC, DeclaresTheFieldCountsOfThePublishedLayout) {
         int campos; // 0: up to "#FIM#"
     };
     efd::Layout l = efd::Layout316();
-    for (const Campos &c : {Campos{"C100", 29}, {"C101", 4},  {"C110", 3},  {"C113", 0},
-                            {"C114", 6},        {"C115", 10}, {"C116", 6},  {"C120", 6},
-                            {"C130", 8},        {"C140", 7},  {"C141", 4},  {"C160", 7},
-                            {"C170", 38},       {"C172", 4},  {"C190", 12}, {"C191", 4},
-                            {"C195", 0},        {"C197", 8}}) {
+    for (const Campos &c : {Campos{"C100", 29},
+                            {"C101", 4},
+                            {"C110", 3},
+                            {"C113", 0},
+                            {"C114", 6},
+                            {"C115", 10},
+                            {"C116", 6},
+                            {"C120", 6},
+                            {"C130", 8},
+                            {"C140", 7},
+                            {"C141", 4},
+                            {"C160", 7},
+                            {"C170", 38},
+                            {"C172", 4},
+                            {"C190", 12},
+                            {"C191", 4},
+                            {"C195", 0},
+                            {"C197", 8}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;
         EXPECT_EQ(r->campos, c.campos) << c.registro;
@@ -331,9 +351,9 @@ TEST_F(BlocoCFixture, C160NamesTheCarrierAndPutsItUnderTheParticipantKey) {
     saida(eletronica, {item(100, 10)});
 
     EXPECT_EQ(de(blocoC(), "C160"),
-              (std::vector<std::string>{
-                  "|C160|" + std::to_string(transportadora) + "|ABC1D23|12|1500,50|1480,00|PR|",
-                  "|C160|||3|0,00|0,00||"}));
+              (std::vector<std::string>{"|C160|" + std::to_string(transportadora) +
+                                            "|ABC1D23|12|1500,50|1480,00|PR|",
+                                        "|C160|||3|0,00|0,00||"}));
     EXPECT_EQ(chaves("CHAVE = 13"), 1);
     EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = " + std::to_string(transportadora)), 1);
 }

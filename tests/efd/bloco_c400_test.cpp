@@ -23,15 +23,16 @@ protected:
         executa(std::string("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = '") + p + "'");
     }
     void reducao(long id, int dia, int hora, long coo) {
-        insere("KORVA_FIS.REDUCAO_Z", {{"ID_REDUCAO_Z", id},
-                                       {"CODIGO_EMPRESA", 1},
-                                       {"SEQUENCIAL_PDV", 1},
-                                       {"DATA_EMISSAO", db::dates::encode(2024, 3, dia, hora, 0, 0)},
-                                       {"NUMERO_CRO", 1},
-                                       {"NUMERO_CRZ", 40 + id},
-                                       {"NUMERO_COO", coo},
-                                       {"GRANDE_TOTAL", 5000.0 + id},
-                                       {"VALOR_VENDA_BRUTA", 100.0 * id}});
+        insere("KORVA_FIS.REDUCAO_Z",
+               {{"ID_REDUCAO_Z", id},
+                {"CODIGO_EMPRESA", 1},
+                {"SEQUENCIAL_PDV", 1},
+                {"DATA_EMISSAO", db::dates::encode(2024, 3, dia, hora, 0, 0)},
+                {"NUMERO_CRO", 1},
+                {"NUMERO_CRZ", 40 + id},
+                {"NUMERO_COO", coo},
+                {"GRANDE_TOTAL", 5000.0 + id},
+                {"VALOR_VENDA_BRUTA", 100.0 * id}});
     }
     long recibo(long coo, int dia, const char *situacao = "N") {
         erpdb::NoteData n = nota(0, dia, "2D");
@@ -123,17 +124,15 @@ TEST_F(BlocoC400Fixture, TheEcfFamilyWritesItsEquipmentReductionsTotalsReceiptsA
                                         {"VALOR", 12.5}});
     recibo(90, 27);
     recibo(95, 27, "C");
-    EXPECT_EQ(blocoC(), (std::vector<std::string>{
-                            "|C400|2D|ECF-IF|BE0917101000112398741|001|",
-                            "|C405|27032024|1|41|100|5001,00|100,00|",
-                            "|C410|0,00|0,00|",
-                            "|C420|01T1700|12,50|01|Tributado a 17%|",
-                            "|C420|F1|20,00|||",
-                            "|C460|2D|00|90|27032024|20,00|0,00|0,00|||",
-                            "|C470|1001|2,000|000|KG|20,00|060|5405|0,00|0,00|0,00|",
-                            "|C460|2D|02|95|||||||",
-                            "|C470|1001|2,000|000|KG|0,00|060|5405|0,00|0,00|0,00|",
-                            "|C490|060|5405|0,00|20,00|0,00|0,00||"}));
+    EXPECT_EQ(
+        blocoC(),
+        (std::vector<std::string>{
+            "|C400|2D|ECF-IF|BE0917101000112398741|001|", "|C405|27032024|1|41|100|5001,00|100,00|",
+            "|C410|0,00|0,00|", "|C420|01T1700|12,50|01|Tributado a 17%|", "|C420|F1|20,00|||",
+            "|C460|2D|00|90|27032024|20,00|0,00|0,00|||",
+            "|C470|1001|2,000|000|KG|20,00|060|5405|0,00|0,00|0,00|", "|C460|2D|02|95|||||||",
+            "|C470|1001|2,000|000|KG|0,00|060|5405|0,00|0,00|0,00|",
+            "|C490|060|5405|0,00|20,00|0,00|0,00||"}));
     // Only receipts: block C has data, and the C100 family files no count.
     EXPECT_EQ(linha("C001"), "|C001|0|");
     for (const char *r : {"C100", "C170", "C190"})
@@ -191,9 +190,9 @@ TEST_F(BlocoC400Fixture, ABillInSituation02KeepsOnlyItsIdentification) {
 TEST(Layout316BlocoC400, DeclaresTheFieldCountsOfThePublishedLayout) {
     efd::Layout l = efd::Layout316();
     const std::pair<const char *, int> campos[] = {
-        {"C400", 5},  {"C405", 7},  {"C410", 3},  {"C420", 5},  {"C460", 10}, {"C470", 11},
-        {"C490", 8},  {"C500", 40}, {"C510", 21}, {"C590", 11}, {"C800", 17}, {"C850", 8},
-        {"C855", 0},  {"C860", 6},  {"C890", 8},  {"C895", 0}};
+        {"C400", 5}, {"C405", 7},  {"C410", 3},  {"C420", 5},  {"C460", 10}, {"C470", 11},
+        {"C490", 8}, {"C500", 40}, {"C510", 21}, {"C590", 11}, {"C800", 17}, {"C850", 8},
+        {"C855", 0}, {"C860", 6},  {"C890", 8},  {"C895", 0}};
     for (const auto &[registro, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, registro);
         ASSERT_NE(r, nullptr) << registro;

@@ -28,8 +28,8 @@ protected:
                                 std::to_string(empresa) +
                                 " AND DATA_INICIAL = TO_DATE('01/03/2024', 'DD/MM/YYYY')")
                             .toInteger();
-        efd::TF_ExportacaoEFD316 f(nullptr, empresa, static_cast<int>(id), 1,
-                                   data(2024, 3, 1), data(2024, 3, 31), caminho, std::nullopt);
+        efd::TF_ExportacaoEFD316 f(nullptr, empresa, static_cast<int>(id), 1, data(2024, 3, 1),
+                                   data(2024, 3, 31), caminho, std::nullopt);
         f.showModeless();
         ui::guarded([&] { f.B_Imprime->click(); });
         guardaArtefato();

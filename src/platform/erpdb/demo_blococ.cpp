@@ -33,14 +33,17 @@ struct Nota {
 };
 
 Nota saida(db::Connection &c, int empresa, long numero) {
-    const std::string onde = " FROM KORVA_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = " +
-                             std::to_string(empresa) + " AND DOCUMENTO = " + std::to_string(numero);
-    return {scalar(c, "SELECT ID_NOTA_FISCAL" + onde), scalar(c, "SELECT SEQUENCIAL_NOTA_SAIDA" + onde)};
+    const std::string onde =
+        " FROM KORVA_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = " + std::to_string(empresa) +
+        " AND DOCUMENTO = " + std::to_string(numero);
+    return {scalar(c, "SELECT ID_NOTA_FISCAL" + onde),
+            scalar(c, "SELECT SEQUENCIAL_NOTA_SAIDA" + onde)};
 }
 
 Nota entrada(db::Connection &c, int empresa, long numero) {
-    const std::string onde = " FROM KORVA_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = " +
-                             std::to_string(empresa) + " AND DOCUMENTO = " + std::to_string(numero);
+    const std::string onde =
+        " FROM KORVA_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = " + std::to_string(empresa) +
+        " AND DOCUMENTO = " + std::to_string(numero);
     return {scalar(c, "SELECT ID_NOTA_FISCAL" + onde),
             scalar(c, "SELECT SEQUENCIAL_NOTA_ENTRADA" + onde)};
 }
@@ -91,8 +94,8 @@ void notasFiscais(Builder &b, db::Connection &c) {
                 "12001 e 12002 - produto avariado' WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                     std::to_string(devolucao.seq));
     for (const Nota &v : {venda1, venda2})
-        b.insert("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
-                 {{"SEQUENCIAL_NOTA_ENTRADA", devolucao.seq}, {"ID_NOTA_FISCAL_REFERENCIADA", v.id}});
+        b.insert("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"SEQUENCIAL_NOTA_ENTRADA", devolucao.seq},
+                                                       {"ID_NOTA_FISCAL_REFERENCIADA", v.id}});
     b.insert("KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
              {{"ID_NOTA_FISCAL", devolucao.id}, {"ID_NOTA_FISCAL_DEVOLVIDA", venda1.id}});
 
@@ -139,11 +142,12 @@ void notasFiscais(Builder &b, db::Connection &c) {
                {"PESO_LIQUIDO", 396.0},
                {"COO_CUPOM_FISCAL", 1877},
                {"DATA_CUPOM_FISCAL", marco(27)}};
-    const Nota manual = nota(c, "KORVA_MAT.NOTA_SAIDA",
-                             b.addOutgoing(n, {isento(alcatra, "Alcatra bovina resfriada", 5929,
-                                                      396, 39.90, "060")}));
+    const Nota manual = nota(
+        c, "KORVA_MAT.NOTA_SAIDA",
+        b.addOutgoing(n, {isento(alcatra, "Alcatra bovina resfriada", 5929, 396, 39.90, "060")}));
     atualiza(c, "UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PDV = 1 WHERE SEQUENCIAL_NOTA_SAIDA "
-                "= " + std::to_string(manual.seq));
+                "= " +
+                    std::to_string(manual.seq));
     b.insert("KORVA_VEN.LOCAL_ENTREGA_PEDIDO",
              {{"SEQUENCIAL_PEDIDO", 7001},
               {"CNPJ_COLETA", cnpjWithCheckDigits("451234560001")},
@@ -157,14 +161,16 @@ void notasFiscais(Builder &b, db::Connection &c) {
                                           {"TIPO_TITULO", "DUP"},
                                           {"DOCUMENTO", "480"},
                                           {"VALOR", 15800.40}});
-    b.insert("KORVA_FIN.PARCELA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1},
-                                                  {"PARCELA", 1},
-                                                  {"DATA_VENCIMENTO", db::dates::encode(2024, 4, 26)},
-                                                  {"VALOR", 7900.20}});
-    b.insert("KORVA_FIN.PARCELA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1},
-                                                  {"PARCELA", 2},
-                                                  {"DATA_VENCIMENTO", db::dates::encode(2024, 5, 26)},
-                                                  {"VALOR", 7900.20}});
+    b.insert("KORVA_FIN.PARCELA_TITULO_RECEBER",
+             {{"SEQUENCIAL_TITULO_RECEBER", 1},
+              {"PARCELA", 1},
+              {"DATA_VENCIMENTO", db::dates::encode(2024, 4, 26)},
+              {"VALOR", 7900.20}});
+    b.insert("KORVA_FIN.PARCELA_TITULO_RECEBER",
+             {{"SEQUENCIAL_TITULO_RECEBER", 1},
+              {"PARCELA", 2},
+              {"DATA_VENCIMENTO", db::dates::encode(2024, 5, 26)},
+              {"VALOR", 7900.20}});
     b.insert("KORVA_MAT.NOTA_SAIDA_RETENCAO", {{"SEQUENCIAL_NOTA_SAIDA", manual.seq},
                                                {"TIPO_IMPOSTO", 11},
                                                {"BASE_CALCULO", 350.00},
@@ -183,7 +189,8 @@ void notasFiscais(Builder &b, db::Connection &c) {
                                        ? "35240345123456000190590001234560031021234567"
                                        : "50240345123456000190650010000031011000031015"},
                   {"VALOR", 89.70}});
-        b.insert("KORVA_MAT.NOTA_SAIDA_CUPOM", {{"SEQUENCIAL_NOTA_SAIDA", manual.seq}, {"ID_CUPOM", id}});
+        b.insert("KORVA_MAT.NOTA_SAIDA_CUPOM",
+                 {{"SEQUENCIAL_NOTA_SAIDA", manual.seq}, {"ID_CUPOM", id}});
     }
 
     // Imported casings with PIS and COFINS, entered on a model 01 note: C120.
@@ -198,9 +205,9 @@ void notasFiscais(Builder &b, db::Connection &c) {
     imp.issued = marco(14);
     imp.ownIssue = true;
     ItemData tripa = isento(costela, "Tripa bovina salgada importada", 3102, 800, 12.50, "100");
-    tripa.extra = {{"CST_PIS", "50"},       {"VALOR_PIS", 165.00},
-                   {"CST_COFINS", "50"},    {"VALOR_COFINS", 760.00},
-                   {"BASE_CALCULO_PIS", 10000.0}, {"BASE_CALCULO_COFINS", 10000.0}};
+    tripa.extra = {
+        {"CST_PIS", "50"},        {"VALOR_PIS", 165.00},         {"CST_COFINS", "50"},
+        {"VALOR_COFINS", 760.00}, {"BASE_CALCULO_PIS", 10000.0}, {"BASE_CALCULO_COFINS", 10000.0}};
     const Nota importacao = nota(c, "KORVA_MAT.NOTA_ENTRADA", b.addIncoming(imp, {tripa}));
     b.insert("KORVA_MAT.DECLARACAO_IMPORTACAO", {{"ID_DECLARACAO_IMPORTACAO", 1},
                                                  {"SEQUENCIAL_NOTA_ENTRADA", importacao.seq},
@@ -237,9 +244,9 @@ void cuponsEReducoes(Builder &b, db::Connection &c) {
         b.insert("KORVA_FIS.TIPO_TOTALIZADOR_ECF",
                  {{"CODIGO_TOTALIZADOR", codigo}, {"DESCRICAO", descricao}, {"TRIBUTADO", 0}});
     b.insert("KORVA_FIS.TIPO_TOTALIZADOR_ECF", {{"CODIGO_TOTALIZADOR", "01T1700"},
-                                               {"DESCRICAO", "Tributado a 17%"},
-                                               {"NUMERO_TOTALIZADOR", "01"},
-                                               {"TRIBUTADO", 1}});
+                                                {"DESCRICAO", "Tributado a 17%"},
+                                                {"NUMERO_TOTALIZADOR", "01"},
+                                                {"TRIBUTADO", 1}});
     struct Reducao {
         long id;
         int dia, hora, crz;
@@ -292,19 +299,21 @@ void cuponsEReducoes(Builder &b, db::Connection &c) {
         double quantidade;
         const char *situacao;
     };
-    const Sat sats[] = {{1, 3, 3201, 27, 3, "N"},  {1, 3, 3202, 27, 2, "C"},
-                        {3, 4, 501, 26, 4, "N"},   {3, 4, 502, 26, 1, "N"},
+    const Sat sats[] = {{1, 3, 3201, 27, 3, "N"},
+                        {1, 3, 3202, 27, 2, "C"},
+                        {3, 4, 501, 26, 4, "N"},
+                        {3, 4, 502, 26, 1, "N"},
                         {3, 4, 503, 27, 2, "N"}};
     long idCupom = 10;
     for (const Sat &s : sats) {
         const db::DateTime emissao = marco(s.dia, 12);
-        const long id = cupom(b, c, s.empresa, "59", "1", s.numero, emissao, s.quantidade,
-                              s.situacao);
-        const std::string chave = "5" + std::string(s.empresa == 1 ? "0" : "2") + "2403" +
-                                  std::string(s.empresa == 1 ? "45123456000190" : "33987654000155") +
-                                  "59" + std::string(s.empresa == 1 ? "900004019" : "900007777") +
-                                  "00" + std::to_string(s.numero) + "1" +
-                                  std::string(s.numero < 1000 ? "0000000" : "000000");
+        const long id =
+            cupom(b, c, s.empresa, "59", "1", s.numero, emissao, s.quantidade, s.situacao);
+        const std::string chave =
+            "5" + std::string(s.empresa == 1 ? "0" : "2") + "2403" +
+            std::string(s.empresa == 1 ? "45123456000190" : "33987654000155") + "59" +
+            std::string(s.empresa == 1 ? "900004019" : "900007777") + "00" +
+            std::to_string(s.numero) + "1" + std::string(s.numero < 1000 ? "0000000" : "000000");
         atualiza(c, "UPDATE KORVA_MAT.NOTA_SAIDA SET CHAVE_ACESSO = '" + chave.substr(0, 44) +
                         "' WHERE ID_NOTA_FISCAL = " + std::to_string(id));
         b.insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", ++idCupom},
@@ -316,7 +325,8 @@ void cuponsEReducoes(Builder &b, db::Connection &c) {
                                      {"MODELO", "59"},
                                      {"NUMERO", s.numero}});
         if (s.situacao == std::string("N"))
-            observacao(b, 9100 + idCupom, id, "Produto sujeito a ST - ICMS recolhido anteriormente");
+            observacao(b, 9100 + idCupom, id,
+                       "Produto sujeito a ST - ICMS recolhido anteriormente");
     }
 }
 

@@ -22,8 +22,7 @@ std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming) {
                ", ";
     };
     std::string s = amount("BASE_CALCULO_PIS") + amount("BASE_CALCULO_COFINS") +
-                    amount("VALOR_FRETE") + amount("VALOR_SEGURO") +
-                    amount("VALOR_FUNDERSUL") +
+                    amount("VALOR_FRETE") + amount("VALOR_SEGURO") + amount("VALOR_FUNDERSUL") +
                     "item.ALIQUOTA_PIS, item.ALIQUOTA_COFINS, item.CODIGO_PRODUTO AS "
                     "CODIGO_PRODUTO_ITEM, nota.VALOR_TOTAL AS VALOR_TOTAL_NOTA, nota.OBSERVACOES, "
                     "nota.ID_ENTIDADE AS COD_PART, ";
