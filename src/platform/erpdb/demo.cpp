@@ -5,6 +5,7 @@
 #include "demo.h"
 
 #include "builders.h"
+#include "demo_blococ.h"
 #include "demo_efd_blocos_e1.h"
 #include "functions.h"
 #include "schema.h"
@@ -622,6 +623,7 @@ void buildDemoDatabase(db::Connection &conn) {
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
+        addBlocoCDemo(b, conn);
         addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
                                      Materials::Costela, Materials::Alcatra});
     });

@@ -91,7 +91,7 @@ void marco(db::Connection &c, Builder &b) {
     const long operadora = entidade(b, "Rede Cartões Pantanal S.A.", cnpjWithCheckDigits("914725830001"), "SP", 3550308);
     const long intermediador =
         entidade(b, "Pagamentos Guavira Ltda", cnpjWithCheckDigits("825163940001"), "MS", 5002704);
-    b.insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
+    b.insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 9001},
                                  {"CODIGO_EMPRESA", 1},
                                  {"DATA_EMISSAO", dia(2024, 3, 27)},
                                  {"STATUS", "A"},

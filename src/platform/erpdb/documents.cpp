@@ -281,6 +281,7 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
          "item.CONFERIDO AS CONFERIDO_ICMS, item.CONFERIDO, item.USUARIO_CONFERIDO, "
          "item.DATA_CONFERIDO, "
          "hc.DESCRICAO AS DESCRICAO_HIST_CRED_PRESUMIDO, ";
+    s += efdBlocoCViewColumns(kVoidNote, incoming);
     for (const char *c : kAmountColumns)
         s += std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE item." + c + " END AS " + c +
              ", ";
@@ -313,7 +314,7 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
 } // namespace
 
 std::vector<TableDef> documentTables() {
-    const std::string items = kItemColumns;
+    const std::string items = kItemColumns + efdBlocoCItemColumns();
     return {
         {"KORVA_MAT.NOTA_ENTRADA",
          "SEQUENCIAL_NOTA_ENTRADA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) +

@@ -119,6 +119,8 @@ void build(db::Connection &c) {
         tables.push_back(std::move(t));
     for (auto &t : detail::efdBlocosE1Tables()) // columns of tables declared above
         tables.push_back(std::move(t));
+    for (auto &t : detail::efdBlocoCTables())
+        tables.push_back(std::move(t));
 
     // Views and triggers are rebuilt from scratch: they hold no data.
     for (const auto &tr : detail::documentTriggers()) {
@@ -145,6 +147,8 @@ void build(db::Connection &c) {
         c.executeNative(ix);
     for (const auto &sql : detail::declarationSeeds())
         c.executeNative(sql);
+    for (const auto &ix : detail::efdBlocoCIndexes())
+        c.executeNative(ix);
     for (const auto &s : kSequences)
         if (!sequenceExists(c, s.name))
             c.execute(std::string("CREATE SEQUENCE ") + s.name + " START WITH 1", {});

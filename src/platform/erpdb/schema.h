@@ -56,6 +56,11 @@ std::vector<std::string> documentTriggers();
 // Recomputes the totals the triggers keep on the notes (a file of an earlier build has none).
 std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
+// Block C of the EFD (tables_blococ.cpp): its tables, extra item and view columns, indexes.
+std::vector<TableDef> efdBlocoCTables();
+std::string efdBlocoCItemColumns();
+std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming);
+std::vector<std::string> efdBlocoCIndexes();
 
 // The state declarations' tables, views, fixed rows (tables_declaracoes.cpp) and the view
 // columns they add to the document views (SQLite text; the views' aliases nota, item, e).
