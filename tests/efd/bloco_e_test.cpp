@@ -275,13 +275,13 @@ TEST_F(BlocoE, ABahiaCompanyWritesItsFundEntriesAsAdditionalInformation) {
     const long debito = historico("D", false, true, false, "FEEF");
     const long fundersul = historico("C", false, true, false, "FUNDERSUL");
     builder().addAdjustment(
-        id, debito, 11.11, {{"CODIGO_AJUSTE", "BA050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
+        id, debito, 11.11,
+        {{"CODIGO_AJUSTE", "BA050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
     builder().addAdjustment(id, fundersul, 22.22,
                             {{"CODIGO_AJUSTE", "BA050002"}, {"ORIGEM", "U"}, {"AUTOMATICO", 1}});
     EXPECT_EQ(registros(id, "E111"), std::vector<std::string>{});
-    EXPECT_EQ(registros(id, "E115"),
-              (std::vector<std::string>{"|E115|BA050001|11,11|Nota F|",
-                                        "|E115|BA050002|22,22|FUNDERSUL|"}));
+    EXPECT_EQ(registros(id, "E115"), (std::vector<std::string>{"|E115|BA050001|11,11|Nota F|",
+                                                               "|E115|BA050002|22,22|FUNDERSUL|"}));
 }
 
 // In MS a manual FEEF entry is an E111 line; FUNDERSUL reaches only DEB_ESP and E116.
@@ -290,7 +290,8 @@ TEST_F(BlocoE, AMatoGrossoDoSulCompanyWritesItsManualFeefAsAnAdjustment) {
     const long id = apuracao(2024, 3);
     const long debito = historico("D", false, true, false, "FEEF");
     builder().addAdjustment(
-        id, debito, 11.11, {{"CODIGO_AJUSTE", "MS050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
+        id, debito, 11.11,
+        {{"CODIGO_AJUSTE", "MS050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
     builder().addAdjustment(id, debito, 22.22,
                             {{"CODIGO_AJUSTE", "MS050002"},
                              {"ORIGEM", "U"},
@@ -328,10 +329,9 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
                               {"CODIGO_RECEITA_EFD", "310"}});
     const long fundersul = historico("D", false, true, true, "FUNDERSUL");
     for (const auto &[valor, dia] : {std::pair{10.0, 12}, std::pair{20.0, 12}, std::pair{5.5, 20}})
-        builder().addAdjustment(id, fundersul, valor,
-                                {{"ORIGEM", "U"},
-                                 {"AUTOMATICO", 1},
-                                 {"DATA_VENCIMENTO", data(2025, 1, dia)}});
+        builder().addAdjustment(
+            id, fundersul, valor,
+            {{"ORIGEM", "U"}, {"AUTOMATICO", 1}, {"DATA_VENCIMENTO", data(2025, 1, dia)}});
     const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
                                                  .cpfCnpj = "60701190000104",
                                                  .stateReg = "110042490114",
@@ -347,23 +347,22 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
                    {"COD_AJUSTE_DIFAL", "MS70000001"}};
     erpdb::ItemData semCodigo = luvas;
     semCodigo.extra["COD_AJUSTE_DIFAL"] = db::Value();
-    builder().addIncoming({.company = 1, .entity = fornecedor, .number = 7,
-                           .issued = data(2024, 12, 2)},
-                          {luvas, luvas, semCodigo});
+    builder().addIncoming(
+        {.company = 1, .entity = fornecedor, .number = 7, .issued = data(2024, 12, 2)},
+        {luvas, luvas, semCodigo});
     const db::DateTime inicio = data(2024, 12, 1);
     ASSERT_TRUE(gera(id, inicio, data(2024, 12, 31)));
     std::vector<std::string> e116;
     for (const std::string &l : blocoE(linhas()))
         if (l.rfind("|E116|", 0) == 0)
             e116.push_back(l);
-    EXPECT_EQ(e116,
-              (std::vector<std::string>{
-                  "|E116|000|1500,75|10012025|310|||||122024|",
-                  "|E116|090|30|12012025|910||||Recolhimento da contribuição destinada ao "
-                  "FUNDERSUL|122024|",
-                  "|E116|090|5,5|20012025|910||||Recolhimento da contribuição destinada ao "
-                  "FUNDERSUL|122024|",
-                  "|E116|090|200,24|10012025|1141||||Diferencial de Aliquota|122024|"}));
+    EXPECT_EQ(e116, (std::vector<std::string>{
+                        "|E116|000|1500,75|10012025|310|||||122024|",
+                        "|E116|090|30|12012025|910||||Recolhimento da contribuição destinada ao "
+                        "FUNDERSUL|122024|",
+                        "|E116|090|5,5|20012025|910||||Recolhimento da contribuição destinada ao "
+                        "FUNDERSUL|122024|",
+                        "|E116|090|200,24|10012025|1141||||Diferencial de Aliquota|122024|"}));
 }
 
 TEST_F(BlocoE, TheDifalFlagOfE116AloneWritesNoDifalLine) {
@@ -423,33 +422,32 @@ TEST_F(BlocoE, EachStStateWritesItsFamily) {
     const long id = apuracao(2024, 3);
     const long credito = historico("C", false, true, false, "Crédito ST");
     const long debito = historico("D", false, true, false, "Débito ST");
-    builder().insert("KORVA_FIS.APURACAO_ICMS_ST",
-                     {{"ID_APURACAO_ICMS_ST", 71},
-                      {"ID_APURACAO_ICMS", id},
-                      {"UF", "SP"},
-                      {"SALDO_CREDOR_PERIODO_ANTERIOR", 1.1},
-                      {"VALOR_DEVOLUCAO_ICMS_ST", 2.2},
-                      {"ESTORNO_DEBITO", 3.3},
-                      {"VALOR_SAIDA", 41832.0},
-                      {"ESTORNO_CREDITO", 5.5},
-                      {"SALDO_DEVEDOR", 21912.0},
-                      {"DEDUCAO", 6.6},
-                      {"IMPOSTO_RECOLHER", 21905.4},
-                      {"SALDO_CREDOR_TRANSPORTAR", 0.0},
-                      {"ID_TABELA_OBRIGACAO_ICMS", 4},
-                      {"DATA_VENCIMENTO_RECOLHER", data(2024, 4, 9)},
-                      {"CODIGO_RECEITA_EFD", "100099"}});
+    builder().insert("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", 71},
+                                                    {"ID_APURACAO_ICMS", id},
+                                                    {"UF", "SP"},
+                                                    {"SALDO_CREDOR_PERIODO_ANTERIOR", 1.1},
+                                                    {"VALOR_DEVOLUCAO_ICMS_ST", 2.2},
+                                                    {"ESTORNO_DEBITO", 3.3},
+                                                    {"VALOR_SAIDA", 41832.0},
+                                                    {"ESTORNO_CREDITO", 5.5},
+                                                    {"SALDO_DEVEDOR", 21912.0},
+                                                    {"DEDUCAO", 6.6},
+                                                    {"IMPOSTO_RECOLHER", 21905.4},
+                                                    {"SALDO_CREDOR_TRANSPORTAR", 0.0},
+                                                    {"ID_TABELA_OBRIGACAO_ICMS", 4},
+                                                    {"DATA_VENCIMENTO_RECOLHER", data(2024, 4, 9)},
+                                                    {"CODIGO_RECEITA_EFD", "100099"}});
     builder().insert("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", 2},
-                                                        {"ID_APURACAO_ICMS_ST", 71},
-                                                        {"ID_HISTORICO_ICMS", debito},
-                                                        {"VALOR", 7.0},
-                                                        {"CODIGO_AJUSTE", "SP110001"}});
+                                                         {"ID_APURACAO_ICMS_ST", 71},
+                                                         {"ID_HISTORICO_ICMS", debito},
+                                                         {"VALOR", 7.0},
+                                                         {"CODIGO_AJUSTE", "SP110001"}});
     builder().insert("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", 1},
-                                                        {"ID_APURACAO_ICMS_ST", 71},
-                                                        {"ID_HISTORICO_ICMS", credito},
-                                                        {"VALOR", 10.0},
-                                                        {"CODIGO_AJUSTE", "SP120001"},
-                                                        {"OBSERVACAO", "Ressarcimento"}});
+                                                         {"ID_APURACAO_ICMS_ST", 71},
+                                                         {"ID_HISTORICO_ICMS", credito},
+                                                         {"VALOR", 10.0},
+                                                         {"CODIGO_AJUSTE", "SP120001"},
+                                                         {"OBSERVACAO", "Ressarcimento"}});
     std::vector<std::string> st;
     for (const std::string &l : geraBlocoE(id))
         if (l.rfind("|E2", 0) == 0)
@@ -457,8 +455,7 @@ TEST_F(BlocoE, EachStStateWritesItsFamily) {
     const std::vector<std::string> esperado = {
         "|E200|SP|01032024|31032024|",
         "|E210|1|1,10|2,20|0,00|13,30|0,00|41832,00|12,50|0,00|21912,00|6,60|21905,40|0,00|0,00|",
-        std::string("|E220|SP120001|Ressarcimento|10|"),
-        "|E220|SP110001|Débito ST|7|",
+        std::string("|E220|SP120001|Ressarcimento|10|"), "|E220|SP110001|Débito ST|7|",
         "|E250|001|21905,4|09042024|100099|||||032024|"};
     // The entries come by history: the credit history was created first.
     EXPECT_EQ(st, esperado);
@@ -492,20 +489,20 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
            {"IMPOSTO_RECOLHER", -4.0},
            {"DATA_VENCIMENTO_RECOLHER", data(2024, 4, 10)}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 1},
-                                                      {"ID_APURACAO_DIFAL", 1},
-                                                      {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 3.0},
-                                                      {"CODIGO_AJUSTE", "SP020001"}});
+                                                       {"ID_APURACAO_DIFAL", 1},
+                                                       {"ID_HISTORICO_ICMS", debito},
+                                                       {"VALOR", 3.0},
+                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 2},
-                                                      {"ID_APURACAO_DIFAL", 1},
-                                                      {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 4.01},
-                                                      {"CODIGO_AJUSTE", "SP020001"}});
+                                                       {"ID_APURACAO_DIFAL", 1},
+                                                       {"ID_HISTORICO_ICMS", debito},
+                                                       {"VALOR", 4.01},
+                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 3},
-                                                      {"ID_APURACAO_DIFAL", 1},
-                                                      {"ID_HISTORICO_ICMS", deducao},
-                                                      {"VALOR", 1.0},
-                                                      {"CODIGO_AJUSTE", "SP040001"}});
+                                                       {"ID_APURACAO_DIFAL", 1},
+                                                       {"ID_HISTORICO_ICMS", deducao},
+                                                       {"VALOR", 1.0},
+                                                       {"CODIGO_AJUSTE", "SP040001"}});
     std::vector<std::string> e3;
     for (const std::string &l : geraBlocoE(id))
         if (l.rfind("|E3", 0) == 0)
@@ -514,8 +511,7 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
         "|E300|SP|01032024|31032024|",
         "|E310|1|2,25|95,88|7,01|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
         "0,00|31,96|0,00|0,00|0,00|0,00|0,00|0,00|4,00|0,00|",
-        "|E311|SP020001|Outros débitos DIFAL|7,01|",
-        "|E311|SP040001|Dedução DIFAL|1,00|",
+        "|E311|SP020001|Outros débitos DIFAL|7,01|", "|E311|SP040001|Dedução DIFAL|1,00|",
         "|E316|003|93,38|10042024|100102|||||032024|"};
     EXPECT_EQ(e3, esperado);
 }
@@ -537,8 +533,8 @@ TEST_F(BlocoE, TheSubstituteRegistrationStatesWithoutDifalGetAZeroRow) {
     for (const std::string &l : geraBlocoE(id))
         if (l.rfind("|E300|", 0) == 0 || l.rfind("|E310|", 0) == 0)
             e300.push_back(l.substr(0, 10));
-    EXPECT_EQ(e300, (std::vector<std::string>{"|E300|PR|0", "|E310|0|0,", "|E300|SP|0",
-                                              "|E310|1|0,"}));
+    EXPECT_EQ(e300,
+              (std::vector<std::string>{"|E300|PR|0", "|E310|0|0,", "|E300|SP|0", "|E310|1|0,"}));
 }
 
 // E520 is the stored IPI row; E530 lists the credit entries of the assessment and of its
@@ -555,19 +551,22 @@ TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
                                                 {"ESTORNO_CREDITO", 5.0},
                                                 {"SALDO_CREDOR_TRANSPORTAR", 0.0},
                                                 {"IMPOSTO_RECOLHER", -12.34}});
-    builder().insert("KORVA_FIS.HISTORICO_IPI",
-                     {{"ID_HISTORICO_IPI", 1}, {"TIPO", "D"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "001"}});
-    builder().insert("KORVA_FIS.HISTORICO_IPI",
-                     {{"ID_HISTORICO_IPI", 2}, {"TIPO", "C"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "002"}});
-    builder().insert("KORVA_FIS.HISTORICO_IPI",
-                     {{"ID_HISTORICO_IPI", 3}, {"TIPO", "C"}, {"ESTORNO", 1}, {"CODIGO_SUBITEM", "003"}});
+    builder().insert(
+        "KORVA_FIS.HISTORICO_IPI",
+        {{"ID_HISTORICO_IPI", 1}, {"TIPO", "D"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "001"}});
+    builder().insert(
+        "KORVA_FIS.HISTORICO_IPI",
+        {{"ID_HISTORICO_IPI", 2}, {"TIPO", "C"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "002"}});
+    builder().insert(
+        "KORVA_FIS.HISTORICO_IPI",
+        {{"ID_HISTORICO_IPI", 3}, {"TIPO", "C"}, {"ESTORNO", 1}, {"CODIGO_SUBITEM", "003"}});
     auto item = [&](long chave, long apuracaoIpi, long historicoIpi, double valor,
                     const char *observacao) {
         builder().insert("KORVA_FIS.APURACAO_IPI_ITEM", {{"ID_APURACAO_IPI_ITEM", chave},
-                                                        {"ID_APURACAO_IPI", apuracaoIpi},
-                                                        {"ID_HISTORICO_IPI", historicoIpi},
-                                                        {"VALOR", valor},
-                                                        {"OBSERVACAO", observacao}});
+                                                         {"ID_APURACAO_IPI", apuracaoIpi},
+                                                         {"ID_HISTORICO_IPI", historicoIpi},
+                                                         {"VALOR", valor},
+                                                         {"OBSERVACAO", observacao}});
     };
     item(1, id, 1, 7.0, "Débito");
     item(2, id, 2, 8.0, "Crédito\r\nde ação");

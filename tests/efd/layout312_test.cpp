@@ -52,10 +52,9 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
                                           {"CODIGO_MUNICIPIO_IBGE", 5003207},
                                           {"CODIGO_GIA", "26"}});
     builder().insert("KORVA_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 1}});
-    builder().insert("KORVA_FIS.PARAMETRO_DIPAM", {{"CODIGO_EMPRESA", 1},
-                                                   {"CFOP", 6352},
-                                                   {"CATEGORIA", 5},
-                                                   {"CODIGO_IPM", "IPM01"}});
+    builder().insert(
+        "KORVA_FIS.PARAMETRO_DIPAM",
+        {{"CODIGO_EMPRESA", 1}, {"CFOP", 6352}, {"CATEGORIA", 5}, {"CODIGO_IPM", "IPM01"}});
     auto frete = [&](long numero, long categoria, const char *unidade, double valor) {
         erpdb::ItemData f;
         f.material = 9;
@@ -74,8 +73,8 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
     frete(2, 6, "KM", 300.25);
     ASSERT_TRUE(geraVersao(id, data(2024, 3, 1), data(2024, 3, 31)));
     if (e017())
-        EXPECT_EQ(de("1400"), (std::vector<std::string>{"|1400|9|26|300,25|",
-                                                        "|1400|IPM01|26|1200,50|"}));
+        EXPECT_EQ(de("1400"),
+                  (std::vector<std::string>{"|1400|9|26|300,25|", "|1400|IPM01|26|1200,50|"}));
     else
         EXPECT_EQ(de("1400"), std::vector<std::string>{"|1400|IPM01|26|1200,50|"});
     EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'TN'"), 1);
