@@ -8,14 +8,15 @@ namespace {
 
 // The company codes of the CNPJ of the outer assessment A (queries bound without the company).
 #define EFD_GRUPO_CNPJ_APURACAO(coluna)                                                            \
-    coluna " IN (SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E WHERE TRIM(E.CGC) = "            \
-           "(SELECT TRIM(X.CGC) FROM KORVA_FIS.EMPRESA X WHERE X.CODIGO_EMPRESA = A.CODIGO_EMPRESA))"
+    coluna                                                                                         \
+        " IN (SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E WHERE TRIM(E.CGC) = "               \
+        "(SELECT TRIM(X.CGC) FROM KORVA_FIS.EMPRESA X WHERE X.CODIGO_EMPRESA = A.CODIGO_EMPRESA))"
 // Cancelled, denied and voided notes count only when the assessment keeps them for exports.
 #define EFD_SITUACAO_1100(n)                                                                       \
     "(" n ".COD_SIT NOT IN ('02', '03', '04', '05') OR A.CONSIDERA_NOTA_CANCELADA_1100 = 1)"
 // An invoice with a container of indirect export.
 #define EFD_NAT_EXP(invoice)                                                                       \
-    "CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER CI WHERE CI.ID_INVOICE = " invoice       \
+    "CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER CI WHERE CI.ID_INVOICE = " invoice        \
     " AND CI.EXPORTACAO_INDIRETA = 1) THEN 1 ELSE 0 END"
 
 const char *const kSqlRegistro1001 =
@@ -44,29 +45,37 @@ const char *const kSqlRegistro1100 =
     "INV.TIPO_DECLARACAO_EXP IND_DOC, "
     "INV.NUMERO_DECLARACAO_EXP NRO_DE, "
     "TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, "
-    "" EFD_NAT_EXP("INV.ID_INVOICE") " NAT_EXP, "
-    "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) "
-    "END NRO_RE, "
-    "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN TO_CHAR(INV.DATA_BL, 'DDMMYYYY') END DT_RE, "
-    "INV.NUMERO_BL CHC_EMB, "
-    "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_CHC, "
-    "TO_CHAR(INV.DATA_AVERBACAO_SD, 'DDMMYYYY') DT_AVB, "
-    "'10' TP_CHC, "
-    "NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS, "
-    "INV.ID_INVOICE "
-    "FROM KORVA_VEN.INVOICE INV "
-    "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms "
-    "LEFT JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA "
-    "LEFT JOIN KORVA_VEN.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO "
-    "WHERE TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN INV.DATA_AVERBACAO_SD "
-    "ELSE INV.DATA_BL END) BETWEEN :data_inicial AND :data_final "
-    "AND EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER C "
-    "JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
-    "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
-    "WHERE C.ID_INVOICE = INV.ID_INVOICE AND P.SITUACAO = 'F' "
-    "AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
-    "AND N.COD_SIT NOT IN ('02', '03', '04', '05')) "
-    "ORDER BY INV.ID_INVOICE";
+    "" EFD_NAT_EXP(
+        "INV.ID_INVOICE") " NAT_EXP, "
+                          "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN "
+                          "SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) "
+                          "END NRO_RE, "
+                          "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN TO_CHAR(INV.DATA_BL, "
+                          "'DDMMYYYY') END DT_RE, "
+                          "INV.NUMERO_BL CHC_EMB, "
+                          "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_CHC, "
+                          "TO_CHAR(INV.DATA_AVERBACAO_SD, 'DDMMYYYY') DT_AVB, "
+                          "'10' TP_CHC, "
+                          "NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS, "
+                          "INV.ID_INVOICE "
+                          "FROM KORVA_VEN.INVOICE INV "
+                          "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = "
+                          ":id_apuracao_icms "
+                          "LEFT JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = "
+                          "INV.ID_ORDEM_VENDA "
+                          "LEFT JOIN KORVA_VEN.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO "
+                          "WHERE TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN "
+                          "INV.DATA_AVERBACAO_SD "
+                          "ELSE INV.DATA_BL END) BETWEEN :data_inicial AND :data_final "
+                          "AND EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER C "
+                          "JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
+                          "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = "
+                          "C.SEQUENCIAL_PEDIDO "
+                          "WHERE C.ID_INVOICE = INV.ID_INVOICE AND P.SITUACAO = 'F' "
+                          "AND " EFD_GRUPO_CNPJ(
+                              "N.CODIGO_EMPRESA") " "
+                                                  "AND N.COD_SIT NOT IN ('02', '03', '04', '05')) "
+                                                  "ORDER BY INV.ID_INVOICE";
 
 // The outgoing note items of the invoice's containers; the extra columns bind 1110.
 const char *const kSqlRegistro1105 =
@@ -79,15 +88,20 @@ const char *const kSqlRegistro1105 =
     "NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL) COD_ITEM, "
     "C.ID_CONTAINER, "
     "A.ID_APURACAO_ICMS, "
-    "" EFD_NAT_EXP("C.ID_INVOICE") " NAT_EXP, "
-    "N.DOCUMENTO "
-    "FROM KORVA_VEN.CONTAINER C "
-    "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms "
-    "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
-    "WHERE C.ID_INVOICE = :id_invoice "
-    "AND " EFD_GRUPO_CNPJ_APURACAO("N.CODIGO_EMPRESA") " "
-    "AND " EFD_SITUACAO_1100("N") " "
-    "ORDER BY C.ID_CONTAINER, N.DOCUMENTO, COD_ITEM";
+    "" EFD_NAT_EXP(
+        "C.ID_INVOICE") " NAT_EXP, "
+                        "N.DOCUMENTO "
+                        "FROM KORVA_VEN.CONTAINER C "
+                        "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms "
+                        "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = "
+                        "C.SEQUENCIAL_PEDIDO "
+                        "WHERE C.ID_INVOICE = :id_invoice "
+                        "AND " EFD_GRUPO_CNPJ_APURACAO(
+                            "N.CODIGO_EMPRESA") " "
+                                                "AND " EFD_SITUACAO_1100(
+                                                    "N") " "
+                                                         "ORDER BY C.ID_CONTAINER, N.DOCUMENTO, "
+                                                         "COD_ITEM";
 
 // The incoming notes bought for the container's indirect export of the 1105 item.
 const char *const kSqlRegistro1110 =
@@ -108,50 +122,81 @@ const char *const kSqlRegistro1110 =
     "WHERE CE.ID_CONTAINER = :ID_CONTAINER "
     "AND NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL) = :CODIGO_PRODUTO "
     "AND " EFD_SITUACAO_1100("N") " "
-    "GROUP BY NVL(C.ID_ENTIDADE_FORNECEDOR, N.ID_ENTIDADE), N.MODELO, N.SERIE, N.DOCUMENTO, "
-    "N.DATA_EMISSAO, N.CHAVE_ACESSO, N.UNIDADE_MEDIDA "
-    "ORDER BY 5";
+                                  "GROUP BY NVL(C.ID_ENTIDADE_FORNECEDOR, N.ID_ENTIDADE), "
+                                  "N.MODELO, N.SERIE, N.DOCUMENTO, "
+                                  "N.DATA_EMISSAO, N.CHAVE_ACESSO, N.UNIDADE_MEDIDA "
+                                  "ORDER BY 5";
 
 // Values per item and municipality of the company's state: the producers' notes and the
 // transport documents started there, under the item's IPM code when the document's category
 // has one. `transporte` narrows the transport documents.
 #define EFD_REGISTRO_1400(transporte)                                                              \
     "SELECT /*PRG# 8819*/ '1400' REG, X.COD_ITEM_IPM, X.MUN, "                                     \
-    "" EFD_VALOR("SUM(X.VALOR)") " VALOR, "                                                        \
-    "X.UNIDADE_MEDIDA "                                                                            \
-    "FROM (SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)) "   \
-    "COD_ITEM_IPM, CID.CODIGO_GIA MUN, N.VALOR_CONTABIL VALOR, "                                   \
-    "DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) UNIDADE_MEDIDA "                         \
-    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "                                                        \
-    "JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA "            \
-    "JOIN KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = N.ID_ENTIDADE "                              \
-    "JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = ENT.CODIGO_MUNICIPIO "                    \
-    "JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = :codigo_empresa "                          \
-    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "                                                      \
-    "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND DP.CATEGORIA = N.CATEGORIA "                    \
-    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "                                                \
-    "AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND :data_final "                       \
-    "AND NE.ORIGEM IN ('FE', 'ES') AND NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C') "             \
-    "AND CID.CODIGO_GIA IS NOT NULL AND ENT.UF = EMP.UF "                                          \
-    "AND N.COD_SIT NOT IN ('02', '03', '04', '05') "                                               \
-    "UNION ALL "                                                                                   \
-    "SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)), "        \
-    "CID.CODIGO_GIA, N.VALOR_CONTABIL, "                                                           \
-    "DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) "                                        \
-    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "                                                          \
-    "JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "                \
-    "JOIN KORVA_FIN.CIDADE CID "                                                                   \
-    "ON CID.CODIGO_MUNICIPIO = NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, NS.CODIGO_MUNICIPIO_COLETA) "   \
-    "JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = :codigo_empresa "                          \
-    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "                                                      \
-    "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND DP.CATEGORIA = N.CATEGORIA "                    \
-    "WHERE N.REGISTRO_EFD = 'D100' AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "                    \
-    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "                             \
-    "AND CID.UF = EMP.UF AND CID.CODIGO_GIA IS NOT NULL "                                          \
-    "AND N.COD_SIT NOT IN ('02', '03', '04', '05') " transporte ") X "                             \
-    "WHERE :gera_bloco_1400 = 1 "                                                                  \
-    "GROUP BY X.COD_ITEM_IPM, X.MUN, X.UNIDADE_MEDIDA "                                            \
-    "ORDER BY X.COD_ITEM_IPM, X.MUN"
+    "" EFD_VALOR(                                                                                  \
+        "SUM(X.VALOR)") " VALOR, "                                                                 \
+                        "X.UNIDADE_MEDIDA "                                                        \
+                        "FROM (SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || "   \
+                        "N.CODIGO_MATERIAL)) "                                                     \
+                        "COD_ITEM_IPM, CID.CODIGO_GIA MUN, N.VALOR_CONTABIL VALOR, "               \
+                        "DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) UNIDADE_MEDIDA "     \
+                        "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "                                    \
+                        "JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "          \
+                        "N.SEQUENCIAL_NOTA "                                                       \
+                        "JOIN KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = N.ID_ENTIDADE "          \
+                        "JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = "                     \
+                        "ENT.CODIGO_MUNICIPIO "                                                    \
+                        "JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = :codigo_empresa "      \
+                        "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "                                  \
+                        "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND DP.CATEGORIA = "            \
+                        "N.CATEGORIA "                                                             \
+                        "WHERE " EFD_GRUPO_CNPJ(                                                   \
+                            "N.CODIGO_EMPRESA") " "                                                \
+                                                "AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN "         \
+                                                ":data_inicial AND :data_final "                   \
+                                                "AND NE.ORIGEM IN ('FE', 'ES') AND "               \
+                                                "NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C') "   \
+                                                "AND CID.CODIGO_GIA IS NOT NULL AND ENT.UF = "     \
+                                                "EMP.UF "                                          \
+                                                "AND N.COD_SIT NOT IN ('02', '03', '04', '05') "   \
+                                                "UNION ALL "                                       \
+                                                "SELECT NVL(DP.CODIGO_IPM, "                       \
+                                                "NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || "           \
+                                                "N.CODIGO_MATERIAL)), "                            \
+                                                "CID.CODIGO_GIA, N.VALOR_CONTABIL, "               \
+                                                "DECODE(:lista_unidade_medida, 'S', "              \
+                                                "N.UNIDADE_MEDIDA) "                               \
+                                                "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "              \
+                                                "JOIN KORVA_MAT.NOTA_SAIDA NS ON "                 \
+                                                "NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "    \
+                                                "JOIN KORVA_FIN.CIDADE CID "                       \
+                                                "ON CID.CODIGO_MUNICIPIO = "                       \
+                                                "NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, "             \
+                                                "NS.CODIGO_MUNICIPIO_COLETA) "                     \
+                                                "JOIN KORVA_FIS.EMPRESA EMP ON "                   \
+                                                "EMP.CODIGO_EMPRESA = :codigo_empresa "            \
+                                                "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "          \
+                                                "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND "   \
+                                                "DP.CATEGORIA = N.CATEGORIA "                      \
+                                                "WHERE N.REGISTRO_EFD = 'D100' "                   \
+                                                "AND " EFD_GRUPO_CNPJ(                             \
+                                                    "N.CODIGO_EMPRESA") " "                        \
+                                                                        "AND "                     \
+                                                                        "TRUNC(N.DATA_EMISSAO) "   \
+                                                                        "BETWEEN :data_inicial "   \
+                                                                        "AND :data_final "         \
+                                                                        "AND CID.UF = EMP.UF AND " \
+                                                                        "CID.CODIGO_GIA IS NOT "   \
+                                                                        "NULL "                    \
+                                                                        "AND N.COD_SIT NOT IN "    \
+                                                                        "('02', '03', '04', "      \
+                                                                        "'05') " transporte ") X " \
+                                                                        "WHERE :gera_bloco_1400 "  \
+                                                                        "= 1 "                     \
+                                                                        "GROUP BY "                \
+                                                                        "X.COD_ITEM_IPM, X.MUN, "  \
+                                                                        "X.UNIDADE_MEDIDA "        \
+                                                                        "ORDER BY "                \
+                                                                        "X.COD_ITEM_IPM, X.MUN"
 
 } // namespace
 
@@ -168,25 +213,42 @@ namespace {
 // receipts of the histories the company lists, per agency.
 const char *const kSqlRegistro1601 =
     "SELECT /*PRG# 8819*/ '1601' REG, X.COD_PART, X.COD_PART2, "
-    "" EFD_VALOR("SUM(X.VALOR)") " TOT_VS, '0,00' TOT_ISS, '0,00' TOT_OUTROS "
-    "FROM (SELECT CU.ID_ENTIDADE_OPERADORA COD_PART, CU.ID_ENTIDADE_INTERMEDIADOR COD_PART2, "
-    "CU.VALOR_TOTAL VALOR "
-    "FROM KORVA_PDV.CUPOM CU JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CU.CODIGO_EMPRESA "
-    "WHERE " EFD_GRUPO_CNPJ("CU.CODIGO_EMPRESA") " AND E.GERAR_REGISTRO_1601 = 1 "
-    "AND TRUNC(CU.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
-    "AND CU.ID_TARIFA_CARTAO IS NOT NULL "
-    "AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND NVL(CU.TIPO_NFCE, 0) <> 1)) "
-    "UNION ALL "
-    "SELECT AG.ID_ENTIDADE, NULL, MB.VALOR "
-    "FROM KORVA_FIN.MOVIMENTO_BANCARIO MB "
-    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = MB.CODIGO_EMPRESA "
-    "JOIN KORVA_FIS.EMPRESA_HISTORICO_BANCARIO_EFD EH "
-    "ON EH.CODIGO_EMPRESA = MB.CODIGO_EMPRESA AND EH.ID_HISTORICO_BANCARIO = MB.ID_HISTORICO_BANCARIO "
-    "JOIN KORVA_FIN.AGENCIA AG ON AG.CODIGO_AGENCIA = MB.CODIGO_AGENCIA "
-    "WHERE " EFD_GRUPO_CNPJ("MB.CODIGO_EMPRESA") " AND E.GERAR_REGISTRO_1601 = 1 "
-    "AND TRUNC(MB.DATA_MOVIMENTO) BETWEEN :data_inicial AND :data_final) X "
-    "GROUP BY X.COD_PART, X.COD_PART2 "
-    "ORDER BY 2, 3";
+    "" EFD_VALOR(
+        "SUM(X.VALOR)") " TOT_VS, '0,00' TOT_ISS, '0,00' TOT_OUTROS "
+                        "FROM (SELECT CU.ID_ENTIDADE_OPERADORA COD_PART, "
+                        "CU.ID_ENTIDADE_INTERMEDIADOR COD_PART2, "
+                        "CU.VALOR_TOTAL VALOR "
+                        "FROM KORVA_PDV.CUPOM CU JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+                        "CU.CODIGO_EMPRESA "
+                        "WHERE " EFD_GRUPO_CNPJ(
+                            "CU.CODIGO_EMPRESA") " AND E.GERAR_REGISTRO_1601 = 1 "
+                                                 "AND TRUNC(CU.DATA_EMISSAO) BETWEEN :data_inicial "
+                                                 "AND :data_final "
+                                                 "AND CU.ID_TARIFA_CARTAO IS NOT NULL "
+                                                 "AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND "
+                                                 "NVL(CU.TIPO_NFCE, 0) <> 1)) "
+                                                 "UNION ALL "
+                                                 "SELECT AG.ID_ENTIDADE, NULL, MB.VALOR "
+                                                 "FROM KORVA_FIN.MOVIMENTO_BANCARIO MB "
+                                                 "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+                                                 "MB.CODIGO_EMPRESA "
+                                                 "JOIN KORVA_FIS.EMPRESA_HISTORICO_BANCARIO_EFD EH "
+                                                 "ON EH.CODIGO_EMPRESA = MB.CODIGO_EMPRESA AND "
+                                                 "EH.ID_HISTORICO_BANCARIO = "
+                                                 "MB.ID_HISTORICO_BANCARIO "
+                                                 "JOIN KORVA_FIN.AGENCIA AG ON AG.CODIGO_AGENCIA = "
+                                                 "MB.CODIGO_AGENCIA "
+                                                 "WHERE " EFD_GRUPO_CNPJ(
+                                                     "MB.CODIGO_EMPRESA") " AND "
+                                                                          "E.GERAR_REGISTRO_1601 = "
+                                                                          "1 "
+                                                                          "AND "
+                                                                          "TRUNC(MB.DATA_MOVIMENTO)"
+                                                                          " BETWEEN :data_inicial "
+                                                                          "AND :data_final) X "
+                                                                          "GROUP BY X.COD_PART, "
+                                                                          "X.COD_PART2 "
+                                                                          "ORDER BY 2, 3";
 
 // NF-e issued in contingency, one line per form, series and run of numbers.
 const char *const kSqlRegistro1700 =
@@ -202,42 +264,46 @@ const char *const kSqlRegistro1700 =
     "LEFT JOIN KORVA_NFE.SEQUENCIA_CONTINGENCIA S "
     "ON S.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND S.SERIE = N.SERIE "
     "AND N.DOCUMENTO BETWEEN S.NUMERO_INICIAL AND S.NUMERO_FINAL "
-    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
-    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
-    "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') "
-    "GROUP BY N.FORMA_EMISSAO, N.SERIE, S.NUMERO_FINAL, S.AUTORIZACAO "
-    "ORDER BY 2, 4, 6";
+    "WHERE " EFD_GRUPO_CNPJ(
+        "N.CODIGO_EMPRESA") " "
+                            "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
+                            "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') "
+                            "GROUP BY N.FORMA_EMISSAO, N.SERIE, S.NUMERO_FINAL, S.AUTORIZACAO "
+                            "ORDER BY 2, 4, 6";
 
 // Inside the 1700 run: the cancelled or denied contingency notes and the voided NF-e and
 // CT-e numbers of the period.
 const char *const kSqlRegistro1710 =
     "SELECT /*PRG# 8819*/ '1710' REG, MIN(X.INICIAL) NUM_DOC_INI, X.FINAL NUM_DOC_FIN "
     "FROM (SELECT N.DOCUMENTO INICIAL, N.DOCUMENTO FINAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
-    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
-    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
-    "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') AND N.SITUACAO IN ('C', 'G') "
-    "UNION ALL "
-    "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_MAT.INUTILIZACAO_NFE I "
-    "WHERE " EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") " "
-    "AND TRUNC(I.DATA_INUTILIZACAO) BETWEEN :data_inicial AND :data_final "
-    "UNION ALL "
-    "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_FIS.CTE_INUTILIZACAO I "
-    "WHERE " EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") " "
-    "AND TRUNC(I.DATA_INUTILIZACAO) BETWEEN :data_inicial AND :data_final) X "
-    "WHERE X.INICIAL >= :NUM_DOC_INI AND X.FINAL <= :NUM_DOC_FIM "
-    "GROUP BY X.FINAL "
-    "ORDER BY 2";
-
-Registro registro(std::string codigo, const char *sql, int campos, std::vector<Vinculo> vinculos,
-                  std::vector<Registro> filhos = {}) {
-    Registro r;
-    r.codigo = std::move(codigo);
-    r.sql = sql;
-    r.campos = campos;
-    r.vinculos = std::move(vinculos);
-    r.filhos = std::move(filhos);
-    return r;
-}
+    "WHERE " EFD_GRUPO_CNPJ(
+        "N.CODIGO_EMPRESA") " "
+                            "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
+                            "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') AND N.SITUACAO "
+                            "IN ('C', 'G') "
+                            "UNION ALL "
+                            "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM "
+                            "KORVA_MAT.INUTILIZACAO_NFE I "
+                            "WHERE " EFD_GRUPO_CNPJ(
+                                "I.CODIGO_EMPRESA") " "
+                                                    "AND TRUNC(I.DATA_INUTILIZACAO) BETWEEN "
+                                                    ":data_inicial AND :data_final "
+                                                    "UNION ALL "
+                                                    "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM "
+                                                    "KORVA_FIS.CTE_INUTILIZACAO I "
+                                                    "WHERE " EFD_GRUPO_CNPJ(
+                                                        "I.CODIGO_EMPRESA") " "
+                                                                            "AND "
+                                                                            "TRUNC(I.DATA_"
+                                                                            "INUTILIZACAO) BETWEEN "
+                                                                            ":data_inicial AND "
+                                                                            ":data_final) X "
+                                                                            "WHERE X.INICIAL >= "
+                                                                            ":NUM_DOC_INI AND "
+                                                                            "X.FINAL <= "
+                                                                            ":NUM_DOC_FIM "
+                                                                            "GROUP BY X.FINAL "
+                                                                            "ORDER BY 2";
 
 std::string indicador(Execucao &e, const std::string &codigo) {
     if (!e.temConsulta(codigo))
@@ -282,27 +348,27 @@ void Q_Registro1110BeforeOpen(db::Query &q, Execucao &e) {
 Bloco Bloco1_316() {
     std::vector<Vinculo> exportacoes = periodo();
     exportacoes.push_back(daExecucao("id_apuracao_icms", db::DataType::Float));
-    const std::vector<Vinculo> invoice = {
-        doPai("id_invoice", "ID_INVOICE", db::DataType::Float),
-        daExecucao("id_apuracao_icms", db::DataType::Float)};
+    const std::vector<Vinculo> invoice = {doPai("id_invoice", "ID_INVOICE", db::DataType::Float),
+                                          daExecucao("id_apuracao_icms", db::DataType::Float)};
 
-    Registro r1110 = registro("1110", kSqlRegistro1110, 10, {});
+    Registro r1110 = DeclaraRegistro("1110", kSqlRegistro1110, 10, {});
     r1110.antesDeAbrir = Q_Registro1110BeforeOpen;
     r1110.condicao = exportacaoIndireta;
-    Registro r1100 = registro("1100", kSqlRegistro1100, 12, exportacoes,
-                              {registro("1105", kSqlRegistro1105, 7, invoice, {r1110})});
+    Registro r1100 =
+        DeclaraRegistro("1100", kSqlRegistro1100, 12, exportacoes,
+                        {DeclaraRegistro("1105", kSqlRegistro1105, 7, invoice, {r1110})});
 
-    Registro r1400 = registro("1400", kSqlRegistro1400, 4, vinculos1400());
+    Registro r1400 = DeclaraRegistro("1400", kSqlRegistro1400, 4, vinculos1400());
     r1400.antesDeAbrir = listaUnidades("N");
-    Registro r1601 = registro("1601", kSqlRegistro1601, 6, periodo());
+    Registro r1601 = DeclaraRegistro("1601", kSqlRegistro1601, 6, periodo());
 
     std::vector<Vinculo> faixa = periodo();
     faixa.push_back(doPai("NUM_DOC_INI", "NUM_DOC_INI", db::DataType::Float));
     faixa.push_back(doPai("NUM_DOC_FIM", "NUM_DOC_FIN", db::DataType::Float));
-    Registro r1700 =
-        registro("1700", kSqlRegistro1700, 8, periodo(), {registro("1710", kSqlRegistro1710, 3, faixa)});
+    Registro r1700 = DeclaraRegistro("1700", kSqlRegistro1700, 8, periodo(),
+                                     {DeclaraRegistro("1710", kSqlRegistro1710, 3, faixa)});
 
-    Registro r1010 = registro("1010", kSqlRegistro1010, 14, {});
+    Registro r1010 = DeclaraRegistro("1010", kSqlRegistro1010, 14, {});
     r1010.antesDeAbrir = [](db::Query &q, Execucao &e) {
         q.paramByName("IND_EXP").setAsString(indicador(e, "1100"));
         q.paramByName("IND_VA").setAsString(indicador(e, "1400"));

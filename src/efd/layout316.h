@@ -12,6 +12,9 @@ Layout Layout312();
 
 Bloco Bloco0_316();
 Bloco BlocoB_316();
+// A record of a query, its field count, binds and children (blocks E and 1).
+Registro DeclaraRegistro(std::string codigo, const char *sql, int campos,
+                         std::vector<Vinculo> vinculos, std::vector<Registro> filhos = {});
 // Block E: the assessment of ICMS, ICMS ST, DIFAL/FCP and IPI; E001 always has data.
 Bloco BlocoE_316();
 // Block 1: exports, values per municipality, card payments, contingency numbers.

@@ -37,11 +37,12 @@ protected:
     // An invoice of a shipped order invoiced by note `numero`, with one container.
     void exportacao(long invoice, long numero, db::DateTime embarque, db::DateTime averbacao,
                     bool indireta, const std::string &situacaoNota = "N") {
-        builder().insert("KORVA_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", invoice * 10},
-                                              {"CODIGO_EMPRESA", 1},
-                                              {"SITUACAO", "F"}});
-        builder().insert("KORVA_VEN.ORDEM_VENDA",
-                         {{"ID_ORDEM_VENDA", invoice}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 1600}});
+        builder().insert(
+            "KORVA_VEN.PEDIDO",
+            {{"SEQUENCIAL_PEDIDO", invoice * 10}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
+        builder().insert(
+            "KORVA_VEN.ORDEM_VENDA",
+            {{"ID_ORDEM_VENDA", invoice}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 1600}});
         builder().insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", invoice},
                                                {"ID_ORDEM_VENDA", invoice},
                                                {"TIPO_DECLARACAO_EXP", 0},
@@ -101,9 +102,9 @@ TEST_F(Bloco1, ADirectExportWritesItsNoteItemsAndNoIndirectNotes) {
     const long id = apuracao(2024, 3);
     exportacao(1, 501, data(2024, 3, 10), data(2024, 4, 2), false);
     EXPECT_EQ(bloco1(id),
-              (std::vector<std::string>{
-                  "|1001|0|", "|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|", r1100("0"),
-                  "|1105|55|1|501|5024031122233300018155001|04032024|41|", "|1990|5|"}));
+              (std::vector<std::string>{"|1001|0|", "|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|", r1100("0"),
+                                        "|1105|55|1|501|5024031122233300018155001|04032024|41|",
+                                        "|1990|5|"}));
 }
 
 // Under each 1105 line of an indirect export come the notes bought for that container and
@@ -126,10 +127,9 @@ TEST_F(Bloco1, AnIndirectExportWritesTheNotesBoughtForEachContainerAndItem) {
         {.company = 1, .entity = trading, .number = 9001, .issued = data(2024, 2, 20)},
         {carne, carne, outra});
     builder().insert("KORVA_VEN.CONTAINER", {{"ID_CONTAINER", 999}, {"ID_INVOICE", 77}});
-    builder().insert("KORVA_VEN.CONTAINER_EXPORT_INDIRETA",
-                     {{"ID_CONTAINER_EXPORT_INDIRETA", 1},
-                      {"ID_CONTAINER", 100},
-                      {"SEQUENCIAL_NOTA_ENTRADA", nota}});
+    builder().insert("KORVA_VEN.CONTAINER_EXPORT_INDIRETA", {{"ID_CONTAINER_EXPORT_INDIRETA", 1},
+                                                             {"ID_CONTAINER", 100},
+                                                             {"SEQUENCIAL_NOTA_ENTRADA", nota}});
     const std::vector<std::string> b = bloco1(id);
     const std::vector<std::string> esperado = {
         "|1001|0|",
@@ -205,15 +205,17 @@ TEST_F(Bloco1, EachSourceSetsItsIndicator) {
     const Caso casos[] = {
         {"1400",
          [this] {
-             builder().insert("KORVA_FIN.CIDADE",
-                                {{"CODIGO_MUNICIPIO", 5003207}, {"NOME", "Corumbá"}, {"UF", "MS"},
-                                 {"CODIGO_MUNICIPIO_IBGE", 5003207}, {"CODIGO_GIA", "26"}});
+             builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5003207},
+                                                   {"NOME", "Corumbá"},
+                                                   {"UF", "MS"},
+                                                   {"CODIGO_MUNICIPIO_IBGE", 5003207},
+                                                   {"CODIGO_GIA", "26"}});
              const long produtor = builder().addEntity({.name = "Fazenda Boa Vista",
-                                                          .cpfCnpj = "52998224725",
-                                                          .uf = "MS",
-                                                          .municipality = 5003207,
-                                                          .personType = "F",
-                                                          .supplier = true});
+                                                        .cpfCnpj = "52998224725",
+                                                        .uf = "MS",
+                                                        .municipality = 5003207,
+                                                        .personType = "F",
+                                                        .supplier = true});
              erpdb::ItemData boi;
              boi.material = 7;
              boi.cfop = 1101;
@@ -221,23 +223,23 @@ TEST_F(Bloco1, EachSourceSetsItsIndicator) {
              boi.unit = "CB";
              boi.unitPrice = 3000.009;
              builder().addIncoming({.company = 1,
-                                      .entity = produtor,
-                                      .issued = data(2024, 3, 3),
-                                      .extra = {{"ORIGEM", "FE"}}},
-                                     {boi});
+                                    .entity = produtor,
+                                    .issued = data(2024, 3, 3),
+                                    .extra = {{"ORIGEM", "FE"}}},
+                                   {boi});
          },
          "|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|"},
         {"1601",
          [this] {
              executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1");
              builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
-                                                    {"CODIGO_EMPRESA", 1},
-                                                    {"DATA_EMISSAO", data(2024, 3, 8)},
-                                                    {"STATUS", "A"},
-                                                    {"ID_TARIFA_CARTAO", 3},
-                                                    {"VALOR_TOTAL", 150.0},
-                                                    {"ID_ENTIDADE_OPERADORA", 31},
-                                                    {"ID_ENTIDADE_INTERMEDIADOR", 32}});
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"DATA_EMISSAO", data(2024, 3, 8)},
+                                                  {"STATUS", "A"},
+                                                  {"ID_TARIFA_CARTAO", 3},
+                                                  {"VALOR_TOTAL", 150.0},
+                                                  {"ID_ENTIDADE_OPERADORA", 31},
+                                                  {"ID_ENTIDADE_INTERMEDIADOR", 32}});
          },
          "|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"},
         {"1700",
@@ -245,10 +247,10 @@ TEST_F(Bloco1, EachSourceSetsItsIndicator) {
              erpdb::ItemData carne;
              carne.unitPrice = 10;
              builder().addOutgoing({.company = 1,
-                                      .number = 700,
-                                      .issued = data(2024, 3, 8),
-                                      .extra = {{"FORMA_EMISSAO", "5"}}},
-                                     {carne});
+                                    .number = 700,
+                                    .issued = data(2024, 3, 8),
+                                    .extra = {{"FORMA_EMISSAO", "5"}}},
+                                   {carne});
          },
          "|1010|N|N|N|N|N|N|N|S|N|N|N|N|N|"},
     };
@@ -289,9 +291,10 @@ TEST_F(Bloco1, TheValuesOfProducersNotesGoToTheirMunicipality) {
     boi.unit = "CB";
     boi.unitPrice = 1000.25;
     long n = 0;
-    for (const auto &[entidade, origem] :
-         {std::pair{produtor("52998224725", "P"), "FE"}, std::pair{produtor("11144477735", "P"), "ES"},
-          std::pair{produtor("39053344705", "A"), "FE"}, std::pair{produtor("15350946056", "P"), "NF"}})
+    for (const auto &[entidade, origem] : {std::pair{produtor("52998224725", "P"), "FE"},
+                                           std::pair{produtor("11144477735", "P"), "ES"},
+                                           std::pair{produtor("39053344705", "A"), "FE"},
+                                           std::pair{produtor("15350946056", "P"), "NF"}})
         builder().addIncoming({.company = 1,
                                .entity = entidade,
                                .number = ++n,
@@ -347,18 +350,16 @@ TEST_F(Bloco1, ContingencyNotesWriteTheirRunsAndTheNumbersVoidedInside) {
         if (l.rfind("|17", 0) == 0)
             r17.push_back(l);
     // The voided 200 to 201 lie outside both runs.
-    EXPECT_EQ(r17, (std::vector<std::string>{"|1700|01|55|1||301|301|0|",
-                                             "|1700|02|55|1||101|110|AUT-9|",
-                                             "|1710|102|102|",
-                                             "|1710|105|107|"}));
+    EXPECT_EQ(
+        r17, (std::vector<std::string>{"|1700|01|55|1||301|301|0|", "|1700|02|55|1||101|110|AUT-9|",
+                                       "|1710|102|102|", "|1710|105|107|"}));
 }
 
 TEST(Layout316Bloco1, DeclaresTheFieldCountsOfThePublishedLayout) {
     efd::Layout l = efd::Layout316();
     for (const auto &[registro, campos] :
-         {std::pair{"1010", 14}, std::pair{"1100", 12}, std::pair{"1105", 7},
-          std::pair{"1110", 10}, std::pair{"1400", 4}, std::pair{"1601", 6},
-          std::pair{"1700", 8}, std::pair{"1710", 3}}) {
+         {std::pair{"1010", 14}, std::pair{"1100", 12}, std::pair{"1105", 7}, std::pair{"1110", 10},
+          std::pair{"1400", 4}, std::pair{"1601", 6}, std::pair{"1700", 8}, std::pair{"1710", 3}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, registro);
         ASSERT_NE(r, nullptr) << registro;
         EXPECT_EQ(r->campos, campos) << registro;

@@ -494,10 +494,10 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
                                                        {"VALOR", 3.0},
                                                        {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 2},
-                                                      {"ID_APURACAO_DIFAL", 1},
-                                                      {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 4.01},
-                                                      {"CODIGO_AJUSTE", "SP020001"}});
+                                                       {"ID_APURACAO_DIFAL", 1},
+                                                       {"ID_HISTORICO_ICMS", debito},
+                                                       {"VALOR", 4.01},
+                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 3},
                                                        {"ID_APURACAO_DIFAL", 1},
                                                        {"ID_HISTORICO_ICMS", deducao},
@@ -511,8 +511,7 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
         "|E300|SP|01032024|31032024|",
         "|E310|1|2,25|95,88|7,01|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
         "0,00|31,96|0,00|0,00|0,00|0,00|0,00|0,00|4,00|0,00|",
-        "|E311|SP020001|Outros débitos DIFAL|7,01|",
-        "|E311|SP040001|Dedução DIFAL|1,00|",
+        "|E311|SP020001|Outros débitos DIFAL|7,01|", "|E311|SP040001|Dedução DIFAL|1,00|",
         "|E316|003|93,38|10042024|100102|||||032024|"};
     EXPECT_EQ(e3, esperado);
 }

@@ -52,10 +52,9 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
                                           {"CODIGO_MUNICIPIO_IBGE", 5003207},
                                           {"CODIGO_GIA", "26"}});
     builder().insert("KORVA_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 1}});
-    builder().insert("KORVA_FIS.PARAMETRO_DIPAM", {{"CODIGO_EMPRESA", 1},
-                                                   {"CFOP", 6352},
-                                                   {"CATEGORIA", 5},
-                                                   {"CODIGO_IPM", "IPM01"}});
+    builder().insert(
+        "KORVA_FIS.PARAMETRO_DIPAM",
+        {{"CODIGO_EMPRESA", 1}, {"CFOP", 6352}, {"CATEGORIA", 5}, {"CODIGO_IPM", "IPM01"}});
     auto frete = [&](long numero, long categoria, const char *unidade, double valor) {
         erpdb::ItemData f;
         f.material = 9;
@@ -74,8 +73,8 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
     frete(2, 6, "KM", 300.25);
     ASSERT_TRUE(geraVersao(id, data(2024, 3, 1), data(2024, 3, 31)));
     if (e017())
-        EXPECT_EQ(de("1400"), (std::vector<std::string>{"|1400|9|26|300,25|",
-                                                        "|1400|IPM01|26|1200,50|"}));
+        EXPECT_EQ(de("1400"),
+                  (std::vector<std::string>{"|1400|9|26|300,25|", "|1400|IPM01|26|1200,50|"}));
     else
         EXPECT_EQ(de("1400"), std::vector<std::string>{"|1400|IPM01|26|1200,50|"});
     EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'TN'"), 1);
@@ -97,3 +96,44 @@ TEST(Layout312Declaracao, DiffersFrom316OnlyInItsCodeAnd0000And1400) {
     EXPECT_EQ(efd::EncontraRegistro(b, "1400")->sql, efd::kSqlRegistro1400_017);
     EXPECT_EQ(efd::EncontraRegistro(a, "1400")->sql, efd::kSqlRegistro1400);
 }
+
+#include "bloco_c_fixture.h"
+
+namespace {
+
+class C197Desoneracao : public BlocoCFixture, public ::testing::WithParamInterface<const char *> {};
+
+} // namespace
+
+// An outgoing relief of a company not flagged for C197: 017 writes its C197 line, 018 none.
+TEST_P(C197Desoneracao, TheReliefOfAnUnflaggedCompanyIsWrittenOnlyBy017) {
+    const bool e017 = std::string(GetParam()) == "017";
+    executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 0");
+    const long id = apuracao(2024, 3, {{"GERA_REGISTRO_C197", 1}});
+    erpdb::ItemData i = item(100, 10);
+    i.extra = {{"COD_AJUSTE_ICMS_DESONERADO", "MS20000009"},
+               {"ALIQUOTA_DESONERACAO_ICMS", 12.0},
+               {"BASE_DESONERACAO_ICMS", 1000.0},
+               {"VALOR_DESONERACAO_ICMS", 120.0}};
+    const long venda = saida(nota(participante("MS"), 5), {i});
+    insere("KORVA_FIS.OBSERVACAO_LIVRO",
+           {{"ID_OBSERVACAO_LIVRO", 1}, {"ID_NOTA_FISCAL", venda}, {"DESCRICAO", "Desoneração"}});
+    efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2024, 3, 1),
+                               data(2024, 3, 31), caminho, std::nullopt,
+                               e017 ? efd::kVersao312 : efd::kVersao316);
+    f.showModeless();
+    ui::guarded([&] { f.B_Imprime->click(); });
+    ASSERT_TRUE(f.ArquivoGerado());
+    std::vector<std::string> c197;
+    for (const std::string &l : linhas())
+        if (l.rfind("|C197|", 0) == 0)
+            c197.push_back(common::Windows1252ParaUtf8(l));
+    if (e017)
+        EXPECT_EQ(c197, std::vector<std::string>{
+                            "|C197|MS20000009|ICMS DESONERADO||1000,00|12,00|120,00|0,00|"});
+    else
+        EXPECT_EQ(c197, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Codigos, C197Desoneracao, ::testing::Values("017", "018"),
+                         [](const auto &i) { return std::string("Codigo") + i.param; });

@@ -41,7 +41,8 @@ void invoice(db::Connection &c, Builder &b, long id, long nota, db::DateTime dec
     c.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = :p WHERE "
               "SEQUENCIAL_NOTA_SAIDA = :n",
               {{"p", id, db::DataType::Float}, {"n", nota, db::DataType::Float}});
-    b.insert("KORVA_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
+    b.insert("KORVA_VEN.PEDIDO",
+             {{"SEQUENCIAL_PEDIDO", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
     b.insert("KORVA_VEN.ORDEM_VENDA",
              {{"ID_ORDEM_VENDA", id}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 2445}});
     b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", id},
@@ -68,10 +69,11 @@ void marco(db::Connection &c, Builder &b) {
     // The cattle purchases are producers' notes; the producers' cities have GIA codes.
     c.execute("UPDATE KORVA_MAT.NOTA_ENTRADA SET ORIGEM = 'FE' WHERE EMISSAO_PROPRIA = 1", {});
     for (const auto &[cidade, nome] : {std::pair{5003207, "Corumbá"}, std::pair{5002951, "Coxim"}})
-        c.execute("INSERT INTO KORVA_FIN.CIDADE (CODIGO_MUNICIPIO, NOME, UF, "
-                  "CODIGO_MUNICIPIO_IBGE) SELECT :m, :n, 'MS', :m FROM DUAL WHERE NOT EXISTS "
-                  "(SELECT 1 FROM KORVA_FIN.CIDADE C WHERE C.CODIGO_MUNICIPIO = :m)",
-                  {{"m", cidade, db::DataType::Float}, {"n", std::string(nome), db::DataType::Text}});
+        c.execute(
+            "INSERT INTO KORVA_FIN.CIDADE (CODIGO_MUNICIPIO, NOME, UF, "
+            "CODIGO_MUNICIPIO_IBGE) SELECT :m, :n, 'MS', :m FROM DUAL WHERE NOT EXISTS "
+            "(SELECT 1 FROM KORVA_FIN.CIDADE C WHERE C.CODIGO_MUNICIPIO = :m)",
+            {{"m", cidade, db::DataType::Float}, {"n", std::string(nome), db::DataType::Text}});
     c.execute("UPDATE KORVA_FIN.CIDADE SET CODIGO_GIA = SUBSTR(TO_CHAR(CODIGO_MUNICIPIO_IBGE), 4, "
               "4) WHERE UF = 'MS'",
               {});
@@ -84,14 +86,16 @@ void marco(db::Connection &c, Builder &b) {
         um(c, "SELECT MIN(SEQUENCIAL_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE CODIGO_EMPRESA "
               "= 1 AND CFOP = 7101 AND DATA_EMISSAO >= TO_DATE('01/03/2024')")
             .toInteger();
-    invoice(c, b, 24031, exportacao, dia(2024, 3, 14), dia(2024, 3, 18), dia(2024, 3, 22), false, 0);
+    invoice(c, b, 24031, exportacao, dia(2024, 3, 14), dia(2024, 3, 18), dia(2024, 3, 22), false,
+            0);
 
     // A card receipt at the factory's shop.
     c.execute("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1 WHERE CODIGO_EMPRESA = 1", {});
-    const long operadora = entidade(b, "Rede Cartões Pantanal S.A.", cnpjWithCheckDigits("914725830001"), "SP", 3550308);
+    const long operadora = entidade(b, "Rede Cartões Pantanal S.A.",
+                                    cnpjWithCheckDigits("914725830001"), "SP", 3550308);
     const long intermediador =
         entidade(b, "Pagamentos Guavira Ltda", cnpjWithCheckDigits("825163940001"), "MS", 5002704);
-    b.insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
+    b.insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 9001},
                                  {"CODIGO_EMPRESA", 1},
                                  {"DATA_EMISSAO", dia(2024, 3, 27)},
                                  {"STATUS", "A"},
@@ -139,15 +143,14 @@ ItemData item(int material, const char *descricao, int cfop, double quantidade, 
 
 void dezembro(db::Connection &c, Builder &b, const DemoIds &ids) {
     const long trading = entidade(b, "Comercial Exportadora Aquidauana Ltda",
-                                  cnpjWithCheckDigits("736281940001"),
-                                  "MS", 5002704);
+                                  cnpjWithCheckDigits("736281940001"), "MS", 5002704);
     NoteData compra;
     compra.company = 1;
     compra.entity = trading;
     compra.number = 3310;
     compra.issued = dia(2023, 12, 5);
-    const long nota = b.addIncoming(compra, {item(ids.costela, "Costela bovina congelada", 1501,
-                                                  5000, 25.00, 0, "050")});
+    const long nota = b.addIncoming(
+        compra, {item(ids.costela, "Costela bovina congelada", 1501, 5000, 25.00, 0, "050")});
     NoteData venda;
     venda.company = 1;
     venda.entity = ids.acougue;
@@ -160,11 +163,10 @@ void dezembro(db::Connection &c, Builder &b, const DemoIds &ids) {
     exportacao.entity = ids.importador;
     exportacao.number = 11802;
     exportacao.issued = dia(2023, 12, 12);
-    const long nExportacao =
-        b.addOutgoing(exportacao, {item(ids.costela, "Frozen boneless beef ribs", 7501, 5000,
-                                        27.30, 0, "041")});
-    invoice(c, b, 23121, nExportacao, dia(2023, 12, 12), dia(2023, 12, 15), dia(2023, 12, 19),
-            true, trading);
+    const long nExportacao = b.addOutgoing(
+        exportacao, {item(ids.costela, "Frozen boneless beef ribs", 7501, 5000, 27.30, 0, "041")});
+    invoice(c, b, 23121, nExportacao, dia(2023, 12, 12), dia(2023, 12, 15), dia(2023, 12, 19), true,
+            trading);
     b.insert("KORVA_VEN.CONTAINER_EXPORT_INDIRETA", {{"ID_CONTAINER_EXPORT_INDIRETA", 1},
                                                      {"ID_CONTAINER", 231210},
                                                      {"SEQUENCIAL_NOTA_ENTRADA", nota}});
@@ -184,18 +186,17 @@ void dezembro(db::Connection &c, Builder &b, const DemoIds &ids) {
                                       {"DATA_FECHAMENTO", fechado}})
         a[k] = v;
     const long id = b.addAssessment(1, 2023, 12, a);
-    b.insert("KORVA_FIS.APURACAO_IPI",
-             {{"ID_APURACAO_IPI", id},
-              {"CODIGO_EMPRESA", 1},
-              {"ANO", 2023},
-              {"MES", 12},
-              {"DATA_INICIAL", dia(2023, 12, 1)},
-              {"DATA_FINAL", dia(2023, 12, 31)},
-              {"SALDO_CREDOR_PERIODO_ANTERIOR", 0.0},
-              {"VALOR_SAIDA", 0.0},
-              {"VALOR_ENTRADA", 0.0},
-              {"IMPOSTO_RECOLHER", 0.0},
-              {"SALDO_CREDOR_TRANSPORTAR", 0.0}});
+    b.insert("KORVA_FIS.APURACAO_IPI", {{"ID_APURACAO_IPI", id},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"ANO", 2023},
+                                        {"MES", 12},
+                                        {"DATA_INICIAL", dia(2023, 12, 1)},
+                                        {"DATA_FINAL", dia(2023, 12, 31)},
+                                        {"SALDO_CREDOR_PERIODO_ANTERIOR", 0.0},
+                                        {"VALOR_SAIDA", 0.0},
+                                        {"VALOR_ENTRADA", 0.0},
+                                        {"IMPOSTO_RECOLHER", 0.0},
+                                        {"SALDO_CREDOR_TRANSPORTAR", 0.0}});
     const long ajuste = b.addAdjustment(
         id, ids.outrosCreditos, 1250.00,
         {{"CODIGO_AJUSTE", "MS020099"},
