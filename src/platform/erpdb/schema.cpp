@@ -115,6 +115,8 @@ void build(db::Connection &c) {
     std::vector<detail::TableDef> tables = detail::coreTables();
     for (auto &t : detail::documentTables())
         tables.push_back(std::move(t));
+    for (auto &t : detail::sintegraTables())
+        tables.push_back(std::move(t));
 
     // Views and triggers are rebuilt from scratch: they hold no data.
     for (const auto &tr : detail::documentTriggers()) {
@@ -206,6 +208,7 @@ void registerRoutines() {
         detail::registerUtilityFunctions();
         detail::registerRightsFunctions();
         detail::registerVersionFunctions();
+        detail::registerSintegraFunctions();
         registerProcedures();
     });
 }

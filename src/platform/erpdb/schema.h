@@ -56,6 +56,12 @@ std::vector<std::string> documentTriggers();
 std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
 
+// Sintegra: its tables and columns, the categories' flags in the document views, its routines.
+std::vector<TableDef> sintegraTables();
+std::string sintegraViewColumns();
+std::string sintegraViewJoin(bool incoming);
+void registerSintegraFunctions();
+
 void registerUtilityFunctions();
 void registerRightsFunctions();
 void registerVersionFunctions();
