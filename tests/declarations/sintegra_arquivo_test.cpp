@@ -23,3 +23,23 @@ TEST_F(SintegraFixture, AMonthWithoutDocumentsWritesTheInformantAndTheTotals) {
         EXPECT_EQ(common::Utf8ParaWindows1252(l).size(), 126u) << l;
     EXPECT_EQ(bytes().substr(bytes().size() - 3), "  2");
 }
+
+// Every record of a month with one document of each kind: 126 characters a line, and each
+// total of record 90 counts its own lines.
+TEST_F(SintegraFixture, EveryLineHasItsWidthAndEveryTotalCountsItsLines) {
+    movimento();
+    gera(todasAsOpcoes);
+    EXPECT_EQ(mensagens, std::vector<std::string>{kConcluido});
+    for (const std::string &l : linhas())
+        std::cout << l << "\n";
+    for (const std::string &l : linhas())
+        EXPECT_EQ(common::Utf8ParaWindows1252(l).size(), 126u) << l;
+    int soma = 0;
+    for (const char *t : {"50", "51", "53", "54", "61", "70", "71", "74", "75", "76", "77", "85",
+                          "86", "88"}) {
+        EXPECT_EQ(total90(t), static_cast<int>(registro(t).size())) << t;
+        soma += total90(t);
+    }
+    EXPECT_EQ(total90("60"), 0);
+    EXPECT_EQ(total90("99"), soma + 4);
+}

@@ -185,7 +185,7 @@ std::string sintegraViewColumns() {
     std::string s;
     for (const char *c : kFlagNames)
         s += std::string(", cs.") + c;
-    return s + ", item.REDUCAO_BASE_ICMS AS ALIQUOTA_REDUCAO_ICMS";
+    return s + ", item.REDUCAO_BASE_ICMS AS ALIQUOTA_REDUCAO_ICMS, item.VALOR_FRETE";
 }
 
 std::string sintegraViewJoin(bool incoming) {
