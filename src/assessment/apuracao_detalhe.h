@@ -117,6 +117,11 @@ public:
     ui::Edit *EdtSalvarEmEFD = nullptr; // edtArquivoEfd
     ui::SpeedButton *b_diretorioEFD = nullptr;
     ui::Button *SpeedButton10 = nullptr;
+    // The GIA and Sintegra pages (pagina_declaracoes.cpp; Sintegra's button is its writer's).
+    ui::TabSheet *TbsGIA = nullptr, *TbsSintegra = nullptr;
+    ui::Edit *EdtSalvarEmGIA = nullptr, *EdtSalvarEmSintegra = nullptr;
+    ui::SpeedButton *b_diretorioGIA = nullptr, *b_diretorioSintegra = nullptr;
+    ui::Button *b_GerarArquivoGIA = nullptr, *SpeedButton12 = nullptr;
     ui::Panel *Panel12 = nullptr;
     ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
     ui::DBEdit *dbeCodigoReceita = nullptr;
@@ -212,6 +217,23 @@ public:
                                 const std::string &versaoEFD, const std::string &caminhoArquivo);
     void SpeedButton10Click();
     void b_diretorioEFDClick();
+    void b_diretorioGIAClick();
+    void b_diretorioSintegraClick();
+    void SpeedButton12Click(); // pagina_sintegra.cpp
+    void b_GerarArquivoGIAClick();
+    // What every page of the files does (pagina_declaracoes.cpp): its controls (path, path
+    // button, stamp, generate button, named after the page's sigla and the given names); the
+    // closed-period and path checks; the save before a writer starts; the stamp of a written
+    // file, which stays in the row being edited until its next save (then a silent abort).
+    void MontaPaginaArquivo(ui::TabSheet &p, const std::string &sigla, ui::Edit *&caminho,
+                            ui::SpeedButton *&diretorio, ui::Button *&gerar,
+                            const std::string &nomeGerar, const std::string &captionGerar);
+    void ExigePeriodoFechado(const std::string &arquivo);
+    void ExigeCaminho(ui::Edit *caminho);
+    void SalvaAntesDeGerar();
+    void CarimbaGeracao(const std::string &sigla, bool gerado);
+    // Opens the save dialog proposing `nome`; a confirmed choice goes into `caminho`.
+    void EscolheArquivo(ui::Edit *caminho, const std::string &nome);
     void BTN_InformacaoClick();
     // A "Detalhes" label: saves the record when its list needs it, shows the entry list, then
     // reloads the figure's summary.
@@ -279,6 +301,7 @@ private:
     void MontaPaginasDocumentos();
     void MontaPaginaFechamento();
     void MontaPaginaEfd(ui::TabSheet &p);
+    void MontaPaginasDeclaracoes(ui::TabSheet &p, const std::string &caption);
     void ValidaOrdensProducao();
     void ValidaEmailContador();
     void PreparaResumos();

@@ -11,12 +11,7 @@
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-#include <filesystem>
+#include <algorithm>
 
 namespace apuracao {
 
@@ -38,36 +33,6 @@ const char *const kSqlValidaOps =
 const char *const kSqlEmailEscritorio =
     "SELECT TRIM(E_MAIL) E_MAIL FROM KORVA_VEN.ENTIDADE WHERE ID_ENTIDADE = :id_entidade";
 
-// The save dialog of the path buttons, inside a form so that it goes through the seam.
-class SaveDialog1 : public ui::Form {
-public:
-    SaveDialog1(QWidget *owner, const std::string &nomeProposto)
-        : ui::Form(owner, "SaveDialog1"), dialogo_(new QFileDialog(this)) {
-        dialogo_->setObjectName("Dialogo");
-        dialogo_->setWindowFlags(Qt::Widget);
-        dialogo_->setOptions(QFileDialog::DontUseNativeDialog);
-        dialogo_->setAcceptMode(QFileDialog::AcceptSave);
-        dialogo_->setDefaultSuffix("TXT");
-        dialogo_->setNameFilters({"Arquivo Texto (*.txt)", "Todos (*.*)"});
-        dialogo_->setDirectory(QDir::homePath());
-        dialogo_->selectFile(QString::fromStdString(nomeProposto));
-        auto *l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(dialogo_);
-        connect(dialogo_, &QFileDialog::accepted, this,
-                [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Ok); }); });
-        connect(dialogo_, &QFileDialog::rejected, this,
-                [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Cancel); }); });
-    }
-    std::string arquivo() const {
-        const QStringList s = dialogo_->selectedFiles();
-        return s.isEmpty() ? std::string() : s.front().toStdString();
-    }
-
-private:
-    QFileDialog *dialogo_;
-};
-
 std::string entreAspas(const std::string &texto) {
     return "\"" + texto + "\"";
 }
@@ -76,37 +41,15 @@ std::string entreAspas(const std::string &texto) {
 
 void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaEfd(ui::TabSheet &p) {
     TbsEFD = &p;
-    auto *v = new QVBoxLayout(&p);
-    auto *caminho = new QHBoxLayout;
-    caminho->addWidget(new ui::Label(&p, "lblSalvarEmEFD", "Salvar em"));
-    EdtSalvarEmEFD = new ui::Edit(&p, "EdtSalvarEmEFD");
+    MontaPaginaArquivo(p, "EFD", EdtSalvarEmEFD, b_diretorioEFD, SpeedButton10, "SpeedButton10",
+                       "G&erar Arquivo");
     edtArquivoEfd = EdtSalvarEmEFD;
-    caminho->addWidget(EdtSalvarEmEFD, 1);
-    b_diretorioEFD = new ui::SpeedButton(&p, "b_diretorioEFD");
-    b_diretorioEFD->setCaption("...");
     b_diretorioEFD->onClick = [this] { b_diretorioEFDClick(); };
-    caminho->addWidget(b_diretorioEFD);
-    v->addLayout(caminho);
-
-    auto *geracao = new QHBoxLayout;
-    geracao->addWidget(new ui::Label(&p, "lblUltimaGeracaoEFD", "Última geração"));
-    for (const char *campo : {"USUARIO_GERACAO_EFD", "DATA_GERACAO_EFD"}) {
-        auto *e = new ui::DBEdit(&p, std::string("edt") + campo);
-        e->bind(&DS_MainTable, campo);
-        e->setReadOnly(true);
-        geracao->addWidget(e, 1);
-    }
-    SpeedButton10 = new ui::Button(&p, "SpeedButton10", "G&erar Arquivo");
     SpeedButton10->onClick = [this] { SpeedButton10Click(); };
-    geracao->addWidget(SpeedButton10);
-    v->addLayout(geracao);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_diretorioEFDClick() {
-    const std::string mes = Campo("DATA_INICIAL").asString().substr(3, 2);
-    SaveDialog1 dialogo(this, "EFD-" + mes + ".txt");
-    if (dialogo.showModal() == ui::ModalResult::Ok && !dialogo.arquivo().empty())
-        EdtSalvarEmEFD->setValue(dialogo.arquivo());
+    EscolheArquivo(EdtSalvarEmEFD, "EFD-" + Campo("DATA_INICIAL").asString().substr(3, 2) + ".txt");
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa,
@@ -161,22 +104,13 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
                        "continuar? ",
                        ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::ModalResult::Yes)
         ui::silentAbort();
-    if (Campo("DATA_FECHAMENTO").isNull()) {
-        ui::messageBox("Atenção! Para gerar o Arquivo EFD é necessário que a Apuração ICMS para "
-                       "este período esteja Fechada! Por favor, verifique! ",
-                       ui::MessageKind::Information);
-        ui::silentAbort();
-    }
+    ExigePeriodoFechado("EFD");
     ValidaOrdensProducao();
     const std::string versao = Campo("VERSAO_EFD").asString();
     if (versao == "007")
         ValidaEmailContador();
 
-    db::Query &m = Lista.MainTable;
-    if (m.state() == db::DataSetState::Edit || m.state() == db::DataSetState::Insert) {
-        m.post();
-        m.applyUpdates();
-    }
+    SalvaAntesDeGerar();
     const bool gerado =
         GerenciarExportacaoEFD(static_cast<int>(Campo("ID_APURACAO_ICMS").asInteger()),
                                static_cast<int>(Campo("CODIGO_EMPRESA").asInteger()),
@@ -184,14 +118,7 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
                                Campo("DATA_INICIAL").asDateTime(), Campo("DATA_FINAL").asDateTime(),
                                versao, EdtSalvarEmEFD->value());
 
-    // Only a written file is stamped, and it stays in the row being edited until its next
-    // save; a run that wrote nothing (or no writer) leaves the row as it was.
-    if (!gerado)
-        return;
-    m.edit();
-    Campo("USUARIO_GERACAO_EFD").setAsString(common::UsuarioBanco());
-    Campo("DATA_GERACAO_EFD").setAsDateTime(common::DataHoraServidor());
-    ui::silentAbort();
+    CarimbaGeracao("EFD", gerado);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::ValidaOrdensProducao() {

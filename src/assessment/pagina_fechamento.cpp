@@ -272,8 +272,8 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     };
     for (const Arquivo &a :
          {Arquivo{"TbsEFD", "EFD", edtArquivoEfd, "EdtSalvarEmEFD"},
-          Arquivo{"TabSintegra", "Sintegra", edtArquivoSintegra, "edtArquivoSintegra"},
-          Arquivo{"TabGia", "GIA", edtArquivoGia, "edtArquivoGia"},
+          Arquivo{"TbsSintegra", "Sintegra", edtArquivoSintegra, "EdtSalvarEmSintegra"},
+          Arquivo{"TbsGIA", "GIA", edtArquivoGia, "EdtSalvarEmGIA"},
           Arquivo{"TabDma", "DMA", edtArquivoDma, "edtArquivoDma"},
           Arquivo{"TabDime", "DIME", edtArquivoDime, "edtArquivoDime"},
           Arquivo{"TabPgvat", "PGVAT", edtArquivoPgvat, "edtArquivoPgvat"},
@@ -281,6 +281,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
         ui::TabSheet &p = PgcArquivos->addPage(a.pagina, a.caption);
         if (std::string(a.pagina) == "TbsEFD") {
             MontaPaginaEfd(p);
+            continue;
+        }
+        if (std::string(a.pagina) == "TbsGIA" || std::string(a.pagina) == "TbsSintegra") {
+            MontaPaginasDeclaracoes(p, a.caption);
             continue;
         }
         auto *l = new QHBoxLayout(&p);

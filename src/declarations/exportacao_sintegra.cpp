@@ -1,5 +1,6 @@
 #include "declarations/exportacao_sintegra.h"
 
+#include "declarations/arquivo_declaracao.h"
 #include "declarations/sintegra_registros.h"
 #include "declarations/sintegra_sql.h"
 
@@ -25,8 +26,6 @@
 #include <system_error>
 
 namespace declaracoes {
-
-using namespace sintegra;
 
 const char *const TF_ExportacaoSintegra::kLogRegistro54 = "Inconsistência Registro54.txt";
 const char *const TF_ExportacaoSintegra::kLogRegistro71 = "Inconsistência Registro71.txt";
@@ -79,19 +78,19 @@ std::string ajusta14(const std::string &s) {
 struct TF_ExportacaoSintegra::Execucao {
     struct Registro {
         const char *codigo;
-        const Tabela *tabela;
+        const sintegra::Tabela *tabela;
         std::unique_ptr<db::Query> q;
         int linhas = 0;
     };
 
     TF_ExportacaoSintegra &f;
-    common::TextFile &arquivo;
+    ArquivoDeclaracao &arquivo;
     bool grf = false;
     std::string entrada, saida, uf;
     std::optional<db::DateTime> dataBase;
     int natureza = 3, finalidade = 1;
 
-    Registro abre(const char *codigo, const char *sql, const Tabela &tabela,
+    Registro abre(const char *codigo, const char *sql, const sintegra::Tabela &tabela,
                   bool grfRestringe = false) {
         Registro r{codigo, &tabela, std::make_unique<db::Query>()};
         db::Query &q = *r.q;
@@ -113,9 +112,9 @@ struct TF_ExportacaoSintegra::Execucao {
     }
 
     std::string linhaDe(Registro &r) {
-        const std::string l = Linha(*r.q, *r.tabela, r.codigo);
+        const std::string l = sintegra::Linha(*r.q, *r.tabela, r.codigo);
         const std::string bytes = common::Utf8ParaWindows1252(l);
-        if (static_cast<int>(bytes.size()) != kTamanhoLinha)
+        if (static_cast<int>(bytes.size()) != sintegra::kTamanhoLinha)
             throw db::Error("Registro " + std::string(r.codigo) + ": a linha tem " +
                             std::to_string(bytes.size()) + " caracteres em vez de 126.");
         return l;
@@ -133,7 +132,7 @@ struct TF_ExportacaoSintegra::Execucao {
     }
 
     // A record opened when its lines are due, written and closed.
-    int escreveAgora(const char *codigo, const char *sql, const Tabela &tabela) {
+    int escreveAgora(const char *codigo, const char *sql, const sintegra::Tabela &tabela) {
         Registro r = abre(codigo, sql, tabela);
         escreve(r);
         return r.linhas;
@@ -212,7 +211,7 @@ void TF_ExportacaoSintegra::MontaOpcoes() {
 void TF_ExportacaoSintegra::FormCreate() {
     TF_Print_Form5::FormCreate();
     db::Query q;
-    q.setSql(kSqlCategoriaGrf);
+    q.setSql(sintegra::kSqlCategoriaGrf);
     q.open();
     if (!q.isEmpty()) {
         CheckBox3->show();
@@ -306,35 +305,14 @@ void TF_ExportacaoSintegra::B_VisualizaClick() {
         ui::silentAbort();
     }
 
-    // The file is written beside its target and takes its place only when complete: a failed
-    // run leaves no file, so that nobody takes a partial file for the declaration.
-    const std::string temporario = v_arquivo + ".tmp";
-    common::TextFile arquivo;
-    try {
-        try {
-            arquivo.abre(temporario);
-        } catch (const std::system_error &e) {
-            throw std::system_error(e.code(), "Cannot open " + v_arquivo);
-        }
-        EscreveArquivo(arquivo);
-        arquivo.fecha();
-        std::filesystem::rename(temporario, v_arquivo);
-        arquivoGerado_ = true;
-    } catch (...) {
-        try {
-            arquivo.fecha();
-        } catch (...) {
-            // The run's own error is the one to report.
-        }
-        std::error_code ignorado;
-        std::filesystem::remove(temporario, ignorado);
-        std::filesystem::remove(v_arquivo, ignorado);
-        throw;
-    }
+    ArquivoDeclaracao arquivo(v_arquivo, ArquivoDeclaracao::UltimaLinha::SemQuebra);
+    EscreveArquivo(arquivo);
+    arquivo.conclui();
+    arquivoGerado_ = true;
     ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
 }
 
-void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
+void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
     Execucao e{*this, arquivo};
     e.grf = CheckBox3->isChecked();
     const int direcao = tpArquivo->itemIndex();
@@ -349,37 +327,37 @@ void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
     using Registro = Execucao::Registro;
 
     // Every record query is open before the first line, in the file's order.
-    Registro r10 = e.abre("10", kSqlRegistro10, kRegistro10);
-    Registro r11 = e.abre("11", kSqlRegistro11, kRegistro11);
-    Registro r50 = e.abre("50", kSqlRegistro50, kRegistro50, true);
-    Registro r51 = e.abre("51", kSqlRegistro51, kRegistro51, true);
-    Registro r53 = e.abre("53", kSqlRegistro53, kRegistro53);
+    Registro r10 = e.abre("10", sintegra::kSqlRegistro10, sintegra::kRegistro10);
+    Registro r11 = e.abre("11", sintegra::kSqlRegistro11, sintegra::kRegistro11);
+    Registro r50 = e.abre("50", sintegra::kSqlRegistro50, sintegra::kRegistro50, true);
+    Registro r51 = e.abre("51", sintegra::kSqlRegistro51, sintegra::kRegistro51, true);
+    Registro r53 = e.abre("53", sintegra::kSqlRegistro53, sintegra::kRegistro53);
     std::optional<Registro> r54;
     if (tipo5475)
-        r54 = e.abre("54", kSqlRegistro54, kRegistro54, true);
-    Registro r61 = e.abre("61", kSqlRegistro61, kRegistro61);
-    Registro r70 = e.abre("70", kSqlRegistro70, kRegistro70);
-    Registro r71 = e.abre("71", kSqlRegistro71, kRegistro71);
+        r54 = e.abre("54", sintegra::kSqlRegistro54, sintegra::kRegistro54, true);
+    Registro r61 = e.abre("61", sintegra::kSqlRegistro61, sintegra::kRegistro61);
+    Registro r70 = e.abre("70", sintegra::kSqlRegistro70, sintegra::kRegistro70);
+    Registro r71 = e.abre("71", sintegra::kSqlRegistro71, sintegra::kRegistro71);
     std::optional<Registro> r74;
     if (tipo74) {
-        r74 = e.abre("74", kSqlRegistro74, kRegistro74);
+        r74 = e.abre("74", sintegra::kSqlRegistro74, sintegra::kRegistro74);
         inventario_ = r74->q->isEmpty() ? "N" : "S";
     }
     std::optional<Registro> r75;
     if (tipo5475)
-        r75 = e.abre("75", kSqlRegistro75, kRegistro75, true);
-    Registro r76 = e.abre("76", kSqlRegistro76, kRegistro76);
-    Registro r77 = e.abre("77", kSqlRegistro77, kRegistro77);
-    Registro r85 = e.abre("85", kSqlRegistro85, kRegistro85);
+        r75 = e.abre("75", sintegra::kSqlRegistro75, sintegra::kRegistro75, true);
+    Registro r76 = e.abre("76", sintegra::kSqlRegistro76, sintegra::kRegistro76);
+    Registro r77 = e.abre("77", sintegra::kSqlRegistro77, sintegra::kRegistro77);
+    Registro r85 = e.abre("85", sintegra::kSqlRegistro85, sintegra::kRegistro85);
     // Record 86 lists the items of the export notes whose nature is not "1".
     common::LimpaClausulaIN(3);
     for (r85.q->first(); !r85.q->eof(); r85.q->next())
-        if (Formata(*r85.q, kRegistro85[3], "85") != "1")
-            common::GravaClausulaIN(3, Formata(*r85.q, kRegistro85[12], "85"));
-    Registro r86 = e.abre("86", kSqlRegistro86, kRegistro86);
-    Registro r8801 = e.abre("88", kSqlRegistro8801, kRegistro8801);
-    Registro r8802 = e.abre("88", kSqlRegistro8802, kRegistro8802);
-    Registro r88ST = e.abre("88", kSqlRegistro88ST, kRegistro88ST);
+        if (sintegra::Formata(*r85.q, sintegra::kRegistro85[3], "85") != "1")
+            common::GravaClausulaIN(3, sintegra::Formata(*r85.q, sintegra::kRegistro85[12], "85"));
+    Registro r86 = e.abre("86", sintegra::kSqlRegistro86, sintegra::kRegistro86);
+    Registro r8801 = e.abre("88", sintegra::kSqlRegistro8801, sintegra::kRegistro8801);
+    Registro r8802 = e.abre("88", sintegra::kSqlRegistro8802, sintegra::kRegistro8802);
+    Registro r88ST = e.abre("88", sintegra::kSqlRegistro88ST, sintegra::kRegistro88ST);
 
     for (Registro *r : {&r10, &r11, &r50, &r51, &r53})
         e.escreve(*r);
@@ -389,7 +367,7 @@ void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
         db::Query &q = *r54->q;
         e.escreve(*r54, [&](const std::string &) {
             ++contador54_;
-            auto campo = [&](int i) { return Formata(q, kRegistro54[static_cast<size_t>(i)], "54"); };
+            auto campo = [&](int i) { return sintegra::Formata(q, sintegra::kRegistro54[static_cast<size_t>(i)], "54"); };
             if (campo(5) == "0000")
                 RegistraInconsistencia(kLogRegistro54,
                                        "REGISTRO: " + campo(0) + " " + "ORIGEM: " +
@@ -408,7 +386,7 @@ void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
             RegistraInconsistencia(kLogRegistro71,
                                    "CTRC SEM NOTA FISCAL(" + q.fieldByName("TIPO_MOV").asString() +
                                        ") QUE ACOBERTA A CARGA TRANSPORTADA" + " " +
-                                       "NÚMERO CTRC: " + Formata(q, kRegistro71[8], "71"));
+                                       "NÚMERO CTRC: " + sintegra::Formata(q, sintegra::kRegistro71[8], "71"));
     });
     if (r74)
         e.escreve(*r74, [&](const std::string &) { ++contador74_; });
@@ -423,8 +401,8 @@ void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
         contador88_ += r8801.linhas + r8802.linhas + r88ST.linhas;
         // "No movement" lines for a direction the file declares nothing of.
         for (const auto &[direcao, existe, sql, tabela] :
-             {std::tuple{e.entrada, kSqlExisteEntrada, kSqlSME, &kRegistroSME},
-              std::tuple{e.saida, kSqlExisteSaida, kSqlSMS, &kRegistroSMS}}) {
+             {std::tuple{e.entrada, sintegra::kSqlExisteEntrada, sintegra::kSqlSME, &sintegra::kRegistroSME},
+              std::tuple{e.saida, sintegra::kSqlExisteSaida, sintegra::kSqlSMS, &sintegra::kRegistroSMS}}) {
             bool movimento = false;
             if (direcao == "S") {
                 db::Query q;
@@ -438,19 +416,19 @@ void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
             if (!movimento)
                 contador88_ += e.escreveAgora("88", sql, *tabela);
         }
-        contador88_ += e.escreveAgora("88", kSqlRegistro88EC, kRegistro88EC);
-        contador88_ += e.escreveAgora("88", kSqlRegistro88SF, kRegistro88SF);
+        contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88EC, sintegra::kRegistro88EC);
+        contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88SF, sintegra::kRegistro88SF);
     }
     if (e.grf) {
-        Registro c = e.abre("88", kSqlRegistro88C_GRF, kRegistro88C);
+        Registro c = e.abre("88", sintegra::kSqlRegistro88C_GRF, sintegra::kRegistro88C);
         if (!c.q->isEmpty()) {
             e.escreve(c);
             contador88_ += c.linhas;
-            contador88_ += e.escreveAgora("88", kSqlRegistro88D_GRF, kRegistro88D);
-            contador88_ += e.escreveAgora("88", kSqlRegistro88E_GRF, kRegistro88E);
-            contador88_ += e.escreveAgora("88", kSqlRegistro88T_GRF, kRegistro88T);
+            contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88D_GRF, sintegra::kRegistro88D);
+            contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88E_GRF, sintegra::kRegistro88E);
+            contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88T_GRF, sintegra::kRegistro88T);
         } else {
-            Registro m = e.abre("88", kSqlRegistro88M_GRF, kRegistro88M);
+            Registro m = e.abre("88", sintegra::kSqlRegistro88M_GRF, sintegra::kRegistro88M);
             if (m.q->isEmpty())
                 throw db::Error("Registro 88-M: a empresa não tem matriz no grupo do CNPJ.");
             m.q->first();
@@ -461,7 +439,7 @@ void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
 
     // Record 90: the totals of each record type, in two lines; the file ends without CR LF.
     db::Query q90;
-    q90.setSql(kSqlRegistro90);
+    q90.setSql(sintegra::kSqlRegistro90);
     define(q90, "codigo_empresa", v_empresa);
     q90.open();
     if (q90.isEmpty())
@@ -488,7 +466,7 @@ void TF_ExportacaoSintegra::EscreveArquivo(common::TextFile &arquivo) {
     linha1 += std::string(5, ' ') + "2";
     linha2 += "99" + total(soma) + std::string(25, ' ') + "2";
     arquivo.escreveLinha(linha1);
-    arquivo.escreve(linha2);
+    arquivo.escreveLinha(linha2);
 }
 
 } // namespace declaracoes

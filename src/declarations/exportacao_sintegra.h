@@ -12,14 +12,13 @@
 namespace efd {
 class GrupoOpcoes;
 }
-namespace common {
-class TextFile;
-}
 namespace db {
 class Query;
 }
 
 namespace declaracoes {
+
+class ArquivoDeclaracao;
 
 // The Sintegra writer (Convênio ICMS 57/95): the options of the file and the run that writes
 // records 10 to 90, the state subtypes of record 88 and the two inconsistency logs.
@@ -65,7 +64,7 @@ public:
 private:
     struct Execucao;
     void MontaOpcoes();
-    void EscreveArquivo(common::TextFile &arquivo);
+    void EscreveArquivo(ArquivoDeclaracao &arquivo);
     void ConfereDesenvolvedor();
     void RegistraInconsistencia(const std::string &log, const std::string &linha);
 

@@ -1,5 +1,7 @@
 #include "declarations/sintegra_campos.h"
 
+#include "declarations/campos.h"
+
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 
@@ -43,57 +45,10 @@ std::string maiusculas(std::string s) {
     return s;
 }
 
-std::string ajusta(const std::string &s, int largura) {
-    // Widths count characters: the file is Windows-1252, one byte per character.
-    std::string out;
-    int n = 0;
-    for (size_t i = 0; i < s.size() && n < largura; ++n) {
-        size_t len = 1;
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0)
-            len = 4;
-        else if (c >= 0xE0)
-            len = 3;
-        else if (c >= 0xC0)
-            len = 2;
-        out += s.substr(i, len);
-        i += len;
-    }
-    return out + std::string(static_cast<size_t>(largura - n), ' ');
-}
 
-std::string zeros(const std::string &s, int largura, const std::string &registro,
-                  const char *coluna) {
-    if (static_cast<int>(s.size()) > largura)
-        throw db::Error("Registro " + registro + ", campo " + coluna + ": o valor \"" + s +
-                        "\" não cabe em " + std::to_string(largura) + " posições.");
-    return std::string(static_cast<size_t>(largura) - s.size(), '0') + s;
-}
 
-db::DateTime comoData(const db::Value &v) {
-    if (v.isDateTime())
-        return v.toDateTime();
-    if (v.isNumber())
-        return db::DateTime{v.toFloat()};
-    return v.toDateTime();
-}
 
-std::string data(const db::Value &v, bool comDia) {
-    if (v.isNull())
-        return std::string(comDia ? 8 : 6, ' ');
-    const auto p = db::dates::decode(comoData(v));
-    char b[16];
-    if (comDia)
-        std::snprintf(b, sizeof b, "%04d%02d%02d", p.year, p.month, p.day);
-    else
-        std::snprintf(b, sizeof b, "%04d%02d", p.year, p.month);
-    return b;
-}
 
-long long centavos(const db::Value &v, int decimais) {
-    const double r = db::numbers::roundDecimal(v.isNull() ? 0.0 : v.toFloat(), decimais);
-    return std::llround(r * std::pow(10.0, decimais));
-}
 
 std::string texto(db::Query &q, const char *coluna) {
     db::Field *f = q.findField(coluna);
@@ -101,30 +56,6 @@ std::string texto(db::Query &q, const char *coluna) {
 }
 
 } // namespace
-
-std::string Montante(const db::Value &v, int largura) {
-    const long long c = centavos(v, 2);
-    std::string s = std::to_string(c < 0 ? -c : c);
-    if (s.size() < 3)
-        s = std::string(3 - s.size(), '0') + s;
-    if (c < 0)
-        s = "-" + s;
-    // The sign's place of a positive amount is a zero too.
-    if (static_cast<int>(s.size()) > largura)
-        throw db::Error("O valor " + texto(v) + " não cabe em " + std::to_string(largura) +
-                        " posições.");
-    return std::string(static_cast<size_t>(largura) - s.size(), '0') + s;
-}
-
-std::string Decimais(const db::Value &v, int largura, int decimais) {
-    const long long c = centavos(v, decimais);
-    const std::string s = std::to_string(c < 0 ? -c : c);
-    const int espaco = c < 0 ? largura - 1 : largura;
-    if (static_cast<int>(s.size()) > espaco)
-        throw db::Error("O valor " + texto(v) + " não cabe em " + std::to_string(largura) +
-                        " posições.");
-    return (c < 0 ? "-" : "") + std::string(static_cast<size_t>(espaco) - s.size(), '0') + s;
-}
 
 std::string CnpjParticipante(const db::Value &cpfCnpj, const std::string &uf) {
     const std::string d = digitos(texto(cpfCnpj));
@@ -139,13 +70,13 @@ std::string CnpjParticipante(const db::Value &cpfCnpj, const std::string &uf) {
 std::string InscricaoParticipante(const db::Value &inscricao, const std::string &uf,
                                   const std::string &tipo) {
     if (uf == "EX" || tipo == "F")
-        return ajusta("ISENTO", 14);
+        return "ISENTO";
     std::string s = common::AllTrim(texto(inscricao));
     for (const char *tira :
          {"SSP/MS", ".", "-", "RG", "SSP/MT", "SSPMS", "SSP/PR", "SSP/SP", "SSP/RN"})
         s = common::SubstituiTexto(s, tira, "");
     s = common::SubstituiTexto(s, "I S E N T O", "ISENTO        ");
-    return ajusta(s, 14);
+    return s;
 }
 
 std::string Numero6(const db::Value &numero) {
@@ -160,7 +91,7 @@ std::string Serie3(const db::Value &serie) {
     std::string d = digitos(texto(serie));
     if (d.empty())
         d = "1";
-    return ajusta(d, 3);
+    return d;
 }
 
 std::string Modelo(const db::Value &especie) {
@@ -168,63 +99,91 @@ std::string Modelo(const db::Value &especie) {
 }
 
 std::string Formata(db::Query &q, const Campo &c, const std::string &registro) {
-    if (c.forma == Forma::Fixo)
-        return c.coluna;
-    db::Field *f = q.findField(c.coluna);
-    if (!f)
+    using G = declaracoes::Forma;
+    const declaracoes::Registro r{registro, {}};
+    declaracoes::Campo f{c.coluna, c.largura, G::Texto};
+    if (c.forma == Forma::Fixo) {
+        f.forma = G::Fixo;
+        f.fixo = c.coluna;
+        f.largura = declaracoes::Caracteres(c.coluna);
+        return declaracoes::Formata(r, f, {});
+    }
+    db::Field *campo = q.findField(c.coluna);
+    if (!campo)
         throw db::Error("Registro " + registro + ": a consulta não tem a coluna " + c.coluna + ".");
-    const db::Value v = f->value();
+    const db::Value v = campo->value();
+    db::Value valor = v;
     switch (c.forma) {
     case Forma::Fixo:
-        break;
     case Forma::Texto:
-        return ajusta(texto(v), c.largura);
+        break;
     case Forma::Zeros:
-        return zeros(digitos(texto(v)), c.largura, registro, c.coluna);
+        f.forma = G::Digitos;
+        valor = digitos(texto(v));
+        break;
     case Forma::Decimais:
-        return Decimais(v, c.largura, c.decimais);
+        f.forma = G::Valor;
+        f.decimais = c.decimais;
+        break;
     case Forma::Montante:
-        return Montante(v, c.largura);
+        f.forma = G::Valor;
+        f.decimais = 2;
+        f.negativo = declaracoes::Negativo::MenosEntreZeros;
+        break;
     case Forma::Data:
-        return data(v, true);
     case Forma::AnoMes:
-        return data(v, false);
+        // A missing date leaves its field blank.
+        f.forma = c.forma == Forma::Data ? G::AAAAMMDD : G::AAAAMM;
+        f.fixo = std::string(static_cast<size_t>(c.largura), ' ');
+        if (v.isNumber())
+            valor = db::DateTime{v.toFloat()};
+        break;
     case Forma::Cnpj:
-        return CnpjParticipante(v, texto(q, c.colunaUf));
+        valor = CnpjParticipante(v, texto(q, c.colunaUf));
+        break;
     case Forma::Inscricao:
-        return InscricaoParticipante(v, texto(q, c.colunaUf), texto(q, c.colunaTipo));
+        valor = InscricaoParticipante(v, texto(q, c.colunaUf), texto(q, c.colunaTipo));
+        break;
     case Forma::Numero6:
-        return std::string(static_cast<size_t>(c.largura > 6 ? c.largura - 6 : 0), '0') +
-               Numero6(v);
+        f.forma = G::Digitos;
+        valor = Numero6(v);
+        break;
     case Forma::Serie3:
-        return Serie3(v);
+        valor = Serie3(v);
+        break;
     case Forma::Modelo:
-        return Modelo(v);
+        valor = Modelo(v);
+        break;
     case Forma::Situacao: {
         const std::string s = common::AllTrim(texto(v));
-        return s == "C" || s == "G" ? "S" : "N";
+        valor = s == "C" || s == "G" ? "S" : "N";
+        break;
     }
     case Forma::Cfop:
-        return zeros(v.isNull() ? "0" : std::to_string(static_cast<long long>(v.toFloat())), 4,
-                     registro, c.coluna);
+        f.forma = G::Digitos;
+        valor = v.isNull() ? std::string("0")
+                           : std::to_string(static_cast<long long>(std::trunc(v.toFloat())));
+        break;
     case Forma::Serie1: {
         const std::string s = texto(v);
-        return ajusta(s.empty() || s[0] == '-' ? " " : s.substr(0, 1), c.largura);
+        valor = s.empty() || s[0] == '-' ? std::string(" ") : s.substr(0, 1);
+        break;
     }
     case Forma::Subserie: {
         std::string s = texto(v).size() > 1 ? texto(v).substr(1, 2) : std::string();
         for (char &ch : s)
             if (ch == '-' || ch == '.')
                 ch = ' ';
-        return ajusta(common::AllTrim(s), 2);
+        valor = common::AllTrim(s);
+        break;
     }
-    case Forma::Descricao: {
+    case Forma::Descricao:
         // The lines of a long description joined by one blank, cut to the field.
-        return ajusta(common::JuntaLinhas(texto(v)), c.largura);
-    }
+        valor = common::JuntaLinhas(texto(v));
+        break;
     case Forma::InscricaoEmpresa: {
         if (v.isNull())
-            return std::string(static_cast<size_t>(c.largura), ' ');
+            break;
         std::string s = common::SubstituiTexto(common::SubstituiTexto(texto(v), ".", ""), "-", "");
         s = s.substr(0, 14);
         if (s.empty() || digitos(s) != s)
@@ -234,19 +193,15 @@ std::string Formata(db::Query &q, const Campo &c, const std::string &registro) {
                             texto(v) + "\").");
         s = s.find_first_not_of('0') == std::string::npos ? "0"
                                                             : s.substr(s.find_first_not_of('0'));
-        return texto(q, c.colunaUf) == "RO" ? zeros(s, c.largura, registro, c.coluna)
-                                            : ajusta(s, c.largura);
+        if (texto(q, c.colunaUf) == "RO")
+            f.forma = G::Digitos;
+        valor = s;
+        break;
     }
     }
-    return {};
+    return declaracoes::Formata(r, f, valor);
 }
 
-int Caracteres(const std::string &utf8) {
-    int n = 0;
-    for (unsigned char c : utf8)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 std::string Linha(db::Query &q, const Tabela &t, const std::string &registro) {
     std::string l;
@@ -258,7 +213,7 @@ std::string Linha(db::Query &q, const Tabela &t, const std::string &registro) {
 int Largura(const Tabela &t) {
     int n = 0;
     for (const Campo &c : t)
-        n += c.forma == Forma::Fixo ? Caracteres(c.coluna) : c.largura;
+        n += c.forma == Forma::Fixo ? declaracoes::Caracteres(c.coluna) : c.largura;
     return n;
 }
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-// The field forms of the Sintegra records (Convênio ICMS 57/95) and the line they make.
+// The field forms of the Sintegra records (Convênio ICMS 57/95) and the line they make. A
+// Sintegra field reads its value from the query's row, turns it into the layout's form where
+// Sintegra has one of its own (a participant's CNPJ, a six-digit number) and hands it to the
+// declarations' formatter for its width.
 namespace declaracoes::sintegra {
 
 enum class Forma {
@@ -46,14 +49,10 @@ using Tabela = std::vector<Campo>;
 std::string Formata(db::Query &q, const Campo &c, const std::string &registro);
 // The fields of the current row one after another.
 std::string Linha(db::Query &q, const Tabela &t, const std::string &registro);
-// The characters of a UTF-8 text (one byte each in the file).
-int Caracteres(const std::string &utf8);
 // The sum of a table's widths.
 int Largura(const Tabela &t);
 
-// The forms on plain values, for the record 90 totals and the tests.
-std::string Montante(const db::Value &v, int largura);
-std::string Decimais(const db::Value &v, int largura, int decimais);
+// The Sintegra forms of a participant and a document, on plain values.
 std::string CnpjParticipante(const db::Value &cpfCnpj, const std::string &uf);
 std::string InscricaoParticipante(const db::Value &inscricao, const std::string &uf,
                                   const std::string &tipo);

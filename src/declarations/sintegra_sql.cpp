@@ -1,12 +1,8 @@
 #include "declarations/sintegra_sql.h"
 
-namespace declaracoes::sintegra {
+#include "common/sql_grupo_cnpj.h"
 
-// The company codes of :codigo_empresa's CNPJ: one file declares them all.
-#define SIN_GRUPO(coluna)                                                                          \
-    coluna " IN (SELECT GE.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA GE WHERE TRIM(GE.CGC) = "         \
-           "(SELECT TRIM(GX.CGC) FROM KORVA_FIS.EMPRESA GX WHERE GX.CODIGO_EMPRESA = "             \
-           ":codigo_empresa))"
+namespace declaracoes::sintegra {
 
 // The head office of the CNPJ: the lowest code of the group that is nobody's branch.
 #define SIN_MATRIZ(alias)                                                                          \
@@ -16,12 +12,12 @@ namespace declaracoes::sintegra {
           "KORVA_FIS.FILIAL MF WHERE MF.CODIGO_EMPRESA_FILIAL = M.CODIGO_EMPRESA))"
 
 #define SIN_SAIDAS                                                                                 \
-    " FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SIN_GRUPO(                                       \
+    " FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SQL_GRUPO_CNPJ(                                       \
         "N.CODIGO_EMPRESA") " AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final"     \
                             " AND :saida = 'S' AND (:uf IS NULL OR N.UF = :uf)"
 
 #define SIN_ENTRADAS                                                                               \
-    " FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SIN_GRUPO(                                     \
+    " FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ(                                     \
         "N.CODIGO_EMPRESA") " AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND "          \
                             ":data_final AND :entrada = 'S' AND (:uf IS NULL OR N.UF = :uf)"
 
@@ -224,7 +220,7 @@ const char *const kSqlRegistro71 =
     "  JOIN KORVA_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = EE.CODIGO_EMPRESA\n"                  \
     " CROSS JOIN KORVA_VEN.PRODUTO P\n"                                                            \
     "  JOIN KORVA_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"                     \
-    " WHERE " SIN_GRUPO("EE.CODIGO_EMPRESA") "\n"                                                  \
+    " WHERE " SQL_GRUPO_CNPJ("EE.CODIGO_EMPRESA") "\n"                                                  \
     "   AND KORVA_MAT.ESTOQUE_ATUAL(P.CODIGO_MATERIAL, :data_base, EE.CODIGO_EMPRESA) > 0\n"
 
 const char *const kSqlRegistro74 =
@@ -250,7 +246,7 @@ const char *const kSqlRegistro75 =
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
     "  LEFT JOIN KORVA_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"
     "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") "\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
     "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final AND :saida = 'S'\n"
     "   AND (:uf IS NULL OR N.UF = :uf)" SIN_NAO_CANCELADA "\n"
     "   AND N.REGISTRO_75 = 1 AND N.TIPO_REGISTRO_75 = 'I'\n"
@@ -268,7 +264,7 @@ const char *const kSqlRegistro75 =
     " CROSS JOIN KORVA_VEN.PRODUTO P\n"
     "  LEFT JOIN KORVA_FIS.CLASSIFICACAO_FISCAL CF\n"
     "    ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL\n"
-    " WHERE :registro_74 = 'S' AND " SIN_GRUPO("EE.CODIGO_EMPRESA") "\n"
+    " WHERE :registro_74 = 'S' AND " SQL_GRUPO_CNPJ("EE.CODIGO_EMPRESA") "\n"
     "   AND KORVA_MAT.ESTOQUE_ATUAL(P.CODIGO_MATERIAL, :data_base, EE.CODIGO_EMPRESA) > 0\n"
     ") X\n"
     " GROUP BY X.CODIGO_PRODUTO\n"
@@ -324,7 +320,7 @@ const char *const kSqlRegistro85 =
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" SIN_EXPORTACAO
     "  JOIN KORVA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA\n"
     "  LEFT JOIN KORVA_FIS.PAIS PA ON PA.CODIGO_PAIS = O.PAIS_DESTINO\n"
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") "\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
     "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final AND :saida = 'S'\n"
     "   AND (:uf IS NULL OR N.UF = :uf)" SIN_EXCLUSAO_GRF " AND N.REGISTRO_85 = 1\n"
     " GROUP BY I.NUMERO_SD, I.DATA_SD, I.NUMERO_RE, I.DATA_APROVACAO_DOCUMENTO, I.NUMERO_BL,\n"
@@ -347,7 +343,7 @@ const char *const kSqlRegistro86 =
     "       NVL(N.VALOR_UNITARIO, 0) VALOR_UNITARIO, NVL(N.TOTAL_ITEM, 0) TOTAL_ITEM\n"
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" SIN_EXPORTACAO
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") "\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
     "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final AND :saida = 'S'\n"
     "   AND (:uf IS NULL OR N.UF = :uf)" SIN_EXCLUSAO_GRF " AND N.REGISTRO_86 = 1\n"
     "   AND " SIN_NUMERO6("N.DOCUMENTO") " IN (SELECT CARACTER FROM KORVA.CLAUSULA_IN WHERE "
@@ -392,7 +388,7 @@ const char *const kSqlRegistro88ST =
     "    ON NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO\n"
     "   AND NFP.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL\n"
     "  JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL\n"
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") "\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
     "   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND :data_final\n"
     "   AND :entrada = 'S' AND (:uf IS NULL OR N.UF = :uf)" SIN_EXCLUSAO_GRF "\n"
     "   AND N.REGISTRO_88ST = 1 AND NE.ORIGEM IN ('F', 'E')\n"
@@ -401,11 +397,11 @@ const char *const kSqlRegistro88ST =
 // Whether the CNPJ group has an entry (an output) document in the period.
 const char *const kSqlExisteEntrada =
     "SELECT 1 FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") "\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
     "   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND :data_final AND ROWNUM = 1";
 const char *const kSqlExisteSaida =
     "SELECT 1 FROM KORVA_MAT.NOTA_SAIDA N\n"
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") "\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
     "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final AND ROWNUM = 1";
 
 #define SIN_SEM_MOVIMENTO(texto)                                                                   \
@@ -440,7 +436,7 @@ const char *const kSqlRegistro88SF =
 #define SIN_GRF                                                                                    \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") " AND EMP.UF = 'SP'\n"                                 \
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND EMP.UF = 'SP'\n"                                 \
     "   AND N.REGISTRO_88_GRF = 1\n"                                                               \
     "   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND :data_final\n"
 
@@ -470,7 +466,7 @@ const char *const kSqlRegistro88E_GRF =
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
     "  LEFT JOIN KORVA_FIS.PRODUTO_SEFAZ_GRF PG ON PG.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"
-    " WHERE " SIN_GRUPO("N.CODIGO_EMPRESA") " AND EMP.UF = 'SP'\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND EMP.UF = 'SP'\n"
     "   AND N.REGISTRO_88_GRF = 1\n"
     "   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND :data_final" SIN_NAO_CANCELADA
     "\n ORDER BY 1, 2, 3";
@@ -499,7 +495,7 @@ const char *const kSqlRegistro88T_GRF =
     "  LEFT JOIN KORVA_VEN.TRANSPORTADORA T ON T.CODIGO_TRANSPORTADORA = NE.CODIGO_TRANSPORTADORA\n"
     "  LEFT JOIN KORVA_MAT.MODALIDADE_TRANSPORTE MT\n"
     "    ON MT.ID_MODALIDADE_TRANSPORTE = NVL(NE.ID_MODALIDADE_TRANSPORTE, 1)\n"
-    " WHERE " SIN_GRUPO("NE.CODIGO_EMPRESA") " AND EMP.UF = 'SP'\n"
+    " WHERE " SQL_GRUPO_CNPJ("NE.CODIGO_EMPRESA") " AND EMP.UF = 'SP'\n"
     "   AND CNE.REGISTRO_88_GRF = 1 AND CNE.LIVRO_FISCAL = 1\n"
     "   AND NVL(NE.SITUACAO, ' ') NOT IN ('C', 'R')\n"
     "   AND TRUNC(NE.DATA_LIVRO) BETWEEN :data_inicial AND :data_final\n"

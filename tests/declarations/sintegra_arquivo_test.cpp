@@ -31,8 +31,6 @@ TEST_F(SintegraFixture, EveryLineHasItsWidthAndEveryTotalCountsItsLines) {
     gera(todasAsOpcoes);
     EXPECT_EQ(mensagens, std::vector<std::string>{kConcluido});
     for (const std::string &l : linhas())
-        std::cout << l << "\n";
-    for (const std::string &l : linhas())
         EXPECT_EQ(common::Utf8ParaWindows1252(l).size(), 126u) << l;
     int soma = 0;
     for (const char *t : {"50", "51", "53", "54", "61", "70", "71", "74", "75", "76", "77", "85",

@@ -33,6 +33,14 @@
 // A fresh stand-in database with company 1 in Campo Grande/MS (branch 2 shares its CNPJ), the
 // categories of each record, and the writer form run as a user runs it.
 class SintegraFixture : public ::testing::Test {
+public:
+    static std::string le(const std::string &arquivo) {
+        std::ifstream in(arquivo, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
 protected:
     void SetUp() override {
         handle =
@@ -307,7 +315,9 @@ protected:
                          {{"CODIGO_EMPRESA", 1}, {"CODIGO_MATERIAL", 1001},
                           {"DATA", data(2024, 3, 30)}, {"QUANTIDADE", 150.5}});
         builder().insert("KORVA_FIS.CONFIGURACAO_EXERCICIO",
-                         {{"CODIGO_EMPRESA", 1}, {"DATA_INICIO", data(2024, 1, 1)},
+                         {{"ID_CONFIGURACAO_EXERCICIO", 1},
+                          {"CODIGO_EMPRESA", 1},
+                          {"DATA_INICIO", data(2024, 1, 1)},
                           {"DATA_FINAL", data(2024, 12, 31)},
                           {"CONTADOR_NOME", "Luiz Fernando Prado"},
                           {"CONTADOR_CRC", "MS012345O7"}});
@@ -351,12 +361,6 @@ protected:
         std::filesystem::copy_file(caminho,
                                    std::filesystem::path(dir) / ("Sintegra_" + nome + ".txt"),
                                    std::filesystem::copy_options::overwrite_existing);
-    }
-    static std::string le(const std::string &arquivo) {
-        std::ifstream in(arquivo, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     std::string bytes() const { return le(caminho); }
     // The file's lines in UTF-8; the last one has no line end.

@@ -56,14 +56,16 @@ void Builder::addCompany(const CompanyData &c) {
     // The city under the IBGE code as its own code, and the CEP in it; companies of one city
     // share them.
     conn_.execute("INSERT INTO KORVA_FIN.CIDADE (CODIGO_MUNICIPIO, NOME, UF, "
-                  "CODIGO_MUNICIPIO_IBGE) SELECT :m, :n, :u, :m FROM DUAL WHERE NOT EXISTS "
+                  "CODIGO_MUNICIPIO_IBGE, ID_CIDADE, CODIGO, DESCRICAO) SELECT :m, :n, :u, :m, "
+                  ":m, :m, :n FROM DUAL WHERE NOT EXISTS "
                   "(SELECT 1 FROM KORVA_FIN.CIDADE C WHERE C.CODIGO_MUNICIPIO = :m)",
                   {{"m", c.municipality, db::DataType::Integer},
                    {"n", c.city, db::DataType::Text},
                    {"u", c.uf, db::DataType::Text}});
     const db::Value cep = cols.at("CEP");
     if (!cep.isNull())
-        conn_.execute("INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_MUNICIPIO) SELECT :c, :m FROM DUAL "
+        conn_.execute("INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_MUNICIPIO, ID_CIDADE) SELECT :c, :m, "
+                      ":m FROM DUAL "
                       "WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.CEP P WHERE P.CEP = :c)",
                       {{"c", cep, db::DataType::Text},
                        {"m", c.municipality, db::DataType::Integer}});

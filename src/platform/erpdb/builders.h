@@ -111,6 +111,7 @@ public:
     // INSERT of the given columns into an object ("KORVA_FIS.EMPRESA").
     void insert(const std::string &table, const Columns &columns);
     long nextval(const std::string &sequence);
+    db::Connection &connection() { return conn_; }
 
 private:
     long addNote(const std::string &header, const std::string &key, const std::string &seq,

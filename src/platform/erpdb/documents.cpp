@@ -302,11 +302,11 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
              "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
              "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
     }
-    s += sintegraViewColumns();
+    s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns();
     s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +
          " = item." + headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
          "nota.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +
-         "item.ID_HISTORICO_CRED_PRESUMIDO" + sintegraViewJoin(incoming);
+         "item.ID_HISTORICO_CRED_PRESUMIDO" + declarationViewJoins() + sintegraViewJoin(incoming);
     return s;
 }
 
@@ -390,7 +390,7 @@ std::vector<ViewDef> documentViews() {
         return "SELECT " + cols + " FROM " + q(table) + " nota";
     };
 
-    return {
+    std::vector<ViewDef> views = {
         {"KORVA_FIS.V_NOTA_ENTRADA_ICMS", entrada},
         {"KORVA_FIS.V_NOTA_SAIDA_ICMS", produto + " UNION ALL " + servico},
         {"KORVA_NFE.ITEM_NOTA",
@@ -403,6 +403,9 @@ std::vector<ViewDef> documentViews() {
         {"KORVA_FIS.V_EFD_CLAS_ESTABELECIMENTO",
          "SELECT CODIGO, DESCRICAO FROM \"KORVA_FIS.EFD_CLAS_ESTABELECIMENTO\""},
     };
+    for (auto &v : declarationViews())
+        views.push_back(std::move(v));
+    return views;
 }
 
 std::vector<std::string> documentTriggers() {

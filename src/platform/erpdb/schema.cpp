@@ -115,6 +115,8 @@ void build(db::Connection &c) {
     std::vector<detail::TableDef> tables = detail::coreTables();
     for (auto &t : detail::documentTables())
         tables.push_back(std::move(t));
+    for (auto &t : detail::declarationTables())
+        tables.push_back(std::move(t));
     for (auto &t : detail::sintegraTables())
         tables.push_back(std::move(t));
 
@@ -141,6 +143,8 @@ void build(db::Connection &c) {
         c.executeNative(sql);
     for (const auto &ix : detail::documentIndexes())
         c.executeNative(ix);
+    for (const auto &sql : detail::declarationSeeds())
+        c.executeNative(sql);
     for (const auto &s : kSequences)
         if (!sequenceExists(c, s.name))
             c.execute(std::string("CREATE SEQUENCE ") + s.name + " START WITH 1", {});

@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -56,6 +56,16 @@ std::vector<std::string> documentTriggers();
 std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
 
+// The state declarations' tables, views, fixed rows (tables_declaracoes.cpp) and the view
+// columns they add to the document views (SQLite text; the views' aliases nota, item, e).
+std::vector<TableDef> declarationTables();
+std::vector<ViewDef> declarationViews();
+std::vector<std::string> declarationSeeds();
+std::string declarationViewColumns(bool incoming, const std::string &voidNote);
+std::string declarationViewJoins();
+// The GIA's own (tables_gia.cpp).
+std::vector<TableDef> giaTables();
+std::string giaViewColumns(const std::string &voidNote);
 // Sintegra: its tables and columns, the categories' flags in the document views, its routines.
 std::vector<TableDef> sintegraTables();
 std::string sintegraViewColumns();

@@ -1,0 +1,181 @@
+// The one formatter of the fixed-width records and the output file of every declaration.
+#include "fixture_declaracoes.h"
+
+#include "declarations/arquivo_declaracao.h"
+#include "declarations/campos.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+using namespace declaracoes;
+
+namespace {
+
+struct Caso {
+    const char *nome;
+    Campo campo;
+    db::Value valor;
+    const char *esperado;
+};
+
+const Caso kCasos[] = {
+    {"texto_cortado", {"NOME", 5, Forma::Texto}, "Açougue Boi", "Açoug"},
+    {"texto_completado", {"NOME", 4, Forma::Texto}, "ab", "ab  "},
+    {"texto_nulo", {"NOME", 4, Forma::Texto}, db::Value(), "    "},
+    {"digitos_numero", {"NF", 6, Forma::Digitos}, 123, "000123"},
+    {"digitos_texto", {"VERSAO", 4, Forma::Digitos}, "210", "0210"},
+    {"digitos_cortados",
+     {"IE", 12, Forma::Digitos, "", 2, Negativo::MenosPrimeiro, true},
+     "1234567890123",
+     "123456789012"},
+    {"digitos_nulos", {"NF", 6, Forma::Digitos}, db::Value(), "000000"},
+    {"valor_centavos", {"VALOR", 15, Forma::Valor}, 1234.5, "000000000123450"},
+    {"valor_meio_centavo", {"VALOR", 15, Forma::Valor}, 0.005, "000000000000001"},
+    {"valor_meio_centavo_negativo", {"VALOR", 15, Forma::Valor}, -0.005, "-00000000000001"},
+    {"valor_negativo_menos_primeiro", {"VALOR", 15, Forma::Valor}, -1234.5, "-00000000123450"},
+    {"valor_negativo_entre_zeros",
+     {"VALOR", 13, Forma::Valor, "", 2, Negativo::MenosEntreZeros},
+     -1234.5,
+     "000000-123450"},
+    {"valor_nulo", {"VALOR", 15, Forma::Valor}, db::Value(), "000000000000000"},
+    {"valor_maximo", {"VALOR", 15, Forma::Valor}, 9999999999999.99, "999999999999999"},
+    {"valor_texto_da_sessao", {"VALOR", 8, Forma::Valor}, "12,3", "00001230"},
+    {"taxa", {"ALIQ", 5, Forma::Taxa}, 12, "01200"},
+    {"taxa_nula", {"ALIQ", 5, Forma::Taxa}, db::Value(), "00000"},
+    {"nulo_com_padrao", {"COD", 4, Forma::Digitos, "9999"}, db::Value(), "9999"},
+    {"fixo", {"CR", 2, Forma::Fixo, "01"}, db::Value(), "01"},
+    {"livre", {"AUT", 0, Forma::Livre}, "AB-12/3", "AB-12/3"},
+    {"aaaammdd", {"DATA", 8, Forma::AAAAMMDD}, db::dates::encode(2024, 3, 1), "20240301"},
+    {"ddmmaaaa", {"DATA", 8, Forma::DDMMAAAA}, db::dates::encode(2024, 3, 1), "01032024"},
+    {"aaaamm", {"REF", 6, Forma::AAAAMM}, db::dates::encode(2024, 12, 31), "202412"},
+    {"mmaaaa", {"REF", 6, Forma::MMAAAA}, db::dates::encode(2024, 1, 31), "012024"},
+    {"hhmmss", {"HORA", 6, Forma::HHMMSS}, db::dates::encode(2024, 3, 1, 14, 5, 9), "140509"},
+    {"data_nula", {"DATA", 8, Forma::AAAAMMDD}, db::Value(), "00000000"},
+};
+
+class Formatador : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Formatador, escreveOCampoNaSuaLargura) {
+    const Caso &c = GetParam();
+    const Registro r{"99", {c.campo}};
+    EXPECT_EQ(Formata(r, c.campo, c.valor), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Formatador, ::testing::ValuesIn(kCasos),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
+struct Excesso {
+    const char *nome;
+    Campo campo;
+    db::Value valor;
+    const char *mensagem;
+};
+
+const Excesso kExcessos[] = {
+    {"valor_grande",
+     {"VALOR_CONTABIL", 15, Forma::Valor},
+     10000000000000.0,
+     "Registro 10, campo VALOR_CONTABIL: o valor \"10000000000000\" não cabe em 15 posições."},
+    {"negativo_sem_lugar_para_o_menos",
+     {"VALOR", 15, Forma::Valor},
+     -9999999999999.99,
+     "Registro 10, campo VALOR: o valor \"-9999999999999,99\" não cabe em 15 posições."},
+    {"contagem_de_cinco_digitos",
+     {"Q14", 4, Forma::Digitos},
+     10000,
+     "Registro 10, campo Q14: o valor \"10000\" não cabe em 4 posições."},
+    {"digitos_com_letra",
+     {"IE", 12, Forma::Digitos},
+     "12A",
+     "Registro 10, campo IE: o valor \"12A\" não é um número."},
+    {"digitos_fracionarios",
+     {"NF", 6, Forma::Digitos},
+     12.5,
+     "Registro 10, campo NF: o valor \"12,5\" não é um número inteiro sem sinal."},
+    {"valor_que_nao_e_numero",
+     {"VALOR", 15, Forma::Valor},
+     "abc",
+     "Registro 10, campo VALOR: o valor \"abc\" não é um número."},
+};
+
+class ValorQueNaoCabe : public ::testing::TestWithParam<Excesso> {};
+
+TEST_P(ValorQueNaoCabe, paraNomeandoRegistroCampoEValor) {
+    const Excesso &c = GetParam();
+    const Registro r{"10", {c.campo}};
+    try {
+        Formata(r, c.campo, c.valor);
+        FAIL() << "formatted";
+    } catch (const ErroCampo &e) {
+        EXPECT_STREQ(e.what(), c.mensagem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValorQueNaoCabe, ::testing::ValuesIn(kExcessos),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
+TEST(Linha, juntaOsCamposSemSeparadorENaLarguraDoRegistro) {
+    const Registro r{"30",
+                     {{"CR", 2, Forma::Fixo, "30"},
+                      {"COD_DIP", 2, Forma::Digitos},
+                      {"MUNICIPIO", 5, Forma::Digitos},
+                      {"VALOR", 15, Forma::Valor}}};
+    EXPECT_EQ(r.largura(), 24);
+    EXPECT_EQ(MontaLinha(r, Valores{{"COD_DIP", 23}, {"MUNICIPIO", 100}, {"VALOR", 10.1}}),
+              "302300100000000000001010");
+    EXPECT_THROW(MontaLinha(r, Valores{{"COD_DIP", 23}}), std::logic_error);
+}
+
+using teste_declaracoes::DeclaracaoFixture;
+
+class Arquivo : public DeclaracaoFixture {};
+
+TEST_F(Arquivo, concluidoSubstituiOAnteriorEmWindows1252ComCrLf) {
+    const std::string caminho = arquivo("GIA.txt");
+    { std::ofstream(caminho) << "conteudo antigo\n"; }
+    ArquivoDeclaracao a(caminho);
+    a.escreveLinha("Açougue");
+    a.escreveLinha("01");
+    a.conclui();
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "A\xE7ougue\r\n01\r\n");
+    EXPECT_EQ(arquivosNaPasta(), std::vector<std::string>{"GIA.txt"});
+    EXPECT_TRUE(a.concluido());
+}
+
+TEST_F(Arquivo, semQuebraDepoisDaUltimaLinha) {
+    const std::string caminho = arquivo("Sintegra.txt");
+    ArquivoDeclaracao a(caminho, ArquivoDeclaracao::UltimaLinha::SemQuebra);
+    a.escreveLinha("10");
+    a.escreveLinha("90");
+    a.conclui();
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "10\r\n90");
+}
+
+TEST_F(Arquivo, falhaDepoisDeAbertoNaoDeixaArquivoNemOAnterior) {
+    const std::string caminho = arquivo("GIA.txt");
+    { std::ofstream(caminho) << "declaração do mês passado\n"; }
+    try {
+        ArquivoDeclaracao a(caminho);
+        a.escreveLinha("01");
+        EXPECT_EQ(arquivosNaPasta(), (std::vector<std::string>{"GIA.txt", "GIA.txt.tmp"}));
+        throw std::runtime_error("falha do banco");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_TRUE(arquivosNaPasta().empty());
+}
+
+TEST_F(Arquivo, pastaSemEscritaRecusaComMensagemEmPortugues) {
+    const std::string caminho = (pasta / "nao_existe" / "GIA.txt").string();
+    try {
+        ArquivoDeclaracao a(caminho);
+        FAIL() << "opened";
+    } catch (const std::system_error &e) {
+        EXPECT_NE(std::string(e.what()).find("Não foi possível criar o arquivo " + caminho),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+} // namespace
