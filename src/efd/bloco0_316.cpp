@@ -131,10 +131,27 @@ Bloco Bloco0_316() {
                               {daExecucao("id_apuracao_icms", db::DataType::Float)});
     r0100.primeiraLinha = true;
 
+    // The later blocks' pre-pass steps run at these points (Bloco::noBloco0).
+    PontoEncaixe inventario{Encaixe::Inventario, [](Execucao &e) {
+                                return e.temValor("gera_inventario") &&
+                                       e.valor("gera_inventario").toInteger() == 1;
+                            }};
+    PontoEncaixe blocoK{Encaixe::BlocoK, [](Execucao &e) {
+                            return e.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1;
+                        }};
+
     Bloco b;
-    b.antes = {r0000, Acao{"confere 0000", ConfereRegistro0000}};
+    b.antes = {inventario, r0000, Acao{"confere 0000", ConfereRegistro0000},
+               PontoEncaixe{Encaixe::Unidades1400, {}}};
     b.abertura = {"0001", kSqlRegistro0001};
-    b.corpo = {r0100, Acao{"limpa a chave 3", [](Execucao &) { common::LimpaClausulaIN(3); }}};
+    b.corpo = {r0100,
+               blocoK,
+               PontoEncaixe{Encaixe::Registro1601, {}},
+               PontoEncaixe{Encaixe::Exportacoes, {}},
+               PontoEncaixe{Encaixe::ParticipantesC160, {}},
+               PontoEncaixe{Encaixe::Registros0300, {}},
+               PontoEncaixe{Encaixe::Registros0500, {}},
+               Acao{"limpa a chave 3", [](Execucao &) { common::LimpaClausulaIN(3); }}};
     b.fechamento = {"0990"};
     return b;
 }

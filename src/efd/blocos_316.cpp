@@ -18,9 +18,8 @@ const char *const kSqlRegistroK001 =
 const char *const kSqlRegistro1001 =
     "SELECT /*PRG# 8819*/ '1001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
-// Block B (ISS of the Federal District) is never filled; E001 always has data.
+// Block B (ISS of the Federal District) is never filled.
 const char *const kSqlRegistroB001 = "SELECT /*PRG# 8819*/ 'B001' REG, '1' IND_DAD FROM DUAL";
-const char *const kSqlRegistroE001 = "SELECT /*PRG# 8819*/ 'E001' REG, '0' IND_MOV FROM DUAL";
 
 const char *const kSqlRegistroK990 =
     "SELECT /*PRG# 8819*/ 'K990' REG, :QTD_LIN_K QTD_LIN_K FROM DUAL";
@@ -44,7 +43,7 @@ Bloco BlocoB_316() {
 std::vector<Bloco> BlocosCa1_316() {
     Bloco c = bloco("C001", kSqlRegistroC001, {"C100", "C400", "C500", "C800", "C860"}, "C990");
     Bloco d = bloco("D001", kSqlRegistroD001, {"D100", "D500"}, "D990");
-    Bloco e = bloco("E001", kSqlRegistroE001, {}, "E990");
+    Bloco e = BlocoE_316();
     Bloco g = bloco("G001", kSqlRegistroG001, {"G110"}, "G990");
 
     // Block H has data when the inventory is worth something.

@@ -10,7 +10,9 @@ Layout Layout316();
 
 Bloco Bloco0_316();
 Bloco BlocoB_316();
-// The openers and closers of blocks C, D, E, G, H, K and 1.
+// Block E: the assessment of ICMS, ICMS ST, DIFAL/FCP and IPI; E001 always has data.
+Bloco BlocoE_316();
+// The openers and closers of blocks C, D, G, H, K and 1, and block E.
 std::vector<Bloco> BlocosCa1_316();
 
 // The accountant; also the exercise check that opens it before block 0.

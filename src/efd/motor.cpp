@@ -72,7 +72,61 @@ std::string inteiro(double n) {
     return std::to_string(static_cast<long long>(n));
 }
 
+bool vazio(const db::Value &v) {
+    return v.isNull() || common::AllTrim(v.toString()).empty();
+}
+
 } // namespace
+
+RegraChave NaChave(int chave, std::string coluna, bool caracter, bool pulaVazio) {
+    return [=](db::Query &q, Execucao &) {
+        const db::Value v = q.fieldByName(coluna).value();
+        if (pulaVazio && vazio(v))
+            return;
+        if (caracter)
+            insereChave(chave, db::Value(v.toString()), db::Value());
+        else
+            insereChave(chave, db::Value(),
+                        v.isNumber() || v.isNull() ? v : db::Value(v.toFloat()));
+    };
+}
+
+RegraChave RegraItem(std::string colunaTipo, std::string colunaMaterial, std::string colunaTexto,
+                     std::string colunaItem) {
+    return [=](db::Query &q, Execucao &) {
+        ChaveItem(q.fieldByName(colunaTipo).value(), q.fieldByName(colunaMaterial).value(),
+                  q.fieldByName(colunaTexto).value(), q.fieldByName(colunaItem).value());
+    };
+}
+
+RegraChave RegraParticipante(std::string coluna, bool soAcimaDeZero) {
+    return [=](db::Query &q, Execucao &) {
+        ChaveParticipante(q.fieldByName(coluna).value(), soAcimaDeZero);
+    };
+}
+
+void ChaveItem(const db::Value &tipoMaterial, const db::Value &codigoMaterial,
+               const db::Value &texto, const db::Value &codigoItem) {
+    if (tipoMaterial.toString() == "M")
+        insereChave(6, db::Value(texto.toString()), db::Value(codigoMaterial.toFloat()));
+    else
+        insereChave(10, db::Value(codigoItem.toString()), db::Value());
+}
+
+void ChaveParticipante(const db::Value &codigo, bool soAcimaDeZero) {
+    if (vazio(codigo))
+        return;
+    double numero = 0;
+    try {
+        numero = codigo.isText() ? db::Value(common::AllTrim(codigo.toString())).toFloat()
+                                 : codigo.toFloat();
+    } catch (const db::Error &) {
+        throw db::Error("Código de participante inválido: '" + codigo.toString() + "'!");
+    }
+    if (soAcimaDeZero && numero <= 0)
+        return;
+    insereChave(13, db::Value(), db::Value(numero));
+}
 
 Vinculo daExecucao(std::string parametro, db::DataType tipo, std::string valor) {
     Vinculo v;
@@ -152,6 +206,10 @@ const db::Value &Execucao::valor(const std::string &nome) const {
     if (it == valores_.end())
         throw db::Error("EFD: no run value '" + nome + "'");
     return it->second;
+}
+
+bool Execucao::temValor(const std::string &nome) const {
+    return valores_.count(db::lower(nome)) > 0;
 }
 
 db::Query &Execucao::consulta(const std::string &codigo) {
@@ -250,8 +308,9 @@ int Execucao::percorre(const Registro &r) {
     if (r.condicao && !r.condicao(*this))
         return 0;
     db::Query &q = consulta(r.codigo);
-    if (abertasParaTeste_[r.codigo] && q.active()) {
+    if ((abertasParaTeste_[r.codigo] || abertasNoPrePasso_[r.codigo]) && q.active()) {
         abertasParaTeste_[r.codigo] = false;
+        abertasNoPrePasso_[r.codigo] = false;
         if (!q.uniDirectional())
             q.first();
     } else {
@@ -306,16 +365,38 @@ void Execucao::prePasso(const PrePasso &p) {
         return;
     abre(p.nome, p.sql, p.vinculos, p.antesDeAbrir, true);
     db::Query &q = consulta(p.nome);
-    for (; !q.eof(); q.next())
-        for (const PrePasso::Coluna &c : p.colunas) {
-            const db::Value v = q.fieldByName(c.coluna).value();
-            if (c.caracter)
-                insereChave(c.chave, db::Value(v.toString()), db::Value());
-            else
-                insereChave(c.chave, db::Value(), v);
+    if (!p.percorreSe || p.percorreSe(q, *this)) {
+        pilha_.push_back(&q);
+        for (; !q.eof(); q.next()) {
+            for (const PrePasso::Coluna &c : p.colunas) {
+                const db::Value v = q.fieldByName(c.coluna).value();
+                if (c.caracter)
+                    insereChave(c.chave, db::Value(v.toString()), db::Value());
+                else
+                    insereChave(c.chave, db::Value(), v);
+            }
+            for (const RegraChave &r : p.regras)
+                r(q, *this);
+            for (const PrePasso &f : p.filhos)
+                prePasso(f);
         }
+        pilha_.pop_back();
+    }
+    if (p.fecha) {
+        q.close();
+        return;
+    }
     q.first();
-    abertasParaTeste_[p.nome] = true;
+    abertasNoPrePasso_[p.nome] = true;
+}
+
+void Execucao::encaixe(const PontoEncaixe &p) {
+    if (p.condicao && !p.condicao(*this))
+        return;
+    for (const Bloco &b : layout_.blocos)
+        for (const PassoEncaixado &pe : b.noBloco0)
+            if (pe.encaixe == p.encaixe)
+                executaPasso(pe.passo);
 }
 
 void Execucao::executaPasso(const Passo &p) {
@@ -331,8 +412,22 @@ void Execucao::executaPasso(const Passo &p) {
             (l->arquivamento == Arquivamento::QuandoEscrito && contador(l->codigo) > 0);
         if (arquiva)
             IncluirClausulaIN(2, l->codigo, contador(l->codigo));
+    } else if (const auto *pe = std::get_if<PontoEncaixe>(&p)) {
+        encaixe(*pe);
     } else {
         std::get<Acao>(p).executa(*this);
+    }
+}
+
+// Records put into block 0 by later blocks are closed with block 0.
+void Execucao::fechaPasso(const Passo &p) {
+    if (const auto *r = std::get_if<Registro>(&p)) {
+        fechaConsultas(*r);
+    } else if (const auto *pe = std::get_if<PontoEncaixe>(&p)) {
+        for (const Bloco &b : layout_.blocos)
+            for (const PassoEncaixado &x : b.noBloco0)
+                if (x.encaixe == pe->encaixe)
+                    fechaPasso(x.passo);
     }
 }
 
@@ -398,8 +493,7 @@ void Execucao::escreveBloco(const Bloco &b) {
     escreveFechamento(b.fechamento);
     for (const auto *passos : {&b.antes, &b.corpo})
         for (const Passo &p : *passos)
-            if (const auto *r = std::get_if<Registro>(&p))
-                fechaConsultas(*r);
+            fechaPasso(p);
     abertasParaTeste_.clear();
 }
 

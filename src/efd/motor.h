@@ -67,8 +67,32 @@ struct Registro {
     bool deixaAberta = false; // later steps read its row: not closed with its block
 };
 
-// A query walked to fill key sets: each row puts columns under keys; the query stays open (a
-// snapshot) for the block that walks it again.
+// What one row of a pre-pass query puts under the keys of KORVA.CLAUSULA_IN. Every value is
+// one insert and duplicates go in as they come: the readers use the keys as sets.
+using RegraChave = std::function<void(db::Query &, Execucao &)>;
+
+// The column's value under the key: as text in CARACTER or as a number in NUMERO; with
+// `pulaVazio` a Null or blank value is skipped.
+RegraChave NaChave(int chave, std::string coluna, bool caracter = true, bool pulaVazio = false);
+// The item rule: a `tipo_material` of "M" puts the material under key 6 (NUMERO the material
+// code, CARACTER the text column: the item code for K200, the material code elsewhere); any
+// other type puts the item code under key 10.
+RegraChave RegraItem(std::string colunaTipo, std::string colunaMaterial, std::string colunaTexto,
+                     std::string colunaItem);
+// The participant rule: the code's number under key 13. A code empty after trimming is
+// skipped; with `soAcimaDeZero` so is one of 0 or less; a code that is not a number ends the
+// run.
+RegraChave RegraParticipante(std::string coluna, bool soAcimaDeZero = true);
+
+// The rules as plain calls, for steps written by hand.
+void ChaveItem(const db::Value &tipoMaterial, const db::Value &codigoMaterial,
+               const db::Value &texto, const db::Value &codigoItem);
+void ChaveParticipante(const db::Value &codigo, bool soAcimaDeZero = true);
+
+// A query walked to fill key sets: each row puts columns under keys, then its children are
+// opened under it (bound from it by doPai). The query is a snapshot; unless `fecha` says
+// otherwise it stays open and a record of the same code in a later block walks it again from
+// its first row (the inventory, block K).
 struct PrePasso {
     struct Coluna {
         std::string coluna;
@@ -79,8 +103,13 @@ struct PrePasso {
     const char *sql = nullptr;
     std::vector<Vinculo> vinculos;
     std::vector<Coluna> colunas;
-    Condicao condicao;
+    std::vector<RegraChave> regras; // after the columns, in order
+    std::vector<PrePasso> filhos;   // for each row, after its rules
+    Condicao condicao;              // checked before the query is opened
     Gancho antesDeAbrir;
+    // Checked once the query is open: false walks no row (an inventory worth nothing).
+    std::function<bool(db::Query &, Execucao &)> percorreSe;
+    bool fecha = false; // closed once walked
 };
 
 // A line composed by the writer (G110, H005): the field texts, written untrimmed.
@@ -97,7 +126,32 @@ struct Acao {
     std::function<void(Execucao &)> executa;
 };
 
-using Passo = std::variant<Registro, PrePasso, LinhaManual, Acao>;
+// The points of block 0 where later blocks put their steps (docs/efd-engine.md), in file order.
+enum class Encaixe {
+    Inventario,        // before 0000, only when the run's gera_inventario is 1 (block H)
+    Unidades1400,      // right after 0000 (block 1)
+    BlocoK,            // after 0100 and the emptying of the 0150 table, when GERA_BLOCO_K is 1
+    Registro1601,      // then the card payments (block 1)
+    Exportacoes,       // then the exports, 1100 to 1110 (block 1)
+    ParticipantesC160, // then the carriers of C160, last before 0150 (block C)
+    Registros0300,     // after the 0200 family: the G110 test, 0300 and 0305 (block G)
+    Registros0500,     // after 0460: 0500 and 0600 (block G)
+};
+
+// Block 0's mark of a point: the steps that the layout's blocks give for it run here, in
+// block order, when the condition holds.
+struct PontoEncaixe {
+    Encaixe encaixe;
+    Condicao condicao;
+};
+
+using Passo = std::variant<Registro, PrePasso, LinhaManual, Acao, PontoEncaixe>;
+
+// A step that a block puts at a point of block 0.
+struct PassoEncaixado {
+    Encaixe encaixe;
+    Passo passo;
+};
 
 // A block's first line: "|X001|IND_MOV|". With no main record and no test, the SQL holds the
 // indicator; otherwise :tem_movimento is bound 1 when any main record's query (opened first
@@ -123,6 +177,8 @@ struct Bloco {
     Abertura abertura;
     std::vector<Passo> corpo;
     Fechamento fechamento;
+    // Steps this block puts into block 0 (its pre-pass), each at its point.
+    std::vector<PassoEncaixado> noBloco0;
 };
 
 // Block 9's queries: 9001 with :tem_movimento, and the 9900 lines read back from key 2.
@@ -157,6 +213,7 @@ public:
     // Run values bound by Vinculo::Origem::Execucao.
     void define(const std::string &nome, db::Value valor);
     const db::Value &valor(const std::string &nome) const;
+    bool temValor(const std::string &nome) const;
 
     // Writes blocks 0 to 1 and block 9.
     void escreveArquivo();
@@ -197,12 +254,15 @@ private:
     void fechaConsultas(const Registro &r);
     void executaPasso(const Passo &p);
     void prePasso(const PrePasso &p);
+    void encaixe(const PontoEncaixe &p);
+    void fechaPasso(const Passo &p);
 
     const Layout &layout_;
     common::TextFile &arquivo_;
     std::map<std::string, db::Value> valores_;
     std::map<std::string, std::unique_ptr<db::Query>> consultas_;
     std::map<std::string, bool> abertasParaTeste_;
+    std::map<std::string, bool> abertasNoPrePasso_; // walked again by a later block's record
     std::map<std::string, bool> testes_;
     std::map<std::string, double> contadores_;
     std::vector<db::Query *> pilha_;

@@ -12,7 +12,7 @@ const char *const kConcluido = "Processamento Concluído!";
 } // namespace
 
 // A month without documents: the frame's records, every block opened "without data" but 0 and
-// E, and block 9 counting them.
+// E (with its zero rows), and block 9 counting them.
 TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
     empresa();
     const long id = apuracao(2024, 2);
@@ -31,7 +31,14 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|D001|1|",
         "|D990|2|",
         "|E001|0|",
-        "|E990|2|",
+        "|E100|01022024|29022024|",
+        "|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+        "|E300|MS|01022024|29022024|",
+        "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+        "0,00|0,00|0,00|0,00|0,00|",
+        "|E500|0|01022024|29022024|",
+        "|E520|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+        "|E990|8|",
         "|G001|1|",
         "|G990|2|",
         "|H001|1|",
@@ -55,6 +62,12 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9900|D001|1|",
         "|9900|D990|1|",
         "|9900|E001|1|",
+        "|9900|E100|1|",
+        "|9900|E110|1|",
+        "|9900|E300|1|",
+        "|9900|E310|1|",
+        "|9900|E500|1|",
+        "|9900|E520|1|",
         "|9900|E990|1|",
         "|9900|G001|1|",
         "|9900|G990|1|",
@@ -62,11 +75,11 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9900|H990|1|",
         "|9900|K001|1|",
         "|9900|K990|1|",
-        "|9900|9900|24|",
+        "|9900|9900|30|",
         "|9900|9990|1|",
         "|9900|9999|1|",
-        "|9990|27|",
-        "|9999|47|"};
+        "|9990|33|",
+        "|9999|59|"};
     std::vector<std::string> utf8;
     for (const std::string &l : linhas())
         utf8.push_back(common::Windows1252ParaUtf8(l));
@@ -76,7 +89,7 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
                            "fico"),
               std::string::npos);
     EXPECT_EQ(bytes().find("Frigor\xC3"), std::string::npos);
-    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|47|\r\n");
+    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|59|\r\n");
 }
 
 TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {

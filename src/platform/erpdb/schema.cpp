@@ -117,6 +117,8 @@ void build(db::Connection &c) {
         tables.push_back(std::move(t));
     for (auto &t : detail::declarationTables())
         tables.push_back(std::move(t));
+    for (auto &t : detail::efdBlocosE1Tables()) // columns of tables declared above
+        tables.push_back(std::move(t));
     for (auto &t : detail::sintegraTables())
         tables.push_back(std::move(t));
 

@@ -49,6 +49,7 @@ struct ViewDef {
 
 std::vector<TableDef> coreTables();
 std::vector<TableDef> documentTables();
+std::vector<TableDef> efdBlocosE1Tables();
 std::vector<ViewDef> documentViews();
 // INSTEAD OF triggers that make the combined document views writable.
 std::vector<std::string> documentTriggers();
