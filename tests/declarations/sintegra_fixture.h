@@ -3,6 +3,8 @@
 #include "declarations/exportacao_sintegra.h"
 #include "declarations/sintegra_registros.h"
 
+#include "fixture_declaracoes.h"
+
 #include "common/texto_arquivo.h"
 #include "efd/exportacao_efd316.h"
 #include "erpdb/builders.h"
@@ -30,36 +32,16 @@
 #include <string>
 #include <vector>
 
-// A fresh stand-in database with company 1 in Campo Grande/MS (branch 2 shares its CNPJ), the
-// categories of each record, and the writer form run as a user runs it.
-class SintegraFixture : public ::testing::Test {
+// Company 1 in Campo Grande/MS (branch 2 shares its CNPJ), the categories of each record, and
+// the writer form run as a user runs it; the desktop's opener answered through its seam.
+class SintegraFixture : public teste_declaracoes::DeclaracaoFixture {
 public:
-    static std::string le(const std::string &arquivo) {
-        std::ifstream in(arquivo, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string le(const std::string &arquivo) { return teste_declaracoes::LeBytes(arquivo); }
 
 protected:
     void SetUp() override {
-        handle =
-            db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=TESTE"});
-        erpdb::createSchema(conn());
-        database = std::make_unique<db::Database>();
-        database->setDatabaseName("Data_Base");
-        database->setHandle(handle);
-        std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(nome.begin(), nome.end(), '/', '_');
-        pasta = std::filesystem::path(::testing::TempDir()) /
-                ("sintegra_" + nome + "_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(pasta);
-        caminho = (pasta / "Sintegra-03.txt").string();
-        responder = std::make_unique<ui::ScopedResponder>([this](const ui::DialogRequest &r) {
-            if (r.type == ui::DialogRequest::Type::Message)
-                mensagens.push_back(r.text);
-            return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::No : ui::ModalResult::Ok;
-        });
+        DeclaracaoFixture::SetUp();
+        caminho = arquivo("Sintegra-03.txt");
         framework::AbridorArquivo::setResponder([this](const QUrl &u) {
             abertos.push_back(u.toLocalFile().toStdString());
             return true;
@@ -67,18 +49,7 @@ protected:
     }
     void TearDown() override {
         framework::AbridorArquivo::setResponder({});
-        responder.reset();
-        database.reset();
-        db::Session::defaultSession().closeHandle(handle);
-        std::error_code e;
-        std::filesystem::remove_all(pasta, e);
-    }
-    db::Connection &conn() { return db::Session::defaultSession().connection(handle); }
-    erpdb::Builder builder() { return erpdb::Builder(conn()); }
-    void executa(const std::string &sql) {
-        db::Query q;
-        q.setSql(sql);
-        q.execSql();
+        DeclaracaoFixture::TearDown();
     }
 
     // Company 1 (head office) and 2 (its branch) of one CNPJ, and a company 3 of another.
@@ -349,31 +320,11 @@ protected:
             ajusta(f);
         ui::guarded([&] { f.B_Visualiza->click(); });
         inconsistenciaVisivel = f.b_Inconsistencia->isVisible();
-        guardaArtefato();
+        teste_declaracoes::GuardaArtefato(caminho, "Sintegra_");
     }
-    void guardaArtefato() const {
-        const char *dir = std::getenv("ARTIFACT_DIR");
-        if (!dir || !*dir || !std::filesystem::exists(caminho))
-            return;
-        std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(nome.begin(), nome.end(), '/', '_');
-        std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(caminho,
-                                   std::filesystem::path(dir) / ("Sintegra_" + nome + ".txt"),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    std::string bytes() const { return le(caminho); }
+    std::string bytes() const { return teste_declaracoes::LeBytes(caminho); }
     // The file's lines in UTF-8; the last one has no line end.
-    std::vector<std::string> linhas() const {
-        const std::string b = bytes();
-        std::vector<std::string> out;
-        size_t p = 0;
-        for (size_t q; (q = b.find("\r\n", p)) != std::string::npos; p = q + 2)
-            out.push_back(common::Windows1252ParaUtf8(b.substr(p, q - p)));
-        if (p < b.size())
-            out.push_back(common::Windows1252ParaUtf8(b.substr(p)));
-        return out;
-    }
+    std::vector<std::string> linhas() const { return teste_declaracoes::Linhas(bytes()); }
     std::vector<std::string> registro(const std::string &tipo) const {
         std::vector<std::string> out;
         for (const std::string &l : linhas())
@@ -392,11 +343,7 @@ protected:
     }
     static db::DateTime data(int a, int m, int d) { return db::dates::encode(a, m, d); }
 
-    db::Handle handle = 0;
-    std::unique_ptr<db::Database> database;
-    std::unique_ptr<ui::ScopedResponder> responder;
-    std::vector<std::string> mensagens, abertos;
-    std::filesystem::path pasta;
+    std::vector<std::string> abertos;
     std::string caminho;
     bool inconsistenciaVisivel = false;
 };

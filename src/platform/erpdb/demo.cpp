@@ -5,6 +5,7 @@
 #include "demo.h"
 
 #include "builders.h"
+#include "demo_sintegra.h"
 #include "functions.h"
 #include "schema.h"
 
@@ -621,6 +622,8 @@ void buildDemoDatabase(db::Connection &conn) {
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
+        // Last: it flags the categories and companies the others made.
+        detail::addSintegraDemo(conn, b);
     });
 }
 
