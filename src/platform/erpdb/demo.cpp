@@ -8,6 +8,7 @@
 #include "builders.h"
 #include "demo_blococ.h"
 #include "demo_efd_blocos_e1.h"
+#include "demo_sintegra.h"
 #include "functions.h"
 #include "schema.h"
 
@@ -629,6 +630,8 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         addGiaDemo(b);
+        // Last: it flags the categories and companies the others made.
+        detail::addSintegraDemo(conn, b);
     });
 }
 

@@ -304,11 +304,11 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
              "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
              "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
     }
-    s += declarationViewColumns(incoming, kVoidNote);
+    s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns();
     s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +
          " = item." + headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
          "nota.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +
-         "item.ID_HISTORICO_CRED_PRESUMIDO" + declarationViewJoins();
+         "item.ID_HISTORICO_CRED_PRESUMIDO" + declarationViewJoins() + sintegraViewJoin(incoming);
     return s;
 }
 

@@ -121,6 +121,7 @@ void build(db::Connection &c) {
         detail::efdBlocosE1Tables,
         detail::efdBlocoCTables,
         detail::efdBloco0Tables,
+        detail::sintegraTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
@@ -221,6 +222,7 @@ void registerRoutines() {
         detail::registerUtilityFunctions();
         detail::registerRightsFunctions();
         detail::registerVersionFunctions();
+        detail::registerSintegraFunctions();
         registerProcedures();
     });
 }

@@ -73,6 +73,11 @@ std::string declarationViewJoins();
 // The GIA's own (tables_gia.cpp).
 std::vector<TableDef> giaTables();
 std::string giaViewColumns(const std::string &voidNote);
+// Sintegra: its tables and columns, the categories' flags in the document views, its routines.
+std::vector<TableDef> sintegraTables();
+std::string sintegraViewColumns();
+std::string sintegraViewJoin(bool incoming);
+void registerSintegraFunctions();
 
 void registerUtilityFunctions();
 void registerRightsFunctions();
