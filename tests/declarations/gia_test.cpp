@@ -120,7 +120,7 @@ TEST_F(GiaFixture, diferencasEntreOsDoisLayouts) {
             {"VALOR_ICMS_OUTRAS_GIA", 50.0},
             {"VALOR_IPI_OUTRAS_GIA", 20.0},
             {"VALOR_ICMS_ST_SUBSTITUIDO", 7.0}});
-    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET SALDO_CREDOR_PERIODO_ANTERIOR = 1234.567");
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET SALDO_CREDOR_PERIODO_ANTERIOR = 1234.56");
 
     struct Caso {
         bool v0210;

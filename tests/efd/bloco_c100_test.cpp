@@ -89,13 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "0,00|0,00|0|0|"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
-TEST_F(BlocoCFixture, C170CutsTheItemValueRoundsTheOtherAmountsAndPrintsFiveQuantityDecimals) {
+// Stores round to the columns' two decimals, as Oracle's do: the amounts arrive rounded.
+TEST_F(BlocoCFixture, C170RoundsTheAmountsOnStoreAndPrintsFiveQuantityDecimals) {
     insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1001},
                                   {"NOME", "Picanha maturada\tde açougue"},
                                   {"UNIDADE_MEDIDA", "KG"}});
     erpdb::ItemData i = item(1.23456, 8.2);
     i.discount = 0.125;
-    i.extra = {{"TOTAL_ITEM", 10.129},
+    i.extra = {{"TOTAL_ITEM", 10.124},
                {"BASE_CALCULO_ICMS", 10.129},
                {"VALOR_ICMS", 1.2155},
                {"VALOR_CONTABIL", 10.129},
@@ -116,8 +117,7 @@ TEST_F(BlocoCFixture, C170CutsTheItemValueRoundsTheOtherAmountsAndPrintsFiveQuan
                   "10,13|12,00|1,22|0,00|0,00|0,00|0|||0,00|0,00|0,00|01|10,13|1,6500|||0,17|01|"
                   "10,13|7,6000|||0,77|3.1.01.001|0,00|"});
     EXPECT_EQ(de(c, "C172"), std::vector<std::string>{"|C172|0|0|0|"});
-    // The document's sums are cut: its discount too.
-    EXPECT_NE(de(c, "C100").at(0).find("|0,12|0|10,12|"), std::string::npos);
+    EXPECT_NE(de(c, "C100").at(0).find("|0,13|0|10,12|"), std::string::npos);
 }
 
 TEST_F(BlocoCFixture, C190GroupsByCstCfopAndRateAndC191SplitsTheFcpOfItsOwnLine) {

@@ -47,8 +47,9 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|H990|2|",
         "|K001|1|",
         "|K990|2|",
-        "|1001|1|",
-        "|1990|2|",
+        "|1001|0|",
+        "|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|",
+        "|1990|3|",
         "|9001|0|",
         "|9900|0000|1|",
         "|9900|0001|1|",
@@ -57,6 +58,7 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9900|0100|1|",
         "|9900|0990|1|",
         "|9900|1001|1|",
+        "|9900|1010|1|",
         "|9900|1990|1|",
         "|9900|9001|1|",
         "|9900|B001|1|",
@@ -79,11 +81,11 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9900|H990|1|",
         "|9900|K001|1|",
         "|9900|K990|1|",
-        "|9900|9900|32|",
+        "|9900|9900|33|",
         "|9900|9990|1|",
         "|9900|9999|1|",
-        "|9990|35|",
-        "|9999|63|"};
+        "|9990|36|",
+        "|9999|65|"};
     std::vector<std::string> utf8;
     for (const std::string &l : linhas())
         utf8.push_back(common::Windows1252ParaUtf8(l));
@@ -93,7 +95,7 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
                            "fico"),
               std::string::npos);
     EXPECT_EQ(bytes().find("Frigor\xC3"), std::string::npos);
-    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|63|\r\n");
+    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|65|\r\n");
 }
 
 TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {

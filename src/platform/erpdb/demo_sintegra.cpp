@@ -143,8 +143,9 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
     }
 
     // The export's order, container, invoice with its declaration, and country.
+    // Only an export note without an order of its own: another export keeps its order.
     run("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9001 WHERE CODIGO_EMPRESA = 1 AND "
-        "CATEGORIA = 2");
+        "CATEGORIA = 2 AND SEQUENCIAL_PEDIDO IS NULL");
     b.insert("KORVA_FIS.PAIS", {{"CODIGO_PAIS", 2496}, {"NOME", "Emirados Árabes Unidos"},
                                 {"CODIGO_BACEN", 2445}});
     b.insert("KORVA_VEN.ORDEM_VENDA",
