@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -86,7 +87,10 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget *AOwner)
     B_Imprime->onClick = [this] { B_VisualizaClick(); };
     Q_Empresa.setSql(kSqlEmpresa);
     MontaPaineis();
-    resize(kLargura, kAlturaBase + kAlturaIdentificacao + kAlturaOutras + kAlturaRetificadora);
+    // A panel never below what its controls need in this font.
+    for (QWidget *p : {Panel7, Panel1, Panel4})
+        p->setFixedHeight(std::max(p->height(), p->minimumSizeHint().height()));
+    resize(kLargura, kAlturaBase + Panel7->height() + Panel1->height() + Panel4->height());
     created();
 }
 
@@ -233,9 +237,9 @@ std::string TF_ExportacaoNovaGIA::AbreEmpresa() {
 }
 
 void TF_ExportacaoNovaGIA::AjustaAltura(bool retificadora) {
-    int altura = alturaSalva_ + (retificadora ? kAlturaRetificadora : 0);
+    int altura = alturaSalva_ + (retificadora ? Panel4->height() : 0);
     if (Panel1->isHidden())
-        altura -= kAlturaOutras;
+        altura -= Panel1->height();
     Panel4->setVisible(retificadora);
     setMinimumHeight(0);
     resize(kLargura, altura);
@@ -243,7 +247,7 @@ void TF_ExportacaoNovaGIA::AjustaAltura(bool retificadora) {
 
 void TF_ExportacaoNovaGIA::FormShow() {
     TF_Print_Form5::FormShow();
-    alturaSalva_ = kAlturaBase + kAlturaIdentificacao + kAlturaOutras;
+    alturaSalva_ = kAlturaBase + Panel7->height() + Panel1->height();
     const QDate hoje = QDate::currentDate();
     for (ui::Edit *e : {edtAnoSubstituida, cxSEAnoMudanca})
         e->setValue(std::to_string(hoje.year()));
@@ -260,7 +264,7 @@ void TF_ExportacaoNovaGIA::FormShow() {
         Panel1->hide();
         Panel7->hide();
         Panel4->hide();
-        resize(kLargura, alturaSalva_ - kAlturaOutras - kAlturaIdentificacao);
+        resize(kLargura, kAlturaBase);
         return;
     }
     Panel1->show();
