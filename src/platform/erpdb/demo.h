@@ -9,4 +9,10 @@ namespace erpdb {
 // Refuses a database that already holds companies.
 void buildDemoDatabase(db::Connection &conn);
 
+class Builder;
+namespace detail {
+// The review grids' demo rows (demo_revisao.cpp).
+void demoRevisaoNotas(Builder &b, long creditoPresumido);
+} // namespace detail
+
 } // namespace erpdb
