@@ -28,8 +28,7 @@ long currentRssKb() {
 }
 
 struct Run {
-    double seconds = 0;      // processor time: steadier than the wall clock on a shared machine
-    double firstSeconds = 0; // the first pass, before memory freed by earlier passes is reused
+    double seconds = 0; // processor time: steadier than the wall clock on a shared machine
     long peakGrowthKb = 0;
     size_t bytes = 0;
 };
@@ -65,26 +64,67 @@ void build(const std::string &path) {
 
 } // namespace
 
-int main() {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Stores kWrites rows through the engine into a table declared with Oracle's sizes, which
+// holds every value to its column, and into the same table declared without them.
+void writes() {
+    constexpr int kWrites = 100'000;
+    db::Database database;
+    database.setDatabaseName("Writes");
+    database.setParams({"SERVER NAME=:memory:"});
+    database.open();
+    db::Connection &c = database.connection();
+    c.execute("CREATE TABLE TIPADA (ID NUMBER(10), VALOR NUMBER(15,2), ALIQ NUMBER(7,4), "
+              "NOME VARCHAR2(60), UF VARCHAR2(2))",
+              {});
+    c.execute("CREATE TABLE LIVRE (ID NUMBER, VALOR NUMBER, ALIQ NUMBER, NOME VARCHAR2, UF "
+              "VARCHAR2)",
+              {});
+    auto pass = [&](const char *table) {
+        const std::string sql = std::string("INSERT INTO ") + table +
+                                " (ID, VALOR, ALIQ, NOME, UF) VALUES (:ID, :VALOR, :ALIQ, :NOME, "
+                                ":UF)";
+        const std::clock_t t0 = std::clock();
+        database.startTransaction();
+        for (int i = 0; i < kWrites; ++i)
+            c.execute(sql, {{"ID", i, db::DataType::Integer},
+                            {"VALOR", i * 1.25, db::DataType::Float},
+                            {"ALIQ", (i % 100) / 7.0, db::DataType::Float},
+                            {"NOME", "PRODUTO " + std::to_string(i), db::DataType::Text},
+                            {"UF", "MS", db::DataType::Text}});
+        database.commit();
+        c.execute(std::string("DELETE FROM ") + table, {});
+        return static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+    };
+    pass("LIVRE"); // warm-up: both tables' pages are on the free list from here on
+    pass("TIPADA");
+    std::vector<double> typed, plain, ratios;
+    for (int i = 0; i < 5; ++i) {
+        plain.push_back(pass("LIVRE"));
+        typed.push_back(pass("TIPADA"));
+        ratios.push_back(typed.back() / plain.back());
+    }
+    std::printf("writes of %d rows, 5 interleaved passes: sized columns best %6.3f s cpu, "
+                "unsized best %6.3f s cpu; median ratio %5.2fx (what holding values "
+                "to their columns costs)\n",
+                kWrites, *std::min_element(typed.begin(), typed.end()),
+                *std::min_element(plain.begin(), plain.end()), median(ratios));
+}
+
+int main(int argc, char **argv) {
+    if (argc > 1 && std::string(argv[1]) == "--writes") {
+        writes();
+        return 0;
+    }
     auto path = (std::filesystem::temp_directory_path() / "korva_engine_bench.db").string();
     std::filesystem::remove(path);
     std::printf("building %d rows x 10 columns...\n", kRows);
     build(path);
 
-    // Each way is run a few times after a warm-up and the best time kept: the first pass over a
-    // new file pays for the page cache, and a busy machine adds noise to any single pass.
-    constexpr int kRepeats = 3;
-    auto best = [](auto &&once) {
-        Run keep = once();
-        keep.firstSeconds = keep.seconds;
-        for (int i = 1; i < kRepeats; ++i) {
-            Run r = once();
-            if (r.seconds < keep.seconds)
-                keep.seconds = r.seconds;
-            keep.peakGrowthKb = std::max(keep.peakGrowthKb, r.peakGrowthKb);
-        }
-        return keep;
-    };
     auto rawOnce = [&] {
         return measure([&](Run &r, long base) {
             sqlite3 *db = nullptr;
@@ -104,8 +144,7 @@ int main() {
             sqlite3_close(db);
         });
     };
-    rawOnce(); // warm-up
-    Run raw = best(rawOnce);
+    rawOnce(); // warm-up: the first pass over a new file pays for the page cache
 
     db::Database database;
     database.setDatabaseName("Bench");
@@ -128,22 +167,43 @@ int main() {
             }
         });
     };
-    Run forward = best([&] { return engine(true); });
-    Run snapshot = best([&] { return engine(false); });
+    // Raw and engine passes take turns, so a noisy moment of the machine weighs on one round
+    // of all three rather than on one side; each round's ratios are its own.
+    constexpr int kRounds = 3;
+    std::vector<Run> raw, forward, snapshot;
+    std::vector<double> forwardRatio, snapshotRatio;
+    for (int i = 0; i < kRounds; ++i) {
+        raw.push_back(rawOnce());
+        forward.push_back(engine(true));
+        snapshot.push_back(engine(false));
+        forwardRatio.push_back(forward.back().seconds / raw.back().seconds);
+        snapshotRatio.push_back(snapshot.back().seconds / raw.back().seconds);
+    }
     database.close();
     std::filesystem::remove(path);
 
-    auto line = [&](const char *name, const Run &r) {
-        std::printf("%-14s best %6.3f s cpu  %5.2fx raw   first pass %6.3f s  %5.2fx raw   "
-                    "peak growth %8ld KiB  (%zu bytes of text)\n",
-                    name, r.seconds, r.seconds / raw.seconds, r.firstSeconds,
-                    r.firstSeconds / raw.firstSeconds, r.peakGrowthKb, r.bytes);
+    auto line = [&](const char *name, const std::vector<Run> &runs,
+                    const std::vector<double> *ratios) {
+        long peak = 0;
+        double best = runs[0].seconds;
+        for (const Run &r : runs) {
+            peak = std::max(peak, r.peakGrowthKb);
+            best = std::min(best, r.seconds);
+        }
+        std::printf("%-14s first pass %6.3f s cpu", name, runs[0].seconds);
+        if (ratios)
+            std::printf(" %5.2fx raw, median %5.2fx", (*ratios)[0], median(*ratios));
+        else
+            std::printf("                      ");
+        std::printf("   best %6.3f s   peak growth %8ld KiB  (%zu bytes of text)\n", best, peak,
+                    runs[0].bytes);
     };
-    line("raw sqlite", raw);
-    line("forward-only", forward);
-    line("snapshot", snapshot);
-    std::printf("best of %d passes after a warm-up; goals: forward-only <= 1.5x raw with flat "
-                "memory; snapshot <= 3x raw\n",
-                kRepeats);
+    line("raw sqlite", raw, nullptr);
+    line("forward-only", forward, &forwardRatio);
+    line("snapshot", snapshot, &snapshotRatio);
+    std::printf("%d interleaved rounds after a warm-up; goals, first pass included: forward-only "
+                "<= 1.5x raw with flat memory; snapshot <= 3x raw\n",
+                kRounds);
+    writes();
     return 0;
 }

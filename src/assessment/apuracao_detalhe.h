@@ -230,6 +230,7 @@ public:
     void b_diretorioEFDClick();
     void b_diretorioGIAClick();
     void b_diretorioSintegraClick();
+    void SpeedButton12Click(); // pagina_sintegra.cpp
     void b_GerarArquivoGIAClick();
     // What every page of the files does (pagina_declaracoes.cpp): its controls (path, path
     // button, stamp, generate button, named after the page's sigla and the given names); the

@@ -97,6 +97,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDeclaracoes(ui::TabSheet &p,
                            "b_GerarArquivoGIA", "Gerar &Arquivo");
         edtArquivoGia = EdtSalvarEmGIA;
         b_diretorioGIA->onClick = [this] { b_diretorioGIAClick(); };
+        b_GerarArquivoGIA->onClick = [this] { b_GerarArquivoGIAClick(); };
         return;
     }
     TbsSintegra = &p;
@@ -104,6 +105,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDeclaracoes(ui::TabSheet &p,
                        "SpeedButton12", "Gerar &Arquivo");
     edtArquivoSintegra = EdtSalvarEmSintegra;
     b_diretorioSintegra->onClick = [this] { b_diretorioSintegraClick(); };
+    SpeedButton12->onClick = [this] { SpeedButton12Click(); };
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::EscolheArquivo(ui::Edit *caminho, const std::string &nome) {

@@ -1,12 +1,12 @@
 #include "efd/layout316.h"
 
+#include "efd/bloco_c_316.h"
+
 namespace efd {
 
 namespace {
 
 // The openers of blocks whose main queries tell whether they have data.
-const char *const kSqlRegistroC001 =
-    "SELECT /*PRG# 8819*/ 'C001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistroD001 =
     "SELECT /*PRG# 8819*/ 'D001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistroG001 =
@@ -15,8 +15,6 @@ const char *const kSqlRegistroH001 =
     "SELECT /*PRG# 8819*/ 'H001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistroK001 =
     "SELECT /*PRG# 8819*/ 'K001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
-const char *const kSqlRegistro1001 =
-    "SELECT /*PRG# 8819*/ '1001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
 // Block B (ISS of the Federal District) is never filled.
 const char *const kSqlRegistroB001 = "SELECT /*PRG# 8819*/ 'B001' REG, '1' IND_DAD FROM DUAL";
@@ -41,7 +39,7 @@ Bloco BlocoB_316() {
 }
 
 std::vector<Bloco> BlocosCa1_316() {
-    Bloco c = bloco("C001", kSqlRegistroC001, {"C100", "C400", "C500", "C800", "C860"}, "C990");
+    Bloco c = BlocoC_316();
     Bloco d = bloco("D001", kSqlRegistroD001, {"D100", "D500"}, "D990");
     Bloco e = BlocoE_316();
     Bloco g = bloco("G001", kSqlRegistroG001, {"G110"}, "G990");
@@ -59,8 +57,7 @@ std::vector<Bloco> BlocosCa1_316() {
     k.fechamento.sql = kSqlRegistroK990;
     k.fechamento.parametro = "QTD_LIN_K";
 
-    Bloco um = bloco("1001", kSqlRegistro1001, {"1010", "1100", "1700", "1400"}, "1990");
-    return {c, d, e, g, h, k, um};
+    return {c, d, e, g, h, k, Bloco1_316()};
 }
 
 Layout Layout316() {

@@ -117,7 +117,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
                                          const VersaoEfd &versao)
     : TF_Print_Form5(AOwner,
                      "F_Exportacao" + versao.classe.substr(std::string("TF_Exportacao").size())),
-      Q_Inscricao(own<db::Query>("Q_Inscricao")), versao_(versao), layout_(Layout316()) {
+      Q_Inscricao(own<db::Query>("Q_Inscricao")), versao_(versao),
+      layout_(versao.codigo == kVersao312.codigo ? Layout312() : Layout316()) {
     setCaption(versao.caption);
     B_Visualiza->hide();
     B_Imprime->setCaption("&Gerar Arquivo");

@@ -35,7 +35,7 @@ struct VersaoEfd {
     std::string codigo, classe, caption;
 };
 extern const VersaoEfd kVersao316; // "018"
-extern const VersaoEfd kVersao312; // "017", written with the 3.1.6 declaration for now
+extern const VersaoEfd kVersao312; // "017", its declaration Layout312()
 
 // The EFD ICMS/IPI writer form: the file's purpose and the inventory options, and the run that
 // writes the whole file from the layout's declaration and offers the inconsistency report.

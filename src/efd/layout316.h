@@ -7,17 +7,27 @@
 namespace efd {
 
 Layout Layout316();
+// Layout 3.1.2 (code "017"), as its differences to 3.1.6.
+Layout Layout312();
 
 Bloco Bloco0_316();
 Bloco BlocoB_316();
+// A record of a query, its field count, binds and children (blocks E and 1).
+Registro DeclaraRegistro(std::string codigo, const char *sql, int campos,
+                         std::vector<Vinculo> vinculos, std::vector<Registro> filhos = {});
 // Block E: the assessment of ICMS, ICMS ST, DIFAL/FCP and IPI; E001 always has data.
 Bloco BlocoE_316();
-// The openers and closers of blocks C, D, G, H, K and 1, and block E.
+// Block 1: exports, values per municipality, card payments, contingency numbers.
+Bloco Bloco1_316();
+// The openers and closers of blocks C, D, G, H and K, and blocks E and 1.
 std::vector<Bloco> BlocosCa1_316();
 
 // The accountant; also the exercise check that opens it before block 0.
 extern const char *const kSqlRegistro0100;
 // What a company lacks for record 0000 (its CEP, the CEP's city): one row per assessment.
 extern const char *const kSqlFaltaRegistro0000;
+// Record 1400 of layouts 3.1.6 and 3.1.2 (the transport documents without the DIPAM filter).
+extern const char *const kSqlRegistro1400;
+extern const char *const kSqlRegistro1400_017;
 
 } // namespace efd

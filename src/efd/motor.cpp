@@ -323,6 +323,8 @@ int Execucao::percorre(const Registro &r) {
         ++linhas;
         for (const Registro &f : r.filhos)
             percorre(f);
+        if (r.aposFilhos)
+            r.aposFilhos(q, *this);
         if (r.primeiraLinha)
             break;
         q.next();

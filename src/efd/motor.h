@@ -61,6 +61,7 @@ struct Registro {
     std::vector<Registro> filhos; // walked under each written row, depth first, in order
     Condicao condicao;            // checked before the query is opened; empty: always
     Gancho antesDeAbrir;          // after the binds, before the open
+    Gancho aposFilhos;            // for each written row, after its children (0200's keys 8, 9)
     Arquivamento arquivamento = Arquivamento::Sempre;
     std::string teste;        // the named test of Arquivamento::SobTeste
     bool instantaneo = false; // read whole at open (a snapshot); otherwise forward-only

@@ -6,7 +6,9 @@ using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 // - a sale to São Paulo: goods 10.000,00, ICMS 12% 1.200,00, IPI 5% 500,00, ST 345,67;
 // - cattle bought in MS without ICMS: 20.000,00, so FUNDERSUL 300,00;
 // - a purchase with IPI 6% of 2.000,00 = 120,00;
-// - February's IPI row carries 45,50 of credit, and an IPI deduction of 34,50.
+// - February's IPI row carries 45,50 of credit, and an IPI deduction of 34,50;
+// - IPI entries: other debits 11,00, other credits 7,25, credit reversals 3,00 and debit
+//   reversals 1,75.
 class ApuracaoPeriodo : public ApuracaoFixture {
 protected:
     void SetUp() override {
@@ -61,10 +63,24 @@ protected:
         b.insert(
             "KORVA_FIS.HISTORICO_IPI",
             {{"ID_HISTORICO_IPI", 1}, {"DESCRICAO", "Dedução"}, {"TIPO", "E"}, {"ESTORNO", 0}});
-        b.insert("KORVA_FIS.APURACAO_IPI_ITEM", {{"ID_APURACAO_IPI_ITEM", 1},
-                                                 {"ID_APURACAO_IPI", marco},
-                                                 {"ID_HISTORICO_IPI", 1},
-                                                 {"VALOR", 34.5}});
+        const struct {
+            const char *descricao, *tipo;
+            int estorno;
+            double valor;
+        } ipi[] = {{"Outro débito", "D", 0, 11},
+                   {"Outro crédito", "C", 0, 7.25},
+                   {"Estorno de crédito", "C", 1, 3},
+                   {"Estorno de débito", "D", 1, 1.75}};
+        for (int i = 0; i < 4; ++i)
+            b.insert("KORVA_FIS.HISTORICO_IPI", {{"ID_HISTORICO_IPI", i + 2},
+                                                 {"DESCRICAO", ipi[i].descricao},
+                                                 {"TIPO", ipi[i].tipo},
+                                                 {"ESTORNO", ipi[i].estorno}});
+        for (int i = 0; i < 5; ++i)
+            b.insert("KORVA_FIS.APURACAO_IPI_ITEM", {{"ID_APURACAO_IPI_ITEM", i + 1},
+                                                     {"ID_APURACAO_IPI", marco},
+                                                     {"ID_HISTORICO_IPI", i + 1},
+                                                     {"VALOR", i == 0 ? 34.5 : ipi[i - 1].valor}});
     }
     std::string ipi(const char *coluna) {
         return visto(
@@ -107,14 +123,18 @@ TEST_F(ApuracaoPeriodo, AComputationLeavesTheProceduresRowsAndTheIpiRowCommitted
                     "ID_APURACAO_ICMS = " +
                     std::to_string(marco)),
               "300");
-    // IPI: debit 500,00; credit 120,00 + 45,50 carried; balance 334,50 less 34,50 deducted.
+    // IPI: debit 500,00 + 11,00 + 3,00 reversed = 514,00; credit 120,00 + 7,25 + 1,75
+    // reversed + 45,50 carried = 174,50; balance 339,50 less 34,50 deducted.
     EXPECT_EQ(ipi("VALOR_SAIDA"), "500");
     EXPECT_EQ(ipi("VALOR_ENTRADA"), "120");
+    EXPECT_EQ(ipi("ESTORNO_CREDITO"), "3");
+    EXPECT_EQ(ipi("ESTORNO_DEBITO"), "1,75");
+    EXPECT_EQ(ipi("TOTAL_DEBITO"), "514");
     EXPECT_EQ(ipi("SALDO_CREDOR_PERIODO_ANTERIOR"), "45,5");
-    EXPECT_EQ(ipi("TOTAL_CREDITO"), "165,5");
-    EXPECT_EQ(ipi("SALDO_DEVEDOR"), "334,5");
+    EXPECT_EQ(ipi("TOTAL_CREDITO"), "174,5");
+    EXPECT_EQ(ipi("SALDO_DEVEDOR"), "339,5");
     EXPECT_EQ(ipi("DEDUCAO"), "34,5");
-    EXPECT_EQ(ipi("IMPOSTO_RECOLHER"), "300");
+    EXPECT_EQ(ipi("IMPOSTO_RECOLHER"), "305");
     EXPECT_EQ(ipi("SALDO_CREDOR_TRANSPORTAR"), "0");
     EXPECT_EQ(ipi("TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY HH24:MI')"), hojeMais(10) + " 00:00");
     EXPECT_EQ(ipi("CRC_CONTADOR || ' ' || ANO || ' ' || NVL(TO_CHAR(DATA_FECHAMENTO), 'aberta')"),
@@ -196,7 +216,7 @@ TEST_F(ApuracaoPeriodo, AFailingIcmsStepKeepsTheEarlierStepsAndTheDifalStamp) {
                     std::to_string(marco)),
               "1");
     EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'U'"), "1");
-    EXPECT_EQ(ipi("IMPOSTO_RECOLHER"), "300");
+    EXPECT_EQ(ipi("IMPOSTO_RECOLHER"), "305");
 }
 
 TEST_F(ApuracaoPeriodo, AClosedOrUnEditedRecordComputesNothing) {

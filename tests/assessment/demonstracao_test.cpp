@@ -135,11 +135,8 @@ TEST_F(DemonstracaoCalculada, TheGoCnpjShowsOnlyItsFundeinfra) {
 }
 
 TEST_F(DemonstracaoCalculada, TheFundeinfraTabProposesTheStoredDueDateElseTheComputedOne) {
-    const std::string calculado = db::dates::formatDate(
-        scalar("SELECT KORVA_FIS.PKG_APURACAO_ICMS."
-               "CALCULA_VENCIMENTO_FUNDEINFRA(3, TO_DATE('31/03/2024', 'DD/MM/YYYY')) FROM DUAL")
-            .toDateTime());
-    ASSERT_FALSE(calculado.empty());
+    // Company 3 pays FUNDEINFRA on the 10th of the next month.
+    const std::string calculado = "10/04/2024";
     const std::string itens =
         " FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'I' AND ID_APURACAO_ICMS = " +
         std::to_string(marco[3]);

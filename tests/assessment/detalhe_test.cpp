@@ -1,8 +1,12 @@
 #include "fixture.h"
 
+#include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global_instancias.h"
 #include "ui/application.h"
+#include "ui/dbgrid.h"
 
 #include <QApplication>
+#include <QTableWidget>
 #include <QTest>
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
@@ -57,12 +61,17 @@ protected:
             if (r.type == ui::DialogRequest::Type::Form && !mostrado) {
                 mostrado = true;
                 olha(l.Detalhe());
+            } else if (r.type == ui::DialogRequest::Type::Form && naOutraForma) {
+                naOutraForma(*r.form);
+                return ui::ModalResult::Ok;
             }
             return ui::ModalResult::No;
         };
         l.B_Altera->click();
         EXPECT_TRUE(mostrado);
     }
+    // Runs on each form the detail form opens while it is shown.
+    std::function<void(ui::Form &)> naOutraForma;
     long marco = 0;
 };
 
@@ -197,13 +206,14 @@ protected:
         }
         return chaves;
     }
+    // The payment data as another user reads it: the state panels' blocks commit.
     std::string pagamento(const CasoEstado &c, long chave) {
-        return scalar(std::string("SELECT NVL(TO_CHAR(ID_TABELA_OBRIGACAO_ICMS), '-') || ' ' || "
-                                  "NVL(CODIGO_RECEITA_EFD, '-') || ' ' || "
-                                  "NVL(TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY'), '-') "
-                                  "FROM ") +
-                      c.tabela + " WHERE " + c.chave + " = " + std::to_string(chave))
-            .toString();
+        return outraSessao().visto(
+            std::string("SELECT NVL(TO_CHAR(ID_TABELA_OBRIGACAO_ICMS), '-') || ' ' || "
+                        "NVL(CODIGO_RECEITA_EFD, '-') || ' ' || "
+                        "NVL(TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY'), '-') "
+                        "FROM ") +
+            c.tabela + " WHERE " + c.chave + " = " + std::to_string(chave));
     }
 };
 
@@ -216,6 +226,17 @@ TEST_F(PagamentoEstado, AColumnIsStoredWhenTheUserMovesToAnotherStateOrItIsPoste
             apuracao::TControlGrid &g = *(d.*c.grade);
             ASSERT_EQ(g.columnCount(), 2);
             EXPECT_EQ(g.texto(0, kImpostoRecolher), "100,00");
+            // Every obligation of the table, in code order, none missing at either end.
+            for (int i : {0, 1}) {
+                QComboBox *o = g.coluna(i).obrigacao;
+                std::vector<std::string> itens;
+                for (int k = 0; k < o->count(); ++k)
+                    itens.push_back(o->itemText(k).toStdString() + " = " +
+                                    o->itemData(k).toString().toStdString());
+                EXPECT_EQ(itens, (std::vector<std::string>{"(001) - Obrigação 1 = 1",
+                                                           "(002) - Obrigação 2 = 2",
+                                                           "(003) - Obrigação 3 = 3"}));
+            }
             escolhe(g.coluna(0).obrigacao, "2");
             digita(g.coluna(0).receita, "1234");
             digita(g.coluna(0).vencimento, "10/04/2024");
@@ -423,6 +444,66 @@ TEST_F(RegrasDetalhe, TheMarkerShowsInconsistentDocumentsOfAComputedPeriodOnly) 
     }
 }
 
+TEST_F(RegrasDetalhe, TheMarkersButtonListsTheInconsistentDocumentsOfThePeriod) {
+    erpdb::NoteData n;
+    n.entity = builder().addEntity({});
+    n.number = 77;
+    n.issued = data(2024, 3, 12);
+    n.situation = "D";
+    builder().addOutgoing(n, {erpdb::ItemData{}});
+    n.number = 78;
+    n.issued = data(2024, 4, 1); // the next period
+    builder().addOutgoing(n, {erpdb::ItemData{}});
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_APURACAO = SYSDATE", {});
+    std::vector<std::string> linhas;
+    naOutraForma = [&](ui::Form &f) {
+        EXPECT_EQ(f.name(), "F_Documentos_Inconsistentes");
+        EXPECT_EQ(f.caption(), "Documentos Inconsistentes");
+        auto &g = ui::require<ui::DBGrid>(f, "cxGrid2");
+        for (int i = 0; i < g.rowCount(); ++i) {
+            std::string linha;
+            for (int c : {0, 2, 8, 10, 12})
+                linha += g.cellText(i, c) + "|";
+            linhas.push_back(linha);
+        }
+    };
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        d.PageControl1->setActivePage(d.TabSheet4);
+        ASSERT_TRUE(d.btnVisualizarDocInconsistencias->isVisibleTo(&d));
+        d.btnVisualizarDocInconsistencias->click();
+    });
+    EXPECT_EQ(linhas, std::vector<std::string>{
+                          "S|1|77|12/03/2024|Documento em digitação ou processamento|"});
+}
+
+TEST_F(RegrasDetalhe, TheBlockKDialogTellsWhichRecordsEachOptionWrites) {
+    std::vector<std::string> linhas;
+    naOutraForma = [&](ui::Form &f) {
+        EXPECT_EQ(f.caption(), "Detalhes Bloco K");
+        auto &t = ui::require<QTableWidget>(f, "tblRegistros");
+        ASSERT_EQ(t.columnCount(), 4);
+        for (int i = 0; i < t.rowCount(); ++i) {
+            std::string linha = t.item(i, 0)->text().toStdString().substr(3, 4);
+            for (int c : {1, 2, 3}) {
+                const bool sim = t.item(i, c)->text() == "Sim";
+                EXPECT_EQ(t.item(i, c)->text(), sim ? "Sim" : "Não");
+                // White for yes, the documents' red for no.
+                EXPECT_EQ(t.item(i, c)->background().color().name().toStdString(),
+                          sim ? "#ffffff" : "#e56e94")
+                    << linha;
+                linha += sim ? " S" : " N";
+            }
+            linhas.push_back(linha);
+        }
+    };
+    abreDetalhe([](TF_ApuracaoIcmsIPIDetalhe &d) { d.BTN_InformacaoClick(); });
+    EXPECT_EQ(linhas, (std::vector<std::string>{
+                          "K100 S S S", "K200 S S S", "K210 N N N", "K215 N N N", "K220 S S N",
+                          "K230 S S N", "K235 S N N", "K250 S S N", "K255 S N N", "K260 N N N",
+                          "K265 N N N", "K270 N S N", "K275 N N N", "K280 N S N", "K290 S S N",
+                          "K291 S S N", "K292 S N N", "K300 S S N", "K301 S S N", "K302 S N N"}));
+}
+
 TEST_F(RegrasDetalhe, ANoteWithoutIssueFormCountsAmongTheRestrictedInconsistencies) {
     // A sale still being typed has no issue form; it must still hold back the EFD file.
     erpdb::NoteData n;
@@ -446,4 +527,44 @@ TEST_F(RegrasDetalhe, ANoteWithoutIssueFormCountsAmongTheRestrictedInconsistenci
             EXPECT_EQ(d.ExisteNotaContingencia(), c.contingencia);
         });
     }
+}
+
+TEST_F(RegrasDetalhe, TheAccountingOfficeIsChosenInTheSearchOrLookedUpByItsCode) {
+    framework::CriaPesquisasGlobais();
+    erpdb::EntityData e;
+    e.name = "Escritório Contábil";
+    const long escritorio = builder().addEntity(e);
+    e.name = "Outro Escritório";
+    const long outro = builder().addEntity(e);
+    naOutraForma = [&](ui::Form &) {
+        framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+        ASSERT_TRUE(p.Query.locate(p.Query.field(0).fieldName(), db::Value(escritorio)));
+        p.B_OK->click();
+    };
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        db::Query &m = lista->MainTable;
+        d.b_entidade->click();
+        EXPECT_EQ(m.fieldByName("ID_ENTIDADE_ESCRITORIO").asInteger(), escritorio);
+        EXPECT_EQ(m.fieldByName("NOME").asString(), "Escritório Contábil");
+        struct Caso {
+            std::string texto, nome;
+            std::vector<std::string> mensagens;
+        };
+        const Caso casos[] = {
+            {std::to_string(outro), "Outro Escritório", {}},
+            {"999", "", {}}, // no such entity
+            {"12a", "", {"'12a' não é um código de entidade válido."}},
+            {"  ", "", {}},
+        };
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.texto);
+            mensagens.clear();
+            d.edtEscritorioContabilidade->setText(QString::fromStdString(c.texto));
+            ui::guarded([&] { d.edtEscritorioContabilidadeExit(); });
+            EXPECT_EQ(m.fieldByName("NOME").asString(), c.nome);
+            EXPECT_EQ(mensagens, c.mensagens);
+        }
+    });
+    naOutraForma = nullptr;
+    framework::LiberaPesquisasGlobais();
 }

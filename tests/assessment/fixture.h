@@ -3,6 +3,8 @@
 #include "assessment/apuracao_detalhe.h"
 #include "assessment/apuracao_icms_ipi.h"
 
+#include "outra_sessao.h"
+
 #include "common/rotinas_banco.h"
 #include "erpdb/builders.h"
 #include "erpdb/schema.h"
@@ -38,6 +40,7 @@ protected:
         abre("KORVA");
     }
     void TearDown() override {
+        outraSessao_.reset();
         lista.reset();
         responder.reset();
         database.reset();
@@ -46,6 +49,7 @@ protected:
     }
     // Reconnects to the same file as another database user.
     void reconecta(const std::string &user) {
+        outraSessao_.reset();
         lista.reset();
         responder.reset();
         database.reset();
@@ -74,8 +78,14 @@ protected:
         auto cur = conn().query(sql, {});
         return cur->next() ? cur->value(0) : db::Value();
     }
+    // Rows as another user sees them: only what was committed counts.
     long long conta(const std::string &tabela, const std::string &where = "1 = 1") {
-        return scalar("SELECT COUNT(*) FROM " + tabela + " WHERE " + where).toInteger();
+        return outraSessao().conta(tabela, where);
+    }
+    OutraSessao &outraSessao() {
+        if (!outraSessao_)
+            outraSessao_ = std::make_unique<OutraSessao>(arquivo, erpdb::prepareConnection);
+        return *outraSessao_;
     }
     static db::DateTime data(int y, int m, int d) { return db::dates::encode(y, m, d); }
 
@@ -103,4 +113,7 @@ protected:
     std::unique_ptr<ui::ScopedResponder> responder;
     std::vector<std::string> mensagens;
     std::unique_ptr<apuracao::TF_ApuracaoIcmsIPI> lista;
+
+private:
+    std::unique_ptr<OutraSessao> outraSessao_;
 };

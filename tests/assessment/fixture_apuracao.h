@@ -26,6 +26,9 @@ public:
                              : a.value.isDateTime() ? db::dates::formatDate(a.value.toDateTime())
                                                     : a.value.toString());
                 chamadas.push_back(chamada);
+                auto &valores = argumentos.emplace_back();
+                for (const db::CallArg &a : c.args())
+                    valores[a.name] = a.value;
                 if (antes.count(n))
                     antes[n]();
                 originais_[n](c);
@@ -48,6 +51,8 @@ public:
     }
 
     std::vector<std::string> chamadas;
+    // Every argument of each call, as the procedure received it.
+    std::vector<std::map<std::string, db::Value>> argumentos;
     std::map<std::string, std::function<void()>> antes, depois;
 
 private:
@@ -70,26 +75,11 @@ class ApuracaoFixture : public AssessmentFixture {
 protected:
     void TearDown() override {
         db::sqlite::setServerClockOffsetSeconds(0);
-        if (outra_)
-            db::Session::defaultSession().closeHandle(outra_);
         AssessmentFixture::TearDown();
     }
-    db::Connection &outra() {
-        if (!outra_) {
-            outra_ = db::Session::defaultSession().openHandle(
-                {"SERVER NAME=" + arquivo, "USER NAME=TESTEMUNHA"});
-            erpdb::prepareConnection(db::Session::defaultSession().connection(outra_));
-        }
-        return db::Session::defaultSession().connection(outra_);
-    }
+    db::Connection &outra() { return outraSessao().conn(); }
     // What another session reads: the first column of the first row, as text ("" for none).
-    std::string visto(const std::string &sql) {
-        auto cur = outra().query(sql, {});
-        if (!cur->next())
-            return "";
-        const db::Value v = cur->value(0);
-        return v.isNull() ? "-" : v.toString();
-    }
+    std::string visto(const std::string &sql) { return outraSessao().visto(sql); }
     // The workstation's date `dias` days from now.
     static std::string hojeMais(int dias) {
         const std::time_t t = std::time(nullptr) + dias * 86400LL;
@@ -125,7 +115,4 @@ protected:
     template <class Botao> static void clica(Botao *b) {
         ui::guarded([b] { b->click(); });
     }
-
-private:
-    db::Handle outra_ = 0;
 };

@@ -45,7 +45,7 @@ protected:
         erpdb::Builder b = builder();
         erpdb::HistoryData debito;
         debito.description = "Diferencial de alíquota";
-        debito.subitem = "002";
+        debito.subitem = "2";
         b.addAdjustment(marco, b.addHistory(debito), 20);
         b.insert(
             "KORVA_FIS.HISTORICO_IPI",
@@ -72,7 +72,9 @@ protected:
     }
     // Prints to a PDF file, as the print dialog's "print to file" does.
     void imprime(TF_Apuracao_icms_ipi &f) {
-        pdf = QString::fromStdString(::testing::TempDir()) + "livro.pdf";
+        // ctest runs the cases side by side: each writes its own file.
+        const auto *caso = ::testing::UnitTest::GetInstance()->current_test_info();
+        pdf = QString::fromStdString(::testing::TempDir()) + "livro_" + caso->name() + ".pdf";
         QFile::remove(pdf);
         report::ScopedPrintResponder r([this](QPrinter &p, int) {
             p.setOutputFileName(pdf);
@@ -111,7 +113,7 @@ TEST_F(LivroApuracao, TheIcmsAndIpiRegistersShowTheBooksFiguresAndAPdfIsWritten)
     const QString icms = texto(f->ppReportIcms());
     for (const char *linha :
          {"Registro de Apuração do ICMS", "Por Saídas com Débito do Imposto\n1.234,56",
-          "Outros Débitos\n20,00", "002 DIFERENCIAL DE ALÍQUOTA\n20,00", "TOTAL\n1.254,56",
+          "Outros Débitos\n20,00", "2 DIFERENCIAL DE ALÍQUOTA\n20,00", "TOTAL\n1.254,56",
           "Por entradas com Crédito do Imposto\n400,00", "Subtotal\n400,00",
           "Saldo Credor do Período Anterior\n150,00", "TOTAL\n550,00", "Saldo Devedor\n704,56",
           "Imposto a Recolher\n704,56", "Período:\n01/03/2024 a 31/03/2024", "ENTRADAS", "SAÍDAS",

@@ -66,9 +66,11 @@ TEST_F(RotinasBanco, logDeAuditoriaSoComConfiguracaoZeroOutroUsuarioEFlag) {
         LimpaClausulaIN(5);
         GravaClausulaIN(5, 42);
         GravaLogAuditoria("texto", "INVENTARIO", "TF_Efd");
-        database->rollback();
+        EXPECT_EQ(database->inTransaction(), !c.grava);
+        if (database->inTransaction())
+            database->rollback();
 
-        EXPECT_EQ(conta("KORVA.LOG_KORVA"), c.grava ? 1 : 0);
+        EXPECT_EQ(vistos("KORVA.LOG_KORVA"), c.grava ? 1 : 0);
         EXPECT_EQ(conta("KORVA.CLAUSULA_IN", "CHAVE = 5"), c.grava ? 1 : 0);
         if (c.grava) {
             EXPECT_EQ(escalar("SELECT USUARIO || '/' || FORM || '/' || ACTION || '/' || "
@@ -269,6 +271,8 @@ TEST_F(Alteracao, registroAlteradoPeloEstado) {
     EXPECT_FALSE(RegistroAlterado(&q)); // the same text again
     q.fieldByName("RAZAO_SOCIAL").setAsString("Outra");
     EXPECT_TRUE(RegistroAlterado(&q));
+    q.fieldByName("RAZAO_SOCIAL").setAsString("Matriz");
+    EXPECT_FALSE(RegistroAlterado(&q)); // changed back to what is stored
     q.cancel();
 
     q.edit();
@@ -277,6 +281,9 @@ TEST_F(Alteracao, registroAlteradoPeloEstado) {
     q.cancel();
 
     q.insert();
+    EXPECT_FALSE(RegistroAlterado(&q));
+    q.cancel();
+    q.append();
     EXPECT_FALSE(RegistroAlterado(&q));
     q.cancel();
     q.onNewRecord = [](db::Query &d) { d.fieldByName("CODIGO_EMPRESA").setAsInteger(2); };

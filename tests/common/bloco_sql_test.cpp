@@ -96,6 +96,7 @@ TEST(EscolheValor, converteACondicaoComoVariant) {
     EXPECT_EQ(EscolheValor(true, s, n), s);
     EXPECT_EQ(EscolheValor("True", s, n), s);
     EXPECT_EQ(EscolheValor("false", s, n), n);
+    EXPECT_EQ(EscolheValor("False", s, n), n);
     EXPECT_EQ(EscolheValor("0", s, n), n);
     EXPECT_THROW(EscolheValor(db::Value(), s, n), db::Error);
     EXPECT_THROW(EscolheValor("talvez", s, n), db::Error);

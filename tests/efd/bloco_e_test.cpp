@@ -158,7 +158,7 @@ TEST_P(E110Ajustes, TheEntryLandsInItsSum) {
     empresaEm("MS", {{"GERA_AJUSTE_DIFAL_E110", c.geraAjusteDifal},
                      {"GERA_EXTRA_APURACAO_DIFAL_E110", c.geraExtraDifal}});
     const long id = apuracao(2024, 3);
-    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.456,
+    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.45,
                             {{"CODIGO_AJUSTE", c.codigo},
                              {"ORIGEM", c.origem},
                              {"AUTOMATICO", c.automatico},
@@ -261,6 +261,12 @@ TEST_F(BlocoE, EachEntryWritesItsInformationAndDocumentsUnderItsOwnLine) {
     EXPECT_EQ(std::vector<std::string>(e.begin() + 3, e.begin() + 3 + esperado.size()), esperado);
     EXPECT_EQ(linha("9900|E111"), "|9900|E111|3|");
     EXPECT_EQ(linha("9900|E113"), "|9900|E113|3|");
+    // Block 0 lists what E113 names: the issuers, the product and the material.
+    EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = 900"), 2);
+    EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = 901"), 1);
+    EXPECT_EQ(chaves("CHAVE = 10 AND CARACTER = '501'"), 1);
+    EXPECT_EQ(chaves("CHAVE = 6 AND NUMERO = 42 AND CARACTER = '42'"), 1);
+    EXPECT_EQ(chaves("CHAVE IN (6, 10) AND CARACTER IN ('41', 'M42')"), 0);
 }
 
 TEST_F(BlocoE, ABahiaCompanyWritesItsFundEntriesAsAdditionalInformation) {
@@ -269,13 +275,13 @@ TEST_F(BlocoE, ABahiaCompanyWritesItsFundEntriesAsAdditionalInformation) {
     const long debito = historico("D", false, true, false, "FEEF");
     const long fundersul = historico("C", false, true, false, "FUNDERSUL");
     builder().addAdjustment(
-        id, debito, 11.11, {{"CODIGO_AJUSTE", "BA050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
+        id, debito, 11.11,
+        {{"CODIGO_AJUSTE", "BA050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
     builder().addAdjustment(id, fundersul, 22.22,
                             {{"CODIGO_AJUSTE", "BA050002"}, {"ORIGEM", "U"}, {"AUTOMATICO", 1}});
     EXPECT_EQ(registros(id, "E111"), std::vector<std::string>{});
-    EXPECT_EQ(registros(id, "E115"),
-              (std::vector<std::string>{"|E115|BA050001|11,11|Nota F|",
-                                        "|E115|BA050002|22,22|FUNDERSUL|"}));
+    EXPECT_EQ(registros(id, "E115"), (std::vector<std::string>{"|E115|BA050001|11,11|Nota F|",
+                                                               "|E115|BA050002|22,22|FUNDERSUL|"}));
 }
 
 // In MS a manual FEEF entry is an E111 line; FUNDERSUL reaches only DEB_ESP and E116.
@@ -284,7 +290,8 @@ TEST_F(BlocoE, AMatoGrossoDoSulCompanyWritesItsManualFeefAsAnAdjustment) {
     const long id = apuracao(2024, 3);
     const long debito = historico("D", false, true, false, "FEEF");
     builder().addAdjustment(
-        id, debito, 11.11, {{"CODIGO_AJUSTE", "MS050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
+        id, debito, 11.11,
+        {{"CODIGO_AJUSTE", "MS050001"}, {"ORIGEM", "F"}, {"OBSERVACAO", "Nota F"}});
     builder().addAdjustment(id, debito, 22.22,
                             {{"CODIGO_AJUSTE", "MS050002"},
                              {"ORIGEM", "U"},
@@ -322,10 +329,9 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
                               {"CODIGO_RECEITA_EFD", "310"}});
     const long fundersul = historico("D", false, true, true, "FUNDERSUL");
     for (const auto &[valor, dia] : {std::pair{10.0, 12}, std::pair{20.0, 12}, std::pair{5.5, 20}})
-        builder().addAdjustment(id, fundersul, valor,
-                                {{"ORIGEM", "U"},
-                                 {"AUTOMATICO", 1},
-                                 {"DATA_VENCIMENTO", data(2025, 1, dia)}});
+        builder().addAdjustment(
+            id, fundersul, valor,
+            {{"ORIGEM", "U"}, {"AUTOMATICO", 1}, {"DATA_VENCIMENTO", data(2025, 1, dia)}});
     const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
                                                  .cpfCnpj = "60701190000104",
                                                  .stateReg = "110042490114",
@@ -337,27 +343,26 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
     luvas.quantity = 10;
     luvas.unitPrice = 100;
     luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                   {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                   {"VALOR_ICMS_DIFERENCIAL", 100.12},
                    {"COD_AJUSTE_DIFAL", "MS70000001"}};
     erpdb::ItemData semCodigo = luvas;
     semCodigo.extra["COD_AJUSTE_DIFAL"] = db::Value();
-    builder().addIncoming({.company = 1, .entity = fornecedor, .number = 7,
-                           .issued = data(2024, 12, 2)},
-                          {luvas, luvas, semCodigo});
+    builder().addIncoming(
+        {.company = 1, .entity = fornecedor, .number = 7, .issued = data(2024, 12, 2)},
+        {luvas, luvas, semCodigo});
     const db::DateTime inicio = data(2024, 12, 1);
     ASSERT_TRUE(gera(id, inicio, data(2024, 12, 31)));
     std::vector<std::string> e116;
     for (const std::string &l : blocoE(linhas()))
         if (l.rfind("|E116|", 0) == 0)
             e116.push_back(l);
-    EXPECT_EQ(e116,
-              (std::vector<std::string>{
-                  "|E116|000|1500,75|10012025|310|||||122024|",
-                  "|E116|090|30|12012025|910||||Recolhimento da contribuição destinada ao "
-                  "FUNDERSUL|122024|",
-                  "|E116|090|5,5|20012025|910||||Recolhimento da contribuição destinada ao "
-                  "FUNDERSUL|122024|",
-                  "|E116|090|200,24|10012025|1141||||Diferencial de Aliquota|122024|"}));
+    EXPECT_EQ(e116, (std::vector<std::string>{
+                        "|E116|000|1500,75|10012025|310|||||122024|",
+                        "|E116|090|30|12012025|910||||Recolhimento da contribuição destinada ao "
+                        "FUNDERSUL|122024|",
+                        "|E116|090|5,5|20012025|910||||Recolhimento da contribuição destinada ao "
+                        "FUNDERSUL|122024|",
+                        "|E116|090|200,24|10012025|1141||||Diferencial de Aliquota|122024|"}));
 }
 
 TEST_F(BlocoE, TheDifalFlagOfE116AloneWritesNoDifalLine) {
@@ -397,7 +402,7 @@ TEST_F(BlocoE, TheIncomingDifalFollowsTheCompanysBooking) {
         erpdb::ItemData luvas;
         luvas.unitPrice = 100;
         luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                       {"VALOR_ICMS_DIFERENCIAL", 100.129},
+                       {"VALOR_ICMS_DIFERENCIAL", 100.12},
                        {"COD_AJUSTE_DIFAL", "MS70000001"}};
         builder().addIncoming({.company = 1, .entity = fornecedor, .issued = data(2024, 3, 2)},
                               {luvas});
@@ -417,33 +422,32 @@ TEST_F(BlocoE, EachStStateWritesItsFamily) {
     const long id = apuracao(2024, 3);
     const long credito = historico("C", false, true, false, "Crédito ST");
     const long debito = historico("D", false, true, false, "Débito ST");
-    builder().insert("KORVA_FIS.APURACAO_ICMS_ST",
-                     {{"ID_APURACAO_ICMS_ST", 71},
-                      {"ID_APURACAO_ICMS", id},
-                      {"UF", "SP"},
-                      {"SALDO_CREDOR_PERIODO_ANTERIOR", 1.1},
-                      {"VALOR_DEVOLUCAO_ICMS_ST", 2.2},
-                      {"ESTORNO_DEBITO", 3.3},
-                      {"VALOR_SAIDA", 41832.0},
-                      {"ESTORNO_CREDITO", 5.5},
-                      {"SALDO_DEVEDOR", 21912.0},
-                      {"DEDUCAO", 6.6},
-                      {"IMPOSTO_RECOLHER", 21905.4},
-                      {"SALDO_CREDOR_TRANSPORTAR", 0.0},
-                      {"ID_TABELA_OBRIGACAO_ICMS", 4},
-                      {"DATA_VENCIMENTO_RECOLHER", data(2024, 4, 9)},
-                      {"CODIGO_RECEITA_EFD", "100099"}});
+    builder().insert("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", 71},
+                                                    {"ID_APURACAO_ICMS", id},
+                                                    {"UF", "SP"},
+                                                    {"SALDO_CREDOR_PERIODO_ANTERIOR", 1.1},
+                                                    {"VALOR_DEVOLUCAO_ICMS_ST", 2.2},
+                                                    {"ESTORNO_DEBITO", 3.3},
+                                                    {"VALOR_SAIDA", 41832.0},
+                                                    {"ESTORNO_CREDITO", 5.5},
+                                                    {"SALDO_DEVEDOR", 21912.0},
+                                                    {"DEDUCAO", 6.6},
+                                                    {"IMPOSTO_RECOLHER", 21905.4},
+                                                    {"SALDO_CREDOR_TRANSPORTAR", 0.0},
+                                                    {"ID_TABELA_OBRIGACAO_ICMS", 4},
+                                                    {"DATA_VENCIMENTO_RECOLHER", data(2024, 4, 9)},
+                                                    {"CODIGO_RECEITA_EFD", "100099"}});
     builder().insert("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", 2},
-                                                        {"ID_APURACAO_ICMS_ST", 71},
-                                                        {"ID_HISTORICO_ICMS", debito},
-                                                        {"VALOR", 7.0},
-                                                        {"CODIGO_AJUSTE", "SP110001"}});
+                                                         {"ID_APURACAO_ICMS_ST", 71},
+                                                         {"ID_HISTORICO_ICMS", debito},
+                                                         {"VALOR", 7.0},
+                                                         {"CODIGO_AJUSTE", "SP110001"}});
     builder().insert("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", 1},
-                                                        {"ID_APURACAO_ICMS_ST", 71},
-                                                        {"ID_HISTORICO_ICMS", credito},
-                                                        {"VALOR", 10.0},
-                                                        {"CODIGO_AJUSTE", "SP120001"},
-                                                        {"OBSERVACAO", "Ressarcimento"}});
+                                                         {"ID_APURACAO_ICMS_ST", 71},
+                                                         {"ID_HISTORICO_ICMS", credito},
+                                                         {"VALOR", 10.0},
+                                                         {"CODIGO_AJUSTE", "SP120001"},
+                                                         {"OBSERVACAO", "Ressarcimento"}});
     std::vector<std::string> st;
     for (const std::string &l : geraBlocoE(id))
         if (l.rfind("|E2", 0) == 0)
@@ -451,8 +455,7 @@ TEST_F(BlocoE, EachStStateWritesItsFamily) {
     const std::vector<std::string> esperado = {
         "|E200|SP|01032024|31032024|",
         "|E210|1|1,10|2,20|0,00|13,30|0,00|41832,00|12,50|0,00|21912,00|6,60|21905,40|0,00|0,00|",
-        std::string("|E220|SP120001|Ressarcimento|10|"),
-        "|E220|SP110001|Débito ST|7|",
+        std::string("|E220|SP120001|Ressarcimento|10|"), "|E220|SP110001|Débito ST|7|",
         "|E250|001|21905,4|09042024|100099|||||032024|"};
     // The entries come by history: the credit history was created first.
     EXPECT_EQ(st, esperado);
@@ -486,30 +489,29 @@ TEST_F(BlocoE, EachDifalStateWritesItsRowsEntriesAndObligations) {
            {"IMPOSTO_RECOLHER", -4.0},
            {"DATA_VENCIMENTO_RECOLHER", data(2024, 4, 10)}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 1},
-                                                      {"ID_APURACAO_DIFAL", 1},
-                                                      {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 3.0},
-                                                      {"CODIGO_AJUSTE", "SP020001"}});
+                                                       {"ID_APURACAO_DIFAL", 1},
+                                                       {"ID_HISTORICO_ICMS", debito},
+                                                       {"VALOR", 3.0},
+                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 2},
-                                                      {"ID_APURACAO_DIFAL", 1},
-                                                      {"ID_HISTORICO_ICMS", debito},
-                                                      {"VALOR", 4.009},
-                                                      {"CODIGO_AJUSTE", "SP020001"}});
+                                                       {"ID_APURACAO_DIFAL", 1},
+                                                       {"ID_HISTORICO_ICMS", debito},
+                                                       {"VALOR", 4.01},
+                                                       {"CODIGO_AJUSTE", "SP020001"}});
     builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 3},
-                                                      {"ID_APURACAO_DIFAL", 1},
-                                                      {"ID_HISTORICO_ICMS", deducao},
-                                                      {"VALOR", 1.0},
-                                                      {"CODIGO_AJUSTE", "SP040001"}});
+                                                       {"ID_APURACAO_DIFAL", 1},
+                                                       {"ID_HISTORICO_ICMS", deducao},
+                                                       {"VALOR", 1.0},
+                                                       {"CODIGO_AJUSTE", "SP040001"}});
     std::vector<std::string> e3;
     for (const std::string &l : geraBlocoE(id))
         if (l.rfind("|E3", 0) == 0)
             e3.push_back(l);
     const std::vector<std::string> esperado = {
         "|E300|SP|01032024|31032024|",
-        "|E310|1|2,25|95,88|7,00|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
+        "|E310|1|2,25|95,88|7,01|1,50|0,75|94,38|1,00|93,38|0,00|0,00|"
         "0,00|31,96|0,00|0,00|0,00|0,00|0,00|0,00|4,00|0,00|",
-        "|E311|SP020001|Outros débitos DIFAL|7,00|",
-        "|E311|SP040001|Dedução DIFAL|1,00|",
+        "|E311|SP020001|Outros débitos DIFAL|7,01|", "|E311|SP040001|Dedução DIFAL|1,00|",
         "|E316|003|93,38|10042024|100102|||||032024|"};
     EXPECT_EQ(e3, esperado);
 }
@@ -523,16 +525,30 @@ TEST_F(BlocoE, TheSubstituteRegistrationStatesWithoutDifalGetAZeroRow) {
                                                   {"ORIGEM", "D"},
                                                   {"VALOR_SAIDA_DIFAL", 10.0}});
     std::vector<std::string> e300;
-    // The 0015 work table as block 0 leaves it: SP also has a DIFAL row, PR has none.
-    executa("INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF, INSCRICAO_ESTADUAL) "
-            "VALUES ('PR', '9012345678')");
-    executa("INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF, INSCRICAO_ESTADUAL) "
-            "VALUES ('SP', '110042490114')");
+    // ST sales into PR and SP, where the company holds substitute registrations: block 0's
+    // 0015 work table gets both states. SP also has a DIFAL row, PR has none.
+    erpdb::EntityData cliente;
+    cliente.name = "Cliente";
+    cliente.cpfCnpj = "12345678000195";
+    cliente.uf = "PR";
+    const long entidade = builder().addEntity(cliente);
+    long numero = 0;
+    for (const auto &[uf, ie] : {std::pair{"PR", "9012345678"}, std::pair{"SP", "110042490114"}}) {
+        builder().insert("KORVA_FIS.SUBSTITUTO_TRIBUTARIO",
+                         {{"CODIGO_EMPRESA", 1}, {"UF", uf}, {"INSCRICAO_ESTADUAL", ie}});
+        erpdb::NoteData n;
+        n.entity = entidade;
+        n.number = ++numero;
+        n.issued = data(2024, 3, 10);
+        erpdb::ItemData i;
+        i.extra = {{"ALIQUOTA_ICMS_ST", 12.0}, {"UF_ST", uf}};
+        builder().addOutgoing(n, {i});
+    }
     for (const std::string &l : geraBlocoE(id))
         if (l.rfind("|E300|", 0) == 0 || l.rfind("|E310|", 0) == 0)
             e300.push_back(l.substr(0, 10));
-    EXPECT_EQ(e300, (std::vector<std::string>{"|E300|PR|0", "|E310|0|0,", "|E300|SP|0",
-                                              "|E310|1|0,"}));
+    EXPECT_EQ(e300,
+              (std::vector<std::string>{"|E300|PR|0", "|E310|0|0,", "|E300|SP|0", "|E310|1|0,"}));
 }
 
 // E520 is the stored IPI row; E530 lists the credit entries of the assessment and of its
@@ -549,19 +565,22 @@ TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
                                                 {"ESTORNO_CREDITO", 5.0},
                                                 {"SALDO_CREDOR_TRANSPORTAR", 0.0},
                                                 {"IMPOSTO_RECOLHER", -12.34}});
-    builder().insert("KORVA_FIS.HISTORICO_IPI",
-                     {{"ID_HISTORICO_IPI", 1}, {"TIPO", "D"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "001"}});
-    builder().insert("KORVA_FIS.HISTORICO_IPI",
-                     {{"ID_HISTORICO_IPI", 2}, {"TIPO", "C"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "002"}});
-    builder().insert("KORVA_FIS.HISTORICO_IPI",
-                     {{"ID_HISTORICO_IPI", 3}, {"TIPO", "C"}, {"ESTORNO", 1}, {"CODIGO_SUBITEM", "003"}});
+    builder().insert(
+        "KORVA_FIS.HISTORICO_IPI",
+        {{"ID_HISTORICO_IPI", 1}, {"TIPO", "D"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "001"}});
+    builder().insert(
+        "KORVA_FIS.HISTORICO_IPI",
+        {{"ID_HISTORICO_IPI", 2}, {"TIPO", "C"}, {"ESTORNO", 0}, {"CODIGO_SUBITEM", "002"}});
+    builder().insert(
+        "KORVA_FIS.HISTORICO_IPI",
+        {{"ID_HISTORICO_IPI", 3}, {"TIPO", "C"}, {"ESTORNO", 1}, {"CODIGO_SUBITEM", "003"}});
     auto item = [&](long chave, long apuracaoIpi, long historicoIpi, double valor,
                     const char *observacao) {
         builder().insert("KORVA_FIS.APURACAO_IPI_ITEM", {{"ID_APURACAO_IPI_ITEM", chave},
-                                                        {"ID_APURACAO_IPI", apuracaoIpi},
-                                                        {"ID_HISTORICO_IPI", historicoIpi},
-                                                        {"VALOR", valor},
-                                                        {"OBSERVACAO", observacao}});
+                                                         {"ID_APURACAO_IPI", apuracaoIpi},
+                                                         {"ID_HISTORICO_IPI", historicoIpi},
+                                                         {"VALOR", valor},
+                                                         {"OBSERVACAO", observacao}});
     };
     item(1, id, 1, 7.0, "Débito");
     item(2, id, 2, 8.0, "Crédito\r\nde ação");

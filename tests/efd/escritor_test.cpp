@@ -22,8 +22,10 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|0000|018|0|01022024|29022024|Frigorífico Teste Ltda|11222333000181||MS|283456780|"
         "5002704|||A|0|",
         "|0001|0|",
+        "|0002|00|",
+        "|0005|Frigorífico Teste Ltda|79100000||||||||",
         "|0100|Luiz Fernando Prado|01234567890|MS012345O7||||||||||5002704|",
-        "|0990|4|",
+        "|0990|6|",
         "|B001|1|",
         "|B990|2|",
         "|C001|1|",
@@ -45,14 +47,18 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|H990|2|",
         "|K001|1|",
         "|K990|2|",
-        "|1001|1|",
-        "|1990|2|",
+        "|1001|0|",
+        "|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|",
+        "|1990|3|",
         "|9001|0|",
         "|9900|0000|1|",
         "|9900|0001|1|",
+        "|9900|0002|1|",
+        "|9900|0005|1|",
         "|9900|0100|1|",
         "|9900|0990|1|",
         "|9900|1001|1|",
+        "|9900|1010|1|",
         "|9900|1990|1|",
         "|9900|9001|1|",
         "|9900|B001|1|",
@@ -75,11 +81,11 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
         "|9900|H990|1|",
         "|9900|K001|1|",
         "|9900|K990|1|",
-        "|9900|9900|30|",
+        "|9900|9900|33|",
         "|9900|9990|1|",
         "|9900|9999|1|",
-        "|9990|33|",
-        "|9999|59|"};
+        "|9990|36|",
+        "|9999|65|"};
     std::vector<std::string> utf8;
     for (const std::string &l : linhas())
         utf8.push_back(common::Windows1252ParaUtf8(l));
@@ -89,7 +95,7 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
                            "fico"),
               std::string::npos);
     EXPECT_EQ(bytes().find("Frigor\xC3"), std::string::npos);
-    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|59|\r\n");
+    EXPECT_EQ(bytes().substr(bytes().size() - 11), "|9999|65|\r\n");
 }
 
 TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {
@@ -98,7 +104,11 @@ TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {
         int campos;
     };
     efd::Layout l = efd::Layout316();
-    for (const Campos &c : {Campos{"0000", 15}, Campos{"0100", 14}}) {
+    for (const Campos &c :
+         {Campos{"0000", 15}, Campos{"0002", 2}, Campos{"0005", 10}, Campos{"0015", 3},
+          Campos{"0100", 14}, Campos{"0150", 13}, Campos{"0190", 3}, Campos{"0200", 13},
+          Campos{"0205", 5}, Campos{"0220", 4}, Campos{"0400", 3}, Campos{"0450", 3},
+          Campos{"0460", 3}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;
         EXPECT_EQ(r->campos, c.campos) << c.registro;

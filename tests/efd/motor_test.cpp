@@ -147,7 +147,7 @@ TEST_F(MotorFixture, AForwardOnlyWalkSurvivesInsertsAndCommitsOnItsConnection) {
     grava.vinculos = {efd::doPai("C", "CODIGO_EMPRESA", db::DataType::Float)};
     grava.antesDeAbrir = [](db::Query &q, Execucao &) {
         db::Query insere;
-        insere.setSql("BEGIN INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 (ID_ENTIDADE) "
+        insere.setSql("BEGIN INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 (ID_ENTIDADE_DEST) "
                       "VALUES (:ID); COMMIT; END;");
         insere.paramByName("ID").setValue(q.paramByName("C").value());
         insere.execSql();

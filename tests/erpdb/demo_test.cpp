@@ -71,19 +71,21 @@ TEST_F(DemoTest, EveryDocumentAddsUpAsTheTaxRulesSay) {
         EXPECT_EQ(scalar(c.sql).toInteger(), 0) << c.rule;
 }
 
-TEST_F(DemoTest, TwoCodesShareACnpjAndTheThirdStandsAlone) {
+TEST_F(DemoTest, TwoCodesShareACnpjAndTheOthersStandAlone) {
     EXPECT_EQ(column("SELECT MIN(CODIGO_EMPRESA) || ':' || COUNT(*) FROM KORVA_FIS.EMPRESA "
                      "GROUP BY TRIM(CGC) ORDER BY 1"),
-              (std::vector<std::string>{"1:2", "3:1"}));
+              (std::vector<std::string>{"1:2", "3:1", "4:1"}));
     EXPECT_EQ(column("SELECT DISTINCT UF FROM KORVA_FIS.EMPRESA ORDER BY 1"),
-              (std::vector<std::string>{"GO", "MS"}));
+              (std::vector<std::string>{"GO", "MS", "SP"}));
 }
 
 TEST_F(DemoTest, TaxpayerNumbersAreValid) {
     for (const auto &cnpj : column("SELECT CGC FROM KORVA_FIS.EMPRESA"))
         EXPECT_TRUE(erpdb::isValidCnpj(cnpj)) << cnpj;
     auto cur = conn().query("SELECT CPF_CNPJ, TIPO_PESSOA, UF, RG_INSCRICAO FROM "
-                            "KORVA_VEN.ENTIDADE WHERE TIPO_PESSOA <> 'E'",
+                            "KORVA_VEN.ENTIDADE WHERE TIPO_PESSOA <> 'E' "
+                            // Wrong on purpose: the EFD's registration check reports it.
+                            "AND NOME <> 'Casa de Carnes Chapada Cuiabana Ltda'",
                             {});
     while (cur->next()) {
         const std::string doc = cur->value(0).toString(), type = cur->value(1).toString(),

@@ -53,15 +53,23 @@ TEST_F(FunctionsTest, FundeinfraFallsDueInTheFollowingMonth) {
                                   {{"CODIGO_EMPRESA", 3}, {"DIA_VENCIMENTO_FUNDEINFRA", 31}});
     const char *sql =
         "SELECT korva_fis.pkg_apuracao_icms.calcula_vencimento_fundeinfra(:e, :d) FROM DUAL";
-    // Day 31 is cut to February's last day; a company without parameters pays on the 10th.
-    EXPECT_EQ(
-        scalar(sql, {{"e", 3, db::DataType::Float}, {"d", date(2024, 1, 31), db::DataType::Date}})
-            .toDateTime(),
-        date(2024, 2, 29));
-    EXPECT_EQ(
-        scalar(sql, {{"e", 9, db::DataType::Float}, {"d", date(2024, 12, 31), db::DataType::Date}})
-            .toDateTime(),
-        date(2025, 1, 10));
+    // Company 3 pays on the 31st, cut to the month's last day; company 9, without
+    // parameters, on the 10th. December falls due in January of the next year.
+    const struct {
+        int empresa;
+        db::DateTime fim, vencimento;
+    } casos[] = {
+        {3, date(2024, 1, 31), date(2024, 2, 29)},   {3, date(2023, 1, 31), date(2023, 2, 28)},
+        {3, date(2024, 3, 31), date(2024, 4, 30)},   {3, date(2024, 11, 30), date(2024, 12, 31)},
+        {3, date(2024, 12, 31), date(2025, 1, 31)},  {9, date(2024, 12, 31), date(2025, 1, 10)},
+        {9, date(2024, 11, 15), date(2024, 12, 10)},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(
+            scalar(sql, {{"e", c.empresa, db::DataType::Float}, {"d", c.fim, db::DataType::Date}})
+                .toDateTime(),
+            c.vencimento)
+            << c.empresa << " " << db::dates::formatDate(c.fim);
 }
 
 TEST_F(FunctionsTest, TextFunctions) {
@@ -109,10 +117,24 @@ TEST_F(FunctionsTest, ErrorMessagesExplainKnownViolations) {
         raw = e.what();
     }
     ASSERT_FALSE(raw.empty());
+    // The engine's own texts for a store the columns refuse.
+    auto failure = [&](const char *sql) {
+        try {
+            conn().execute(sql, {});
+        } catch (const std::exception &e) {
+            return std::string(e.what());
+        }
+        return std::string("stored");
+    };
     struct Case {
         std::string raw, expected;
     } cases[] = {
         {raw, "Registro já cadastrado: já existe um registro com esta chave. Verifique!"},
+        {failure("UPDATE korva_fis.empresa SET uf = 'MSX'"),
+         "O valor informado para o campo UF tem 3 caracteres; o máximo permitido é 2. Verifique!"},
+        {failure("UPDATE korva_fis.empresa SET codigo_municipio = 12345678"),
+         "O valor informado para o campo CODIGO_MUNICIPIO tem mais dígitos do que o permitido. "
+         "Verifique!"},
         {"NOT NULL constraint failed: KORVA_FIS.EMPRESA.CODIGO_EMPRESA",
          "O campo CODIGO_EMPRESA é de preenchimento obrigatório. Verifique!"},
         {"ORA-00001: unique constraint (KORVA_FIS.PK_EMPRESA) violated",

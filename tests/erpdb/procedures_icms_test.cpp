@@ -510,14 +510,10 @@ TEST_F(AssessmentProcedures, FundeinfraRunsWithoutParametersAndBooksTheOptedSale
     EXPECT_DOUBLE_EQ(all[0].value, 311.73);
     EXPECT_EQ(all[0].due, db::Value(encode(2024, 6, 20)));
 
-    // Without a due date the database's own rule gives it.
+    // Without a due date the database's own rule gives it: the 10th of the next month.
     fundeinfra(month, 0, may(1), may(31), 1, db::Value());
     EXPECT_EQ(entries(month)[0].id, all[0].id);
-    EXPECT_DOUBLE_EQ(entries(month)[0].due.toDateTime().days,
-                     scalar("SELECT KORVA_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(1, "
-                            "TO_DATE('31/05/2024')) FROM DUAL")
-                         .toDateTime()
-                         .days);
+    EXPECT_EQ(entries(month)[0].due, db::Value(encode(2024, 6, 10)));
 
     // Opting out removes the contribution at the next run.
     exec("UPDATE KORVA_VEN.PARAMETROS SET GERAR_CONTRIBUICAO_FUNDEINFRA = 0");

@@ -113,6 +113,9 @@ TEST_F(DetailGrid5Test, SavingPostsTheTypedTextAndCommitsAnOpenTransaction) {
     EXPECT_EQ(nomeDe(9), "Cupim");
     EXPECT_EQ(nomeDe(8), "Aberta");
     EXPECT_FALSE(database->inTransaction());
+    // Committed: another session sees both rows.
+    EXPECT_EQ(vistos("ID = 9 AND NOME = 'Cupim'"), 1);
+    EXPECT_EQ(vistos("ID = 8"), 1);
     EXPECT_FALSE(lista.updatesPending());
     EXPECT_EQ(lista.state(), db::DataSetState::Browse);
 }
@@ -130,6 +133,7 @@ TEST_F(DetailGrid5Test, AFailingSaveKeepsTheEditAndTheCacheAndRollsBack) {
         EXPECT_EQ(f.MainTable->updateStatus(), db::UpdateStatus::Inserted); // still cached
         EXPECT_FALSE(database->inTransaction());
         EXPECT_EQ(nomeDe(8), "<none>"); // the open transaction went with the rollback
+        EXPECT_EQ(vistos(), 3);
 
         // The user corrects and saves again.
         f.MainTable->fieldByName("NOME").setAsString("Cupim");
@@ -139,6 +143,27 @@ TEST_F(DetailGrid5Test, AFailingSaveKeepsTheEditAndTheCacheAndRollsBack) {
     form->NovoRegistro(lista);
     EXPECT_EQ(nomeDe(9), "Cupim");
     EXPECT_EQ(count(), 4);
+    EXPECT_EQ(vistos("ID = 9 AND NOME = 'Cupim' AND VALOR = 3.5"), 1);
+}
+
+TEST_F(DetailGrid5Test, AFailingApplyOfSeveralCachedRowsWritesNoneOfThem) {
+    aoExibir([&](EdicaoItem &f) {
+        lista.first();
+        lista.edit();
+        lista.fieldByName("NOME").setAsString("Maminha"); // applied first, and fine
+        lista.post();
+        lista.insert();
+        lista.fieldByName("ID").setAsInteger(2); // the key of Picanha: the apply fails here
+        lista.fieldByName("NOME").setAsString("Cupim");
+        EXPECT_THROW(f.B_Grava->click(), db::Error);
+        EXPECT_FALSE(database->inTransaction());
+        EXPECT_EQ(nomeDe(1), "Alcatra");
+        EXPECT_EQ(vistos("NOME IN ('Maminha', 'Cupim')"), 0);
+        EXPECT_EQ(vistos(), 3);
+        f.B_Sair->click();
+    });
+    form->AlteraRegistro(lista);
+    EXPECT_EQ(vistos("NOME = 'Maminha'"), 0);
 }
 
 TEST_F(DetailGrid5Test, TheCloseQuestionHasThreeAnswers) {
@@ -238,6 +263,8 @@ TEST_F(DetailGrid5Test, DeletingAsksOrTakesTheAnswerGiven) {
         lista.first();
         form->ExcluiRegistro(lista, c.pergunta, c.retorno);
         EXPECT_EQ(count(), antes - (c.exclui ? 1 : 0));
+        EXPECT_EQ(vistos(), antes - (c.exclui ? 1 : 0));
+        EXPECT_FALSE(database->inTransaction());
         EXPECT_EQ(mensagens().size(), c.perguntas);
         EXPECT_FALSE(lista.updatesPending());
     }
@@ -250,6 +277,7 @@ TEST_F(DetailGrid5Test, AFailingDeleteDropsTheCachedChanges) {
     EXPECT_FALSE(lista.updatesPending());
     EXPECT_EQ(lista.recordCount(), 3);
     EXPECT_EQ(count(), 3);
+    EXPECT_EQ(vistos(), 3);
     EXPECT_FALSE(database->inTransaction());
 }
 

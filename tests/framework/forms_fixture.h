@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outra_sessao.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/routines.h"
@@ -12,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 // The answers of KORVA.PKG_KORVA's rights functions, which the tests change per case.
 struct DireitosTeste {
@@ -49,7 +53,15 @@ protected:
             registrado = true;
         }
         DireitosTeste::insert() = DireitosTeste::update() = DireitosTeste::del() = db::Value();
-        handle = db::Session::defaultSession().openHandle({"SERVER NAME=:memory:"});
+        // A file of its own, so that another session can read what was committed.
+        const auto *t = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string nome = std::string(t->test_suite_name()) + "_" + t->name();
+        for (char &c : nome)
+            if (c == '/')
+                c = '_';
+        arquivo = ::testing::TempDir() + "forms_" + nome + "_" + std::to_string(getpid()) + ".db";
+        std::remove(arquivo.c_str());
+        handle = db::Session::defaultSession().openHandle({"SERVER NAME=" + arquivo, "CREATE=1"});
         database = std::make_unique<db::Database>();
         database->setDatabaseName("Data_Base");
         database->setHandle(handle);
@@ -68,8 +80,19 @@ protected:
     void TearDown() override {
         responder.reset();
         ui::LanguageDispatcher::global().setLanguage(ui::Language::Portuguese);
+        outra_.reset();
         database.reset();
         db::Session::defaultSession().closeHandle(handle);
+        std::remove(arquivo.c_str());
+    }
+    // What another user sees of the item table: only what was committed.
+    OutraSessao &outra() {
+        if (!outra_)
+            outra_ = std::make_unique<OutraSessao>(arquivo);
+        return *outra_;
+    }
+    long long vistos(const std::string &where = "1=1") {
+        return outra().conta("KORVA_FIS.ITEM", where);
     }
     void native(const std::string &sql) { database->connection().executeNative(sql); }
     long long count(const std::string &where = "1=1") {
@@ -87,8 +110,10 @@ protected:
         return r;
     }
 
+    std::string arquivo;
     db::Handle handle = 0;
     std::unique_ptr<db::Database> database;
     std::function<ui::ModalResult(const ui::DialogRequest &)> responde;
     std::unique_ptr<ui::ScopedResponder> responder;
+    std::unique_ptr<OutraSessao> outra_;
 };

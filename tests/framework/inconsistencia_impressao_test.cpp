@@ -42,7 +42,7 @@ protected:
         conn.execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(0); END;", {});
         QString longo;
         for (int i = 1; i <= 120; ++i)
-            longo += QString("linha %1 da conta sem contrapartida\n").arg(i);
+            longo += QString("linha %1 sem contrapartida\n").arg(i);
         struct Linha {
             int empresa;
             const char *data, *chave, *especie, *documento;
@@ -113,7 +113,7 @@ TEST_F(ListaImpressa, PrintsTheListStraightToThePrinter) {
         QRegularExpression("1\\s+05/01/2024\\s+4713\\s+NFS\\s+31\\s+Centro de custo inativo")));
     // The long text runs over the page and loses no line.
     for (int i : {1, 60, 119, 120})
-        EXPECT_TRUE(texto.contains(QString("linha %1 da conta sem contrapartida").arg(i))) << i;
+        EXPECT_TRUE(texto.contains(QString("linha %1 sem contrapartida").arg(i))) << i;
     EXPECT_GE(texto.count("\f"), 2);
     EXPECT_TRUE(texto.contains("Korva - Sistemas Corporativos - RB"));
     EXPECT_TRUE(texto.contains(QRegularExpression("Emissão:\\s+\\d\\d/\\d\\d/\\d{4}")));

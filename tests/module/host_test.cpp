@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -100,6 +102,44 @@ TEST_F(HostTest, BadOptionsAndMissingDatabase) {
     const Resultado r = executa("--database /nonexistent/erp.db");
     EXPECT_EQ(r.codigo, 1);
     EXPECT_TRUE(contem(r.saida, "not found")) << r.saida;
+    // A missing file in a folder that exists is not made.
+    const std::string ausente = arquivo + ".ausente";
+    EXPECT_EQ(executa("--database " + ausente).codigo, 1);
+    EXPECT_FALSE(std::filesystem::exists(ausente));
+}
+
+std::string conteudo(const std::string &caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST_F(HostTest, FilesThatAreNoDatabaseAreRefusedUntouched) {
+    struct Caso {
+        std::string nome, conteudo, mensagem;
+    };
+    for (const Caso &c : {Caso{"vazio", "", "the file is empty, not a database"},
+                          Caso{"texto", "CODIGO;NOME\n1;Matriz\n", "file is not a database"}}) {
+        SCOPED_TRACE(c.nome);
+        const std::string caminho = arquivo + "." + c.nome;
+        std::ofstream(caminho, std::ios::binary) << c.conteudo;
+        const Resultado r = executa("--database " + caminho + " --close-after-show");
+        EXPECT_EQ(r.codigo, 1) << r.saida;
+        EXPECT_TRUE(contem(r.saida, c.mensagem)) << r.saida;
+        EXPECT_EQ(conteudo(caminho), c.conteudo);
+        std::filesystem::remove(caminho);
+    }
+}
+
+TEST_F(HostTest, AReadOnlyDatabaseOpensAndListsAndStaysAsItWas) {
+    namespace fs = std::filesystem;
+    const std::string antes = conteudo(arquivo);
+    fs::permissions(arquivo,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Resultado r = executa("--database " + arquivo + " --close-after-show");
+    fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    EXPECT_TRUE(contem(r.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << r.saida;
+    EXPECT_TRUE(conteudo(arquivo) == antes) << "the read-only file changed";
 }
 
 } // namespace

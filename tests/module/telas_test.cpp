@@ -7,6 +7,8 @@
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
 #include "assessment/livro_apuracao.h"
+#include "declarations/exportacao_nova_gia.h"
+#include "declarations/exportacao_sintegra.h"
 #include "efd/exportacao_efd316.h"
 #include "framework/erro.h"
 #include "framework/filtro_global2.h"
@@ -170,6 +172,15 @@ public:
         f->showModeless();
         olha(*f);
     }
+    // The same, with the fields its caller fills before showing it.
+    template <class F>
+    void mostraPreparado(const std::function<void(QWidget &)> &olha,
+                         const std::function<void(F &)> &prepara) {
+        auto f = std::make_unique<F>(nullptr);
+        prepara(*f);
+        f->showModeless();
+        olha(*f);
+    }
     long marco = 0;
     std::vector<std::string> erros;
 };
@@ -236,6 +247,21 @@ const Tela kTelas[] = {
                                             db::dates::encode(2024, 3, 1),
                                             db::dates::encode(2024, 3, 31), "EFD-03.txt",
                                             std::nullopt);
+     }},
+    {"escritor GIA",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         // Shown to the user only for MS and MT; the fixture's company 1 is in MS.
+         t.mostraPreparado<declaracoes::TF_ExportacaoNovaGIA>(
+             olha, [](declaracoes::TF_ExportacaoNovaGIA &f) {
+                 f.v_empresa = 1;
+                 f.v_data_inicial = db::dates::encode(2024, 3, 1);
+                 f.v_data_final = db::dates::encode(2024, 3, 31);
+                 f.v_arquivo = "NOVAGIA-03.txt";
+             });
+     }},
+    {"escritor Sintegra",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         t.mostra<declaracoes::TF_ExportacaoSintegra>(olha, nullptr);
      }},
     {"lote de crédito presumido",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {

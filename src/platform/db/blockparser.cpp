@@ -78,8 +78,10 @@ public:
     }
 
 private:
+    static constexpr int kMaxNesting = 200;
     const std::vector<Token> &t_;
     size_t pos_ = 0;
+    int depth_ = 0;
 
     const Token &peek(size_t ahead = 0) const { return t_[std::min(pos_ + ahead, t_.size() - 1)]; }
     const Token &next() {
@@ -267,6 +269,16 @@ private:
     }
 
     Statement statement() {
+        // The tree is parsed and run by recursion: a limit keeps a runaway nesting from
+        // overflowing the stack.
+        if (++depth_ > kMaxNesting)
+            throw Error("PLS-00123: program too large: blocks and IF statements nested deeper "
+                        "than " +
+                        std::to_string(kMaxNesting) + " levels");
+        struct Leave {
+            int &depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         const Token &t = peek();
         if (t.is("BEGIN") || t.is("DECLARE"))
             return {block(false)};

@@ -4,6 +4,7 @@
 
 #include "db/datetime.h"
 #include "db/error.h"
+#include "db/numtext.h"
 
 #include <cmath>
 
@@ -217,9 +218,12 @@ long Builder::addOutgoing(const NoteData &n, const std::vector<ItemData> &items,
 
 long Builder::addHistory(const HistoryData &h) {
     const long id = h.id ? h.id : nextval("KORVA_FIS.SQ_HISTORICO_ICMS");
+    // A number ("2.18", "002.99"), as the column holds it.
+    const auto numero = db::numbers::parse(h.subitem);
+    const db::Value subitem = numero ? db::Value(*numero) : db::Value();
     insert("KORVA_FIS.HISTORICO_ICMS", {{"ID_HISTORICO_ICMS", id},
                                         {"DESCRICAO", h.description},
-                                        {"CODIGO_SUBITEM", h.subitem},
+                                        {"CODIGO_SUBITEM", subitem},
                                         {"CODIGO_AJUSTE", h.adjustmentCode},
                                         {"TIPO", h.type},
                                         {"ESTORNO", h.reversal ? 1 : 0},

@@ -82,7 +82,7 @@ struct HistoryData {
     bool reversal = false;
     bool extraAssessment = false;
     bool efdGia = true;
-    std::string subitem;
+    std::string subitem; // a number: "2.18", "002.99"
     std::string adjustmentCode;
 };
 

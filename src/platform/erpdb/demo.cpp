@@ -3,8 +3,12 @@
 // March 2024 (layout 018) holds the documents; its assessments are created and still open.
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
+#include "demo_gia.h"
 
 #include "builders.h"
+#include "demo_blococ.h"
+#include "demo_efd_blocos_e1.h"
+#include "demo_sintegra.h"
 #include "functions.h"
 #include "schema.h"
 
@@ -622,6 +626,13 @@ void buildDemoDatabase(db::Connection &conn) {
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
+        addBlocoCDemo(b, conn);
+        addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
+                                     Materials::Costela, Materials::Alcatra});
+        detail::addEfdBloco0Demo(conn);
+        addGiaDemo(b);
+        // Last: it flags the categories and companies the others made.
+        detail::addSintegraDemo(conn, b);
     });
 }
 

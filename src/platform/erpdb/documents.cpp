@@ -25,7 +25,7 @@ DATA_EMISSAO DATE
 DATA_SAIDA_ENTRADA DATE
 SITUACAO VARCHAR2(1)
 SITUACAO_NFE VARCHAR2(1)
-FORMA_EMISSAO VARCHAR2(1)
+FORMA_EMISSAO VARCHAR2(20)
 EMISSAO_PROPRIA NUMBER(1)
 CHAVE_ACESSO VARCHAR2(44)
 TIPO_FRETE NUMBER(1)
@@ -46,7 +46,7 @@ VALOR_UNITARIO NUMBER(15,6)
 VALOR_DESCONTO NUMBER(15,2)
 TOTAL_ITEM NUMBER(15,2)
 VALOR_CONTABIL NUMBER(15,2)
-CFOP NUMBER(4)
+CFOP NUMBER(5,1)
 DESPESAS_ACESSORIAS NUMBER(15,2)
 VALOR_FRETE NUMBER(15,2)
 VALOR_SEGURO NUMBER(15,2)
@@ -252,6 +252,7 @@ constexpr const char *kRegistroEfd =
     "CASE WHEN nota.MODELO IN ('01', '1B', '04', '55', '65') THEN 'C100' "
     "WHEN nota.MODELO IN ('02', '2D', '2E') THEN 'C400' "
     "WHEN nota.MODELO IN ('06', '28', '29', '66') THEN 'C500' "
+    "WHEN nota.MODELO = '59' THEN 'C800' "
     "WHEN nota.MODELO IN ('21', '22') THEN 'D500' "
     "WHEN nota.MODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') "
     "THEN 'D100' ELSE 'C100' END";
@@ -266,9 +267,9 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
         "nota.FORMA_EMISSAO, nota.EMISSAO_PROPRIA, nota.CHAVE_ACESSO, nota.TIPO_FRETE, "
         "nota.OBSERVACAO_LIVRO, " +
         std::string(kCodSit) + " AS COD_SIT, " + kRegistroEfd + " AS REGISTRO_EFD, ";
-    // Third-party notes of register C100 list their items (C170); the company's own
+    // Third-party notes of registers C100 and C500 list their items (C170, C510); the company's own
     // electronic notes do not.
-    s += std::string("CASE WHEN (") + kRegistroEfd + ") = 'C100' AND " +
+    s += std::string("CASE WHEN (") + kRegistroEfd + ") IN ('C100', 'C500') AND " +
          (incoming ? "IFNULL(nota.EMISSAO_PROPRIA, 0) = 0" : "nota.MODELO = '01'") + " AND NOT " +
          kVoidNote + " THEN 1 ELSE 0 END AS GERAREGISTROITEM, ";
     s +=
@@ -281,6 +282,7 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
          "item.CONFERIDO AS CONFERIDO_ICMS, item.CONFERIDO, item.USUARIO_CONFERIDO, "
          "item.DATA_CONFERIDO, "
          "hc.DESCRICAO AS DESCRICAO_HIST_CRED_PRESUMIDO, ";
+    s += efdBlocoCViewColumns(kVoidNote, incoming);
     for (const char *c : kAmountColumns)
         s += std::string("CASE WHEN ") + kVoidNote + " THEN 0 ELSE item." + c + " END AS " + c +
              ", ";
@@ -302,18 +304,18 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
              "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
              "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
     }
-    s += declarationViewColumns(incoming, kVoidNote);
+    s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns();
     s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +
          " = item." + headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
          "nota.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +
-         "item.ID_HISTORICO_CRED_PRESUMIDO" + declarationViewJoins();
+         "item.ID_HISTORICO_CRED_PRESUMIDO" + declarationViewJoins() + sintegraViewJoin(incoming);
     return s;
 }
 
 } // namespace
 
 std::vector<TableDef> documentTables() {
-    const std::string items = kItemColumns;
+    const std::string items = kItemColumns + efdBlocoCItemColumns();
     return {
         {"KORVA_MAT.NOTA_ENTRADA",
          "SEQUENCIAL_NOTA_ENTRADA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) +

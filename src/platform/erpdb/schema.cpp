@@ -112,13 +112,21 @@ db::DateTime now() {
 }
 
 void build(db::Connection &c) {
-    std::vector<detail::TableDef> tables = detail::coreTables();
-    for (auto &t : detail::documentTables())
-        tables.push_back(std::move(t));
-    for (auto &t : detail::declarationTables())
-        tables.push_back(std::move(t));
-    for (auto &t : detail::efdBlocosE1Tables()) // columns of tables declared above
-        tables.push_back(std::move(t));
+    // Each area's tables, one per line; a later list may add columns to a table of an earlier one.
+    using Part = std::vector<detail::TableDef> (*)();
+    const Part parts[] = {
+        detail::coreTables,
+        detail::documentTables,
+        detail::declarationTables,
+        detail::efdBlocosE1Tables,
+        detail::efdBlocoCTables,
+        detail::efdBloco0Tables,
+        detail::sintegraTables,
+    };
+    std::vector<detail::TableDef> tables;
+    for (Part part : parts)
+        for (auto &t : part())
+            tables.push_back(std::move(t));
 
     // Views and triggers are rebuilt from scratch: they hold no data.
     for (const auto &tr : detail::documentTriggers()) {
@@ -142,6 +150,8 @@ void build(db::Connection &c) {
     for (const auto &sql : detail::documentTotalsRefresh())
         c.executeNative(sql);
     for (const auto &ix : detail::documentIndexes())
+        c.executeNative(ix);
+    for (const auto &ix : detail::efdBlocoCIndexes())
         c.executeNative(ix);
     for (const auto &sql : detail::declarationSeeds())
         c.executeNative(sql);
@@ -212,6 +222,7 @@ void registerRoutines() {
         detail::registerUtilityFunctions();
         detail::registerRightsFunctions();
         detail::registerVersionFunctions();
+        detail::registerSintegraFunctions();
         registerProcedures();
     });
 }

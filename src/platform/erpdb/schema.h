@@ -50,12 +50,18 @@ struct ViewDef {
 std::vector<TableDef> coreTables();
 std::vector<TableDef> documentTables();
 std::vector<TableDef> efdBlocosE1Tables();
+std::vector<TableDef> efdBloco0Tables();
 std::vector<ViewDef> documentViews();
 // INSTEAD OF triggers that make the combined document views writable.
 std::vector<std::string> documentTriggers();
 // Recomputes the totals the triggers keep on the notes (a file of an earlier build has none).
 std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
+// Block C of the EFD (tables_blococ.cpp): its tables, extra item and view columns, indexes.
+std::vector<TableDef> efdBlocoCTables();
+std::string efdBlocoCItemColumns();
+std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming);
+std::vector<std::string> efdBlocoCIndexes();
 
 // The state declarations' tables, views, fixed rows (tables_declaracoes.cpp) and the view
 // columns they add to the document views (SQLite text; the views' aliases nota, item, e).
@@ -67,6 +73,11 @@ std::string declarationViewJoins();
 // The GIA's own (tables_gia.cpp).
 std::vector<TableDef> giaTables();
 std::string giaViewColumns(const std::string &voidNote);
+// Sintegra: its tables and columns, the categories' flags in the document views, its routines.
+std::vector<TableDef> sintegraTables();
+std::string sintegraViewColumns();
+std::string sintegraViewJoin(bool incoming);
+void registerSintegraFunctions();
 
 void registerUtilityFunctions();
 void registerRightsFunctions();

@@ -207,6 +207,13 @@ TEST_F(Dialect, SysdateFollowsTheServerClock) {
             {{"agora", db::Value(here)}}},
            // The same reading for every row of a statement.
            {"select count(distinct to_char(sysdate, 'HH24:MI:SS')) from korva_fis.item", "1"}});
+    // A statement run again (kept prepared) reads the clock again.
+    const char *insert = "insert into korva.registro (id, texto) values (:id, "
+                         "to_char(sysdate, 'dd/mm/yyyy'))";
+    check({{insert, "done", {{"id", db::Value(1)}}}});
+    db::sqlite::setServerClockOffsetSeconds(40 * 86400);
+    check({{insert, "done", {{"id", db::Value(2)}}},
+           {"select count(distinct texto) from korva.registro", "2"}});
 }
 
 TEST_F(Dialect, SequencesDeleteWithoutFromAndRoles) {
@@ -339,7 +346,7 @@ TEST_F(Dialect, NumbersWithDecimalResults) {
         {"select to_char(1234.5, 'FM9999999999999990.00'), "
          "to_char(0.5, 'fm9999999999999990.000'), to_char(123, '0000000'), "
          "to_char(-123, '0000000'), to_char(0, 'FM9999999999999990.00') from dual",
-         "1234,50|0,500| 0000123|-0000123|0,00"},
+         "1234.50|0.500| 0000123|-0000123|0.00"},
         {"select to_number('1.234,56'), to_number('12,5') * 2, to_char(1.5), to_char(0.25) "
          "from dual",
          "1234,56|25|1,5|,25"},

@@ -186,16 +186,22 @@ TEST_F(Functions, DatesConvertAndCompute) {
            {"SELECT TO_CHAR(ora_date('05/03/2024'))", "05/03/2024"}});
 }
 
-TEST_F(Functions, ToCharOfNumbersUsesTheSessionSeparators) {
-    check({{"SELECT TO_CHAR(1234.5, 'FM9999999999999990.00')", "1234,50"},
-           {"SELECT TO_CHAR(0.5, 'FM9999999999999990.00')", "0,50"},
-           {"SELECT TO_CHAR(-3.14159, 'fm9999999999999990.000')", "-3,142"},
-           {"SELECT TO_CHAR(2.675, 'FM990.00')", "2,68"},
+TEST_F(Functions, ToCharOfNumbersPrintsPeriodAndCommaAsWrittenAndDAndGAsTheSession) {
+    check({{"SELECT TO_CHAR(1234.5, 'FM9999999999999990.00')", "1234.50"},
+           {"SELECT TO_CHAR(0.5, 'FM9999990.00')", "0.50"},
+           {"SELECT TO_CHAR(-3.1, 'FM9999990.00')", "-3.10"},
+           {"SELECT TO_CHAR(12.3456, 'fm999990.000')", "12.346"},
+           {"SELECT TO_CHAR(-3.14159, 'fm9999999999999990.000')", "-3.142"},
+           {"SELECT TO_CHAR(2.675, 'FM990.00')", "2.68"},
+           {"SELECT TO_CHAR(1234567.891, 'FM9G999G990D00')", "1.234.567,89"},
+           {"SELECT TO_CHAR(1234567.891, 'FM9,999,990.00')", "1,234,567.89"},
+           {"SELECT TO_CHAR(0.5, '9D99')", "  ,50"},
+           {"SELECT TO_CHAR(1, '9.9D9')", "error: ORA-01481: invalid number format model"},
            {"SELECT TO_CHAR(123, '0000000')", " 0000123"},
            {"SELECT TO_CHAR(-123, '0000000')", "-0000123"},
            {"SELECT TO_CHAR(1234567.891, '999G999G999D99')", "   1.234.567,89"},
            {"SELECT TO_CHAR(1234567.891, 'FM999G999G999D99')", "1.234.567,89"},
-           {"SELECT TO_CHAR(1.5, 'FM999.99')", "1,5"},
+           {"SELECT TO_CHAR(1.5, 'FM999.99')", "1.5"},
            {"SELECT TO_CHAR(12345, '999')", "####"},
            {"SELECT TO_CHAR(1.5)", "1,5"},
            {"SELECT TO_CHAR(0.25)", ",25"},

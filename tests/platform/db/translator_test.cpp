@@ -90,7 +90,7 @@ const Case kStatements[] = {
     {"select sysdate, nvl(a, 0) from t",
      "SELECT ora_sysdate(0) AS \"SYSDATE\", NVL(A, 0) AS \"NVL(A,0)\" FROM T"},
     // Operators and precedence.
-    {"select a - b - c r from t", "SELECT ora_sub(ora_sub(A, B), C) AS R FROM T"},
+    {"select a - b - c r from t", "SELECT ora_chain('--', A, B, C) AS R FROM T"},
     {"select a + b * c r from t", "SELECT ora_add(A, B * C) AS R FROM T"},
     {"select (a + b) * c r from t", "SELECT (ora_add(A, B)) * C AS R FROM T"},
     {"select -a || b r from t", "SELECT ora_concat(-A, B) AS R FROM T"},
@@ -426,6 +426,13 @@ void add(sqlite3_context *c, int, sqlite3_value **v) {
 void sub(sqlite3_context *c, int, sqlite3_value **v) {
     sqlite3_result_double(c, sqlite3_value_double(v[0]) - sqlite3_value_double(v[1]));
 }
+void chain(sqlite3_context *c, int n, sqlite3_value **v) {
+    const std::string ops = reinterpret_cast<const char *>(sqlite3_value_text(v[0]));
+    double r = sqlite3_value_double(v[1]);
+    for (int i = 2; i < n; ++i)
+        r += (ops[static_cast<size_t>(i - 2)] == '+' ? 1 : -1) * sqlite3_value_double(v[i]);
+    sqlite3_result_double(c, r);
+}
 void concat(sqlite3_context *c, int n, sqlite3_value **v) {
     std::string r;
     for (int i = 0; i < n; ++i)
@@ -446,6 +453,8 @@ protected:
         sqlite3_create_function(raw, "ora_add", 2, SQLITE_UTF8, nullptr, add, nullptr, nullptr);
         sqlite3_create_function(raw, "ora_sub", 2, SQLITE_UTF8, nullptr, sub, nullptr, nullptr);
         sqlite3_create_function(raw, "ora_concat", -1, SQLITE_UTF8, nullptr, concat, nullptr,
+                                nullptr);
+        sqlite3_create_function(raw, "ora_chain", -1, SQLITE_UTF8, nullptr, chain, nullptr,
                                 nullptr);
         for (const char *f : {"ora_user", "KORVA__PKG__F"})
             sqlite3_create_function(raw, f, 0, SQLITE_UTF8, nullptr, constant, nullptr, nullptr);
@@ -501,6 +510,14 @@ TEST_F(OnSqlite, RownumLimitsBeforeTheOrderBy) {
     EXPECT_EQ(rows("select a from t where rownum <= 2 order by a"), "1;3");
     EXPECT_EQ(rows("select * from (select a from t order by a desc) where rownum = 1"), "3");
     EXPECT_EQ(rows("select count(*) from t where rownum = 1"), "1");
+    // Counted before the aggregate over an inline view too, its alias kept.
+    EXPECT_EQ(rows("select count(*) from (select a from t union all select b from t) where "
+                   "rownum <= 2"),
+              "2");
+    EXPECT_EQ(rows("select sum(v.a) from (select a from t where a > 1) v where v.a < 9 and "
+                   "rownum <= 1"),
+              "3");
+    EXPECT_EQ(rows("select count(distinct x) from (select c x from t) where rownum <= 5"), "3");
     // Numbered after the WHERE, in table order, before sorting.
     EXPECT_EQ(rows("select rownum, c from t where a < 3 order by c desc"), "2,b;1,a");
 }

@@ -150,12 +150,14 @@ void SchemaCatalog::load(sqlite3 *db) {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
         return;
-    std::map<std::string, bool> conflict;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string table = upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        std::string name = upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         std::string col = upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        DataType t = declaredType(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
-        tables_[table][col] = t;
+        const char *decl = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+        DataType t = declaredType(decl);
+        Table &table = tables_[name];
+        if (table.byName.emplace(col, Column{t, columnStore(decl ? decl : "")}).second)
+            table.order.push_back(col);
         auto it = byColumn_.find(col);
         if (it == byColumn_.end())
             byColumn_[col] = t;
@@ -165,30 +167,62 @@ void SchemaCatalog::load(sqlite3 *db) {
     sqlite3_finalize(st);
 }
 
-DataType SchemaCatalog::columnType(std::string_view table, std::string_view column) const {
-    std::string t = upper(table), c = upper(column);
-    if (!t.size() || t.front() != '"') {
-        // accept both KORVA_FIS.EMPRESA and "KORVA_FIS.EMPRESA"
-    } else {
+const SchemaCatalog::Table *SchemaCatalog::table(std::string_view name) const {
+    // accept both KORVA_FIS.EMPRESA and "KORVA_FIS.EMPRESA"
+    std::string t = upper(name);
+    if (t.size() >= 2 && t.front() == '"')
         t = t.substr(1, t.size() - 2);
-    }
-    if (!t.empty()) {
-        auto it = tables_.find(t);
-        if (it != tables_.end()) {
-            auto c2 = it->second.find(c);
-            return c2 == it->second.end() ? DataType::Unknown : c2->second;
-        }
+    if (t.empty())
+        return nullptr;
+    auto it = tables_.find(t);
+    return it == tables_.end() ? nullptr : &it->second;
+}
+
+DataType SchemaCatalog::columnType(std::string_view table, std::string_view column) const {
+    const std::string c = upper(column);
+    if (const Table *t = this->table(table)) {
+        auto it = t->byName.find(c);
+        return it == t->byName.end() ? DataType::Unknown : it->second.type;
     }
     auto it = byColumn_.find(c);
     return it == byColumn_.end() ? DataType::Unknown : it->second;
 }
 
+ColumnStore SchemaCatalog::store(std::string_view table, std::string_view column) const {
+    if (const Table *t = this->table(table)) {
+        auto it = t->byName.find(upper(column));
+        if (it != t->byName.end())
+            return it->second.store;
+    }
+    return {};
+}
+
+std::vector<std::string> SchemaCatalog::columns(std::string_view table) const {
+    const Table *t = this->table(table);
+    return t ? t->order : std::vector<std::string>{};
+}
+
 // Statements and cursors
+
+struct SqliteConnection::Prepared {
+    sqlite3_stmt *st = nullptr;
+    bool busy = false;
+    ~Prepared() { sqlite3_finalize(st); }
+};
 
 struct SqliteConnection::Statement {
     sqlite3 *db = nullptr;
     sqlite3_stmt *st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
+    std::shared_ptr<Prepared> kept; // set when `st` belongs to the connection's cache
+    ~Statement() {
+        if (!kept) {
+            sqlite3_finalize(st);
+            return;
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        kept->busy = false;
+    }
 };
 
 namespace {
@@ -326,6 +360,9 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         db_ = nullptr;
         throw Error(cannotOpen(path, msg));
     }
+    // A double-quoted name is a name: a misspelt column must not become a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     busyTimeoutMs_ = options.busyTimeoutMs;
     sqlite3_busy_handler(db_, &SqliteConnection::busyWait, this);
     sqlite3_extended_result_codes(db_, 0);
@@ -394,6 +431,7 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_finalize(mainVersion_);
     sqlite3_finalize(tempVersion_);
     sequences_.clear();
+    prepared_.clear();
     if (db_) {
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -426,6 +464,7 @@ void SqliteConnection::refresh() {
     if (version != schemaVersion_) {
         catalog_.load(db_);
         cache_.clear();
+        prepared_.clear();
         schemaVersion_ = version;
     }
 }
@@ -443,13 +482,41 @@ const Translation &SqliteConnection::translated(std::string_view sql) {
     return cache_.emplace(std::move(key), std::move(t)).first->second;
 }
 
-std::unique_ptr<SqliteConnection::Statement> SqliteConnection::prepare(const Translation &t,
-                                                                       const Binds &binds) {
+std::unique_ptr<SqliteConnection::Statement>
+SqliteConnection::prepare(const Translation &t, const Binds &binds, bool keep) {
     auto s = std::make_unique<Statement>();
     s->db = db_;
-    if (sqlite3_prepare_v2(db_, t.sql.c_str(), static_cast<int>(t.sql.size()), &s->st, nullptr) !=
-        SQLITE_OK)
-        fail(db_);
+    // A statement run again (the same insert for every row) is parsed once; one that is still
+    // running (a routine inside it runs it again) gets a fresh copy.
+    std::shared_ptr<Prepared> *slot = nullptr;
+    if (keep) {
+        if (prepared_.size() > 500)
+            prepared_.clear();
+        slot = &prepared_[t.sql];
+        if (*slot && !(*slot)->busy) {
+            s->kept = *slot;
+            s->st = s->kept->st;
+        }
+    }
+    if (!s->st) {
+        if (sqlite3_prepare_v2(db_, t.sql.c_str(), static_cast<int>(t.sql.size()), &s->st,
+                               nullptr) != SQLITE_OK) {
+            const std::string msg = sqlite3_errmsg(db_);
+            if (msg.find("parser stack overflow") != std::string::npos)
+                throw Error("SQL statement nested too deeply for SQLite (" + msg +
+                            "): calls or scalar subqueries nest about 30 deep at most, "
+                            "chains of operators, NVL, CASE ... ELSE CASE and inline views "
+                            "have no such limit");
+            fail(db_);
+        }
+        if (slot && !*slot) {
+            *slot = std::make_shared<Prepared>();
+            (*slot)->st = s->st;
+            s->kept = *slot;
+        }
+    }
+    if (s->kept)
+        s->kept->busy = true;
     // Many binds are found through their upper-case names; the first of a name wins.
     std::unordered_map<std::string, const Bind *> byName;
     const bool hashed = t.params.size() * binds.size() > 64;
@@ -557,7 +624,7 @@ long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Ou
     }
     if (t.sql.empty())
         return 0;
-    auto s = prepare(t, binds);
+    auto s = prepare(t, binds, true);
     int rc;
     while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
     }

@@ -20,10 +20,21 @@ namespace db::sqlite {
 class SchemaCatalog : public Catalog {
 public:
     DataType columnType(std::string_view table, std::string_view column) const override;
+    ColumnStore store(std::string_view table, std::string_view column) const override;
+    std::vector<std::string> columns(std::string_view table) const override;
     void load(sqlite3 *db);
 
 private:
-    std::map<std::string, std::map<std::string, DataType>> tables_;
+    struct Column {
+        DataType type = DataType::Unknown;
+        ColumnStore store;
+    };
+    struct Table {
+        std::map<std::string, Column> byName;
+        std::vector<std::string> order;
+    };
+    const Table *table(std::string_view name) const;
+    std::map<std::string, Table> tables_;
     std::map<std::string, DataType> byColumn_; // Unknown where tables disagree
 };
 
@@ -72,13 +83,15 @@ private:
     void refresh();
     void setRole(const Translation &t);
     struct Statement;
+    struct Prepared;
     void openSavepoint(const std::string &name, bool write);
     // COMMIT; when it fails the transaction is rolled back and TransactionRolledBack raised,
     // so the connection never holds a transaction it does not report.
     void commitOrUndo();
     void createEngineTables();
     std::unique_ptr<Cursor> queryInOwnTransaction(const Translation &t, const Binds &binds);
-    std::unique_ptr<Statement> prepare(const Translation &t, const Binds &binds);
+    // `keep`: the statement stays prepared for the next run of the same text.
+    std::unique_ptr<Statement> prepare(const Translation &t, const Binds &binds, bool keep = false);
 
     sqlite3 *db_ = nullptr;
     std::string user_;
@@ -98,6 +111,7 @@ private:
     sqlite3_stmt *tempVersion_ = nullptr;
     SchemaCatalog catalog_;
     std::unordered_map<std::string, Translation> cache_;
+    std::unordered_map<std::string, std::shared_ptr<Prepared>> prepared_;
 };
 
 class SqliteBackend : public Backend {

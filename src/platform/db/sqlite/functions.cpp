@@ -248,6 +248,38 @@ void oraSub(Call &c) {
     c.resultReal(v);
 }
 
+// ora_chain('+-', a, b, c): a + b - c, each step as ora_add and ora_sub take it.
+void oraChain(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    const std::string ops = c.text(0);
+    bool whole = c.type(1) == SQLITE_INTEGER, date = c.isDate(1);
+    long long n = whole ? sqlite3_value_int64(c.raw(1)) : 0;
+    double v = whole ? 0 : c.number(1);
+    for (int k = 2; k < c.count(); ++k) {
+        const bool plus = static_cast<size_t>(k - 2) < ops.size() && ops[k - 2] == '+';
+        long long r = 0;
+        if (whole && c.type(k) == SQLITE_INTEGER &&
+            !(plus ? __builtin_add_overflow(n, c.integer(k), &r)
+                   : __builtin_sub_overflow(n, c.integer(k), &r))) {
+            n = r;
+            date = false;
+            continue;
+        }
+        const double left = whole ? static_cast<double>(n) : v;
+        const bool rightDate = c.isDate(k);
+        v = plus ? numbers::add(left, c.number(k)) : numbers::subtract(left, c.number(k));
+        // date + n and date - n stay dates, date - date is a number of days
+        date = plus ? date != rightDate : date && !rightDate;
+        whole = false;
+    }
+    if (whole)
+        return c.resultInteger(n);
+    if (date)
+        return c.resultDate(DateTime{v});
+    c.resultReal(v);
+}
+
 void oraDiv(Call &c) {
     if (c.anyNull())
         return c.resultNull();
@@ -376,6 +408,13 @@ void oraCurrval(Call &c) {
 
 void nvl(Call &c) {
     c.resultArgument(c.null(0) ? 1 : 0);
+}
+// NVLs nested in one another: the first argument that is not NULL.
+void oraNvl(Call &c) {
+    for (int i = 0; i < c.count(); ++i)
+        if (!c.null(i))
+            return c.resultArgument(i);
+    c.resultNull();
 }
 void nvl2(Call &c) {
     c.resultArgument(c.null(0) ? 2 : 1);
@@ -643,6 +682,8 @@ void registerBuiltins(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "ora_add", 2, oraAdd);
     addBuiltin(db, owner, "ora_sub", 2, oraSub);
     addBuiltin(db, owner, "ora_div", 2, oraDiv);
+    addBuiltin(db, owner, "ora_chain", -1, oraChain);
+    addBuiltin(db, owner, "ora_nvl", -1, oraNvl);
     addBuiltin(db, owner, "ora_concat", -1, oraConcat);
     addBuiltin(db, owner, "ora_sysdate", 0, oraSysdate, false);
     addBuiltin(db, owner, "ora_sysdate", 1, oraSysdate, false);
@@ -669,6 +710,7 @@ void registerBuiltins(sqlite3 *db, Connection &owner) {
                   "sum");
     detail::registerTextFunctions(db, owner);
     detail::registerConversionFunctions(db, owner);
+    detail::registerStoreFunctions(db, owner);
 }
 
 void registerRoutines(sqlite3 *db, Connection &owner) {

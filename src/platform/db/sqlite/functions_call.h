@@ -75,5 +75,6 @@ std::vector<std::string_view> characters(std::string_view s);
 
 void registerTextFunctions(sqlite3 *db, Connection &owner);
 void registerConversionFunctions(sqlite3 *db, Connection &owner);
+void registerStoreFunctions(sqlite3 *db, Connection &owner);
 
 } // namespace db::sqlite::detail

@@ -235,8 +235,9 @@ DateTime parseDateMask(std::string_view text, std::string_view mask) {
     return dates::encode(year, month, day, hour, minute, second);
 }
 
-// TO_CHAR(n, model) for the digit models: 9 and 0 places, "." or D decimal, "," or G group,
-// an FM prefix. Oracle keeps one leading place for the sign, blank for positives.
+// TO_CHAR(n, model) for the digit models: 9 and 0 places, an FM prefix, "." and "," as the
+// period and the comma they are, D and G as the session's decimal and group characters ("," and
+// "."). Oracle keeps one leading place for the sign, blank for positives.
 std::string formatNumberMask(double v, std::string_view model) {
     bool fm = false;
     if (model.size() >= 2 && (model[0] == 'F' || model[0] == 'f') &&
@@ -244,23 +245,24 @@ std::string formatNumberMask(double v, std::string_view model) {
         fm = true;
         model.remove_prefix(2);
     }
-    std::string intSlots; // '9', '0' or ',' before the decimal point
+    std::string intSlots; // '9', '0', or the group character printed, before the decimal
     std::string fracSlots;
-    bool point = false;
+    char point = 0; // the decimal character printed
     for (char ch : model) {
-        const char c = ch == 'D' || ch == 'd' ? '.' : ch == 'G' || ch == 'g' ? ',' : ch;
-        if (c == '.') {
+        const char c = ch == 'd' ? 'D' : ch == 'g' ? 'G' : ch;
+        if (c == '.' || c == 'D') {
             if (point)
                 throw Error("ORA-01481: invalid number format model");
-            point = true;
+            point = c == 'D' ? ',' : '.';
         } else if (c == '9' || c == '0') {
             (point ? fracSlots : intSlots) += c;
-        } else if (c == ',' && !point) {
-            intSlots += c;
+        } else if ((c == ',' || c == 'G') && !point) {
+            intSlots += c == 'G' ? '.' : ',';
         } else {
             throw Error("ORA-01481: invalid number format model");
         }
     }
+    const auto isGroup = [](char c) { return c == ',' || c == '.'; };
     const int fracPlaces = static_cast<int>(fracSlots.size());
     const double rounded = numbers::roundDecimal(std::fabs(v), fracPlaces);
     const bool negative = v < 0 && rounded != 0;
@@ -273,13 +275,13 @@ std::string formatNumberMask(double v, std::string_view model) {
 
     int places = 0, forced = 0;
     for (char c : intSlots)
-        if (c != ',')
+        if (!isGroup(c))
             ++places;
     // Every place from the first '0' to the point is printed, zero or not.
     const size_t firstZero = intSlots.find('0');
     if (firstZero != std::string::npos)
         for (size_t i = firstZero; i < intSlots.size(); ++i)
-            if (intSlots[i] != ',')
+            if (!isGroup(intSlots[i]))
                 ++forced;
     if (intDigits == "0" && forced == 0 && fracPlaces > 0)
         intDigits.clear();
@@ -293,8 +295,8 @@ std::string formatNumberMask(double v, std::string_view model) {
     const int blanks = places - static_cast<int>(intDigits.size());
     bool printed = false;
     for (char c : intSlots) {
-        if (c == ',') {
-            body += printed ? '.' : ' ';
+        if (isGroup(c)) {
+            body += printed ? c : ' ';
             continue;
         }
         if (slot < blanks) {
@@ -312,7 +314,7 @@ std::string formatNumberMask(double v, std::string_view model) {
             while (frac.size() > keep && frac.back() == '0')
                 frac.pop_back();
         }
-        body += ',' + frac;
+        body += point + frac;
     }
     const size_t first = body.find_first_not_of(' ');
     const std::string lead = body.substr(0, first == std::string::npos ? body.size() : first);

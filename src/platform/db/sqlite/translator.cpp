@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 // Statements: each parses its form, runs the analysis and renders.
 namespace db::sqlite::detail {
@@ -25,8 +26,7 @@ void Translator::querySt() {
     bool star = false;
     for (const SelectItem &item : s->cores.front().items) {
         const Node &e = item.expr;
-        star = star || (e.kind == K::Raw && e.text == "*") ||
-               (e.kind == K::Name && e.parts.back().text == "*");
+        star = star || isStar(e);
         out_.columnTypes.push_back(e.type);
     }
     if (star)
@@ -49,8 +49,15 @@ void Translator::insertSt() {
         p_.expectOp(")");
     }
     std::string tableName = dotted(table.parts, table.parts.size());
+    // The columns the values go to: those listed, else all the table's in their order.
+    std::vector<std::string> targets;
+    for (const NamePart &c : cols)
+        targets.push_back(c.key());
+    if (cols.empty())
+        targets = cat_.columns(tableName);
+    auto target = [&](std::size_t i) { return i < targets.size() ? targets[i] : std::string(); };
     auto colType = [&](std::size_t i) {
-        return i < cols.size() ? column(tableName, cols[i].key()) : DataType::Unknown;
+        return i < targets.size() ? column(tableName, targets[i]) : DataType::Unknown;
     };
     std::string r = "INSERT INTO " + renderObject(table);
     if (!cols.empty()) {
@@ -71,14 +78,25 @@ void Translator::insertSt() {
             analyze(v);
             coerce(v, colType(i++));
         }
-        out_.sql = r + " VALUES " + render(values);
+        std::vector<std::string> pieces;
+        i = 0;
+        for (const Node &v : values.kids[0].kids)
+            pieces.push_back(v.kind == K::Raw ? render(v)
+                                              : renderStored(v, tableName, target(i++)));
+        out_.sql = r + " VALUES (" + join(pieces) + ")";
     } else {
         auto s = p_.select();
         finish();
         analyzeSelect(*s);
         for (Core &c : s->cores)
-            for (std::size_t i = 0; i < c.items.size(); ++i)
-                coerce(c.items[i].expr, colType(i));
+            for (std::size_t i = 0; i < c.items.size(); ++i) {
+                SelectItem &item = c.items[i];
+                coerce(item.expr, colType(i));
+                if (!isStar(item.expr)) {
+                    item.storeTable = tableName;
+                    item.storeColumn = target(i);
+                }
+            }
         out_.sql = r + " " + renderSelect(*s, false);
     }
 }
@@ -113,15 +131,28 @@ void Translator::updateSt() {
         analyze(a.value);
         std::string target;
         if (a.target.kind == K::Name) {
-            coerce(a.value, column(tableName, a.target.parts.back().key()));
-            target = renderPart(a.target.parts.back());
+            const std::string col = a.target.parts.back().key();
+            coerce(a.value, column(tableName, col));
+            target =
+                renderPart(a.target.parts.back()) + " = " + renderStored(a.value, tableName, col);
         } else {
-            std::vector<std::string> names;
-            for (const Node &k : a.target.kids[0].kids)
+            std::vector<std::string> names, keys;
+            for (const Node &k : a.target.kids[0].kids) {
                 names.push_back(k.kind == K::Name ? renderPart(k.parts.back()) : k.text);
-            target = "(" + join(names) + ")";
+                if (k.kind == K::Name)
+                    keys.push_back(k.parts.back().key());
+            }
+            // (a, b) = (SELECT x, y ...): each item is held to its column.
+            if (a.value.kind == K::Paren && a.value.sub)
+                for (Core &c : a.value.sub->cores)
+                    for (std::size_t k = 0; k < c.items.size() && k < keys.size(); ++k)
+                        if (!isStar(c.items[k].expr)) {
+                            c.items[k].storeTable = tableName;
+                            c.items[k].storeColumn = keys[k];
+                        }
+            target = "(" + join(names) + ") = " + render(a.value);
         }
-        r += (i ? ", " : "") + target + " = " + render(a.value);
+        r += (i ? ", " : "") + target;
     }
     out_.sql = r + whereClause(where, "an UPDATE");
 }
@@ -328,6 +359,8 @@ std::optional<Translation> setRole(std::string_view sql) {
 
 Translation Translator::run() {
     const Token &first = p_.peek();
+    if (p_.atEnd())
+        throw Error("Empty SQL statement: nothing to run but blanks and comments");
     if (first.is("SELECT") || first.is("WITH"))
         querySt();
     else if (first.is("INSERT"))
@@ -377,6 +410,54 @@ std::string mangle(std::string_view dottedName) {
 
 std::string objectName(std::string_view dottedName) {
     return detail::quoteIdent(detail::upperAscii(dottedName));
+}
+
+} // namespace db::sqlite
+
+namespace db::sqlite {
+
+ColumnStore columnStore(std::string_view declaredType) {
+    std::string d;
+    for (char c : declaredType)
+        if (c != ' ' && c != '\t')
+            d += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t open = d.find('(');
+    if (open == std::string::npos || d.back() != ')')
+        return {};
+    const std::string base = d.substr(0, open);
+    // "15,2", "10", "*,2", "60CHAR", "60BYTE"
+    const char *p = d.c_str() + open + 1;
+    auto number = [&p](int fallback) {
+        if (*p == '*') {
+            ++p;
+            return fallback;
+        }
+        char *end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p)
+            return -1;
+        p = end;
+        return static_cast<int>(std::clamp(v, -1000000L, 1000000L));
+    };
+    ColumnStore s;
+    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "DEC") {
+        s.precision = number(38);
+        if (*p == ',') {
+            ++p;
+            s.scale = number(0);
+        }
+        if (s.precision < 1 || *p != ')')
+            return {};
+        s.kind = ColumnStore::Kind::Number;
+    } else if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2" || base == "CHAR" ||
+               base == "NCHAR" || base == "CHARACTER") {
+        s.length = number(-1);
+        if (s.length < 1)
+            return {};
+        s.kind = ColumnStore::Kind::Text;
+        s.fixed = base == "CHAR" || base == "NCHAR" || base == "CHARACTER";
+    }
+    return s;
 }
 
 } // namespace db::sqlite

@@ -13,10 +13,33 @@ namespace db::sqlite {
 // What the translator may ask about the schema. Names come upper case; `table` is the object
 // name as the translated SQL spells it ("KORVA_FIS.EMPRESA", "DUAL"), or empty when unknown,
 // in which case the answer is the type every column of that name shares, else Unknown.
+// How a column holds what is stored into it, as its declared Oracle type says.
+struct ColumnStore {
+    enum class Kind { Any, Number, Text };
+    Kind kind = Kind::Any;
+    int precision = 0, scale = 0; // NUMBER(p,s); NUMBER(p) has scale 0
+    int length = 0;               // VARCHAR2(n), CHAR(n): characters
+    bool fixed = false;           // CHAR(n): padded with blanks
+};
+
+// Reads "NUMBER(15,2)", "NUMBER(10)", "VARCHAR2(60)", "CHAR(1)"; anything else (NUMBER, DATE,
+// INTEGER, BLOB) stores what it gets.
+ColumnStore columnStore(std::string_view declaredType);
+
 class Catalog {
 public:
     virtual ~Catalog() = default;
     virtual DataType columnType(std::string_view table, std::string_view column) const = 0;
+    // The declared size of a table's column; `table` as for columnType, never empty.
+    virtual ColumnStore store(std::string_view table, std::string_view column) const {
+        (void)table, (void)column;
+        return {};
+    }
+    // A table's columns in their declared order (empty when unknown).
+    virtual std::vector<std::string> columns(std::string_view table) const {
+        (void)table;
+        return {};
+    }
 };
 
 // One parameter occurrence in the translated SQL (?1, ?2, ... in this order).

@@ -72,6 +72,10 @@ bool isSequenceRef(const Node &n) {
     return last == "NEXTVAL" || last == "CURRVAL";
 }
 
+bool isStar(const Node &n) {
+    return (n.kind == K::Raw && n.text == "*") || (n.kind == K::Name && n.parts.back().text == "*");
+}
+
 // Splices pieces with single blanks, none after "(" or before ")" and ",".
 std::string join(const std::vector<std::string> &pieces) {
     std::string r;
@@ -330,7 +334,12 @@ DataType Translator::analyzeCall(Node &n) {
 }
 
 DataType Translator::analyze(Node &n) {
+    // A chain of operators is a tree as deep as it is long.
+    if (++treeDepth_ > kMaxTreeDepth)
+        throw Error("SQL statement too long a chain of operators: more than " +
+                    std::to_string(kMaxTreeDepth) + " operands");
     n.valueType = analyzeNode(n);
+    --treeDepth_;
     return n.valueType;
 }
 

@@ -53,6 +53,7 @@ struct Node {
 struct SelectItem {
     Node expr;
     std::optional<NamePart> alias;
+    std::string storeTable, storeColumn; // the column an INSERT ... SELECT stores it into
 };
 
 struct FromItem {
@@ -118,7 +119,13 @@ private:
     std::string_view sql_;
     std::vector<Token> toks_;
     std::size_t pos_ = 0;
+    int depth_ = 0; // expressions being parsed inside one another
 };
+
+// How deep parentheses, calls, CASE and subqueries may nest, and how long a chain of operators
+// may be: the statement is parsed, analysed and rendered by recursion.
+inline constexpr int kMaxNesting = 200;
+inline constexpr int kMaxTreeDepth = 5000;
 
 bool isKeyword(const Token &t); // a Word that cannot start an expression or be an alias
 

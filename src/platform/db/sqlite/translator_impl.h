@@ -19,6 +19,7 @@ std::string dotted(const std::vector<NamePart> &parts, std::size_t count);
 std::string renderPart(const NamePart &p);
 bool isWord(const Node &n, std::string_view word); // an unquoted one-part name
 bool isSequenceRef(const Node &n);                 // x.NEXTVAL, x.CURRVAL
+bool isStar(const Node &n);                        // *, t.*
 std::string join(const std::vector<std::string> &pieces);
 bool containsRownum(const Node &n);
 void rejectRownum(const std::optional<Node> &n, const char *where);
@@ -52,10 +53,14 @@ private:
     std::string render(const Node &n);
     std::string renderArg(const Node &n);
     std::string renderShown(const Node &n);
+    // The value as `table`.`column` keeps it: held to the column's declared number or size.
+    std::string renderStored(const Node &value, const std::string &table,
+                             const std::string &column);
     std::string renderName(const Node &n);
     std::string renderCall(const Node &n);
     std::string renderSeq(const Node &n);
     std::string renderSelect(const Select &s, bool named);
+    std::string renderBody(const Select &s, bool named); // the cores and the ORDER BY
     std::string renderCore(const Core &c, bool named);
     std::string renderFrom(const FromItem &f);
     std::string renderItem(const SelectItem &item, bool named);
@@ -81,6 +86,13 @@ private:
     Translation out_;
     std::vector<Scope> scopes_;
     bool stripQualifiers_ = false;
+    int treeDepth_ = 0;
+    // Inline views: how deep the one being rendered is, the next select is one, and where the
+    // deep ones go.
+    static constexpr int kHoistDepth = 4;
+    int fromDepth_ = 0, hoistCount_ = 0;
+    bool asFromItem_ = false;
+    std::vector<std::string> *hoisted_ = nullptr;
 };
 
 } // namespace db::sqlite::detail

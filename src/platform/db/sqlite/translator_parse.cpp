@@ -319,6 +319,13 @@ Node Parser::primary() {
 }
 
 Node Parser::expr(int minPower) {
+    if (++depth_ > kMaxNesting)
+        throw Error("SQL statement nested too deeply: more than " + std::to_string(kMaxNesting) +
+                    " levels of parentheses, calls, CASE or subqueries");
+    struct Leave {
+        int &depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
     Node lhs = primary();
     for (;;) {
         const Token &t = peek();

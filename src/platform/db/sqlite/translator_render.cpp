@@ -55,6 +55,46 @@ bool choiceResult(const std::string &f, std::size_t i, std::size_t count) {
     return false;
 }
 
+// SQLite takes at most this many arguments in one call.
+constexpr std::size_t kMaxArgs = 127;
+
+// fn(pieces...) in calls of at most kMaxArgs arguments, for a function whose calls nest
+// (concat of concats): a thousand operands are two levels deep.
+std::string nested(const std::string &fn, std::vector<std::string> pieces) {
+    while (pieces.size() > kMaxArgs) {
+        std::vector<std::string> groups;
+        for (std::size_t i = 0; i < pieces.size(); i += kMaxArgs) {
+            std::string g;
+            for (std::size_t k = i; k < std::min(i + kMaxArgs, pieces.size()); ++k)
+                g += (k > i ? ", " : "") + pieces[k];
+            groups.push_back(fn + "(" + g + ")");
+        }
+        pieces = std::move(groups);
+    }
+    std::string r;
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        r += (k ? ", " : "") + pieces[k];
+    return fn + "(" + r + ")";
+}
+
+// The operands of NVLs nested in one another, left to right: NVL(NVL(a, b), NVL(c, d)) is the
+// first of a, b, c, d that is not NULL.
+void nvlOperands(const Node &n, std::vector<const Node *> &out) {
+    const Node &e = unparen(n);
+    if (functionName(e) == "NVL" && e.kids.size() == 1) {
+        std::vector<const Node *> args;
+        for (const Node &a : e.kids[0].kids)
+            if (a.kind != K::Raw)
+                args.push_back(&a);
+        if (args.size() == 2) {
+            nvlOperands(*args[0], out);
+            nvlOperands(*args[1], out);
+            return;
+        }
+    }
+    out.push_back(&n);
+}
+
 } // namespace
 
 // ---- rendering
@@ -137,6 +177,25 @@ std::string Translator::renderShown(const Node &n) {
     return renderPart(e.parts[0]) + "(" + join(pieces) + ")";
 }
 
+std::string Translator::renderStored(const Node &value, const std::string &table,
+                                     const std::string &column) {
+    const ColumnStore store = cat_.store(table, column);
+    if (store.kind == ColumnStore::Kind::Any)
+        return render(value);
+    // Named as Oracle's errors name it: "KORVA_FIS"."EMPRESA"."UF".
+    std::string name;
+    for (std::size_t b = 0, dot; b <= table.size(); b = dot + 1) {
+        dot = std::min(table.find('.', b), table.size());
+        name += quoteIdent(table.substr(b, dot - b)) + ".";
+    }
+    name = quoteText(name + quoteIdent(column));
+    if (store.kind == ColumnStore::Kind::Number)
+        return "ora_number(" + render(value) + ", " + std::to_string(store.precision) + ", " +
+               std::to_string(store.scale) + ", " + name + ")";
+    return "ora_text(" + renderShown(value) + ", " + std::to_string(store.length) + ", " +
+           (store.fixed ? "1, " : "0, ") + name + ")";
+}
+
 std::string Translator::renderCall(const Node &n) {
     std::string name;
     if (n.parts.size() == 1)
@@ -146,6 +205,38 @@ std::string Translator::renderCall(const Node &n) {
     const Node &args = n.kids[0];
     if (name == "TO_CHAR" && args.kids.size() == 1 && args.kids[0].kind != K::Raw)
         return name + "(" + renderShown(args.kids[0]) + ")";
+    if (name == "NVL" && n.kids.size() == 1) {
+        std::vector<const Node *> operands;
+        nvlOperands(n, operands);
+        if (operands.size() > 2) {
+            std::vector<std::string> pieces;
+            for (const Node *o : operands)
+                pieces.push_back(render(*o));
+            return nested("ora_nvl", std::move(pieces));
+        }
+    }
+    if (name == "DECODE" && n.kids.size() == 1) {
+        std::vector<const Node *> a;
+        for (const Node &k : args.kids)
+            if (k.kind != K::Raw)
+                a.push_back(&k);
+        if (a.size() > kMaxArgs) {
+            // DECODE(e, s1, r1, ..., DECODE(e, sN, rN, ..., default)): the same choice.
+            std::string r, close;
+            std::size_t i = 1;
+            while (a.size() - i > kMaxArgs - 1) {
+                r += "DECODE(" + render(*a[0]);
+                for (std::size_t k = 0; k < kMaxArgs - 3; ++k, ++i)
+                    r += ", " + render(*a[i]);
+                r += ", ";
+                close += ")";
+            }
+            r += "DECODE(" + render(*a[0]);
+            for (; i < a.size(); ++i)
+                r += ", " + render(*a[i]);
+            return r + ")" + close;
+        }
+    }
     std::string r = name + "(" + renderSeq(args) + ")";
     if (n.kids.size() > 1)
         r += " OVER " + render(n.kids[1]);
@@ -198,6 +289,33 @@ std::string Translator::render(const Node &n) {
         return x + " " + n.text + " " + lo + " AND " + render(n.kids[2]);
     }
     case K::Binary: {
+        if (n.text == "+" || n.text == "-") {
+            // a + b - c + ... is one flat call, however long: SQLite's parser cannot take
+            // calls nested a few dozen deep.
+            std::vector<const Node *> terms;
+            std::string ops;
+            const Node *cur = &n;
+            while (cur->kind == K::Binary && (cur->text == "+" || cur->text == "-")) {
+                ops += cur->text;
+                terms.push_back(&cur->kids[1]);
+                cur = &cur->kids[0];
+            }
+            terms.push_back(cur);
+            std::reverse(terms.begin(), terms.end());
+            std::reverse(ops.begin(), ops.end());
+            if (terms.size() > 2) {
+                std::string acc = renderArg(*terms[0]);
+                std::size_t i = 1;
+                while (i < terms.size()) {
+                    const std::size_t end = std::min(terms.size(), i + kMaxArgs - 2);
+                    std::string call = "ora_chain('" + ops.substr(i - 1, end - i) + "', " + acc;
+                    for (; i < end; ++i)
+                        call += ", " + renderArg(*terms[i]);
+                    acc = call + ")";
+                }
+                return acc;
+            }
+        }
         static const std::array<std::pair<const char *, const char *>, 3> calls = {
             {{"+", "ora_add"}, {"-", "ora_sub"}, {"/", "ora_div"}}};
         for (const auto &[op, fn] : calls)
@@ -213,10 +331,10 @@ std::string Translator::render(const Node &n) {
                 cur = &cur->kids[0];
             }
             operands.push_back(cur);
-            std::string r = "ora_concat(";
+            std::vector<std::string> pieces;
             for (auto it = operands.rbegin(); it != operands.rend(); ++it)
-                r += (it == operands.rbegin() ? "" : ", ") + renderShown(**it);
-            return r + ")";
+                pieces.push_back(renderShown(**it));
+            return nested("ora_concat", std::move(pieces));
         }
         std::string r = render(n.kids[0]); // renders in text order: it numbers the parameters
         r += " " + n.text + " " + render(n.kids[1]);
@@ -235,13 +353,25 @@ std::string Translator::render(const Node &n) {
         std::size_t i = 0;
         if (n.caseOperand)
             p.push_back(render(n.kids[i++]));
-        std::size_t pairsEnd = n.kids.size() - (n.caseElse ? 1 : 0);
-        for (; i < pairsEnd; i += 2) {
-            p.push_back("WHEN " + render(n.kids[i]));
-            p.push_back("THEN " + render(n.kids[i + 1]));
+        // CASE WHEN a THEN x ELSE CASE WHEN b THEN y ... END END is one CASE: a chain of them
+        // nests no deeper than one.
+        const Node *c = &n;
+        for (;;) {
+            std::size_t pairsEnd = c->kids.size() - (c->caseElse ? 1 : 0);
+            for (; i < pairsEnd; i += 2) {
+                p.push_back("WHEN " + render(c->kids[i]));
+                p.push_back("THEN " + render(c->kids[i + 1]));
+            }
+            if (!c->caseElse)
+                break;
+            const Node &e = unparen(c->kids.back());
+            if (n.caseOperand || e.kind != K::Case || e.caseOperand) {
+                p.push_back("ELSE " + render(c->kids.back()));
+                break;
+            }
+            c = &e;
+            i = 0;
         }
-        if (n.caseElse)
-            p.push_back("ELSE " + render(n.kids.back()));
         p.push_back("END");
         return join(p);
     }
@@ -250,6 +380,8 @@ std::string Translator::render(const Node &n) {
 }
 
 std::string Translator::renderItem(const SelectItem &item, bool named) {
+    if (!item.storeColumn.empty())
+        return renderStored(item.expr, item.storeTable, item.storeColumn);
     std::string r = render(item.expr);
     if (item.alias)
         return r + " AS " + renderPart(*item.alias);
@@ -289,8 +421,24 @@ std::string Translator::renderFrom(const FromItem &f) {
             r += " " + renderPart(*f.alias);
         else if (f.source.parts.size() >= 2)
             r += " " + quoteIdent(alias);
+    } else if (f.source.sub) {
+        ++fromDepth_;
+        asFromItem_ = true;
+        const std::string view = renderSelect(*f.source.sub, true);
+        --fromDepth_;
+        // Inline views nested deeper than a few are hoisted into the WITH of the query that
+        // holds the chain: SQLite's parser takes only about twenty nested in one another.
+        if (fromDepth_ >= kHoistDepth && hoisted_) {
+            const std::string name = quoteIdent("ORA$V" + std::to_string(++hoistCount_));
+            hoisted_->push_back(name + " AS (" + view + ")");
+            r = name;
+        } else {
+            r = "(" + view + ")";
+        }
+        if (f.alias)
+            r += " " + renderPart(*f.alias);
     } else {
-        r = f.source.sub ? "(" + renderSelect(*f.source.sub, true) + ")" : render(f.source);
+        r = render(f.source);
         if (f.alias)
             r += " " + renderPart(*f.alias);
     }
@@ -318,13 +466,12 @@ std::string Translator::renderCore(const Core &c, bool named) {
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {
         // Oracle counts ROWNUM before grouping: limit the rows in a derived table.
-        if (c.from.size() != 1 || c.from[0].source.kind != K::Name)
-            throw Error(
-                "ROWNUM as a row limit with grouping or DISTINCT is supported over a single "
-                "table only");
+        if (c.from.size() != 1)
+            throw Error("ROWNUM as a row limit with grouping or DISTINCT is supported over a "
+                        "single table or inline view only, not over a join");
         std::string alias = tableAlias(c.from[0].source, c.from[0].alias);
-        from = "(SELECT * FROM " + from + where + " LIMIT " + render(*c.limit) + ") " +
-               quoteIdent(alias);
+        from = "(SELECT * FROM " + from + where + " LIMIT " + render(*c.limit) + ")" +
+               (alias.empty() ? "" : " " + quoteIdent(alias));
         where.clear();
     }
     if (!from.empty())
@@ -340,18 +487,40 @@ std::string Translator::renderCore(const Core &c, bool named) {
 }
 
 std::string Translator::renderSelect(const Select &s, bool named) {
-    std::string r;
-    if (!s.with.empty()) {
-        r = "WITH ";
-        for (std::size_t i = 0; i < s.with.size(); ++i) {
-            const Cte &c = s.with[i];
-            r += (i ? ", " : "") + renderPart(c.name);
-            if (c.columns)
-                r += " " + render(*c.columns);
-            r += " AS (" + renderSelect(*c.body, true) + ")";
-        }
-        r += " ";
+    // A query that is no inline view holds the views hoisted out of its chain of inline views.
+    const bool root = !asFromItem_;
+    asFromItem_ = false;
+    std::vector<std::string> hoisted, *outerHoisted = hoisted_;
+    const int outerDepth = fromDepth_;
+    if (root) {
+        hoisted_ = &hoisted;
+        fromDepth_ = 0;
     }
+    std::vector<std::string> ctes;
+    for (const Cte &c : s.with) {
+        std::string cte = renderPart(c.name);
+        if (c.columns)
+            cte += " " + render(*c.columns);
+        ctes.push_back(cte + " AS (" + renderSelect(*c.body, true) + ")");
+    }
+    std::string body = renderBody(s, named);
+    if (root) {
+        hoisted_ = outerHoisted;
+        fromDepth_ = outerDepth;
+    }
+    // Parameters are numbered, so the order of the text does not matter; a CTE may name one
+    // that comes later in the list.
+    ctes.insert(ctes.end(), hoisted.begin(), hoisted.end());
+    if (ctes.empty())
+        return body;
+    std::string r = "WITH ";
+    for (std::size_t i = 0; i < ctes.size(); ++i)
+        r += (i ? ", " : "") + ctes[i];
+    return r + " " + body;
+}
+
+std::string Translator::renderBody(const Select &s, bool named) {
+    std::string r;
     bool wrapped = false;
     for (std::size_t i = 0; i < s.cores.size(); ++i) {
         const Core &c = s.cores[i];

@@ -74,7 +74,10 @@ std::vector<Token> tokenize(std::string_view sql) {
         }
         if (c == '/' && at(i + 1) == '*') {
             std::size_t close = sql.find("*/", i + 2);
-            i = close == std::string_view::npos ? n : close + 2;
+            if (close == std::string_view::npos)
+                throw Error("Unterminated comment: '/*' at offset " + std::to_string(i) +
+                            " has no closing '*/'");
+            i = close + 2;
             continue;
         }
         Token t;

@@ -1,0 +1,44 @@
+// The GIA page's generate button: the writer of the company's pre-formatted layout, shown for
+// Mato Grosso do Sul and Mato Grosso, run directly for every other state.
+#include "assessment/apuracao_detalhe.h"
+#include "assessment/apuracao_icms_ipi.h"
+
+#include "common/rotinas_texto.h"
+#include "declarations/exportacao_nova_gia.h"
+
+#include <memory>
+
+namespace apuracao {
+
+void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick() {
+    ExigePeriodoFechado("GIA");
+    ExigeCaminho(EdtSalvarEmGIA);
+    SalvaAntesDeGerar();
+
+    db::Query &empresa = Lista.QryEmpresa;
+    const bool temEmpresa = empresa.active() && !empresa.isEmpty();
+    const std::string versao = temEmpresa ? empresa.fieldByName("VERSAO_PREF").asString() : "";
+    const std::string uf = temEmpresa ? empresa.fieldByName("UF").asString() : "";
+
+    std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
+    if (versao == "0210") {
+        auto f0210 = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(this);
+        f0210->v_id_apuracao = static_cast<int>(Campo("ID_APURACAO_ICMS").asInteger());
+        f = std::move(f0210);
+    } else {
+        f = std::make_unique<declaracoes::TF_ExportacaoNovaGIA>(this);
+    }
+    f->v_empresa = static_cast<int>(Campo("CODIGO_EMPRESA").asInteger());
+    f->v_data_inicial = Campo("DATA_INICIAL").asDateTime();
+    f->v_data_final = Campo("DATA_FINAL").asDateTime();
+    f->v_arquivo = common::AllTrim(EdtSalvarEmGIA->value());
+    if (uf == "MS" || uf == "MT")
+        f->showModal();
+    else
+        f->B_VisualizaClick();
+    const bool gerado = f->ArquivoGerado();
+    f.reset();
+    CarimbaGeracao("GIA", gerado);
+}
+
+} // namespace apuracao

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "efd/motor.h"
+
+// Block C of layout 3.1.6: the opener over its five main queries, the C100 family, the
+// receipt, bill and coupon families and the closer.
+namespace efd {
+
+Bloco BlocoC_316();
+// C100 with its children, in file order.
+Registro RegistroC100_316();
+// C400, C500, C800 and C860 with their children.
+std::vector<Registro> RegistrosC400aC895_316();
+// A record of block C: its code, query, field count and binds.
+Registro registroC(std::string codigo, const char *sql, int campos,
+                   std::vector<Vinculo> vinculos = {});
+// The company and the period, as every period query of block C takes them.
+std::vector<Vinculo> vinculosPeriodo();
+
+extern const char *const kSqlRegistroC001;
+
+} // namespace efd

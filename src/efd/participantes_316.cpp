@@ -1,0 +1,298 @@
+#include "efd/participantes_316.h"
+
+#include "efd/sql_comum.h"
+
+#include "common/inscricao_estadual.h"
+#include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
+
+#include "platform/db/query.h"
+
+namespace efd {
+
+// clang-format off
+// A registration or a CNPJ without ".", "-" and "/".
+#define EFD_SEM_SEPARADORES(x) "REPLACE(REPLACE(REPLACE(" x ", '.', ''), '-', ''), '/', '')"
+
+// Documents of the period that carry ICMS ST, one source of 0015 each: own incoming documents
+// (dated by the later of entry and issue) and outgoing ones, with the registration of the
+// establishment in the document's state or the substitute registration held there.
+#define EFD_FONTE_0015(fonte, visao, data, filtro, juncao)                                         \
+    "SELECT " fonte " FONTE, N.ID_NOTA_FISCAL, X.UF UF_ST,\n"                                     \
+    "       " EFD_SEM_SEPARADORES("X.INSCRICAO_ESTADUAL") " ID_ST,\n"                             \
+    "       N.TIPO_PESSOA TIPO_DEST, N.ID_ENTIDADE, N.ID_ENTIDADE ID_ENTIDADE_DEST, 'NF' ORIGEM\n" \
+    "  FROM " visao " N\n"                                                                        \
+    "  JOIN " juncao " X ON X.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND X.UF = NVL(N.UF_ST, N.UF)\n"  \
+    " WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
+    "   AND " data " >= :data_inicial AND " data " < :data_final + 1\n"                           \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                          \
+    "   AND NVL(N.ALIQUOTA_ICMS_ST, 0) > 0" filtro "\n"
+
+#define EFD_ENTRADA_0015(fonte, juncao)                                                            \
+    EFD_FONTE_0015(fonte, "KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                         \
+                   "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",                               \
+                   " AND NVL(N.EMISSAO_PROPRIA, 0) = 1", juncao)
+#define EFD_SAIDA_0015(fonte, juncao)                                                              \
+    EFD_FONTE_0015(fonte, "KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "", juncao)
+
+// The first row of each state; the sources in the order above.
+const char *const kSqlInscricaoEstadual0015 =
+    "SELECT /*PRG# 8819*/ UF_ST, ID_ST, TIPO_DEST, ID_ENTIDADE, ID_ENTIDADE_DEST, ORIGEM\n"
+    "  FROM (SELECT F.*,\n"
+    "               ROW_NUMBER() OVER (PARTITION BY F.UF_ST ORDER BY F.FONTE, F.ID_NOTA_FISCAL) LINHA\n"
+    "          FROM (" EFD_ENTRADA_0015("1", "KORVA_FIS.EMPRESA")
+    "UNION ALL\n" EFD_SAIDA_0015("2", "KORVA_FIS.EMPRESA")
+    "UNION ALL\n" EFD_ENTRADA_0015("3", "KORVA_FIS.SUBSTITUTO_TRIBUTARIO")
+    "UNION ALL\n" EFD_SAIDA_0015("4", "KORVA_FIS.SUBSTITUTO_TRIBUTARIO") ") F)\n"
+    " WHERE LINHA = 1\n"
+    " ORDER BY UF_ST";
+
+const char *const kSqlLimpa0015 = "DELETE FROM /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015";
+const char *const kSqlLimpa0150 = "DELETE FROM /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150";
+
+const char *const kSqlIncluirInscricaoEstadual0015 =
+    "BEGIN INSERT INTO /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF_DEST, "
+    "INSCRICAO_ESTADUAL_DEST) VALUES (:UF_DEST, :INSCRICAO_ESTADUAL_DEST); COMMIT; END;";
+
+// The document entities of the period (C100, C500, D100, D500; situations 02 to 05 left out,
+// outgoing model 65 too).
+#define EFD_ENTIDADES_DOCUMENTOS                                                                   \
+    "SELECT N.ID_ENTIDADE FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                  \
+    " WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"                                  \
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
+    "   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial\n"                     \
+    "   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1\n"                    \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                          \
+    "UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                              \
+    " WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"                                  \
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
+    "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"               \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                          \
+    "   AND N.MODELO <> '65'"
+
+#define EFD_CNPJ_ENTIDADE EFD_SEM_SEPARADORES("E.CPF_CNPJ")
+#define EFD_INSCRICAO_PRODUTOR(onde)                                                               \
+    "(SELECT MIN(" EFD_SEM_SEPARADORES("R.INSCRICAO_PRODUTOR") ")\n"                               \
+    "   FROM KORVA_VEN.PROPRIEDADE_RURAL R WHERE " onde ")"
+
+// The participants: entities of the period's documents and of key 13 (the codes the later
+// blocks collected, origin "FE"), and the bank agencies whose CNPJ is in key 13. First row per
+// participant code, by code. A natural person's registration is its rural property's, found
+// by the producer's CPF or CNPJ, else by the entity.
+const char *const kSqlInscricao0150 =
+    "SELECT /*PRG# 8819*/ COD_PART, ID_ENTIDADE, NOME, COD_PAIS, CNPJ, CPF, IE, COD_MUN, SUFRAMA,\n"
+    "       END_, NUM, TIPO, COMPL, UF, ORIGEM, BAIRRO, CODIGO_CLIENTE\n"
+    "  FROM (SELECT P.*, ROW_NUMBER() OVER (PARTITION BY P.COD_PART ORDER BY P.FONTE) LINHA\n"
+    "          FROM (\n"
+    "SELECT CASE WHEN E.ID_ENTIDADE IN (" EFD_ENTIDADES_DOCUMENTOS ") THEN 1 ELSE 2 END FONTE,\n"
+    "       E.ID_ENTIDADE COD_PART,\n"
+    "       E.ID_ENTIDADE,\n"
+    "       SUBSTR(TRIM(E.NOME), 1, 100) NOME,\n"
+    "       LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS,\n"
+    "       CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH(" EFD_CNPJ_ENTIDADE ") = 14\n"
+    "            THEN " EFD_CNPJ_ENTIDADE " ELSE ' ' END CNPJ,\n"
+    "       CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH(" EFD_CNPJ_ENTIDADE ") < 14\n"
+    "            THEN " EFD_CNPJ_ENTIDADE " ELSE ' ' END CPF,\n"
+    "       CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '\n"
+    "            WHEN E.TIPO_PESSOA = 'J' THEN NVL(" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") ", ' ')\n"
+    "            ELSE NVL(NVL(" EFD_INSCRICAO_PRODUTOR("KORVA.SO_NUMERO(R.CPF_CNPJ_PRODUTOR) = KORVA.SO_NUMERO(E.CPF_CNPJ)") ",\n"
+    "                         " EFD_INSCRICAO_PRODUTOR("R.ID_ENTIDADE = E.ID_ENTIDADE") "), ' ') END IE,\n"
+    "       CASE WHEN E.TIPO_PESSOA = 'E' THEN ' '\n"
+    "            ELSE LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0') END COD_MUN,\n"
+    "       ' ' SUFRAMA,\n"
+    "       TRIM(E.ENDERECO) END_,\n"
+    "       SUBSTR(E.NUMERO, 1, 10) NUM,\n"
+    "       E.TIPO_PESSOA TIPO,\n"
+    "       ' ' COMPL,\n"
+    "       E.UF,\n"
+    "       CASE WHEN E.ID_ENTIDADE IN (" EFD_ENTIDADES_DOCUMENTOS ") THEN 'NF' ELSE 'FE' END ORIGEM,\n"
+    "       E.BAIRRO,\n"
+    "       (SELECT TO_CHAR(MIN(C.CODIGO_CLIENTE)) FROM KORVA_FIN.CLIENTE C\n"
+    "         WHERE C.ID_ENTIDADE = E.ID_ENTIDADE) CODIGO_CLIENTE\n"
+    "  FROM KORVA_VEN.ENTIDADE E\n"
+    "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = E.CODIGO_MUNICIPIO\n"
+    " WHERE E.ID_ENTIDADE IN (" EFD_ENTIDADES_DOCUMENTOS ")\n"
+    "    OR E.ID_ENTIDADE IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)\n"
+    "UNION ALL\n"
+    "SELECT 3 FONTE,\n"
+    "       TO_NUMBER(KORVA.SO_NUMERO(A.CNPJ)) COD_PART,\n"
+    "       A.SEQUENCIAL_AGENCIA ID_ENTIDADE,\n"
+    "       SUBSTR(TRIM(A.NOME), 1, 100) NOME,\n"
+    "       LPAD(NVL(TO_CHAR(A.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS,\n"
+    "       CASE WHEN NVL(A.CODIGO_PAIS, 1058) = 1058 THEN KORVA.SO_NUMERO(A.CNPJ) ELSE ' ' END CNPJ,\n"
+    "       ' ' CPF,\n"
+    "       ' ' IE,\n"
+    "       CASE WHEN NVL(A.CODIGO_PAIS, 1058) = 1058\n"
+    "            THEN LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, A.CODIGO_MUNICIPIO)), 7, '0')\n"
+    "            ELSE ' ' END COD_MUN,\n"
+    "       ' ' SUFRAMA,\n"
+    "       TRIM(A.ENDERECO) END_,\n"
+    "       SUBSTR(A.NUMERO, 1, 10) NUM,\n"
+    "       'J' TIPO,\n"
+    "       ' ' COMPL,\n"
+    "       A.UF,\n"
+    "       'FE' ORIGEM,\n"
+    "       A.BAIRRO,\n"
+    "       KORVA.SO_NUMERO(TO_CHAR(A.CODIGO_AGENCIA)) CODIGO_CLIENTE\n"
+    "  FROM KORVA_FIN.AGENCIA A\n"
+    "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = A.CODIGO_MUNICIPIO\n"
+    " WHERE KORVA.SO_NUMERO(A.CNPJ) IN (SELECT LPAD(TO_CHAR(C.NUMERO), 14, '0')\n"
+    "                                    FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)) P)\n"
+    " WHERE LINHA = 1\n"
+    " ORDER BY COD_PART";
+
+// One committed row per participant; name, address, number and district cut to 60.
+const char *const kSqlIncluirInscricao0150 =
+    "BEGIN INSERT INTO /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 "
+    "(INSCRICAO_ESTADUAL_DEST, ID_ENTIDADE_DEST, TIPO_DEST, NOME_DEST, CODIGO_PAIS_DEST, "
+    "CNPJ_DEST, CPF_DEST, CODIGO_MUNICIPIO_DEST, SUFRAMA_DEST, LOGRADOURO_DEST, NUMERO_DEST, "
+    "BAIRRO_DEST, CODIGO_CLIENTE) VALUES (:INSCRICAO_ESTADUAL_DEST, :ID_ENTIDADE_DEST, "
+    ":TIPO_DEST, SUBSTR(:NOME_DEST, 1, 60), :CODIGO_PAIS_DEST, :CNPJ_DEST, :CPF_DEST, "
+    ":CODIGO_MUNICIPIO_DEST, :SUFRAMA_DEST, SUBSTR(:LOGRADOURO_DEST, 1, 60), "
+    "SUBSTR(:NUMERO_DEST, 1, 60), SUBSTR(:BAIRRO_DEST, 1, 60), :CODIGO_CLIENTE); COMMIT; END;";
+
+// The entity's own registration ("ISENTO" and none as a blank) and state.
+const char *const kSqlEntidade =
+    "SELECT /*PRG# 8819*/ CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '\n"
+    "            ELSE NVL(" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") ", ' ') END ID_ST,\n"
+    "       E.UF UF_ST\n"
+    "  FROM KORVA_VEN.ENTIDADE E\n"
+    " WHERE E.ID_ENTIDADE = :id_entidade";
+
+// The work tables' distinct rows; 0015 in state order so that a file can be reproduced.
+const char *const kSqlRegistro0015 =
+    "SELECT DISTINCT /*PRG# 8819*/ '0015' REG, T.UF_DEST UF_ST, T.INSCRICAO_ESTADUAL_DEST IE_ST\n"
+    "  FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T\n"
+    " ORDER BY 2, 3";
+
+const char *const kSqlRegistro0150 =
+    "SELECT DISTINCT /*PRG# 8819*/ '0150' REG, T.ID_ENTIDADE_DEST COD_PART, T.NOME_DEST NOME,\n"
+    "       T.CODIGO_PAIS_DEST COD_PAIS, T.CNPJ_DEST CNPJ, T.CPF_DEST CPF,\n"
+    "       T.INSCRICAO_ESTADUAL_DEST IE, T.CODIGO_MUNICIPIO_DEST COD_MUN, T.SUFRAMA_DEST SUFRAMA,\n"
+    "       T.LOGRADOURO_DEST END_, T.NUMERO_DEST NUM, ' ' COMPL, T.BAIRRO_DEST BAIRRO,\n"
+    "       T.TIPO_DEST, T.CODIGO_CLIENTE\n"
+    "  FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T\n"
+    " ORDER BY 2";
+// clang-format on
+
+namespace {
+
+bool invalida(const std::string &inscricao, const std::string &uf) {
+    return common::ValidaInscricaoEstadual(inscricao, uf) == 1;
+}
+
+struct Entidade {
+    std::string inscricao, uf;
+};
+
+Entidade LeEntidade(const db::Value &id) {
+    db::Query q;
+    q.setSql(kSqlEntidade);
+    q.paramByName("id_entidade").setValue(id);
+    q.paramByName("id_entidade").setDataType(db::DataType::Float);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.fieldByName("ID_ST").asString(), q.fieldByName("UF_ST").asString()};
+}
+
+void executa(const char *sql) {
+    db::Query q;
+    q.setSql(sql);
+    q.execSql();
+}
+
+void periodo(db::Query &q, Execucao &e) {
+    q.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
+    q.paramByName("codigo_empresa").setDataType(db::DataType::Float);
+    q.paramByName("data_inicial").setValue(e.valor("data_inicial"));
+    q.paramByName("data_inicial").setDataType(db::DataType::Date);
+    q.paramByName("data_final").setValue(e.valor("data_final"));
+    q.paramByName("data_final").setDataType(db::DataType::Date);
+}
+
+void texto(db::Query &q, const char *parametro, const std::string &valor) {
+    q.paramByName(parametro).setValue(db::Value(valor));
+    q.paramByName(parametro).setDataType(db::DataType::Text);
+}
+
+} // namespace
+
+std::string DecideInscricaoEstadual(const CandidatoInscricao &c) {
+    if (c.tipo != "J" || c.origem == "FE")
+        return c.inscricao;
+    const db::Value validar = common::ValorConfiguracao("validar_inscricao_estadual");
+    if (validar.isNull() || validar.toInteger() != 1)
+        return c.inscricao;
+    const bool valida = !invalida(c.inscricao, c.uf);
+    if (valida && c.uf != "PE")
+        return c.inscricao;
+    const Entidade entidade = LeEntidade(c.entidade);
+    if (valida && common::AllTrim(entidade.inscricao) == common::AllTrim(c.inscricao))
+        return c.inscricao;
+    if (invalida(entidade.inscricao, entidade.uf))
+        IncluirClausulaIN(7, "I", c.entidade.toFloat());
+    return entidade.inscricao;
+}
+
+void PassoInscricao0015(Execucao &e) {
+    executa(kSqlLimpa0015);
+    e.estado["v_inscricao_estadual"] = db::Value();
+    db::Query &q = e.consulta("inscricao_estadual_0015");
+    q.close();
+    q.setSql(kSqlInscricaoEstadual0015);
+    periodo(q, e);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const std::string inscricao = DecideInscricaoEstadual(
+            {q.fieldByName("TIPO_DEST").asString(), q.fieldByName("ORIGEM").asString(),
+             q.fieldByName("UF_ST").asString(), q.fieldByName("ID_ST").asString(),
+             q.fieldByName("ID_ENTIDADE_DEST").value()});
+        e.estado["v_inscricao_estadual"] = db::Value(inscricao);
+        db::Query inclui;
+        inclui.setSql(kSqlIncluirInscricaoEstadual0015);
+        texto(inclui, "UF_DEST", q.fieldByName("UF_ST").asString());
+        texto(inclui, "INSCRICAO_ESTADUAL_DEST", inscricao);
+        inclui.execSql();
+    }
+    q.close();
+}
+
+void LimpaTabela0150(Execucao &) {
+    executa(kSqlLimpa0150);
+}
+
+void PassoInscricao0150(Execucao &e) {
+    e.estado["v_inscricao_estadual"] = db::Value();
+    db::Query &q = e.consulta("Inscricao_0150");
+    q.close();
+    q.setSql(kSqlInscricao0150);
+    periodo(q, e);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const std::string inscricao = DecideInscricaoEstadual(
+            {q.fieldByName("TIPO").asString(), q.fieldByName("ORIGEM").asString(),
+             q.fieldByName("UF").asString(), q.fieldByName("IE").asString(),
+             q.fieldByName("ID_ENTIDADE").value()});
+        e.estado["v_inscricao_estadual"] = db::Value(inscricao);
+        db::Query inclui;
+        inclui.setSql(kSqlIncluirInscricao0150);
+        texto(inclui, "INSCRICAO_ESTADUAL_DEST", inscricao);
+        texto(inclui, "ID_ENTIDADE_DEST", q.fieldByName("COD_PART").asString());
+        texto(inclui, "TIPO_DEST", q.fieldByName("TIPO").asString());
+        texto(inclui, "NOME_DEST", q.fieldByName("NOME").asString());
+        texto(inclui, "CODIGO_PAIS_DEST", q.fieldByName("COD_PAIS").asString());
+        texto(inclui, "CNPJ_DEST", q.fieldByName("CNPJ").asString());
+        texto(inclui, "CPF_DEST", q.fieldByName("CPF").asString());
+        texto(inclui, "CODIGO_MUNICIPIO_DEST", q.fieldByName("COD_MUN").asString());
+        texto(inclui, "SUFRAMA_DEST", q.fieldByName("SUFRAMA").asString());
+        texto(inclui, "LOGRADOURO_DEST", q.fieldByName("END_").asString());
+        texto(inclui, "NUMERO_DEST", q.fieldByName("NUM").asString());
+        texto(inclui, "BAIRRO_DEST", q.fieldByName("BAIRRO").asString());
+        texto(inclui, "CODIGO_CLIENTE", q.fieldByName("CODIGO_CLIENTE").asString());
+        inclui.execSql();
+    }
+    q.close();
+}
+
+} // namespace efd

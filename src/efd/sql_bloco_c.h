@@ -1,0 +1,36 @@
+#pragma once
+
+#include "efd/sql_comum.h"
+
+// SQL pieces of block C's queries, as string-literal macros (each query stays one constant).
+
+// An amount cut (T2) or rounded (R2) to two decimals, with a decimal comma; Null reads 0.
+#define EFD_T2(x) "REPLACE(TO_CHAR(TRUNC(NVL(" x ", 0), 2), 'FM9999999999999990.00'), '.', ',')"
+#define EFD_R2(x) "REPLACE(TO_CHAR(ROUND(NVL(" x ", 0), 2), 'FM9999999999999990.00'), '.', ',')"
+// A PIS or COFINS rate, with four decimals.
+#define EFD_R4(x) "REPLACE(TO_CHAR(ROUND(NVL(" x ", 0), 4), 'FM9999990.0000'), '.', ',')"
+#define EFD_DATA(x) "TO_CHAR(" x ", 'DDMMYYYY')"
+
+// Cancelled, denied and voided documents carry only their identification.
+#define EFD_SIT_CANCELADA(alias) alias ".COD_SIT IN ('02', '03', '04', '05')"
+#define EFD_SE_VALIDA(alias, x) "CASE WHEN " EFD_SIT_CANCELADA(alias) " THEN ' ' ELSE " x " END"
+
+// A header of either direction that is not cancelled, denied or voided.
+#define EFD_NOTA_VALIDA(alias)                                                                     \
+    alias ".SITUACAO NOT IN ('C', 'G', 'I') AND NVL(" alias ".SITUACAO_NFE, ' ') NOT IN ('C', "    \
+          "'G', 'I')"
+
+// The item code: the item's product, else the material's main product, else "M" + material.
+#define EFD_JOIN_PRODUTO_PRINCIPAL(alias)                                                          \
+    " LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = " alias ".CODIGO_MATERIAL"            \
+    " AND PR.PRINCIPAL = 1"
+#define EFD_COD_ITEM(alias)                                                                        \
+    "NVL(TO_CHAR(NVL(" alias ".CODIGO_PRODUTO_ITEM, PR.CODIGO_PRODUTO)), 'M' || TO_CHAR(" alias    \
+    ".CODIGO_MATERIAL))"
+
+// The last six digits of an id, zero-padded.
+#define EFD_SEIS_DIGITOS(x) "LPAD(TO_CHAR(MOD(" x ", 1000000)), 6, '0')"
+// A text without line breaks, cut to 247 characters.
+#define EFD_TEXTO_247(x) "SUBSTR(REPLACE(REPLACE(" x ", CHR(13), ' '), CHR(10), ' '), 1, 247)"
+
+#define EFD_PERIODO(coluna) "TRUNC(" coluna ") BETWEEN :data_inicial AND :data_final"

@@ -1,0 +1,112 @@
+#include "fixture_apuracao.h"
+
+#include "assessment/apuracao_detalhe.h"
+#include "efd/exportacao_efd316.h"
+#include "erpdb/demo.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using apuracao::TF_ApuracaoIcmsIPIDetalhe;
+
+// The demo database's EFD files written by the buttons, byte for byte as the expected files
+// of tests/efd/esperado. With EFD_REGRAVA_ESPERADO=1 the test writes the expected files
+// instead (then review them with git diff).
+class EfdDemonstracao : public ApuracaoFixture {
+protected:
+    void SetUp() override {
+        ApuracaoFixture::SetUp();
+        erpdb::buildDemoDatabase(conn());
+        caminho = ::testing::TempDir() + "efd_demo_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                  std::to_string(getpid()) + ".txt";
+        std::remove(caminho.c_str());
+        respostaDialogo = [](const ui::DialogRequest &r) {
+            // The writer form: "Gerar Arquivo" as it opens.
+            if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
+                ui::guarded([f] { f->B_Imprime->click(); });
+                return ui::ModalResult::Ok;
+            }
+            // Yes to the questions of the closing and the contingency; No to the report.
+            return r.buttons == ui::Buttons::YesNo && r.text.find("nconsist") == std::string::npos
+                       ? ui::ModalResult::Yes
+                       : ui::ModalResult::No;
+        };
+    }
+    void TearDown() override {
+        std::remove(caminho.c_str());
+        ApuracaoFixture::TearDown();
+    }
+    long apuracao(int mes) {
+        return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                      "CODIGO_EMPRESA = 1 AND ANO = 2024 AND MES = " +
+                      std::to_string(mes))
+            .toInteger();
+    }
+    void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
+        d.EdtSalvarEmEFD->setValue(caminho);
+        clica(d.SpeedButton10);
+    }
+    void confere(const std::string &esperado) {
+        std::ifstream in(caminho, std::ios::binary);
+        ASSERT_TRUE(in) << "no file; messages: " << junta(mensagens);
+        std::ostringstream s;
+        s << in.rdbuf();
+        const std::filesystem::path alvo =
+            std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
+        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            std::ofstream(std::filesystem::path(dir) / esperado, std::ios::binary) << s.str();
+        }
+        if (const char *r = std::getenv("EFD_REGRAVA_ESPERADO"); r && std::string(r) == "1") {
+            std::ofstream(alvo, std::ios::binary) << s.str();
+            return;
+        }
+        std::ifstream e(alvo, std::ios::binary);
+        ASSERT_TRUE(e) << alvo;
+        std::ostringstream x;
+        x << e.rdbuf();
+        EXPECT_EQ(s.str(), x.str()) << esperado;
+    }
+    static std::string junta(const std::vector<std::string> &v) {
+        std::string out;
+        for (const std::string &s : v)
+            out += s + " / ";
+        return out;
+    }
+    std::string caminho;
+};
+
+TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
+    abreDetalhe(1, apuracao(2), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    confere("demo-2024-02.txt");
+}
+
+TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
+    abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        clica(d.btnApurar);
+        // The payment data the user types on the closing page.
+        lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER")
+            .setValue(db::Value(data(2024, 4, 10)));
+        for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
+            conn().execute(std::string("UPDATE ") + t +
+                               " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 9), "
+                               "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
+                               "DATA_VENCIMENTO_RECOLHER = NVL(DATA_VENCIMENTO_RECOLHER, :d) "
+                               "WHERE ID_APURACAO_ICMS = :id",
+                           {{"d", data(2024, 4, 9), db::DataType::Date},
+                            {"id", static_cast<double>(apuracao(3)), db::DataType::Float}});
+        d.PageControl1->setActivePage(d.TabSheet4);
+        clica(d.btnReabrir);
+        gera(d);
+    });
+    confere("demo-2024-03.txt");
+    // The customer whose registration fails its state's check, on its documents and its own
+    // record, is the one under key 7 for the report.
+    EXPECT_EQ(scalar("SELECT E.NOME FROM KORVA.CLAUSULA_IN C JOIN KORVA_VEN.ENTIDADE E ON "
+                     "E.ID_ENTIDADE = C.NUMERO WHERE C.CHAVE = 7")
+                  .toString(),
+              "Casa de Carnes Chapada Cuiabana Ltda");
+}

@@ -1,0 +1,107 @@
+// The GIA page of the demo's company 4: its March written without the form and stamped.
+#include "assessment/fixture.h"
+#include "fixture_declaracoes.h"
+
+#include "assessment/apuracao_detalhe.h"
+#include "declarations/campos.h"
+#include "declarations/gia_pre_formatada.h"
+#include "erpdb/demo.h"
+
+#include <filesystem>
+#include <fstream>
+
+using apuracao::TF_ApuracaoIcmsIPIDetalhe;
+
+namespace {
+
+class PaginaGia : public AssessmentFixture {
+protected:
+    void SetUp() override {
+        AssessmentFixture::SetUp();
+        erpdb::buildDemoDatabase(conn());
+        caminho = ::testing::TempDir() + "NOVAGIA-03_" + std::to_string(::getpid()) + ".txt";
+        std::remove(caminho.c_str());
+    }
+    void TearDown() override {
+        std::remove(caminho.c_str());
+        AssessmentFixture::TearDown();
+    }
+    // Opens company 4's March in the detail form, types the path and presses the button.
+    void gera(const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &depois = {}) {
+        apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+        l.cmbEmpresa->chooseKey(db::Value(4));
+        ASSERT_FALSE(l.MainTable.isEmpty());
+        bool mostrado = false;
+        responde = [&](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Form) {
+                formularios.push_back(r.formName);
+                if (!mostrado) {
+                    mostrado = true;
+                    TF_ApuracaoIcmsIPIDetalhe &d = l.Detalhe();
+                    d.EdtSalvarEmGIA->setValue("  " + caminho + " ");
+                    ui::guarded([&] { d.b_GerarArquivoGIA->click(); });
+                    if (depois)
+                        depois(d);
+                    d.Lista.MainTable.cancel();
+                }
+            }
+            return ui::ModalResult::No;
+        };
+        l.B_Altera->click();
+        ASSERT_TRUE(mostrado);
+    }
+    std::string caminho;
+    std::vector<std::string> formularios;
+};
+
+TEST_F(PaginaGia, marcoDaEmpresa4EscritoSemFormularioECarimbado) {
+    std::string usuario;
+    gera([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        usuario = d.Lista.MainTable.fieldByName("USUARIO_GERACAO_GIA").asString();
+        EXPECT_FALSE(d.Lista.MainTable.fieldByName("DATA_GERACAO_GIA").isNull());
+    });
+    teste_declaracoes::GuardaArtefato(caminho, "GIA_demo_");
+    EXPECT_EQ(usuario, "KORVA");
+    EXPECT_EQ(formularios.size(), 1u); // the detail form only
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    const std::string bytes = teste_declaracoes::LeBytes(caminho);
+    std::map<std::string, std::set<size_t>> esperado;
+    for (const char *codigo : {"01", "05", "10", "14", "18", "20", "25", "30", "31"})
+        esperado[codigo] = {static_cast<size_t>(*declaracoes::RegistroGia(codigo).largura())};
+    esperado["28"] = {2 + 10 + 15}; // the authorization code as stored
+    EXPECT_EQ(teste_declaracoes::LargurasPorRegistro(bytes), esperado);
+    const auto linhas = teste_declaracoes::Linhas(bytes);
+    EXPECT_EQ(linhas[1].substr(145), "0000"
+                                     "0007"
+                                     "0003"
+                                     "0003"
+                                     "0001");
+}
+
+TEST_F(PaginaGia, falhaNaoDeixaArquivoNemCarimbo) {
+    { std::ofstream(caminho) << "GIA antiga\r\n"; }
+    conn().execute("UPDATE KORVA_FIN.CIDADE SET CODIGO_GIA = NULL WHERE NOME = 'Campinas'", {});
+    bool carimbado = true;
+    gera([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        carimbado = !d.Lista.MainTable.fieldByName("DATA_GERACAO_GIA").isNull();
+    });
+    EXPECT_FALSE(carimbado);
+    EXPECT_FALSE(std::filesystem::exists(caminho));
+    ASSERT_EQ(mensagens.size(), 2u);
+    EXPECT_EQ(mensagens[0], "Código GIA não cadastrado para a cidade (Campinas).");
+    EXPECT_EQ(mensagens[1].substr(0, 33), "Erro na geração do arquivo!!!\r\r");
+}
+
+TEST_F(PaginaGia, periodoAbertoRecusaEMantemOArquivoAnterior) {
+    { std::ofstream(caminho) << "GIA antiga\r\n"; }
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = NULL WHERE "
+                   "CODIGO_EMPRESA = 4",
+                   {});
+    gera();
+    EXPECT_EQ(mensagens, std::vector<std::string>{
+                             "Atenção! Para gerar o Arquivo GIA é necessário que a Apuração ICMS "
+                             "para este período esteja Fechada! Por favor, verifique! "});
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "GIA antiga\r\n");
+}
+
+} // namespace

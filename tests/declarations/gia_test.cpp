@@ -1,0 +1,302 @@
+// The pre-formatted GIA: records 01, 05, 10, 14, 18, 20, 25 to 28, 30 and 31 of both layouts.
+#include "gia_fixture.h"
+
+#include "declarations/campos.h"
+#include "declarations/gia_pre_formatada.h"
+
+namespace {
+
+using teste_declaracoes::LargurasPorRegistro;
+using teste_declaracoes::LeBytes;
+
+std::string zeros(int n) {
+    return std::string(static_cast<size_t>(n), '0');
+}
+
+TEST_F(GiaFixture, periodoVazioEscreveMestreECabecalhoComContagensZeradas) {
+    ASSERT_TRUE(gera()) << (mensagens.empty() ? "" : mensagens.back());
+    const auto l = linhas();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].substr(0, 12), "010120240301");
+    EXPECT_EQ(l[0].substr(18), "000002100001");
+    EXPECT_EQ(l[1], "05"
+                    "110042490114"
+                    "44444444000144"
+                    "0000000"
+                    "01"
+                    "202403"
+                    "000000"
+                    "01"
+                    "1"
+                    "0" +
+                        zeros(15) + zeros(15) +
+                        "44444444000144"
+                        "0" +
+                        zeros(15) + zeros(32) +
+                        "0000"
+                        "0000"
+                        "0000"
+                        "0000"
+                        "0000");
+    EXPECT_EQ(LargurasPorRegistro(LeBytes(caminho)),
+              (std::map<std::string, std::set<size_t>>{{"01", {30}}, {"05", {165}}}));
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+}
+
+TEST_F(GiaFixture, versaoComPontoSaiSemEle) {
+    for (const char *versao : {"02.10", "0210", "210"}) {
+        executa(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") + versao +
+                "', VERSAO_FRONT_END = '3.1' WHERE CODIGO_EMPRESA = 4");
+        ASSERT_TRUE(gera());
+        EXPECT_EQ(linhas()[0].substr(18, 8), "00310210") << versao;
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string v(long long centavos) {
+    std::string s = std::to_string(centavos);
+    return zeros(15 - static_cast<int>(s.size())) + s;
+}
+
+class GiaCfop : public GiaFixture {
+protected:
+    void SetUp() override {
+        GiaFixture::SetUp();
+        venda(campinas, 1, 5101, 1000);
+        venda(manaus, 2, 6109, 500, 0);
+        venda(manaus, 3, 6101, 700, 12, {{"CFOP", 6101.5}});
+        compra(manaus, 4, 2101, 300);
+        // Cancelled and from another company: in no line.
+        venda(campinas, 5, 5101, 9999, 12, {}, {{"SITUACAO_NFE", "C"}});
+    }
+};
+
+TEST_F(GiaCfop, cfopsComDetalheInterestadualENotasDaZonaFranca) {
+    for (bool v0210 : {true, false}) {
+        ASSERT_TRUE(gera(v0210)) << mensagens.back();
+        const std::string isento = v(0) + v(0) + v(0) + v(0);
+        EXPECT_EQ(registros("10"),
+                  (std::vector<std::string>{"10210100" + v(30000) + v(30000) + v(3600) + v(0) +
+                                                v(0) + v(0) + v(0) + v(0) + v(0) + "0001",
+                                            "10510100" + v(100000) + v(100000) + v(12000) + v(0) +
+                                                v(0) + v(0) + v(0) + v(0) + v(0) + "0000",
+                                            "10610100" + v(70000) + v(70000) + v(8400) + v(0) +
+                                                v(0) + v(0) + v(0) + v(0) + v(0) + "0000",
+                                            "10610900" + v(50000) + v(0) + v(0) + v(50000) + v(0) +
+                                                v(0) + v(0) + v(0) + v(0) + "0001"}))
+            << v0210;
+        EXPECT_EQ(registros("14"),
+                  (std::vector<std::string>{"1404" + v(30000) + v(30000) + v(0) + v(0) + v(3600) +
+                                                v(0) + v(0) + v(0) + v(0) + "0" + "0000",
+                                            "1404" + v(50000) + v(0) + v(0) + v(0) + v(0) + v(0) +
+                                                v(0) + v(0) + v(0) + "1" + "0001"}))
+            << v0210;
+        EXPECT_EQ(registros("18"),
+                  std::vector<std::string>{"18" + std::string(v0210 ? "000000002" : "000002") +
+                                           "20240310" + v(50000) + "55555555000155" + "00255"})
+            << v0210;
+        EXPECT_EQ(registros("05")[0].substr(145), "0000"
+                                                  "0004"
+                                                  "0000"
+                                                  "0000"
+                                                  "0000");
+        EXPECT_EQ(LargurasPorRegistro(LeBytes(caminho))["18"], std::set<size_t>{v0210 ? 53u : 50u});
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the "0210" layout writes differently from the others, line by line.
+TEST_F(GiaFixture, diferencasEntreOsDoisLayouts) {
+    venda(campinas, 10, 6101, 200); // interstate CFOP to a São Paulo client (GIA code 26)
+    venda(campinas, 11, 5927, 100); // inventory write-off of a São Paulo company
+    compra(manaus, 12, 2102, 400, 12,
+           {{"VALOR_ICMS_OUTRAS", 11.0},
+            {"VALOR_ICMS_OUTRAS_GIA", 50.0},
+            {"VALOR_IPI_OUTRAS_GIA", 20.0},
+            {"VALOR_ICMS_ST_SUBSTITUIDO", 7.0}});
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET SALDO_CREDOR_PERIODO_ANTERIOR = 1234.56");
+
+    struct Caso {
+        bool v0210;
+        std::vector<std::string> cfops;
+        std::string entrada; // OUTRAS to OUTROS_IMPOSTOS of the 210200 line
+        std::string saldoAnterior;
+    };
+    const Caso casos[] = {
+        {true, {"210200", "592700"}, v(3000) + v(0) + v(0) + v(700) + v(2000), v(123456)},
+        {false, {"210200", "610100"}, v(1100) + v(0) + v(0) + v(0) + v(0), v(0)},
+    };
+    for (const Caso &c : casos) {
+        ASSERT_TRUE(gera(c.v0210)) << mensagens.back();
+        std::vector<std::string> cfops;
+        for (const std::string &l : registros("10"))
+            cfops.push_back(l.substr(2, 6));
+        EXPECT_EQ(cfops, c.cfops) << c.v0210;
+        EXPECT_EQ(registros("10")[0].substr(68, 75), c.entrada) << c.v0210;
+        EXPECT_EQ(registros("05")[0].substr(53, 15), c.saldoAnterior) << c.v0210;
+    }
+}
+
+TEST_F(GiaFixture, ocorrenciasComTextoDoSubitem99ERessarcimentos) {
+    const long a218 = ajuste("2.18", 150.25);
+    ressarcimento(a218, "Q25", "110.042.490.114", 123, 100);
+    ressarcimento(a218, "Q25", "20.030", 45, 50.25);
+    const long a220 = ajuste("220", 80);
+    ressarcimento(a220, "Q28", "", 0, 80, "AUT-2024/7");
+    executa("UPDATE KORVA_FIS.HISTORICO_ICMS SET DESCRICAO_FUNDAMENTACAO_LEGAL = 'Art. 1º' "
+            "WHERE 1 = 0");
+    const long h99 = builder().addHistory(
+        {.description = "  Crédito de exportação  ", .type = "C", .subitem = "7.99"});
+    executa("UPDATE KORVA_FIS.HISTORICO_ICMS SET DESCRICAO_FUNDAMENTACAO_LEGAL = "
+            "'Decreto 45.490, art. 71' WHERE ID_HISTORICO_ICMS = " +
+            std::to_string(h99));
+    builder().addAdjustment(idApuracao, h99, 10);
+    ajuste("2.1", 5);
+
+    for (bool v0210 : {true, false}) {
+        ASSERT_TRUE(gera(v0210)) << mensagens.back();
+        const std::string brancos(400, ' ');
+        const std::string texto99 = "Crédito de exportação" + std::string(79, ' ') +
+                                    "Decreto 45.490, art. 71" + std::string(277, ' ');
+        std::vector<std::string> esperado = {
+            "2000210" + v(500) + "0" + brancos + "0000000000000000",
+            "2000218" + v(15025) + "0" + brancos + "0002000000000000",
+            "25"
+            "110042490114"
+            "000123" +
+                v(10000),
+            "25"
+            "000000020030"
+            "000045" +
+                v(5025),
+            "2000220" + v(8000) + "0" + brancos + "0000000000000001",
+            "28"
+            "AUT-2024/7" +
+                v(8000),
+            "2000799" + v(1000) + "0" + texto99 + "0000000000000000"};
+        const auto l = linhas();
+        EXPECT_EQ(std::vector<std::string>(l.begin() + 2, l.end()), esperado) << v0210;
+        EXPECT_EQ(registros("05")[0].substr(153, 4), "0004");
+        const auto larguras = LargurasPorRegistro(LeBytes(caminho));
+        EXPECT_EQ(larguras.at("20"), std::set<size_t>{439});
+        EXPECT_EQ(larguras.at("25"), std::set<size_t>{35});
+    }
+}
+
+TEST_F(GiaFixture, layout0210SeparaPropriaESubstituicaoCadaUmaComSeusRessarcimentos) {
+    const long st = builder().addAssessment(4, 2024, 3, {{"TIPO", "S"}});
+    const long propria = ajuste("218", 10);
+    ressarcimento(propria, "Q25", "111", 1, 10);
+    const long substituicao = ajuste("218", 20, st);
+    ressarcimento(substituicao, "Q25", "222", 2, 20);
+    ressarcimento(substituicao, "Q25", "333", 3, 0.5);
+
+    ASSERT_TRUE(gera(true)) << mensagens.back();
+    std::vector<std::string> codigos;
+    const auto l = linhas();
+    for (auto it = l.begin() + 2; it != l.end(); ++it)
+        codigos.push_back(it->substr(0, 2) == "20"
+                              ? it->substr(0, 7) + it->substr(22, 1) + it->substr(423, 4)
+                              : it->substr(0, 14));
+    EXPECT_EQ(codigos, (std::vector<std::string>{"200021800001", "25000000000111", "200021810002",
+                                                 "25000000000222", "25000000000333"}));
+}
+
+TEST_F(GiaFixture, ressarcimentoComInscricaoQueNaoENumeroFalhaSemArquivo) {
+    { std::ofstream(caminho) << "GIA de fevereiro\r\n"; }
+    ressarcimento(ajuste("218", 10), "Q25", "ISENTO", 1, 10);
+    EXPECT_FALSE(gera(true));
+    EXPECT_FALSE(existe());
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0], "Erro na geração do arquivo!!!\r\rRegistro 25, campo IE: o valor "
+                            "\"ISENTO\" não é um número.");
+    EXPECT_TRUE(arquivosNaPasta().empty());
+}
+
+} // namespace
+
+namespace {
+
+class GiaDipam : public GiaFixture {
+protected:
+    long cte(long entidade, long numero, int cfop, double valor) {
+        const long nota = venda(entidade, numero, cfop, valor, 12, {}, {{"MODELO", "57"}});
+        builder().insert("KORVA_FIS.CTE", {{"ID_CTE", numero}, {"SEQUENCIAL_NOTA_SAIDA", nota}});
+        return nota;
+    }
+};
+
+TEST_F(GiaDipam, comprasDoProdutorFretesEEnergiaPorMunicipioPaulista) {
+    auto b = builder();
+    const long produtor = entidade("Sítio Boa Vista", "12345678901", "SP", 3543402);
+    b.insert("KORVA_PEC.PROPRIEDADE_RURAL",
+             {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", produtor}, {"CEP", "13010-000"}});
+    compra(produtor, 20, 1101, 1000, 0, {}, {{"ORIGEM", "FE"}, {"ID_PROPRIEDADE_RURAL", 1}});
+    compra(campinas, 21, 1101, 250.5, 0, {}, {{"ORIGEM", "FE"}});
+    // Without a GIA code either way, and a breeder of type "A": left out.
+    compra(produtor, 22, 1101, 70, 0, {}, {{"ORIGEM", "FE"}});
+    const long criador = entidade("Criador", "98765432100", "SP", 3509502);
+    b.insert("KORVA_PEC.PECUARISTA",
+             {{"ID_PECUARISTA", 1}, {"ID_ENTIDADE", criador}, {"TIPO_PESSOA", "A"}});
+    compra(criador, 23, 1101, 90, 0, {}, {{"ORIGEM", "FE"}});
+    cte(campinas, 30, 5352, 400);
+    venda(campinas, 31, 5251, 300);
+
+    ASSERT_TRUE(gera(true)) << mensagens.back();
+    EXPECT_EQ(registros("30"),
+              (std::vector<std::string>{"301102437" + v(125050), "302302437" + v(40000),
+                                        "302502437" + v(30000)}));
+    EXPECT_EQ(registros("05")[0].substr(157, 4), "0003");
+}
+
+TEST_F(GiaDipam, cidadePaulistaSemCodigoGiaParaComAvisoESemArquivo) {
+    const long ribeirao = entidade("Transportes Ribeirão", "77777777000177", "SP", 3543402);
+    cte(ribeirao, 40, 5353, 120);
+    EXPECT_FALSE(gera(true));
+    EXPECT_FALSE(existe());
+    EXPECT_EQ(mensagens, (std::vector<std::string>{
+                             "Código GIA não cadastrado para a cidade (Ribeirão Preto).",
+                             "Erro na geração do arquivo!!!\r\rCódigo GIA não cadastrado para a "
+                             "cidade (Ribeirão Preto)."}));
+}
+
+// An export of the period: its invoice billed by a note of an invoiced order.
+class GiaExportacao : public GiaFixture {
+protected:
+    void exportacao(long id, const std::string &declaracao) {
+        auto b = builder();
+        b.insert("KORVA_VEN.ORDEM_VENDA", {{"ID_ORDEM_VENDA", id}, {"CODIGO_EMPRESA", 4}});
+        b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", id},
+                                       {"ID_ORDEM_VENDA", id},
+                                       {"NUMERO_DECLARACAO_EXP", declaracao},
+                                       {"DATA_BL", dia(20)},
+                                       {"DATA_AVERBACAO_SD", db::dates::encode(2024, 4, 2)}});
+        b.insert("KORVA_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", id}, {"SITUACAO", "F"}});
+        b.insert("KORVA_VEN.CONTAINER",
+                 {{"ID_CONTAINER", id}, {"SEQUENCIAL_PEDIDO", id}, {"ID_INVOICE", id}});
+        venda(manaus, 100 + id, 7101, 5000, 0, {}, {{"SEQUENCIAL_PEDIDO", id}});
+    }
+};
+
+TEST_F(GiaExportacao, registroDeExportacaoPelaDataDoBlOuDaAverbacao) {
+    exportacao(1, "21/0123456-7");
+    exportacao(2, "");
+    for (int averbacao : {0, 1}) {
+        executa("UPDATE KORVA_FIS.APURACAO_ICMS SET UTILIZA_DATA_AVERBACAO_1100 = " +
+                std::to_string(averbacao));
+        ASSERT_TRUE(gera(true)) << mensagens.back();
+        const std::vector<std::string> esperado =
+            averbacao == 0 ? std::vector<std::string>{"31" + zeros(15), "31000002101234567"}
+                           : std::vector<std::string>{};
+        EXPECT_EQ(registros("31"), esperado) << averbacao;
+        EXPECT_EQ(registros("05")[0].substr(161, 4), averbacao == 0 ? "0002" : "0000");
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "escritor_fixture.h"
+
+#include "common/rotinas_texto.h"
+
+#include "erpdb/demo.h"
+
+#include <map>
+
+namespace {
+
+// The demonstration database written as a user writes it: December 2023 through the V. 3.1.2
+// writer, March 2024 through V. 3.1.6.
+class DemoEfd : public EscritorFixture {
+protected:
+    void SetUp() override {
+        EscritorFixture::SetUp();
+        erpdb::buildDemoDatabase(conn());
+    }
+    long apuracaoDe(int ano, int mes) {
+        return escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                       "CODIGO_EMPRESA = 1 AND ANO = " +
+                       std::to_string(ano) + " AND MES = " + std::to_string(mes))
+            .toInteger();
+    }
+    std::vector<std::string> geraDemo(int ano, int mes, const efd::VersaoEfd &versao) {
+        const db::DateTime inicio = data(ano, mes, 1);
+        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(apuracaoDe(ano, mes)), 1, inicio,
+                                   db::dates::lastDay(inicio), caminho, std::nullopt, versao);
+        f.showModeless();
+        ui::guarded([&] { f.B_Imprime->click(); });
+        guardaArtefato();
+        EXPECT_TRUE(f.ArquivoGerado());
+        std::vector<std::string> out;
+        for (const std::string &l : linhas())
+            out.push_back(common::Windows1252ParaUtf8(l));
+        return out;
+    }
+    static std::vector<std::string> de(const std::vector<std::string> &l, const std::string &r) {
+        std::vector<std::string> out;
+        for (const std::string &x : l)
+            if (x.rfind("|" + r + "|", 0) == 0)
+                out.push_back(x);
+        return out;
+    }
+};
+
+// Fields of the records of blocks E and 1 in the published layout.
+const std::map<std::string, size_t> kCampos = {
+    {"E001", 2},  {"E100", 3},  {"E110", 15}, {"E111", 4}, {"E112", 6},  {"E113", 10}, {"E115", 4},
+    {"E116", 10}, {"E200", 4},  {"E210", 15}, {"E220", 4}, {"E250", 10}, {"E300", 4},  {"E310", 22},
+    {"E311", 4},  {"E316", 10}, {"E500", 4},  {"E510", 6}, {"E520", 8},  {"E530", 7},  {"E990", 2},
+    {"1001", 2},  {"1010", 14}, {"1100", 12}, {"1105", 7}, {"1110", 10}, {"1400", 4},  {"1601", 6},
+    {"1700", 8},  {"1710", 3},  {"1990", 2}};
+
+void confereCampos(const std::vector<std::string> &linhas) {
+    for (const std::string &l : linhas) {
+        const std::string codigo = l.substr(1, 4);
+        const auto it = kCampos.find(codigo);
+        if (it == kCampos.end())
+            continue;
+        EXPECT_EQ(static_cast<size_t>(std::count(l.begin(), l.end(), '|')), it->second + 1) << l;
+    }
+}
+
+} // namespace
+
+TEST_F(DemoEfd, December2023IsALayout017FileWithItsAdjustmentAndIndirectExport) {
+    const std::vector<std::string> l = geraDemo(2023, 12, efd::kVersao312);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0].substr(0, 10), "|0000|017|");
+    confereCampos(l);
+    EXPECT_EQ(de(l, "E110"),
+              std::vector<std::string>{"|E110|4800,00|0,00|0,00|0,00|0,00|0,00|1250,00|0,00|0,00|"
+                                       "3550,00|0,00|3550,00|0,00|0,00|"});
+    EXPECT_EQ(de(l, "E111"), std::vector<std::string>{
+                                 "|E111|MS020099|Outros créditos - transferência de saldo|1250|"});
+    EXPECT_EQ(de(l, "E112"),
+              std::vector<std::string>{"|E112|DAEMS 2023120045|SEFAZ-MS 11/2023|1|Regime "
+                                       "especial de exportação indireta||"});
+    ASSERT_EQ(de(l, "E113").size(), 1u);
+    EXPECT_EQ(de(l, "E116"), std::vector<std::string>{"|E116|000|3550|10012024|110|||||122023|"});
+    EXPECT_EQ(de(l, "1010").at(0), "|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|");
+    ASSERT_EQ(de(l, "1100").size(), 1u);
+    EXPECT_EQ(de(l, "1100")[0].rfind("|1100|0|231215501|12122023|1|231210001001|15122023|", 0), 0u)
+        << de(l, "1100")[0];
+    ASSERT_EQ(de(l, "1110").size(), 1u);
+}
+
+TEST_F(DemoEfd, March2024WritesItsExportMunicipalValuesCardsAndContingency) {
+    const std::vector<std::string> l = geraDemo(2024, 3, efd::kVersao316);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0].substr(0, 10), "|0000|018|");
+    confereCampos(l);
+    EXPECT_EQ(de(l, "1010").at(0), "|1010|S|N|N|N|S|N|S|S|N|N|N|N|N|");
+    EXPECT_EQ(de(l, "1100").size(), 1u);
+    EXPECT_EQ(de(l, "1110").size(), 0u);
+    EXPECT_FALSE(de(l, "1400").empty());
+    EXPECT_EQ(de(l, "1601").size(), 1u);
+    EXPECT_EQ(de(l, "1700").size(), 1u);
+    EXPECT_EQ(de(l, "1710").size(), 2u);
+}
