@@ -12,6 +12,7 @@ void buildDemoDatabase(db::Connection &conn);
 namespace detail {
 // The demo rows of one area, called by buildDemoDatabase.
 void addEfdBloco0Demo(db::Connection &conn);
+void addEfdBlocosGHDemo(db::Connection &conn);
 } // namespace detail
 
 } // namespace erpdb
