@@ -9,10 +9,6 @@ namespace {
 // The openers of blocks whose main queries tell whether they have data.
 const char *const kSqlRegistroD001 =
     "SELECT /*PRG# 8819*/ 'D001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
-const char *const kSqlRegistroG001 =
-    "SELECT /*PRG# 8819*/ 'G001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
-const char *const kSqlRegistroH001 =
-    "SELECT /*PRG# 8819*/ 'H001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistroK001 =
     "SELECT /*PRG# 8819*/ 'K001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
@@ -42,12 +38,8 @@ std::vector<Bloco> BlocosCa1_316() {
     Bloco c = BlocoC_316();
     Bloco d = bloco("D001", kSqlRegistroD001, {"D100", "D500"}, "D990");
     Bloco e = BlocoE_316();
-    Bloco g = bloco("G001", kSqlRegistroG001, {"G110"}, "G990");
-
-    // Block H has data when the inventory is worth something.
-    Bloco h = bloco("H001", kSqlRegistroH001, {}, "H990");
-    h.abertura.teste = [](Execucao &x) { return x.totalInventario > 0; };
-    h.abertura.corpoSoComMovimento = true;
+    Bloco g = BlocoG_316();
+    Bloco h = BlocoH_316();
 
     Bloco k = bloco("K001", kSqlRegistroK001, {"K200"}, "K990");
     k.abertura.teste = [](Execucao &x) {
@@ -64,6 +56,7 @@ Layout Layout316() {
     Layout l;
     l.codigo = "018";
     l.blocos = {Bloco0_316(), BlocoB_316()};
+    l.testes = TestesBlocoG_316();
     for (Bloco &b : BlocosCa1_316())
         l.blocos.push_back(std::move(b));
     return l;

@@ -304,6 +304,7 @@ void TF_ExportacaoEFD316::EscreveArquivo(common::TextFile &arquivo) {
     e.define("id_apuracao_icms", db::Value(static_cast<double>(v_idApuracaoIcms)));
     e.define("codigo_finalidade", db::Value(cxRadioGroup1->itemIndex()));
     e.define("gera_inventario", db::Value(CheckBox2->isChecked() ? 1 : 0));
+    DefineOpcoesInventario(e);
     e.escreveArquivo();
 }
 

@@ -100,6 +100,8 @@ private:
     void ValidaDocumentos();
     void ConfereExercicio();
     void EscreveArquivo(common::TextFile &arquivo);
+    // The block H options as the run values of the inventory query (inventario_efd316.cpp).
+    void DefineOpcoesInventario(Execucao &e) const;
     void RelatorioInconsistencias();
     void MontaRelatorio();
 

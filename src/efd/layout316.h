@@ -19,6 +19,11 @@ Registro DeclaraRegistro(std::string codigo, const char *sql, int campos,
 Bloco BlocoE_316();
 // Block 1: exports, values per municipality, card payments, contingency numbers.
 Bloco Bloco1_316();
+// Block G (the CIAP) with the asset records it puts into block 0, and the tests they share.
+Bloco BlocoG_316();
+std::map<std::string, Condicao> TestesBlocoG_316();
+// Block H (the inventory) with its pre-pass; the form's inventory options are its run values.
+Bloco BlocoH_316();
 // The openers and closers of blocks C, D, G, H and K, and blocks E and 1.
 std::vector<Bloco> BlocosCa1_316();
 

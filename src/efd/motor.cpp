@@ -161,15 +161,22 @@ Vinculo doIrmao(std::string parametro, std::string irmao, std::string coluna, db
 }
 
 Registro *EncontraRegistro(Layout &layout, const std::string &codigo) {
-    for (Bloco &b : layout.blocos)
+    auto procura = [&](Passo &p) -> Registro * {
+        auto *r = std::get_if<Registro>(&p);
+        if (!r)
+            return nullptr;
+        return r->codigo == codigo ? r : encontra(r->filhos, codigo);
+    };
+    for (Bloco &b : layout.blocos) {
         for (auto *passos : {&b.antes, &b.corpo})
             for (Passo &p : *passos)
-                if (auto *r = std::get_if<Registro>(&p)) {
-                    if (r->codigo == codigo)
-                        return r;
-                    if (Registro *f = encontra(r->filhos, codigo))
-                        return f;
-                }
+                if (Registro *r = procura(p))
+                    return r;
+        // Records a block puts into block 0 (0300 to 0600).
+        for (PassoEncaixado &pe : b.noBloco0)
+            if (Registro *r = procura(pe.passo))
+                return r;
+    }
     return nullptr;
 }
 

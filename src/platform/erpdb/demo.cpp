@@ -630,6 +630,7 @@ void buildDemoDatabase(db::Connection &conn) {
         addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
+        detail::addEfdBlocosGHDemo(conn);
         addGiaDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);

@@ -15,6 +15,7 @@ namespace detail {
 void addEfdBloco0Demo(db::Connection &conn);
 // The review grids' demo rows (demo_revisao.cpp).
 void demoRevisaoNotas(Builder &b, long creditoPresumido);
+void addEfdBlocosGHDemo(db::Connection &conn);
 } // namespace detail
 
 } // namespace erpdb

@@ -1,0 +1,24 @@
+// The block H options of the EFD writer form: how the inventory query is bound for the run.
+#include "efd/exportacao_efd316.h"
+
+#include "common/rotinas_texto.h"
+
+#include "platform/db/datetime.h"
+
+namespace efd {
+
+void TF_ExportacaoEFD316::DefineOpcoesInventario(Execucao &e) const {
+    const auto base = db::dates::parse(common::AllTrim(cxdDataBase->value()));
+    e.define("data_base", base ? db::Value(*base) : db::Value());
+    e.define("custo", db::Value(cxRadioGroup2ValorUnitario->itemIndex()));
+    e.define("sequencial_tabela_preco", db::Value(nSeq_TabelaPreco));
+    e.define("codigo_conta_contabil",
+             vconta_contabil ? db::Value(*vconta_contabil) : db::Value());
+    e.define("situacao", db::Value(chkItensInativos->isChecked() ? "B" : "T"));
+    // The saved inventory is read only while its items are edited and the option asks for it.
+    const bool salvo = chkRegistroH010->isChecked() && cxRadioGroup3->itemIndex() != 0;
+    e.define("ultimo_processamento", db::Value(salvo ? "S" : "N"));
+    e.define("empresa", db::Value(std::to_string(v_CodigoEmpresa)));
+}
+
+} // namespace efd
