@@ -125,7 +125,7 @@ TEST_P(D100PorModelo, WritesTheChildrenItsModelCodeAsksFor) {
     observacao(7001, t.id, "Frete conforme contrato");
     const auto d = blocoD();
     EXPECT_EQ(codigos(d), c.registros);
-    // Each record of the family is filed, with 0 for those without a line.
+    // The family ran, so its counts are filed.
     EXPECT_EQ(contagem("D100"), 1);
     EXPECT_EQ(contagem("D195"), 1);
 }
