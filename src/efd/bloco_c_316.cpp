@@ -1079,16 +1079,6 @@ bool OutroEstado(Execucao &e) {
     return estado.toString() != uf.toString();
 }
 
-// C197 once per document, after its first C195 line.
-bool PrimeiroC195DaNota(Execucao &e) {
-    const double nota = e.pai()->fieldByName("ID_NOTA_FISCAL").asFloat();
-    auto &ultima = e.estado["C197"];
-    if (!ultima.isNull() && ultima.toFloat() == nota)
-        return false;
-    ultima = db::Value(nota);
-    return true;
-}
-
 // The carriers of C160 under key 13, before block 0 lists its participants: C100 walked
 // forward only, its C160 query opened again per document.
 void ParticipantesC160(Execucao &e) {
@@ -1161,7 +1151,7 @@ Registro RegistroC100_316() {
     Registro c197 = registroC("C197", kSqlRegistroC197, 8,
                               {daNota(), do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197",
                                                 db::DataType::Integer)});
-    c197.condicao = PrimeiroC195DaNota;
+    c197.condicao = PrimeiraLinhaDaNota("C197");
     c195.filhos = {c197};
 
     c100.filhos = {c101, c110, c120, c130, c140, c141, c160, c170, c190, c195};
@@ -1175,6 +1165,17 @@ Registro registroC(std::string codigo, const char *sql, int campos, std::vector<
     r.campos = campos;
     r.vinculos = std::move(vinculos);
     return r;
+}
+
+Condicao PrimeiraLinhaDaNota(std::string registro) {
+    return [registro = std::move(registro)](Execucao &e) {
+        const double nota = e.pai()->fieldByName("ID_NOTA_FISCAL").asFloat();
+        auto &ultima = e.estado[registro];
+        if (!ultima.isNull() && ultima.toFloat() == nota)
+            return false;
+        ultima = db::Value(nota);
+        return true;
+    };
 }
 
 std::vector<Vinculo> vinculosPeriodo() {

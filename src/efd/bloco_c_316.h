@@ -16,6 +16,8 @@ Registro registroC(std::string codigo, const char *sql, int campos,
                    std::vector<Vinculo> vinculos = {});
 // The company and the period, as every period query of block C takes them.
 std::vector<Vinculo> vinculosPeriodo();
+// A child of a book-note line written once per document, under its first line (C197, D197).
+Condicao PrimeiraLinhaDaNota(std::string registro);
 
 extern const char *const kSqlRegistroC001;
 

@@ -1,14 +1,13 @@
 #include "efd/layout316.h"
 
 #include "efd/bloco_c_316.h"
+#include "efd/bloco_d_316.h"
 
 namespace efd {
 
 namespace {
 
 // The openers of blocks whose main queries tell whether they have data.
-const char *const kSqlRegistroD001 =
-    "SELECT /*PRG# 8819*/ 'D001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistroK001 =
     "SELECT /*PRG# 8819*/ 'K001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
@@ -36,7 +35,7 @@ Bloco BlocoB_316() {
 
 std::vector<Bloco> BlocosCa1_316() {
     Bloco c = BlocoC_316();
-    Bloco d = bloco("D001", kSqlRegistroD001, {"D100", "D500"}, "D990");
+    Bloco d = BlocoD_316();
     Bloco e = BlocoE_316();
     Bloco g = BlocoG_316();
     Bloco h = BlocoH_316();

@@ -8,6 +8,7 @@
 #include "builders.h"
 #include "demo_blococ.h"
 #include "demo_efd_blocos_e1.h"
+#include "demo_efd_blocod.h"
 #include "demo_sintegra.h"
 #include "functions.h"
 #include "schema.h"
@@ -634,6 +635,7 @@ void buildDemoDatabase(db::Connection &conn) {
         addGiaDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
+        detail::addEfdBlocoDDemo(conn, b);
     });
 }
 

@@ -123,6 +123,7 @@ void build(db::Connection &c) {
         detail::efdBloco0Tables,
         detail::sintegraTables,
         detail::efdBlocoGHTables,
+        detail::efdBlocoDTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)

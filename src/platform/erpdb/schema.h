@@ -62,6 +62,8 @@ std::vector<TableDef> efdBlocoCTables();
 std::string efdBlocoCItemColumns();
 std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming);
 std::vector<std::string> efdBlocoCIndexes();
+// Block D of the EFD (tables_efd_blocod.cpp).
+std::vector<TableDef> efdBlocoDTables();
 
 // The state declarations' tables, views, fixed rows (tables_declaracoes.cpp) and the view
 // columns they add to the document views (SQLite text; the views' aliases nota, item, e).
