@@ -2,6 +2,7 @@
 #include "assessment/livro_apuracao.h"
 
 #include "platform/db/numtext.h"
+#include "report/masks.h"
 #include "report/report.h"
 
 #include <deque>
@@ -116,16 +117,20 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
         report::Band &cab = r.pageHeader(92);
         const std::string titulo = d.titulo;
         const bool estado = d.estado;
-        cab.expression(0, 0, w, 20,
-                       [titulo, estado](report::PrintContext &c) {
-                           QString t = QString::fromStdString(titulo);
-                           if (estado && c.dataset && c.dataset->active() && !c.dataset->isEmpty())
-                               t +=
-                                   " (" +
-                                   QString::fromStdString(c.dataset->fieldByName("UF").asString()) +
-                                   ")";
-                           return t;
-                       })
+        cab.expression(
+               0, 0, w, 20,
+               [titulo, estado](report::PrintContext &c) {
+                   QString t = QString::fromStdString(titulo);
+                   if (estado && c.dataset && c.dataset->active() && !c.dataset->isEmpty()) {
+                       // A state's FCP row is a register of its own beside its DIFAL.
+                       const db::Field *origem = c.dataset->findField("ORIGEM");
+                       if (origem && origem->asString() == "F")
+                           t += " - FCP";
+                       t += " (" + QString::fromStdString(c.dataset->fieldByName("UF").asString()) +
+                            ")";
+                   }
+                   return t;
+               })
             .center()
             .bold()
             .size(12);
@@ -133,8 +138,17 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
         cab.field(72, 26, 450, kLinha, "RAZAO_SOCIAL");
         cab.label(0, 44, 70, kLinha, "CNPJ:").bold();
         cab.field(72, 44, 160, kLinha, "CGC", "99.999.999/9999-99;0;_");
-        cab.label(250, 44, 120, kLinha, "Inscrição Estadual:").bold();
-        cab.field(372, 44, 150, kLinha, "INSCRICAO_ESTADUAL", "999.999.999.999;0;_");
+        cab.label(240, 44, 130, kLinha, "Inscrição Estadual:").bold();
+        // A registration shorter than the mask ends with its last digit, not with blanks.
+        cab.expression(372, 44, 150, kLinha, [](report::PrintContext &c) {
+            if (!c.dataset || !c.dataset->active() || c.dataset->isEmpty())
+                return QString();
+            std::string t = report::formatValue(
+                c.dataset->fieldByName("INSCRICAO_ESTADUAL").value(), "999.999.999.999;0;_");
+            while (!t.empty() && (t.back() == '_' || t.back() == '.'))
+                t.pop_back();
+            return QString::fromStdString(t);
+        });
         cab.label(0, 62, 70, kLinha, "Período:").bold();
         cab.expression(72, 62, 220, kLinha, [this](report::PrintContext &) {
             return QString::fromStdString(TextoPeriodo());
@@ -187,7 +201,7 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
             if (observacao) {
                 s.filter = [m, total](db::Query &) { return valor(m, total) != 0; };
                 report::Band &b = s.detail(kLinha + 2);
-                b.field(20, 0, 250, kLinha, "DESCRICAO");
+                b.memo(20, 0, 250, kLinha, "DESCRICAO").stretch = true;
                 b.memo(275, 0, w - 430, kLinha, "DESCRICAO_FUNDAMENTACAO_LEGAL").stretch = true;
                 b.field(w - 150, 0, 150, kLinha, "VALOR", kMascara).right();
             } else {
@@ -215,19 +229,26 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
             if (d.colunasIcms)
                 cols.insert(cols.end(),
                             {{"IPI", "IPI"}, {"SUBSTITUICAO", "Substituição"}, {"DIFAL", "Difal"}});
-            const double x0 = 110, cw = (w - x0) / static_cast<double>(cols.size());
-            report::Band &h = s.header(40);
+            // Nine columns of eight-figure amounts fit an A4 width only in a smaller type.
+            const double x0 = 130, cw = (w - x0) / static_cast<double>(cols.size());
+            const double fonte = d.colunasIcms ? 6.5 : 8;
+            // Column titles wrap on two lines rather than lose their ends.
+            report::Band &h = s.header(50);
             h.name = entradas ? "ResumoEntradas" : "ResumoSaidas";
             if (!entradas)
                 h.newPageBefore = true;
             h.label(0, 0, w, 18, entradas ? "ENTRADAS" : "SAÍDAS").bold().center();
-            h.label(0, 22, x0, kLinha, "CODIFICAÇÃO").bold().size(7);
+            h.label(0, 22, x0, 2 * kLinha, "CODIFICAÇÃO").bold().size(7);
             for (size_t i = 0; i < cols.size(); ++i)
-                h.label(x0 + cw * i, 22, cw, kLinha, cols[i].titulo).bold().size(7).right();
+                h.label(x0 + cw * i + 4, 22, cw - 4, 2 * kLinha, cols[i].titulo)
+                    .bold()
+                    .size(7)
+                    .right()
+                    .wrap();
             report::Band &det = s.detail(kLinha);
             det.field(0, 0, x0, kLinha, "CFOP").size(8);
             for (size_t i = 0; i < cols.size(); ++i)
-                det.field(x0 + cw * i, 0, cw, kLinha, cols[i].campo, kMascara).size(8).right();
+                det.field(x0 + cw * i, 0, cw, kLinha, cols[i].campo, kMascara).size(fonte).right();
             report::Band &f = s.footer(6 * kLinha + 4);
             f.label(0, 0, w, kLinha, "SUBTOTAIS").bold().size(8);
             const char *prefixos[] = {entradas ? "1" : "5", entradas ? "2" : "6",
@@ -238,7 +259,7 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
                 entradas ? "3.00  DO EXTERIOR" : "7.00  DO EXTERIOR", "TOTAIS"};
             for (int k = 0; k < 4; ++k) {
                 const double y = kLinha * (k + 1);
-                f.label(0, y, x0, kLinha, rotulos[k]).size(8).bold(k == 3);
+                f.label(0, y, x0, kLinha, rotulos[k]).size(7).bold(k == 3);
                 for (size_t i = 0; i < cols.size(); ++i) {
                     const std::string prefixo = prefixos[k];
                     const char *campo = cols[i].campo;
@@ -246,7 +267,7 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
                                  [q, campo, prefixo](report::PrintContext &) {
                                      return dinheiro(somaCfop(*q, campo, prefixo));
                                  })
-                        .size(8)
+                        .size(fonte)
                         .right()
                         .bold(k == 3);
                 }
@@ -259,7 +280,7 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
         resumo(d.saidas, false);
 
         const Campos &f = d.f;
-        report::Band &debito = bloco(4 * kLinha + 6);
+        report::Band &debito = bloco(3 * kLinha + 4);
         debito.newPageBefore = !d.estado;
         debito.label(0, 0, w - 160, kLinha, "DÉBITO DO IMPOSTO").bold();
         debito.label(w - 150, 0, 150, kLinha, "VALORES").bold().right();
@@ -297,21 +318,23 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
         saldos.label(0, yi, w, kLinha, "INFORMAÇÕES COMPLEMENTARES").bold();
         saldos.label(0, yi + kLinha, w / 2, kLinha, "Guia de Recolhimento (GA)").bold();
         saldos.label(w / 2, yi + kLinha, w / 2, kLinha, "Guia de Informação (DMA)").bold();
+        // The guide's number, date and value, then its collecting body.
+        const double gx[] = {0, w / 10, 2 * w / 10, 3 * w / 10 + 12},
+                     gw[] = {w / 10, w / 10, w / 10, w / 5 - 12};
         const char *cabecalhos[] = {"Número", "Data", "Valor", "Orgão Arrecadador"};
         for (int k = 0; k < 4; ++k)
-            saldos.label(k * w / 8, yi + 2 * kLinha, w / 8, kLinha, cabecalhos[k]).size(8);
+            saldos.label(gx[k], yi + 2 * kLinha, gw[k], kLinha, cabecalhos[k]).size(8);
         const char *entrega[] = {"Data Entrega", "Local Entrega"};
         for (int k = 0; k < 2; ++k)
             saldos.label(w / 2 + k * w / 4, yi + 2 * kLinha, w / 4, kLinha, entrega[k]).size(8);
-        saldos.field(0, yi + 3 * kLinha, w / 8, kLinha, "ID_APURACAO_ICMS").size(8).dataset = m;
+        saldos.field(gx[0], yi + 3 * kLinha, gw[0], kLinha, "ID_APURACAO_ICMS").size(8).dataset = m;
         saldos
             .expression(
-                w / 8, yi + 3 * kLinha, w / 8, kLinha,
+                gx[1], yi + 3 * kLinha, gw[1], kLinha,
                 [this](report::PrintContext &) { return QString::fromStdString(TextoImpressao()); })
             .size(8);
-        saldos.field(2 * w / 8, yi + 3 * kLinha, w / 8, kLinha, f.credito, kMascara)
-            .size(8)
-            .dataset = m;
+        saldos.field(gx[2], yi + 3 * kLinha, gw[2], kLinha, f.credito, kMascara).size(8).dataset =
+            m;
 
         // The observation page: each kind with entries, the first on a new page under its title.
         const char *kinds[] = {f.outrosDebitos, f.outrosCreditos, f.estornosCredito,

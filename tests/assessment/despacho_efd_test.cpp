@@ -5,6 +5,9 @@
 #include "platform/db/sqlite/functions.h"
 #include "ui/application.h"
 
+#include <QDir>
+#include <QFileDialog>
+
 #include <filesystem>
 #include <fstream>
 
@@ -292,4 +295,59 @@ TEST_F(DespachoEfd, NoFileNoWriterOrAnEmptyPathStampNothing) {
     EXPECT_EQ(mensagens,
               std::vector<std::string>{"Por favor especifique o arquivo antes de continuar."});
     EXPECT_EQ(falsos.chamadas.size(), 1u);
+}
+
+// The path button's save dialog, answered through the seam: it proposes "EFD-MM.txt" of the
+// period's month in the home folder; a chosen file fills the path, a name without extension
+// takes ".TXT", and a cancelled dialog leaves the path as it was.
+TEST_F(DespachoEfd, ThePathButtonProposesTheMonthsFileAndFillsThePathWithTheChosenOne) {
+    const long id = fechada(2024, 3);
+    struct Caso {
+        const char *nome;
+        const char *digitado; // nullptr: cancelled
+        std::string esperado;
+    };
+    const std::string pasta = std::filesystem::path(::testing::TempDir()).lexically_normal();
+    const auto em = [&](const std::string &arquivo) {
+        return (std::filesystem::path(pasta) / arquivo).string();
+    };
+    const Caso casos[] = {
+        {"escolhido", "minha-efd.txt", em("minha-efd.txt")},
+        {"sem extensao", "minha-efd", em("minha-efd.TXT")},
+        {"cancelado", nullptr, "antigo.txt"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+        ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(id)));
+        bool detalhe = false;
+        std::string proposto, caminhoFinal;
+        responde = [&](const ui::DialogRequest &r) {
+            if (r.type != ui::DialogRequest::Type::Form)
+                return ui::ModalResult::No;
+            if (r.formName == "SaveDialog1") {
+                auto &dialogo = ui::require<QFileDialog>(*r.form, "Dialogo");
+                proposto = dialogo.selectedFiles().value(0).toStdString();
+                if (!c.digitado)
+                    return ui::ModalResult::Cancel;
+                dialogo.setDirectory(QString::fromStdString(pasta));
+                dialogo.selectFile(QString::fromUtf8(c.digitado));
+                static_cast<QDialog &>(dialogo).accept(); // as its "Save" button does
+                return ui::ModalResult::Cancel;           // the dialog closed itself with Ok
+            }
+            if (!detalhe) {
+                detalhe = true;
+                TF_ApuracaoIcmsIPIDetalhe &d = l.Detalhe();
+                d.EdtSalvarEmEFD->setValue("antigo.txt");
+                ui::guarded([&] { d.b_diretorioEFD->click(); });
+                caminhoFinal = d.EdtSalvarEmEFD->value();
+            }
+            return ui::ModalResult::No;
+        };
+        l.B_Altera->click();
+        responde = nullptr;
+        ASSERT_TRUE(detalhe);
+        EXPECT_EQ(proposto, (QDir::homePath() + "/EFD-03.txt").toStdString());
+        EXPECT_EQ(caminhoFinal, c.esperado);
+    }
 }

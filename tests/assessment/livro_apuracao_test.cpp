@@ -1,6 +1,8 @@
 #include "fixture_apuracao.h"
 
+#include "assessment/apuracao_parcial.h"
 #include "assessment/livro_apuracao.h"
+#include "erpdb/demo.h"
 
 #include "report/document.h"
 #include "report/printing.h"
@@ -8,6 +10,9 @@
 
 #include <QFile>
 #include <QPrinter>
+
+#include <cstdlib>
+#include <filesystem>
 
 using apuracao::TF_Apuracao_icms_ipi;
 
@@ -74,7 +79,8 @@ protected:
     void imprime(TF_Apuracao_icms_ipi &f) {
         // ctest runs the cases side by side: each writes its own file.
         const auto *caso = ::testing::UnitTest::GetInstance()->current_test_info();
-        pdf = QString::fromStdString(::testing::TempDir()) + "livro_" + caso->name() + ".pdf";
+        pdf = QString::fromStdString(::testing::TempDir()) + "livro_" + caso->name() + "_" +
+              QString::number(getpid()) + ".pdf";
         QFile::remove(pdf);
         report::ScopedPrintResponder r([this](QPrinter &p, int) {
             p.setOutputFileName(pdf);
@@ -219,4 +225,202 @@ TEST_F(LivroApuracao, NoRowsInEveryTickedRegisterIsReported) {
     mensagens.clear();
     imprime(*f);
     EXPECT_EQ(mensagens, std::vector<std::string>{"Nenhum registro para o período."});
+}
+
+// The demo's March of company 1, computed on the detail form, and its partial of the first
+// half, each book printed from its own form's "&Imprimir" with every register ticked. With
+// ARTIFACT_DIR set the PDF files are copied there.
+class LivroDemonstracao : public ApuracaoFixture {
+protected:
+    void SetUp() override {
+        ApuracaoFixture::SetUp();
+        erpdb::buildDemoDatabase(conn());
+        marco = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                       "CODIGO_EMPRESA = 1 AND ANO = 2024 AND MES = 3")
+                    .toInteger();
+    }
+    // Answers the book form: book 3, first page 2, every register, printed to `nome`.
+    ui::ModalResult livro(const ui::DialogRequest &r, const std::string &nome) {
+        auto *f = dynamic_cast<TF_Apuracao_icms_ipi *>(r.form);
+        if (!f)
+            return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::No;
+        f->NumLivro->setText("3");
+        f->NumFolha->setText("2");
+        for (ui::CheckBox *c : {f->chkICMS, f->chkIPI, f->chkST, f->chkDifal})
+            c->setChecked(true);
+        // One file per register, as the print dialog asks for each.
+        const char *registros[] = {"icms", "ipi", "st", "difal"};
+        std::vector<std::string> arquivos;
+        report::ScopedPrintResponder p([&](QPrinter &printer, int) {
+            arquivos.push_back(::testing::TempDir() + nome + "-" + registros[arquivos.size()] +
+                               "_" + std::to_string(getpid()) + ".pdf");
+            std::remove(arquivos.back().c_str());
+            printer.setOutputFileName(QString::fromStdString(arquivos.back()));
+            return true;
+        });
+        ui::guarded([f] { f->B_Imprime->click(); });
+        for (size_t i = 0; i < textos.size(); ++i)
+            textos[i] = textoRegistro(*f, i);
+        EXPECT_EQ(arquivos.size(), 4u);
+        for (size_t i = 0; i < arquivos.size(); ++i) {
+            EXPECT_TRUE(std::filesystem::exists(arquivos[i])) << arquivos[i];
+            if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
+                std::filesystem::create_directories(dir);
+                std::filesystem::copy_file(
+                    arquivos[i], std::filesystem::path(dir) / (nome + "-" + registros[i] + ".pdf"),
+                    std::filesystem::copy_options::overwrite_existing);
+            }
+            std::remove(arquivos[i].c_str());
+        }
+        impressos = arquivos.size();
+        return ui::ModalResult::Cancel;
+    }
+    static QString textoRegistro(TF_Apuracao_icms_ipi &f, size_t i) {
+        report::Report *r[] = {&f.ppReportIcms(), &f.ppReportIpi(), &f.ppReportST(),
+                               &f.ppReportDifal()};
+        const report::Document &d = r[i]->document();
+        QString t;
+        for (int p = 0; p < d.pageCount(); ++p)
+            t += d.pages[static_cast<size_t>(p)].text(p + 1, d.pageCount()) + "\n";
+        return t;
+    }
+    void contem(size_t registro, std::initializer_list<const char *> linhas) {
+        for (const char *linha : linhas) {
+            SCOPED_TRACE(linha);
+            EXPECT_TRUE(textos[registro].contains(QString::fromUtf8(linha)))
+                << textos[registro].toStdString();
+        }
+    }
+    long marco = 0;
+    size_t impressos = 0;
+    std::array<QString, 4> textos;
+};
+
+TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
+    abreDetalhe(1, marco, [&](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) {
+        respostaDialogo = [](const ui::DialogRequest &r) {
+            return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::No;
+        };
+        clica(d.btnApurar);
+        d.PageControl1->setActivePage(d.TabSheet4);
+        respostaDialogo = [this](const ui::DialogRequest &r) { return livro(r, "livro-demo-03"); };
+        clica(d.btnImprimirApuracao);
+        respostaDialogo = nullptr;
+    });
+    ASSERT_EQ(impressos, 4u);
+    // The closing page's debits, credits and February's credit; the book counts the FUNDERSUL
+    // entry among the other debits, which the closing page shows apart.
+    contem(0, {"Por Saídas com Débito do Imposto\n106.421,01",
+               "Outros Débitos\n31.878,45\n1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45",
+               "Por entradas com Crédito do Imposto\n47.892,60",
+               "Saldo Credor do Período Anterior\n18.432,17", "Imposto a Recolher\n71.974,69",
+               "Inscrição Estadual:\n283.456.787\n", "Livro:\n003", "Folha:\n002"});
+    contem(2, {"Registro de Apuração do ICMS ST (SP)", "Imposto a Recolher\n21.912,00"});
+    // The state's DIFAL and its FCP, each a register of its own.
+    contem(3, {"Registro de Apuração do DIFAL (SP)", "Imposto a Recolher\n95,88",
+               "Registro de Apuração do DIFAL - FCP (SP)", "Imposto a Recolher\n31,96"});
+}
+
+TEST_F(LivroDemonstracao, APartialsBookFromThePartialForm) {
+    const long parcial = builder().addPartial(marco, 1, data(2024, 3, 1), data(2024, 3, 15));
+    abreDetalhe(1, marco, [&](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) {
+        ASSERT_TRUE(d.Q_ApuracaoParcial.locate("ID_APURACAO_ICMS", db::Value(parcial)));
+        bool mostrado = false;
+        respostaDialogo = [&](const ui::DialogRequest &r) {
+            if (r.type != ui::DialogRequest::Type::Form || mostrado)
+                return livro(r, "livro-demo-parcial");
+            mostrado = true;
+            apuracao::TF_ApuracaoIcmsIPIDetalheApuracaoParcial &p = d.ApuracaoParcial();
+            clica(p.btnApurar);
+            clica(p.btnImprimirApuracao);
+            return ui::ModalResult::Cancel;
+        };
+        clica(d.B_ModificaApuracaoParcial);
+        respostaDialogo = nullptr;
+        EXPECT_TRUE(mostrado);
+    });
+    ASSERT_EQ(impressos, 4u);
+    // February's credit once, though February is also the latest assessment before the 1st.
+    contem(0, {"Período:\n01/03/2024 a 15/03/2024", "Livro:\n003",
+               "Saldo Credor do Período Anterior\n18.432,17"});
+}
+
+TEST_F(LivroApuracao, APartialCarriesTheMonthBeforeOnceAndTheEarlierPartialAfterIt) {
+    erpdb::Builder b = builder();
+    const long primeira = b.addPartial(marco, 1, data(2024, 3, 1), data(2024, 3, 15));
+    const long segunda = b.addPartial(marco, 1, data(2024, 3, 16), data(2024, 3, 31));
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 35 WHERE "
+                   "ID_APURACAO_ICMS = " +
+                       std::to_string(primeira),
+                   {});
+    struct Caso {
+        long id;
+        db::DateTime inicio, fim;
+        const char *saldo; // February's 150,00; the first half's 35,00
+    };
+    const Caso casos[] = {{primeira, data(2024, 3, 1), data(2024, 3, 15), "150,00"},
+                          {segunda, data(2024, 3, 16), data(2024, 3, 31), "35,00"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.saldo);
+        auto f = livro("2", {"chkICMS"});
+        f->setCodigoApuracao(static_cast<double>(c.id));
+        f->setDataInicial(c.inicio);
+        f->setDataFinal(c.fim);
+        imprime(*f);
+        const QString t = texto(f->ppReportIcms());
+        EXPECT_TRUE(t.contains(QString("Saldo Credor do Período Anterior\n") + c.saldo))
+            << t.toStdString();
+    }
+}
+
+// Two states of ICMS ST, the second with a debit entry: each state its own pages numbered on,
+// its own figures and its own observation page.
+TEST_F(LivroApuracao, EachStStateHasItsOwnPagesFiguresAndObservations) {
+    erpdb::Builder b = builder();
+    erpdb::HistoryData h;
+    h.description = "Complemento ST";
+    h.subitem = "3";
+    const long historico = b.addHistory(h);
+    b.insert("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", 1},
+                                            {"ID_APURACAO_ICMS", marco},
+                                            {"UF", "PR"},
+                                            {"VALOR_SAIDA", 310},
+                                            {"VALOR_ENTRADA", 45}});
+    b.insert("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", 2},
+                                            {"ID_APURACAO_ICMS", marco},
+                                            {"UF", "SP"},
+                                            {"VALOR_SAIDA", 520},
+                                            {"VALOR_DEVOLUCAO_ICMS_ST", 17}});
+    b.insert("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", 1},
+                                                 {"ID_APURACAO_ICMS_ST", 2},
+                                                 {"ID_APURACAO_ICMS", marco},
+                                                 {"ID_HISTORICO_ICMS", historico},
+                                                 {"VALOR", 8}});
+    auto f = livro("7", {"chkST"});
+    imprime(*f);
+    const report::Document &d = f->ppReportST().document();
+    ASSERT_EQ(d.pageCount(), 3);
+    std::vector<QString> paginas;
+    for (int i = 0; i < d.pageCount(); ++i)
+        paginas.push_back(d.pages[static_cast<size_t>(i)].text(i + 1, d.pageCount()));
+    EXPECT_EQ(folhas(f->ppReportST()), (std::vector<std::string>{"001/007", "001/008", "001/009"}));
+    for (const char *linha :
+         {"Registro de Apuração do ICMS ST (PR)", "Por Saídas com Débito do Imposto\n310,00",
+          "Por entradas com Crédito do Imposto\n45,00", "Saldo Devedor\n265,00"}) {
+        SCOPED_TRACE(linha);
+        EXPECT_TRUE(paginas[0].contains(QString::fromUtf8(linha))) << paginas[0].toStdString();
+    }
+    EXPECT_FALSE(paginas[0].contains(QString::fromUtf8("OBSERVAÇÕES")));
+    for (const char *linha :
+         {"Registro de Apuração do ICMS ST (SP)", "Outros Débitos\n8,00", "TOTAL\n528,00",
+          "Devolução de Notas de Saída\n17,00", "Imposto a Recolher\n511,00"}) {
+        SCOPED_TRACE(linha);
+        EXPECT_TRUE(paginas[1].contains(QString::fromUtf8(linha))) << paginas[1].toStdString();
+    }
+    EXPECT_TRUE(paginas[2].contains(QString::fromUtf8("Registro de Apuração do ICMS ST (SP)")));
+    for (const char *linha : {"OBSERVAÇÕES\nOutros Débitos\n8,00", "3 COMPLEMENTO ST"}) {
+        SCOPED_TRACE(linha);
+        EXPECT_TRUE(paginas[2].contains(QString::fromUtf8(linha))) << paginas[2].toStdString();
+    }
+    EXPECT_FALSE(paginas[2].contains(QString::fromUtf8("Outros Créditos")));
 }
