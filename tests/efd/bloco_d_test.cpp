@@ -176,7 +176,7 @@ TEST_F(BlocoDFixture, AModel07DocumentListsItsItemsAndItsRoute) {
 
 struct CasoFrete {
     const char *nome;
-    db::Value tipoFrete;
+    int tipoFrete; // -1: none
     const char *indFrt;
 };
 
@@ -185,21 +185,19 @@ class D100IndFrt : public BlocoDFixture, public ::testing::WithParamInterface<Ca
 TEST_P(D100IndFrt, MapsTheFreightModeOfTheDocument) {
     const CasoFrete &c = GetParam();
     erpdb::NoteData n = nota(participante("MS"), 5, "57");
-    n.extra = {{"TIPO_FRETE", c.tipoFrete}};
+    n.extra = {{"TIPO_FRETE", c.tipoFrete < 0 ? db::Value() : db::Value(c.tipoFrete)}};
     emite(n, {frete(900)});
     const auto d100 = de(blocoD(), "D100");
     ASSERT_EQ(d100.size(), 1u);
     EXPECT_EQ(campo(d100[0], 17), c.indFrt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, D100IndFrt,
-                         ::testing::Values(CasoFrete{"Emitente", db::Value(0), "1"},
-                                           CasoFrete{"Destinatario", db::Value(1), "2"},
-                                           CasoFrete{"Terceiros", db::Value(2), "0"},
-                                           CasoFrete{"Proprio", db::Value(3), "3"},
-                                           CasoFrete{"SemFrete", db::Value(9), "9"},
-                                           CasoFrete{"NaoInformado", db::Value(), "9"}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, D100IndFrt,
+    ::testing::Values(CasoFrete{"Emitente", 0, "1"}, CasoFrete{"Destinatario", 1, "2"},
+                      CasoFrete{"Terceiros", 2, "0"}, CasoFrete{"Proprio", 3, "3"},
+                      CasoFrete{"SemFrete", 9, "9"}, CasoFrete{"NaoInformado", -1, "9"}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(BlocoDFixture, AnOwnCteTakesTheKeyAndTheCitiesOfItsCteRecord) {
     cidade(9001, 3550308);
@@ -281,6 +279,39 @@ TEST_F(BlocoDFixture, D190GroupsByCstCfopAndRateWithoutBaseInCst040And090) {
                                         "|D190|090|5353|0,00|300,00|0,00|0,00|0,00||",
                                     }));
 }
+
+struct CasoD101 {
+    const char *nome;
+    bool entrada;
+    const char *modelo, *uf;
+    const char *esperado; // "" for no line
+};
+
+class D101Partilha : public BlocoDFixture, public ::testing::WithParamInterface<CasoD101> {};
+
+TEST_P(D101Partilha, SharesTheDifferentialOfModels07And57WithAnotherState) {
+    const CasoD101 &c = GetParam();
+    erpdb::ItemData i = frete(1000, 12, "000", c.entrada ? 2353 : 6353);
+    i.extra = {{"ALIQ_ICMS_INTERNA_UF_DESTINO", 18.0},
+               {"VALOR_ICMS_INTER_UF_DESTINO", 30.30},
+               {"VALOR_ICMS_INTER_UF_REM", 5.05},
+               {"VALOR_COMBATE_POBREZA", 10.10}};
+    const erpdb::NoteData n = nota(participante(c.uf), 5, c.modelo);
+    if (c.entrada)
+        entrada(n, {i});
+    else
+        emite(n, {i});
+    EXPECT_EQ(de(blocoD(), "D101"), *c.esperado ? Codigos{c.esperado} : Codigos{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, D101Partilha,
+    ::testing::Values(CasoD101{"Saida", false, "57", "SP", "|D101|10,10|30,30|5,05|"},
+                      CasoD101{"EntradaTrocada", true, "57", "SP", "|D101|10,10|5,05|30,30|"},
+                      CasoD101{"Modelo07", false, "07", "SP", "|D101|10,10|30,30|5,05|"},
+                      CasoD101{"MesmoEstado", false, "57", "MS", ""},
+                      CasoD101{"Modelo08", false, "08", "SP", ""}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 class D197Fixture : public BlocoDFixture {
 protected:

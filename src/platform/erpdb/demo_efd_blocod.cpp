@@ -33,6 +33,19 @@ ItemData frete(const char *descricao, int cfop, double valor) {
     return i;
 }
 
+// A company of the state, its CNPJ and registration from their bases.
+long entidade(Builder &b, const char *nome, const char *cnpj, const char *uf, const char *ie,
+              int municipio) {
+    EntityData e;
+    e.name = nome;
+    e.cpfCnpj = cnpjWithCheckDigits(cnpj);
+    e.stateReg = stateRegistrationWithCheckDigits(uf, ie);
+    e.uf = uf;
+    e.municipality = municipio;
+    e.supplier = true;
+    return b.addEntity(e);
+}
+
 } // namespace
 
 void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
@@ -53,14 +66,8 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
 
     // The freight of the cutting gloves from São Paulo, bound to the gloves' use: the carrier's
     // 7% goes to the other amounts and the differential to 17% is due.
-    EntityData e;
-    e.name = "Rodoviário Serra do Mar Ltda";
-    e.cpfCnpj = cnpjWithCheckDigits("562341780001");
-    e.stateReg = stateRegistrationWithCheckDigits("SP", "7891234501");
-    e.uf = "SP";
-    e.municipality = 3548708;
-    e.supplier = true;
-    const long transportadora = b.addEntity(e);
+    const long transportadora =
+        entidade(b, "Rodoviário Serra do Mar Ltda", "562341780001", "SP", "7891234501", 3548708);
     NoteData n;
     n.company = 1;
     n.entity = transportadora;
@@ -93,13 +100,8 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
                  {});
 
     // The company's own truck takes the first sale to the butcher's shop: a model 08 note.
-    EntityData f;
-    f.name = "Frigorífico Boi Pantaneiro Ltda";
-    f.cpfCnpj = cnpjWithCheckDigits("451234560001");
-    f.stateReg = stateRegistrationWithCheckDigits("MS", "28345678");
-    f.uf = "MS";
-    f.municipality = 5002704;
-    const long frigorifico = b.addEntity(f);
+    const long frigorifico =
+        entidade(b, "Frigorífico Boi Pantaneiro Ltda", "451234560001", "MS", "28345678", 5002704);
     NoteData t;
     t.company = 1;
     t.entity = acougue;
