@@ -9,10 +9,13 @@ namespace erpdb {
 // Refuses a database that already holds companies.
 void buildDemoDatabase(db::Connection &conn);
 
+class Builder;
 namespace detail {
 // The demo rows of one area, called by buildDemoDatabase.
 void addEfdBloco0Demo(db::Connection &conn);
 void addEfdBlocosGHDemo(db::Connection &conn);
+// The review grids' demo rows (demo_revisao.cpp).
+void demoRevisaoNotas(Builder &b, long creditoPresumido);
 } // namespace detail
 
 } // namespace erpdb
