@@ -192,6 +192,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
 
     lblTabelaPreco = new ui::Label(Corpo, "lblTabelaPreco", "Tabela Preço");
     Ed_TabelaPreco = new ui::Edit(Corpo, "Ed_TabelaPreco");
+    Ed_TabelaPreco->onExit = [this] { Ed_TabelaPrecoExit(); };
     Ed_TabelaPreco->setValue("0");
     Btn_TabelaPreco = new ui::SpeedButton(Corpo, "Btn_TabelaPreco");
     Btn_TabelaPreco->setCaption("...");
@@ -314,6 +315,7 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     b_ExcluiProduto->setEnabled(false);
     nSeq_TabelaPreco = 0;
     arquivoGerado_ = false;
+    PreparaInventario();
 
     // The file is written beside its target and takes its place only when complete: a failed
     // run leaves no file behind, so that nobody takes a partial file for the declaration.

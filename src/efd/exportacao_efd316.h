@@ -89,6 +89,7 @@ public:
     void CheckBox2Click();
     void cxdDataBaseExit();
     void ajustaTela(bool expandir);
+    void Ed_TabelaPrecoExit();
     void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
 
     // True when the last run wrote its whole file to v_caminhoArquivo.
@@ -102,6 +103,8 @@ private:
     void EscreveArquivo(common::TextFile &arquivo);
     // The block H options as the run values of the inventory query (inventario_efd316.cpp).
     void DefineOpcoesInventario(Execucao &e) const;
+    // The inventory's steps before a run: the typed price table read when none is stored.
+    void PreparaInventario();
     void RelatorioInconsistencias();
     void MontaRelatorio();
 

@@ -26,6 +26,9 @@ protected:
         respostaDialogo = [](const ui::DialogRequest &r) {
             // The writer form: "Gerar Arquivo" as it opens.
             if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
+                // With the inventory of the period's last day (block H).
+                f->CheckBox2->setChecked(true);
+                f->CheckBox2Click();
                 ui::guarded([f] { f->B_Imprime->click(); });
                 return ui::ModalResult::Ok;
             }

@@ -11,6 +11,8 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace erpdb::detail {
 
@@ -157,11 +159,69 @@ void addCiap(db::Connection &conn, Builder &b) {
                  {});
 }
 
+long entidade(db::Connection &conn, const char *nome) {
+    auto cur = conn.query("SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = :n",
+                          {{"n", db::Value(nome), db::DataType::Text}});
+    return cur->next() ? static_cast<long>(cur->value(0).toInteger()) : 0;
+}
+
+// The stock of 31/03/2024: company 1's cold store, a room of it holding a customer's cuts, and
+// company 3's store; the cuts at their production cost, the packaging at its average cost.
+void addEstoque(db::Connection &conn, Builder &b) {
+    b.insert("KORVA_MAT.FAMILIA",
+             {{"CODIGO_FAMILIA", 1}, {"DESCRICAO", "Cortes e insumos"}, {"IMPRIME_INVENTARIO", 1}});
+    for (int m : {1003, 1004, 1005}) {
+        conn.execute("UPDATE KORVA_MAT.MATERIAL SET TIPO_MATERIAL = 'P', CODIGO_FAMILIA = 1 "
+                     "WHERE CODIGO_MATERIAL = :m",
+                     {{"m", db::Value(m), db::DataType::Integer}});
+        conn.execute("UPDATE KORVA_VEN.PRODUTO SET PRINCIPAL = 1, SEQUENCIAL_PRODUTO = "
+                     "NVL(SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) WHERE CODIGO_PRODUTO = :m",
+                     {{"m", db::Value(m), db::DataType::Integer}});
+    }
+    conn.execute("UPDATE KORVA_MAT.MATERIAL SET TIPO_MATERIAL = 'M', CODIGO_FAMILIA = 1 WHERE "
+                 "CODIGO_MATERIAL = 1008",
+                 {});
+    b.insert("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 10},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"DESCRICAO", "Câmara fria de expedição"}});
+    b.insert("KORVA_MAT.ALMOXARIFADO",
+             {{"CODIGO_ALMOXARIFADO", 11},
+              {"CODIGO_EMPRESA", 1},
+              {"DESCRICAO", "Câmara de terceiros"},
+              {"TERCEIROS", 2},
+              {"ID_ENTIDADE_RELACIONADA", entidade(conn, "Açougue Ipê Roxo Ltda")}});
+    b.insert("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 30},
+                                        {"CODIGO_EMPRESA", 3},
+                                        {"DESCRICAO", "Câmara fria Goiânia"}});
+    const std::tuple<int, int, double> estoque[] = {
+        {10, 1003, 1250.4}, {10, 1004, 830}, {10, 1005, 2400.25}, {10, 1008, 5000},
+        {11, 1005, 600},    {30, 1003, 980}, {30, 1005, 1500},     {30, 1008, 1200}};
+    for (const auto &[almoxarifado, material, quantidade] : estoque)
+        b.insert("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", almoxarifado},
+                                       {"CODIGO_MATERIAL", material},
+                                       {"DATA_MOVIMENTO", dia(2024, 3, 31)},
+                                       {"QUANTIDADE", quantidade}});
+    const std::pair<int, double> custos[] = {{1003, 31.85}, {1004, 48.2}, {1005, 19.734}};
+    for (const auto &[produto, custo] : custos)
+        b.insert("KORVA_PCP.CUSTO_PRODUTO",
+                 {{"CODIGO_PRODUTO", produto}, {"DATA", dia(2024, 3, 1)}, {"CUSTO", custo}});
+    for (int empresa : {1, 3})
+        b.insert("KORVA_MAT.CUSTO_MEDIO_MATERIAL", {{"CODIGO_EMPRESA", empresa},
+                                                    {"CODIGO_MATERIAL", 1008},
+                                                    {"DATA", dia(2024, 3, 1)},
+                                                    {"CUSTO_MEDIO", 0.8512}});
+    b.insert("KORVA_VEN.TABELA_PRECO", {{"SEQUENCIAL_TABELA_PRECO", 1},
+                                        {"NUMERO_TABELA", 1},
+                                        {"DESCRICAO", "Tabela de estoque"},
+                                        {"CANCELADO", 0}});
+}
+
 } // namespace
 
 void addEfdBlocosGHDemo(db::Connection &conn) {
     Builder b(conn);
     addCiap(conn, b);
+    addEstoque(conn, b);
 }
 
 } // namespace erpdb::detail
