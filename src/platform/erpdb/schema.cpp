@@ -122,6 +122,7 @@ void build(db::Connection &c) {
         detail::efdBlocoCTables,
         detail::efdBloco0Tables,
         detail::sintegraTables,
+        detail::efdBlocoKTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
@@ -223,6 +224,7 @@ void registerRoutines() {
         detail::registerRightsFunctions();
         detail::registerVersionFunctions();
         detail::registerSintegraFunctions();
+        detail::registerEfdBlocoKFunctions();
         registerProcedures();
     });
 }
