@@ -8,14 +8,9 @@ namespace efd {
 namespace {
 
 // The openers of blocks whose main queries tell whether they have data.
-const char *const kSqlRegistroK001 =
-    "SELECT /*PRG# 8819*/ 'K001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
 // Block B (ISS of the Federal District) is never filled.
 const char *const kSqlRegistroB001 = "SELECT /*PRG# 8819*/ 'B001' REG, '1' IND_DAD FROM DUAL";
-
-const char *const kSqlRegistroK990 =
-    "SELECT /*PRG# 8819*/ 'K990' REG, :QTD_LIN_K QTD_LIN_K FROM DUAL";
 
 Bloco bloco(std::string abertura, const char *sql, std::vector<std::string> principais,
             std::string fechamento) {
@@ -40,15 +35,7 @@ std::vector<Bloco> BlocosCa1_316() {
     Bloco g = BlocoG_316();
     Bloco h = BlocoH_316();
 
-    Bloco k = bloco("K001", kSqlRegistroK001, {"K200"}, "K990");
-    k.abertura.teste = [](Execucao &x) {
-        return x.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1;
-    };
-    k.abertura.corpoSoComMovimento = true;
-    k.fechamento.sql = kSqlRegistroK990;
-    k.fechamento.parametro = "QTD_LIN_K";
-
-    return {c, d, e, g, h, k, Bloco1_316()};
+    return {c, d, e, g, h, BlocoK_316(), Bloco1_316()};
 }
 
 Layout Layout316() {

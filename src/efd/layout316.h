@@ -17,6 +17,9 @@ Registro DeclaraRegistro(std::string codigo, const char *sql, int campos,
                          std::vector<Vinculo> vinculos, std::vector<Registro> filhos = {});
 // Block E: the assessment of ICMS, ICMS ST, DIFAL/FCP and IPI; E001 always has data.
 Bloco BlocoE_316();
+// Block K: stock balances and the plant's production, with its pre-pass; K001 has data with
+// GERA_BLOCO_K 1 and a stock balance.
+Bloco BlocoK_316();
 // Block 1: exports, values per municipality, card payments, contingency numbers.
 Bloco Bloco1_316();
 // Block G (the CIAP) with the asset records it puts into block 0, and the tests they share.

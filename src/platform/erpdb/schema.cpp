@@ -124,6 +124,7 @@ void build(db::Connection &c) {
         detail::sintegraTables,
         detail::efdBlocoGHTables,
         detail::efdBlocoDTables,
+        detail::efdBlocoKTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
@@ -226,6 +227,7 @@ void registerRoutines() {
         detail::registerVersionFunctions();
         detail::registerSintegraFunctions();
         detail::registerEfdBlocoGHFunctions();
+        detail::registerEfdBlocoKFunctions();
         registerProcedures();
     });
 }

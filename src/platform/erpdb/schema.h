@@ -83,6 +83,9 @@ void registerSintegraFunctions();
 // EFD blocks G and H (tables_efd_blocogh.cpp): the CIAP, the stock and the saved inventory.
 std::vector<TableDef> efdBlocoGHTables();
 void registerEfdBlocoGHFunctions();
+// EFD block K: production, slaughter and stock tables, the stock function.
+std::vector<TableDef> efdBlocoKTables();
+void registerEfdBlocoKFunctions();
 
 void registerUtilityFunctions();
 void registerRightsFunctions();

@@ -1,0 +1,228 @@
+// What EFD block K reads: the plant's production orders and lots, technical sheets, slaughter
+// lots, carcass and deboning weighings, requisitions, composed incoming items, warehouses and
+// their stock, and the stock function. A table named here that an earlier list declares gets
+// these columns added to it.
+#include "schema.h"
+
+#include "db/datetime.h"
+#include "db/tablefunctions.h"
+
+#include <optional>
+
+namespace erpdb::detail {
+
+std::vector<TableDef> efdBlocoKTables() {
+    return {
+        // TIPO_PROCESSO: "A" slaughter, "B" processing by an outside party, else own processing.
+        {"KORVA_PCP.LINHA_PRODUCAO", "TIPO_PROCESSO VARCHAR2(1)", ""},
+        // OPERACAO: "P" production, "R" reprocessing, "C" reclassification.
+        {"KORVA_PCP.TABELA_PCP", R"(
+DATA_ENCERRAMENTO DATE
+OPERACAO VARCHAR2(1)
+PRODUCAO_CONJUNTA NUMBER(1)
+ORIGEM VARCHAR2(1)
+ID_FAMILIA NUMBER(10)
+CODIGO_PRODUTO_ORIGEM NUMBER(10))",
+         ""},
+        // MIUDOS 1: the family's products are offal, made of the heads slaughtered.
+        {"KORVA_PCP.FAMILIA", R"(
+ID_FAMILIA NUMBER(10) NOT NULL
+DESCRICAO VARCHAR2(60)
+ORDEM_CUSTO VARCHAR2(10)
+MIUDOS NUMBER(1))",
+         "ID_FAMILIA"},
+        {"KORVA_PCP.PARAMETRO_LOTE", R"(
+ID_PARAMETRO_LOTE NUMBER(10) NOT NULL
+DESCRICAO VARCHAR2(60)
+SOBRA_PRODUCAO NUMBER(1))",
+         "ID_PARAMETRO_LOTE"},
+        // ESPECIE_MOVIMENTO: "PRD" production, "REP" reprocessing.
+        {"KORVA_PCP.LOTE_ENTRADA", R"(
+ID_LOTE_ENTRADA NUMBER(10) NOT NULL
+ID_TABELA_PCP NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+ESPECIE_MOVIMENTO VARCHAR2(3)
+PESO NUMBER(15,3)
+QUANTIDADE NUMBER(15,3)
+DATA_PRODUCAO DATE
+ID_PARAMETRO_LOTE NUMBER(10))",
+         "ID_LOTE_ENTRADA"},
+        // MOVIMENTO_MANUAL 1: a product moved into stock by hand through its stock account.
+        {"KORVA_PCP.ITEM_TABELA_PCP", R"(
+ID_ITEM_TABELA_PCP NUMBER(10) NOT NULL
+ID_TABELA_PCP NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+MOVIMENTO_MANUAL NUMBER(1)
+PESO NUMBER(15,3)
+QUANTIDADE NUMBER(15,3)
+DATA_MOVIMENTO DATE)",
+         "ID_ITEM_TABELA_PCP"},
+        {"KORVA_PCP.FICHA_TECNICA", R"(
+ID_FICHA_TECNICA NUMBER(10) NOT NULL
+CODIGO_PRODUTO NUMBER(10)
+SITUACAO VARCHAR2(1))",
+         "ID_FICHA_TECNICA"},
+        {"KORVA_PCP.FICHA_TECNICA_ITEM", R"(
+ID_FICHA_TECNICA_ITEM NUMBER(10) NOT NULL
+ID_FICHA_TECNICA NUMBER(10)
+CODIGO_MATERIAL NUMBER(10)
+QUANTIDADE NUMBER(15,6))",
+         "ID_FICHA_TECNICA_ITEM"},
+        {"KORVA_PCP.FICHA_TECNICA_ITEM_SUB", R"(
+ID_FICHA_TECNICA_ITEM NUMBER(10) NOT NULL
+CODIGO_PRODUTO_SUBSTITUTO NUMBER(10) NOT NULL)",
+         "ID_FICHA_TECNICA_ITEM, CODIGO_PRODUTO_SUBSTITUTO"},
+        // A carcass quartered into a lot.
+        {"KORVA_PCP.QUARTEIO", R"(
+ID_QUARTEIO NUMBER(10) NOT NULL
+ID_CARCACA_PESAGEM NUMBER(10)
+ID_LOTE_ENTRADA NUMBER(10)
+PESO NUMBER(15,3))",
+         "ID_QUARTEIO"},
+        {"KORVA_PCP.TRANSFORMACAO_PRODUTO", R"(
+ID_TRANSFORMACAO_PRODUTO NUMBER(10) NOT NULL
+CODIGO_EMPRESA NUMBER(5)
+CODIGO_PRODUTO_ORIGEM NUMBER(10)
+CODIGO_PRODUTO_DESTINO NUMBER(10)
+PESO NUMBER(15,3)
+QUANTIDADE NUMBER(15,3)
+DATA_ENCERRAMENTO DATE)",
+         "ID_TRANSFORMACAO_PRODUTO"},
+        // Inputs returned from an outside party's processing: TIPO "A" applied to the product.
+        {"KORVA_PCP.TABELA_PCP_RET_BENEFICIAMENTO", R"(
+ID_RET_BENEFICIAMENTO NUMBER(10) NOT NULL
+ID_TABELA_PCP NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+CODIGO_MATERIAL NUMBER(10)
+TIPO VARCHAR2(1)
+APLICACAO_DIRETA NUMBER(1)
+QUANTIDADE NUMBER(15,3))",
+         "ID_RET_BENEFICIAMENTO"},
+        // The raw-material group a product is made from and a deboning weighing feeds.
+        {"KORVA_VEN.PRODUTO", "GRUPO_MATERIA_PRIMA NUMBER(10)", ""},
+        // A species: its carcass product and the product it is received as.
+        {"KORVA_PEC.ESPECIE", R"(
+ID_ESPECIE NUMBER(5) NOT NULL
+DESCRICAO VARCHAR2(60)
+CODIGO_PRODUTO NUMBER(10)
+CODIGO_PRODUTO_RECEBIMENTO NUMBER(10))",
+         "ID_ESPECIE"},
+        {"KORVA_PEC.LOTE_ABATE", R"(
+ID_LOTE_ABATE NUMBER(10) NOT NULL
+CODIGO_EMPRESA NUMBER(5)
+ID_LINHA_PRODUCAO NUMBER(10)
+ID_ESPECIE NUMBER(5)
+DATA_ABATE DATE
+QUANTIDADE_CABECAS NUMBER(7))",
+         "ID_LOTE_ABATE"},
+        {"KORVA_PEC.CARCACA_PESAGEM", R"(
+ID_CARCACA_PESAGEM NUMBER(10) NOT NULL
+ID_LOTE_ABATE NUMBER(10)
+DATA_PESAGEM DATE
+PESO NUMBER(15,3))",
+         "ID_CARCACA_PESAGEM"},
+        // ID_LOTE_ENTRADA: the lot weighed back into deboning, when it is one.
+        {"KORVA_PEC.PESAGEM_DESOSSA", R"(
+ID_PESAGEM_DESOSSA NUMBER(10) NOT NULL
+ID_TABELA_PCP NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+GRUPO_MATERIA_PRIMA NUMBER(10)
+ID_LOTE_ENTRADA NUMBER(10)
+DATA_PESAGEM DATE
+PESO NUMBER(15,3))",
+         "ID_PESAGEM_DESOSSA"},
+        // An incoming note's material split into the materials it is made of.
+        {"KORVA_MAT.ITEM_ENTRADA_COMPOSTO", R"(
+ID_ITEM_ENTRADA_COMPOSTO NUMBER(10) NOT NULL
+SEQUENCIAL_NOTA_ENTRADA NUMBER(10)
+CODIGO_MATERIAL NUMBER(10)
+CODIGO_MATERIAL_COMPOSTO NUMBER(10)
+QUANTIDADE NUMBER(15,3))",
+         "ID_ITEM_ENTRADA_COMPOSTO"},
+        // A withdrawal of materials for a product (and its order).
+        {"KORVA_MAT.REQUISICAO", R"(
+ID_REQUISICAO NUMBER(10) NOT NULL
+CODIGO_EMPRESA NUMBER(5)
+ID_TABELA_PCP NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+DATA_REQUISICAO DATE)",
+         "ID_REQUISICAO"},
+        {"KORVA_MAT.ITEM_REQUISICAO", R"(
+ID_ITEM_REQUISICAO NUMBER(10) NOT NULL
+ID_REQUISICAO NUMBER(10)
+CODIGO_MATERIAL NUMBER(10)
+QUANTIDADE NUMBER(15,3))",
+         "ID_ITEM_REQUISICAO"},
+        // TERCEIROS: 0 own stock here, 1 own stock held by the entity, 2 the entity's stock here.
+        {"KORVA_MAT.ALMOXARIFADO", R"(
+CODIGO_ALMOXARIFADO NUMBER(5) NOT NULL
+CODIGO_EMPRESA NUMBER(5)
+DESCRICAO VARCHAR2(60)
+TERCEIROS NUMBER(1)
+ID_ENTIDADE NUMBER(10))",
+         "CODIGO_ALMOXARIFADO"},
+        // The balance of a material in a warehouse from a day on.
+        {"KORVA_MAT.SALDO_ALMOXARIFADO", R"(
+CODIGO_EMPRESA NUMBER(5) NOT NULL
+CODIGO_ALMOXARIFADO NUMBER(5) NOT NULL
+CODIGO_MATERIAL NUMBER(10) NOT NULL
+DATA DATE NOT NULL
+QUANTIDADE NUMBER(15,3)
+PESO NUMBER(15,3))",
+         "CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA"},
+    };
+}
+
+namespace {
+
+std::optional<db::DateTime> dia(const db::Value &v) {
+    if (v.isNull())
+        return std::nullopt;
+    if (v.isDateTime())
+        return v.toDateTime();
+    if (v.isNumber())
+        return db::DateTime{v.toFloat()};
+    return db::dates::parse(v.toString());
+}
+
+} // namespace
+
+void registerEfdBlocoKFunctions() {
+    using T = db::DataType;
+    db::TableFunction f;
+    // The latest balance up to the day of each material of a company's warehouse; a Null
+    // warehouse or material takes them all.
+    f.name = "KORVA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL";
+    f.columns = {{"CODIGO_EMPRESA", T::Float},
+                 {"CODIGO_ALMOXARIFADO", T::Float},
+                 {"CODIGO_MATERIAL", T::Float},
+                 {"QUANTIDADE", T::Float},
+                 {"PESO", T::Float}};
+    f.argc = 4;
+    f.fn = [](db::Connection &c, const std::vector<db::Value> &a) {
+        db::TableFunction::Rows rows;
+        const auto ate = dia(a.at(3));
+        if (a.at(0).isNull() || !ate)
+            return rows;
+        auto cur = c.query(
+            "SELECT S.CODIGO_EMPRESA, S.CODIGO_ALMOXARIFADO, S.CODIGO_MATERIAL, S.QUANTIDADE, "
+            "S.PESO FROM KORVA_MAT.SALDO_ALMOXARIFADO S "
+            "WHERE S.CODIGO_EMPRESA = :e AND S.CODIGO_ALMOXARIFADO = NVL(:a, "
+            "S.CODIGO_ALMOXARIFADO) AND S.CODIGO_MATERIAL = NVL(:m, S.CODIGO_MATERIAL) "
+            "AND S.DATA = (SELECT MAX(X.DATA) FROM KORVA_MAT.SALDO_ALMOXARIFADO X "
+            "WHERE X.CODIGO_EMPRESA = S.CODIGO_EMPRESA AND X.CODIGO_ALMOXARIFADO = "
+            "S.CODIGO_ALMOXARIFADO AND X.CODIGO_MATERIAL = S.CODIGO_MATERIAL AND X.DATA < :d + 1) "
+            "ORDER BY S.CODIGO_ALMOXARIFADO, S.CODIGO_MATERIAL",
+            {{"e", a.at(0), T::Float},
+             {"a", a.at(1), T::Float},
+             {"m", a.at(2), T::Float},
+             {"d", db::Value(*ate), T::Date}});
+        while (cur->next())
+            rows.push_back(
+                {cur->value(0), cur->value(1), cur->value(2), cur->value(3), cur->value(4)});
+        return rows;
+    };
+    db::TableFunctions::instance().add(std::move(f));
+}
+
+} // namespace erpdb::detail
