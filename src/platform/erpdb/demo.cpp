@@ -8,6 +8,7 @@
 #include "builders.h"
 #include "demo_blococ.h"
 #include "demo_efd_blocos_e1.h"
+#include "demo_efd_blocok.h"
 #include "demo_sintegra.h"
 #include "functions.h"
 #include "schema.h"
@@ -629,6 +630,7 @@ void buildDemoDatabase(db::Connection &conn) {
         addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
+        addEfdBlocoKDemo(conn, b, acougueMs);
         addGiaDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
