@@ -6,6 +6,7 @@
 #include "assessment/apuracao_cad_historico.h"
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
+#include "assessment/livro_apuracao.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_sintegra.h"
 #include "efd/exportacao_efd316.h"
@@ -274,6 +275,10 @@ const Tela kTelas[] = {
          };
          l.B_Altera->click();
          t.responde = nullptr;
+     }},
+    {"livro de apuração",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         t.mostra<apuracao::TF_Apuracao_icms_ipi>(olha, nullptr);
      }},
     {"exportar relatório",
      [](Telas &t, const std::function<void(QWidget &)>
