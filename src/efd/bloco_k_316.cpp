@@ -24,6 +24,10 @@ const char *const kSqlRegistroK990 =
 #define EFD_K_UNIDADE_PRODUTO(produto) "(SELECT M.UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL WHERE P.CODIGO_PRODUTO = " produto ")"
 #define EFD_K_TIPOS_ITEM "('00', '01', '02', '03', '04', '05', '10')"
 #define EFD_K_TIPO_ITEM_PRODUTO(produto) "(SELECT NVL(M.TIPO_ITEM, '04') FROM KORVA_VEN.PRODUTO P LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL WHERE P.CODIGO_PRODUTO = " produto ")"
+// The main product of a material.
+#define EFD_K_PRINCIPAL(material)                                                                  \
+    "(SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"                                  \
+    "   WHERE PP.CODIGO_MATERIAL = " material " AND NVL(PP.PRINCIPAL, 1) = 1)"
 // The substitute of a material in the technical sheet of a product.
 #define EFD_K_SUBSTITUTO(produto, material)                                                        \
     "NVL((SELECT TO_CHAR(MIN(S.CODIGO_PRODUTO_SUBSTITUTO)) FROM KORVA_PCP.FICHA_TECNICA FT\n"      \
@@ -138,9 +142,8 @@ const char *const kSqlRegistroK200 =
     "               TABLE(KORVA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL(A.CODIGO_EMPRESA,\n"
     "                     A.CODIGO_ALMOXARIFADO, NULL, :data_final)) E\n"
     "          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL\n"
-    "          LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO =\n"
-    "               (SELECT MIN(X.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO X\n"
-    "                 WHERE X.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND NVL(X.PRINCIPAL, 1) = 1)\n"
+    "          LEFT JOIN KORVA_VEN.PRODUTO P\n"
+    "            ON P.CODIGO_PRODUTO = " EFD_K_PRINCIPAL("M.CODIGO_MATERIAL") "\n"
     "         WHERE " EFD_GRUPO_CNPJ("A.CODIGO_EMPRESA") "\n"
     "           AND M.TIPO_ITEM IN ('00', '01', '02', '03', '04', '05', '06', '10')) S\n"
     " GROUP BY S.COD_ITEM, S.IND_EST, S.COD_PART, S.TIPO_MATERIAL, S.CODIGO_MATERIAL,\n"
@@ -148,19 +151,24 @@ const char *const kSqlRegistroK200 =
     "HAVING SUM(S.QTD) > 0\n"
     " ORDER BY S.COD_ITEM, S.IND_EST, S.COD_PART";
 
-// Transformations of one item into another: composed items of incoming notes (materials),
-// reclassification orders and closed product transformations (products). The query takes the
+// Transformations of one item into another: composed items of incoming notes (a material's
+// main product, else the material), reclassification orders and closed product transformations. The query takes the
 // company and its CNPJ, as every other source of the file does.
 const char *const kSqlRegistroK220 =
     "SELECT /*PRG# 8819*/ 'K220' REG, TO_CHAR(X.DATA, 'DDMMYYYY') DT_MOV, X.COD_ITEM_ORI,\n"
     "       X.COD_ITEM_DEST, " EFD_K_QTD("X.QTD") " QTD_ORI, " EFD_K_QTD("X.QTD") " QTD_DEST,\n"
-    "       X.TIPO_MATERIAL, X.CODIGO_MATERIAL_ORI, X.CODIGO_MATERIAL_DEST\n"
-    "  FROM (SELECT N.DATA_SAIDA_ENTRADA DATA, 'M' || TO_CHAR(C.CODIGO_MATERIAL) COD_ITEM_ORI,\n"
-    "               'M' || TO_CHAR(C.CODIGO_MATERIAL_COMPOSTO) COD_ITEM_DEST, C.QUANTIDADE QTD,\n"
-    "               'M' TIPO_MATERIAL, C.CODIGO_MATERIAL CODIGO_MATERIAL_ORI,\n"
-    "               C.CODIGO_MATERIAL_COMPOSTO CODIGO_MATERIAL_DEST,\n"
+    "       X.TIPO_MATERIAL, X.TIPO_MATERIAL_DEST, X.CODIGO_MATERIAL_ORI, X.CODIGO_MATERIAL_DEST\n"
+    "  FROM (SELECT N.DATA_SAIDA_ENTRADA DATA,\n"
+    "               " EFD_COD_ITEM("C.PO", "C.CODIGO_MATERIAL") " COD_ITEM_ORI,\n"
+    "               " EFD_COD_ITEM("C.PD", "C.CODIGO_MATERIAL_COMPOSTO") " COD_ITEM_DEST,\n"
+    "               C.QUANTIDADE QTD, DECODE(C.PO, NULL, 'M', 'P') TIPO_MATERIAL,\n"
+    "               DECODE(C.PD, NULL, 'M', 'P') TIPO_MATERIAL_DEST,\n"
+    "               NVL(C.PO, C.CODIGO_MATERIAL) CODIGO_MATERIAL_ORI,\n"
+    "               NVL(C.PD, C.CODIGO_MATERIAL_COMPOSTO) CODIGO_MATERIAL_DEST,\n"
     "               MO.TIPO_ITEM TIPO_ORI, MD.TIPO_ITEM TIPO_DEST\n"
-    "          FROM KORVA_MAT.ITEM_ENTRADA_COMPOSTO C\n"
+    "          FROM (SELECT C.*, " EFD_K_PRINCIPAL("C.CODIGO_MATERIAL") " PO,\n"
+    "                       " EFD_K_PRINCIPAL("C.CODIGO_MATERIAL_COMPOSTO") " PD\n"
+    "                  FROM KORVA_MAT.ITEM_ENTRADA_COMPOSTO C) C\n"
     "          JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = C.SEQUENCIAL_NOTA_ENTRADA\n"
     "          JOIN KORVA_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = C.CODIGO_MATERIAL\n"
     "          JOIN KORVA_MAT.MATERIAL MD ON MD.CODIGO_MATERIAL = C.CODIGO_MATERIAL_COMPOSTO\n"
@@ -170,7 +178,7 @@ const char *const kSqlRegistroK220 =
     "        UNION ALL\n"
     "        SELECT L.DATA_PRODUCAO, TO_CHAR(T.CODIGO_PRODUTO_ORIGEM), TO_CHAR(L.CODIGO_PRODUTO),\n"
     "               " EFD_K_QTDE(EFD_K_UNIDADE_PRODUTO("L.CODIGO_PRODUTO"), "L.PESO", "L.QUANTIDADE") ",\n"
-    "               'P', T.CODIGO_PRODUTO_ORIGEM, L.CODIGO_PRODUTO,\n"
+    "               'P', 'P', T.CODIGO_PRODUTO_ORIGEM, L.CODIGO_PRODUTO,\n"
     "               " EFD_K_TIPO_ITEM_PRODUTO("T.CODIGO_PRODUTO_ORIGEM") ",\n"
     "               " EFD_K_TIPO_ITEM_PRODUTO("L.CODIGO_PRODUTO") "\n"
     "          FROM KORVA_PCP.LOTE_ENTRADA L\n"
@@ -183,7 +191,7 @@ const char *const kSqlRegistroK220 =
     "        SELECT TP.DATA_ENCERRAMENTO, TO_CHAR(TP.CODIGO_PRODUTO_ORIGEM),\n"
     "               TO_CHAR(TP.CODIGO_PRODUTO_DESTINO),\n"
     "               " EFD_K_QTDE(EFD_K_UNIDADE_PRODUTO("TP.CODIGO_PRODUTO_ORIGEM"), "TP.PESO", "TP.QUANTIDADE") ",\n"
-    "               'P', TP.CODIGO_PRODUTO_ORIGEM, TP.CODIGO_PRODUTO_DESTINO,\n"
+    "               'P', 'P', TP.CODIGO_PRODUTO_ORIGEM, TP.CODIGO_PRODUTO_DESTINO,\n"
     "               " EFD_K_TIPO_ITEM_PRODUTO("TP.CODIGO_PRODUTO_ORIGEM") ",\n"
     "               " EFD_K_TIPO_ITEM_PRODUTO("TP.CODIGO_PRODUTO_DESTINO") "\n"
     "          FROM KORVA_PCP.TRANSFORMACAO_PRODUTO TP\n"
@@ -556,12 +564,14 @@ PrePasso prePasso(const Consulta &c, std::vector<PrePasso::Coluna> colunas,
     return p;
 }
 
-// Both items of a transformation, as text and number, under key 6 or 10 by its type.
+// Both items of a transformation, as text and number, under key 6 (a material) or 10 (a
+// product); a composed incoming item may be one of each.
 void ChavesK220(db::Query &q, Execucao &) {
-    const int chave = q.fieldByName("TIPO_MATERIAL").asString() == "M" ? 6 : 10;
-    for (const char *coluna : {"CODIGO_MATERIAL_ORI", "CODIGO_MATERIAL_DEST"}) {
+    for (const auto &[tipo, coluna] : {std::pair{"TIPO_MATERIAL", "CODIGO_MATERIAL_ORI"},
+                                       std::pair{"TIPO_MATERIAL_DEST", "CODIGO_MATERIAL_DEST"}}) {
         const db::Field &f = q.fieldByName(coluna);
-        IncluirClausulaIN(chave, f.asString(), f.asFloat());
+        IncluirClausulaIN(q.fieldByName(tipo).asString() == "M" ? 6 : 10, f.asString(),
+                          f.asFloat());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "demo_blococ.h"
 #include "demo_efd_blocos_e1.h"
 #include "demo_efd_blocod.h"
+#include "demo_efd_blocok.h"
 #include "demo_sintegra.h"
 #include "functions.h"
 #include "schema.h"
@@ -632,6 +633,7 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         detail::addEfdBlocosGHDemo(conn);
+        addEfdBlocoKDemo(conn, b, acougueMs);
         addGiaDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);

@@ -2,12 +2,10 @@
 // lots, carcass and deboning weighings, requisitions, composed incoming items, warehouses and
 // their stock, and the stock function. A table named here that an earlier list declares gets
 // these columns added to it.
+#include "functions.h"
 #include "schema.h"
 
-#include "db/datetime.h"
 #include "db/tablefunctions.h"
-
-#include <optional>
 
 namespace erpdb::detail {
 
@@ -173,20 +171,6 @@ PESO NUMBER(15,3))",
     };
 }
 
-namespace {
-
-std::optional<db::DateTime> dia(const db::Value &v) {
-    if (v.isNull())
-        return std::nullopt;
-    if (v.isDateTime())
-        return v.toDateTime();
-    if (v.isNumber())
-        return db::DateTime{v.toFloat()};
-    return db::dates::parse(v.toString());
-}
-
-} // namespace
-
 void registerEfdBlocoKFunctions() {
     using T = db::DataType;
     db::TableFunction f;
@@ -201,7 +185,7 @@ void registerEfdBlocoKFunctions() {
     f.argc = 4;
     f.fn = [](db::Connection &c, const std::vector<db::Value> &a) {
         db::TableFunction::Rows rows;
-        const auto ate = dia(a.at(3));
+        const auto ate = dateArg(a.at(3));
         if (a.at(0).isNull() || !ate)
             return rows;
         auto cur = c.query(
