@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -73,6 +73,9 @@ std::string declarationViewJoins();
 // The GIA's own (tables_gia.cpp).
 std::vector<TableDef> giaTables();
 std::string giaViewColumns(const std::string &voidNote);
+// The MS and MT GIA's own (tables_gia_msmt.cpp).
+std::vector<TableDef> giaMsMtTables();
+std::string giaMsMtViewColumns(const std::string &voidNote);
 // Sintegra: its tables and columns, the categories' flags in the document views, its routines.
 std::vector<TableDef> sintegraTables();
 std::string sintegraViewColumns();
