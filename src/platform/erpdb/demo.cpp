@@ -631,9 +631,10 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         addGiaDemo(b);
-        addGiaMsMtDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
+        // After all: the participants of the others keep their numbers.
+        addGiaMsMtDemo(b);
     });
 }
 

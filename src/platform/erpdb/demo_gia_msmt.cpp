@@ -218,11 +218,14 @@ void marco1(Builder &b) {
     const long marco = cur->value(0).toInteger();
     cur.reset();
     b.addAdjustment(marco, historico(b, "MS020099"), 2480.00,
-                    {{"OBSERVACAO", "Transferência de saldo credor recebida"}});
+                    {{"CODIGO_AJUSTE", "MS020099"},
+                     {"OBSERVACAO", "Transferência de saldo credor recebida"}});
     b.addAdjustment(marco, historico(b, "MS000002"), 615.40,
-                    {{"OBSERVACAO", "Devolução de venda sem destaque"}});
+                    {{"CODIGO_AJUSTE", "MS000002"},
+                     {"OBSERVACAO", "Devolução de venda sem destaque"}});
     b.addAdjustment(marco, historico(b, "MS010001"), 327.90,
-                    {{"OBSERVACAO", "Perecimento de carne em câmara fria"}});
+                    {{"CODIGO_AJUSTE", "MS010001"},
+                     {"OBSERVACAO", "Perecimento de carne em câmara fria"}});
     b.connection().execute(
         "UPDATE KORVA_MAT.ITEM_ENTRADA SET ALIQUOTA_ICMS_DIFERENCIAL = DIFERENCIAL_ALIQUOTA_ICMS, "
         "BASE_CALCULO_ICMS_DIFERENCIAL = VALOR_ICMS_OUTRAS WHERE NVL(VALOR_ICMS_DIFERENCIAL, 0) > 0",
