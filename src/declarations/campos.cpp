@@ -199,4 +199,16 @@ std::string MontaLinha(const Registro &r, db::Query &q, const Valores &proprios)
     return MontaLinha(r, v);
 }
 
+void DefineParametro(db::Query &q, const char *nome, const db::Value &v) {
+    db::Param *p = q.params().find(nome);
+    if (!p)
+        return;
+    if (v.isDateTime())
+        p->setAsDate(v.toDateTime());
+    else if (v.isText())
+        p->setAsString(v.toString());
+    else
+        p->setAsFloat(v.toFloat());
+}
+
 } // namespace declaracoes

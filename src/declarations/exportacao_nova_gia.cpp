@@ -1,6 +1,8 @@
 #include "declarations/exportacao_nova_gia.h"
 
 #include "declarations/arquivo_declaracao.h"
+#include "declarations/gia_ms.h"
+#include "declarations/gia_mt.h"
 #include "declarations/gia_pre_formatada.h"
 
 #include "framework/num_edit.h"
@@ -307,6 +309,72 @@ void TF_ExportacaoNovaGIA::cxSEMesFSubstituidaPropertiesValidate(ui::Edit *edito
     editor->setValue(doisDigitos(mesValido_[i]));
 }
 
+ParametrosGia TF_ExportacaoNovaGIA::ParametrosPreFormatada() const {
+    ParametrosGia p;
+    p.empresa = v_empresa;
+    p.idApuracao = IdApuracao();
+    p.dataInicial = v_data_inicial;
+    p.dataFinal = v_data_final;
+    p.v0210 = Layout0210();
+    return p;
+}
+
+ParametrosGiaMS TF_ExportacaoNovaGIA::ParametrosMS() const {
+    ParametrosGiaMS p;
+    p.empresa = v_empresa;
+    p.dataInicial = v_data_inicial;
+    p.dataFinal = v_data_final;
+    p.v0210 = Layout0210();
+    OpcoesGiaMS &o = p.opcoes;
+    o.tipo = ComboBox_tipo->currentText().toStdString();
+    o.tipoSubstituta = CB_Tipo_GIA_Substituta->currentText().toStdString();
+    o.anoSubstituida = edtAnoSubstituida->value();
+    o.mesISubstituida = cxSEMesISubstituida->value();
+    o.mesFSubstituida = cxSEMesFSubstituida->value();
+    o.tipoSubstituida = CB_Tipo_GIA_Substituida->currentText().toStdString();
+    o.formaEntrega = CB_Forma_Entr_Subst->currentText().toStdString();
+    o.anoMudanca = cxSEAnoMudanca->value();
+    o.mesMudanca = cxSEMesMudanca->value();
+    o.justificativa = CB_Justif_Codigo->currentText().toStdString();
+    return p;
+}
+
+ParametrosGiaMT TF_ExportacaoNovaGIA::ParametrosMT() const {
+    ParametrosGiaMT p;
+    p.empresa = v_empresa;
+    p.dataInicial = v_data_inicial;
+    p.dataFinal = v_data_final;
+    p.v0210 = Layout0210();
+    OpcoesGiaMT &o = p.opcoes;
+    o.tipo = ComboBox_tipo->currentText().toStdString();
+    o.motivo = ComboBox_Motivo->currentText().toStdString();
+    o.periodicidade = ComboBox_Periodicidade->currentText().toStdString();
+    o.tipoContabilista = ComboBox_TipoContabilista->currentText().toStdString();
+    o.caixaInicio = CurrencyEdit_CaixaInicio->TextoExibido().toStdString();
+    o.caixaFinal = CurrencyEdit_CaixaFinal->TextoExibido().toStdString();
+    o.funcionariosInicio = CurrencyEdit_FuncionariosInicio->TextoExibido().toStdString();
+    o.funcionariosFinal = CurrencyEdit_FuncionariosFinal->TextoExibido().toStdString();
+    o.movimentacaoPeriodo = RadioButton1->isChecked();
+    o.movimentacaoExercicio = RadioButton3->isChecked();
+    return p;
+}
+
+// The XML's errors reach the user with their own message; a general block that cannot be
+// filled is refused before the file is touched.
+void TF_ExportacaoNovaGIA::GeraGiaMT() {
+    const ParametrosGiaMT p = ParametrosMT();
+    GiaMT gia(p);
+    if (const std::string falta = gia.Falta(); !falta.empty()) {
+        ui::messageBox(falta, ui::MessageKind::Warning);
+        return;
+    }
+    ArquivoDeclaracao arquivo(v_arquivo);
+    gia.escreve(arquivo);
+    arquivo.conclui();
+    arquivoGerado_ = true;
+    ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
+}
+
 void TF_ExportacaoNovaGIA::B_VisualizaClick() {
     TF_Print_Form5::B_VisualizaClick();
     arquivoGerado_ = false;
@@ -320,22 +388,17 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
     }
 
     const std::string uf = AbreEmpresa();
-    if (uf == "MS" || uf == "MT") {
-        ui::messageBox("A GIA no formato de " + uf +
-                           " ainda não é gerada por este sistema. Nenhum arquivo foi gravado.",
-                       ui::MessageKind::Information);
+    if (uf == "MT") {
+        GeraGiaMT();
         return;
     }
 
     ArquivoDeclaracao arquivo(v_arquivo);
     try {
-        ParametrosGia p;
-        p.empresa = v_empresa;
-        p.idApuracao = IdApuracao();
-        p.dataInicial = v_data_inicial;
-        p.dataFinal = v_data_final;
-        p.v0210 = Layout0210();
-        EscreveGiaPreFormatada(arquivo, p);
+        if (uf == "MS")
+            EscreveGiaMS(arquivo, ParametrosMS());
+        else
+            EscreveGiaPreFormatada(arquivo, ParametrosPreFormatada());
         arquivo.conclui();
     } catch (const ui::Abort &) {
         throw std::runtime_error("Erro na geração do arquivo!!!\r\r");

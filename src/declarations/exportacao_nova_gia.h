@@ -16,6 +16,10 @@ class TNumEdit;
 
 namespace declaracoes {
 
+struct ParametrosGia;
+struct ParametrosGiaMS;
+struct ParametrosGiaMT;
+
 // The GIA writer: the declaration options of Mato Grosso do Sul and Mato Grosso, and the run
 // that writes the company state's format at v_arquivo. Companies of other states get the São
 // Paulo pre-formatted file, written without the form being shown. TF_ExportacaoNovaGIA0210
@@ -78,6 +82,10 @@ private:
     void MontaPaineis();
     std::string AbreEmpresa();
     void AjustaAltura(bool retificadora);
+    ParametrosGia ParametrosPreFormatada() const;
+    ParametrosGiaMS ParametrosMS() const;
+    ParametrosGiaMT ParametrosMT() const;
+    void GeraGiaMT();
 
     int alturaSalva_ = 0;
     int mesValido_[3] = {1, 1, 1};

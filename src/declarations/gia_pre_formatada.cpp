@@ -135,18 +135,6 @@ bool subitemDeRessarcimento(const std::string &codigo) {
                      codigo) != std::end(kSubitensRessarcimento);
 }
 
-void define(db::Query &q, const char *nome, const db::Value &v) {
-    db::Param *p = q.params().find(nome);
-    if (!p)
-        return;
-    if (v.isDateTime())
-        p->setAsDate(v.toDateTime());
-    else if (v.isText())
-        p->setAsString(v.toString());
-    else
-        p->setAsFloat(v.toFloat());
-}
-
 class Execucao {
 public:
     Execucao(ArquivoDeclaracao &arquivo, const ParametrosGia &p)
@@ -185,13 +173,13 @@ private:
         q.close();
         if (q.sql().text() != sql)
             q.setSql(sql);
-        define(q, "codigo_empresa", p_.empresa);
-        define(q, "data_inicial", p_.dataInicial);
-        define(q, "data_final", p_.dataFinal);
+        DefineParametro(q, "codigo_empresa", p_.empresa);
+        DefineParametro(q, "data_inicial", p_.dataInicial);
+        DefineParametro(q, "data_final", p_.dataFinal);
         if (p_.idApuracao)
-            define(q, "id_apuracao_icms", *p_.idApuracao);
+            DefineParametro(q, "id_apuracao_icms", *p_.idApuracao);
         for (const auto &[nome, valor] : extras)
-            define(q, nome.c_str(), valor);
+            DefineParametro(q, nome.c_str(), valor);
         q.open();
     }
 

@@ -90,7 +90,8 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_DEBITOIcms"), "106.421,01");
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_CREDITOIcms"), "47.892,60");
         EXPECT_EQ(texto(d, "txtSALDO_CREDOR_ICMSIcms"), "18.432,17");
-        EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_ICMSIcms"), "40.096,24");
+        // March's entries: 2.480,00 other credits, 615,40 debit, 327,90 credit reversed.
+        EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_ICMSIcms"), "38.559,54");
         // FUNDERSUL: 1,5% of the cattle bought in the state (2.125.230,00), paid apart.
         EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "31.878,45");
 

@@ -137,10 +137,11 @@ TEST_F(Desempenho, TheDemoMonthKeepsItsClosingFigures) {
     const long marco = apuracao(1, 3);
     apura(1, marco);
     auto r = resumo(1, marco);
-    EXPECT_EQ(r["TOTAL_DEBITO_IMPOSTO_ICMS"], "106421,01");
-    EXPECT_EQ(r["SUBTOTAL_ICMS"], "47892,6");
+    // The notes' debits and credits with March's entries (615,40 + 327,90 and 2.480,00).
+    EXPECT_EQ(r["TOTAL_DEBITO_IMPOSTO_ICMS"], "107364,31");
+    EXPECT_EQ(r["SUBTOTAL_ICMS"], "50372,6");
     EXPECT_EQ(r["SALDO_CREDOR_ICMS"], "18432,17");
-    EXPECT_EQ(r["IMPOSTO_RECOLHER_ICMS"], "40096,24");
+    EXPECT_EQ(r["IMPOSTO_RECOLHER_ICMS"], "38559,54");
 }
 
 // March generated alone, then the same March with the eleven other months of the year around

@@ -108,18 +108,23 @@ TEST_F(GiaForm, msComMesInicialDepoisDoFinalNaoEscreveNada) {
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "GIA de fevereiro\r\n");
 }
 
-TEST_F(GiaForm, msEMtAindaSemFormatoProprioAvisamSemArquivo) {
-    for (const char *uf : {"MS", "MT"}) {
-        mensagens.clear();
-        auto f = mostra(uf);
-        ui::guarded([&] { f->B_Imprime->click(); });
-        EXPECT_FALSE(f->ArquivoGerado());
-        EXPECT_FALSE(existe());
-        ASSERT_EQ(mensagens.size(), 1u) << uf;
-        EXPECT_NE(mensagens[0].find(std::string("formato de ") + uf), std::string::npos);
-        executa("DELETE FROM KORVA.USUARIO_DIREITO");
-        executa("DELETE FROM KORVA.USUARIO_EMPRESA");
-    }
+TEST_F(GiaForm, msEscreveRegistrosTipadosEMtRecusaSemExercicio) {
+    auto f = mostra("MS");
+    ui::guarded([&] { f->B_Imprime->click(); });
+    EXPECT_TRUE(f->ArquivoGerado());
+    EXPECT_EQ(linhas().at(0).size(), 38u);
+    executa("DELETE FROM KORVA.USUARIO_DIREITO");
+    executa("DELETE FROM KORVA.USUARIO_EMPRESA");
+    std::filesystem::remove(caminho);
+    mensagens.clear();
+    f = mostra("MT");
+    ui::guarded([&] { f->B_Imprime->click(); });
+    EXPECT_FALSE(f->ArquivoGerado());
+    EXPECT_FALSE(existe());
+    EXPECT_EQ(mensagens, std::vector<std::string>{
+                             "Não foi possível gerar a GIA de MT: a empresa matriz (4) não tem "
+                             "configuração de exercício com o contador. Nenhum arquivo foi "
+                             "gravado."});
 }
 
 TEST_F(GiaForm, empresaForaDasPermitidasRecebeOArquivoPreFormatado) {

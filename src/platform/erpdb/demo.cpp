@@ -4,6 +4,7 @@
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
 #include "demo_gia.h"
+#include "demo_gia_msmt.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
@@ -638,6 +639,8 @@ void buildDemoDatabase(db::Connection &conn) {
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
         detail::addEfdBlocoDDemo(conn, b);
+        // After all: the participants of the others keep their numbers.
+        addGiaMsMtDemo(b);
     });
 }
 

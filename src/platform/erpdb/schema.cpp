@@ -125,6 +125,7 @@ void build(db::Connection &c) {
         detail::efdBlocoGHTables,
         detail::efdBlocoDTables,
         detail::efdBlocoKTables,
+        detail::giaMsMtTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)

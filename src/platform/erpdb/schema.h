@@ -75,6 +75,9 @@ std::string declarationViewJoins();
 // The GIA's own (tables_gia.cpp).
 std::vector<TableDef> giaTables();
 std::string giaViewColumns(const std::string &voidNote);
+// The MS and MT GIA's own (tables_gia_msmt.cpp).
+std::vector<TableDef> giaMsMtTables();
+std::string giaMsMtViewColumns(const std::string &voidNote);
 // Sintegra: its tables and columns, the categories' flags in the document views, its routines.
 std::vector<TableDef> sintegraTables();
 std::string sintegraViewColumns();

@@ -76,7 +76,7 @@ std::string giaViewColumns(const std::string &voidNote) {
     for (const char *c :
          {"VALOR_ICMS_OUTRAS_GIA", "VALOR_IPI_OUTRAS_GIA", "VALOR_ICMS_ST_SUBSTITUIDO"})
         s += ", CASE WHEN " + voidNote + " THEN 0 ELSE item." + c + " END AS " + c;
-    return s;
+    return s + giaMsMtViewColumns(voidNote);
 }
 
 } // namespace erpdb::detail

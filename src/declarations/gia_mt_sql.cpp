@@ -1,0 +1,276 @@
+// The record queries of the Mato Grosso GIA, one set per layout variant: "0210" takes the
+// documents of the CNPJ group, the in-period IPI "other" amount of the GIA and only the
+// histories that go to the GIA; every other version the company alone.
+#include "declarations/gia_mt.h"
+#include "declarations/gia_sql_comum.h"
+
+namespace declaracoes {
+
+namespace {
+
+// The company, its head office (the company that has it as a branch, not an associate; else
+// itself), its postal code's city and the head office's exercise configuration: the one that
+// covers the period's last day, else the latest.
+const char *const kSqlGeral =
+    "SELECT TO_NUMBER(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')) CAMPO_03,\n"
+    "       :data_inicial CAMPO_04, :data_final CAMPO_05,\n"
+    "       SUBSTR(:tipo, 1, 1) CAMPO_06, SUBSTR(:motivo, 1, 1) CAMPO_07,\n"
+    "       E.TIPO_CONTRIBUINTE CAMPO_10, E.RAZAO_SOCIAL CAMPO_11,\n"
+    "       '(0XX)' || REPLACE(REPLACE(E.FONE, '(', ''), ')', '-') CAMPO_12,\n"
+    "       E.ESCRITA_CONTABIL_REGULAR CAMPO_13, E.DATA_JUCEMAT CAMPO_14, E.DATA_SEFAZ CAMPO_15,\n"
+    "       SUBSTR(:periodicidade, 1, 1) CAMPO_18,\n"
+    "       NVL(REPLACE(REPLACE(REPLACE(E.CNAE, ' ', ''), '.', ''), '-', ''), '5154301') CAMPO_19,\n"
+    "       NVL(TO_NUMBER(:CaixaInicio), 0) CAMPO_20, NVL(TO_NUMBER(:CaixaFinal), 0) CAMPO_21,\n"
+    "       NVL(:FuncionariosInicio, '0') CAMPO_22, NVL(:FuncionariosFinal, '0') CAMPO_23,\n"
+    "       SUBSTR(:TipoContabilista, 1, 1) CAMPO_24,\n"
+    "       SUBSTR(REPLACE(REPLACE(CE.CONTADOR_CRC, '/', ''), '-', ''), 1, 11) CAMPO_25,\n"
+    "       TRUNC(SYSDATE) CAMPO_26,\n"
+    "       :MovimentacaoPeriodo CAMPO_27, :MovimentacaoExercicio CAMPO_28,\n"
+    "       E.VERSAO_FRONT_END CAMPO_29, C.CODIGO_GIA CAMPO_31,\n"
+    "       :MovimentacaoExercicio MOVIMENTACAOEXERCICIO\n"
+    "  FROM (SELECT X.INSCRICAO_ESTADUAL, X.TIPO_CONTRIBUINTE, X.RAZAO_SOCIAL, X.FONE,\n"
+    "               X.ESCRITA_CONTABIL_REGULAR, X.DATA_JUCEMAT, X.DATA_SEFAZ, X.CNAE,\n"
+    "               X.VERSAO_FRONT_END, X.CEP,\n"
+    "               NVL((SELECT MIN(F.CODIGO_EMPRESA) FROM KORVA_FIS.FILIAL F\n"
+    "                     WHERE F.CODIGO_EMPRESA_FILIAL = X.CODIGO_EMPRESA AND F.COLIGADA = 0),\n"
+    "                   X.CODIGO_EMPRESA) CODIGO_EMPRESA_FILIAL\n"
+    "          FROM KORVA_FIS.EMPRESA X\n"
+    "         WHERE X.CODIGO_EMPRESA = :codigo_empresa) E\n"
+    "  JOIN KORVA_FIN.CEP P\n"
+    "    ON REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')\n"
+    "  JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE\n"
+    "  JOIN KORVA_FIS.CONFIGURACAO_EXERCICIO CE ON CE.CODIGO_EMPRESA = E.CODIGO_EMPRESA_FILIAL\n"
+    " ORDER BY CASE WHEN CE.DATA_INICIO <= :data_final AND CE.DATA_FINAL >= :data_final\n"
+    "               THEN 0 ELSE 1 END,\n"
+    "          CE.DATA_INICIO DESC, CE.ID_CONFIGURACAO_EXERCICIO DESC";
+
+// What a missing general block lacks, in the order the block joins them.
+const char *const kSqlGeralFalta =
+    "SELECT E.CEP,\n"
+    "       (SELECT COUNT(*) FROM KORVA_FIN.CEP P\n"
+    "         WHERE REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')) CEPS,\n"
+    "       (SELECT COUNT(*) FROM KORVA_FIN.CEP P JOIN KORVA_FIN.CIDADE C\n"
+    "            ON C.ID_CIDADE = P.ID_CIDADE\n"
+    "         WHERE REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')) CIDADES,\n"
+    "       NVL((SELECT MIN(F.CODIGO_EMPRESA) FROM KORVA_FIS.FILIAL F\n"
+    "             WHERE F.CODIGO_EMPRESA_FILIAL = E.CODIGO_EMPRESA AND F.COLIGADA = 0),\n"
+    "           E.CODIGO_EMPRESA) MATRIZ\n"
+    "  FROM KORVA_FIS.EMPRESA E\n"
+    " WHERE E.CODIGO_EMPRESA = :codigo_empresa";
+
+const char *const kSqlExercicios =
+    "SELECT COUNT(*) FROM KORVA_FIS.CONFIGURACAO_EXERCICIO CE WHERE CE.CODIGO_EMPRESA = :matriz";
+
+// Stock movements up to the period's end, classed by their material's family: the company's
+// own classification row, else the one without company.
+#define MT_CLASSE                                                                                  \
+    "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"                       \
+    "  JOIN KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA CL ON CL.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"     \
+    "   AND (CL.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                                               \
+    "        OR (CL.CODIGO_EMPRESA IS NULL\n"                                                      \
+    "            AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA C2\n"          \
+    "                             WHERE C2.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"                    \
+    "                               AND C2.CODIGO_EMPRESA = N.CODIGO_EMPRESA)))\n"
+
+#define MT_MOVIMENTOS(empresas, ipiOutrasPeriodo)                                                  \
+    "SELECT CL.TIPO CLASSE,\n"                                                                     \
+    "       CASE WHEN N.DATA_SAIDA_ENTRADA < :data_inicial THEN 1 ELSE 0 END ANTES,\n"             \
+    "       NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.BASE_CALCULO_IPI, 0) TRIBUTADA,\n"                  \
+    "       NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_IPI_ISENTAS, 0) ISENTA,\n"                   \
+    "       NVL(N.VALOR_ICMS_OUTRAS, 0) + CASE WHEN N.DATA_SAIDA_ENTRADA < :data_inicial\n"         \
+    "         THEN NVL(N.VALOR_IPI_OUTRAS, 0) ELSE NVL(N." ipiOutrasPeriodo ", 0) END OUTRAS\n"     \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n" MT_CLASSE                                           \
+    " WHERE N.DATA_SAIDA_ENTRADA < :data_final + 1\n"                                              \
+    "   AND " GIA_VALIDO "\n"                                                                      \
+    "   AND " empresas "\n"                                                                        \
+    "UNION ALL\n"                                                                                  \
+    "SELECT CL.TIPO, CASE WHEN N.DATA_EMISSAO < :data_inicial THEN 1 ELSE 0 END,\n"                \
+    "       -NVL(N.BASE_CALCULO_ICMS, 0), -NVL(N.VALOR_ICMS_ISENTAS, 0),\n"                        \
+    "       -NVL(N.VALOR_ICMS_OUTRAS, 0)\n"                                                        \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" MT_CLASSE                                             \
+    " WHERE N.DATA_EMISSAO < :data_final + 1\n"                                                    \
+    "   AND " GIA_VALIDO "\n"                                                                      \
+    "   AND " empresas "\n"
+
+// One value of the stock: the class's kind before the period (INICIAL) or up to its end.
+#define MT_ESTOQUE(classe, tipo, ate)                                                              \
+    "SUM(CASE WHEN CLASSE = '" classe "'" ate " THEN " tipo " ELSE 0 END)"
+#define MT_ANTES " AND ANTES = 1"
+#define MT_VALORES(ate, i)                                                                         \
+    MT_ESTOQUE("PR", "TRIBUTADA", ate) " I" i "01, " MT_ESTOQUE("PR", "ISENTA", ate) " I" i        \
+    "02, " MT_ESTOQUE("PR", "OUTRAS", ate) " I" i "03,\n" MT_ESTOQUE("ME", "TRIBUTADA", ate)       \
+    " I" i "04, " MT_ESTOQUE("ME", "ISENTA", ate) " I" i "05, " MT_ESTOQUE("ME", "OUTRAS", ate)    \
+    " I" i "06,\n" MT_ESTOQUE("PA", "TRIBUTADA", ate) " I" i "07, " MT_ESTOQUE(                    \
+        "PA", "ISENTA", ate) " I" i "08, " MT_ESTOQUE("PA", "OUTRAS", ate) " I" i                  \
+    "09,\n" MT_ESTOQUE("PE", "TRIBUTADA", ate) " I" i "10, " MT_ESTOQUE("PE", "ISENTA", ate)       \
+    " I" i "11, " MT_ESTOQUE("PE", "OUTRAS", ate) " I" i "12,\n" MT_ESTOQUE("MC", "OUTRAS", ate)   \
+    " I" i "13, " MT_ESTOQUE("BA", "OUTRAS", ate) " I" i "14"
+
+// One row always; with no movement at all every sum is null (the elements are written empty).
+#define MT_SQL_ESTOQUE(empresas, ipiOutrasPeriodo)                                                 \
+    "SELECT " MT_VALORES(MT_ANTES, "I") ",\n" MT_VALORES("", "F") "\n"                             \
+    "  FROM (" MT_MOVIMENTOS(empresas, ipiOutrasPeriodo) ") X"
+
+// The period's assessment rows per month, each row with its items' sums.
+#define MT_ITENS(tipo, historicos)                                                                 \
+    "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"                                   \
+    "   JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"            \
+    "  WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS\n"                                            \
+    "    AND H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = 0" historicos ")"
+
+#define MT_APURACAO(historicos)                                                                    \
+    "SELECT MES CAMPO_01, NVL(SUM(VALOR_SAIDA), 0) CAMPO_02, NVL(SUM(VALOR_ENTRADA), 0) CAMPO_03,\n" \
+    "       NVL(SUM(DEBITOS), 0) CAMPO_04, NVL(SUM(CREDITOS), 0) CAMPO_05,\n"                      \
+    "       NVL(SUM(ESTORNO_CREDITO), 0) CAMPO_06, NVL(SUM(ESTORNO_DEBITO), 0) CAMPO_07,\n"         \
+    "       NVL(SUM(SALDO_CREDOR_PERIODO_ANTERIOR), 0) CAMPO_08,\n"                                \
+    "       NVL(SUM(SALDO_CREDOR_TRANSPORTAR), 0) CAMPO_09, NVL(SUM(SALDO_DEVEDOR), 0) CAMPO_10\n" \
+    "  FROM (SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, A.VALOR_SAIDA, A.VALOR_ENTRADA,\n"         \
+    "               " MT_ITENS("D", historicos) " DEBITOS,\n"                                      \
+    "               " MT_ITENS("C", historicos) " CREDITOS,\n"                                     \
+    "               A.ESTORNO_CREDITO, A.ESTORNO_DEBITO, A.SALDO_CREDOR_PERIODO_ANTERIOR,\n"       \
+    "               A.SALDO_CREDOR_TRANSPORTAR, A.SALDO_DEVEDOR\n"                                 \
+    "          FROM KORVA_FIS.APURACAO_ICMS A\n"                                                   \
+    "         WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"                                          \
+    "           AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final) X\n"            \
+    " GROUP BY MES\n"                                                                              \
+    " ORDER BY MES"
+
+const char *const kSqlRecolhimento = "SELECT TO_CHAR(:data_inicial, 'MM') CAMPO_01 FROM DUAL";
+
+// The CFOP as text: four digits, or four digits, a period and one decimal.
+#define MT_CFOP                                                                                    \
+    "CASE WHEN N.CFOP = TRUNC(N.CFOP) THEN TO_CHAR(TRUNC(N.CFOP))\n"                               \
+    "     ELSE TO_CHAR(TRUNC(N.CFOP, 1), 'FM0000.0') END"
+
+#define MT_ENTRADAS_SAIDAS_LADO(view, data, empresas)                                              \
+    "SELECT " MT_CFOP " CFOP, N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS, N.VALOR_ICMS,\n"              \
+    "       N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS, N.BASE_CALCULO_IPI\n"                       \
+    "  FROM " view " N\n"                                                                          \
+    " WHERE " data "\n"                                                                            \
+    "   AND " GIA_VALIDO "\n"                                                                      \
+    "   AND " empresas "\n"                                                                        \
+    "   AND N.CFOP IS NOT NULL\n"
+
+#define MT_ENTRADAS_SAIDAS(empresas)                                                               \
+    "SELECT CFOP CAMPO_01, NVL(SUM(VALOR_CONTABIL), 0) CAMPO_02,\n"                                \
+    "       NVL(SUM(BASE_CALCULO_ICMS), 0) CAMPO_03, NVL(SUM(VALOR_ICMS), 0) CAMPO_04,\n"          \
+    "       NVL(SUM(VALOR_ICMS_ISENTAS), 0) CAMPO_05, NVL(SUM(VALOR_ICMS_OUTRAS), 0) CAMPO_06,\n"  \
+    "       NVL(SUM(BASE_CALCULO_IPI), 0) CAMPO_07\n"                                              \
+    "  FROM (" MT_ENTRADAS_SAIDAS_LADO("KORVA_FIS.V_NOTA_ENTRADA_ICMS", GIA_ENTRADA_NO_PERIODO,    \
+                                       empresas) "UNION ALL\n"                                     \
+        MT_ENTRADAS_SAIDAS_LADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", GIA_SAIDA_NO_PERIODO,               \
+                                empresas) ") X\n"                                                  \
+                                          " GROUP BY CFOP\n"                                       \
+                                          " ORDER BY CFOP"
+
+// Freight collected in cities of the region: by the freight record's collection city, or by
+// the city of a CT-e's note; each note counted once per city.
+#define MT_ANEXO_I(empresas)                                                                       \
+    "SELECT MUNICIPIO CAMPO_3, SUM(VALOR_TOTAL) CAMPO_5\n"                                         \
+    "  FROM (SELECT DISTINCT N.SEQUENCIAL_NOTA, TRIM(TO_CHAR(C.CODIGO_GIA)) MUNICIPIO,\n"          \
+    "               N.VALOR_TOTAL\n"                                                               \
+    "          FROM KORVA_PEC.FRETE_CTRC F\n"                                                      \
+    "          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                               \
+    "            ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE\n"                           \
+    "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"                      \
+    "          JOIN KORVA_MAT.ESTADO U ON U.UF = C.UF\n"                                           \
+    "         WHERE N.SITUACAO_NFE = 'A'\n"                                                        \
+    "           AND " empresas "\n"                                                                \
+    "           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1\n"        \
+    "           AND C.CODIGO_GIA IS NOT NULL\n"                                                    \
+    "           AND U.CODIGO_REGIAO_UF = 'DE'\n"                                                   \
+    "        UNION\n"                                                                              \
+    "        SELECT DISTINCT N.SEQUENCIAL_NOTA, TRIM(TO_CHAR(N.CODIGO_GIA)), N.VALOR_TOTAL\n"      \
+    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                               \
+    "          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"              \
+    "          JOIN KORVA_MAT.ESTADO U ON U.UF = N.UF\n"                                           \
+    "         WHERE N.SITUACAO_NFE = 'A'\n"                                                        \
+    "           AND " empresas "\n"                                                                \
+    "           AND " GIA_SAIDA_NO_PERIODO "\n"                                                    \
+    "           AND U.CODIGO_REGIAO_UF = 'DE'\n"                                                   \
+    "           AND N.CODIGO_GIA IS NOT NULL) X\n"                                                 \
+    " GROUP BY MUNICIPIO\n"                                                                        \
+    " ORDER BY TO_NUMBER(MUNICIPIO)"
+
+#define MT_ANEXO_III_ENTRADA(empresas)                                                             \
+    "SELECT U.CODIGO_UF_GIA CAMPO_2, NVL(SUM(N.VALOR_CONTABIL), 0) CAMPO_3,\n"                     \
+    "       NVL(SUM(N.BASE_CALCULO_ICMS), 0) CAMPO_4, NVL(SUM(N.VALOR_ICMS_OUTRAS), 0) CAMPO_5,\n" \
+    "       NVL(SUM(N.VALOR_ICMS_ISENTAS), 0) CAMPO_8\n"                                           \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
+    "  JOIN KORVA_MAT.ESTADO U ON U.UF = N.UF\n"                                                   \
+    " WHERE " GIA_ENTRADA_NO_PERIODO "\n"                                                          \
+    "   AND " GIA_VALIDO "\n"                                                                      \
+    "   AND " empresas "\n"                                                                        \
+    "   AND N.CFOP > 2000 AND N.CFOP < 3000\n"                                                     \
+    " GROUP BY U.CODIGO_UF_GIA\n"                                                                  \
+    " ORDER BY U.CODIGO_UF_GIA"
+
+// Sales to non-contributors by their CFOPs; 6107.5 and the rest are a contributor's.
+#define MT_NAO_CONTRIBUINTE "N.CFOP IN (6107, 6108, 6258, 6307, 6357)"
+#define MT_ANEXO_III_SAIDA(empresas)                                                               \
+    "SELECT U.CODIGO_UF_GIA CAMPO_2,\n"                                                            \
+    "       NVL(SUM(CASE WHEN " MT_NAO_CONTRIBUINTE " THEN N.VALOR_CONTABIL END), 0) CAMPO_3,\n"  \
+    "       NVL(SUM(CASE WHEN NOT " MT_NAO_CONTRIBUINTE " THEN N.VALOR_CONTABIL END), 0)\n"       \
+    "         CAMPO_4,\n"                                                                          \
+    "       NVL(SUM(CASE WHEN " MT_NAO_CONTRIBUINTE " THEN N.BASE_CALCULO_ICMS END), 0) CAMPO_5,\n" \
+    "       NVL(SUM(CASE WHEN NOT " MT_NAO_CONTRIBUINTE " THEN N.BASE_CALCULO_ICMS END), 0)\n"    \
+    "         CAMPO_6,\n"                                                                          \
+    "       NVL(SUM(N.VALOR_ICMS_OUTRAS), 0) CAMPO_7, NVL(SUM(N.VALOR_ICMS_ISENTAS), 0) CAMPO_8\n" \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \
+    "  JOIN KORVA_MAT.ESTADO U ON U.UF = N.UF\n"                                                   \
+    " WHERE " GIA_SAIDA_NO_PERIODO "\n"                                                            \
+    "   AND " GIA_VALIDO "\n"                                                                      \
+    "   AND " empresas "\n"                                                                        \
+    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"                                                \
+    "   AND N.CFOP > 6000 AND N.CFOP < 7000\n"                                                     \
+    " GROUP BY U.CODIGO_UF_GIA\n"                                                                  \
+    " ORDER BY U.CODIGO_UF_GIA"
+
+// Other credits of the period per month and sub-item code.
+#define MT_ANEXO_VI(historicos)                                                                    \
+    "SELECT MES CAMPO_2, LPAD(CODIGO, 5, '0') CAMPO_3, SUM(VALOR) CAMPO_4\n"                       \
+    "  FROM (SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES,\n"                                          \
+    "               REPLACE(TO_CHAR(NVL(H.CODIGO_SUBITEM, 0)), ',', '') CODIGO, I.VALOR\n"         \
+    "          FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"                                              \
+    "          JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS\n"        \
+    "          JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"     \
+    "         WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"                                          \
+    "           AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final\n"               \
+    "           AND I.VALOR > 0\n"                                                                 \
+    "           AND H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0" historicos ") X\n"                     \
+    " GROUP BY MES, CODIGO\n"                                                                      \
+    " ORDER BY MES, 2"
+
+#define EMPRESA "N.CODIGO_EMPRESA = :codigo_empresa"
+#define GRUPO SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
+
+} // namespace
+
+const SqlGiaMT kSqlGiaMT{kSqlGeral,
+                         kSqlGeralFalta,
+                         kSqlExercicios,
+                         MT_SQL_ESTOQUE(EMPRESA, "VALOR_IPI_OUTRAS"),
+                         MT_APURACAO(""),
+                         kSqlRecolhimento,
+                         MT_ENTRADAS_SAIDAS(EMPRESA),
+                         MT_ANEXO_I(EMPRESA),
+                         MT_ANEXO_III_ENTRADA(EMPRESA),
+                         MT_ANEXO_III_SAIDA(EMPRESA),
+                         MT_ANEXO_VI("")};
+
+const SqlGiaMT kSqlGiaMT0210{kSqlGeral,
+                             kSqlGeralFalta,
+                             kSqlExercicios,
+                             MT_SQL_ESTOQUE(GRUPO, "VALOR_IPI_OUTRAS_GIA"),
+                             MT_APURACAO(" AND H.EFD_GIA = 1"),
+                             kSqlRecolhimento,
+                             MT_ENTRADAS_SAIDAS(GRUPO),
+                             MT_ANEXO_I(GRUPO),
+                             MT_ANEXO_III_ENTRADA(GRUPO),
+                             MT_ANEXO_III_SAIDA(GRUPO),
+                             MT_ANEXO_VI(" AND H.EFD_GIA = 1 AND H.DIEF = 0")};
+
+#undef EMPRESA
+#undef GRUPO
+
+} // namespace declaracoes
