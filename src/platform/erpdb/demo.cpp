@@ -3,6 +3,7 @@
 // March 2024 (layout 018) holds the documents; its assessments are created and still open.
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
+#include "demo_dime.h"
 #include "demo_gia.h"
 
 #include "builders.h"
@@ -630,6 +631,7 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         addGiaDemo(b);
+        addDimeDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
     });
