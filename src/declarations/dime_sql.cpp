@@ -2,82 +2,73 @@
 
 #include "common/sql_grupo_cnpj.h"
 
+// The statements are laid out as SQL; the formatter would break them inside their macros.
+// clang-format off
+
 namespace declaracoes::dime {
 
 // The calendar month of MES/ANO.
 #define DIME_INICIO "TO_DATE('01/' || :MES || '/' || :ANO, 'DD/MM/YYYY')"
-#define DIME_NO_MES(coluna)                                                                        \
-    "TRUNC(" coluna ") BETWEEN " DIME_INICIO " AND LAST_DAY(" DIME_INICIO ")"
+#define DIME_NO_MES(coluna) "TRUNC(" coluna ") BETWEEN " DIME_INICIO " AND LAST_DAY(" DIME_INICIO ")"
 
 // Documents the books count: neither cancelled nor denied, of a category that keeps its
 // accounting value.
-#define DIME_VALIDO                                                                                \
+#define DIME_VALIDO \
     "NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G') AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1"
 
 // The company the run put under key 1 of the key-set table.
-#define DIME_CHAVE1(coluna)                                                                        \
+#define DIME_CHAVE1(coluna) \
     coluna " IN (SELECT K.NUMERO FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 1)"
+
+// The entry note's rural property with its city (PC), and its company's cattle parameters (PP).
+#define DIME_PROPRIEDADE(nota, empresa) \
+    "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR\n" \
+    "    ON PR.ID_PROPRIEDADE_RURAL = " nota ".ID_PROPRIEDADE_RURAL\n" \
+    "  LEFT JOIN KORVA_FIN.CEP PCEP ON PCEP.CEP = PR.CEP\n" \
+    "  LEFT JOIN KORVA_FIN.CIDADE PC ON PC.ID_CIDADE = PCEP.ID_CIDADE\n" \
+    "  LEFT JOIN KORVA_PEC.PARAMETROS PP ON PP.CODIGO_EMPRESA = " empresa "\n"
 
 // An entry of origin "FE" (or "F") whose company does not print the tax in its books counts
 // only as a returned note.
-#define DIME_SEM_IMPOSTO(origem)                                                                   \
+#define DIME_SEM_IMPOSTO(origem) \
     "ORIGEM = '" origem "' AND IMPRIME_IMPOSTO_LIVROS = 0 AND NVL(IMPRIME_NOTA_DEVOLUCAO, 0) <> 1"
-#define DIME_OUTRAS_CONTABIL(origem)                                                               \
+#define DIME_OUTRAS_CONTABIL(origem) \
     "ORIGEM = '" origem "' AND IMPRIME_IMPOSTO_LIVROS = 0 AND IMPRIME_NOTA_DEVOLUCAO = 0"
 
 // The entries of records 22 and 24, summed per company, CFOP, origin and the print flags; the
 // join to the entry note and the CFOP filter are the two records' difference.
-#define DIME_ENTRADAS(juncao, filtro)                                                              \
-    "SELECT N.CODIGO_EMPRESA, N.CFOP, N.ORIGEM,\n"                                                 \
-    "       NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1) IMPRIME_IMPOSTO_LIVROS,\n"                           \
-    "       NE.IMPRIME_NOTA_DEVOLUCAO,\n"                                                          \
-    "       SUM(N.VALOR_CONTABIL) VALOR_CONTABIL, SUM(N.BASE_CALCULO_ICMS) BASE_CALCULO,\n"        \
-    "       SUM(ROUND(N.VALOR_ICMS, 2)) IMPOSTO, SUM(N.VALOR_ICMS_ISENTAS) ISENTAS,\n"             \
-    "       SUM(N.VALOR_ICMS_OUTRAS) OUTRAS\n"                                                     \
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
-    "  " juncao " KORVA_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"             \
-    "  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR\n"                                                 \
-    "    ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL\n"                                   \
-    "  LEFT JOIN KORVA_FIN.CEP PCEP ON PCEP.CEP = PR.CEP\n"                                        \
-    "  LEFT JOIN KORVA_FIN.CIDADE PC ON PC.ID_CIDADE = PCEP.ID_CIDADE\n"                           \
-    "  LEFT JOIN KORVA_PEC.PARAMETROS PP ON PP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                \
-    " WHERE " DIME_VALIDO "\n"                                                                     \
-    "   AND " SQL_GRUPO_CNPJ(                                                                      \
-        "N.CODIGO_EMPRESA") "\n"                                                                   \
-                            "   " filtro "\n"                                                      \
-                            "   AND N.DATA_SAIDA_ENTRADA IS NOT NULL AND N.DATA_EMISSAO IS NOT "   \
-                            "NULL\n"                                                               \
-                            "   AND " DIME_NO_MES("GREATEST(N.DATA_SAIDA_ENTRADA, "                \
-                                                  "N.DATA_EMISSAO)") "\n"                          \
-                                                                     "   AND EXISTS (SELECT 1 "    \
-                                                                     "FROM KORVA_MAT.ESTADO UE "   \
-                                                                     "WHERE UE.UF = NVL(PC.UF, "   \
-                                                                     "N.UF))\n"                    \
-                                                                     " GROUP BY "                  \
-                                                                     "N.CODIGO_EMPRESA, N.CFOP, "  \
-                                                                     "N.ORIGEM, "                  \
-                                                                     "NVL(PP.IMPRIME_IMPOSTO_"     \
-                                                                     "LIVROS, 1),\n"               \
-                                                                     "          "                  \
-                                                                     "NE.IMPRIME_NOTA_DEVOLUCAO"
+#define DIME_ENTRADAS(juncao, filtro) \
+    "SELECT N.CODIGO_EMPRESA, N.CFOP, N.ORIGEM,\n" \
+    "       NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1) IMPRIME_IMPOSTO_LIVROS,\n" \
+    "       NE.IMPRIME_NOTA_DEVOLUCAO,\n" \
+    "       SUM(N.VALOR_CONTABIL) VALOR_CONTABIL, SUM(N.BASE_CALCULO_ICMS) BASE_CALCULO,\n" \
+    "       SUM(ROUND(N.VALOR_ICMS, 2)) IMPOSTO, SUM(N.VALOR_ICMS_ISENTAS) ISENTAS,\n" \
+    "       SUM(N.VALOR_ICMS_OUTRAS) OUTRAS\n" \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n" \
+    "  " juncao " KORVA_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n" \
+    DIME_PROPRIEDADE("NE", "N.CODIGO_EMPRESA") \
+    " WHERE " DIME_VALIDO "\n" \
+    "   AND " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n" \
+    "   " filtro "\n" \
+    "   AND N.DATA_SAIDA_ENTRADA IS NOT NULL AND N.DATA_EMISSAO IS NOT NULL\n" \
+    "   AND " DIME_NO_MES("GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)") "\n" \
+    "   AND EXISTS (SELECT 1 FROM KORVA_MAT.ESTADO UE WHERE UE.UF = NVL(PC.UF, N.UF))\n" \
+    " GROUP BY N.CODIGO_EMPRESA, N.CFOP, N.ORIGEM, NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1),\n" \
+    "          NE.IMPRIME_NOTA_DEVOLUCAO"
 
-#define DIME_BASE_22                                                                               \
+#define DIME_BASE_22 \
     "CASE WHEN ORIGEM IS NULL THEN 0 WHEN " DIME_SEM_IMPOSTO("FE") " THEN 0 ELSE BASE_CALCULO END"
-#define DIME_IMPOSTO_22                                                                            \
+#define DIME_IMPOSTO_22 \
     "CASE WHEN ORIGEM IS NULL THEN 0 WHEN " DIME_SEM_IMPOSTO("FE") " THEN 0 ELSE IMPOSTO END"
 
 // The outputs of records 23 and 24.
-#define DIME_SAIDAS_23                                                                             \
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \
-    " WHERE " DIME_VALIDO "\n"                                                                     \
-    "   AND " SQL_GRUPO_CNPJ(                                                                      \
-        "N.CODIGO_EMPRESA") "\n"                                                                   \
-                            "   AND " DIME_NO_MES(                                                 \
-                                "N.DATA_EMISSAO") "\n"                                             \
-                                                  "   AND N.DATA_EMISSAO > TO_DATE('31/12/2002', " \
-                                                  "'DD/MM/YYYY')\n"                                \
-                                                  "   AND N.CFOP IS NOT NULL AND TRUNC(N.CFOP) "   \
-                                                  "NOT IN (1602, 5602)"
+#define DIME_SAIDAS_23 \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" \
+    " WHERE " DIME_VALIDO "\n" \
+    "   AND " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n" \
+    "   AND " DIME_NO_MES("N.DATA_EMISSAO") "\n" \
+    "   AND N.DATA_EMISSAO > TO_DATE('31/12/2002', 'DD/MM/YYYY')\n" \
+    "   AND N.CFOP IS NOT NULL AND TRUNC(N.CFOP) NOT IN (1602, 5602)"
 
 const char *const kSqlQ_Tipo20 =
     "SELECT KORVA.SO_NUMERO(CONTADOR_CPF) CPF_CONTADOR, CONTADOR_NOME NOME_CONTADOR\n"
@@ -94,29 +85,25 @@ const char *const kSqlQ_Tipo21 =
     "       :TIPO_DECLARACAO TIPO_DECLARACAO, :REGIME_APURACAO REGIME_APURACAO,\n"
     "       :PORTE_EMPRESA PORTE_EMPRESA, :APURACAO_CONSOLIDADA APURACAO_CONSOLIDADA,\n"
     "       :APURACAO_CENTRALIZADA APURACAO_CENTRALIZADA,\n"
-    "       :TRANSFERENCIA_CREDITO TRANSFERENCIA_CREDITO, :CREDITOS_PRESUMIDOS "
-    "CREDITOS_PRESUMIDOS,\n"
+    "       :TRANSFERENCIA_CREDITO TRANSFERENCIA_CREDITO, :CREDITOS_PRESUMIDOS CREDITOS_PRESUMIDOS,\n"
     "       :CREDITOS_INCENTIVOS_FISCAIS CREDITOS_INCENTIVOS_FISCAIS, :MOVIMENTO MOVIMENTO,\n"
     "       :SUBSTITUTO_TRIBUTARIO SUBSTITUTO_TRIBUTARIO, :ESCRITA_CONTABIL ESCRITA_CONTABIL,\n"
     "       ABS(:QUANTIDADE_TRABALHADORES) QUANTIDADE_TRABALHADORES\n"
     "  FROM KORVA_FIS.EMPRESA E\n"
     " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-    "    OR (" SQL_GRUPO_CNPJ(
-        "E.CODIGO_EMPRESA") "\n"
-                            "        AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.FILIAL F\n"
-                            "                         WHERE F.CODIGO_EMPRESA_FILIAL = "
-                            "E.CODIGO_EMPRESA))\n"
-                            " ORDER BY E.CODIGO_EMPRESA";
+    "    OR (" SQL_GRUPO_CNPJ("E.CODIGO_EMPRESA") "\n"
+    "        AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.FILIAL F\n"
+    "                         WHERE F.CODIGO_EMPRESA_FILIAL = E.CODIGO_EMPRESA))\n"
+    " ORDER BY E.CODIGO_EMPRESA";
 
 const char *const kSqlQ_Tipo22 =
     "SELECT CODIGO_EMPRESA, TRUNC(CFOP) CODIGO_NATUREZA_OPERACAO,\n"
     "       SUM(VALOR_CONTABIL) VALOR_CONTABIL, SUM(" DIME_BASE_22 ") BASE_CALCULO,\n"
     "       SUM(" DIME_IMPOSTO_22 ") IMPOSTO_CREDITADO,\n"
     "       SUM(ISENTAS) ISENTAS, SUM(OUTRAS) OUTRAS\n"
-    "  FROM (" DIME_ENTRADAS("LEFT JOIN",
-                             "AND N.CFOP IS NOT NULL") ")\n"
-                                                       " GROUP BY TRUNC(CFOP), CODIGO_EMPRESA\n"
-                                                       " ORDER BY 2, 1";
+    "  FROM (" DIME_ENTRADAS("LEFT JOIN", "AND N.CFOP IS NOT NULL") ")\n"
+    " GROUP BY TRUNC(CFOP), CODIGO_EMPRESA\n"
+    " ORDER BY 2, 1";
 
 const char *const kSqlQ_Tipo23 =
     "SELECT N.CODIGO_EMPRESA, TRUNC(N.CFOP) CFOP,\n"
@@ -124,47 +111,45 @@ const char *const kSqlQ_Tipo23 =
     "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,\n"
     "       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO_DEBITADO,\n"
     "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTAS,\n"
-    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS\n" DIME_SAIDAS_23 "\n"
+    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS\n"
+    DIME_SAIDAS_23 "\n"
     " GROUP BY TRUNC(N.CFOP), N.CODIGO_EMPRESA\n"
     " ORDER BY 2, 1";
 
 const char *const kSqlQ_Tipo24 =
     "SELECT 1 ORDEM, SUM(VALOR_CONTABIL) VALOR_CONTABIL, SUM(" DIME_BASE_22 ") BASE_CALCULO,\n"
     "       SUM(" DIME_IMPOSTO_22 ") IMPOSTO_CREDITADO,\n"
-    "       SUM(CASE WHEN " DIME_SEM_IMPOSTO(
-        "FE") " THEN 0 ELSE ISENTAS END) ISENTAS,\n"
-              "       SUM(CASE WHEN OUTRAS > 0 THEN OUTRAS\n"
-              "                WHEN " DIME_OUTRAS_CONTABIL(
-                  "FE") " THEN VALOR_CONTABIL\n"
-                        "                ELSE 0 END) OUTRAS\n"
-                        "  FROM (" DIME_ENTRADAS(
-                            "JOIN", "") ")\n"
-                                        "UNION ALL\n"
-                                        "SELECT 2 ORDEM, SUM(NVL(N.VALOR_CONTABIL, 0)), "
-                                        "SUM(NVL(N.BASE_CALCULO_ICMS, 0)),\n"
-                                        "       SUM(NVL(N.VALOR_ICMS, 0)), "
-                                        "SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)),\n"
-                                        "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0))\n" DIME_SAIDAS_23
-                                        "\n"
-                                        " ORDER BY 1";
+    "       SUM(CASE WHEN " DIME_SEM_IMPOSTO("FE") " THEN 0 ELSE ISENTAS END) ISENTAS,\n"
+    "       SUM(CASE WHEN OUTRAS > 0 THEN OUTRAS\n"
+    "                WHEN " DIME_OUTRAS_CONTABIL("FE") " THEN VALOR_CONTABIL\n"
+    "                ELSE 0 END) OUTRAS\n"
+    "  FROM (" DIME_ENTRADAS("JOIN", "") ")\n"
+    "UNION ALL\n"
+    "SELECT 2 ORDEM, SUM(NVL(N.VALOR_CONTABIL, 0)), SUM(NVL(N.BASE_CALCULO_ICMS, 0)),\n"
+    "       SUM(NVL(N.VALOR_ICMS, 0)), SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)),\n"
+    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0))\n"
+    DIME_SAIDAS_23 "\n"
+    " ORDER BY 1";
 
 // The entries of one kind of history code of the assessment.
-#define DIME_LANCAMENTOS(apuracao, tipo)                                                           \
-    "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"                                   \
-    "    JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"           \
+#define DIME_LANCAMENTOS(apuracao, tipo) \
+    "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n" \
+    "    JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n" \
     "   WHERE I.ID_APURACAO_ICMS = " apuracao " AND H.TIPO = '" tipo "' AND H.ESTORNO = 0)"
+
+// The assessment row of the run, with its company.
+#define DIME_APURACAO \
+    "  FROM KORVA_FIS.APURACAO_ICMS A\n" \
+    "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n" \
+    " WHERE A.ID_APURACAO_ICMS = :ID_APURACAO_ICMS"
 
 const char *const kSqlQ_Tipo25 =
     "SELECT A.VALOR_SAIDA DEBITOS_SAIDAS, 0 DEBITO_DIFERENCIAL_ATIVO,\n"
     "       0 DEBITO_DIFERENCIAL_MATERIAL, 0 DEBITO_MAQUINAS, A.ESTORNO_CREDITO,\n"
     "       0 OUTROS_ESTORNOS,\n"
-    "       " DIME_LANCAMENTOS(
-        "A.ID_APURACAO_ICMS",
-        "D") " VALOR_OUTROS_DEBITOS,\n"
-             "       A.TOTAL_DEBITO SUBTOTAL_DEBITOS\n"
-             "  FROM KORVA_FIS.APURACAO_ICMS A\n"
-             "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
-             " WHERE A.ID_APURACAO_ICMS = :ID_APURACAO_ICMS AND A.TIPO = 'P'";
+    "       " DIME_LANCAMENTOS("A.ID_APURACAO_ICMS", "D") " VALOR_OUTROS_DEBITOS,\n"
+    "       A.TOTAL_DEBITO SUBTOTAL_DEBITOS\n"
+    DIME_APURACAO " AND A.TIPO = 'P'";
 
 const char *const kSqlQ_Tipo26 =
     "SELECT A.SALDO_CREDOR_PERIODO_ANTERIOR, A.VALOR_ENTRADA, 0 CREDITO_ATIVO_PERMANENTE,\n"
@@ -174,213 +159,39 @@ const char *const kSqlQ_Tipo26 =
     "       0 CREDITO_RESPONSABILIDADE_TRIB, 0 OUTROS_PAGAMENTOS,\n"
     "       0 TOTAL_CREDITOS_REGIME_ESPECIAL, 0 RESTITUICAO_ICMS, 0 OUTROS_CREDITOS,\n"
     "       A.TOTAL_CREDITO SUBTOTAL_CREDITOS\n"
-    "  FROM KORVA_FIS.APURACAO_ICMS A\n"
-    "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
-    " WHERE A.ID_APURACAO_ICMS = :ID_APURACAO_ICMS AND A.TIPO = 'P'";
+    DIME_APURACAO " AND A.TIPO = 'P'";
 
 // D, C and the quadro 46 total P; a balance needs both D and C.
-#define DIME_SALDO(expressao)                                                                      \
+#define DIME_SALDO(expressao) \
     "CASE WHEN A.TOTAL_DEBITO IS NULL OR A.TOTAL_CREDITO IS NULL THEN 0 ELSE " expressao " END"
 
-const char
-    *const
-        kSqlQ_Tipo30 =
-            "SELECT NVL(A.TOTAL_DEBITO, 0) SUBTOTAL_DEBITOS, NVL(A.TOTAL_DEBITO, 0) "
-            "TOTAL_DEBITOS,\n"
-            "       :DCIP CREDITO_DCIP, NVL(A.TOTAL_CREDITO, 0) SUBTOTAL_CREDITOS,\n"
-            "       NVL(A.TOTAL_CREDITO, 0) + :DCIP TOTAL_CREDITOS,\n"
-            "       " DIME_SALDO(
-                "A.TOTAL_DEBITO - :DCIP - A.TOTAL_CREDITO") " SALDO_DEVEDOR,\n"
-                                                            "       NVL(A.IMPOSTO_RECOLHER, 0) - "
-                                                            ":DCIP IMPOSTO_RECOLHER,\n"
-                                                            "       " DIME_SALDO(
-                                                                "A.TOTAL_CREDITO + :DCIP - "
-                                                                "A.TOTAL_DEBITO") " SALDO_CREDOR,\n"
-                                                                                  "      "
-                                                                                  " " DIME_SALDO(
-                                                                                      "A.TOTAL_"
-                                                                                      "CREDITO + "
-                                                                                      ":DCIP - "
-                                                                                      "A.TOTAL_"
-                                                                                      "DEBITO") " S"
-                                                                                                "AL"
-                                                                                                "DO"
-                                                                                                "_C"
-                                                                                                "RE"
-                                                                                                "DO"
-                                                                                                "R_"
-                                                                                                "OU"
-                                                                                                "TR"
-                                                                                                "OS"
-                                                                                                "_C"
-                                                                                                "RE"
-                                                                                                "DI"
-                                                                                                "TO"
-                                                                                                "S,"
-                                                                                                "\n"
-                                                                                                "  "
-                                                                                                "  "
-                                                                                                "  "
-                                                                                                " C"
-                                                                                                "AS"
-                                                                                                "E "
-                                                                                                "WH"
-                                                                                                "EN"
-                                                                                                " N"
-                                                                                                "VL"
-                                                                                                "(A"
-                                                                                                ".S"
-                                                                                                "AL"
-                                                                                                "DO"
-                                                                                                "_C"
-                                                                                                "RE"
-                                                                                                "DO"
-                                                                                                "R_"
-                                                                                                "TR"
-                                                                                                "AN"
-                                                                                                "SP"
-                                                                                                "OR"
-                                                                                                "TA"
-                                                                                                "R,"
-                                                                                                " 0"
-                                                                                                ") "
-                                                                                                "= "
-                                                                                                "0 "
-                                                                                                "TH"
-                                                                                                "EN"
-                                                                                                " 0"
-                                                                                                "\n"
-                                                                                                "  "
-                                                                                                "  "
-                                                                                                "  "
-                                                                                                "  "
-                                                                                                "  "
-                                                                                                "  "
-                                                                                                "EL"
-                                                                                                "SE"
-                                                                                                " A"
-                                                                                                ".S"
-                                                                                                "AL"
-                                                                                                "DO"
-                                                                                                "_C"
-                                                                                                "RE"
-                                                                                                "DO"
-                                                                                                "R_"
-                                                                                                "TR"
-                                                                                                "AN"
-                                                                                                "SP"
-                                                                                                "OR"
-                                                                                                "TA"
-                                                                                                "R "
-                                                                                                "+ "
-                                                                                                ":D"
-                                                                                                "CI"
-                                                                                                "P "
-                                                                                                "EN"
-                                                                                                "D "
-                                                                                                "SA"
-                                                                                                "LD"
-                                                                                                "O_"
-                                                                                                "CR"
-                                                                                                "ED"
-                                                                                                "OR"
-                                                                                                "_T"
-                                                                                                "RA"
-                                                                                                "NS"
-                                                                                                "PO"
-                                                                                                "RT"
-                                                                                                "AR"
-                                                                                                "\n"
-                                                                                                "  "
-                                                                                                "FR"
-                                                                                                "OM"
-                                                                                                " K"
-                                                                                                "OR"
-                                                                                                "VA"
-                                                                                                "_F"
-                                                                                                "IS"
-                                                                                                ".A"
-                                                                                                "PU"
-                                                                                                "RA"
-                                                                                                "CA"
-                                                                                                "O_"
-                                                                                                "IC"
-                                                                                                "MS"
-                                                                                                " A"
-                                                                                                "\n"
-                                                                                                "  "
-                                                                                                "JO"
-                                                                                                "IN"
-                                                                                                " K"
-                                                                                                "OR"
-                                                                                                "VA"
-                                                                                                "_F"
-                                                                                                "IS"
-                                                                                                ".E"
-                                                                                                "MP"
-                                                                                                "RE"
-                                                                                                "SA"
-                                                                                                " E"
-                                                                                                " O"
-                                                                                                "N "
-                                                                                                "E."
-                                                                                                "CO"
-                                                                                                "DI"
-                                                                                                "GO"
-                                                                                                "_E"
-                                                                                                "MP"
-                                                                                                "RE"
-                                                                                                "SA"
-                                                                                                " ="
-                                                                                                " A"
-                                                                                                ".C"
-                                                                                                "OD"
-                                                                                                "IG"
-                                                                                                "O_"
-                                                                                                "EM"
-                                                                                                "PR"
-                                                                                                "ES"
-                                                                                                "A"
-                                                                                                "\n"
-                                                                                                " W"
-                                                                                                "HE"
-                                                                                                "RE"
-                                                                                                " A"
-                                                                                                ".I"
-                                                                                                "D_"
-                                                                                                "AP"
-                                                                                                "UR"
-                                                                                                "AC"
-                                                                                                "AO"
-                                                                                                "_I"
-                                                                                                "CM"
-                                                                                                "S "
-                                                                                                "= "
-                                                                                                ":I"
-                                                                                                "D_"
-                                                                                                "AP"
-                                                                                                "UR"
-                                                                                                "AC"
-                                                                                                "AO"
-                                                                                                "_I"
-                                                                                                "CM"
-                                                                                                "S";
+const char *const kSqlQ_Tipo30 =
+    "SELECT NVL(A.TOTAL_DEBITO, 0) SUBTOTAL_DEBITOS, NVL(A.TOTAL_DEBITO, 0) TOTAL_DEBITOS,\n"
+    "       :DCIP CREDITO_DCIP, NVL(A.TOTAL_CREDITO, 0) SUBTOTAL_CREDITOS,\n"
+    "       NVL(A.TOTAL_CREDITO, 0) + :DCIP TOTAL_CREDITOS,\n"
+    "       " DIME_SALDO("A.TOTAL_DEBITO - :DCIP - A.TOTAL_CREDITO") " SALDO_DEVEDOR,\n"
+    "       NVL(A.IMPOSTO_RECOLHER, 0) - :DCIP IMPOSTO_RECOLHER,\n"
+    "       " DIME_SALDO("A.TOTAL_CREDITO + :DCIP - A.TOTAL_DEBITO") " SALDO_CREDOR,\n"
+    "       " DIME_SALDO("A.TOTAL_CREDITO + :DCIP - A.TOTAL_DEBITO") " SALDO_CREDOR_OUTROS_CREDITOS,\n"
+    "       CASE WHEN NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) = 0 THEN 0\n"
+    "            ELSE A.SALDO_CREDOR_TRANSPORTAR + :DCIP END SALDO_CREDOR_TRANSPORTAR\n"
+    DIME_APURACAO;
 
 // The output documents of quadro 11: issued in the month by the company of key 1, neither
 // cancelled nor returned, of an order category of record 54 kept in the books.
-#define DIME_SAIDAS_32(tipo)                                                                       \
-    "  FROM KORVA_MAT.NOTA_SAIDA NS\n"                                                             \
-    "  JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.CATEGORIA = NS.CATEGORIA\n"                        \
+#define DIME_SAIDAS_32(tipo) \
+    "  FROM KORVA_MAT.NOTA_SAIDA NS\n" \
+    "  JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.CATEGORIA = NS.CATEGORIA\n" \
     "   AND CP.REGISTRO_54 = 1 AND CP.LIVRO_FISCAL = 1 AND CP.TIPO_REGISTRO_54 = '" tipo "'\n"
 
-#define DIME_FILTRO_32                                                                             \
-    " WHERE " DIME_NO_MES("NS.DATA_EMISSAO") "\n"                                                  \
-                                             "   AND NVL(NS.SITUACAO, ' ') NOT IN ('C', 'R')\n"    \
-                                             "   AND " DIME_CHAVE1("NS.CODIGO_EMPRESA") "\n"
+#define DIME_FILTRO_32 \
+    " WHERE " DIME_NO_MES("NS.DATA_EMISSAO") "\n" \
+    "   AND NVL(NS.SITUACAO, ' ') NOT IN ('C', 'R')\n" \
+    "   AND " DIME_CHAVE1("NS.CODIGO_EMPRESA") "\n"
 
 #define DIME_CLIENTE "  JOIN KORVA_FIN.CLIENTE CL ON CL.ID_ENTIDADE = NS.ID_ENTIDADE\n"
 
-#define DIME_PRODUTOS_VENDIDOS                                                                     \
+#define DIME_PRODUTOS_VENDIDOS \
     "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE ELSE I.PESO END * I.VALOR_UNITARIO"
 
 const char *const kSqlQ_Tipo32 =
@@ -397,50 +208,48 @@ const char *const kSqlQ_Tipo32 =
     "          FROM (SELECT I.QUANTIDADE * I.VALOR_UNITARIO PRODUTOS, I.VALOR_IPI_NFE IPI,\n"
     "                       CASE WHEN NVL(I.ALIQUOTA_ICMS_NFE, 0) <> 0\n"
     "                            THEN I.BASE_CALCULO_ICMS ELSE 0 END BASE,\n"
-    "                       I.VALOR_ICMS_NFE ICMS, I.BASE_CALCULO_ICMS_ST BASE_ST\n" DIME_SAIDAS_32(
-        "I") "                  JOIN KORVA_MAT.NOTA_DEVOLUCAO ND\n"
-             "                    ON ND.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
-             "                  JOIN KORVA_MAT.ENTRADA_NOTA_DEVOLUCAO ED\n"
-             "                    ON ED.ID_NOTA_DEVOLUCAO = ND.ID_NOTA_DEVOLUCAO\n"
-             "                  JOIN KORVA_MAT.ITEM_NOTA_DEVOLUCAO I\n"
-             "                    ON I.ID_ENTRADA_NOTA_DEVOLUCAO = ED.ID_ENTRADA_NOTA_DEVOLUCAO\n"
-             "                  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
-             "I.CODIGO_MATERIAL\n"
-             "                  JOIN KORVA_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = "
-             "ED.CODIGO_FORNECEDOR\n" DIME_FILTRO_32 "                UNION ALL\n"
-             "                SELECT " DIME_PRODUTOS_VENDIDOS ", I.VALOR_IPI,\n"
-             "                       CASE WHEN NVL(I.ALIQUOTA_ICMS, 0) <> 0\n"
-             "                            THEN " DIME_PRODUTOS_VENDIDOS " ELSE 0 END,\n"
-             "                       I.VALOR_ICMS_NFE, I.BASE_CALCULO_ICMS_ST\n" DIME_SAIDAS_32(
-                 "I") "                  JOIN KORVA_VEN.ITEM_SAIDA_PRODUTO I\n"
-                      "                    ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
-                      "                  JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = "
-                      "I.CODIGO_PRODUTO\n" DIME_CLIENTE DIME_FILTRO_32 "                UNION ALL\n"
-                      "                SELECT I.VALOR_TOTAL, I.IPI_VALOR,\n"
-                      "                       CASE WHEN NVL(I.ICMS, 0) <> 0 THEN I.VALOR_TOTAL "
-                      "ELSE 0 END,\n"
-                      "                       I.VALOR_ICMS_NFE, "
-                      "I.BASE_CALCULO_ICMS_ST\n" DIME_SAIDAS_32(
-                          "I") "                  JOIN KORVA_MAT.ITEM_NOTA_SERVICO I\n"
-                               "                    ON I.SEQUENCIAL_NOTA_SAIDA = "
-                               "NS.SEQUENCIAL_NOTA_SAIDA\n" DIME_CLIENTE DIME_FILTRO_32
-                               "                UNION ALL\n"
-                               "                SELECT NS.VALOR_TOTAL,\n"
-                               "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 2 AND "
-                               "T.CODIGO_TIPO_TRIBUTACAO = 1\n"
-                               "                            THEN T.IMPOSTO_DEBITADO ELSE 0 END,\n"
-                               "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 1 THEN "
-                               "T.BASE_CALCULO ELSE 0 END,\n"
-                               "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 1 AND "
-                               "T.CODIGO_TIPO_TRIBUTACAO = 1\n"
-                               "                            THEN T.IMPOSTO_DEBITADO ELSE 0 END,\n"
-                               "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 1 AND "
-                               "T.CODIGO_TIPO_TRIBUTACAO = 4\n"
-                               "                            THEN T.BASE_CALCULO ELSE 0 "
-                               "END\n" DIME_SAIDAS_32("C") DIME_CLIENTE
+    "                       I.VALOR_ICMS_NFE ICMS, I.BASE_CALCULO_ICMS_ST BASE_ST\n"
+    DIME_SAIDAS_32("I")
+    "                  JOIN KORVA_MAT.NOTA_DEVOLUCAO ND\n"
+    "                    ON ND.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
+    "                  JOIN KORVA_MAT.ENTRADA_NOTA_DEVOLUCAO ED\n"
+    "                    ON ED.ID_NOTA_DEVOLUCAO = ND.ID_NOTA_DEVOLUCAO\n"
+    "                  JOIN KORVA_MAT.ITEM_NOTA_DEVOLUCAO I\n"
+    "                    ON I.ID_ENTRADA_NOTA_DEVOLUCAO = ED.ID_ENTRADA_NOTA_DEVOLUCAO\n"
+    "                  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"
+    "                  JOIN KORVA_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = ED.CODIGO_FORNECEDOR\n"
+    DIME_FILTRO_32
+    "                UNION ALL\n"
+    "                SELECT " DIME_PRODUTOS_VENDIDOS ", I.VALOR_IPI,\n"
+    "                       CASE WHEN NVL(I.ALIQUOTA_ICMS, 0) <> 0\n"
+    "                            THEN " DIME_PRODUTOS_VENDIDOS " ELSE 0 END,\n"
+    "                       I.VALOR_ICMS_NFE, I.BASE_CALCULO_ICMS_ST\n"
+    DIME_SAIDAS_32("I")
+    "                  JOIN KORVA_VEN.ITEM_SAIDA_PRODUTO I\n"
+    "                    ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
+    "                  JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"
+    DIME_CLIENTE DIME_FILTRO_32
+    "                UNION ALL\n"
+    "                SELECT I.VALOR_TOTAL, I.IPI_VALOR,\n"
+    "                       CASE WHEN NVL(I.ICMS, 0) <> 0 THEN I.VALOR_TOTAL ELSE 0 END,\n"
+    "                       I.VALOR_ICMS_NFE, I.BASE_CALCULO_ICMS_ST\n"
+    DIME_SAIDAS_32("I")
+    "                  JOIN KORVA_MAT.ITEM_NOTA_SERVICO I\n"
+    "                    ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
+    DIME_CLIENTE DIME_FILTRO_32
+    "                UNION ALL\n"
+    "                SELECT NS.VALOR_TOTAL,\n"
+    "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 2 AND T.CODIGO_TIPO_TRIBUTACAO = 1\n"
+    "                            THEN T.IMPOSTO_DEBITADO ELSE 0 END,\n"
+    "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 1 THEN T.BASE_CALCULO ELSE 0 END,\n"
+    "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1\n"
+    "                            THEN T.IMPOSTO_DEBITADO ELSE 0 END,\n"
+    "                       CASE WHEN T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 4\n"
+    "                            THEN T.BASE_CALCULO ELSE 0 END\n"
+    DIME_SAIDAS_32("C") DIME_CLIENTE
     "                  LEFT JOIN KORVA_FIS.TRIBUTACAO_SAIDA T\n"
-    "                    ON T.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n" DIME_FILTRO_32
-    ")) D,\n"
+    "                    ON T.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
+    DIME_FILTRO_32 ")) D,\n"
     "       (SELECT SUM(ST.VALOR_SAIDA) IMPOST_RETIDO_ST,\n"
     "               SUM(ST.SALDO_CREDOR_PERIODO_ANTERIOR) SALDO_C_PERIODO_ANT_ST,\n"
     "               SUM(ST.IMPOSTO_RECOLHER) IMPOSTO_RECOLHER_ST,\n"
@@ -452,25 +261,21 @@ const char *const kSqlQ_Tipo32 =
     "                  JOIN KORVA_FIS.HISTORICO_ICMS H\n"
     "                    ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
     "                 WHERE AC.TIPO = 'P' AND AC.MES = :MES AND AC.ANO = :ANO\n"
-    "                   AND " DIME_CHAVE1(
-        "AC.CODIGO_EMPRESA") "\n"
-                             "                   AND H.TIPO = 'C' AND H.ESTORNO = 0\n"
-                             "                   AND EXISTS (SELECT 1 FROM "
-                             "KORVA_FIS.APURACAO_ICMS_ST SC\n"
-                             "                                WHERE SC.ID_APURACAO_ICMS = "
-                             "AC.ID_APURACAO_ICMS))\n"
-                             "                 VALOR_OUTROS_CREDITOS\n"
-                             "          FROM KORVA_FIS.APURACAO_ICMS A\n"
-                             "          JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS "
-                             "= A.ID_APURACAO_ICMS\n"
-                             "         WHERE A.TIPO = 'P' AND A.MES = :MES AND A.ANO = :ANO\n"
-                             "           AND " DIME_CHAVE1("A.CODIGO_EMPRESA") ") S";
+    "                   AND " DIME_CHAVE1("AC.CODIGO_EMPRESA") "\n"
+    "                   AND H.TIPO = 'C' AND H.ESTORNO = 0\n"
+    "                   AND EXISTS (SELECT 1 FROM KORVA_FIS.APURACAO_ICMS_ST SC\n"
+    "                                WHERE SC.ID_APURACAO_ICMS = AC.ID_APURACAO_ICMS))\n"
+    "                 VALOR_OUTROS_CREDITOS\n"
+    "          FROM KORVA_FIS.APURACAO_ICMS A\n"
+    "          JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS\n"
+    "         WHERE A.TIPO = 'P' AND A.MES = :MES AND A.ANO = :ANO\n"
+    "           AND " DIME_CHAVE1("A.CODIGO_EMPRESA") ") S";
 
 // Electricity and fuels: the substitution of record 49's energy column.
-#define DIME_ENERGIA                                                                               \
-    "(TRUNC(CFOP) BETWEEN 1250 AND 1257 OR TRUNC(CFOP) BETWEEN 2250 AND 2257\n"                    \
-    "  OR TRUNC(CFOP) IN (3250, 3251) OR TRUNC(CFOP) BETWEEN 1651 AND 1653\n"                      \
-    "  OR TRUNC(CFOP) BETWEEN 1658 AND 1664 OR TRUNC(CFOP) BETWEEN 2651 AND 2653\n"                \
+#define DIME_ENERGIA \
+    "(TRUNC(CFOP) BETWEEN 1250 AND 1257 OR TRUNC(CFOP) BETWEEN 2250 AND 2257\n" \
+    "  OR TRUNC(CFOP) IN (3250, 3251) OR TRUNC(CFOP) BETWEEN 1651 AND 1653\n" \
+    "  OR TRUNC(CFOP) BETWEEN 1658 AND 1664 OR TRUNC(CFOP) BETWEEN 2651 AND 2653\n" \
     "  OR TRUNC(CFOP) BETWEEN 2658 AND 2664)"
 
 const char *const kSqlQ_Tipo49 =
@@ -480,56 +285,30 @@ const char *const kSqlQ_Tipo49 =
     "         VALOR_SUBST_TRIB_PETR_ENERGIA,\n"
     "       SUM(CASE WHEN " DIME_ENERGIA " THEN 0 ELSE SUBSTITUICAO END) VALOR_SUBST_OUTROS_PROD\n"
     "  FROM (SELECT UF, CFOP, NVL(SUM(VALOR_CONTABIL), 0) VALOR_CONTABIL,\n"
-    "               CASE WHEN " DIME_SEM_IMPOSTO(
-        "F") " THEN 0\n"
-             "                    ELSE NVL(ROUND(SUM(BASE_CALCULO), 2), 0) END BASE_CALCULO,\n"
-             "               CASE WHEN SUM(OUTRAS) > 0 THEN ROUND(SUM(OUTRAS), 2)\n"
-             "                    WHEN " DIME_OUTRAS_CONTABIL(
-                 "F") "\n"
-                      "                    THEN NVL(ROUND(SUM(VALOR_CONTABIL), 2), 0) ELSE 0 END "
-                      "OUTRAS,\n"
-                      "               CASE WHEN " DIME_SEM_IMPOSTO(
-                          "F") " THEN 0\n"
-                               "                    ELSE NVL(ROUND(SUM(ISENTAS), 2), 0) END "
-                               "ISENTAS,\n"
-                               "               NVL(SUM(SUBSTITUICAO), 0) SUBSTITUICAO\n"
-                               "          FROM (SELECT CASE WHEN NE.ID_PROPRIEDADE_RURAL IS NULL "
-                               "THEN N.UF\n"
-                               "                            ELSE PC.UF END UF,\n"
-                               "                       N.CFOP, N.ORIGEM, "
-                               "NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1)\n"
-                               "                       IMPRIME_IMPOSTO_LIVROS, "
-                               "NE.IMPRIME_NOTA_DEVOLUCAO,\n"
-                               "                       N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS "
-                               "BASE_CALCULO,\n"
-                               "                       N.VALOR_ICMS_OUTRAS OUTRAS, "
-                               "N.VALOR_ICMS_ISENTAS ISENTAS,\n"
-                               "                       N.VALOR_ICMS_ST SUBSTITUICAO\n"
-                               "                  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-                               "                  JOIN KORVA_MAT.NOTA_ENTRADA NE ON "
-                               "NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
-                               "                  LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR\n"
-                               "                    ON PR.ID_PROPRIEDADE_RURAL = "
-                               "NE.ID_PROPRIEDADE_RURAL\n"
-                               "                  LEFT JOIN KORVA_FIN.CEP PCEP ON PCEP.CEP = "
-                               "PR.CEP\n"
-                               "                  LEFT JOIN KORVA_FIN.CIDADE PC ON PC.ID_CIDADE = "
-                               "PCEP.ID_CIDADE\n"
-                               "                  LEFT JOIN KORVA_PEC.PARAMETROS PP\n"
-                               "                    ON PP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
-                               "                 WHERE " DIME_VALIDO "\n"
-                               "                   AND " SQL_GRUPO_CNPJ(
-                                   "N.CODIGO_EMPRESA") "\n"
-                                                       "                   AND " DIME_NO_MES(
-                                                           "N.DATA_EMISSAO") ")\n"
-                                                                             "         GROUP BY "
-                                                                             "UF, CFOP, ORIGEM, "
-                                                                             "IMPRIME_IMPOSTO_"
-                                                                             "LIVROS, "
-                                                                             "IMPRIME_NOTA_"
-                                                                             "DEVOLUCAO)\n"
-                                                                             " GROUP BY UF\n"
-                                                                             " ORDER BY UF";
+    "               CASE WHEN " DIME_SEM_IMPOSTO("F") " THEN 0\n"
+    "                    ELSE NVL(ROUND(SUM(BASE_CALCULO), 2), 0) END BASE_CALCULO,\n"
+    "               CASE WHEN SUM(OUTRAS) > 0 THEN ROUND(SUM(OUTRAS), 2)\n"
+    "                    WHEN " DIME_OUTRAS_CONTABIL("F") "\n"
+    "                    THEN NVL(ROUND(SUM(VALOR_CONTABIL), 2), 0) ELSE 0 END OUTRAS,\n"
+    "               CASE WHEN " DIME_SEM_IMPOSTO("F") " THEN 0\n"
+    "                    ELSE NVL(ROUND(SUM(ISENTAS), 2), 0) END ISENTAS,\n"
+    "               NVL(SUM(SUBSTITUICAO), 0) SUBSTITUICAO\n"
+    "          FROM (SELECT CASE WHEN NE.ID_PROPRIEDADE_RURAL IS NULL THEN N.UF\n"
+    "                            ELSE PC.UF END UF,\n"
+    "                       N.CFOP, N.ORIGEM, NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1)\n"
+    "                       IMPRIME_IMPOSTO_LIVROS, NE.IMPRIME_NOTA_DEVOLUCAO,\n"
+    "                       N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS BASE_CALCULO,\n"
+    "                       N.VALOR_ICMS_OUTRAS OUTRAS, N.VALOR_ICMS_ISENTAS ISENTAS,\n"
+    "                       N.VALOR_ICMS_ST SUBSTITUICAO\n"
+    "                  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
+    "                  JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
+    DIME_PROPRIEDADE("NE", "N.CODIGO_EMPRESA")
+    "                 WHERE " DIME_VALIDO "\n"
+    "                   AND " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
+    "                   AND " DIME_NO_MES("N.DATA_EMISSAO") ")\n"
+    "         GROUP BY UF, CFOP, ORIGEM, IMPRIME_IMPOSTO_LIVROS, IMPRIME_NOTA_DEVOLUCAO)\n"
+    " GROUP BY UF\n"
+    " ORDER BY UF";
 
 const char *const kSqlQ_Tipo50 =
     "SELECT UF SIGLA_ESTADO,\n"
@@ -559,435 +338,41 @@ const char *const kSqlQ_Tipo50 =
     "            ON VP.ID_PROPRIEDADE_RURAL = V.ID_PROPRIEDADE_RURAL\n"
     "         WHERE " DIME_VALIDO "\n"
     "           AND " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
-                                                         "           AND " DIME_NO_MES(
-                                                             "N.DATA_EMISSAO") ")\n"
-                                                                               " GROUP BY UF\n"
-                                                                               " ORDER BY UF";
+    "           AND " DIME_NO_MES("N.DATA_EMISSAO") ")\n"
+    " GROUP BY UF\n"
+    " ORDER BY UF";
 
-#define DIME_TRIBUTO(imposto, tributacao, coluna)                                                  \
-    "SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = " imposto " AND CODIGO_TIPO_TRIBUTACAO = " tributacao     \
+#define DIME_TRIBUTO(imposto, tributacao, coluna) \
+    "SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = " imposto " AND CODIGO_TIPO_TRIBUTACAO = " tributacao \
     " THEN " coluna " ELSE 0 END)"
+#define DIME_ITEM_010 DIME_TRIBUTO("11", "1", "BASE_CALCULO")
+#define DIME_ITEM_030 DIME_TRIBUTO("2", "1", "IMPOSTO_CREDITADO")
+#define DIME_ITEM_040 DIME_TRIBUTO("1", "5", "IMPOSTO_CREDITADO")
 
-const char *const kSqlQ_Tipo51 = "SELECT " DIME_TRIBUTO(
-    "11", "1",
-    "BASE_CALCULO") " ITEM_010, 0 ITEM_020,\n"
-                    "       " DIME_TRIBUTO(
-                        "2", "1",
-                        "IMPOSTO_CREDITADO") " ITEM_030,\n"
-                                             "       " DIME_TRIBUTO(
-                                                 "1", "5",
-                                                 "IMPOSTO_CREDITADO") " ITEM_040, 0 ITEM_050,\n"
-                                                                      "       " DIME_TRIBUTO("11", "1", "BASE_CALCULO") " + " DIME_TRIBUTO("2", "1", "IMPOSTO_CREDITADO") " + " DIME_TRIBUTO(
-                                                                          "1", "5",
-                                                                          "IMPOSTO_CREDITADO") " IT"
-                                                                                               "EM_"
-                                                                                               "980"
-                                                                                               ",\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " 0 "
-                                                                                               "ITE"
-                                                                                               "M_"
-                                                                                               "060"
-                                                                                               ", "
-                                                                                               "0 "
-                                                                                               "ITE"
-                                                                                               "M_"
-                                                                                               "070"
-                                                                                               ", "
-                                                                                               "0 "
-                                                                                               "ITE"
-                                                                                               "M_"
-                                                                                               "080"
-                                                                                               ", "
-                                                                                               "0 "
-                                                                                               "ITE"
-                                                                                               "M_"
-                                                                                               "090"
-                                                                                               ", "
-                                                                                               "0 "
-                                                                                               "ITE"
-                                                                                               "M_"
-                                                                                               "990"
-                                                                                               "\n"
-                                                                                               "  "
-                                                                                               "FRO"
-                                                                                               "M "
-                                                                                               "(SE"
-                                                                                               "LEC"
-                                                                                               "T "
-                                                                                               "DIS"
-                                                                                               "TIN"
-                                                                                               "CT "
-                                                                                               "NE."
-                                                                                               "COD"
-                                                                                               "IGO"
-                                                                                               "_EM"
-                                                                                               "PRE"
-                                                                                               "SA,"
-                                                                                               " NE"
-                                                                                               ".SE"
-                                                                                               "QUE"
-                                                                                               "NCI"
-                                                                                               "AL_"
-                                                                                               "NOT"
-                                                                                               "A_"
-                                                                                               "ENT"
-                                                                                               "RAD"
-                                                                                               "A,"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "T."
-                                                                                               "COD"
-                                                                                               "IGO"
-                                                                                               "_TI"
-                                                                                               "PO_"
-                                                                                               "TRI"
-                                                                                               "BUT"
-                                                                                               "ACA"
-                                                                                               "O, "
-                                                                                               "T."
-                                                                                               "COD"
-                                                                                               "IGO"
-                                                                                               "_TI"
-                                                                                               "PO_"
-                                                                                               "IMP"
-                                                                                               "OST"
-                                                                                               "O, "
-                                                                                               "NE."
-                                                                                               "ORI"
-                                                                                               "GEM"
-                                                                                               ", "
-                                                                                               "T."
-                                                                                               "BAS"
-                                                                                               "E_"
-                                                                                               "CAL"
-                                                                                               "CUL"
-                                                                                               "O,"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "NVL"
-                                                                                               "(PP"
-                                                                                               ".IM"
-                                                                                               "PRI"
-                                                                                               "ME_"
-                                                                                               "IMP"
-                                                                                               "OST"
-                                                                                               "O_"
-                                                                                               "LIV"
-                                                                                               "ROS"
-                                                                                               ", "
-                                                                                               "1) "
-                                                                                               "IMP"
-                                                                                               "RIM"
-                                                                                               "E_"
-                                                                                               "IMP"
-                                                                                               "OST"
-                                                                                               "O_"
-                                                                                               "LIV"
-                                                                                               "ROS"
-                                                                                               ",\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "NE."
-                                                                                               "IMP"
-                                                                                               "RIM"
-                                                                                               "E_"
-                                                                                               "NOT"
-                                                                                               "A_"
-                                                                                               "DEV"
-                                                                                               "OLU"
-                                                                                               "CAO"
-                                                                                               ", "
-                                                                                               "T."
-                                                                                               "IMP"
-                                                                                               "OST"
-                                                                                               "O_"
-                                                                                               "CRE"
-                                                                                               "DIT"
-                                                                                               "ADO"
-                                                                                               ", "
-                                                                                               "NE."
-                                                                                               "VAL"
-                                                                                               "OR_"
-                                                                                               "TOT"
-                                                                                               "AL"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " FR"
-                                                                                               "OM "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "MAT"
-                                                                                               ".NO"
-                                                                                               "TA_"
-                                                                                               "ENT"
-                                                                                               "RAD"
-                                                                                               "A "
-                                                                                               "NE"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " JO"
-                                                                                               "IN "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "MAT"
-                                                                                               ".TR"
-                                                                                               "IBU"
-                                                                                               "TAC"
-                                                                                               "AO_"
-                                                                                               "ENT"
-                                                                                               "RAD"
-                                                                                               "A "
-                                                                                               "T\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "ON "
-                                                                                               "T."
-                                                                                               "SEQ"
-                                                                                               "UEN"
-                                                                                               "CIA"
-                                                                                               "L_"
-                                                                                               "NOT"
-                                                                                               "A_"
-                                                                                               "ENT"
-                                                                                               "RAD"
-                                                                                               "A "
-                                                                                               "= "
-                                                                                               "NE."
-                                                                                               "SEQ"
-                                                                                               "UEN"
-                                                                                               "CIA"
-                                                                                               "L_"
-                                                                                               "NOT"
-                                                                                               "A_"
-                                                                                               "ENT"
-                                                                                               "RAD"
-                                                                                               "A\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " JO"
-                                                                                               "IN "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "MAT"
-                                                                                               ".CA"
-                                                                                               "TEG"
-                                                                                               "ORI"
-                                                                                               "A_"
-                                                                                               "NOT"
-                                                                                               "A_"
-                                                                                               "ENT"
-                                                                                               "RAD"
-                                                                                               "A "
-                                                                                               "CNE"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "ON "
-                                                                                               "CNE"
-                                                                                               ".SE"
-                                                                                               "QUE"
-                                                                                               "NCI"
-                                                                                               "AL_"
-                                                                                               "CAT"
-                                                                                               "EGO"
-                                                                                               "RIA"
-                                                                                               "_EN"
-                                                                                               "TRA"
-                                                                                               "DA "
-                                                                                               "= "
-                                                                                               "NE."
-                                                                                               "SEQ"
-                                                                                               "UEN"
-                                                                                               "CIA"
-                                                                                               "L_"
-                                                                                               "CAT"
-                                                                                               "EGO"
-                                                                                               "RIA"
-                                                                                               "_EN"
-                                                                                               "TRA"
-                                                                                               "DA"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " LE"
-                                                                                               "FT "
-                                                                                               "JOI"
-                                                                                               "N "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "VEN"
-                                                                                               ".EN"
-                                                                                               "TID"
-                                                                                               "ADE"
-                                                                                               " EN"
-                                                                                               " ON"
-                                                                                               " EN"
-                                                                                               ".ID"
-                                                                                               "_EN"
-                                                                                               "TID"
-                                                                                               "ADE"
-                                                                                               " = "
-                                                                                               "NE."
-                                                                                               "ID_"
-                                                                                               "ENT"
-                                                                                               "IDA"
-                                                                                               "DE"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " LE"
-                                                                                               "FT "
-                                                                                               "JOI"
-                                                                                               "N "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "PEC"
-                                                                                               ".PR"
-                                                                                               "OPR"
-                                                                                               "IED"
-                                                                                               "ADE"
-                                                                                               "_RU"
-                                                                                               "RAL"
-                                                                                               " PR"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "ON "
-                                                                                               "PR."
-                                                                                               "ID_"
-                                                                                               "PRO"
-                                                                                               "PRI"
-                                                                                               "EDA"
-                                                                                               "DE_"
-                                                                                               "RUR"
-                                                                                               "AL "
-                                                                                               "= "
-                                                                                               "NE."
-                                                                                               "ID_"
-                                                                                               "PRO"
-                                                                                               "PRI"
-                                                                                               "EDA"
-                                                                                               "DE_"
-                                                                                               "RUR"
-                                                                                               "AL"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " LE"
-                                                                                               "FT "
-                                                                                               "JOI"
-                                                                                               "N "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "FIN"
-                                                                                               ".CE"
-                                                                                               "P "
-                                                                                               "PCE"
-                                                                                               "P "
-                                                                                               "ON "
-                                                                                               "PCE"
-                                                                                               "P."
-                                                                                               "CEP"
-                                                                                               " = "
-                                                                                               "PR."
-                                                                                               "CEP"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " LE"
-                                                                                               "FT "
-                                                                                               "JOI"
-                                                                                               "N "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "FIN"
-                                                                                               ".CI"
-                                                                                               "DAD"
-                                                                                               "E "
-                                                                                               "PC "
-                                                                                               "ON "
-                                                                                               "PC."
-                                                                                               "ID_"
-                                                                                               "CID"
-                                                                                               "ADE"
-                                                                                               " = "
-                                                                                               "PCE"
-                                                                                               "P."
-                                                                                               "ID_"
-                                                                                               "CID"
-                                                                                               "ADE"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               " LE"
-                                                                                               "FT "
-                                                                                               "JOI"
-                                                                                               "N "
-                                                                                               "KOR"
-                                                                                               "VA_"
-                                                                                               "PEC"
-                                                                                               ".PA"
-                                                                                               "RAM"
-                                                                                               "ETR"
-                                                                                               "OS "
-                                                                                               "PP "
-                                                                                               "ON "
-                                                                                               "PP."
-                                                                                               "COD"
-                                                                                               "IGO"
-                                                                                               "_EM"
-                                                                                               "PRE"
-                                                                                               "SA "
-                                                                                               "= "
-                                                                                               "NE."
-                                                                                               "COD"
-                                                                                               "IGO"
-                                                                                               "_EM"
-                                                                                               "PRE"
-                                                                                               "SA"
-                                                                                               "\n"
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "   "
-                                                                                               "WHE"
-                                                                                               "RE"
-                                                                                               " " DIME_CHAVE1(
-                                                                                                   "NE.CODIGO_EMPRESA") "\n"
-                                                                                                                        "           AND " DIME_NO_MES(
-                                                                                                                            "NE.DATA_LIVRO") "\n"
-                                                                                                                                             "           AND NVL(NE.SITUACAO, ' ') NOT IN ('C', 'R')\n"
-                                                                                                                                             "           AND CNE.LIVRO_FISCAL = 1 AND NVL(CNE.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-                                                                                                                                             "           AND EXISTS (SELECT 1 FROM KORVA_MAT.ESTADO UE WHERE UE.UF = NVL(PC.UF, EN.UF))\n"
-                                                                                                                                             "           AND (NVL(T.BASE_CALCULO, 0) + NVL(T.IMPOSTO_CREDITADO, 0) <> 0\n"
-                                                                                                                                             "                OR NE.VALOR_TOTAL = 0))";
+const char *const kSqlQ_Tipo51 =
+    "SELECT " DIME_ITEM_010 " ITEM_010, 0 ITEM_020, " DIME_ITEM_030 " ITEM_030,\n"
+    "       " DIME_ITEM_040 " ITEM_040, 0 ITEM_050,\n"
+    "       " DIME_ITEM_010 " + " DIME_ITEM_030 " + " DIME_ITEM_040 " ITEM_980,\n"
+    "       0 ITEM_060, 0 ITEM_070, 0 ITEM_080, 0 ITEM_090, 0 ITEM_990\n"
+    "  FROM (SELECT DISTINCT NE.CODIGO_EMPRESA, NE.SEQUENCIAL_NOTA_ENTRADA,\n"
+    "               T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_TIPO_IMPOSTO, NE.ORIGEM, T.BASE_CALCULO,\n"
+    "               NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1) IMPRIME_IMPOSTO_LIVROS,\n"
+    "               NE.IMPRIME_NOTA_DEVOLUCAO, T.IMPOSTO_CREDITADO, NE.VALOR_TOTAL\n"
+    "          FROM KORVA_MAT.NOTA_ENTRADA NE\n"
+    "          JOIN KORVA_MAT.TRIBUTACAO_ENTRADA T\n"
+    "            ON T.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA\n"
+    "          JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CNE\n"
+    "            ON CNE.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA\n"
+    "          LEFT JOIN KORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = NE.ID_ENTIDADE\n"
+    DIME_PROPRIEDADE("NE", "NE.CODIGO_EMPRESA")
+    "         WHERE " DIME_CHAVE1("NE.CODIGO_EMPRESA") "\n"
+    "           AND " DIME_NO_MES("NE.DATA_LIVRO") "\n"
+    "           AND NVL(NE.SITUACAO, ' ') NOT IN ('C', 'R')\n"
+    "           AND CNE.LIVRO_FISCAL = 1 AND NVL(CNE.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
+    "           AND EXISTS (SELECT 1 FROM KORVA_MAT.ESTADO UE WHERE UE.UF = NVL(PC.UF, EN.UF))\n"
+    "           AND (NVL(T.BASE_CALCULO, 0) + NVL(T.IMPOSTO_CREDITADO, 0) <> 0\n"
+    "                OR NE.VALOR_TOTAL = 0))";
 
 } // namespace declaracoes::dime
+
+// clang-format on
