@@ -112,7 +112,7 @@ TEST_F(PaginaDime, marchOfCompany7AnsweredTypedWrittenAndStamped) {
     const auto linhas = teste_declaracoes::Linhas(bytes);
     ASSERT_GE(linhas.size(), 3u);
     EXPECT_EQ(linhas.front().substr(0, 4), "20  ");
-    EXPECT_EQ(linhas[1].substr(0, 13), "2100254123456");
+    EXPECT_EQ(linhas[1].substr(0, 13), "2100254123457");
     EXPECT_EQ(linhas[1].substr(linhas[1].size() - 22), "03202412211123311"
                                                        "00048");
     // The DCIP of quadro 46 lowers the tax to pay: 8.841,00 - 300,00.

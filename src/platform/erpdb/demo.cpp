@@ -631,9 +631,10 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         addGiaDemo(b);
-        addDimeDemo(b);
-        // Last: it flags the categories and companies the others made.
+        // It flags the categories and companies the others made; the DIME's company, after it,
+        // carries its own.
         detail::addSintegraDemo(conn, b);
+        addDimeDemo(b);
     });
 }
 

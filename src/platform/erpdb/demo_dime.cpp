@@ -71,7 +71,7 @@ void addDimeDemo(Builder &b) {
     c.code = kEmpresa;
     c.name = "Frigorífico Catarinense Ltda";
     c.cnpj = cnpjWithCheckDigits("728394050001");
-    c.stateReg = "254.123.456";
+    c.stateReg = stateRegistrationWithCheckDigits("SC", "25412345");
     c.uf = "SC";
     c.municipality = 4205407;
     c.city = "Florianópolis";
@@ -94,15 +94,17 @@ void addDimeDemo(Builder &b) {
     ano.accountantUf = "SC";
     addFiscalYear(b, ano);
 
-    const long mercado = entity(b, "Supermercado Joinville Ltda",
-                                cnpjWithCheckDigits("834567120001"), "SC", 4209102, "255.987.654");
+    const long mercado =
+        entity(b, "Supermercado Joinville Ltda", cnpjWithCheckDigits("834567120001"), "SC", 4209102,
+               stateRegistrationWithCheckDigits("SC", "25598765"));
     const long parana =
         entity(b, "Distribuidora Londrina Ltda", cnpjWithCheckDigits("912345670001"), "PR", 4113700,
                stateRegistrationWithCheckDigits("PR", "90234567"));
     const long pessoa = entity(b, "Carlos Eduardo Zimmermann", cpfWithCheckDigits("281937465"),
                                "SC", 4205407, "", "F");
-    const long celesc = entity(b, "Companhia de Energia do Litoral",
-                               cnpjWithCheckDigits("082468100001"), "SC", 4205407, "251.002.003");
+    const long celesc =
+        entity(b, "Companhia de Energia do Litoral", cnpjWithCheckDigits("082468100001"), "SC",
+               4205407, stateRegistrationWithCheckDigits("SC", "25100200"));
 
     // Categories of the books: sales and purchases kept in the books, quadro 11's sales by item.
     b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 701},
