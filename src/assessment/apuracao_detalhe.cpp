@@ -273,7 +273,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
                                : std::string();
     for (int i = 0; i < PgcArquivos->pageCount(); ++i) {
         ui::TabSheet *p = PgcArquivos->page(i);
-        if (p->objectName() == "TabDime")
+        if (p->objectName() == "tbsDIME")
             p->setTabVisible(uf == "SC");
         else if (p->objectName() == "TabDma")
             p->setTabVisible(uf == "BA");

@@ -131,6 +131,11 @@ public:
     ui::Edit *EdtSalvarEmGIA = nullptr, *EdtSalvarEmSintegra = nullptr;
     ui::SpeedButton *b_diretorioGIA = nullptr, *b_diretorioSintegra = nullptr;
     ui::Button *b_GerarArquivoGIA = nullptr, *SpeedButton12 = nullptr;
+    // The DIME page (pagina_dime.cpp), shown for Santa Catarina.
+    ui::TabSheet *tbsDIME = nullptr;
+    ui::Edit *EdtSalvarEmDIME = nullptr; // edtArquivoDime
+    ui::SpeedButton *b_diretorioDIME = nullptr;
+    ui::Button *b_GerarArquivoDIME = nullptr;
     ui::Panel *Panel12 = nullptr;
     ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
     ui::DBEdit *dbeCodigoReceita = nullptr;
@@ -232,6 +237,9 @@ public:
     void b_diretorioSintegraClick();
     void SpeedButton12Click(); // pagina_sintegra.cpp
     void b_GerarArquivoGIAClick();
+    void MontaPaginaDime(ui::TabSheet &p); // pagina_dime.cpp
+    void b_diretorioDIMEClick();
+    void b_GerarArquivoDIMEClick();
     // What every page of the files does (pagina_declaracoes.cpp): its controls (path, path
     // button, stamp, generate button, named after the page's sigla and the given names); the
     // closed-period and path checks; the save before a writer starts; the stamp of a written

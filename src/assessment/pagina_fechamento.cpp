@@ -276,12 +276,16 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
           Arquivo{"TbsSintegra", "Sintegra", edtArquivoSintegra, "EdtSalvarEmSintegra"},
           Arquivo{"TbsGIA", "GIA", edtArquivoGia, "EdtSalvarEmGIA"},
           Arquivo{"TabDma", "DMA", edtArquivoDma, "edtArquivoDma"},
-          Arquivo{"TabDime", "DIME", edtArquivoDime, "edtArquivoDime"},
+          Arquivo{"tbsDIME", "DIME", edtArquivoDime, "EdtSalvarEmDIME"},
           Arquivo{"TabPgvat", "PGVAT", edtArquivoPgvat, "edtArquivoPgvat"},
           Arquivo{"TabDief", "DIEF", edtArquivoDief, "edtArquivoDief"}}) {
         ui::TabSheet &p = PgcArquivos->addPage(a.pagina, a.caption);
         if (std::string(a.pagina) == "TbsEFD") {
             MontaPaginaEfd(p);
+            continue;
+        }
+        if (std::string(a.pagina) == "tbsDIME") {
+            MontaPaginaDime(p);
             continue;
         }
         if (std::string(a.pagina) == "TbsGIA" || std::string(a.pagina) == "TbsSintegra") {

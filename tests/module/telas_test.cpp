@@ -7,6 +7,7 @@
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
 #include "assessment/livro_apuracao.h"
+#include "declarations/exportacao_dime.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_sintegra.h"
 #include "efd/exportacao_efd316.h"
@@ -262,6 +263,16 @@ const Tela kTelas[] = {
     {"escritor Sintegra",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          t.mostra<declaracoes::TF_ExportacaoSintegra>(olha, nullptr);
+     }},
+    {"escritor DIME",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         auto f = std::make_unique<declaracoes::TF_ExportacaoDIME>(
+             nullptr, 1, static_cast<int>(t.marco), db::dates::encode(2024, 3, 1),
+             db::dates::encode(2024, 3, 31), "DIME.txt");
+         // The annual page too, as the box shows it.
+         f->CheckBox2->click();
+         f->showModeless();
+         olha(*f);
      }},
     {"lote de crédito presumido",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {

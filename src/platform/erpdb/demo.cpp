@@ -3,6 +3,7 @@
 // March 2024 (layout 018) holds the documents; its assessments are created and still open.
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
+#include "demo_dime.h"
 #include "demo_gia.h"
 #include "demo_gia_msmt.h"
 
@@ -636,11 +637,13 @@ void buildDemoDatabase(db::Connection &conn) {
         detail::addEfdBlocosGHDemo(conn);
         addEfdBlocoKDemo(conn, b, acougueMs);
         addGiaDemo(b);
-        // Last: it flags the categories and companies the others made.
+        // It flags the categories and companies the others made; the DIME's company, after it,
+        // carries its own.
         detail::addSintegraDemo(conn, b);
         detail::addEfdBlocoDDemo(conn, b);
         // After all: the participants of the others keep their numbers.
         addGiaMsMtDemo(b);
+        addDimeDemo(b);
     });
 }
 

@@ -126,6 +126,7 @@ void build(db::Connection &c) {
         detail::efdBlocoDTables,
         detail::efdBlocoKTables,
         detail::giaMsMtTables,
+        detail::dimeTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)

@@ -89,6 +89,8 @@ void registerEfdBlocoGHFunctions();
 // EFD block K: production, slaughter and stock tables, the stock function.
 std::vector<TableDef> efdBlocoKTables();
 void registerEfdBlocoKFunctions();
+// The DIME's own (tables_dime.cpp).
+std::vector<TableDef> dimeTables();
 
 void registerUtilityFunctions();
 void registerRightsFunctions();

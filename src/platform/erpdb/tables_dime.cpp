@@ -1,0 +1,93 @@
+// What only the DIME of Santa Catarina reads: the books' print flags of the cattle parameters,
+// the rural properties' cities, the cooperative's properties and the point-of-sale sales that
+// name them, the returns of outgoing notes, the taxation rows of the notes and the item columns
+// of the tax substitution quadro. A table declared here as well as elsewhere only gains the
+// columns it lacks.
+#include "schema.h"
+
+namespace erpdb::detail {
+
+std::vector<TableDef> dimeTables() {
+    return {
+        // Only the columns the DIME reads; other writers may add theirs.
+        {"KORVA_PEC.PARAMETROS", R"(
+CODIGO_EMPRESA NUMBER(5) NOT NULL
+IMPRIME_IMPOSTO_LIVROS NUMBER(1))",
+         "CODIGO_EMPRESA"},
+        {"KORVA_COOP.PROPRIEDADE_RURAL", R"(
+ID_PROPRIEDADE_RURAL NUMBER(10) NOT NULL
+NOME VARCHAR2(60)
+UF VARCHAR2(2))",
+         "ID_PROPRIEDADE_RURAL"},
+        {"KORVA_FIN.VENDA_PDV", R"(
+ID_VENDA_PDV NUMBER(10) NOT NULL
+CODIGO_EMPRESA NUMBER(5)
+ID_PROPRIEDADE_RURAL NUMBER(10))",
+         "ID_VENDA_PDV"},
+        {"KORVA_FIN.VENDA_PDV_NOTA", R"(
+ID_VENDA_PDV NUMBER(10) NOT NULL
+SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL)",
+         "ID_VENDA_PDV, SEQUENCIAL_NOTA_SAIDA"},
+        {"KORVA_MAT.NOTA_SAIDA", "ID_PROPRIEDADE_RURAL NUMBER(10)", ""},
+        {"KORVA_MAT.NOTA_ENTRADA", R"(
+IMPRIME_NOTA_DEVOLUCAO NUMBER(1)
+DATA_LIVRO DATE)",
+         ""},
+        // Returns registered against an outgoing note, by supplier, with their items.
+        {"KORVA_MAT.NOTA_DEVOLUCAO", R"(
+ID_NOTA_DEVOLUCAO NUMBER(10) NOT NULL
+SEQUENCIAL_NOTA_SAIDA NUMBER(10))",
+         "ID_NOTA_DEVOLUCAO"},
+        {"KORVA_MAT.ENTRADA_NOTA_DEVOLUCAO", R"(
+ID_ENTRADA_NOTA_DEVOLUCAO NUMBER(10) NOT NULL
+ID_NOTA_DEVOLUCAO NUMBER(10)
+CODIGO_FORNECEDOR NUMBER(10))",
+         "ID_ENTRADA_NOTA_DEVOLUCAO"},
+        {"KORVA_MAT.ITEM_NOTA_DEVOLUCAO", R"(
+ID_ITEM_NOTA_DEVOLUCAO NUMBER(10) NOT NULL
+ID_ENTRADA_NOTA_DEVOLUCAO NUMBER(10)
+CODIGO_MATERIAL NUMBER(10)
+QUANTIDADE NUMBER(15,4)
+VALOR_UNITARIO NUMBER(15,6)
+VALOR_IPI_NFE NUMBER(15,2)
+BASE_CALCULO_ICMS NUMBER(15,2)
+ALIQUOTA_ICMS_NFE NUMBER(7,4)
+VALOR_ICMS_NFE NUMBER(15,2)
+BASE_CALCULO_ICMS_ST NUMBER(15,2))",
+         "ID_ITEM_NOTA_DEVOLUCAO"},
+        {"KORVA_VEN.ITEM_SAIDA_PRODUTO", R"(
+PESO NUMBER(15,3)
+TIPO_UNIDADE_MEDIDA VARCHAR2(1)
+VALOR_IPI NUMBER(15,2)
+VALOR_ICMS_NFE NUMBER(15,2))",
+         ""},
+        {"KORVA_MAT.ITEM_NOTA_SERVICO", R"(
+VALOR_TOTAL NUMBER(15,2)
+IPI_VALOR NUMBER(15,2)
+ICMS NUMBER(15,2)
+VALOR_ICMS_NFE NUMBER(15,2))",
+         ""},
+        // The taxation rows of a note: per tax type (1 ICMS, 2 IPI, 11 the base of the
+        // quadro 51) and taxation type (1 taxed, 4 substitution, 5 other credits).
+        {"KORVA_FIS.TRIBUTACAO_SAIDA", R"(
+ID_TRIBUTACAO_SAIDA NUMBER(10) NOT NULL
+SEQUENCIAL_NOTA_SAIDA NUMBER(10)
+CODIGO_TIPO_IMPOSTO NUMBER(3)
+CODIGO_TIPO_TRIBUTACAO NUMBER(3)
+BASE_CALCULO NUMBER(15,2)
+IMPOSTO_DEBITADO NUMBER(15,2))",
+         "ID_TRIBUTACAO_SAIDA"},
+        {"KORVA_MAT.TRIBUTACAO_ENTRADA", R"(
+ID_TRIBUTACAO_ENTRADA NUMBER(10) NOT NULL
+SEQUENCIAL_NOTA_ENTRADA NUMBER(10)
+CODIGO_TIPO_IMPOSTO NUMBER(3)
+CODIGO_TIPO_TRIBUTACAO NUMBER(3)
+BASE_CALCULO NUMBER(15,2)
+IMPOSTO_CREDITADO NUMBER(15,2))",
+         "ID_TRIBUTACAO_ENTRADA"},
+        {"KORVA_VEN.CATEGORIA_PEDIDO", "TIPO_REGISTRO_54 VARCHAR2(1)", ""},
+        {"KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "ISENTA_VALOR_CONTABIL NUMBER(1)", ""},
+    };
+}
+
+} // namespace erpdb::detail
