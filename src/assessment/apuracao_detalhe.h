@@ -131,6 +131,11 @@ public:
     ui::Edit *EdtSalvarEmGIA = nullptr, *EdtSalvarEmSintegra = nullptr;
     ui::SpeedButton *b_diretorioGIA = nullptr, *b_diretorioSintegra = nullptr;
     ui::Button *b_GerarArquivoGIA = nullptr, *SpeedButton12 = nullptr;
+    // The DMA and PGVAT pages (pagina_dma_pgvat.cpp).
+    ui::TabSheet *tbsDMA = nullptr, *TbsPGVAT = nullptr;
+    ui::Edit *EdtSalvarEmDma = nullptr, *EdtSalvarEmPGVAT = nullptr;
+    ui::SpeedButton *b_diretorioDMA = nullptr, *b_diretorioPGVAT = nullptr;
+    ui::Button *b_GerarArquivoDMA = nullptr, *b_GerarArquivoPGVAT = nullptr;
     ui::Panel *Panel12 = nullptr;
     ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
     ui::DBEdit *dbeCodigoReceita = nullptr;
@@ -232,6 +237,15 @@ public:
     void b_diretorioSintegraClick();
     void SpeedButton12Click(); // pagina_sintegra.cpp
     void b_GerarArquivoGIAClick();
+    void MontaPaginasDmaPgvat(ui::TabSheet &p, const std::string &caption);
+    void b_diretorioDMAClick();
+    void b_GerarArquivoDMAClick();
+    void b_diretorioPGVATClick();
+    void b_GerarArquivoPGVATClick();
+    // Starts the PGVAT writer of version "01"; true when it reports a written file.
+    bool GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, db::DateTime dataInicial,
+                                  db::DateTime dataFinal, const std::string &versaoEFD,
+                                  const std::string &caminhoArquivo);
     // What every page of the files does (pagina_declaracoes.cpp): its controls (path, path
     // button, stamp, generate button, named after the page's sigla and the given names); the
     // closed-period and path checks; the save before a writer starts; the stamp of a written

@@ -7,6 +7,7 @@
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
 #include "declarations/exportacao_nova_gia.h"
+#include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
 #include "efd/exportacao_efd316.h"
 #include "framework/erro.h"
@@ -261,6 +262,12 @@ const Tela kTelas[] = {
     {"escritor Sintegra",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          t.mostra<declaracoes::TF_ExportacaoSintegra>(olha, nullptr);
+     }},
+    {"escritor PGVAT",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         t.mostra<declaracoes::TF_ExportacaoPGVAT>(olha, nullptr, 1, static_cast<int>(t.marco),
+                                                   db::dates::encode(2024, 3, 1),
+                                                   db::dates::encode(2024, 3, 31), "PGVAT-03.txt");
      }},
     {"lote de crédito presumido",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {

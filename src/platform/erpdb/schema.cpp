@@ -122,6 +122,7 @@ void build(db::Connection &c) {
         detail::efdBlocoCTables,
         detail::efdBloco0Tables,
         detail::sintegraTables,
+        detail::dmaPgvatTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
