@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <cstring>
 #include <cstdlib>
@@ -165,6 +166,27 @@ void SchemaCatalog::load(sqlite3 *db) {
             it->second = DataType::Unknown;
     }
     sqlite3_finalize(st);
+    const char *views = "SELECT name FROM sqlite_schema WHERE type = 'view' AND sql LIKE '%UNION%' "
+                        "UNION SELECT name FROM sqlite_temp_schema "
+                        "WHERE type = 'view' AND sql LIKE '%UNION%'";
+    if (sqlite3_prepare_v2(db, views, -1, &st, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto it = tables_.find(upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        if (it != tables_.end())
+            it->second.compound = true;
+    }
+    sqlite3_finalize(st);
+}
+
+bool SchemaCatalog::hasColumn(std::string_view table, std::string_view column) const {
+    const Table *t = this->table(table);
+    return t && t->byName.count(upper(column));
+}
+
+bool SchemaCatalog::isCompoundView(std::string_view table) const {
+    const Table *t = this->table(table);
+    return t && t->compound;
 }
 
 const SchemaCatalog::Table *SchemaCatalog::table(std::string_view name) const {
@@ -227,10 +249,24 @@ struct SqliteConnection::Statement {
 
 namespace {
 
+// A cursor's statement: finalized when the cursor ends, or handed back to the connection's
+// cache by `release`, also when the first step fails.
+struct CursorStatement {
+    sqlite3_stmt *st;
+    std::function<void()> release;
+    ~CursorStatement() {
+        if (release)
+            release();
+        else
+            sqlite3_finalize(st);
+    }
+};
+
 class SqliteCursor : public Cursor {
 public:
-    SqliteCursor(sqlite3 *db, sqlite3_stmt *st, const std::vector<DataType> &hints)
-        : db_(db), st_(st) {
+    SqliteCursor(sqlite3 *db, sqlite3_stmt *st, const std::vector<DataType> &hints,
+                 std::function<void()> release = {})
+        : db_(db), owned_{st, std::move(release)}, st_(st) {
         const int n = sqlite3_column_count(st);
         step(); // the first row tells the types of expression columns
         for (int i = 0; i < n; ++i) {
@@ -262,7 +298,6 @@ public:
         }
         pending_ = hasRow_;
     }
-    ~SqliteCursor() override { sqlite3_finalize(st_); }
 
     int columnCount() const override { return static_cast<int>(columns_.size()); }
     const ColumnInfo &column(int i) const override { return columns_.at(static_cast<size_t>(i)); }
@@ -303,6 +338,7 @@ private:
         }
     }
     sqlite3 *db_;
+    CursorStatement owned_;
     sqlite3_stmt *st_;
     std::vector<ColumnInfo> columns_;
     bool hasRow_ = false, pending_ = false;
@@ -469,6 +505,31 @@ void SqliteConnection::refresh() {
     }
 }
 
+namespace {
+
+// The schema as it is, with no view read through the columns a query uses.
+class AsWritten : public Catalog {
+public:
+    explicit AsWritten(const Catalog &c) : c_(c) {}
+    DataType columnType(std::string_view table, std::string_view column) const override {
+        return c_.columnType(table, column);
+    }
+    ColumnStore store(std::string_view table, std::string_view column) const override {
+        return c_.store(table, column);
+    }
+    std::vector<std::string> columns(std::string_view table) const override {
+        return c_.columns(table);
+    }
+    bool hasColumn(std::string_view table, std::string_view column) const override {
+        return c_.hasColumn(table, column);
+    }
+
+private:
+    const Catalog &c_;
+};
+
+} // namespace
+
 const Translation &SqliteConnection::translated(std::string_view sql) {
     refresh();
     std::string key(sql);
@@ -478,6 +539,15 @@ const Translation &SqliteConnection::translated(std::string_view sql) {
     if (cache_.size() > 2000)
         cache_.clear();
     Translation t = translate(sql, catalog_);
+    // A column the projection missed fails the prepare: such a statement reads the view whole.
+    auto compiles = [this](const std::string &text) {
+        sqlite3_stmt *st = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
+        sqlite3_finalize(st);
+        return rc == SQLITE_OK;
+    };
+    if (t.projected && !compiles(t.sql))
+        t = translate(sql, AsWritten(catalog_));
     t.usesSequence = t.sql.find("ora_nextval(") != std::string::npos;
     return cache_.emplace(std::move(key), std::move(t)).first->second;
 }
@@ -608,10 +678,18 @@ std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Bind
     }
     if (t.usesSequence && sqlite3_get_autocommit(db_))
         return queryInOwnTransaction(t, binds);
-    auto s = prepare(t, binds);
+    // A query opened again (a child query for every parent row) is parsed once.
+    auto s = prepare(t, binds, true);
     sqlite3_stmt *st = s->st;
     s->st = nullptr;
-    return std::make_unique<SqliteCursor>(db_, st, t.columnTypes);
+    if (!s->kept)
+        return std::make_unique<SqliteCursor>(db_, st, t.columnTypes);
+    auto kept = std::move(s->kept);
+    return std::make_unique<SqliteCursor>(db_, st, t.columnTypes, [kept] {
+        sqlite3_reset(kept->st);
+        sqlite3_clear_bindings(kept->st);
+        kept->busy = false;
+    });
 }
 
 long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Outs *outs) {
