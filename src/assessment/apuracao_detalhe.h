@@ -255,6 +255,8 @@ public:
                             const std::string &nomeGerar, const std::string &captionGerar);
     void ExigePeriodoFechado(const std::string &arquivo);
     void ExigeCaminho(ui::Edit *caminho);
+    // The EFD and PGVAT managers' checks: a company above 0 and a path (messages, false).
+    bool PedidoDeArquivoValido(int codigoEmpresa, const std::string &caminhoArquivo);
     void SalvaAntesDeGerar();
     void CarimbaGeracao(const std::string &sigla, bool gerado);
     // Opens the save dialog proposing `nome`; a confirmed choice goes into `caminho`.

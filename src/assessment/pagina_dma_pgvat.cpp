@@ -77,16 +77,7 @@ bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoPGVAT(int idApuracaoIcms, int
                                                          db::DateTime dataFinal,
                                                          const std::string &versaoEFD,
                                                          const std::string &caminhoArquivo) {
-    if (codigoEmpresa <= 0) {
-        ui::messageBox("É necessário informar a empresa!", ui::MessageKind::Warning);
-        return false;
-    }
-    if (common::AllTrim(caminhoArquivo).empty()) {
-        ui::messageBox("Por favor especifique o arquivo antes de continuar.",
-                       ui::MessageKind::Information);
-        return false;
-    }
-    if (versaoEFD != "01")
+    if (!PedidoDeArquivoValido(codigoEmpresa, caminhoArquivo) || versaoEFD != "01")
         return false;
     declaracoes::TF_ExportacaoPGVAT f(nullptr, codigoEmpresa, idApuracaoIcms, dataInicial,
                                       dataFinal, caminhoArquivo);

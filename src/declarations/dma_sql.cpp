@@ -4,25 +4,23 @@
 
 namespace declaracoes {
 
+// clang-format off
 // The companies of the CNPJ that are nobody's branch, and the company itself.
 #define DMA_DECLARANTE(coluna)                                                                     \
-    "(" coluna " = :codigo_empresa OR (" SQL_GRUPO_CNPJ(                                           \
-        coluna) " AND NOT EXISTS (SELECT 1 FROM "                                                  \
-                "KORVA_FIS.FILIAL DF WHERE DF.CODIGO_EMPRESA_FILIAL = " coluna ")))"
+    "(" coluna " = :codigo_empresa OR (" SQL_GRUPO_CNPJ(coluna) " AND NOT EXISTS (SELECT 1 FROM "  \
+    "KORVA_FIS.FILIAL DF WHERE DF.CODIGO_EMPRESA_FILIAL = " coluna ")))"
 
 // Entry items by their book date (the later of entry and issue), outputs by their issue.
 #define DMA_ENTRADAS                                                                               \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
     " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-                                                 "   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, "    \
-                                                 "N.DATA_EMISSAO)) BETWEEN :data_inicial AND "     \
-                                                 ":data_final\n"
+    "   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN :data_inicial AND "      \
+    ":data_final\n"
 
 #define DMA_SAIDAS                                                                                 \
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \
-    " WHERE " SQL_GRUPO_CNPJ(                                                                      \
-        "N.CODIGO_EMPRESA") "\n"                                                                   \
-                            "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
+    "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
 
 #define DMA_IE "KORVA.SO_NUMERO(N.INSCRICAO_EMPRESA)"
 
@@ -45,7 +43,7 @@ const char *const kSqlDmaDeclarantes =
     "  LEFT JOIN KORVA_FIN.CEP P ON P.CEP = E.CEP\n"
     "  LEFT JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE\n"
     " WHERE " DMA_DECLARANTE("E.CODIGO_EMPRESA") "\n"
-                                                 " ORDER BY E.CODIGO_EMPRESA";
+    " ORDER BY E.CODIGO_EMPRESA";
 
 // The latest configuration covering the month among the declaring companies'.
 const char *const kSqlDmaTipo00 =
@@ -56,9 +54,9 @@ const char *const kSqlDmaTipo00 =
     "  JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE\n"
     "  JOIN KORVA_FIS.CONFIGURACAO_EXERCICIO CE ON CE.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
     " WHERE " DMA_DECLARANTE(
-        "E.CODIGO_EMPRESA") "\n"
-                            "   AND " DMA_EXERCICIO_COBRE "\n"
-                            " ORDER BY CE.DATA_INICIO DESC, CE.ID_CONFIGURACAO_EXERCICIO DESC";
+    "E.CODIGO_EMPRESA") "\n"
+    "   AND " DMA_EXERCICIO_COBRE "\n"
+    " ORDER BY CE.DATA_INICIO DESC, CE.ID_CONFIGURACAO_EXERCICIO DESC";
 
 // 3202 is the layout's code of the IBGE's 2903201.
 const char *const kSqlDmaTipo01 =
@@ -70,7 +68,7 @@ const char *const kSqlDmaTipo01 =
     "  JOIN KORVA_FIN.CEP P ON P.CEP = E.CEP\n"
     "  JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE\n"
     " WHERE " DMA_DECLARANTE("E.CODIGO_EMPRESA") "\n"
-                                                 " ORDER BY E.CODIGO_EMPRESA";
+    " ORDER BY E.CODIGO_EMPRESA";
 
 // Entries from states outside the region (a state without a row counts inside).
 const char *const kSqlDmaTipo08 =
@@ -86,14 +84,14 @@ const char *const kSqlDmaTipo08 =
     "       SUM(N.BASE_CALCULO_ICMS_ST) ICMS_ST_OUTROS_PRODUTOS\n"
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
     "  LEFT JOIN KORVA_MAT.ESTADO EST ON EST.UF = N.UF\n" DMA_PARAMETROS " WHERE " SQL_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") "\n"
-                            "   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN "
-                            ":data_inicial AND "
-                            ":data_final\n"
-                            "   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
-                            "   AND NVL(EST.CODIGO_REGIAO_UF, 'DE') <> 'DE'\n"
-                            " GROUP BY " DMA_IE ", N.UF\n"
-                            " ORDER BY 1, 2";
+    "N.CODIGO_EMPRESA") "\n"
+    "   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN "
+    ":data_inicial AND "
+    ":data_final\n"
+    "   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
+    "   AND NVL(EST.CODIGO_REGIAO_UF, 'DE') <> 'DE'\n"
+    " GROUP BY " DMA_IE ", N.UF\n"
+    " ORDER BY 1, 2";
 
 const char *const kSqlDmaTipo09 =
     "SELECT " DMA_IE " INSCRICAO_ESTADUAL, N.UF,\n"
@@ -109,13 +107,13 @@ const char *const kSqlDmaTipo09 =
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
     "  JOIN KORVA_MAT.ESTADO EST ON EST.UF = N.UF\n"
     " WHERE " SQL_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") "\n"
-                            "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
-                            "   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
-                            "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-                            "   AND NVL(EST.CODIGO_REGIAO_UF, 'DE') <> 'DE'\n"
-                            " GROUP BY " DMA_IE ", N.UF\n"
-                            " ORDER BY 1, 2";
+    "N.CODIGO_EMPRESA") "\n"
+    "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
+    "   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
+    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
+    "   AND NVL(EST.CODIGO_REGIAO_UF, 'DE') <> 'DE'\n"
+    " GROUP BY " DMA_IE ", N.UF\n"
+    " ORDER BY 1, 2";
 
 // Sums per CFOP; the writer puts the CFOPs into their operation groups.
 const char *const kSqlDmaTipo10 =
@@ -129,17 +127,17 @@ const char *const kSqlDmaTipo10 =
     " THEN NVL(N.VALOR_ICMS_ISENTAS, 0) ELSE 0 END) ISENTA,\n"
     "       SUM(CASE WHEN " DMA_CONTA_BASE " THEN NVL(N.VALOR_ICMS_OUTRAS, 0) ELSE 0 END) OUTRA\n"
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n" DMA_PARAMETROS " WHERE " SQL_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") "\n"
-                            "   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN "
-                            ":data_inicial AND "
-                            ":data_final\n"
-                            "   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
-                            "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-                            " GROUP BY " DMA_IE ",\n"
-                            "          CASE WHEN UPPER(NVL(N.UF, 'XX')) = 'BA' THEN 0\n"
-                            "               WHEN UPPER(NVL(N.UF, 'XX')) = 'EX' THEN 2 ELSE 1 END, "
-                            "TRUNC(N.CFOP)\n"
-                            " ORDER BY 1, 2, 3";
+    "N.CODIGO_EMPRESA") "\n"
+    "   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN "
+    ":data_inicial AND "
+    ":data_final\n"
+    "   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
+    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
+    " GROUP BY " DMA_IE ",\n"
+    "          CASE WHEN UPPER(NVL(N.UF, 'XX')) = 'BA' THEN 0\n"
+    "               WHEN UPPER(NVL(N.UF, 'XX')) = 'EX' THEN 2 ELSE 1 END, "
+    "TRUNC(N.CFOP)\n"
+    " ORDER BY 1, 2, 3";
 
 const char *const kSqlDmaTipo11 =
     "SELECT " DMA_IE " INSCRICAO_ESTADUAL,\n"
@@ -182,16 +180,16 @@ const char *const kSqlDmaTipo14 =
     "SELECT KORVA.SO_NUMERO(E.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL,\n"
     "       NVL(A.VALOR_SAIDA, 0) TRIBUTADO_SAIDA,\n"
     "       " DMA_AJUSTES(
-        "D") " OUTRAS_SAIDA,\n"
-             "       NVL(A.ESTORNO_CREDITO, 0) ESTORNO_CREDITO, NVL(A.VALOR_ENTRADA, 0) "
-             "TRIBUTADO_ENTRADA,\n"
-             "       " DMA_AJUSTES(
-                 "C") " OUTRAS_ENTRADA,\n"
-                      "       NVL(A.ESTORNO_DEBITO, 0) ESTORNO_DEBITO,\n"
-                      "       NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_CREDOR_ANTERIOR\n"
-                      "  FROM KORVA_FIS.APURACAO_ICMS A\n"
-                      "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
-                      " WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms";
+    "D") " OUTRAS_SAIDA,\n"
+    "       NVL(A.ESTORNO_CREDITO, 0) ESTORNO_CREDITO, NVL(A.VALOR_ENTRADA, 0) "
+    "TRIBUTADO_ENTRADA,\n"
+    "       " DMA_AJUSTES(
+    "C") " OUTRAS_ENTRADA,\n"
+    "       NVL(A.ESTORNO_DEBITO, 0) ESTORNO_DEBITO,\n"
+    "       NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_CREDOR_ANTERIOR\n"
+    "  FROM KORVA_FIS.APURACAO_ICMS A\n"
+    "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
+    " WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms";
 
 const char *const kSqlDmaTipo15 =
     "SELECT KORVA.SO_NUMERO(E.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL,\n"
@@ -222,7 +220,7 @@ const char *const kSqlDmaTipo17 =
     "SELECT KORVA.SO_NUMERO(E.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL\n"
     "  FROM KORVA_FIS.EMPRESA E\n"
     " WHERE " DMA_DECLARANTE("E.CODIGO_EMPRESA") "\n"
-                                                 " ORDER BY E.CODIGO_EMPRESA";
+    " ORDER BY E.CODIGO_EMPRESA";
 
 // The accountant of the head company (the company's head office of no associate, or the company
 // itself when it is nobody's branch): records 21 and 22.
@@ -249,5 +247,7 @@ const char *const kSqlDmaTipo21 =
     "                             WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa)))\n"
     "   AND " DMA_EXERCICIO_COBRE "\n"
     " ORDER BY CE.DATA_INICIO DESC, CE.ID_CONFIGURACAO_EXERCICIO DESC";
+
+// clang-format on
 
 } // namespace declaracoes

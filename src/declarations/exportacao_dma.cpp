@@ -4,6 +4,7 @@
 #include "declarations/campos.h"
 #include "declarations/dma_grupos.h"
 #include "declarations/dma_sql.h"
+#include "declarations/parametros_periodo.h"
 
 #include "common/rotinas_texto.h"
 
@@ -184,14 +185,9 @@ public:
     db::Query &abre(const char *sql) {
         q_.close();
         q_.setSql(sql);
-        if (db::Param *p = q_.params().find("codigo_empresa"))
-            p->setAsInteger(empresa_);
+        DefineEmpresaPeriodo(q_, empresa_, inicio_, fim_);
         if (db::Param *p = q_.params().find("id_apuracao_icms"))
             p->setAsInteger(apuracao_);
-        if (db::Param *p = q_.params().find("data_inicial"))
-            p->setAsDate(inicio_);
-        if (db::Param *p = q_.params().find("data_final"))
-            p->setAsDate(fim_);
         q_.open();
         return q_;
     }

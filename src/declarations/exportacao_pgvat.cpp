@@ -1,6 +1,7 @@
 #include "declarations/exportacao_pgvat.h"
 
 #include "declarations/arquivo_declaracao.h"
+#include "declarations/parametros_periodo.h"
 #include "declarations/pgvat_sql.h"
 
 #include "common/rotinas_banco.h"
@@ -95,12 +96,7 @@ void TF_ExportacaoPGVAT::IncluirClausulaIN(int chave, const std::string &caracte
 
 void TF_ExportacaoPGVAT::Periodo(db::Query &q) {
     q.close();
-    if (db::Param *p = q.params().find("codigo_empresa"))
-        p->setAsInteger(v_CodigoEmpresa);
-    if (db::Param *p = q.params().find("data_inicial"))
-        p->setAsDate(v_DataInicial);
-    if (db::Param *p = q.params().find("data_final"))
-        p->setAsDate(v_DataFinal);
+    DefineEmpresaPeriodo(q, v_CodigoEmpresa, v_DataInicial, v_DataFinal);
 }
 
 // A counted line: the block, the file and the register's own count.

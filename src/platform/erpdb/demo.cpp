@@ -631,9 +631,10 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         addGiaDemo(b);
-        addDmaPgvatDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
+        // After the others' rows, whose ids the EFD's expected files name.
+        addDmaPgvatDemo(b);
     });
 }
 

@@ -90,7 +90,7 @@ void addDmaPgvatDemo(Builder &b) {
 
     const long pecuarista =
         entity(b, "Fazenda Rio Grande Agropecuária Ltda", cnpjWithCheckDigits("102938470001"), "BA",
-               2903201, "61.234.567");
+               2903201, "");
     const long paulista =
         entity(b, "Embalagens Paulistas Ltda", cnpjWithCheckDigits("223344550001"), "SP", 3550308,
                stateRegistrationWithCheckDigits("SP", "1100424901"));
@@ -98,10 +98,10 @@ void addDmaPgvatDemo(Builder &b) {
         entity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("334455660001"), "PR",
                4106902, stateRegistrationWithCheckDigits("PR", "90123457"));
     const long energia = entity(b, "Companhia de Eletricidade da Bahia",
-                                cnpjWithCheckDigits("150000000001"), "BA", 2927408, "00.012.345");
+                                cnpjWithCheckDigits("150000000001"), "BA", 2927408, "");
     const long exterior = entity(b, "Pampas Genetics S.A.", "", "EX", 0, "", "E");
     const long atacado = entity(b, "Atacado Soteropolitano Ltda",
-                                cnpjWithCheckDigits("445566770001"), "BA", 2927408, "07.654.321");
+                                cnpjWithCheckDigits("445566770001"), "BA", 2927408, "");
 
     // Entries: cattle from Bahia, packaging from São Paulo, meat from Paraná, breeding cattle
     // from abroad, electricity, a fixed asset and goods for use and consumption.
