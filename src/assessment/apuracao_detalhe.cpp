@@ -275,7 +275,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
         ui::TabSheet *p = PgcArquivos->page(i);
         if (p->objectName() == "tbsDIME")
             p->setTabVisible(uf == "SC");
-        else if (p->objectName() == "TabDma")
+        else if (p->objectName() == "tbsDMA")
             p->setTabVisible(uf == "BA");
     }
 

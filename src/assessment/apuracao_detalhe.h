@@ -136,6 +136,11 @@ public:
     ui::Edit *EdtSalvarEmDIME = nullptr; // edtArquivoDime
     ui::SpeedButton *b_diretorioDIME = nullptr;
     ui::Button *b_GerarArquivoDIME = nullptr;
+    // The DMA and PGVAT pages (pagina_dma_pgvat.cpp).
+    ui::TabSheet *tbsDMA = nullptr, *TbsPGVAT = nullptr;
+    ui::Edit *EdtSalvarEmDma = nullptr, *EdtSalvarEmPGVAT = nullptr;
+    ui::SpeedButton *b_diretorioDMA = nullptr, *b_diretorioPGVAT = nullptr;
+    ui::Button *b_GerarArquivoDMA = nullptr, *b_GerarArquivoPGVAT = nullptr;
     ui::Panel *Panel12 = nullptr;
     ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
     ui::DBEdit *dbeCodigoReceita = nullptr;
@@ -240,6 +245,15 @@ public:
     void MontaPaginaDime(ui::TabSheet &p); // pagina_dime.cpp
     void b_diretorioDIMEClick();
     void b_GerarArquivoDIMEClick();
+    void MontaPaginasDmaPgvat(ui::TabSheet &p, const std::string &caption);
+    void b_diretorioDMAClick();
+    void b_GerarArquivoDMAClick();
+    void b_diretorioPGVATClick();
+    void b_GerarArquivoPGVATClick();
+    // Starts the PGVAT writer of version "01"; true when it reports a written file.
+    bool GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, db::DateTime dataInicial,
+                                  db::DateTime dataFinal, const std::string &versaoEFD,
+                                  const std::string &caminhoArquivo);
     // What every page of the files does (pagina_declaracoes.cpp): its controls (path, path
     // button, stamp, generate button, named after the page's sigla and the given names); the
     // closed-period and path checks; the save before a writer starts; the stamp of a written
@@ -249,6 +263,8 @@ public:
                             const std::string &nomeGerar, const std::string &captionGerar);
     void ExigePeriodoFechado(const std::string &arquivo);
     void ExigeCaminho(ui::Edit *caminho);
+    // The EFD and PGVAT managers' checks: a company above 0 and a path (messages, false).
+    bool PedidoDeArquivoValido(int codigoEmpresa, const std::string &caminhoArquivo);
     void SalvaAntesDeGerar();
     void CarimbaGeracao(const std::string &sigla, bool gerado);
     // Opens the save dialog proposing `nome`; a confirmed choice goes into `caminho`.

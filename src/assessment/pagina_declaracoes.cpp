@@ -133,6 +133,20 @@ void TF_ApuracaoIcmsIPIDetalhe::ExigeCaminho(ui::Edit *caminho) {
     ui::silentAbort();
 }
 
+bool TF_ApuracaoIcmsIPIDetalhe::PedidoDeArquivoValido(int codigoEmpresa,
+                                                      const std::string &caminhoArquivo) {
+    if (codigoEmpresa <= 0) {
+        ui::messageBox("É necessário informar a empresa!", ui::MessageKind::Warning);
+        return false;
+    }
+    if (common::AllTrim(caminhoArquivo).empty()) {
+        ui::messageBox("Por favor especifique o arquivo antes de continuar.",
+                       ui::MessageKind::Information);
+        return false;
+    }
+    return true;
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::SalvaAntesDeGerar() {
     db::Query &m = Lista.MainTable;
     if (m.state() == db::DataSetState::Edit || m.state() == db::DataSetState::Insert) {

@@ -57,15 +57,8 @@ bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int c
                                                        db::DateTime dataFinal,
                                                        const std::string &versaoEFD,
                                                        const std::string &caminhoArquivo) {
-    if (codigoEmpresa <= 0) {
-        ui::messageBox("É necessário informar a empresa!", ui::MessageKind::Warning);
+    if (!PedidoDeArquivoValido(codigoEmpresa, caminhoArquivo))
         return false;
-    }
-    if (common::AllTrim(caminhoArquivo).empty()) {
-        ui::messageBox("Por favor especifique o arquivo antes de continuar.",
-                       ui::MessageKind::Information);
-        return false;
-    }
     const auto &tabela = TabelaEscritoresEfd();
     const auto escritor = std::find_if(tabela.begin(), tabela.end(),
                                        [&](const EscritorEfd &e) { return e.codigo == versaoEFD; });

@@ -275,9 +275,9 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
          {Arquivo{"TbsEFD", "EFD", edtArquivoEfd, "EdtSalvarEmEFD"},
           Arquivo{"TbsSintegra", "Sintegra", edtArquivoSintegra, "EdtSalvarEmSintegra"},
           Arquivo{"TbsGIA", "GIA", edtArquivoGia, "EdtSalvarEmGIA"},
-          Arquivo{"TabDma", "DMA", edtArquivoDma, "edtArquivoDma"},
+          Arquivo{"tbsDMA", "DMA", edtArquivoDma, "EdtSalvarEmDma"},
           Arquivo{"tbsDIME", "DIME", edtArquivoDime, "EdtSalvarEmDIME"},
-          Arquivo{"TabPgvat", "PGVAT", edtArquivoPgvat, "edtArquivoPgvat"},
+          Arquivo{"TbsPGVAT", "PGVAT", edtArquivoPgvat, "EdtSalvarEmPGVAT"},
           Arquivo{"TabDief", "DIEF", edtArquivoDief, "edtArquivoDief"}}) {
         ui::TabSheet &p = PgcArquivos->addPage(a.pagina, a.caption);
         if (std::string(a.pagina) == "TbsEFD") {
@@ -290,6 +290,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
         }
         if (std::string(a.pagina) == "TbsGIA" || std::string(a.pagina) == "TbsSintegra") {
             MontaPaginasDeclaracoes(p, a.caption);
+            continue;
+        }
+        if (std::string(a.pagina) == "tbsDMA" || std::string(a.pagina) == "TbsPGVAT") {
+            MontaPaginasDmaPgvat(p, a.caption);
             continue;
         }
         auto *l = new QHBoxLayout(&p);

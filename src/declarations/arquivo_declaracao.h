@@ -22,6 +22,8 @@ public:
     ArquivoDeclaracao &operator=(const ArquivoDeclaracao &) = delete;
 
     void escreveLinha(std::string_view utf8);
+    // The open file, for the line writer (GravaLinhaRegistro) of a file that ends every line.
+    common::TextFile &texto() { return arquivo_; }
     // Closes the file and puts it at its path.
     void conclui();
 

@@ -74,9 +74,9 @@ TEST_F(DemoTest, EveryDocumentAddsUpAsTheTaxRulesSay) {
 TEST_F(DemoTest, TwoCodesShareACnpjAndTheOthersStandAlone) {
     EXPECT_EQ(column("SELECT MIN(CODIGO_EMPRESA) || ':' || COUNT(*) FROM KORVA_FIS.EMPRESA "
                      "GROUP BY TRIM(CGC) ORDER BY 1"),
-              (std::vector<std::string>{"1:2", "3:1", "4:1", "5:1", "7:1"}));
+              (std::vector<std::string>{"1:2", "3:1", "4:1", "5:1", "6:1", "7:1"}));
     EXPECT_EQ(column("SELECT DISTINCT UF FROM KORVA_FIS.EMPRESA ORDER BY 1"),
-              (std::vector<std::string>{"GO", "MS", "MT", "SC", "SP"}));
+              (std::vector<std::string>{"BA", "GO", "MS", "MT", "SC", "SP"}));
 }
 
 TEST_F(DemoTest, TaxpayerNumbersAreValid) {
@@ -84,8 +84,10 @@ TEST_F(DemoTest, TaxpayerNumbersAreValid) {
         EXPECT_TRUE(erpdb::isValidCnpj(cnpj)) << cnpj;
     auto cur = conn().query("SELECT CPF_CNPJ, TIPO_PESSOA, UF, RG_INSCRICAO FROM "
                             "KORVA_VEN.ENTIDADE WHERE TIPO_PESSOA <> 'E' "
-                            // Wrong on purpose: the EFD's registration check reports it.
-                            "AND NOME <> 'Casa de Carnes Chapada Cuiabana Ltda'",
+                            // Wrong on purpose: the EFD's and the PGVAT's registration
+                            // checks report them.
+                            "AND NOME NOT IN ('Casa de Carnes Chapada Cuiabana Ltda', "
+                            "'Refrigeração Industrial Paulista Ltda')",
                             {});
     while (cur->next()) {
         const std::string doc = cur->value(0).toString(), type = cur->value(1).toString(),

@@ -9,6 +9,7 @@
 #include "assessment/livro_apuracao.h"
 #include "declarations/exportacao_dime.h"
 #include "declarations/exportacao_nova_gia.h"
+#include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
 #include "efd/exportacao_efd316.h"
 #include "framework/erro.h"
@@ -273,6 +274,11 @@ const Tela kTelas[] = {
          f->CheckBox2->click();
          f->showModeless();
          olha(*f);
+    {"escritor PGVAT",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         t.mostra<declaracoes::TF_ExportacaoPGVAT>(olha, nullptr, 1, static_cast<int>(t.marco),
+                                                   db::dates::encode(2024, 3, 1),
+                                                   db::dates::encode(2024, 3, 31), "PGVAT-03.txt");
      }},
     {"lote de crédito presumido",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {

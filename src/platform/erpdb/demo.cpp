@@ -6,6 +6,7 @@
 #include "demo_dime.h"
 #include "demo_gia.h"
 #include "demo_gia_msmt.h"
+#include "demo_dma_pgvat.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
@@ -644,6 +645,8 @@ void buildDemoDatabase(db::Connection &conn) {
         // After all: the participants of the others keep their numbers.
         addGiaMsMtDemo(b);
         addDimeDemo(b);
+        // After the others' rows, whose ids the EFD's expected files name.
+        addDmaPgvatDemo(b);
     });
 }
 

@@ -127,6 +127,7 @@ void build(db::Connection &c) {
         detail::efdBlocoKTables,
         detail::giaMsMtTables,
         detail::dimeTables,
+        detail::dmaPgvatTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)

@@ -91,6 +91,9 @@ std::vector<TableDef> efdBlocoKTables();
 void registerEfdBlocoKFunctions();
 // The DIME's own (tables_dime.cpp).
 std::vector<TableDef> dimeTables();
+// The DMA and PGVAT writers' (tables_dma_pgvat.cpp).
+std::vector<TableDef> dmaPgvatTables();
+std::string dmaPgvatViewColumns(bool incoming, const std::string &voidNote);
 
 void registerUtilityFunctions();
 void registerRightsFunctions();

@@ -102,7 +102,7 @@ std::string declarationViewColumns(bool incoming, const std::string &voidNote) {
            "CASE WHEN " +
            voidNote + " THEN 0 ELSE nota.VALOR_TOTAL END AS VALOR_TOTAL, " +
            (incoming ? "nota.ID_PROPRIEDADE_RURAL" : "NULL AS ID_PROPRIEDADE_RURAL") +
-           giaViewColumns(voidNote);
+           giaViewColumns(voidNote) + dmaPgvatViewColumns(incoming, voidNote);
 }
 
 std::string declarationViewJoins() {
