@@ -274,6 +274,7 @@ const Tela kTelas[] = {
          f->CheckBox2->click();
          f->showModeless();
          olha(*f);
+     }},
     {"escritor PGVAT",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          t.mostra<declaracoes::TF_ExportacaoPGVAT>(olha, nullptr, 1, static_cast<int>(t.marco),
