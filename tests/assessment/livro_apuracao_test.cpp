@@ -311,9 +311,11 @@ TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
     // The closing page's debits, credits and February's credit; the book counts the FUNDERSUL
     // entry among the other debits, which the closing page shows apart.
     contem(0, {"Por Saídas com Débito do Imposto\n106.421,01",
-               "Outros Débitos\n31.878,45\n1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45",
-               "Por entradas com Crédito do Imposto\n47.892,60",
-               "Saldo Credor do Período Anterior\n18.432,17", "Imposto a Recolher\n71.974,69",
+               "Outros Débitos\n32.493,85\n1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45\n"
+               "1,02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40",
+               "Estorno de Créditos\n327,90", "TOTAL\n139.242,76",
+               "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n2.480,00",
+               "Saldo Credor do Período Anterior\n18.432,17", "Imposto a Recolher\n70.437,99",
                "Inscrição Estadual:\n283.456.787\n", "Livro:\n003", "Folha:\n002"});
     contem(2, {"Registro de Apuração do ICMS ST (SP)", "Imposto a Recolher\n21.912,00"});
     // The state's DIFAL and its FCP, each a register of its own.
