@@ -131,6 +131,11 @@ public:
     ui::Edit *EdtSalvarEmGIA = nullptr, *EdtSalvarEmSintegra = nullptr;
     ui::SpeedButton *b_diretorioGIA = nullptr, *b_diretorioSintegra = nullptr;
     ui::Button *b_GerarArquivoGIA = nullptr, *SpeedButton12 = nullptr;
+    // The DIEF page (pagina_dief.cpp).
+    ui::TabSheet *tbsDIEF = nullptr;
+    ui::Edit *edtSalvarEmDIEF = nullptr;
+    ui::SpeedButton *b_DiretorioDIEF = nullptr;
+    ui::Button *b_GerarArquivoDIEF = nullptr;
     ui::Panel *Panel12 = nullptr;
     ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
     ui::DBEdit *dbeCodigoReceita = nullptr;
@@ -232,6 +237,8 @@ public:
     void b_diretorioSintegraClick();
     void SpeedButton12Click(); // pagina_sintegra.cpp
     void b_GerarArquivoGIAClick();
+    void b_DiretorioDIEFClick();
+    void b_GerarArquivoDIEFClick();
     // What every page of the files does (pagina_declaracoes.cpp): its controls (path, path
     // button, stamp, generate button, named after the page's sigla and the given names); the
     // closed-period and path checks; the save before a writer starts; the stamp of a written
@@ -349,6 +356,7 @@ private:
     void MontaPaginaFechamento();
     void MontaPaginaEfd(ui::TabSheet &p);
     void MontaPaginasDeclaracoes(ui::TabSheet &p, const std::string &caption);
+    void MontaPaginaDief(ui::TabSheet &p);
     void ValidaOrdensProducao();
     void ValidaEmailContador();
     void PreparaResumos();

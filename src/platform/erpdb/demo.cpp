@@ -4,6 +4,7 @@
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
 #include "demo_gia.h"
+#include "demo_dief.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
@@ -630,6 +631,7 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         addGiaDemo(b);
+        addDiefDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
     });

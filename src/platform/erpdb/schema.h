@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -78,6 +78,11 @@ std::vector<TableDef> sintegraTables();
 std::string sintegraViewColumns();
 std::string sintegraViewJoin(bool incoming);
 void registerSintegraFunctions();
+// The DIEF of Pará (tables_dief.cpp).
+std::vector<TableDef> diefTables();
+std::vector<ViewDef> diefViews();
+std::string diefViewColumns(const std::string &voidNote);
+void registerDiefFunctions();
 
 void registerUtilityFunctions();
 void registerRightsFunctions();
