@@ -177,3 +177,36 @@ TEST_F(QueryTest, DataSourcesHearStateAndValueChanges) {
     EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(events.back(), db::DataEvent::DatasetChanged);
 }
+
+TEST_F(QueryTest, AStatementOpenedAgainReadsItsOwnParametersAndTwoOpenAtOnceStayApart) {
+    db::Connection &c = database->connection();
+    const std::string sql = "SELECT NOME FROM KORVA_FIS.ITEM WHERE ID >= :ID ORDER BY ID";
+    auto names = [](db::Cursor &cur) {
+        std::vector<std::string> out;
+        while (cur.next())
+            out.push_back(cur.value(0).toString());
+        return out;
+    };
+    auto a = c.query(sql, {{"ID", db::Value(2)}});
+    ASSERT_TRUE(a->next());
+    EXPECT_EQ(a->value(0).toString(), "Picanha");
+    {
+        auto b = c.query(sql, {{"ID", db::Value(1)}}); // while the first is still open
+        EXPECT_EQ(names(*b), (std::vector<std::string>{"Alcatra", "Picanha", "Costela"}));
+    }
+    EXPECT_EQ(names(*a), (std::vector<std::string>{"Costela"}));
+    a.reset();
+    EXPECT_EQ(names(*c.query(sql, {{"ID", db::Value(3)}})), (std::vector<std::string>{"Costela"}));
+
+    // A first step that fails hands the statement back clean.
+    const std::string date = "SELECT TO_CHAR(TO_DATE(:T), 'DD/MM/YYYY') FROM DUAL";
+    EXPECT_THROW(c.query(date, {{"T", db::Value("abc")}}), db::Error);
+    EXPECT_EQ(names(*c.query(date, {{"T", db::Value("29/02/2024")}})),
+              (std::vector<std::string>{"29/02/2024"}));
+
+    // The schema changing between two opens.
+    native("INSERT INTO \"KORVA_FIS.ITEM\" VALUES (4, 'Cupim', 1, NULL)");
+    native("CREATE TABLE \"KORVA_FIS.OUTRA\" (X INTEGER)");
+    EXPECT_EQ(names(*c.query(sql, {{"ID", db::Value(3)}})),
+              (std::vector<std::string>{"Costela", "Cupim"}));
+}

@@ -110,8 +110,13 @@ TEST_F(GridTest, ATitleClickReportsTheColumn) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(1));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(2));
     EXPECT_EQ(clicked, (std::vector<std::string>{"HISTORICO", "HISTORICO", "VALOR"}));
-    EXPECT_EQ(grid->column(1).sortOrder(), ui::SortOrder::Descending);
-    EXPECT_EQ(grid->column(2).sortOrder(), ui::SortOrder::Ascending);
+    // The titles show the order the handler set.
+    auto title = [&](int c) {
+        return header->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(title(0), "Código");
+    EXPECT_EQ(title(1), QString::fromUtf8("Histórico \u25BC"));
+    EXPECT_EQ(title(2), QString::fromUtf8("Valor \u25B2"));
 }
 
 TEST_F(GridTest, TheSelectedRowFollowsTheDatasetBothWays) {
@@ -190,7 +195,14 @@ TEST_F(GridTest, ABandedViewKeepsItsBands) {
     const int band = grid->addBand("Lançamento");
     grid->column(0).setBand(band);
     grid->column(1).setBand(band);
-    EXPECT_EQ(grid->bandCount(), 1);
+    KitFixture::showActive(*form);
+    // The band strip sits above the titles only in the banded view.
+    const int bandedTop = grid->tableView()->geometry().top();
+    grid->setView(ui::DBGrid::View::Table);
+    QApplication::processEvents();
+    const int normalTop = grid->tableView()->geometry().top();
+    EXPECT_GT(bandedTop, normalTop);
+    grid->setView(ui::DBGrid::View::Banded);
     EXPECT_EQ(grid->bandCaption(grid->column(1).band()), "Lançamento");
     EXPECT_EQ(grid->column(2).band(), -1);
     EXPECT_EQ(grid->cellText(0, 2), " 1.234,56");

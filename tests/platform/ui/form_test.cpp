@@ -213,16 +213,19 @@ TEST_F(FormTest, ControlsAndComponentsAreFoundByName) {
     EXPECT_EQ(novo->hint(), "Cria um novo registro");
 }
 
-TEST_F(FormTest, HandlersCanBeDetachedAndReattached) {
+TEST_F(FormTest, OnShowRunsAtEveryShowAndNotWhileDetached) {
     ui::Form form(nullptr, "F_Detalhe");
     int shows = 0;
     form.onShow = [&] { ++shows; };
     auto saved = std::exchange(form.onShow, nullptr);
     form.showModeless();
     form.hide();
+    EXPECT_EQ(shows, 0);
     form.onShow = saved;
     form.showModeless();
-    EXPECT_EQ(shows, 1);
+    form.hide();
+    form.showModeless();
+    EXPECT_EQ(shows, 2);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <cstring>
 #include <cstdlib>
@@ -227,10 +228,24 @@ struct SqliteConnection::Statement {
 
 namespace {
 
+// A cursor's statement: finalized when the cursor ends, or handed back to the connection's
+// cache by `release`, also when the first step fails.
+struct CursorStatement {
+    sqlite3_stmt *st;
+    std::function<void()> release;
+    ~CursorStatement() {
+        if (release)
+            release();
+        else
+            sqlite3_finalize(st);
+    }
+};
+
 class SqliteCursor : public Cursor {
 public:
-    SqliteCursor(sqlite3 *db, sqlite3_stmt *st, const std::vector<DataType> &hints)
-        : db_(db), st_(st) {
+    SqliteCursor(sqlite3 *db, sqlite3_stmt *st, const std::vector<DataType> &hints,
+                 std::function<void()> release = {})
+        : db_(db), owned_{st, std::move(release)}, st_(st) {
         const int n = sqlite3_column_count(st);
         step(); // the first row tells the types of expression columns
         for (int i = 0; i < n; ++i) {
@@ -262,7 +277,6 @@ public:
         }
         pending_ = hasRow_;
     }
-    ~SqliteCursor() override { sqlite3_finalize(st_); }
 
     int columnCount() const override { return static_cast<int>(columns_.size()); }
     const ColumnInfo &column(int i) const override { return columns_.at(static_cast<size_t>(i)); }
@@ -303,6 +317,7 @@ private:
         }
     }
     sqlite3 *db_;
+    CursorStatement owned_;
     sqlite3_stmt *st_;
     std::vector<ColumnInfo> columns_;
     bool hasRow_ = false, pending_ = false;
@@ -608,10 +623,18 @@ std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Bind
     }
     if (t.usesSequence && sqlite3_get_autocommit(db_))
         return queryInOwnTransaction(t, binds);
-    auto s = prepare(t, binds);
+    // A query opened again (a child query for every parent row) is parsed once.
+    auto s = prepare(t, binds, true);
     sqlite3_stmt *st = s->st;
     s->st = nullptr;
-    return std::make_unique<SqliteCursor>(db_, st, t.columnTypes);
+    if (!s->kept)
+        return std::make_unique<SqliteCursor>(db_, st, t.columnTypes);
+    auto kept = std::move(s->kept);
+    return std::make_unique<SqliteCursor>(db_, st, t.columnTypes, [kept] {
+        sqlite3_reset(kept->st);
+        sqlite3_clear_bindings(kept->st);
+        kept->busy = false;
+    });
 }
 
 long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Outs *outs) {
