@@ -53,7 +53,8 @@ db::Value Soma(const std::vector<db::Value> &valores) {
 // The record queries of one generation, bound from the assessment and opened in their order.
 struct TF_ExportacaoDIEF::Geracao {
     TF_ExportacaoDIEF &f;
-    db::Query r21, r23, r10, r11, r13, r14, r15, apuracao, soma;
+    // Record 15 writes the final balances of the rows of 14.
+    db::Query r21, r23, r10, r11, r13, r14, apuracao, soma;
 
     void abre(db::Query &q, const char *sql) {
         q.setSql(sql);
@@ -81,7 +82,6 @@ struct TF_ExportacaoDIEF::Geracao {
         abre(r11, dief::kSqlRegistro11);
         abreAnoAnterior(r13, dief::kSqlDespesas);
         abreAnoAnterior(r14, dief::kSqlEstoque);
-        r15.setSql(dief::kSqlEstoque); // record 15 reads the same rows as 14
         abre(apuracao, dief::kSqlApuracaoDief);
         abreAnoAnterior(soma, dief::kSqlSomaEstoque);
     }

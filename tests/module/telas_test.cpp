@@ -6,6 +6,8 @@
 #include "assessment/apuracao_cad_historico.h"
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
+#include "declarations/dief_impostos_devidos.h"
+#include "declarations/exportacao_dief.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_sintegra.h"
 #include "efd/exportacao_efd316.h"
@@ -261,6 +263,22 @@ const Tela kTelas[] = {
     {"escritor Sintegra",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          t.mostra<declaracoes::TF_ExportacaoSintegra>(olha, nullptr);
+     }},
+    {"escritor DIEF",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         apuracao::TF_ApuracaoIcmsIPI &l = t.abreLista();
+         ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(t.marco)));
+         declaracoes::TF_ExportacaoDIEF f(
+             nullptr, {&l.MainTable, &l.DS_MainTable, l.cmbEmpresa->KeyValue(), "DIEF.txt"});
+         f.showModeless();
+         olha(f);
+     }},
+    {"impostos devidos da DIEF",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         apuracao::TF_ApuracaoIcmsIPI &l = t.abreLista();
+         declaracoes::TF_ExportacaoDIEF f(
+             nullptr, {&l.MainTable, &l.DS_MainTable, l.cmbEmpresa->KeyValue(), "DIEF.txt"});
+         t.mostra<declaracoes::TF_ExportarDIEFDetImpostosDevidos>(olha, nullptr, f);
      }},
     {"lote de crédito presumido",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
