@@ -36,8 +36,8 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEFClick() {
         return;
     }
     declaracoes::TF_ExportacaoDIEF f(
-        this, {&Lista.MainTable, &DS_MainTable, Lista.cmbEmpresa->KeyValue(),
-               edtSalvarEmDIEF->value()});
+        this,
+        {&Lista.MainTable, &DS_MainTable, Lista.cmbEmpresa->KeyValue(), edtSalvarEmDIEF->value()});
     f.showModal();
 }
 

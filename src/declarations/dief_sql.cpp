@@ -13,34 +13,39 @@ namespace {
 // :DATA_INICIAL to the end of :DATA_FINAL's month. C.CONTA is the account.
 #define DIEF_SALDO_ANTERIOR                                                                        \
     "NVL((SELECT SUM(KORVA_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(C.CONTA, :DATA_INICIAL, "         \
-    "F.ID_FILIAL + 1, NULL, NULL, NULL)) FROM (SELECT DISTINCT FI.ID_FILIAL FROM KORVA_FIS.FILIAL " \
-    "FI WHERE FI.ID_FILIAL IN (SELECT K.NUMERO FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 55)) F), "  \
+    "F.ID_FILIAL + 1, NULL, NULL, NULL)) FROM (SELECT DISTINCT FI.ID_FILIAL FROM "                 \
+    "KORVA_FIS.FILIAL "                                                                            \
+    "FI WHERE FI.ID_FILIAL IN (SELECT K.NUMERO FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 55)) F), " \
     "0) + CASE WHEN EXISTS (SELECT 1 FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 55 AND K.NUMERO = "  \
     "0) THEN KORVA_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(C.CONTA, :DATA_INICIAL, 1, NULL, NULL, "  \
     "NULL) ELSE 0 END"
 #define DIEF_MOVIMENTO                                                                             \
-    "NVL((SELECT SUM(NVL(S.TOTAL_DEBITO, 0) - NVL(S.TOTAL_CREDITO, 0)) FROM KORVA_FIS.SALDO_CONTA " \
+    "NVL((SELECT SUM(NVL(S.TOTAL_DEBITO, 0) - NVL(S.TOTAL_CREDITO, 0)) FROM "                      \
+    "KORVA_FIS.SALDO_CONTA "                                                                       \
     "S WHERE S.CODIGO_CONTA_CONTABIL = C.CONTA AND S.DATA >= :DATA_INICIAL AND S.DATA < "          \
-    "LAST_DAY(:DATA_FINAL) + 1 AND NVL(S.ID_FILIAL, 0) IN (SELECT K.NUMERO FROM KORVA.CLAUSULA_IN " \
+    "LAST_DAY(:DATA_FINAL) + 1 AND NVL(S.ID_FILIAL, 0) IN (SELECT K.NUMERO FROM "                  \
+    "KORVA.CLAUSULA_IN "                                                                           \
     "K WHERE K.CHAVE = 55)), 0)"
 // The accounts of the CNPJ group's plan of one group and classification mapped to a DIEF code
 // (mapeamento: the account table, parametros: the code's table), each once per code.
 #define DIEF_CONTAS(mapeamento, parametros, id, codigo, grupo, classificacoes)                     \
     "SELECT DISTINCT P." codigo " CODIGO, D.CODIGO_CONTA_CONTABIL CONTA FROM "                     \
-    "KORVA_FIS.CONTA_CONTABIL CC JOIN KORVA_FIS." mapeamento " D ON D.CODIGO_EMPRESA = "          \
-    "CC.CODIGO_EMPRESA AND D.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL JOIN KORVA_FIS."     \
-    parametros " P ON P." id " = D." id " WHERE " SQL_GRUPO_CNPJ("CC.CODIGO_EMPRESA")             \
-    " AND CC.GRUPO = '" grupo "' AND CC.TIPO_CLASSIFICACAO IN (" classificacoes ")"
+    "KORVA_FIS.CONTA_CONTABIL CC JOIN KORVA_FIS." mapeamento " D ON D.CODIGO_EMPRESA = "           \
+    "CC.CODIGO_EMPRESA AND D.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL JOIN "               \
+    "KORVA_FIS." parametros " P ON P." id " = D." id " WHERE " SQL_GRUPO_CNPJ(                     \
+        "CC.CODIGO_EMPRESA") " AND CC.GRUPO = '" grupo                                             \
+                             "' AND CC.TIPO_CLASSIFICACAO IN (" classificacoes ")"
 #define DIEF_SALDOS(contas)                                                                        \
-    "SELECT C.CODIGO, C.CONTA, " DIEF_SALDO_ANTERIOR " SALDO_ANTERIOR, " DIEF_MOVIMENTO           \
+    "SELECT C.CODIGO, C.CONTA, " DIEF_SALDO_ANTERIOR " SALDO_ANTERIOR, " DIEF_MOVIMENTO            \
     " MOVIMENTO FROM (" contas ") C"
 #define DIEF_CONTAS_ESTOQUE                                                                        \
-    DIEF_CONTAS("ESTOQUE_CONTAS_DIEF", "PARAMETROS_ESTOQUE_DIEF", "ID_PARAMETROS_ESTOQUE_DIEF",   \
+    DIEF_CONTAS("ESTOQUE_CONTAS_DIEF", "PARAMETROS_ESTOQUE_DIEF", "ID_PARAMETROS_ESTOQUE_DIEF",    \
                 "CODIGO_ESTOQUE_DIEF", "01", "'A'")
 
 #define DIEF_ENTRADA_NO_PERIODO                                                                    \
     "N.DATA_SAIDA_ENTRADA >= :DATA_INICIAL AND N.DATA_SAIDA_ENTRADA < :DATA_FINAL + 1"
-#define DIEF_EMISSAO_NO_PERIODO "N.DATA_EMISSAO >= :DATA_INICIAL AND N.DATA_EMISSAO < :DATA_FINAL + 1"
+#define DIEF_EMISSAO_NO_PERIODO                                                                    \
+    "N.DATA_EMISSAO >= :DATA_INICIAL AND N.DATA_EMISSAO < :DATA_FINAL + 1"
 #define DIEF_VALIDO "NVL(N.SITUACAO, 'N') NOT IN ('C', 'G')"
 
 // The summary rows of the "Apuração do ICMS" page: order, label (leading blanks kept; empty is
@@ -66,7 +71,8 @@ std::string Resumo(const std::vector<LinhaResumo> &linhas) {
 
 } // namespace
 
-const char *const kSqlDief = R"(SELECT A.ID_APURACAO_ICMS, A.USUARIO_GERACAO_DIEF, A.DATA_GERACAO_DIEF,
+const char *const kSqlDief =
+    R"(SELECT A.ID_APURACAO_ICMS, A.USUARIO_GERACAO_DIEF, A.DATA_GERACAO_DIEF,
        A.TIPO_DECLARACAO_DIEF, A.TIPO_TRIBUTACAO_IMPOSTO_DIEF, A.TIPO_CONTRIBUINTE_DIEF,
        A.FORMA_TRIBUTACAO_IMPOSTO_DIEF, A.TROCA_MUNICIPIO_DIEF, A.NOME_CONTADOR_DIEF,
        A.CPF_CONTADOR_DIEF, A.CRC_CONTADOR_DIEF, A.EMAIL_CONTADOR_DIEF,
@@ -87,7 +93,8 @@ const char *const kSqlVerificaParametros = R"(SELECT MAX(ID_APURACAO_ICMS) ID_AP
    AND TIPO_CONTRIBUINTE_DIEF IS NOT NULL
    AND NOME_CONTADOR_DIEF IS NOT NULL)";
 
-const char *const kSqlContador = R"(SELECT C.CONTADOR_NOME, C.CONTADOR_CRC, C.CONTADOR_CPF, C.CONTADOR_FONE,
+const char *const kSqlContador =
+    R"(SELECT C.CONTADOR_NOME, C.CONTADOR_CRC, C.CONTADOR_CPF, C.CONTADOR_FONE,
        C.CONTADOR_EMAIL, C.CONTADOR_UF
   FROM KORVA_FIS.CONFIGURACAO_EXERCICIO C
  WHERE )" SQL_GRUPO_CNPJ("C.CODIGO_EMPRESA") R"(
@@ -111,7 +118,8 @@ const char *const kSqlAtualizaDief = R"(UPDATE KORVA_FIS.APURACAO_ICMS
        GERA_DADOS_ANO_ANTERIOR = :GERA_DADOS_ANO_ANTERIOR
  WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS)";
 
-const char *const kSqlAnexoIII = R"(SELECT D.ID_DIEF_ANEXO_III, D.ID_APURACAO_ICMS, D.ID_DIEF_OUTRAS_OBRIGACOES,
+const char *const kSqlAnexoIII =
+    R"(SELECT D.ID_DIEF_ANEXO_III, D.ID_APURACAO_ICMS, D.ID_DIEF_OUTRAS_OBRIGACOES,
        D.VALOR, D.RESSARCIMENTO, D.VALOR_TOTAL, A.DATA_INICIAL,
        TO_CHAR(A.DATA_INICIAL, 'MM/YYYY') REFERENCIA, O.CODIGO, O.DESCRICAO
   FROM KORVA_FIS.DIEF_ANEXO_III D
@@ -170,14 +178,15 @@ const char *const kSqlDespesas =
     "FROM KORVA_FIS.V_DESPESAS_DIEF V LEFT JOIN (" DIEF_SALDOS(DIEF_CONTAS(
         "DESPESAS_CONTAS_DIEF", "PARAMETROS_DESPESAS_DIEF", "ID_PARAMETROS_DESPESAS_DIEF",
         "CODIGO_DESPESA_DIEF", "04", "'D', 'C'")) ") X ON X.CODIGO = V.ID "
-    "GROUP BY V.ID, V.DESPESA ORDER BY V.ID";
+                                                  "GROUP BY V.ID, V.DESPESA ORDER BY V.ID";
 
 const char *const kSqlEstoque =
     "SELECT V.ID CODIGO_ESTOQUE_DIEF, V.ESTOQUE DESC_ESTOQUE, "
     "NVL(SUM(X.SALDO_ANTERIOR), 0) SALDO_ANTERIOR, "
     "NVL(SUM(X.SALDO_ANTERIOR + X.MOVIMENTO), 0) SALDO_ATUAL "
-    "FROM KORVA_FIS.V_ESTOQUE_DIEF V LEFT JOIN (" DIEF_SALDOS(DIEF_CONTAS_ESTOQUE) ") X "
-    "ON X.CODIGO = V.ID GROUP BY V.ID, V.ESTOQUE ORDER BY V.ID";
+    "FROM KORVA_FIS.V_ESTOQUE_DIEF V LEFT JOIN (" DIEF_SALDOS(
+        DIEF_CONTAS_ESTOQUE) ") X "
+                             "ON X.CODIGO = V.ID GROUP BY V.ID, V.ESTOQUE ORDER BY V.ID";
 
 // The stock totals of records 14 and 15: every mapped account once, but those of code 3.
 const char *const kSqlSomaEstoque =
@@ -208,15 +217,19 @@ const char *const kSqlRegistro11 =
     "SUM(VALOR_ICMS) VALOR_ICMS, SUM(VALOR_ICMS_ISENTAS) VALOR_ICMS_ISENTAS, "
     "SUM(VALOR_ICMS_OUTRAS) VALOR_ICMS_OUTRAS FROM ("
     "SELECT 1 ORDEM, TRUNC(N.CFOP) CFOP, N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS, N.VALOR_ICMS, "
-    "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO
-    " UNION ALL "
-    "SELECT 2 ORDEM, TRUNC(N.CFOP) CFOP, N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS, N.VALOR_ICMS, "
-    "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SQL_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO
-    ") GROUP BY ORDEM, CFOP ORDER BY ORDEM, CFOP";
+    "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "
+    "WHERE " SQL_GRUPO_CNPJ(
+        "N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO " UNION ALL "
+                            "SELECT 2 ORDEM, TRUNC(N.CFOP) CFOP, N.VALOR_CONTABIL, "
+                            "N.BASE_CALCULO_ICMS, N.VALOR_ICMS, "
+                            "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM "
+                            "KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SQL_GRUPO_CNPJ(
+                                "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO
+                                                    " AND " DIEF_VALIDO
+                                                    ") GROUP BY ORDEM, CFOP ORDER BY ORDEM, CFOP";
 
-const char *const kSqlApuracaoDief = R"(SELECT VALOR_IMPOSTO_ICMS_DEBITO, OUTROS_DEBITOS_ICMS, ESTORNOS_CREDITO_ICMS,
+const char *const kSqlApuracaoDief =
+    R"(SELECT VALOR_IMPOSTO_ICMS_DEBITO, OUTROS_DEBITOS_ICMS, ESTORNOS_CREDITO_ICMS,
        TOTAL_DEBITO_IMPOSTO_ICMS, VALOR_IMPOSTO_ICMS_CREDITO, ESTORNOS_DEBITO_ICMS,
        OUTROS_CREDITO_ICMS, OUTROS_CREDITO_ICMS_ANEXOIII, SALDO_CREDOR_ICMS,
        TOTAL_CREDITO_IMPOSTO_ICMS, SALDO_DEVEDOR_ICMS, DEDUCAO_ICMS,
@@ -233,39 +246,74 @@ const char *const kSqlRegistro23 =
     "SELECT 1 ORDEM, '1' NATUREZA, '1' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, N.TIPO_ENTIDADE, "
     "N.CPF_CNPJ, UPPER(N.UF) UF, 0 COD_MUNICIPIO, N.VALOR_CONTABIL, CASE WHEN "
     "N.OPERACAO_ST_DIEF = '1' THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END VALOR_ICMS_ST "
-    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
-    " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO " AND N.OPERACAO_ST_DIEF IS NOT NULL "
-    "AND N.OPERACAO_ST_DIEF <> '2' AND N.TIPO_NATUREZA = 'DE' UNION ALL "
-    "SELECT 2 ORDEM, '1' NATUREZA, '2' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, N.TIPO_ENTIDADE, "
-    "N.CPF_CNPJ, UPPER(N.UF) UF, 0 COD_MUNICIPIO, N.VALOR_CONTABIL, CASE WHEN "
-    "N.OPERACAO_ST_DIEF IN ('1', '2', '4') THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END VALOR_ICMS_ST "
-    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
-    " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO " AND N.OPERACAO_ST_DIEF IS NOT NULL "
-    "AND N.TIPO_NATUREZA = 'FE' UNION ALL "
-    "SELECT 3 ORDEM, '2' NATUREZA, '1' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, N.TIPO_ENTIDADE, "
-    "N.CPF_CNPJ, UPPER(N.UF) UF, CASE WHEN UPPER(N.UF) IN ('PA', 'EX') THEN NVL(N.CODIGO_GIA, 0) "
-    "ELSE (SELECT CI.CODIGO_GIA FROM KORVA_FIS.EMPRESA EM JOIN KORVA_FIN.CEP CE ON CE.CEP = "
-    "EM.CEP JOIN KORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE WHERE EM.CODIGO_EMPRESA = "
-    ":CODIGO_EMPRESA_GIA) END COD_MUNICIPIO, N.VALOR_CONTABIL, CASE WHEN N.OPERACAO_ST_DIEF = '1' "
-    "THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END VALOR_ICMS_ST "
-    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
-    " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO " AND N.OPERACAO_ST_DIEF IS NOT NULL "
-    "AND N.TIPO_NATUREZA = 'DE') GROUP BY ORDEM, NATUREZA, TIPO_OPERACAO, OPERACAO_ST_DIEF, "
-    "TIPO_ENTIDADE, CPF_CNPJ, UF, COD_MUNICIPIO ORDER BY ORDEM, OPERACAO_ST_DIEF, CPF_CNPJ, UF, "
-    "COD_MUNICIPIO";
+    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ(
+        "N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO
+                            " AND N.OPERACAO_ST_DIEF IS NOT NULL "
+                            "AND N.OPERACAO_ST_DIEF <> '2' AND N.TIPO_NATUREZA = 'DE' UNION ALL "
+                            "SELECT 2 ORDEM, '1' NATUREZA, '2' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, "
+                            "N.TIPO_ENTIDADE, "
+                            "N.CPF_CNPJ, UPPER(N.UF) UF, 0 COD_MUNICIPIO, N.VALOR_CONTABIL, CASE "
+                            "WHEN "
+                            "N.OPERACAO_ST_DIEF IN ('1', '2', '4') THEN N.VALOR_ICMS_ST_TOTAL ELSE "
+                            "0 END VALOR_ICMS_ST "
+                            "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ(
+                                "N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO
+                                                    " AND " DIEF_VALIDO
+                                                    " AND N.OPERACAO_ST_DIEF IS NOT NULL "
+                                                    "AND N.TIPO_NATUREZA = 'FE' UNION ALL "
+                                                    "SELECT 3 ORDEM, '2' NATUREZA, '1' "
+                                                    "TIPO_OPERACAO, N.OPERACAO_ST_DIEF, "
+                                                    "N.TIPO_ENTIDADE, "
+                                                    "N.CPF_CNPJ, UPPER(N.UF) UF, CASE WHEN "
+                                                    "UPPER(N.UF) IN ('PA', 'EX') THEN "
+                                                    "NVL(N.CODIGO_GIA, 0) "
+                                                    "ELSE (SELECT CI.CODIGO_GIA FROM "
+                                                    "KORVA_FIS.EMPRESA EM JOIN KORVA_FIN.CEP CE ON "
+                                                    "CE.CEP = "
+                                                    "EM.CEP JOIN KORVA_FIN.CIDADE CI ON "
+                                                    "CI.ID_CIDADE = CE.ID_CIDADE WHERE "
+                                                    "EM.CODIGO_EMPRESA = "
+                                                    ":CODIGO_EMPRESA_GIA) END COD_MUNICIPIO, "
+                                                    "N.VALOR_CONTABIL, CASE WHEN "
+                                                    "N.OPERACAO_ST_DIEF = '1' "
+                                                    "THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END "
+                                                    "VALOR_ICMS_ST "
+                                                    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
+                                                    "WHERE " SQL_GRUPO_CNPJ(
+                                                        "N.CODIGO_EMPRESA") " AND"
+                                                                            " " DIEF_EMISSAO_NO_PERIODO
+                                                                            " AND " DIEF_VALIDO
+                                                                            " AND "
+                                                                            "N.OPERACAO_ST_DIEF IS "
+                                                                            "NOT NULL "
+                                                                            "AND N.TIPO_NATUREZA = "
+                                                                            "'DE') GROUP BY ORDEM, "
+                                                                            "NATUREZA, "
+                                                                            "TIPO_OPERACAO, "
+                                                                            "OPERACAO_ST_DIEF, "
+                                                                            "TIPO_ENTIDADE, "
+                                                                            "CPF_CNPJ, UF, "
+                                                                            "COD_MUNICIPIO ORDER "
+                                                                            "BY ORDEM, "
+                                                                            "OPERACAO_ST_DIEF, "
+                                                                            "CPF_CNPJ, UF, "
+                                                                            "COD_MUNICIPIO";
 
 // The CFOPs without their nature's ST operation code on documents of participants that had ICMS
 // ST in the period, in the same direction.
 #define DIEF_SEM_OPERACAO_ST(view)                                                                 \
-    "SELECT TRUNC(N.CFOP) CFOP FROM KORVA_FIS." view " N WHERE " SQL_GRUPO_CNPJ(                  \
-        "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO                  \
-    " AND N.OPERACAO_ST_DIEF IS NULL AND N.ID_ENTIDADE IN (SELECT N.ID_ENTIDADE FROM KORVA_FIS." \
-    view " N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO          \
-    " AND " DIEF_VALIDO " GROUP BY N.ID_ENTIDADE HAVING SUM(N.VALOR_ICMS_ST_TOTAL) > 0)"
+    "SELECT TRUNC(N.CFOP) CFOP FROM KORVA_FIS." view " N WHERE " SQL_GRUPO_CNPJ(                   \
+        "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO                    \
+                            " AND N.OPERACAO_ST_DIEF IS NULL AND N.ID_ENTIDADE IN (SELECT "        \
+                            "N.ID_ENTIDADE FROM KORVA_FIS." view " N WHERE " SQL_GRUPO_CNPJ(       \
+                                "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO                \
+                                                    " AND " DIEF_VALIDO                            \
+                                                    " GROUP BY N.ID_ENTIDADE HAVING "              \
+                                                    "SUM(N.VALOR_ICMS_ST_TOTAL) > 0)"
 
-const char *const kSqlValidaRegistro88A2 =
-    "SELECT DISTINCT CFOP FROM (" DIEF_SEM_OPERACAO_ST("V_NOTA_ENTRADA_ICMS") " UNION ALL "
-    DIEF_SEM_OPERACAO_ST("V_NOTA_SAIDA_ICMS") ") ORDER BY CFOP";
+const char *const kSqlValidaRegistro88A2 = "SELECT DISTINCT CFOP FROM (" DIEF_SEM_OPERACAO_ST(
+    "V_NOTA_ENTRADA_ICMS") " UNION ALL " DIEF_SEM_OPERACAO_ST("V_NOTA_SAIDA_ICMS") ") ORDER BY "
+                                                                                   "CFOP";
 
 const char *const kSqlGravaArquivo = R"(/*PRG# 26216*/
 UPDATE KORVA_FIS.APURACAO_ICMS

@@ -2,6 +2,7 @@
 
 #include "declarations/dief_impostos_devidos.h"
 #include "declarations/dief_sql.h"
+#include "declarations/parametros_consulta.h"
 
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
@@ -29,15 +30,6 @@ std::string ListaItens(std::initializer_list<Item> itens) {
         sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT '" + i.codigo +
                "' CODIGO, '" + i.caption + "' DESCRICAO FROM DUAL";
     return sql;
-}
-
-void define(db::Query &q, const char *nome, const db::Value &v) {
-    if (db::Param *p = q.params().find(nome)) {
-        if (v.isDateTime())
-            p->setAsDate(v.toDateTime());
-        else
-            p->setValue(v);
-    }
 }
 
 ui::GroupBox *Grupo(QWidget *pai, const std::string &nome, const std::string &caption,
@@ -72,13 +64,15 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget *AOwner, OrigemDief origem)
 
     Q_Dief.setSql(dief::kSqlDief);
     Q_Dief.setCachedUpdates(true);
-    Q_Dief.beforeOpen = [this](db::Query &q) { define(q, "codigo_empresa", Origem.empresa); };
+    Q_Dief.beforeOpen = [this](db::Query &q) {
+        DefineParametro(q, "codigo_empresa", Origem.empresa);
+    };
     Q_VerificaParametros.setSql(dief::kSqlVerificaParametros);
     Q_Contador.setSql(dief::kSqlContador);
     Q_Contador.beforeOpen = [this](db::Query &q) {
-        define(q, "codigo_empresa", Origem.empresa);
-        define(q, "DT_INICIAL", db::Value(DataInicial()));
-        define(q, "DT_FINAL", db::Value(DataFinal()));
+        DefineParametro(q, "codigo_empresa", Origem.empresa);
+        DefineParametro(q, "DT_INICIAL", db::Value(DataInicial()));
+        DefineParametro(q, "DT_FINAL", db::Value(DataFinal()));
     };
 
     Q_AnexoIII.setSql(dief::kSqlAnexoIII);
@@ -88,7 +82,7 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget *AOwner, OrigemDief origem)
     Q_AnexoIII.setCachedUpdates(true);
     Q_AnexoIII.setUpdateObject(&UPD_AnexoIII);
     Q_AnexoIII.beforeOpen = [this](db::Query &q) {
-        define(q, "ID_APURACAO_ICMS", db::Value(IdApuracao()));
+        DefineParametro(q, "ID_APURACAO_ICMS", db::Value(IdApuracao()));
     };
     Q_AnexoIII.onNewRecord = [this](db::Query &q) {
         q.fieldByName("ID_DIEF_ANEXO_III")
@@ -101,9 +95,8 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget *AOwner, OrigemDief origem)
     Q_AnexoIII.beforePost = [](db::Query &q) {
         if (q.fieldByName("ID_DIEF_OUTRAS_OBRIGACOES").isNull() ||
             q.fieldByName("VALOR").isNull()) {
-            ui::messageBox(
-                "Código da Receita e Valor, campos Obrigatório informar no Anexo III !",
-                ui::MessageKind::Information);
+            ui::messageBox("Código da Receita e Valor, campos Obrigatório informar no Anexo III !",
+                           ui::MessageKind::Information);
             ui::silentAbort();
         }
         db::Field &r = q.fieldByName("RESSARCIMENTO");
@@ -119,7 +112,9 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget *AOwner, OrigemDief origem)
                           std::pair{&Q_88_Subtipo19_B, &dief::kSql88Subtipo19B},
                           std::pair{&Q_88_Subtipo20_B, &dief::kSql88Subtipo20B}}) {
         q->setSql(*sql);
-        q->beforeOpen = [this](db::Query &x) { define(x, "ID_APURACAO", db::Value(IdApuracao())); };
+        q->beforeOpen = [this](db::Query &x) {
+            DefineParametro(x, "ID_APURACAO", db::Value(IdApuracao()));
+        };
     }
 
     new QVBoxLayout(Corpo);
@@ -129,7 +124,11 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget *AOwner, OrigemDief origem)
     created();
 }
 
-TF_ExportacaoDIEF::~TF_ExportacaoDIEF() = default;
+// The controls go before the queries and data sources they are bound to, which are members.
+TF_ExportacaoDIEF::~TF_ExportacaoDIEF() {
+    for (QWidget *w : Corpo->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete w;
+}
 
 long long TF_ExportacaoDIEF::IdApuracao() const {
     return Origem.MainTable->fieldByName("ID_APURACAO_ICMS").asInteger();
@@ -185,8 +184,8 @@ void TF_ExportacaoDIEF::MontaParametros(QWidget *pai) {
         auto q = std::make_unique<db::Query>();
         q->setSql(c.lista);
         auto ds = std::make_unique<db::DataSource>(q.get());
-        g->addWidget(new ui::Label(parametros, std::string("lbl") + (c.nome + 3), c.caption),
-                     linha, 0);
+        g->addWidget(new ui::Label(parametros, std::string("lbl") + (c.nome + 3), c.caption), linha,
+                     0);
         c.combo = new ui::DBLookupComboBox(parametros, c.nome);
         c.combo->bind(&DS_DIEF, c.campo);
         c.combo->setList(ds.get(), "CODIGO", "DESCRICAO");
@@ -248,7 +247,8 @@ void TF_ExportacaoDIEF::MontaPaginas(QWidget *pai) {
     grdEstoque = new ui::DBGrid(tbsAnoAnterior, "grdEstoque");
     grdEstoque->setDataSource(&DS_Estoque);
     grdEstoque->addColumn("DESC_ESTOQUE", "Estoque", 260);
-    for (auto [campo, caption] : {std::pair{"SALDO_ANTERIOR", "Inicial"}, {"SALDO_ATUAL", "Final"}}) {
+    for (auto [campo, caption] :
+         {std::pair{"SALDO_ANTERIOR", "Inicial"}, {"SALDO_ATUAL", "Final"}}) {
         ui::GridColumn &c = grdEstoque->addColumn(campo, caption, 110);
         c.setDisplayMask("##,###,##0.00");
         c.setSummary(ui::SummaryKind::Sum, ",0.00");
@@ -275,8 +275,8 @@ void TF_ExportacaoDIEF::MontaPaginas(QWidget *pai) {
     total.setSummary(ui::SummaryKind::Sum, "#,0.00");
     grdAnexoIII->setFooterVisible(true);
     grdAnexoIII->setReadOnly(true);
-    x->addWidget(Grupo(tbsAnexoIII, "gbImpostoDevido", "Imposto Devido Mês Referência", grdAnexoIII),
-                 1);
+    x->addWidget(
+        Grupo(tbsAnexoIII, "gbImpostoDevido", "Imposto Devido Mês Referência", grdAnexoIII), 1);
     auto *botoes = new QVBoxLayout;
     btnIncluirAnexoIII = new ui::SpeedButton(tbsAnexoIII, "btnIncluirAnexoIII", "+", "Incluir");
     btnAlteraAnexoIII = new ui::SpeedButton(tbsAnexoIII, "btnAlteraAnexoIII", "...", "Alterar");
@@ -339,8 +339,8 @@ void TF_ExportacaoDIEF::FormShow() {
     if (Q_Contador.isEmpty())
         return;
     const std::pair<const char *, const char *> contador[] = {
-        {"NOME_CONTADOR_DIEF", "CONTADOR_NOME"},   {"CPF_CONTADOR_DIEF", "CONTADOR_CPF"},
-        {"CRC_CONTADOR_DIEF", "CONTADOR_CRC"},     {"EMAIL_CONTADOR_DIEF", "CONTADOR_EMAIL"},
+        {"NOME_CONTADOR_DIEF", "CONTADOR_NOME"},     {"CPF_CONTADOR_DIEF", "CONTADOR_CPF"},
+        {"CRC_CONTADOR_DIEF", "CONTADOR_CRC"},       {"EMAIL_CONTADOR_DIEF", "CONTADOR_EMAIL"},
         {"TELEFONE_CONTADOR_DIEF", "CONTADOR_FONE"}, {"UF_CONTADOR_DIEF", "CONTADOR_UF"}};
     if (Q_Dief.state() != db::DataSetState::Edit && Q_Dief.state() != db::DataSetState::Insert)
         Q_Dief.edit();
@@ -387,7 +387,7 @@ void TF_ExportacaoDIEF::AtualizaDIEF() {
 void TF_ExportacaoDIEF::CarregaFiliais() {
     common::LimpaClausulaIN(55);
     Q_Filiais.close();
-    define(Q_Filiais, "CODIGO_EMPRESA", db::Value(CodigoEmpresa()));
+    DefineParametro(Q_Filiais, "CODIGO_EMPRESA", db::Value(CodigoEmpresa()));
     Q_Filiais.open();
     for (Q_Filiais.first(); !Q_Filiais.eof(); Q_Filiais.next())
         common::GravaClausulaIN(55, Q_Filiais.field(0).asFloat());
@@ -400,9 +400,9 @@ void TF_ExportacaoDIEF::AbreAnoAnterior(db::Query &q) {
         db::dates::parse("01/01/" + std::to_string(db::dates::decode(DataInicial()).year - 1));
     const auto fim =
         db::dates::parse("31/12/" + std::to_string(db::dates::decode(DataFinal()).year - 1));
-    define(q, "codigo_empresa", Origem.empresa);
-    define(q, "DATA_INICIAL", db::Value(*inicio));
-    define(q, "DATA_FINAL", db::Value(*fim));
+    DefineParametro(q, "codigo_empresa", Origem.empresa);
+    DefineParametro(q, "DATA_INICIAL", db::Value(*inicio));
+    DefineParametro(q, "DATA_FINAL", db::Value(*fim));
 }
 
 void TF_ExportacaoDIEF::cbxGeraDadosClick() {

@@ -6,6 +6,7 @@
 #include "declarations/arquivo_declaracao.h"
 #include "declarations/dief_registros.h"
 #include "declarations/dief_sql.h"
+#include "declarations/parametros_consulta.h"
 
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
@@ -23,15 +24,6 @@
 namespace declaracoes {
 
 namespace {
-
-void define(db::Query &q, const char *nome, const db::Value &v) {
-    if (db::Param *p = q.params().find(nome)) {
-        if (v.isDateTime())
-            p->setAsDate(v.toDateTime());
-        else
-            p->setValue(v);
-    }
-}
 
 std::vector<db::Value> Coluna(db::Query &q, const char *campo) {
     std::vector<db::Value> valores;
@@ -58,13 +50,13 @@ struct TF_ExportacaoDIEF::Geracao {
 
     void abre(db::Query &q, const char *sql) {
         q.setSql(sql);
-        define(q, "codigo_empresa", db::Value(f.CodigoEmpresa()));
-        define(q, "CODIGO_EMPRESA_GIA", db::Value(f.CodigoEmpresa()));
-        define(q, "APURACAO", db::Value(f.IdApuracao()));
-        define(q, "ID_APURACAO", db::Value(f.IdApuracao()));
-        define(q, "ID_APURACAO_ICMS", db::Value(f.IdApuracao()));
-        define(q, "DATA_INICIAL", db::Value(f.DataInicial()));
-        define(q, "DATA_FINAL", db::Value(f.DataFinal()));
+        DefineParametro(q, "codigo_empresa", db::Value(f.CodigoEmpresa()));
+        DefineParametro(q, "CODIGO_EMPRESA_GIA", db::Value(f.CodigoEmpresa()));
+        DefineParametro(q, "APURACAO", db::Value(f.IdApuracao()));
+        DefineParametro(q, "ID_APURACAO", db::Value(f.IdApuracao()));
+        DefineParametro(q, "ID_APURACAO_ICMS", db::Value(f.IdApuracao()));
+        DefineParametro(q, "DATA_INICIAL", db::Value(f.DataInicial()));
+        DefineParametro(q, "DATA_FINAL", db::Value(f.DataFinal()));
         q.open();
     }
     void abreAnoAnterior(db::Query &q, const char *sql) {
@@ -90,10 +82,10 @@ struct TF_ExportacaoDIEF::Geracao {
 bool TF_ExportacaoDIEF::ValidaOperacaoSTDIEF() {
     db::Query q;
     q.setSql(dief::kSqlValidaRegistro88A2);
-    define(q, "codigo_empresa", db::Value(CodigoEmpresa()));
-    define(q, "CODIGO_EMPRESA_GIA", db::Value(CodigoEmpresa()));
-    define(q, "DATA_INICIAL", db::Value(DataInicial()));
-    define(q, "DATA_FINAL", db::Value(DataFinal()));
+    DefineParametro(q, "codigo_empresa", db::Value(CodigoEmpresa()));
+    DefineParametro(q, "CODIGO_EMPRESA_GIA", db::Value(CodigoEmpresa()));
+    DefineParametro(q, "DATA_INICIAL", db::Value(DataInicial()));
+    DefineParametro(q, "DATA_FINAL", db::Value(DataFinal()));
     q.open();
     std::set<std::string> cfops;
     for (q.first(); !q.eof(); q.next())

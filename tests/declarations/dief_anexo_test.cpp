@@ -15,15 +15,17 @@ protected:
         auto b = builder();
         b.insert("KORVA_FIS.DIEF_OUTRAS_OBRIGACOES",
                  {{"ID_DIEF_OUTRAS_OBRIGACOES", 1}, {"CODIGO", 1113}, {"DESCRICAO", "ICMS ST"}});
-        b.insert("KORVA_FIS.DIEF_OUTRAS_OBRIGACOES",
-                 {{"ID_DIEF_OUTRAS_OBRIGACOES", 2}, {"CODIGO", 1120}, {"DESCRICAO", "Antecipação"}});
+        b.insert(
+            "KORVA_FIS.DIEF_OUTRAS_OBRIGACOES",
+            {{"ID_DIEF_OUTRAS_OBRIGACOES", 2}, {"CODIGO", 1120}, {"DESCRICAO", "Antecipação"}});
         abre();
     }
     // Opens the editor by the include (or alter) button and hands it to `edita` while shown.
     void editor(bool novo, const std::function<void(TF_ExportarDIEFDetImpostosDevidos &)> &edita) {
         responde = [&](const ui::DialogRequest &r) {
             if (r.type == ui::DialogRequest::Type::Form) {
-                ui::guarded([&] { edita(dynamic_cast<TF_ExportarDIEFDetImpostosDevidos &>(*r.form)); });
+                ui::guarded(
+                    [&] { edita(dynamic_cast<TF_ExportarDIEFDetImpostosDevidos &>(*r.form)); });
                 return ui::ModalResult::Cancel;
             }
             return ui::ModalResult::Ok;
@@ -32,15 +34,17 @@ protected:
         responde = nullptr;
     }
     // What the user types in an edit, then leaves it.
-    static void digita(TF_ExportarDIEFDetImpostosDevidos &e, ui::DBEdit *edit, const std::string &texto,
-                       void (TF_ExportarDIEFDetImpostosDevidos::*sai)()) {
+    static void digita(TF_ExportarDIEFDetImpostosDevidos &e, ui::DBEdit *edit,
+                       const std::string &texto, void (TF_ExportarDIEFDetImpostosDevidos::*sai)()) {
         edit->setText(QString::fromStdString(texto));
         emit edit->textEdited(edit->text());
         edit->updateRecord();
         (e.*sai)();
     }
     static void salva(TF_ExportarDIEFDetImpostosDevidos &e) { e.B_Grava->click(); }
-    long long linhas() { return escalar("SELECT COUNT(*) FROM KORVA_FIS.DIEF_ANEXO_III").toInteger(); }
+    long long linhas() {
+        return escalar("SELECT COUNT(*) FROM KORVA_FIS.DIEF_ANEXO_III").toInteger();
+    }
 };
 
 using E = TF_ExportarDIEFDetImpostosDevidos;
@@ -104,14 +108,16 @@ TEST_F(DiefAnexo, codigoJaInformadoRecusadoTambemNaPropriaLinha) {
     });
     ASSERT_EQ(linhas(), 1);
     editor(true, [](E &e) { digita(e, e.dbeReceita, "1113", &E::dbeReceitaExit); });
-    EXPECT_EQ(mensagens, std::vector<std::string>{"Código da Receita, já informado no Anexo III !"});
+    EXPECT_EQ(mensagens,
+              std::vector<std::string>{"Código da Receita, já informado no Anexo III !"});
     mensagens.clear();
     // Choosing the row's own code again (as the search does) is refused as well.
     editor(false, [](E &e) {
         e.MainTable->fieldByName("CODIGO").setValue(db::Value(1113));
         e.ValidaReceita();
     });
-    EXPECT_EQ(mensagens, std::vector<std::string>{"Código da Receita, já informado no Anexo III !"});
+    EXPECT_EQ(mensagens,
+              std::vector<std::string>{"Código da Receita, já informado no Anexo III !"});
     EXPECT_EQ(linhas(), 1);
 }
 

@@ -70,20 +70,25 @@ TEST_F(DiefArquivo, registrosEmOrdemComSuasLargurasSemAnoAnterior) {
     abre();
     gera();
     const auto l = linhas();
-    EXPECT_EQ(Codigos(l), (std::vector<std::string>{"8810", "8811", "8811", "8811", "8812",
-                                                    "8813", "8814", "8815", "8818", "8819",
-                                                    "8820"}));
+    EXPECT_EQ(Codigos(l), (std::vector<std::string>{"8810", "8811", "8811", "8811", "8812", "8813",
+                                                    "8814", "8815", "8818", "8819", "8820"}));
     // Incoming CFOPs first, then the outgoing ones.
     EXPECT_EQ(l[1].substr(4, 4), "1101");
     EXPECT_EQ(l[2].substr(4, 4), "5101");
     EXPECT_EQ(l[3].substr(4, 4), "6101");
     std::map<std::string, std::set<size_t>> larguras;
-    for (const std::string &x : teste_declaracoes::LinhasBrutas(teste_declaracoes::LeBytes(arquivo("DIEF.txt"))))
+    for (const std::string &x :
+         teste_declaracoes::LinhasBrutas(teste_declaracoes::LeBytes(arquivo("DIEF.txt"))))
         larguras[x.substr(0, 4)].insert(x.size());
-    EXPECT_EQ(larguras, (std::map<std::string, std::set<size_t>>{
-                            {"8810", {687}}, {"8811", {78}}, {"8812", {46}}, {"8813", {158}},
-                            {"8814", {60}}, {"8815", {60}}, {"8818", {144}}, {"8819", {242}},
-                            {"8820", {130}}}));
+    EXPECT_EQ(larguras, (std::map<std::string, std::set<size_t>>{{"8810", {687}},
+                                                                 {"8811", {78}},
+                                                                 {"8812", {46}},
+                                                                 {"8813", {158}},
+                                                                 {"8814", {60}},
+                                                                 {"8815", {60}},
+                                                                 {"8818", {144}},
+                                                                 {"8819", {242}},
+                                                                 {"8820", {130}}}));
     EXPECT_EQ(l[5], "8813" + std::string(154, '0'));
     EXPECT_EQ(l[4], "8812" + std::string(42, '0'));
     EXPECT_EQ(l[2].substr(8), "00000000100000"
@@ -101,9 +106,8 @@ TEST_F(DiefArquivo, cabecalhoComFoneDividoCpfDoContadorEAnexoIII) {
               {"UF_CONTADOR_DIEF", "PA"}});
     gera();
     // The raw line: positions count the file's bytes, one a character.
-    const std::string l = teste_declaracoes::LinhasBrutas(
-                              teste_declaracoes::LeBytes(arquivo("DIEF.txt")))
-                              .at(0);
+    const std::string l =
+        teste_declaracoes::LinhasBrutas(teste_declaracoes::LeBytes(arquivo("DIEF.txt"))).at(0);
     ASSERT_EQ(l.size(), 687u);
     EXPECT_EQ(l.substr(0, 14), "88101022024010");
     EXPECT_EQ(l.substr(14, 9), "151234567");
@@ -144,8 +148,7 @@ TEST_F(DiefArquivo, debitosCreditosEApuracaoDaVisaoDaApuracao) {
     auto b = builder();
     const long debito = b.addHistory({.description = "Outros débitos", .type = "D"});
     const long credito = b.addHistory({.description = "Outros créditos", .type = "C"});
-    const long estorno =
-        b.addHistory({.description = "Estorno", .type = "C", .reversal = true});
+    const long estorno = b.addHistory({.description = "Estorno", .type = "C", .reversal = true});
     b.addAdjustment(id, debito, 100);
     b.addAdjustment(id, credito, 60.80);
     b.addAdjustment(id, estorno, 7.00);
@@ -229,12 +232,48 @@ TEST_F(DiefArquivo, anexoIIPorNaturezaComMunicipioEStContado) {
             l23.push_back(l);
     const std::string cnpjPa = "22333444000190", cnpjMa = "33444555000101";
     EXPECT_EQ(l23, (std::vector<std::string>{
-                       "882311" "1" + cnpjPa + "PA" "00000000112050" "00000000012050" "000000",
-                       "882311" "3" + cnpjPa + "PA" "00000000021500" "00000000000000" "000000",
-                       "882312" "2" + cnpjMa + "MA" "00000000038820" "00000000008820" "000000",
-                       "882321" "1" "   12345678909" "PA" "00000000010500" "00000000000500" "000033",
-                       "882321" "1" + cnpjPa + "PA" "00000000221000" "00000000021000" "000033",
-                       "882321" "1" + cnpjMa + "MA" "00000000043000" "00000000003000" "000427",
+                       "882311"
+                       "1" +
+                           cnpjPa +
+                           "PA"
+                           "00000000112050"
+                           "00000000012050"
+                           "000000",
+                       "882311"
+                       "3" +
+                           cnpjPa +
+                           "PA"
+                           "00000000021500"
+                           "00000000000000"
+                           "000000",
+                       "882312"
+                       "2" +
+                           cnpjMa +
+                           "MA"
+                           "00000000038820"
+                           "00000000008820"
+                           "000000",
+                       "882321"
+                       "1"
+                       "   12345678909"
+                       "PA"
+                       "00000000010500"
+                       "00000000000500"
+                       "000033",
+                       "882321"
+                       "1" +
+                           cnpjPa +
+                           "PA"
+                           "00000000221000"
+                           "00000000021000"
+                           "000033",
+                       "882321"
+                       "1" +
+                           cnpjMa +
+                           "MA"
+                           "00000000043000"
+                           "00000000003000"
+                           "000427",
                    }));
 }
 
@@ -261,8 +300,8 @@ TEST_F(DiefArquivo, cfopsSemCodigoStRecusadosNumaCaixaOrdenada) {
 TEST_F(DiefArquivo, semResponsavelNadaSalvo) {
     abre();
     gera("");
-    EXPECT_EQ(mensagens,
-              std::vector<std::string>{"É necessário informar o responsável. Por favor, verifique!"});
+    EXPECT_EQ(mensagens, std::vector<std::string>{
+                             "É necessário informar o responsável. Por favor, verifique!"});
     EXPECT_TRUE(escalar("SELECT TIPO_DECLARACAO_DIEF FROM KORVA_FIS.APURACAO_ICMS").isNull());
     EXPECT_FALSE(std::filesystem::exists(arquivo("DIEF.txt")));
 }

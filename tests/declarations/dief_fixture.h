@@ -47,6 +47,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        fonte.reset();
         origem.reset();
         DeclaracaoFixture::TearDown();
     }
@@ -54,6 +55,7 @@ protected:
     // The form over the assessment `apuracao`, shown as the detail form shows it.
     declaracoes::TF_ExportacaoDIEF &abre(long apuracao = 0, const std::string &nome = "DIEF.txt") {
         form.reset();
+        fonte.reset();
         origem = std::make_unique<db::Query>();
         origem->setSql("SELECT A.ID_APURACAO_ICMS, A.CODIGO_EMPRESA, A.MES, A.DATA_INICIAL, "
                        "A.DATA_FINAL, A.USUARIO_GERACAO_DIEF, A.DATA_GERACAO_DIEF, 'DIEF2024' "

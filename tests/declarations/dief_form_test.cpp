@@ -58,7 +58,8 @@ TEST_F(DiefForm, parametrosDeOutraEmpresaDispensamOsPadroes) {
 }
 
 TEST_F(DiefForm, modeloDaUltimaDiefGerada) {
-    const long marco = builder().addAssessment(8, 2024, 3, {{"DATA_FECHAMENTO", db::dates::encode(2024, 4, 8)}});
+    const long marco =
+        builder().addAssessment(8, 2024, 3, {{"DATA_FECHAMENTO", db::dates::encode(2024, 4, 8)}});
     abre();
     form->Q_Dief.fieldByName("TIPO_DECLARACAO_DIEF").setAsString("02");
     form->Q_Dief.fieldByName("TIPO_TRIBUTACAO_IMPOSTO_DIEF").setAsString("3");
@@ -72,7 +73,8 @@ TEST_F(DiefForm, modeloDaUltimaDiefGerada) {
     EXPECT_EQ(form->dbeContador->value(), "Maria do Socorro Lima");
     // An assessment with parameters saved but no DIEF written is no template.
     executa("UPDATE KORVA_FIS.APURACAO_ICMS SET TIPO_DECLARACAO_DIEF = '03', "
-            "NOME_CONTADOR_DIEF = 'Outro' WHERE ID_APURACAO_ICMS = " + std::to_string(marco));
+            "NOME_CONTADOR_DIEF = 'Outro' WHERE ID_APURACAO_ICMS = " +
+            std::to_string(marco));
     abre(marco);
     EXPECT_EQ(campo("TIPO_DECLARACAO_DIEF"), "02");
 }
@@ -131,10 +133,10 @@ protected:
             int codigoDief;
         };
         long id = 0;
-        for (const Conta &k : {Conta{"4.1.01", "04", "D", false, 1}, Conta{"4.1.01", "04", "D", false, 1},
-                               Conta{"4.1.03", "04", "C", false, 3}, Conta{"4.9.99", "03", "D", false, 2},
-                               Conta{"1.1.04.01", "01", "A", true, 1},
-                               Conta{"1.1.04.09", "01", "A", true, 3}}) {
+        for (const Conta &k :
+             {Conta{"4.1.01", "04", "D", false, 1}, Conta{"4.1.01", "04", "D", false, 1},
+              Conta{"4.1.03", "04", "C", false, 3}, Conta{"4.9.99", "03", "D", false, 2},
+              Conta{"1.1.04.01", "01", "A", true, 1}, Conta{"1.1.04.09", "01", "A", true, 3}}) {
             ++id;
             if (executaConta(k.codigo))
                 b.insert("KORVA_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", k.codigo},
@@ -146,9 +148,9 @@ protected:
                      {{"ID_PARAMETROS_" + s + "_DIEF", id},
                       {k.estoque ? "CODIGO_ESTOQUE_DIEF" : "CODIGO_DESPESA_DIEF", k.codigoDief}});
             b.insert("KORVA_FIS." + s + "_CONTAS_DIEF", {{"ID_" + s + "_CONTAS_DIEF", id},
-                                                        {"ID_PARAMETROS_" + s + "_DIEF", id},
-                                                        {"CODIGO_EMPRESA", 8},
-                                                        {"CODIGO_CONTA_CONTABIL", k.codigo}});
+                                                         {"ID_PARAMETROS_" + s + "_DIEF", id},
+                                                         {"CODIGO_EMPRESA", 8},
+                                                         {"CODIGO_CONTA_CONTABIL", k.codigo}});
         }
         // Account, date, branch (0: head office), debit, credit.
         const std::tuple<const char *, db::DateTime, int, double, double> saldos[] = {
@@ -195,9 +197,9 @@ TEST_F(DiefAnoAnterior, saldosDasContasDoAnoAnteriorNasFiliaisDaChave55) {
     abre();
     form->cbxGeraDados->click();
     ASSERT_TRUE(form->Q_Despesas.active());
-    EXPECT_EQ(coluna(form->Q_Despesas, "SALDO_ATUAL"),
-              (std::vector<std::string>{"49000", "0", "12500,5", "0", "0", "0", "0", "0", "0",
-                                        "0"}));
+    EXPECT_EQ(
+        coluna(form->Q_Despesas, "SALDO_ATUAL"),
+        (std::vector<std::string>{"49000", "0", "12500,5", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(coluna(form->Q_Estoque, "SALDO_ANTERIOR"),
               (std::vector<std::string>{"157000", "0", "30000"}));
     EXPECT_EQ(coluna(form->Q_Estoque, "SALDO_ATUAL"),
@@ -233,7 +235,8 @@ TEST_F(DiefAnoAnterior, registros13a15ComOsTotaisSemOCodigo3DoEstoque) {
                     "00000002000000"
                     "00000017200000");
     EXPECT_EQ(escalar("SELECT GERA_DADOS_ANO_ANTERIOR FROM KORVA_FIS.APURACAO_ICMS WHERE "
-                      "ID_APURACAO_ICMS = " + std::to_string(id))
+                      "ID_APURACAO_ICMS = " +
+                      std::to_string(id))
                   .toInteger(),
               1);
 }

@@ -74,10 +74,11 @@ TEST_F(PaginaDief, semCaminhoNenhumEscritor) {
 
 TEST_F(PaginaDief, oBotaoNaoCarimbaSozinho) {
     std::string usuario = "?";
-    gera(8, 2, caminho, [](auto &) {},
-         [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-             usuario = d.Lista.MainTable.fieldByName("USUARIO_GERACAO_DIEF").asString();
-         });
+    gera(
+        8, 2, caminho, [](auto &) {},
+        [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            usuario = d.Lista.MainTable.fieldByName("USUARIO_GERACAO_DIEF").asString();
+        });
     EXPECT_EQ(formularios, std::vector<std::string>{"F_ExportacaoDIEF"});
     EXPECT_EQ(usuario, "");
     EXPECT_FALSE(std::filesystem::exists(caminho));
@@ -85,17 +86,18 @@ TEST_F(PaginaDief, oBotaoNaoCarimbaSozinho) {
 
 TEST_F(PaginaDief, fevereiroDaEmpresa8DaPaginaAoArquivo) {
     std::string usuario;
-    gera(8, 2, " " + caminho + " ",
-         [&](declaracoes::TF_ExportacaoDIEF &f) {
-             EXPECT_EQ(f.dbtVersao->text().toStdString(), "DIEF2024");
-             EXPECT_EQ(f.dbeContador->value(), "Raimundo Nonato Cardoso");
-             EXPECT_EQ(f.Q_AnexoIII.recordCount(), 1);
-             f.cbxGeraDados->click();
-             ui::guarded([&] { f.B_Visualiza->click(); });
-         },
-         [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-             usuario = d.Lista.MainTable.fieldByName("USUARIO_GERACAO_DIEF").asString();
-         });
+    gera(
+        8, 2, " " + caminho + " ",
+        [&](declaracoes::TF_ExportacaoDIEF &f) {
+            EXPECT_EQ(f.dbtVersao->text().toStdString(), "DIEF2024");
+            EXPECT_EQ(f.dbeContador->value(), "Raimundo Nonato Cardoso");
+            EXPECT_EQ(f.Q_AnexoIII.recordCount(), 1);
+            f.cbxGeraDados->click();
+            ui::guarded([&] { f.B_Visualiza->click(); });
+        },
+        [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            usuario = d.Lista.MainTable.fieldByName("USUARIO_GERACAO_DIEF").asString();
+        });
     teste_declaracoes::GuardaArtefato(caminho, "DIEF_demo_");
     EXPECT_EQ(mensagens, std::vector<std::string>{"Arquivo DIEF gerado com sucesso!"});
     EXPECT_EQ(usuario, "KORVA");

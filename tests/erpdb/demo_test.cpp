@@ -74,9 +74,9 @@ TEST_F(DemoTest, EveryDocumentAddsUpAsTheTaxRulesSay) {
 TEST_F(DemoTest, TwoCodesShareACnpjAndTheOthersStandAlone) {
     EXPECT_EQ(column("SELECT MIN(CODIGO_EMPRESA) || ':' || COUNT(*) FROM KORVA_FIS.EMPRESA "
                      "GROUP BY TRIM(CGC) ORDER BY 1"),
-              (std::vector<std::string>{"1:2", "3:1", "4:1"}));
+              (std::vector<std::string>{"1:2", "3:1", "4:1", "8:1"}));
     EXPECT_EQ(column("SELECT DISTINCT UF FROM KORVA_FIS.EMPRESA ORDER BY 1"),
-              (std::vector<std::string>{"GO", "MS", "SP"}));
+              (std::vector<std::string>{"GO", "MS", "PA", "SP"}));
 }
 
 TEST_F(DemoTest, TaxpayerNumbersAreValid) {

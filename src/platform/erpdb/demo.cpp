@@ -631,9 +631,10 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         addGiaDemo(b);
-        addDiefDemo(b);
         // Last: it flags the categories and companies the others made.
         detail::addSintegraDemo(conn, b);
+        // After the others: its participants take the next keys, the others' stay as they were.
+        addDiefDemo(b);
     });
 }
 

@@ -84,8 +84,8 @@ void addDiefDemo(Builder &b) {
     addFiscalYear(b, exercicio);
 
     // The natures' DIEF ST operation codes: 1 internal ST, 2 ST from another state.
-    b.connection().execute(
-        "UPDATE KORVA_MAT.NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO = CFOP", {});
+    b.connection().execute("UPDATE KORVA_MAT.NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO = CFOP",
+                           {});
     for (const auto &[cfop, texto, st] :
          {std::tuple{1403, "Compra para comercialização com ST", "1"},
           std::tuple{2403, "Compra para comercialização com ST", "2"},
@@ -98,19 +98,20 @@ void addDiefDemo(Builder &b) {
                                                  {"OPERACAO_ST_DIEF", st}});
     }
 
-    const long atacado = participante(b, "Atacadão Belém Ltda", cnpjWithCheckDigits("112233440001"),
-                                      "PA", 1501402);
+    const long atacado =
+        participante(b, "Atacadão Belém Ltda", cnpjWithCheckDigits("112233440001"), "PA", 1501402);
     const long mercado = participante(b, "Mercado Ananindeua Ltda",
                                       cnpjWithCheckDigits("223344550001"), "PA", 1500800);
     const long maranhao = participante(b, "Distribuidora São Luís Ltda",
                                        cnpjWithCheckDigits("334455660001"), "MA", 2111300);
-    const long criador = participante(b, "Fazenda Boa Esperança", cnpjWithCheckDigits("445566770001"),
-                                      "PA", 1500800);
+    const long criador = participante(b, "Fazenda Boa Esperança",
+                                      cnpjWithCheckDigits("445566770001"), "PA", 1500800);
 
     b.addOutgoing(nota(mercado, 8101, 5), {item("Traseiro bovino resfriado", 5101, 1000, 25, 19)});
     b.addOutgoing(nota(atacado, 8102, 9), {item("Charque bovino", 5403, 200, 30, 19, 210.00)});
     b.addOutgoing(nota(maranhao, 8103, 14), {item("Dianteiro bovino", 6101, 500, 24, 12)});
-    b.addIncoming(nota(atacado, 7101, 6), {item("Temperos e embalagens", 1403, 100, 40, 19, 120.50)});
+    b.addIncoming(nota(atacado, 7101, 6),
+                  {item("Temperos e embalagens", 1403, 100, 40, 19, 120.50)});
     b.addIncoming(nota(maranhao, 7102, 12), {item("Sal grosso", 2403, 150, 20, 12, 88.20)});
     b.addIncoming(nota(criador, 7103, 20), {item("Bovinos para abate", 1101, 20, 3000, 0)});
 
@@ -141,15 +142,15 @@ void addDiefDemo(Builder &b) {
         {8002, 1120, "ICMS Antecipação Especial"},
         {8003, 1317, "ICMS Diferencial de Alíquota"}};
     for (const auto &[id, codigo, descricao] : receitas)
-        b.insert("KORVA_FIS.DIEF_OUTRAS_OBRIGACOES", {{"ID_DIEF_OUTRAS_OBRIGACOES", id},
-                                                      {"CODIGO", codigo},
-                                                      {"DESCRICAO", descricao}});
-    b.insert("KORVA_FIS.DIEF_ANEXO_III", {{"ID_DIEF_ANEXO_III", b.nextval("KORVA_FIS.SQ_DIEF_ANEXO_III")},
-                                          {"ID_APURACAO_ICMS", fevereiro},
-                                          {"ID_DIEF_OUTRAS_OBRIGACOES", 8001},
-                                          {"VALOR", 350.00},
-                                          {"RESSARCIMENTO", 50.00},
-                                          {"VALOR_TOTAL", 300.00}});
+        b.insert("KORVA_FIS.DIEF_OUTRAS_OBRIGACOES",
+                 {{"ID_DIEF_OUTRAS_OBRIGACOES", id}, {"CODIGO", codigo}, {"DESCRICAO", descricao}});
+    b.insert("KORVA_FIS.DIEF_ANEXO_III",
+             {{"ID_DIEF_ANEXO_III", b.nextval("KORVA_FIS.SQ_DIEF_ANEXO_III")},
+              {"ID_APURACAO_ICMS", fevereiro},
+              {"ID_DIEF_OUTRAS_OBRIGACOES", 8001},
+              {"VALOR", 350.00},
+              {"RESSARCIMENTO", 50.00},
+              {"VALOR_TOTAL", 300.00}});
 
     // 2023's expense and stock accounts, mapped to the DIEF lists, with their balances at the
     // end of 2022 and the year's movement.
@@ -177,11 +178,10 @@ void addDiefDemo(Builder &b) {
         b.insert("KORVA_FIS.PARAMETROS_" + sufixo + "_DIEF",
                  {{"ID_PARAMETROS_" + sufixo + "_DIEF", id},
                   {k.estoque ? "CODIGO_ESTOQUE_DIEF" : "CODIGO_DESPESA_DIEF", k.codigoDief}});
-        b.insert("KORVA_FIS." + sufixo + "_CONTAS_DIEF",
-                 {{"ID_" + sufixo + "_CONTAS_DIEF", id},
-                  {"ID_PARAMETROS_" + sufixo + "_DIEF", id},
-                  {"CODIGO_EMPRESA", 8},
-                  {"CODIGO_CONTA_CONTABIL", k.codigo}});
+        b.insert("KORVA_FIS." + sufixo + "_CONTAS_DIEF", {{"ID_" + sufixo + "_CONTAS_DIEF", id},
+                                                          {"ID_PARAMETROS_" + sufixo + "_DIEF", id},
+                                                          {"CODIGO_EMPRESA", 8},
+                                                          {"CODIGO_CONTA_CONTABIL", k.codigo}});
     }
     const std::tuple<const char *, db::DateTime, double, double> saldos[] = {
         {"4.1.01", dia(2023, 3, 31), 48000.00, 0},

@@ -19,9 +19,15 @@ namespace {
 
 // The expense lines and the stock lines of the previous-year records, by code.
 constexpr const char *kDespesas[] = {
-    "Salários, Encargos e Pró-labore", "Aluguéis e Arrendamentos", "Energia Elétrica",
-    "Água e Esgoto",                   "Comunicações",             "Combustíveis e Lubrificantes",
-    "Fretes e Carretos",               "Serviços de Terceiros",    "Tributos e Contribuições",
+    "Salários, Encargos e Pró-labore",
+    "Aluguéis e Arrendamentos",
+    "Energia Elétrica",
+    "Água e Esgoto",
+    "Comunicações",
+    "Combustíveis e Lubrificantes",
+    "Fretes e Carretos",
+    "Serviços de Terceiros",
+    "Tributos e Contribuições",
     "Outras Despesas",
 };
 constexpr const char *kEstoques[] = {"Mercadorias, Produtos e Insumos", "Produtos em Elaboração",
@@ -63,9 +69,9 @@ std::string apara(const std::string &s) {
 // number after the last comma ("S/N" without one). An unknown first word is part of the name.
 std::string logradouro(const std::string &endereco, const std::string &parte) {
     static const std::pair<const char *, const char *> tipos[] = {
-        {"RUA", "RUA"},     {"R.", "RUA"},      {"AVENIDA", "AV"},  {"AV.", "AV"},
-        {"AV", "AV"},       {"TRAVESSA", "TV"}, {"TV.", "TV"},      {"RODOVIA", "ROD"},
-        {"ROD.", "ROD"},    {"ALAMEDA", "AL"},  {"PRAÇA", "PC"},    {"PRACA", "PC"},
+        {"RUA", "RUA"},     {"R.", "RUA"},      {"AVENIDA", "AV"}, {"AV.", "AV"},
+        {"AV", "AV"},       {"TRAVESSA", "TV"}, {"TV.", "TV"},     {"RODOVIA", "ROD"},
+        {"ROD.", "ROD"},    {"ALAMEDA", "AL"},  {"PRAÇA", "PC"},   {"PRACA", "PC"},
         {"ESTRADA", "EST"}, {"PASSAGEM", "PSG"}};
     std::string resto = endereco, numero = "S/N";
     if (const auto v = endereco.rfind(','); v != std::string::npos) {
