@@ -219,7 +219,7 @@ private:
 void generate(const std::string &file, const Options &o, const std::vector<int> &months,
               bool addAssessment) {
     auto &s = db::Session::defaultSession();
-    const db::Handle h = s.openHandle({"SERVER NAME=" + file, "USER NAME=KORVA"});
+    const db::Handle h = s.openHandle({"SERVER NAME=" + file, "USER NAME=KORVA", "CREATE=1"});
     db::Connection &c = s.connection(h);
     for (int m : months) {
         erpdb::GeneratorOptions g;

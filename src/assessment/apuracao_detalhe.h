@@ -283,6 +283,8 @@ public:
     // Rereads every shown marked row from the item table and unmarks it; `desoneracao` copies
     // the relief code, otherwise the credit columns.
     void AtualizaItensMarcados(const std::string &Grid, bool desoneracao);
+    // The printed book of this assessment (livro_apuracao.cpp).
+    void btnImprimirApuracaoClick();
     // The presumed-credit batch (credito_presumido_lote.cpp).
     int CarregaItensSelecionados(const std::string &Tipo);
     void SpdB_CreditoPresumido_CreditoClick();

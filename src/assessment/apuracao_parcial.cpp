@@ -263,6 +263,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     btnApurar = new ui::Button(Corpo, "btnApurar", "&Apurar");
     btnApurar->onClick = [this] { btnApurarClick(); };
     btnImprimirApuracao = new ui::Button(Corpo, "btnImprimirApuracao", "&Imprimir");
+    btnImprimirApuracao->onClick = [this] { btnImprimirApuracaoClick(); };
     topo->addWidget(btnApurar);
     topo->addWidget(btnImprimirApuracao);
     rotulo("lblUltimaApuracao", "Última apuração:");

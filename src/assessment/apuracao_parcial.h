@@ -57,6 +57,8 @@ public:
 
     // The computation (apuracao_parcial_calculo.cpp).
     void btnApurarClick();
+    // The book of the partial (livro_apuracao.cpp).
+    void btnImprimirApuracaoClick();
     void GerarApuracaoIcmsSTParcial(long long idApuracao);
     void GerarApuracaoDIFALParcial(long long idApuracao);
     void GravaAtualizaApuracaoIPIParcial(long long idApuracao, db::DateTime dataApuracao);

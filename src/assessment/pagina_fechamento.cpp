@@ -221,6 +221,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     btnApurar = new ui::Button(pagina, "btnApurar", "&Apurar");
     btnApurar->onClick = [this] { btnApurarClick(); };
     btnImprimirApuracao = new ui::Button(pagina, "btnImprimirApuracao", "&Imprimir");
+    btnImprimirApuracao->onClick = [this] { btnImprimirApuracaoClick(); };
     topo->addWidget(btnApurar);
     topo->addWidget(btnImprimirApuracao);
     topo->addWidget(new ui::Label(pagina, "lblUltimaApuracao", "Última apuração:"));

@@ -6,6 +6,7 @@
 #include "assessment/apuracao_cad_historico.h"
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
+#include "assessment/livro_apuracao.h"
 #include "declarations/dief_impostos_devidos.h"
 #include "declarations/exportacao_dief.h"
 #include "declarations/exportacao_nova_gia.h"
@@ -292,6 +293,10 @@ const Tela kTelas[] = {
          };
          l.B_Altera->click();
          t.responde = nullptr;
+     }},
+    {"livro de apuração",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         t.mostra<apuracao::TF_Apuracao_icms_ipi>(olha, nullptr);
      }},
     {"exportar relatório",
      [](Telas &t, const std::function<void(QWidget &)>

@@ -49,8 +49,8 @@ void addReferenceData(Builder &b) {
               {"ATIVA_LOG_AUDITORIA", 0},
               {"VALIDAR_INSCRICAO_ESTADUAL", 1},
               {"PERMITE_ALT_PERIODO_APURACAO", 0},
-              {"NUMERO_PAGINA_LIVRO_ENTRADA", 1},
-              {"PAGINA_INICIAL_LIVRO_ENTRADA", 1},
+              {"NUMERO_PAGINA_LIVRO_ENTRADA", 500},
+              {"PAGINA_INICIAL_LIVRO_ENTRADA", 2},
               {"NUMERO_PAGINA_LIVRO_SAIDA", 1},
               {"PAGINA_INICIAL_LIVRO_SAIDA", 1},
               {"INICIO_VIGENCIA_CODIGO_CEST", db::dates::encode(2016, 1, 1)}});
@@ -623,6 +623,7 @@ void buildDemoDatabase(db::Connection &conn) {
         for (const char *column : {"USUARIO_APURACAO", "USUARIO_FECHAMENTO", "DATA_FECHAMENTO"})
             ipi[column] = stamps.at(column);
         b.insert("KORVA_FIS.APURACAO_IPI", ipi);
+        detail::demoRevisaoNotas(b, h.creditoPresumido);
         // March, created and still open, for both CNPJs.
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);

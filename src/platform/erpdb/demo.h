@@ -9,9 +9,12 @@ namespace erpdb {
 // Refuses a database that already holds companies.
 void buildDemoDatabase(db::Connection &conn);
 
+class Builder;
 namespace detail {
 // The demo rows of one area, called by buildDemoDatabase.
 void addEfdBloco0Demo(db::Connection &conn);
+// The review grids' demo rows (demo_revisao.cpp).
+void demoRevisaoNotas(Builder &b, long creditoPresumido);
 } // namespace detail
 
 } // namespace erpdb

@@ -142,6 +142,8 @@ public:
 
     double height;
     bool visible = true;
+    // Starts on a new page unless the page is still empty.
+    bool newPageBefore = false;
     QColor color;
     std::string name;
     // Before-print may hide the band (visible = false) or change its items; both see the page.

@@ -176,6 +176,10 @@ private:
             b->beforePrint(*b, ctx);
         if (!b->visible)
             return;
+        if (!fixed && b->newPageBefore && !pageFresh()) {
+            newPage();
+            ctx.page = pageNo();
+        }
         Laid laid = layout(b, ctx);
         if (!fixed && y_ + laid.height > bottom() && !pageFresh() &&
             laid.height <= bottom() - fresh_) {

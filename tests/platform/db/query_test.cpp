@@ -210,3 +210,21 @@ TEST_F(QueryTest, AStatementOpenedAgainReadsItsOwnParametersAndTwoOpenAtOnceStay
     EXPECT_EQ(names(*c.query(sql, {{"ID", db::Value(3)}})),
               (std::vector<std::string>{"Costela", "Cupim"}));
 }
+
+TEST_F(QueryTest, AGroupedQueryOverAUnionViewKeepsItsRowsAndTypes) {
+    native("CREATE VIEW \"KORVA_FIS.V_ITEM\" AS SELECT ID, NOME, VALOR, DATA FROM \"KORVA_FIS.ITEM\" "
+           "UNION ALL SELECT ID + 10, NOME, VALOR * 2, DATA FROM \"KORVA_FIS.ITEM\"");
+    Query q;
+    q.setSql("SELECT V.NOME, SUM(V.VALOR) TOTAL, MAX(V.DATA) ULTIMA FROM KORVA_FIS.V_ITEM V "
+             "WHERE V.ID > :DE GROUP BY V.NOME ORDER BY V.NOME");
+    q.paramByName("DE").setAsInteger(1);
+    q.open();
+    std::vector<std::string> rows;
+    for (; !q.eof(); q.next())
+        rows.push_back(q.fieldByName("NOME").asString() + " " +
+                       q.fieldByName("TOTAL").asString() + " " +
+                       q.fieldByName("ULTIMA").asString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Alcatra 21 09/12/2025", "Costela  ",
+                                              "Picanha 60,75 10/12/2025 12:00:00"}));
+    EXPECT_EQ(q.fieldByName("ULTIMA").dataType(), DataType::DateTime);
+}

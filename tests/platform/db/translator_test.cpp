@@ -534,3 +534,52 @@ TEST_F(OnSqlite, TranslatedStatementsRun) {
 }
 
 } // namespace
+
+// ---- compound views read through the columns a query uses
+
+namespace {
+
+class CompoundCatalog : public db::sqlite::Catalog {
+public:
+    DataType columnType(std::string_view table, std::string_view column) const override {
+        if (table == "KORVA_FIS.V_NOTA" || table == "T")
+            for (const char *c : {"ID", "CST", "VALOR", "NOME"})
+                if (column == c)
+                    return column == "NOME" ? DataType::Text : DataType::Float;
+        return DataType::Unknown;
+    }
+    bool isCompoundView(std::string_view table) const override {
+        return table == "KORVA_FIS.V_NOTA";
+    }
+};
+
+} // namespace
+
+TEST(CompoundViews, QueriesThatGroupOrJoinReadOnlyTheColumnsTheyUse) {
+    const CompoundCatalog compound;
+    const Case cases[] = {
+        // SQLite merges a plain query into the view by itself.
+        {"SELECT N.CST FROM KORVA_FIS.V_NOTA N WHERE N.ID = 1",
+         "SELECT N.CST FROM \"KORVA_FIS.V_NOTA\" N WHERE N.ID = 1"},
+        {"SELECT N.CST, SUM(N.VALOR) FROM KORVA_FIS.V_NOTA N WHERE N.ID = :ID GROUP BY N.CST",
+         "SELECT N.CST, SUM(N.VALOR) AS \"SUM(N.VALOR)\" FROM (SELECT \"CST\", \"ID\", \"VALOR\" FROM "
+         "\"KORVA_FIS.V_NOTA\") N WHERE N.ID = ?1 GROUP BY N.CST"},
+        // Bare names, a correlated subquery and the ORDER BY count too.
+        {"SELECT DISTINCT CST FROM KORVA_FIS.V_NOTA WHERE EXISTS (SELECT 1 FROM T X "
+         "WHERE X.A = V_NOTA.ID) ORDER BY NOME",
+         "SELECT DISTINCT CST FROM (SELECT \"CST\", \"ID\", \"NOME\" FROM \"KORVA_FIS.V_NOTA\") "
+         "\"V_NOTA\" WHERE EXISTS (SELECT 1 FROM T X WHERE X.A = V_NOTA.ID) ORDER BY NOME"},
+        {"SELECT COUNT(*) FROM KORVA_FIS.V_NOTA N",
+         "SELECT COUNT(*) AS \"COUNT(*)\" FROM (SELECT 1 FROM \"KORVA_FIS.V_NOTA\") N"},
+        {"SELECT T.NOME, N.VALOR FROM T, KORVA_FIS.V_NOTA N WHERE N.ID = T.ID",
+         "SELECT T.NOME, N.VALOR FROM T, (SELECT \"ID\", \"VALOR\" FROM \"KORVA_FIS.V_NOTA\") N "
+         "WHERE N.ID = T.ID"},
+        // A '*' or USING may read any column: the view as written.
+        {"SELECT DISTINCT * FROM KORVA_FIS.V_NOTA N",
+         "SELECT DISTINCT * FROM \"KORVA_FIS.V_NOTA\" N"},
+        {"SELECT COUNT(*) FROM T JOIN KORVA_FIS.V_NOTA N USING (ID)",
+         "SELECT COUNT(*) AS \"COUNT(*)\" FROM T JOIN \"KORVA_FIS.V_NOTA\" N USING (ID)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(translate(c.oracle, compound).sql, c.sqlite) << c.oracle;
+}

@@ -166,6 +166,27 @@ void SchemaCatalog::load(sqlite3 *db) {
             it->second = DataType::Unknown;
     }
     sqlite3_finalize(st);
+    const char *views = "SELECT name FROM sqlite_schema WHERE type = 'view' AND sql LIKE '%UNION%' "
+                        "UNION SELECT name FROM sqlite_temp_schema "
+                        "WHERE type = 'view' AND sql LIKE '%UNION%'";
+    if (sqlite3_prepare_v2(db, views, -1, &st, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto it = tables_.find(upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        if (it != tables_.end())
+            it->second.compound = true;
+    }
+    sqlite3_finalize(st);
+}
+
+bool SchemaCatalog::hasColumn(std::string_view table, std::string_view column) const {
+    const Table *t = this->table(table);
+    return t && t->byName.count(upper(column));
+}
+
+bool SchemaCatalog::isCompoundView(std::string_view table) const {
+    const Table *t = this->table(table);
+    return t && t->compound;
 }
 
 const SchemaCatalog::Table *SchemaCatalog::table(std::string_view name) const {
@@ -484,6 +505,31 @@ void SqliteConnection::refresh() {
     }
 }
 
+namespace {
+
+// The schema as it is, with no view read through the columns a query uses.
+class AsWritten : public Catalog {
+public:
+    explicit AsWritten(const Catalog &c) : c_(c) {}
+    DataType columnType(std::string_view table, std::string_view column) const override {
+        return c_.columnType(table, column);
+    }
+    ColumnStore store(std::string_view table, std::string_view column) const override {
+        return c_.store(table, column);
+    }
+    std::vector<std::string> columns(std::string_view table) const override {
+        return c_.columns(table);
+    }
+    bool hasColumn(std::string_view table, std::string_view column) const override {
+        return c_.hasColumn(table, column);
+    }
+
+private:
+    const Catalog &c_;
+};
+
+} // namespace
+
 const Translation &SqliteConnection::translated(std::string_view sql) {
     refresh();
     std::string key(sql);
@@ -493,6 +539,15 @@ const Translation &SqliteConnection::translated(std::string_view sql) {
     if (cache_.size() > 2000)
         cache_.clear();
     Translation t = translate(sql, catalog_);
+    // A column the projection missed fails the prepare: such a statement reads the view whole.
+    auto compiles = [this](const std::string &text) {
+        sqlite3_stmt *st = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
+        sqlite3_finalize(st);
+        return rc == SQLITE_OK;
+    };
+    if (t.projected && !compiles(t.sql))
+        t = translate(sql, AsWritten(catalog_));
     t.usesSequence = t.sql.find("ora_nextval(") != std::string::npos;
     return cache_.emplace(std::move(key), std::move(t)).first->second;
 }

@@ -22,6 +22,8 @@ public:
     DataType columnType(std::string_view table, std::string_view column) const override;
     ColumnStore store(std::string_view table, std::string_view column) const override;
     std::vector<std::string> columns(std::string_view table) const override;
+    bool hasColumn(std::string_view table, std::string_view column) const override;
+    bool isCompoundView(std::string_view table) const override;
     void load(sqlite3 *db);
 
 private:
@@ -32,6 +34,7 @@ private:
     struct Table {
         std::map<std::string, Column> byName;
         std::vector<std::string> order;
+        bool compound = false; // a view with a UNION
     };
     const Table *table(std::string_view name) const;
     std::map<std::string, Table> tables_;

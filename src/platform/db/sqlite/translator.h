@@ -40,6 +40,17 @@ public:
         (void)table;
         return {};
     }
+    // Whether `table` has `column`, whatever its type.
+    virtual bool hasColumn(std::string_view table, std::string_view column) const {
+        return columnType(table, column) != DataType::Unknown;
+    }
+    // A view built of a UNION. SQLite works out every column of such a view for a query it
+    // cannot merge with the view (one that groups, is DISTINCT or joins), so those queries
+    // read it through an inline view of the columns they use.
+    virtual bool isCompoundView(std::string_view table) const {
+        (void)table;
+        return false;
+    }
 };
 
 // One parameter occurrence in the translated SQL (?1, ?2, ... in this order).
@@ -57,6 +68,7 @@ struct Translation {
     std::vector<DataType> columnTypes;
     StatementKind kind = StatementKind::Other;
     bool usesSequence = false; // takes a NEXTVAL
+    bool projected = false;    // reads a compound view through the columns it uses
     std::string role, rolePassword; // SET ROLE <role> IDENTIFIED BY <password>
 };
 

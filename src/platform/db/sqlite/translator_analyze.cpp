@@ -247,7 +247,7 @@ Scope Translator::scopeOf(std::vector<FromItem> &from) {
     for (FromItem &f : from) {
         if (f.source.kind == K::Name)
             f.table = dotted(f.source.parts, f.source.parts.size());
-        scope.push_back({tableAlias(f.source, f.alias), f.table});
+        scope.push_back({tableAlias(f.source, f.alias), f.table, &f});
     }
     return scope;
 }
@@ -264,6 +264,7 @@ DataType Translator::analyzeName(Node &n) {
         if (isWord(n, "ROWNUM"))
             return DataType::Float;
         std::string col = parts[0].key();
+        noteUse(col);
         for (auto s = scopes_.rbegin(); s != scopes_.rend(); ++s)
             for (const ScopeEntry &e : *s)
                 if (!e.table.empty())
@@ -279,6 +280,8 @@ DataType Translator::analyzeName(Node &n) {
                 if (e.table == table) {
                     n.objectColumn = true;
                     n.text = e.alias;
+                    if (e.item)
+                        e.item->used.insert(col);
                     return column(table, col);
                 }
         return DataType::Unknown; // a package function
@@ -288,9 +291,21 @@ DataType Translator::analyzeName(Node &n) {
     qualifier = parts[0].key();
     for (auto s = scopes_.rbegin(); s != scopes_.rend(); ++s)
         for (const ScopeEntry &e : *s)
-            if (e.alias == qualifier)
+            if (e.alias == qualifier) {
+                if (e.item)
+                    e.item->used.insert(col);
                 return column(e.table, col);
+            }
     return column("", col);
+}
+
+void Translator::noteUse(const std::string &col) {
+    for (auto s = scopes_.rbegin(); s != scopes_.rend(); ++s)
+        for (ScopeEntry &e : *s)
+            if (e.item && !e.table.empty() && cat_.hasColumn(e.table, col)) {
+                e.item->used.insert(col);
+                return;
+            }
 }
 
 DataType Translator::analyzeCall(Node &n) {
@@ -487,7 +502,10 @@ void Translator::analyzeSelect(Select &s) {
             if (f.source.kind != K::Name)
                 analyze(f.source);
         scopes_.push_back(scopeOf(c.from));
+        const bool star = std::any_of(c.items.begin(), c.items.end(),
+                                      [](const SelectItem &i) { return isStar(i.expr); });
         for (FromItem &f : c.from) {
+            f.usesAll = star || f.usingCols || f.join.find("NATURAL") != std::string::npos;
             if (f.on)
                 analyze(*f.on);
             rejectRownum(f.on, "a join condition");

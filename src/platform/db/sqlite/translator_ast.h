@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct FromItem {
     std::optional<NamePart> alias;
     std::optional<Node> on, usingCols;
     std::string table; // catalog name when the source is a table
+    // The columns the statement reads from it, and whether it may read any (a '*', USING).
+    std::set<std::string> used;
+    bool usesAll = false;
 };
 
 struct Core {

@@ -27,6 +27,7 @@ void rejectRownum(const std::optional<Node> &n, const char *where);
 struct ScopeEntry {
     std::string alias; // how the columns are qualified
     std::string table; // catalog name, empty for a subquery
+    FromItem *item = nullptr;
 };
 using Scope = std::vector<ScopeEntry>;
 
@@ -42,6 +43,7 @@ private:
     DataType analyzeNode(Node &n);
     DataType analyzeName(Node &n);
     DataType analyzeCall(Node &n);
+    void noteUse(const std::string &col); // a bare column name: the FROM item it reads
     void analyzeSelect(Select &s);
     void takeRownum(Core &c);
     // A literal beside or stored into a date or number takes that type, as Oracle converts it.
@@ -62,7 +64,7 @@ private:
     std::string renderSelect(const Select &s, bool named);
     std::string renderBody(const Select &s, bool named); // the cores and the ORDER BY
     std::string renderCore(const Core &c, bool named);
-    std::string renderFrom(const FromItem &f);
+    std::string renderFrom(const FromItem &f, bool project = false);
     std::string renderItem(const SelectItem &item, bool named);
     std::string renderObject(const Node &name);
     std::string tableAlias(const Node &name, const std::optional<NamePart> &alias) const;

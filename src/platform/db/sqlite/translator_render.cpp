@@ -412,9 +412,19 @@ std::string Translator::renderItem(const SelectItem &item, bool named) {
     return r + " AS " + quoteIdent(heading);
 }
 
-std::string Translator::renderFrom(const FromItem &f) {
+std::string Translator::renderFrom(const FromItem &f, bool project) {
     std::string r;
-    if (f.source.kind == K::Name) {
+    if (project && f.source.kind == K::Name && !f.usesAll && !f.table.empty() &&
+        cat_.isCompoundView(f.table)) {
+        std::string cols;
+        for (const std::string &c : f.used)
+            cols += (cols.empty() ? "" : ", ") + quoteIdent(c);
+        if (cols.empty())
+            cols = "1";
+        r = "(SELECT " + cols + " FROM " + renderObject(f.source) + ") " +
+            (f.alias ? renderPart(*f.alias) : quoteIdent(tableAlias(f.source, f.alias)));
+        out_.projected = true;
+    } else if (f.source.kind == K::Name) {
         r = renderObject(f.source);
         std::string alias = tableAlias(f.source, f.alias);
         if (f.alias)
@@ -460,9 +470,15 @@ std::string Translator::renderCore(const Core &c, bool named) {
         c.limit && (c.distinct || c.groupBy ||
                     std::any_of(c.items.begin(), c.items.end(),
                                 [](const SelectItem &i) { return isAggregate(i.expr); }));
+    // SQLite merges a compound view only into a plain query over it alone.
+    const bool project =
+        c.distinct || c.groupBy || c.having || c.from.size() > 1 ||
+        std::any_of(c.items.begin(), c.items.end(),
+                    [](const SelectItem &i) { return isAggregate(i.expr); });
     std::string from;
     for (const FromItem &f : c.from)
-        from += (f.join.empty() ? "" : f.join == "," ? ", " : " " + f.join + " ") + renderFrom(f);
+        from += (f.join.empty() ? "" : f.join == "," ? ", " : " " + f.join + " ") +
+                renderFrom(f, project);
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {
         // Oracle counts ROWNUM before grouping: limit the rows in a derived table.
