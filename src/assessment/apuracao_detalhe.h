@@ -141,6 +141,11 @@ public:
     ui::Edit *EdtSalvarEmDma = nullptr, *EdtSalvarEmPGVAT = nullptr;
     ui::SpeedButton *b_diretorioDMA = nullptr, *b_diretorioPGVAT = nullptr;
     ui::Button *b_GerarArquivoDMA = nullptr, *b_GerarArquivoPGVAT = nullptr;
+    // The DIEF page (pagina_dief.cpp).
+    ui::TabSheet *tbsDIEF = nullptr;
+    ui::Edit *edtSalvarEmDIEF = nullptr;
+    ui::SpeedButton *b_DiretorioDIEF = nullptr;
+    ui::Button *b_GerarArquivoDIEF = nullptr;
     ui::Panel *Panel12 = nullptr;
     ui::DBLookupComboBox *rcbCodigoObrigacaoIcms = nullptr;
     ui::DBEdit *dbeCodigoReceita = nullptr;
@@ -254,6 +259,8 @@ public:
     bool GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, db::DateTime dataInicial,
                                   db::DateTime dataFinal, const std::string &versaoEFD,
                                   const std::string &caminhoArquivo);
+    void b_DiretorioDIEFClick();
+    void b_GerarArquivoDIEFClick();
     // What every page of the files does (pagina_declaracoes.cpp): its controls (path, path
     // button, stamp, generate button, named after the page's sigla and the given names); the
     // closed-period and path checks; the save before a writer starts; the stamp of a written
@@ -375,6 +382,7 @@ private:
     void MontaPaginaFechamento();
     void MontaPaginaEfd(ui::TabSheet &p);
     void MontaPaginasDeclaracoes(ui::TabSheet &p, const std::string &caption);
+    void MontaPaginaDief(ui::TabSheet &p);
     void ValidaOrdensProducao();
     void ValidaEmailContador();
     void PreparaResumos();

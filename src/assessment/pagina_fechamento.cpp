@@ -296,6 +296,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
             MontaPaginasDmaPgvat(p, a.caption);
             continue;
         }
+        if (std::string(a.pagina) == "TabDief") {
+            MontaPaginaDief(p);
+            continue;
+        }
         auto *l = new QHBoxLayout(&p);
         l->addWidget(new ui::Label(&p, std::string("lbl") + a.nome, "Arquivo"));
         a.caminho = new ui::Edit(&p, a.nome);

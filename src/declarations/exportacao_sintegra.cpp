@@ -1,6 +1,7 @@
 #include "declarations/exportacao_sintegra.h"
 
 #include "declarations/arquivo_declaracao.h"
+#include "declarations/parametros_consulta.h"
 #include "declarations/sintegra_registros.h"
 #include "declarations/sintegra_sql.h"
 
@@ -44,15 +45,6 @@ constexpr Desenvolvedor kDesenvolvedor[] = {
     {"SINTEGRA_DESENVOLVEDOR_EMAIL", "o e-mail de suporte"},
 };
 
-void define(db::Query &q, const char *nome, const db::Value &v) {
-    if (db::Param *p = q.params().find(nome)) {
-        if (v.isDateTime())
-            p->setAsDate(v.toDateTime());
-        else
-            p->setValue(v);
-    }
-}
-
 QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> controles) {
     auto *w = new QWidget(pai);
     auto *l = new QHBoxLayout(w);
@@ -95,18 +87,18 @@ struct TF_ExportacaoSintegra::Execucao {
         Registro r{codigo, &tabela, std::make_unique<db::Query>()};
         db::Query &q = *r.q;
         q.setSql(sql);
-        define(q, "codigo_empresa", f.v_empresa);
-        define(q, "data_inicial", db::Value(f.v_data_inicial));
-        define(q, "data_final", db::Value(f.v_data_final));
-        define(q, "entrada", entrada);
-        define(q, "saida", saida);
-        define(q, "uf", uf);
+        DefineParametro(q, "codigo_empresa", f.v_empresa);
+        DefineParametro(q, "data_inicial", db::Value(f.v_data_inicial));
+        DefineParametro(q, "data_final", db::Value(f.v_data_final));
+        DefineParametro(q, "entrada", entrada);
+        DefineParametro(q, "saida", saida);
+        DefineParametro(q, "uf", uf);
         // The restricting records take 1 in GRF mode, the excluded ones 1 outside it.
-        define(q, "registro_88_grf", grfRestringe == grf ? 1 : 0);
-        define(q, "data_base", dataBase ? db::Value(*dataBase) : db::Value());
-        define(q, "registro_74", f.inventario_);
-        define(q, "ident_natureza", natureza);
-        define(q, "FINALIDADE", finalidade);
+        DefineParametro(q, "registro_88_grf", grfRestringe == grf ? 1 : 0);
+        DefineParametro(q, "data_base", dataBase ? db::Value(*dataBase) : db::Value());
+        DefineParametro(q, "registro_74", f.inventario_);
+        DefineParametro(q, "ident_natureza", natureza);
+        DefineParametro(q, "FINALIDADE", finalidade);
         q.open();
         return r;
     }
@@ -407,9 +399,9 @@ void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
             if (direcao == "S") {
                 db::Query q;
                 q.setSql(existe);
-                define(q, "codigo_empresa", v_empresa);
-                define(q, "data_inicial", db::Value(v_data_inicial));
-                define(q, "data_final", db::Value(v_data_final));
+                DefineParametro(q, "codigo_empresa", v_empresa);
+                DefineParametro(q, "data_inicial", db::Value(v_data_inicial));
+                DefineParametro(q, "data_final", db::Value(v_data_final));
                 q.open();
                 movimento = !q.isEmpty();
             }
@@ -440,7 +432,7 @@ void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
     // Record 90: the totals of each record type, in two lines; the file ends without CR LF.
     db::Query q90;
     q90.setSql(sintegra::kSqlRegistro90);
-    define(q90, "codigo_empresa", v_empresa);
+    DefineParametro(q90, "codigo_empresa", v_empresa);
     q90.open();
     if (q90.isEmpty())
         throw db::Error("Registro 90: a empresa não tem matriz no grupo do CNPJ.");

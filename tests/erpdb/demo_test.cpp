@@ -74,9 +74,9 @@ TEST_F(DemoTest, EveryDocumentAddsUpAsTheTaxRulesSay) {
 TEST_F(DemoTest, TwoCodesShareACnpjAndTheOthersStandAlone) {
     EXPECT_EQ(column("SELECT MIN(CODIGO_EMPRESA) || ':' || COUNT(*) FROM KORVA_FIS.EMPRESA "
                      "GROUP BY TRIM(CGC) ORDER BY 1"),
-              (std::vector<std::string>{"1:2", "3:1", "4:1", "5:1", "6:1", "7:1"}));
+              (std::vector<std::string>{"1:2", "3:1", "4:1", "5:1", "6:1", "7:1", "8:1"}));
     EXPECT_EQ(column("SELECT DISTINCT UF FROM KORVA_FIS.EMPRESA ORDER BY 1"),
-              (std::vector<std::string>{"BA", "GO", "MS", "MT", "SC", "SP"}));
+              (std::vector<std::string>{"BA", "GO", "MS", "MT", "PA", "SC", "SP"}));
 }
 
 TEST_F(DemoTest, TaxpayerNumbersAreValid) {

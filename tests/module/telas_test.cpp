@@ -8,6 +8,8 @@
 #include "assessment/documentos_inconsistentes.h"
 #include "assessment/livro_apuracao.h"
 #include "declarations/exportacao_dime.h"
+#include "declarations/dief_impostos_devidos.h"
+#include "declarations/exportacao_dief.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
@@ -280,6 +282,22 @@ const Tela kTelas[] = {
          t.mostra<declaracoes::TF_ExportacaoPGVAT>(olha, nullptr, 1, static_cast<int>(t.marco),
                                                    db::dates::encode(2024, 3, 1),
                                                    db::dates::encode(2024, 3, 31), "PGVAT-03.txt");
+     }},
+    {"escritor DIEF",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         apuracao::TF_ApuracaoIcmsIPI &l = t.abreLista();
+         ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(t.marco)));
+         declaracoes::TF_ExportacaoDIEF f(
+             nullptr, {&l.MainTable, &l.DS_MainTable, l.cmbEmpresa->KeyValue(), "DIEF.txt"});
+         f.showModeless();
+         olha(f);
+     }},
+    {"impostos devidos da DIEF",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         apuracao::TF_ApuracaoIcmsIPI &l = t.abreLista();
+         declaracoes::TF_ExportacaoDIEF f(
+             nullptr, {&l.MainTable, &l.DS_MainTable, l.cmbEmpresa->KeyValue(), "DIEF.txt"});
+         t.mostra<declaracoes::TF_ExportarDIEFDetImpostosDevidos>(olha, nullptr, f);
      }},
     {"lote de crédito presumido",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {

@@ -7,6 +7,7 @@
 #include "demo_gia.h"
 #include "demo_gia_msmt.h"
 #include "demo_dma_pgvat.h"
+#include "demo_dief.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
@@ -647,6 +648,8 @@ void buildDemoDatabase(db::Connection &conn) {
         addDimeDemo(b);
         // After the others' rows, whose ids the EFD's expected files name.
         addDmaPgvatDemo(b);
+        // After the others: its participants take the next keys, the others' stay as they were.
+        addDiefDemo(b);
     });
 }
 

@@ -304,7 +304,8 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
              "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
              "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
     }
-    s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns();
+    s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns() +
+         diefViewColumns(kVoidNote);
     s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +
          " = item." + headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
          "nota.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +
@@ -406,6 +407,8 @@ std::vector<ViewDef> documentViews() {
          "SELECT CODIGO, DESCRICAO FROM \"KORVA_FIS.EFD_CLAS_ESTABELECIMENTO\""},
     };
     for (auto &v : declarationViews())
+        views.push_back(std::move(v));
+    for (auto &v : diefViews())
         views.push_back(std::move(v));
     return views;
 }

@@ -42,6 +42,7 @@ constexpr SequenceDef kSequences[] = {
     {"KORVA_MAT.SQ_NOTA_SAIDA", 1},
     {"KORVA_VEN.SQ_ENTIDADE", 1},
     {"KORVA_FIN.SQ_TITULO_PAGAR", 1},
+    {"KORVA_FIS.SQ_DIEF_ANEXO_III", 6},
 };
 
 std::vector<std::string> lines(const std::string &text) {
@@ -128,6 +129,7 @@ void build(db::Connection &c) {
         detail::giaMsMtTables,
         detail::dimeTables,
         detail::dmaPgvatTables,
+        detail::diefTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
@@ -231,6 +233,7 @@ void registerRoutines() {
         detail::registerSintegraFunctions();
         detail::registerEfdBlocoGHFunctions();
         detail::registerEfdBlocoKFunctions();
+        detail::registerDiefFunctions();
         registerProcedures();
     });
 }

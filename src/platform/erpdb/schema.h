@@ -94,6 +94,11 @@ std::vector<TableDef> dimeTables();
 // The DMA and PGVAT writers' (tables_dma_pgvat.cpp).
 std::vector<TableDef> dmaPgvatTables();
 std::string dmaPgvatViewColumns(bool incoming, const std::string &voidNote);
+// The DIEF of Pará (tables_dief.cpp).
+std::vector<TableDef> diefTables();
+std::vector<ViewDef> diefViews();
+std::string diefViewColumns(const std::string &voidNote);
+void registerDiefFunctions();
 
 void registerUtilityFunctions();
 void registerRightsFunctions();
