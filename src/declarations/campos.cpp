@@ -203,7 +203,9 @@ void DefineParametro(db::Query &q, const char *nome, const db::Value &v) {
     db::Param *p = q.params().find(nome);
     if (!p)
         return;
-    if (v.isDateTime())
+    if (v.isNull())
+        p->setValue(v);
+    else if (v.isDateTime())
         p->setAsDate(v.toDateTime());
     else if (v.isText())
         p->setAsString(v.toString());

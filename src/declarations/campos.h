@@ -75,8 +75,8 @@ std::string MontaLinha(const Registro &r, const Valores &valores);
 // computes (counts) and those it overrides.
 std::string MontaLinha(const Registro &r, db::Query &q, const Valores &proprios = {});
 
-// Binds `v` to the query's parameter `nome` by the value's kind (date, text, number); a query
-// without that parameter is left alone.
+// Binds `v` to the query's parameter `nome` by the value's kind (null, date, text, number); a
+// query without that parameter is left alone.
 void DefineParametro(db::Query &q, const char *nome, const db::Value &v);
 
 // Characters of a UTF-8 text.

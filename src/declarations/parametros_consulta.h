@@ -8,8 +8,7 @@ class Query;
 
 namespace declaracoes {
 
-// Binds the value to the query's parameter of that name when its SQL has one (a date as a date
-// without time); the writers' queries take only the names they use.
+// Binds the value to the query's parameter of that name when its SQL has one (campos.cpp).
 void DefineParametro(db::Query &q, const char *nome, const db::Value &v);
 
 } // namespace declaracoes
