@@ -53,4 +53,19 @@ void addFiscalYear(Builder &b, const FiscalYearData &f) {
               {"FONE_ESCRITORIO_CONTABIL", text(f.officePhone)}});
 }
 
+long declarationEntity(Builder &b, const std::string &name, const std::string &doc,
+                       const std::string &uf, int city, const std::string &stateReg,
+                       const std::string &person) {
+    EntityData e;
+    e.name = name;
+    e.cpfCnpj = doc;
+    e.uf = uf;
+    e.municipality = city;
+    e.stateReg = stateReg;
+    e.personType = person;
+    e.customer = true;
+    e.supplier = true;
+    return b.addEntity(e);
+}
+
 } // namespace erpdb

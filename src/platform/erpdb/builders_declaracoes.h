@@ -28,4 +28,9 @@ struct FiscalYearData {
 
 void addFiscalYear(Builder &b, const FiscalYearData &f);
 
+// A customer and supplier of the declarations' demos: legal entity unless `person` says "F".
+long declarationEntity(Builder &b, const std::string &name, const std::string &doc,
+                       const std::string &uf, int city, const std::string &stateReg,
+                       const std::string &person = "J");
+
 } // namespace erpdb

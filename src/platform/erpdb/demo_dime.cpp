@@ -15,20 +15,6 @@ db::DateTime march(int d) {
     return db::dates::encode(2024, 3, d);
 }
 
-long entity(Builder &b, const std::string &name, const std::string &doc, const std::string &uf,
-            int city, const std::string &stateReg, const std::string &person = "J") {
-    EntityData e;
-    e.name = name;
-    e.cpfCnpj = doc;
-    e.uf = uf;
-    e.municipality = city;
-    e.stateReg = stateReg;
-    e.personType = person;
-    e.customer = true;
-    e.supplier = true;
-    return b.addEntity(e);
-}
-
 ItemData insumo(const std::string &description, int cfop, double quantity, double price,
                 double rate, double st = 0) {
     ItemData i;
@@ -95,15 +81,15 @@ void addDimeDemo(Builder &b) {
     addFiscalYear(b, ano);
 
     const long mercado =
-        entity(b, "Supermercado Joinville Ltda", cnpjWithCheckDigits("834567120001"), "SC", 4209102,
+        declarationEntity(b, "Supermercado Joinville Ltda", cnpjWithCheckDigits("834567120001"), "SC", 4209102,
                stateRegistrationWithCheckDigits("SC", "25598765"));
     const long parana =
-        entity(b, "Distribuidora Londrina Ltda", cnpjWithCheckDigits("912345670001"), "PR", 4113700,
+        declarationEntity(b, "Distribuidora Londrina Ltda", cnpjWithCheckDigits("912345670001"), "PR", 4113700,
                stateRegistrationWithCheckDigits("PR", "90234567"));
-    const long pessoa = entity(b, "Carlos Eduardo Zimmermann", cpfWithCheckDigits("281937465"),
+    const long pessoa = declarationEntity(b, "Carlos Eduardo Zimmermann", cpfWithCheckDigits("281937465"),
                                "SC", 4205407, "", "F");
     const long celesc =
-        entity(b, "Companhia de Energia do Litoral", cnpjWithCheckDigits("082468100001"), "SC",
+        declarationEntity(b, "Companhia de Energia do Litoral", cnpjWithCheckDigits("082468100001"), "SC",
                4205407, stateRegistrationWithCheckDigits("SC", "25100200"));
 
     // Categories of the books: sales and purchases kept in the books, quadro 11's sales by item.

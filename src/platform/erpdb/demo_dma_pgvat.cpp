@@ -15,20 +15,6 @@ db::DateTime march(int d) {
     return db::dates::encode(2024, 3, d);
 }
 
-long entity(Builder &b, const std::string &name, const std::string &doc, const std::string &uf,
-            int city, const std::string &stateReg, const std::string &person = "J") {
-    EntityData e;
-    e.name = name;
-    e.cpfCnpj = doc;
-    e.uf = uf;
-    e.municipality = city;
-    e.stateReg = stateReg;
-    e.personType = person;
-    e.customer = true;
-    e.supplier = true;
-    return b.addEntity(e);
-}
-
 ItemData item(const std::string &description, int cfop, double quantity, double price, double rate,
               double st = 0) {
     ItemData i;
@@ -89,18 +75,18 @@ void addDmaPgvatDemo(Builder &b) {
                       .officePhone = "(71) 3321-4455"});
 
     const long pecuarista =
-        entity(b, "Fazenda Rio Grande Agropecuária Ltda", cnpjWithCheckDigits("102938470001"), "BA",
+        declarationEntity(b, "Fazenda Rio Grande Agropecuária Ltda", cnpjWithCheckDigits("102938470001"), "BA",
                2903201, "");
     const long paulista =
-        entity(b, "Embalagens Paulistas Ltda", cnpjWithCheckDigits("223344550001"), "SP", 3550308,
+        declarationEntity(b, "Embalagens Paulistas Ltda", cnpjWithCheckDigits("223344550001"), "SP", 3550308,
                stateRegistrationWithCheckDigits("SP", "1100424901"));
     const long parana =
-        entity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("334455660001"), "PR",
+        declarationEntity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("334455660001"), "PR",
                4106902, stateRegistrationWithCheckDigits("PR", "90123457"));
-    const long energia = entity(b, "Companhia de Eletricidade da Bahia",
+    const long energia = declarationEntity(b, "Companhia de Eletricidade da Bahia",
                                 cnpjWithCheckDigits("150000000001"), "BA", 2927408, "");
-    const long exterior = entity(b, "Pampas Genetics S.A.", "", "EX", 0, "", "E");
-    const long atacado = entity(b, "Atacado Soteropolitano Ltda",
+    const long exterior = declarationEntity(b, "Pampas Genetics S.A.", "", "EX", 0, "", "E");
+    const long atacado = declarationEntity(b, "Atacado Soteropolitano Ltda",
                                 cnpjWithCheckDigits("445566770001"), "BA", 2927408, "");
 
     // Entries: cattle from Bahia, packaging from São Paulo, meat from Paraná, breeding cattle
@@ -148,7 +134,7 @@ void addDmaPgvatDemo(Builder &b) {
 
     // Company 1's cold room, bought in November 2023, credited by the CIAP in March 2024.
     const std::string valida = stateRegistrationWithCheckDigits("SP", "1104567801");
-    const long fornecedor = entity(
+    const long fornecedor = declarationEntity(
         b, "Refrigeração Industrial Paulista Ltda", cnpjWithCheckDigits("556677880001"), "SP",
         3550308, valida.substr(0, valida.size() - 1) + (valida.back() == '9' ? "0" : "9"));
     NoteData camara = note(fornecedor, 23110, 10);

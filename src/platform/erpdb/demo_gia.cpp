@@ -13,20 +13,6 @@ db::DateTime march(int d) {
     return db::dates::encode(2024, 3, d);
 }
 
-long entity(Builder &b, const std::string &name, const std::string &doc, const std::string &uf,
-            int city, const std::string &stateReg, const std::string &person = "J") {
-    EntityData e;
-    e.name = name;
-    e.cpfCnpj = doc;
-    e.uf = uf;
-    e.municipality = city;
-    e.stateReg = stateReg;
-    e.personType = person;
-    e.customer = true;
-    e.supplier = true;
-    return b.addEntity(e);
-}
-
 ItemData item(const std::string &description, int cfop, double quantity, double price, double rate,
               const Columns &extra = {}) {
     ItemData i;
@@ -78,20 +64,20 @@ void addGiaDemo(Builder &b) {
     addCity(b, {4106902, "Curitiba", "PR", std::nullopt, std::nullopt, "80010-000"});
 
     const long campinas =
-        entity(b, "Supermercado Campinas Ltda", cnpjWithCheckDigits("623456780001"), "SP", 3509502,
+        declarationEntity(b, "Supermercado Campinas Ltda", cnpjWithCheckDigits("623456780001"), "SP", 3509502,
                stateRegistrationWithCheckDigits("SP", "2441234561"));
-    const long manaus = entity(b, "Distribuidora Amazônia Ltda",
+    const long manaus = declarationEntity(b, "Distribuidora Amazônia Ltda",
                                cnpjWithCheckDigits("045678900001"), "AM", 1302603, "");
     const long curitiba =
-        entity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("765432100001"), "PR",
+        declarationEntity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("765432100001"), "PR",
                4106902, stateRegistrationWithCheckDigits("PR", "90123456"));
-    const long produtor = entity(b, "José Aparecido Ribeiro", cpfWithCheckDigits("123456789"), "SP",
+    const long produtor = declarationEntity(b, "José Aparecido Ribeiro", cpfWithCheckDigits("123456789"), "SP",
                                  3541406, "", "F");
     b.insert("KORVA_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 4001},
                                              {"ID_ENTIDADE", produtor},
                                              {"NOME", "Fazenda Santa Luzia"},
                                              {"CEP", "19010-000"}});
-    const long importador = entity(b, "Gulf Meat Trading LLC", "", "EX", 0, "", "E");
+    const long importador = declarationEntity(b, "Gulf Meat Trading LLC", "", "EX", 0, "", "E");
 
     // Sales: inside the state, to Paraná and to Manaus (exempt, free trade area).
     b.addOutgoing(note(campinas, 4101, 4),
