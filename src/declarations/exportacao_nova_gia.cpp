@@ -321,10 +321,7 @@ ParametrosGia TF_ExportacaoNovaGIA::ParametrosPreFormatada() const {
 
 ParametrosGiaMS TF_ExportacaoNovaGIA::ParametrosMS() const {
     ParametrosGiaMS p;
-    p.empresa = v_empresa;
-    p.dataInicial = v_data_inicial;
-    p.dataFinal = v_data_final;
-    p.v0210 = Layout0210();
+    static_cast<ParametrosGia &>(p) = ParametrosPreFormatada();
     OpcoesGiaMS &o = p.opcoes;
     o.tipo = ComboBox_tipo->currentText().toStdString();
     o.tipoSubstituta = CB_Tipo_GIA_Substituta->currentText().toStdString();
@@ -341,10 +338,7 @@ ParametrosGiaMS TF_ExportacaoNovaGIA::ParametrosMS() const {
 
 ParametrosGiaMT TF_ExportacaoNovaGIA::ParametrosMT() const {
     ParametrosGiaMT p;
-    p.empresa = v_empresa;
-    p.dataInicial = v_data_inicial;
-    p.dataFinal = v_data_final;
-    p.v0210 = Layout0210();
+    static_cast<ParametrosGia &>(p) = ParametrosPreFormatada();
     OpcoesGiaMT &o = p.opcoes;
     o.tipo = ComboBox_tipo->currentText().toStdString();
     o.motivo = ComboBox_Motivo->currentText().toStdString();

@@ -119,9 +119,7 @@ private:
     void abre(db::Query &q, const char *sql) {
         q.close();
         q.setSql(sql);
-        DefineParametro(q, "codigo_empresa", p_.empresa);
-        DefineParametro(q, "data_inicial", p_.dataInicial);
-        DefineParametro(q, "data_final", p_.dataFinal);
+        DefineParametrosGia(q, p_);
         const OpcoesGiaMS &o = p_.opcoes;
         const std::pair<const char *, const std::string *> textos[] = {
             {"TipoGia_Codigo", &o.tipo},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/value.h"
+#include "declarations/gia_pre_formatada.h"
 
 #include <string>
 
@@ -23,10 +23,7 @@ struct OpcoesGiaMS {
     std::string justificativa;      // CB_Justif_Codigo
 };
 
-struct ParametrosGiaMS {
-    int empresa = 0;
-    db::DateTime dataInicial{}, dataFinal{};
-    bool v0210 = false;
+struct ParametrosGiaMS : ParametrosGia {
     OpcoesGiaMS opcoes;
 };
 

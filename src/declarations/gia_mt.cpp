@@ -304,9 +304,7 @@ GiaMT::GiaMT(const ParametrosGiaMT &p) : p_(p), sql_(p.v0210 ? kSqlGiaMT0210 : k
 void GiaMT::abre(db::Query &q, const char *sql) {
     q.close();
     q.setSql(sql);
-    DefineParametro(q, "codigo_empresa", p_.empresa);
-    DefineParametro(q, "data_inicial", p_.dataInicial);
-    DefineParametro(q, "data_final", p_.dataFinal);
+    DefineParametrosGia(q, p_);
     const OpcoesGiaMT &o = p_.opcoes;
     const std::pair<const char *, std::string> textos[] = {
         {"tipo", o.tipo},

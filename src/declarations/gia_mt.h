@@ -1,7 +1,8 @@
 #pragma once
 
+#include "declarations/gia_pre_formatada.h"
+
 #include "platform/db/query.h"
-#include "platform/db/value.h"
 
 #include <string>
 
@@ -17,10 +18,7 @@ struct OpcoesGiaMT {
     bool movimentacaoPeriodo = true, movimentacaoExercicio = true;
 };
 
-struct ParametrosGiaMT {
-    int empresa = 0;
-    db::DateTime dataInicial{}, dataFinal{};
-    bool v0210 = false;
+struct ParametrosGiaMT : ParametrosGia {
     OpcoesGiaMT opcoes;
 };
 

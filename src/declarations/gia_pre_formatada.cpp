@@ -173,11 +173,7 @@ private:
         q.close();
         if (q.sql().text() != sql)
             q.setSql(sql);
-        DefineParametro(q, "codigo_empresa", p_.empresa);
-        DefineParametro(q, "data_inicial", p_.dataInicial);
-        DefineParametro(q, "data_final", p_.dataFinal);
-        if (p_.idApuracao)
-            DefineParametro(q, "id_apuracao_icms", *p_.idApuracao);
+        DefineParametrosGia(q, p_);
         for (const auto &[nome, valor] : extras)
             DefineParametro(q, nome.c_str(), valor);
         q.open();
@@ -245,6 +241,14 @@ private:
 };
 
 } // namespace
+
+void DefineParametrosGia(db::Query &q, const ParametrosGia &p) {
+    DefineParametro(q, "codigo_empresa", p.empresa);
+    DefineParametro(q, "data_inicial", p.dataInicial);
+    DefineParametro(q, "data_final", p.dataFinal);
+    if (p.idApuracao)
+        DefineParametro(q, "id_apuracao_icms", *p.idApuracao);
+}
 
 void EscreveGiaPreFormatada(ArquivoDeclaracao &arquivo, const ParametrosGia &p) {
     Execucao(arquivo, p).escreve();

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace db {
+class Query;
+}
+
 namespace declaracoes {
 
 class ArquivoDeclaracao;
@@ -18,6 +22,10 @@ struct ParametrosGia {
     db::DateTime dataInicial{}, dataFinal{};
     bool v0210 = false;
 };
+
+// Binds the company, the period and (when given) the assessment key to the query's parameters
+// of those names that it has.
+void DefineParametrosGia(db::Query &q, const ParametrosGia &p);
 
 // Writes the records 01, 05, 10/14/18, 20 with 25 to 28, 30 and 31 of the São Paulo
 // pre-formatted import file. A value that does not fit, a database error or a DIPAM-B city

@@ -32,10 +32,7 @@ protected:
                 ui::guarded([f] { f->B_Imprime->click(); });
                 return ui::ModalResult::Ok;
             }
-            // Yes to the questions of the closing and the contingency; No to the report.
-            return r.buttons == ui::Buttons::YesNo && r.text.find("nconsist") == std::string::npos
-                       ? ui::ModalResult::Yes
-                       : ui::ModalResult::No;
+            return respondeFechamento(r);
         };
     }
     void TearDown() override {
@@ -89,20 +86,7 @@ TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
 
 TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
     abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        clica(d.btnApurar);
-        // The payment data the user types on the closing page.
-        lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER")
-            .setValue(db::Value(data(2024, 4, 10)));
-        for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
-            conn().execute(std::string("UPDATE ") + t +
-                               " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 9), "
-                               "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
-                               "DATA_VENCIMENTO_RECOLHER = NVL(DATA_VENCIMENTO_RECOLHER, :d) "
-                               "WHERE ID_APURACAO_ICMS = :id",
-                           {{"d", data(2024, 4, 9), db::DataType::Date},
-                            {"id", static_cast<double>(apuracao(3)), db::DataType::Float}});
-        d.PageControl1->setActivePage(d.TabSheet4);
-        clica(d.btnReabrir);
+        calculaEFecha(d, apuracao(3));
         gera(d);
     });
     confere("demo-2024-03.txt");

@@ -1,9 +1,5 @@
 // The GIA of Mato Grosso do Sul: typed records 00, 01, 02, 03, 04 and 51 through the form.
-#include "fixture_declaracoes.h"
-
-#include "declarations/exportacao_nova_gia.h"
-
-#include <memory>
+#include "gia_estado_fixture.h"
 
 namespace {
 
@@ -20,46 +16,19 @@ std::string v(long long centavos) {
 
 // Company 1 in Campo Grande (MS), registration 28.345.678-9, with its March 2024 assessment;
 // suppliers and clients in São Paulo (group X of the differential) and Goiás.
-class GiaMs : public teste_declaracoes::DeclaracaoFixture {
+class GiaMs : public GiaEstadoFixture {
 protected:
     void SetUp() override {
-        DeclaracaoFixture::SetUp();
-        caminho = arquivo("GIA-MS-03.txt");
-        auto b = builder();
+        GiaEstadoFixture::SetUp();
         erpdb::CompanyData c;
         c.code = 1;
         c.name = "Frigorífico Campo Grande Ltda";
         c.cnpj = "45.123.456/0001-10";
         c.stateReg = "28.345.678-9";
         c.uf = "MS";
-        b.addCompany(c);
-        b.addUser("TESTE", false, false, false, {1});
+        empresa(c);
         sp = entidade("Atacado Paulista", "SP");
         go = entidade("Mercado Goiano", "GO");
-        idApuracao = b.addAssessment(1, 2024, 3);
-    }
-
-    long entidade(const std::string &nome, const std::string &uf) {
-        erpdb::EntityData e;
-        e.name = nome;
-        e.uf = uf;
-        return builder().addEntity(e);
-    }
-    erpdb::NoteData nota(long entidade, int dia) {
-        erpdb::NoteData n;
-        n.company = 1;
-        n.entity = entidade;
-        n.number = ++numero;
-        n.issued = db::dates::encode(2024, 3, dia);
-        return n;
-    }
-    erpdb::ItemData item(int cfop, double valor, double aliquota, const erpdb::Columns &extra = {}) {
-        erpdb::ItemData i;
-        i.cfop = cfop;
-        i.unitPrice = valor;
-        i.icmsRate = aliquota;
-        i.extra = extra;
-        return i;
     }
     long ajuste(const std::string &tipo, bool estorno, const std::string &subitem, double valor) {
         auto b = builder();
@@ -67,24 +36,9 @@ protected:
             {.description = "Ajuste", .type = tipo, .reversal = estorno, .subitem = subitem});
         return b.addAdjustment(idApuracao, h, valor);
     }
-
-    // Shows the form as the GIA page does for MS, lets `opcoes` set it and presses the button.
+    // As the GIA page runs it for the demo's MS company, of layout "0210".
     bool gera(const std::function<void(TF_ExportacaoNovaGIA &)> &opcoes = {}) {
-        auto f = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
-        f->v_empresa = 1;
-        f->v_id_apuracao = static_cast<int>(idApuracao);
-        f->v_data_inicial = db::dates::encode(2024, 3, 1);
-        f->v_data_final = db::dates::encode(2024, 3, 31);
-        f->v_arquivo = caminho;
-        f->showModeless();
-        if (opcoes)
-            opcoes(*f);
-        ui::guarded([&] { f->B_Imprime->click(); });
-        teste_declaracoes::GuardaArtefato(caminho, "GIAMS_");
-        return f->ArquivoGerado();
-    }
-    std::vector<std::string> linhas() const {
-        return teste_declaracoes::Linhas(teste_declaracoes::LeBytes(caminho));
+        return GiaEstadoFixture::gera(opcoes, true);
     }
     // The lines of one type, without the common head.
     std::vector<std::string> registros(const std::string &tipo) const {
@@ -96,8 +50,7 @@ protected:
         return out;
     }
 
-    std::string caminho;
-    long sp = 0, go = 0, idApuracao = 0, numero = 0;
+    long sp = 0, go = 0;
 };
 
 struct CasoCabecalho {

@@ -34,9 +34,7 @@ protected:
                 ui::guarded([f] { f->B_Imprime->click(); });
                 return ui::ModalResult::Ok;
             }
-            return r.buttons == ui::Buttons::YesNo && r.text.find("nconsist") == std::string::npos
-                       ? ui::ModalResult::Yes
-                       : ui::ModalResult::No;
+            return respondeFechamento(r);
         };
     }
     void TearDown() override {
@@ -98,19 +96,7 @@ TEST_F(GiaDemo, empresa5MarcoFechadoGeraXmlBemFormado) {
 
 TEST_F(GiaDemo, empresa1MarcoFechadoNoDetalheGeraRegistrosNasSuasLarguras) {
     abreDetalhe(1, marco(1), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        clica(d.btnApurar);
-        lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER")
-            .setValue(db::Value(db::dates::encode(2024, 4, 10)));
-        for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
-            conn().execute(std::string("UPDATE ") + t +
-                               " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 9), "
-                               "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
-                               "DATA_VENCIMENTO_RECOLHER = NVL(DATA_VENCIMENTO_RECOLHER, :d) "
-                               "WHERE ID_APURACAO_ICMS = :id",
-                           {{"d", db::dates::encode(2024, 4, 9), db::DataType::Date},
-                            {"id", static_cast<double>(marco(1)), db::DataType::Float}});
-        d.PageControl1->setActivePage(d.TabSheet4);
-        clica(d.btnReabrir);
+        calculaEFecha(d, marco(1));
         ASSERT_FALSE(d.Lista.MainTable.fieldByName("DATA_FECHAMENTO").isNull());
         geraGia(d);
     });

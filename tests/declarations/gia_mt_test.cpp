@@ -1,13 +1,9 @@
 // The GIA of Mato Grosso: the XML document through the form.
-#include "fixture_declaracoes.h"
+#include "gia_estado_fixture.h"
 
-#include "declarations/exportacao_nova_gia.h"
-#include "framework/num_edit.h"
 #include "declarations/gia_mt.h"
 
 #include <QXmlStreamReader>
-
-#include <memory>
 
 namespace {
 
@@ -15,12 +11,10 @@ using declaracoes::TF_ExportacaoNovaGIA;
 
 // Company 5 in Cuiabá (MT, city GIA code 9), registration 13.123.456-7, its exercise of 2024
 // with the accountant (and an older one), and its March 2024 assessment.
-class GiaMt : public teste_declaracoes::DeclaracaoFixture {
+class GiaMt : public GiaEstadoFixture {
 protected:
     void SetUp() override {
-        DeclaracaoFixture::SetUp();
-        caminho = arquivo("GIA-MT-03.xml");
-        auto b = builder();
+        GiaEstadoFixture::SetUp();
         erpdb::CompanyData c;
         c.code = 5;
         c.name = "Frigorífico Cuiabá Ltda";
@@ -37,7 +31,8 @@ protected:
                    {"DATA_SEFAZ", db::dates::encode(2010, 6, 7)},
                    {"CNAE", "1011201"},
                    {"VERSAO_FRONT_END", "2.0"}};
-        b.addCompany(c);
+        empresa(c);
+        auto b = builder();
         erpdb::addCity(b, {5103403, "Cuiabá", "MT", 9, std::nullopt, "78005-000"});
         erpdb::FiscalYearData antigo{.id = 1,
                                      .company = 5,
@@ -53,58 +48,12 @@ protected:
         atual.accountant = "Ana Contadora";
         atual.accountantCrc = "MT-012345/O-8";
         erpdb::addFiscalYear(b, atual);
-        b.addUser("TESTE", false, false, false, {5});
         sp = entidade("Atacado Paulista", "SP");
         am = entidade("Distribuidora Amazonas", "AM");
-        idApuracao = b.addAssessment(5, 2024, 3);
     }
 
-    long entidade(const std::string &nome, const std::string &uf) {
-        erpdb::EntityData e;
-        e.name = nome;
-        e.uf = uf;
-        return builder().addEntity(e);
-    }
-    erpdb::NoteData nota(long entidade, int mes, int dia) {
-        erpdb::NoteData n;
-        n.company = 5;
-        n.entity = entidade;
-        n.number = ++numero;
-        n.issued = db::dates::encode(2024, mes, dia);
-        return n;
-    }
-    static erpdb::ItemData item(int material, double cfop, double valor, double aliquota,
-                                const erpdb::Columns &extra = {}) {
-        erpdb::ItemData i;
-        i.material = material;
-        i.cfop = static_cast<int>(cfop);
-        i.unitPrice = valor;
-        i.icmsRate = aliquota;
-        i.extra = extra;
-        if (cfop != static_cast<int>(cfop))
-            i.extra["CFOP"] = cfop;
-        return i;
-    }
-
-    // Shows the form as the GIA page does for MT, lets `opcoes` set it and presses the button.
-    bool gera(const std::function<void(TF_ExportacaoNovaGIA &)> &opcoes = {}) {
-        auto f = std::make_unique<TF_ExportacaoNovaGIA>(nullptr);
-        f->v_empresa = 5;
-        f->v_data_inicial = db::dates::encode(2024, 3, 1);
-        f->v_data_final = db::dates::encode(2024, 3, 31);
-        f->v_arquivo = caminho;
-        f->showModeless();
-        if (opcoes)
-            opcoes(*f);
-        ui::guarded([&] { f->B_Imprime->click(); });
-        teste_declaracoes::GuardaArtefato(caminho, "GIAMT_");
-        return f->ArquivoGerado();
-    }
     static void semExercicio(TF_ExportacaoNovaGIA &f) { f.RadioButton4->setChecked(true); }
 
-    std::vector<std::string> linhas() const {
-        return teste_declaracoes::Linhas(teste_declaracoes::LeBytes(caminho));
-    }
     // The lines from the first one that holds `inicio`, `n` of them.
     std::vector<std::string> trecho(const std::string &inicio, size_t n) const {
         const auto l = linhas();
@@ -115,8 +64,7 @@ protected:
         return {};
     }
 
-    std::string caminho;
-    long sp = 0, am = 0, idApuracao = 0, numero = 0;
+    long sp = 0, am = 0;
 };
 
 TEST_F(GiaMt, documentoTemDeclaracaoBlocoGeralEFimSemAnexosComExercicioNao) {
@@ -264,31 +212,26 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
                                         {"NOME", "Material"},
                                         {"CODIGO_FAMILIA", familia}});
     // February.
-    b.addIncoming(nota(sp, 2, 10), {item(501, 1101, 1000, 12,
-                                         {{"BASE_CALCULO_IPI", 50.0},
+    b.addIncoming(nota(sp, 10, 2), {item(1101, 1000, 12, {{"BASE_CALCULO_IPI", 50.0},
                                           {"VALOR_ICMS_ISENTAS", 30.0},
                                           {"VALOR_IPI_ISENTAS", 3.0},
                                           {"VALOR_ICMS_OUTRAS", 20.0},
-                                          {"VALOR_IPI_OUTRAS", 2.0}})});
-    b.addOutgoing(nota(sp, 2, 12), {item(501, 5101, 400, 12,
-                                         {{"VALOR_ICMS_ISENTAS", 10.0},
-                                          {"VALOR_ICMS_OUTRAS", 5.0}})});
-    b.addIncoming(nota(sp, 2, 14), {item(502, 1556, 300, 12,
-                                         {{"VALOR_ICMS_OUTRAS", 9.0},
-                                          {"VALOR_IPI_OUTRAS", 1.0}})});
+                                          {"VALOR_IPI_OUTRAS", 2.0}}, 501)});
+    b.addOutgoing(nota(sp, 12, 2), {item(5101, 400, 12, {{"VALOR_ICMS_ISENTAS", 10.0},
+                                          {"VALOR_ICMS_OUTRAS", 5.0}}, 501)});
+    b.addIncoming(nota(sp, 14, 2), {item(1556, 300, 12, {{"VALOR_ICMS_OUTRAS", 9.0},
+                                          {"VALOR_IPI_OUTRAS", 1.0}}, 502)});
     // March.
-    b.addIncoming(nota(sp, 3, 5), {item(501, 1101, 200, 12,
-                                        {{"BASE_CALCULO_IPI", 7.0},
+    b.addIncoming(nota(sp, 5, 3), {item(1101, 200, 12, {{"BASE_CALCULO_IPI", 7.0},
                                          {"VALOR_ICMS_ISENTAS", 4.0},
                                          {"VALOR_IPI_ISENTAS", 1.0},
                                          {"VALOR_ICMS_OUTRAS", 6.0},
-                                         {"VALOR_IPI_OUTRAS", 2.0}})});
-    b.addOutgoing(nota(sp, 3, 8), {item(501, 5101, 100, 12,
-                                        {{"VALOR_ICMS_ISENTAS", 1.0},
-                                         {"VALOR_ICMS_OUTRAS", 0.5}})});
-    b.addIncoming(nota(sp, 3, 9), {item(503, 1101, 5000, 12)});
+                                         {"VALOR_IPI_OUTRAS", 2.0}}, 501)});
+    b.addOutgoing(nota(sp, 8, 3), {item(5101, 100, 12, {{"VALOR_ICMS_ISENTAS", 1.0},
+                                         {"VALOR_ICMS_OUTRAS", 0.5}}, 501)});
+    b.addIncoming(nota(sp, 9, 3), {item(1101, 5000, 12, {}, 503)});
     // April: after the period.
-    b.addIncoming(nota(sp, 4, 2), {item(501, 1101, 7000, 12)});
+    b.addIncoming(nota(sp, 2, 4), {item(1101, 7000, 12, {}, 501)});
     ASSERT_TRUE(gera(semExercicio)) << mensagens.back();
     auto valores = [&](const std::string &bloco) {
         std::vector<std::string> out;
@@ -311,11 +254,11 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
 
 TEST_F(GiaMt, anexoIIIPorEstadoComCodigoSemZerosESaidasANaoContribuintes) {
     auto b = builder();
-    b.addIncoming(nota(am, 3, 4), {item(1, 2101, 300, 12, {{"VALOR_ICMS_OUTRAS", 7.0},
+    b.addIncoming(nota(am, 4, 3), {item(2101, 300, 12, {{"VALOR_ICMS_OUTRAS", 7.0},
                                                             {"VALOR_ICMS_ISENTAS", 3.0}})});
-    b.addOutgoing(nota(sp, 3, 5), {item(1, 6107, 100, 12)});
-    b.addOutgoing(nota(sp, 3, 6), {item(1, 6107.5, 250, 12)});
-    b.addOutgoing(nota(sp, 3, 7), {item(1, 6101, 400, 7, {{"VALOR_ICMS_OUTRAS", 11.0}})});
+    b.addOutgoing(nota(sp, 5, 3), {item(6107, 100, 12)});
+    b.addOutgoing(nota(sp, 6, 3), {item(6107.5, 250, 12)});
+    b.addOutgoing(nota(sp, 7, 3), {item(6101, 400, 7, {{"VALOR_ICMS_OUTRAS", 11.0}})});
     ASSERT_TRUE(gera()) << mensagens.back();
     EXPECT_EQ(trecho("<ENTRADAS>", 9),
               (std::vector<std::string>{"  <ENTRADAS>",
