@@ -280,8 +280,6 @@ public:
     // A "Detalhes" label: saves the record when its list needs it, shows the entry list, then
     // reloads the figure's summary.
     void AbreLancamentos(const DetalheLancamento &d);
-    // Writes a state row's payment data (the ST, DIFAL and FCP summaries' before-post).
-    void GravaPagamentoEstado(db::Query &q, const char *tabela, const char *chave);
 
     // The document review grids (revisao_notas.cpp). Acao: 0 mark, 1 unmark, 2 invert; Grid:
     // "S" outgoing, "E" incoming.
@@ -354,6 +352,9 @@ public:
     bool ExisteApuracaoAnterior(db::DateTime dataInicial);
     bool ExisteApuracaoPosterior(db::DateTime dataFinal);
     bool ExisteApuracaoAnteriorDataFechamento();
+    // Raises "Operação não permitida!..." when an earlier period was closed after this one was
+    // computed.
+    void RecusaAnteriorFechadaAposApuracao();
     void InserirFechamento(db::DataSetState DataSetState);
     // The ST and DIFAL totals written back to each state row, inside the closing's transaction.
     void GravaAtualizaApuracaoIcmsST();

@@ -119,6 +119,12 @@ void EmTransacao(db::Database &banco, const std::function<void()> &passos) {
 
 } // namespace
 
+void TF_ApuracaoIcmsIPIDetalhe::RecusaAnteriorFechadaAposApuracao() {
+    if (ExisteApuracaoAnteriorDataFechamento())
+        throw db::Error("Operação não permitida! Por favor apure novamente o período pois "
+                        "existem lançamentos anteriores fechados após a apuração atual.");
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     for (db::Query *q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
         if (q->active() && !q->isEmpty() && Editando(*q))
@@ -133,16 +139,11 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
     db::Query &m = Lista.MainTable;
     if (ExisteApuracaoAnterior(Campo("DATA_INICIAL").asDateTime()))
         throw db::Error("Operação não permitida! Existem períodos anteriores em aberto.");
-    if (ExisteApuracaoAnteriorDataFechamento())
-        throw db::Error("Operação não permitida! Por favor apure novamente o período pois "
-                        "existem lançamentos anteriores fechados após a apuração atual.");
-    if (QryResumo.active() && QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0)
-        ConfereDadosPagamento(Campo("ID_TABELA_OBRIGACAO_ICMS").value(),
-                              Campo("CODIGO_RECEITA_EFD").value(),
-                              Campo("DATA_VENCIMENTO_RECOLHER").value(), "ICMS Próprio");
-    ConfereEstados(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST");
-    ConfereEstados(Q_ResumoDIFAL, "IMPOSTO_RECOLHER", "DIFAL");
-    ConfereEstados(Q_ResumoFCP, "IMPOSTO_RECOLHER", "FCP");
+    RecusaAnteriorFechadaAposApuracao();
+    ConferePagamentos(QryResumo, m,
+                      {{Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST"},
+                       {Q_ResumoDIFAL, "IMPOSTO_RECOLHER", "DIFAL"},
+                       {Q_ResumoFCP, "IMPOSTO_RECOLHER", "FCP"}});
     if (!Editando(m)) {
         AtualizaAposFechamento();
         return;

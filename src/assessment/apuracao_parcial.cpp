@@ -3,6 +3,7 @@
 #include "assessment/apuracao_detalhe.h"
 #include "assessment/apuracao_icms_ipi.h"
 #include "assessment/controle_estados.h"
+#include "assessment/livro_resumo.h"
 #include "assessment/passo_apuracao.h"
 #include "assessment/resumo_sql.h"
 
@@ -203,18 +204,6 @@ void reabre(db::Query &q) {
     q.open();
 }
 
-const char *const kMascara = "#,0.00";
-
-void mascara(db::Query &q) {
-    for (int i = 0; i < q.fieldCount(); ++i) {
-        const std::string &n = q.field(i).fieldName();
-        if (n.rfind("ID_", 0) == 0 || n == "UF" || n == "CODIGO_RECEITA_EFD" ||
-            n.find("DATA_") != std::string::npos)
-            continue;
-        q.setFieldDisplayFormat(n, kMascara);
-    }
-}
-
 } // namespace
 
 TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParcial(
@@ -230,7 +219,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     setCaption("Apuração ICMS e IPI Detalhe - Apuração Parcial");
     resize(1000, 700);
     QryResumo.setSql(kSqlQryResumoParcial);
-    QryResumo.afterOpen = [](db::Query &q) { mascara(q); };
+    QryResumo.afterOpen = [](db::Query &q) { MascaraResumo(q); };
     Q_TabelaObrigacaoIcms.setSql(kSqlQ_TabelaObrigacaoIcms);
     db::DataSource *ds = &detalhe.DS_ApuracaoParcial;
 
@@ -284,135 +273,67 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     livro->setVerticalSpacing(2);
     livro->addWidget(new ui::Label(pnlResultado, "lblColunaIcms", "ICMS"), 0, 1);
     livro->addWidget(new ui::Label(pnlResultado, "lblColunaIpi", "IPI"), 0, 3);
-    struct Linha {
-        const char *caption, *icms, *ipi;
-        bool detalhes;
-    };
-    const Linha linhas[] = {
-        {"   Por Saídas com Débito de Imposto", "VALOR_IMPOSTO_ICMS_DEBITO",
-         "VALOR_IMPOSTO_IPI_DEBITO", false},
-        {"   Outros Débitos", "OUTROS_DEBITOS_ICMS", "OUTROS_DEBITOS_IPI", true},
-        {"   Estorno de Créditos", "ESTORNOS_CREDITO_ICMS", "ESTORNOS_CREDITO_IPI", true},
-        {"   Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO_ICMS", "TOTAL_DEBITO_IMPOSTO_IPI",
-         false},
-        {"   Por Entradas com  Crédito de Imposto", "VALOR_IMPOSTO_ICMS_CREDITO",
-         "VALOR_IMPOSTO_IPI_CREDITO", false},
-        {"   Outros Créditos", "OUTROS_CREDITO_ICMS", "OUTROS_CREDITO_IPI", true},
-        {"   Estorno de Débitos", "ESTORNOS_DEBITO_ICMS", "ESTORNOS_DEBITO_IPI", true},
-        {"   Devolução de Notas de Saída", "DEVOLUCAO_ICMS", "DEVOLUCAO_IPI", false},
-        {"   Subtotal", "SUBTOTAL_ICMS", "SUBTOTAL_IPI", false},
-        {"   Saldo Credor do Período Anterior", "SALDO_CREDOR_ICMS", "SALDO_CREDOR_IPI", false},
-        {"   Total Crédito do Imposto", "TOTAL_CREDITO_IMPOSTO_ICMS", "TOTAL_CREDITO_IMPOSTO_IPI",
-         false},
-        {"   Saldo Devedor", "SALDO_DEVEDOR_ICMS", "IMPOSTO_RECOLHER_IPI", false},
-        {"   Deduções", "DEDUCAO_ICMS", "DEDUCAO_IPI", true},
-        {"   Imposto a Recolher", "IMPOSTO_RECOLHER_ICMS", "IMPOSTO_RECOLHER_IPI", false},
-        {"   Código Obrigação", nullptr, nullptr, false},
-        {"   Código Receita", nullptr, nullptr, false},
-        {"   Data Vencimento", nullptr, nullptr, false},
-        {"   Saldo Credor a Transportar para o Período Seguinte", "SALDOCR_TRANS_SEGUINTE_ICMS",
-         "SALDOCR_TRANS_SEGUINTE_IPI", false},
-        {"   Valores recolhidos ou a recolher extra-apuração", "DEBITOS_EXTRA_APURACAO", "", true},
-    };
-    rcbCodigoObrigacaoIcms = new ui::DBLookupComboBox(pnlResultado, "rcbCodigoObrigacaoIcms");
+    auto *pagamento = new ui::Panel(pnlResultado, "pnlPagamentoIcms");
+    auto *lp = new QVBoxLayout(pagamento);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->setSpacing(2);
+    rcbCodigoObrigacaoIcms = new ui::DBLookupComboBox(pagamento, "rcbCodigoObrigacaoIcms");
     rcbCodigoObrigacaoIcms->bind(ds, "ID_TABELA_OBRIGACAO_ICMS");
     rcbCodigoObrigacaoIcms->setList(&ds_TabelaObrigacaoIcms, "ID_TABELA_OBRIGACAO_ICMS",
                                     "DESCRICAO_OBRIGACAO");
     rcbCodigoObrigacaoIcms->view()->setMinimumWidth(500);
-    dbeCodigoReceita = new ui::DBEdit(pnlResultado, "dbeCodigoReceita");
+    rcbCodigoObrigacaoIcms->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    rcbCodigoObrigacaoIcms->setMinimumContentsLength(20);
+    dbeCodigoReceita = new ui::DBEdit(pagamento, "dbeCodigoReceita");
     dbeCodigoReceita->bind(ds, "CODIGO_RECEITA_EFD");
-    ddeDataVencimentoIcms = new ui::DBDateEdit(pnlResultado, "ddeDataVencimentoIcms");
+    ddeDataVencimentoIcms = new ui::DBDateEdit(pagamento, "ddeDataVencimentoIcms");
     ddeDataVencimentoIcms->bind(ds, "DATA_VENCIMENTO_RECOLHER");
-    QWidget *pagamento[] = {rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms};
-    int linha = 1, p = 0, detalhe_ = 0;
-    for (const Linha &l : linhas) {
-        livro->addWidget(new ui::Label(pnlResultado, "lblLinha" + std::to_string(linha), l.caption),
-                         linha, 0);
-        if (!l.icms) {
-            pagamento[p]->setFixedHeight(22);
-            livro->addWidget(pagamento[p++], linha, 1);
-            ++linha;
-            continue;
-        }
-        struct Celula {
-            const char *campo;
-            int coluna;
-            const char *sufixo;
-        };
-        for (const Celula &c : {Celula{l.icms, 1, "Icms"}, Celula{l.ipi, 3, "Ipi"}}) {
-            if (!*c.campo)
-                continue;
-            livro->addWidget(FiguraLivro(pnlResultado, std::string("txt") + c.campo + c.sufixo,
-                                         &dsResumo, c.campo, 110, 20),
-                             linha, c.coluna);
-            if (l.detalhes) {
-                // Wired by the adjustment-entry lists.
-                auto *d = new ui::Label(pnlResultado, "lblDetalhes" + std::to_string(++detalhe_),
-                                        "Detalhes");
-                d->setStyleSheet("color: blue; text-decoration: underline");
-                livro->addWidget(d, linha, c.coluna + 1);
-            }
-        }
-        ++linha;
+    for (QWidget *w : std::initializer_list<QWidget *>{rcbCodigoObrigacaoIcms, dbeCodigoReceita,
+                                                       ddeDataVencimentoIcms}) {
+        w->setFixedHeight(AlturaLinha());
+        if (w != rcbCodigoObrigacaoIcms)
+            w->setFixedWidth(110);
+        lp->addWidget(w, 0, w == rcbCodigoObrigacaoIcms ? Qt::Alignment() : Qt::AlignLeft);
     }
+    livro->setRowStretch(
+        MontaLivroIcmsIpi({pnlResultado, livro, &dsResumo, pagamento, 110, true,
+                           [this](const DetalheLancamento &d) { AbreLancamentos(d); }}),
+        1);
     meio->addWidget(resultado);
 
     PageControl1 = new ui::PageControl(Corpo, "PageControl1");
-    auto linhasEstado = [](const char *sufixo) {
-        std::vector<LinhaResumo> r;
-        auto v = [&](const char *caption, std::string campo) {
-            r.push_back({caption, campo, LinhaResumo::Tipo::Valor, false});
-        };
-        const std::string s = sufixo;
-        v("   Por Saídas com Débito de Imposto", "VALOR_IMPOSTO_" + s + "_DEBITO");
-        v("   Outros Débitos", "OUTROS_DEBITOS_" + s);
-        v("   Estorno de Créditos", "ESTORNOS_CREDITO_" + s);
-        v("   Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO_" + s);
-        v("   Por Entradas com  Crédito de Imposto", "VALOR_IMPOSTO_" + s + "_CREDITO");
-        v("   Outros Créditos", "OUTROS_CREDITO_" + s);
-        v("   Estorno de Débitos", "ESTORNOS_DEBITO_" + s);
-        v("   Devolução de Notas de Saída", "DEVOLUCAO_" + s);
-        v("   Subtotal", "SUBTOTAL_" + s);
-        v("   Saldo Credor do Período Anterior", "SALDO_CREDOR_" + s);
-        v("   Total Crédito do Imposto", "TOTAL_CREDITO_IMPOSTO_" + s);
-        v("   Saldo Devedor", "SALDO_DEVEDOR_" + s);
-        v("   Deduções", "DEDUCAO_" + s);
-        v("   Imposto a Recolher", "IMPOSTO_RECOLHER_" + s);
-        r.push_back({"   Código Obrigação", "", LinhaResumo::Tipo::Obrigacao, false});
-        r.push_back({"   Código Receita", "", LinhaResumo::Tipo::Receita, false});
-        r.push_back({"   Data Vencimento", "", LinhaResumo::Tipo::Vencimento, false});
-        v("   Saldo Credor a Transportar para o Período Seguinte", "SALDOCR_TRANS_SEGUINTE_" + s);
-        return r;
-    };
     struct Aba {
         ui::TabSheet *&aba;
         const char *nome, *caption;
         TControlGrid *&grade;
         const char *nomeGrade;
         db::Query &q;
-        const char *sql, *sufixo, *obrigacao, *receita, *vencimento, *tabela, *chave;
+        const char *sql;
+        ColunaLivro coluna;
+        PainelDetalhe painel;
+        const char *obrigacao, *receita, *vencimento, *tabela, *chave;
     };
     for (const Aba &a :
          {Aba{tbsICMSST, "tbsICMSST", "ICMS ST", dcgICMSST, "dcgICMSST", Q_ResumoIcmsST,
-              kSqlQ_ResumoIcmsSTParcial, "ICMS", "rcbCodigoObrigacaoSt", "dbeCodigoReceitaSt",
-              "ddeDataVencimentoST", "KORVA_FIS.APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST"},
+              kSqlQ_ResumoIcmsSTParcial, ColunaLivro::St, PainelDetalhe::St, "rcbCodigoObrigacaoSt",
+              "dbeCodigoReceitaSt", "ddeDataVencimentoST", "KORVA_FIS.APURACAO_ICMS_ST",
+              "ID_APURACAO_ICMS_ST"},
           Aba{tbsDIFAL, "tbsDIFAL", "DIFAL", dcgDIFAL, "dcgDIFAL", Q_ResumoDIFAL,
-              kSqlQ_ResumoDIFALParcial, "DIFAL", "cmbCodigoObrigadoDIFAL", "edtCodigoReceitaDIFAL",
-              "edtDataVencimentoDIFAL", "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL"}}) {
+              kSqlQ_ResumoDIFALParcial, ColunaLivro::Difal, PainelDetalhe::Difal,
+              "cmbCodigoObrigadoDIFAL", "edtCodigoReceitaDIFAL", "edtDataVencimentoDIFAL",
+              "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL"}}) {
         a.aba = &PageControl1->addPage(a.nome, a.caption);
         auto *la = new QHBoxLayout(a.aba);
-        a.q.setSql(a.sql);
-        a.q.setCachedUpdates(true);
-        a.q.setUpdateObject(&upd_ResumoST);
-        a.q.beforeOpen = [this](db::Query &q) {
-            q.paramByName("p_id_apuracao_icms").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
-        };
-        a.q.afterOpen = [](db::Query &q) { mascara(q); };
-        a.q.beforePost = [this, tabela = a.tabela, chave = a.chave](db::Query &q) {
-            Detalhe.GravaPagamentoEstado(q, tabela, chave);
-        };
-        a.grade = new TControlGrid(a.aba, a.nomeGrade, a.q, linhasEstado(a.sufixo),
+        PreparaResumoEstado(
+            a.q, a.sql, upd_ResumoST, [this] { return Campo("ID_APURACAO_ICMS").asFloat(); },
+            a.tabela, a.chave);
+        la->addWidget(LegendasEstado(a.aba));
+        a.grade = new TControlGrid(a.aba, a.nomeGrade, a.q, LinhasEstado(a.coluna, a.painel),
                                    std::string(a.nomeGrade) + "_Coluna");
+        a.grade->onDetalhes = [this, painel = a.painel](const std::string &campo) {
+            if (const DetalheLancamento *d = DetalheDe(painel, campo))
+                AbreLancamentos(*d);
+        };
         a.grade->nomeObrigacao = a.obrigacao;
         a.grade->nomeReceita = a.receita;
         a.grade->nomeVencimento = a.vencimento;
@@ -516,16 +437,23 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtivaDesativaCampos(const std::st
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtualizaListTabelaObrigacaoParcial(
     QComboBox &comBo) {
-    if (comBo.count() > 0)
-        return;
-    if (!Q_TabelaObrigacaoIcms.active())
-        Q_TabelaObrigacaoIcms.open();
-    const int descricao = Q_TabelaObrigacaoIcms.fieldByName("DESCRICAO_OBRIGACAO").index();
-    const int id = Q_TabelaObrigacaoIcms.fieldByName("ID_TABELA_OBRIGACAO_ICMS").index();
-    for (int i = 0; i < Q_TabelaObrigacaoIcms.recordCount(); ++i)
-        comBo.addItem(
-            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, descricao).toString()),
-            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, id).toString()));
+    PreencheListaObrigacao(comBo, Q_TabelaObrigacaoIcms);
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreLancamentos(const DetalheLancamento &d) {
+    // Every list of the partial reads its stored row: the partial is saved first (its checks
+    // and its link run), then put back into edit.
+    if (Editando(Registro())) {
+        Grava();
+        Registro().edit();
+    }
+    ResumoDoRotulo resumo{nullptr, nullptr, [this] { ReabreResumo(); }};
+    if (d.painel == PainelDetalhe::St)
+        resumo = {&Q_ResumoIcmsST, dcgICMSST, nullptr};
+    else if (d.painel == PainelDetalhe::Difal)
+        resumo = {&Q_ResumoDIFAL, dcgDIFAL, nullptr};
+    AbreListaDoRotulo(d, static_cast<int>(Campo("CODIGO_EMPRESA").asInteger()),
+                      Campo("ID_APURACAO_ICMS").asInteger(), 1, resumo);
 }
 
 } // namespace apuracao

@@ -13,6 +13,7 @@
 namespace apuracao {
 
 class TF_ApuracaoIcmsIPIDetalhe;
+struct DetalheLancamento;
 
 // The partial assessment form: edits the detail form's current row of Q_ApuracaoParcial (its
 // controls are bound to DS_ApuracaoParcial), shows the partial's own ICMS and IPI book and its
@@ -54,6 +55,9 @@ public:
     void AtivaDesativaCampos(const std::string &Tipo, bool ativa);
     void AtualizaListTabelaObrigacaoParcial(QComboBox &comBo);
     void ReabreResumo();
+    // A "Detalhes" label: saves the partial, shows the entry list of its figure, then reloads
+    // the figure's summary.
+    void AbreLancamentos(const DetalheLancamento &d);
 
     // The computation (apuracao_parcial_calculo.cpp).
     void btnApurarClick();

@@ -110,15 +110,10 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
     const db::Value apurada = m.fieldByName("DATA_APURACAO").value();
     if (apurada.isNull() || apurada.toFloat() == 0)
         Detalhe.btnApurar->click();
-    if (Detalhe.ExisteApuracaoAnteriorDataFechamento())
-        throw db::Error("Operação não permitida! Por favor apure novamente o período pois "
-                        "existem lançamentos anteriores fechados após a apuração atual.");
-    if (QryResumo.active() && QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0)
-        ConfereDadosPagamento(Campo("ID_TABELA_OBRIGACAO_ICMS").value(),
-                              Campo("CODIGO_RECEITA_EFD").value(),
-                              Campo("DATA_VENCIMENTO_RECOLHER").value(), "ICMS Próprio");
-    ConfereEstados(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST");
-    ConfereEstados(Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL");
+    Detalhe.RecusaAnteriorFechadaAposApuracao();
+    ConferePagamentos(QryResumo, p,
+                      {{Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST"},
+                       {Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL"}});
 
     if (Editando(p)) {
         const db::dates::Parts d = db::dates::decode(Campo("DATA_INICIAL").asDateTime());

@@ -19,7 +19,7 @@ const DetalheLancamento kDetalhes[] = {
     {P::Icms, "ESTORNOS_DEBITO_ICMS", "Label2", "Estorno de Débitos - ICMS", "ICMS"},
     {P::Icms, "DEDUCAO_ICMS", "Label10", "Deduções - ICMS", "ICMS"},
     {P::Icms, "DEBITOS_EXTRA_APURACAO", "Label32",
-     "Valores recolhidos ou a recolher extra-apuração - ICMS", "ICMS"},
+     "Valores recolhidos ou a recolher extra-apuração - ICMS", "ICMS", "Label4"},
     {P::Ipi, "OUTROS_DEBITOS_IPI", "Label17", "Outros Débitos - IPI", "IPI"},
     {P::Ipi, "ESTORNOS_CREDITO_IPI", "Label18", "Estorno de Créditos - IPI", "IPI"},
     {P::Ipi, "OUTROS_CREDITO_IPI", "Label20", "Outros Créditos - ICMS IPI", "IPI"},
@@ -60,6 +60,36 @@ const DetalheLancamento *DetalheDe(PainelDetalhe painel, const std::string &camp
     return nullptr;
 }
 
+void AbreListaDoRotulo(const DetalheLancamento &d, int empresa, long long idRegistro, int parcial,
+                       const ResumoDoRotulo &resumo) {
+    long long chave = idRegistro;
+    if (db::Query *e = resumo.estado) {
+        chave = e->fieldByName(d.painel == PainelDetalhe::St ? "ID_APURACAO_ICMS_ST"
+                                                             : "ID_APURACAO_DIFAL")
+                    .asInteger();
+        if (editando(*e))
+            e->post(); // the column's typed payment data stays in the summary's cache
+    }
+    struct Recarrega {
+        const ResumoDoRotulo &r;
+        ~Recarrega() {
+            ui::guarded([this] {
+                if (!r.estado) {
+                    r.recarregaLivro();
+                    return;
+                }
+                r.estado->close();
+                r.estado->open();
+                if (r.grade)
+                    r.grade->refresh();
+                if (!r.estado->isEmpty())
+                    r.estado->edit();
+            });
+        }
+    } recarrega{resumo};
+    MostraLancamentos(d.tipo, d.detalhe, empresa, chave, parcial);
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::AbreLancamentos(const DetalheLancamento &d) {
     db::Query &m = Lista.MainTable;
     // The lists of the assessment row read its stored state; DIFAL and FCP read only their
@@ -68,48 +98,29 @@ void TF_ApuracaoIcmsIPIDetalhe::AbreLancamentos(const DetalheLancamento &d) {
         Grava();
         Altera();
     }
-    const int empresa = static_cast<int>(Campo("CODIGO_EMPRESA").asInteger());
-    db::Query *resumo = &QryResumo;
-    TControlGrid *grade = nullptr;
-    long long chave = Campo("ID_APURACAO_ICMS").asInteger();
+    ResumoDoRotulo resumo{nullptr, nullptr, [this] {
+                              QryResumo.close();
+                              QryResumo.open();
+                          }};
     switch (d.painel) {
     case PainelDetalhe::Icms:
     case PainelDetalhe::Ipi:
         break;
     case PainelDetalhe::St:
-        resumo = &Q_ResumoIcmsST;
-        grade = dcgICMSST;
-        chave = Q_ResumoIcmsST.fieldByName("ID_APURACAO_ICMS_ST").asInteger();
+        resumo.estado = &Q_ResumoIcmsST;
+        resumo.grade = dcgICMSST;
         break;
     case PainelDetalhe::Difal:
-        resumo = &Q_ResumoDIFAL;
-        grade = DBCtrlGrid1;
-        chave = Q_ResumoDIFAL.fieldByName("ID_APURACAO_DIFAL").asInteger();
+        resumo.estado = &Q_ResumoDIFAL;
+        resumo.grade = DBCtrlGrid1;
         break;
     case PainelDetalhe::Fcp:
-        resumo = &Q_ResumoFCP;
-        grade = grdFCP;
-        chave = Q_ResumoFCP.fieldByName("ID_APURACAO_DIFAL").asInteger();
+        resumo.estado = &Q_ResumoFCP;
+        resumo.grade = grdFCP;
         break;
     }
-    if (grade && editando(*resumo))
-        resumo->post(); // the column's typed payment data stays in the summary's cache
-    struct Recarrega {
-        db::Query &resumo;
-        TControlGrid *grade;
-        ~Recarrega() {
-            ui::guarded([this] {
-                resumo.close();
-                resumo.open();
-                if (!grade)
-                    return;
-                grade->refresh();
-                if (!resumo.isEmpty())
-                    resumo.edit();
-            });
-        }
-    } recarrega{*resumo, grade};
-    MostraLancamentos(d.tipo, d.detalhe, empresa, chave, 0);
+    AbreListaDoRotulo(d, static_cast<int>(Campo("CODIGO_EMPRESA").asInteger()),
+                      Campo("ID_APURACAO_ICMS").asInteger(), 0, resumo);
 }
 
 } // namespace apuracao

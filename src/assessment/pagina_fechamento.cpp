@@ -5,6 +5,7 @@
 
 #include "assessment/apuracao_icms_ipi.h"
 #include "assessment/detalhes_lancamentos.h"
+#include "assessment/livro_resumo.h"
 #include "assessment/resumo_sql.h"
 
 #include "platform/db/datetime.h"
@@ -20,115 +21,15 @@ namespace {
 
 const char *const kMascara = "#,0.00";
 
-// The lines of "Resultado da Apuração": caption, ICMS field, IPI field, ST field, DIFAL/FCP
-// field, and whether the line has a "Detalhes" label. Empty fields leave the cell blank.
-struct LinhaLivro {
-    const char *caption;
-    const char *icms, *ipi, *st, *difal;
-    bool detalhes;
-    LinhaResumo::Tipo tipo = LinhaResumo::Tipo::Valor;
-};
-
-const LinhaLivro kLinhas[] = {
-    {"   Por Saídas com Débito de Imposto", "VALOR_IMPOSTO_ICMS_DEBITO", "VALOR_IMPOSTO_IPI_DEBITO",
-     "VALOR_IMPOSTO_ICMS_DEBITO", "VALOR_IMPOSTO_DIFAL_DEBITO", false},
-    {"   Outros Débitos", "OUTROS_DEBITOS_ICMS", "OUTROS_DEBITOS_IPI", "OUTROS_DEBITOS_ICMS",
-     "OUTROS_DEBITOS_DIFAL", true},
-    {"   Estorno de Créditos", "ESTORNOS_CREDITO_ICMS", "ESTORNOS_CREDITO_IPI",
-     "ESTORNOS_CREDITO_ICMS", "ESTORNOS_CREDITO_DIFAL", true},
-    {"   Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO_ICMS", "TOTAL_DEBITO_IMPOSTO_IPI",
-     "TOTAL_DEBITO_IMPOSTO_ICMS", "TOTAL_DEBITO_IMPOSTO_DIFAL", false},
-    {"   Por Entradas com  Crédito de Imposto", "VALOR_IMPOSTO_ICMS_CREDITO",
-     "VALOR_IMPOSTO_IPI_CREDITO", "VALOR_IMPOSTO_ICMS_CREDITO", "VALOR_IMPOSTO_DIFAL_CREDITO",
-     false},
-    {"   Outros Créditos", "OUTROS_CREDITO_ICMS", "OUTROS_CREDITO_IPI", "OUTROS_CREDITO_ICMS",
-     "OUTROS_CREDITO_DIFAL", true},
-    {"   Estorno de Débitos", "ESTORNOS_DEBITO_ICMS", "ESTORNOS_DEBITO_IPI", "ESTORNOS_DEBITO_ICMS",
-     "ESTORNOS_DEBITO_DIFAL", true},
-    {"   Devolução de Notas de Saída", "DEVOLUCAO_ICMS", "DEVOLUCAO_IPI", "DEVOLUCAO_ICMS",
-     "DEVOLUCAO_DIFAL", false},
-    {"   Subtotal", "SUBTOTAL_ICMS", "SUBTOTAL_IPI", "SUBTOTAL_ICMS", "SUBTOTAL_DIFAL", false},
-    {"   Saldo Credor do Período Anterior", "SALDO_CREDOR_ICMS", "SALDO_CREDOR_IPI",
-     "SALDO_CREDOR_ICMS", "SALDO_CREDOR_DIFAL", false},
-    {"   Total Crédito do Imposto", "TOTAL_CREDITO_IMPOSTO_ICMS", "TOTAL_CREDITO_IMPOSTO_IPI",
-     "TOTAL_CREDITO_IMPOSTO_ICMS", "TOTAL_CREDITO_IMPOSTO_DIFAL", false},
-    {"   Saldo Devedor", "SALDO_DEVEDOR_ICMS", "SALDO_DEVEDOR_IPI", "SALDO_DEVEDOR_ICMS",
-     "SALDO_DEVEDOR_DIFAL", false},
-    {"   Deduções", "DEDUCAO_ICMS", "DEDUCAO_IPI", "DEDUCAO_ICMS", "DEDUCAO_DIFAL", true},
-    {"   Imposto a Recolher", "IMPOSTO_RECOLHER_ICMS", "IMPOSTO_RECOLHER_IPI",
-     "IMPOSTO_RECOLHER_ICMS", "IMPOSTO_RECOLHER_DIFAL", false},
-    {"   Código Obrigação", "", "", "", "", false, LinhaResumo::Tipo::Obrigacao},
-    {"   Código Receita", "", "", "", "", false, LinhaResumo::Tipo::Receita},
-    {"   Data Vencimento", "", "", "", "", false, LinhaResumo::Tipo::Vencimento},
-    {"   Saldo Credor a Transportar para o Período Seguinte", "SALDOCR_TRANS_SEGUINTE_ICMS",
-     "SALDOCR_TRANS_SEGUINTE_IPI", "SALDOCR_TRANS_SEGUINTE_ICMS", "SALDOCR_TRANS_SEGUINTE_DIFAL",
-     false},
-    {"   Valores recolhidos ou a recolher extra-apuração", "DEBITOS_EXTRA_APURACAO", "", "", "",
-     true},
-};
-
-enum class Coluna { St, Difal, Fundo };
-
-std::vector<LinhaResumo> linhasDe(Coluna c) {
-    std::vector<LinhaResumo> r;
-    for (const LinhaLivro &l : kLinhas) {
-        if (l.tipo != LinhaResumo::Tipo::Valor) {
-            r.push_back({l.caption, "", l.tipo, false});
-            continue;
-        }
-        std::string campo = c == Coluna::St ? l.st : c == Coluna::Difal ? l.difal : "";
-        if (c == Coluna::Fundo && *l.st) {
-            // The funds show their value where the tax to pay and the carried credit stand,
-            // zero on every other figure.
-            const std::string st = l.st;
-            campo = st == "IMPOSTO_RECOLHER_ICMS" || st == "SALDOCR_TRANS_SEGUINTE_ICMS" ? "VALOR"
-                                                                                         : "ZERO";
-        }
-        r.push_back({l.caption, campo, LinhaResumo::Tipo::Valor, l.detalhes && !campo.empty()});
-    }
-    return r;
-}
-
-// The captions column beside a per-state grid, as wide as its longest caption.
-QWidget *legendas(QWidget *pai) {
-    auto *w = new QWidget(pai);
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    auto *uf = new QLabel("UF", w);
-    uf->setFixedHeight(AlturaLinha());
-    v->addWidget(uf);
-    for (const LinhaLivro &l : kLinhas) {
-        auto *lbl = new QLabel(QString::fromUtf8(l.caption), w);
-        lbl->setFixedHeight(AlturaLinha());
-        v->addWidget(lbl);
-    }
-    v->addStretch();
-    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    return w;
-}
-
-void mascara(db::Query &q, const std::vector<std::string> &excecoes = {}) {
-    for (int i = 0; i < q.fieldCount(); ++i) {
-        db::Field &f = q.field(i);
-        const std::string &n = f.fieldName();
-        if (std::find(excecoes.begin(), excecoes.end(), n) != excecoes.end())
-            continue;
-        if (n.rfind("ID_", 0) == 0 || n == "UF" || n == "CODIGO_RECEITA_EFD" ||
-            n.find("DATA_") != std::string::npos)
-            continue;
-        q.setFieldDisplayFormat(n, kMascara);
-    }
-}
-
 } // namespace
 
 void TF_ApuracaoIcmsIPIDetalhe::PreparaResumos() {
     QryResumo.setSql(kSqlQryResumo);
     QryResumo.afterOpen = [](db::Query &q) {
-        mascara(q, {"VALOR_ICMS_ST_SAIDA", "VALOR_ICMS_ST_ENTRADA", "DIFAL_VALOR_SAIDA_DEST",
-                    "DIFAL_VALOR_SAIDA_REM", "DIFAL_VALOR_SAIDA_POBREZA", "DIFAL_VALOR_ENTR_DEST",
-                    "DIFAL_VALOR_ENTR_REM", "DIFAL_VALOR_ENTR_POBREZA"});
+        MascaraResumo(q, {"VALOR_ICMS_ST_SAIDA", "VALOR_ICMS_ST_ENTRADA", "DIFAL_VALOR_SAIDA_DEST",
+                          "DIFAL_VALOR_SAIDA_REM", "DIFAL_VALOR_SAIDA_POBREZA",
+                          "DIFAL_VALOR_ENTR_DEST", "DIFAL_VALOR_ENTR_REM",
+                          "DIFAL_VALOR_ENTR_POBREZA"});
     };
     Q_TabelaObrigacaoIcms.setSql(kSqlQ_TabelaObrigacaoIcms);
 
@@ -137,26 +38,13 @@ void TF_ApuracaoIcmsIPIDetalhe::PreparaResumos() {
     upd_ResumosEstado.modifySql().setText("/* gravado pelo bloco antes do post */");
     upd_ResumosEstado.insertSql().setText("/* gravado pelo bloco antes do post */");
     upd_ResumosEstado.deleteSql().setText("/* gravado pelo bloco antes do post */");
-    struct Estado {
-        db::Query &q;
-        const char *sql, *tabela, *chave;
-    };
-    for (const Estado &e :
-         {Estado{Q_ResumoIcmsST, kSqlQ_ResumoIcmsST, "KORVA_FIS.APURACAO_ICMS_ST",
-                 "ID_APURACAO_ICMS_ST"},
-          Estado{Q_ResumoDIFAL, kSqlQ_ResumoDIFAL, "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL"},
-          Estado{Q_ResumoFCP, kSqlQ_ResumoFCP, "KORVA_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL"}}) {
-        e.q.setSql(e.sql);
-        e.q.setCachedUpdates(true);
-        e.q.setUpdateObject(&upd_ResumosEstado);
-        e.q.beforeOpen = [this](db::Query &q) {
-            q.paramByName("p_id_apuracao_icms").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
-        };
-        e.q.afterOpen = [](db::Query &q) { mascara(q); };
-        e.q.beforePost = [this, tabela = e.tabela, chave = e.chave](db::Query &q) {
-            GravaPagamentoEstado(q, tabela, chave);
-        };
-    }
+    const auto id = [this] { return Campo("ID_APURACAO_ICMS").asFloat(); };
+    PreparaResumoEstado(Q_ResumoIcmsST, kSqlQ_ResumoIcmsST, upd_ResumosEstado, id,
+                        "KORVA_FIS.APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST");
+    for (auto [q, sql] :
+         {std::pair{&Q_ResumoDIFAL, kSqlQ_ResumoDIFAL}, std::pair{&Q_ResumoFCP, kSqlQ_ResumoFCP}})
+        PreparaResumoEstado(*q, sql, upd_ResumosEstado, id, "KORVA_FIS.APURACAO_DIFAL",
+                            "ID_APURACAO_DIFAL");
 
     Q_ResumoFundersul.setSql(kSqlQ_ResumoFundersul);
     upd_ResumoFundersul.modifySql().setText(kSqlUpd_ResumoFundersul);
@@ -188,28 +76,6 @@ void TF_ApuracaoIcmsIPIDetalhe::PreparaResumos() {
         q.setFieldDisplayFormat("ZERO", kMascara);
         q.setFieldDisplayFormat("VALOR", kMascara);
     };
-}
-
-void TF_ApuracaoIcmsIPIDetalhe::GravaPagamentoEstado(db::Query &q, const char *tabela,
-                                                     const char *chave) {
-    db::Query bloco("Data_Base");
-    bloco.setSql(std::string("BEGIN\n  UPDATE ") + tabela +
-                 "\n     SET DATA_VENCIMENTO_RECOLHER = :DATA_VENCIMENTO_RECOLHER,\n"
-                 "         CODIGO_RECEITA_EFD = :CODIGO_RECEITA_EFD,\n"
-                 "         ID_TABELA_OBRIGACAO_ICMS = :ID_TABELA_OBRIGACAO_ICMS\n   WHERE " +
-                 chave + " = :OLD_" + chave + ";\n  commit;\nEND;");
-    bloco.paramByName(std::string("OLD_") + chave).setAsFloat(q.fieldByName(chave).asFloat());
-    for (const char *c :
-         {"DATA_VENCIMENTO_RECOLHER", "CODIGO_RECEITA_EFD", "ID_TABELA_OBRIGACAO_ICMS"}) {
-        const db::Field &f = q.fieldByName(c);
-        const db::Value v = f.value();
-        // Dates travel as day/month/year text, which the database reads in its session format.
-        bloco.paramByName(c).setAsString(v.isNull() ? std::string()
-                                         : v.isDateTime() || f.dataType() == db::DataType::Date
-                                             ? db::dates::formatDate(v.toDateTime())
-                                             : v.toString());
-    }
-    bloco.execSql();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
@@ -340,41 +206,9 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
             w->setFixedWidth(130);
         pagamento->addWidget(w, 0, w == rcbCodigoObrigacaoIcms ? Qt::Alignment() : Qt::AlignLeft);
     }
-    int linha = 1;
-    bool pagamentoPosto = false;
-    for (const LinhaLivro &l : kLinhas) {
-        livro->addWidget(new ui::Label(resultado, "lblLinha" + std::to_string(linha), l.caption),
-                         linha, 0);
-        if (l.tipo != LinhaResumo::Tipo::Valor) {
-            if (!pagamentoPosto)
-                livro->addWidget(Panel12, linha, 1, 3, 3);
-            pagamentoPosto = true;
-            ++linha;
-            continue;
-        }
-        struct Celula {
-            const char *campo;
-            int coluna;
-            const char *sufixo;
-        };
-        for (const Celula &c : {Celula{l.icms, 1, "Icms"}, Celula{l.ipi, 3, "Ipi"}}) {
-            if (!*c.campo)
-                continue;
-            livro->addWidget(FiguraLivro(resultado, std::string("txt") + c.campo + c.sufixo,
-                                         &DS_QryResumo, c.campo, 130, AlturaLinha()),
-                             linha, c.coluna);
-            const DetalheLancamento *dl =
-                l.detalhes ? DetalheDe(c.coluna == 1 ? PainelDetalhe::Icms : PainelDetalhe::Ipi,
-                                       c.campo)
-                           : nullptr;
-            if (dl) {
-                auto *d = new TLabelClicavel(resultado, dl->nome, "Detalhes");
-                d->onClick = [this, dl] { AbreLancamentos(*dl); };
-                livro->addWidget(d, linha, c.coluna + 1);
-            }
-        }
-        ++linha;
-    }
+    const int linha =
+        MontaLivroIcmsIpi({resultado, livro, &DS_QryResumo, Panel12, 130, false,
+                           [this](const DetalheLancamento &d) { AbreLancamentos(d); }});
     livro->setRowStretch(linha, 1);
     colunas->addLayout(livro);
 
@@ -387,36 +221,32 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
         TControlGrid *&grade;
         const char *nomeGrade;
         db::Query &q;
-        Coluna tipo;
+        ColunaLivro tipo;
         const char *obrigacao, *receita, *vencimento;
     };
     for (const Aba &a :
          {Aba{tabIcmsSt, "tabIcmsSt", "ICMS ST", Panel23, "Panel23", dcgICMSST, "dcgICMSST",
-              Q_ResumoIcmsST, Coluna::St, "rcbCodigoObrigacaoSt", "dbeCodigoReceitaSt",
+              Q_ResumoIcmsST, ColunaLivro::St, "rcbCodigoObrigacaoSt", "dbeCodigoReceitaSt",
               "ddeDataVencimentoST"},
           Aba{tabDifal, "tabDifal", "DIFAL", Panel179, "Panel179", DBCtrlGrid1, "DBCtrlGrid1",
-              Q_ResumoDIFAL, Coluna::Difal, "cmbCodigoObrigadoDIFAL", "edtCodigoReceitaDIFAL",
+              Q_ResumoDIFAL, ColunaLivro::Difal, "cmbCodigoObrigadoDIFAL", "edtCodigoReceitaDIFAL",
               "edtDataVencimentoDIFAL"},
           Aba{tabFcp, "tabFcp", "FCP", pnlFCP, "pnlFCP", grdFCP, "grdFCP", Q_ResumoFCP,
-              Coluna::Difal, "cmbCodigoObrigadoFCP", "edtCodigoReceitaFCP", "edtDataVencimentoFCP"},
+              ColunaLivro::Difal, "cmbCodigoObrigadoFCP", "edtCodigoReceitaFCP",
+              "edtDataVencimentoFCP"},
           Aba{tabFundersul, "tabFundersul", "FUNDERSUL", Panel263, "Panel263", DBCtrlGrid2,
-              "DBCtrlGrid2", Q_ResumoFundersul, Coluna::Fundo, "RxDBComboBox1", "DBEdit1",
+              "DBCtrlGrid2", Q_ResumoFundersul, ColunaLivro::Fundo, "RxDBComboBox1", "DBEdit1",
               "DBDateEdit1"}}) {
         a.aba = &cxPageControl1->addPage(a.nome, a.caption);
         auto *la = new QHBoxLayout(a.aba);
         a.painel = new ui::Panel(a.aba, a.nomePainel);
         auto *lp = new QHBoxLayout(a.painel);
         lp->setContentsMargins(0, 0, 0, 0);
-        lp->addWidget(legendas(a.painel));
-        std::vector<LinhaResumo> linhas = linhasDe(a.tipo);
-        const PainelDetalhe painel = &a.q == &Q_ResumoIcmsST ? PainelDetalhe::St
+        lp->addWidget(LegendasEstado(a.painel));
+        const PainelDetalhe painel = &a.q == &Q_ResumoIcmsST  ? PainelDetalhe::St
                                      : &a.q == &Q_ResumoDIFAL ? PainelDetalhe::Difal
                                                               : PainelDetalhe::Fcp;
-        for (LinhaResumo &l : linhas)
-            if (const DetalheLancamento *dl =
-                    l.detalhes && a.tipo != Coluna::Fundo ? DetalheDe(painel, l.campo) : nullptr)
-                l.nomeDetalhe = dl->nome;
-        a.grade = new TControlGrid(a.painel, a.nomeGrade, a.q, std::move(linhas),
+        a.grade = new TControlGrid(a.painel, a.nomeGrade, a.q, LinhasEstado(a.tipo, painel),
                                    std::string(a.nomeGrade) + "_Coluna");
         a.grade->onDetalhes = [this, painel](const std::string &campo) {
             if (const DetalheLancamento *dl = DetalheDe(painel, campo))
@@ -434,9 +264,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
 
     tabFundeinfra = &cxPageControl1->addPage("tabFundeinfra", "FUNDEINFRA");
     auto *lf = new QHBoxLayout(tabFundeinfra);
-    lf->addWidget(legendas(tabFundeinfra));
+    lf->addWidget(LegendasEstado(tabFundeinfra));
     DBCtrlGrid3 = new TControlGrid(tabFundeinfra, "DBCtrlGrid3", Q_ResumoFundeinfra,
-                                   linhasDe(Coluna::Fundo), "DBCtrlGrid3_Coluna");
+                                   LinhasEstado(ColunaLivro::Fundo, PainelDetalhe::Fcp),
+                                   "DBCtrlGrid3_Coluna");
     DBCtrlGrid3->nomeObrigacao = "RxDBComboBox2";
     DBCtrlGrid3->nomeReceita = "DBEdit5";
     DBCtrlGrid3->nomeVencimento = "DBDateEdit2";
@@ -453,17 +284,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(QComboBox &comBo) {
-    if (comBo.count() > 0)
-        return;
-    comBo.clear();
-    if (!Q_TabelaObrigacaoIcms.active())
-        Q_TabelaObrigacaoIcms.open();
-    const int descricao = Q_TabelaObrigacaoIcms.fieldByName("DESCRICAO_OBRIGACAO").index();
-    const int id = Q_TabelaObrigacaoIcms.fieldByName("ID_TABELA_OBRIGACAO_ICMS").index();
-    for (int i = 0; i < Q_TabelaObrigacaoIcms.recordCount(); ++i)
-        comBo.addItem(
-            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, descricao).toString()),
-            QString::fromStdString(Q_TabelaObrigacaoIcms.valueAt(i, id).toString()));
+    PreencheListaObrigacao(comBo, Q_TabelaObrigacaoIcms);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const std::string &Tipo, bool ativa) {

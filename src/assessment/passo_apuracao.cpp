@@ -110,4 +110,15 @@ void ConfereEstados(db::Query &resumo, const char *campoImposto, const std::stri
     resumo.first();
 }
 
+void ConferePagamentos(db::Query &livro, db::Query &registro,
+                       std::initializer_list<EstadoAPagar> estados) {
+    if (livro.active() && livro.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0)
+        ConfereDadosPagamento(registro.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value(),
+                              registro.fieldByName("CODIGO_RECEITA_EFD").value(),
+                              registro.fieldByName("DATA_VENCIMENTO_RECOLHER").value(),
+                              "ICMS Próprio");
+    for (const EstadoAPagar &e : estados)
+        ConfereEstados(e.resumo, e.campoImposto, e.tributo);
+}
+
 } // namespace apuracao

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,16 @@ void ConfereDadosPagamento(const db::Value &obrigacao, const db::Value &receita,
 // Walks a state summary from its first row with its controls detached, checking the payment
 // data of each row whose `campoImposto` is above 0; stays on a failing row.
 void ConfereEstados(db::Query &resumo, const char *campoImposto, const std::string &tributo);
+
+// A state summary that the payment checks walk: its tax-to-pay field and the tax's name.
+struct EstadoAPagar {
+    db::Query &resumo;
+    const char *campoImposto;
+    const char *tributo;
+};
+// The payment checks before an assessment's totals are written: the record's own ICMS payment
+// data when its book has ICMS to pay, then the rows of each state summary in order.
+void ConferePagamentos(db::Query &livro, db::Query &registro,
+                       std::initializer_list<EstadoAPagar> estados);
 
 } // namespace apuracao

@@ -4,12 +4,13 @@
 
 #include "assessment/altera_credito_presumido.h"
 #include "assessment/apuracao_cad_historico.h"
+#include "assessment/apuracao_detalhe.h"
 #include "assessment/detalhe_bloco_k.h"
 #include "assessment/documentos_inconsistentes.h"
 #include "assessment/livro_apuracao.h"
-#include "declarations/exportacao_dime.h"
 #include "declarations/dief_impostos_devidos.h"
 #include "declarations/exportacao_dief.h"
+#include "declarations/exportacao_dime.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
@@ -214,6 +215,24 @@ const Tela kTelas[] = {
          l.B_Altera->click();
          a.responde = nullptr;
          EXPECT_TRUE(visto);
+     }},
+    {"apuração parcial",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         auto &a = t;
+         apuracao::TF_ApuracaoIcmsIPI &l = a.abreLista();
+         ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(a.marco)));
+         // The detail form first, then a new partial from its page.
+         int formas = 0;
+         a.responde = [&](const ui::DialogRequest &r) {
+             if (r.type == ui::DialogRequest::Type::Form && ++formas == 1)
+                 l.Detalhe().B_IncluiApuracaoParcial->click();
+             else if (r.type == ui::DialogRequest::Type::Form && formas == 2)
+                 olha(*r.form);
+             return ui::ModalResult::No;
+         };
+         l.B_Altera->click();
+         a.responde = nullptr;
+         EXPECT_EQ(formas, 2);
      }},
     {"documentos inconsistentes",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
