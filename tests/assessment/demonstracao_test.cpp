@@ -3,6 +3,8 @@
 #include "assessment/resumo_sql.h"
 #include "erpdb/demo.h"
 
+#include "platform/db/numtext.h"
+
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
 namespace {
@@ -31,12 +33,37 @@ protected:
         AssessmentFixture::SetUp();
         erpdb::buildDemoDatabase(conn());
         for (int empresa : {1, 3}) {
-            const long id = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+            const long id = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS A WHERE "
                                    "CODIGO_EMPRESA = " +
-                                   std::to_string(empresa) + " AND MES = 3")
+                                   std::to_string(empresa) +
+                                   " AND MES = 3 AND NOT EXISTS (SELECT 1 FROM "
+                                   "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R WHERE "
+                                   "R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS)")
                                 .toInteger();
             marco[empresa] = id;
             const db::DateTime inicio = data(2024, 3, 1), fim = data(2024, 3, 31);
+            if (empresa == 3) {
+                // Company 3's partial of the first fortnight first, as its form runs it: its
+                // FUNDEINFRA, then the ICMS step that copies the partial's entries into the month.
+                parcial = scalar("SELECT ID_APURACAO_ICMS_PARCIAL FROM "
+                                 "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS WHERE "
+                                 "ID_APURACAO_ICMS_PRINCIPAL = " +
+                                 std::to_string(id))
+                              .toInteger();
+                const std::vector<db::Bind> binds{num("e", 3), dia("i", inicio),
+                                                  dia("f", data(2024, 3, 15)), num("id", id),
+                                                  num("p", parcial)};
+                conn().execute("begin korva_fis.pkg_apuracao_icms.apurar_fundeinfra("
+                               "codigo_empresa => :e, p_data_inicio => :i, p_data_fim => :f, "
+                               "p_id_apuracao_icms => :id, p_id_apuracao_parcial => :p, "
+                               "p_data_vencimento => null); end;",
+                               binds);
+                conn().execute("begin korva_fis.pkg_apuracao_icms.gerar_apuracao_icms("
+                               "p_codigo_empresa => :e, p_data_inicio => :i, p_data_final => :f, "
+                               "p_id_apuracao_icms => :id, p_id_apuracao_parcial => :p, "
+                               "p_consolidar_empresa_cnpj => 1); end;",
+                               binds);
+            }
             for (const char *p : {"apurar_feef", "apurar_fundersul"})
                 conn().execute(std::string("begin korva_fis.pkg_apuracao_icms.") + p +
                                    "(codigo_empresa => :codigo_empresa, p_data_inicio => :i, "
@@ -81,6 +108,7 @@ protected:
         return d.cxPageControl1->isTabVisible(aba->pageIndex());
     }
     std::map<int, long> marco;
+    long parcial = 0;
 };
 
 TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
@@ -127,9 +155,24 @@ TEST_F(DemonstracaoCalculada, TheGoCnpjShowsOnlyItsFundeinfra) {
             EXPECT_FALSE(visivel(d, aba)) << aba->caption();
         ASSERT_TRUE(visivel(d, d.tabFundeinfra));
         EXPECT_EQ(d.cxPageControl1->activePage(), d.tabFundeinfra);
-        // 1,65% of the sales of the category bound to FUNDEINFRA (603.300,00).
+        // 1,65% of the sales of the category bound to FUNDEINFRA (603.300,00): the month's own
+        // entry for the sale of the 16th (143.500,00) and the copy of the partial's for the sale
+        // of the 9th (459.800,00), both due on 10/04/2024.
         ASSERT_EQ(d.DBCtrlGrid3->columnCount(), 1);
         EXPECT_EQ(d.DBCtrlGrid3->texto(0, kImpostoRecolher), "9.954,45");
+        std::vector<std::string> entradas;
+        auto cur = conn().query(
+            "SELECT ID_APURACAO_ICMS, NVL2(ID_APURACAO_ICMS_ITEM_PARCIAL, 'copia', 'propria'), "
+            "VALOR FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'I' ORDER BY VALOR, "
+            "ID_APURACAO_ICMS",
+            {});
+        while (cur->next())
+            entradas.push_back(cur->value(0).toString() + " " + cur->value(1).toString() + " " +
+                               db::numbers::formatMask(cur->value(2).toFloat(), "#,0.00"));
+        EXPECT_EQ(entradas,
+                  (std::vector<std::string>{std::to_string(marco[3]) + " propria 2.367,75",
+                                            std::to_string(marco[3]) + " copia 7.586,70",
+                                            std::to_string(parcial) + " propria 7.586,70"}));
         // Its entries are not among the amounts paid apart.
         EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "0,00");
     });
@@ -155,7 +198,8 @@ TEST_F(DemonstracaoCalculada, TheFundeinfraTabProposesTheStoredDueDateElseTheCom
         {"sem lancamentos", "DELETE FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'I'",
          calculado, ""},
     };
-    ASSERT_EQ(scalar("SELECT COUNT(*)" + itens).toInteger(), 1);
+    // The month's own entry and the copy of the partial's.
+    ASSERT_EQ(scalar("SELECT COUNT(*)" + itens).toInteger(), 2);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         conn().execute(c.sql, {});

@@ -26,7 +26,8 @@ protected:
         const long id = escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                                 "CODIGO_EMPRESA = " +
                                 std::to_string(empresa) +
-                                " AND DATA_INICIAL = TO_DATE('01/03/2024', 'DD/MM/YYYY')")
+                                " AND DATA_INICIAL = TO_DATE('01/03/2024', 'DD/MM/YYYY') "
+                                "AND DATA_FINAL = TO_DATE('31/03/2024', 'DD/MM/YYYY')")
                             .toInteger();
         efd::TF_ExportacaoEFD316 f(nullptr, empresa, static_cast<int>(id), 1, data(2024, 3, 1),
                                    data(2024, 3, 31), caminho, std::nullopt);

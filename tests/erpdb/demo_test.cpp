@@ -102,10 +102,29 @@ TEST_F(DemoTest, TaxpayerNumbersAreValid) {
 TEST_F(DemoTest, MarchIsOpenAndLayout018) {
     EXPECT_EQ(column("SELECT CODIGO_EMPRESA || ' ' || "
                      "SUBSTR(korva_fis.pkg_apuracao_icms.BuscaVersaoEFDFiscal(DATA_INICIAL), 1, 3) "
-                     "FROM KORVA_FIS.APURACAO_ICMS WHERE MES = 3 AND USUARIO_FECHAMENTO IS NULL "
-                     "ORDER BY 1"),
+                     "FROM KORVA_FIS.APURACAO_ICMS A WHERE MES = 3 AND USUARIO_FECHAMENTO IS NULL "
+                     "AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R "
+                     "WHERE R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS) ORDER BY 1"),
               (std::vector<std::string>{"1 018", "3 018"}));
     EXPECT_THROW(erpdb::buildDemoDatabase(conn()), db::Error);
+}
+
+TEST_F(DemoTest, CompanyThreesMarchHasAnUncomputedPartialOfItsFirstFortnightWithItsTitle) {
+    EXPECT_EQ(column("SELECT P.CODIGO_EMPRESA || ' ' || TO_CHAR(P.DATA_INICIAL, 'DD/MM/YYYY') || "
+                     "' ' || TO_CHAR(P.DATA_FINAL, 'DD/MM/YYYY') || ' ' || P.CRC_CONTADOR || ' ' "
+                     "|| P.IMPOSTO_RECOLHER || ' ' || NVL(P.USUARIO_APURACAO, '-') FROM "
+                     "KORVA_FIS.APURACAO_ICMS P JOIN KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R ON "
+                     "R.ID_APURACAO_ICMS_PARCIAL = P.ID_APURACAO_ICMS JOIN "
+                     "KORVA_FIS.APURACAO_ICMS M ON M.ID_APURACAO_ICMS = "
+                     "R.ID_APURACAO_ICMS_PRINCIPAL WHERE M.CODIGO_EMPRESA = 3 AND M.MES = 3"),
+              (std::vector<std::string>{"3 01/03/2024 15/03/2024 MS-012345/O-7 0 -"}));
+    // The title of the fortnight's ICMS and its cost rows, which add up to it.
+    EXPECT_EQ(column("SELECT T.DOCUMENTO || ' ' || T.VALOR || ' ' || SUM(C.VALOR) FROM "
+                     "KORVA_FIN.TITULO_PAGAR T JOIN KORVA_FIN.CUSTO_TITULO_PAGAR C ON "
+                     "C.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR JOIN "
+                     "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R ON R.ID_APURACAO_ICMS_PARCIAL = "
+                     "T.ID_APURACAO_ICMS GROUP BY T.DOCUMENTO, T.VALOR"),
+              (std::vector<std::string>{"ICMS 1Q/03 55176 55176"}));
 }
 
 } // namespace
