@@ -17,19 +17,20 @@ const char *const kSqlRegistroH001 =
 // clang-format off
 // One line per item, ownership and participant with a quantity: own stock and another party's
 // stock of one item are two lines, as the layout tells them apart. VL_ITEM is QTD times VL_UNIT
-// cut to two decimals, or the saved value; COD_CTA the chosen account, else "246".
+// cut to two decimals, or the saved value; COD_CTA the chosen account, else "246". The layout
+// gives QTD three decimals, VL_UNIT six and the amounts two, written out even when zero.
 const char *const kSqlRegistroH005_H010 =
     "SELECT /*PRG# 8819*/ 'H010' REG,\n"
     "       G.COD_ITEM,\n"
     "       TRIM(G.UNID) UNID,\n"
-    "       G.QUANTIDADE QTD,\n"
-    "       REPLACE(TO_CHAR(G.VL_UNIT, 'FM999999999990.000000'), '.', ',') VL_UNIT,\n"
-    "       G.VALOR_ITEM VL_ITEM,\n"
+    "       TO_CHAR(G.QUANTIDADE, 'FM9999999999990D000') QTD,\n"
+    "       TO_CHAR(G.VL_UNIT, 'FM999999999990D000000') VL_UNIT,\n"
+    "       " EFD_VALOR("G.VALOR_ITEM") " VL_ITEM,\n"
     "       TO_CHAR(G.IND_PROP) IND_PROP,\n"
     "       CASE WHEN G.IND_PROP = 0 THEN ' ' ELSE NVL(G.COD_PART, ' ') END COD_PART,\n"
     "       ' ' TXT_COMPL,\n"
     "       NVL(:codigo_conta_contabil, '246') COD_CTA,\n"
-    "       G.VALOR_ITEM VL_ITEM_IR,\n"
+    "       " EFD_VALOR("G.VALOR_ITEM") " VL_ITEM_IR,\n"
     "       G.VALOR_ITEM,\n"
     "       G.QUANTIDADE,\n"
     "       G.DESCRICAO,\n"

@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 
 #include <QGridLayout>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -99,6 +100,7 @@ GrupoOpcoes::GrupoOpcoes(QWidget *parent, const std::string &name, const std::st
         grupo_->addButton(b, i);
         g->addWidget(b, i / colunas, i % colunas);
     }
+    connect(grupo_, &QButtonGroup::idClicked, this, [this](int) { ui::guarded(onClick); });
 }
 
 int GrupoOpcoes::itemIndex() const {
@@ -117,7 +119,11 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
                                          const VersaoEfd &versao)
     : TF_Print_Form5(AOwner,
                      "F_Exportacao" + versao.classe.substr(std::string("TF_Exportacao").size())),
-      Q_Inscricao(own<db::Query>("Q_Inscricao")), versao_(versao),
+      Q_Inscricao(own<db::Query>("Q_Inscricao")),
+      Q_InventarioEFD(own<db::Query>("Q_InventarioEFD")),
+      Upd_InventarioEFD(own<db::UpdateSql>("Upd_InventarioEFD")),
+      DS_InventarioEFD(own<db::DataSource>("DS_InventarioEFD", &Q_InventarioEFD)),
+      Q_Inventario(own<db::Query>("Q_Inventario")), versao_(versao),
       layout_(versao.codigo == kVersao312.codigo ? Layout312() : Layout316()) {
     setCaption(versao.caption);
     B_Visualiza->hide();
@@ -217,14 +223,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     v->addWidget(cxRadioGroup1);
 
     GroupBox1 = new ui::GroupBox(Corpo, "GroupBox1", "Registro H010 - Itens do Inventário");
-    auto *g = new QHBoxLayout(GroupBox1);
-    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, "b_AdicionaProduto");
-    b_AdicionaProduto->setCaption("Adicionar");
-    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, "b_ExcluiProduto");
-    b_ExcluiProduto->setCaption("Excluir");
-    g->addWidget(b_AdicionaProduto);
-    g->addWidget(b_ExcluiProduto);
-    g->addStretch(1);
+    MontaGradeInventario();
     v->addWidget(GroupBox1, 1);
     GroupBox1->hide();
     v->addStretch(1);
@@ -237,11 +236,6 @@ void TF_ExportacaoEFD316::FormShow() {
     cxRadioGroup3->hide();
     cxRadioGroup2ValorUnitario->hide();
     lblValorUnitario->hide();
-    CheckBox2Click();
-}
-
-// The block H options follow the check box; the inventory handlers come with block H.
-void TF_ExportacaoEFD316::CheckBox2Click() {
     const bool gera = CheckBox2->isChecked();
     cxdDataBase->setEnabled(gera);
     cxdDataBase->setValue(gera ? db::Value(v_DataFinal).toString() : std::string());
@@ -257,9 +251,13 @@ void TF_ExportacaoEFD316::cxdDataBaseExit() {
 }
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
+    // The group first: the form cannot shrink below what a shown group needs.
+    GroupBox1->setVisible(expandir);
+    for (QWidget *w : {static_cast<QWidget *>(Corpo), static_cast<QWidget *>(this)})
+        if (QLayout *l = w->layout())
+            l->activate();
     move(x(), expandir ? 50 : 172);
     resize(957, expandir ? 657 : 335);
-    GroupBox1->setVisible(expandir);
 }
 
 void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string &caracter, double numero) {

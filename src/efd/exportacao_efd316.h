@@ -15,6 +15,13 @@
 #include <optional>
 #include <string>
 
+namespace ui {
+class DBGrid;
+class PopupMenu;
+class MenuItem;
+struct CellValidation;
+} // namespace ui
+
 namespace efd {
 
 // A radio group of captions, numbered from 0 as the options they choose.
@@ -25,6 +32,8 @@ public:
                 const std::vector<std::string> &itens, int colunas);
     int itemIndex() const;
     void setItemIndex(int i);
+    // Runs when the user picks an item.
+    ui::Event onClick;
 
 private:
     QButtonGroup *grupo_;
@@ -80,9 +89,18 @@ public:
     ui::GroupBox *GroupBox1 = nullptr;
     ui::SpeedButton *b_AdicionaProduto = nullptr;
     ui::SpeedButton *b_ExcluiProduto = nullptr;
+    ui::DBGrid *cxGrid1 = nullptr;
+    ui::PopupMenu *PopupMenu1 = nullptr;
+    ui::MenuItem *Adiciona3 = nullptr, *Modifica3 = nullptr, *Exclui3 = nullptr;
 
     db::Query &Q_Inscricao;
     report::Report RB_Inscricao;
+    // The saved inventory of the company, period and base date, edited in the grid.
+    db::Query &Q_InventarioEFD;
+    db::UpdateSql &Upd_InventarioEFD;
+    db::DataSource &DS_InventarioEFD;
+    // The rebuild's source: the stock, or the saved rows.
+    db::Query &Q_Inventario;
 
     void FormShow() override;
     void B_ImprimeClick() override;
@@ -90,6 +108,28 @@ public:
     void cxdDataBaseExit();
     void ajustaTela(bool expandir);
     void Ed_TabelaPrecoExit();
+
+    // The saved inventory (inventario_efd316.cpp, inventario_grade316.cpp).
+    void chkRegistroH010Click();
+    void SpeedButton1Click();
+    void cxRadioGroup3Click();
+    void gera_inventario(const std::string &empresa);
+    void Q_InventarioEFDAfterOpen();
+    void Q_InventarioEFDAfterInsert();
+    void Q_InventarioEFDAfterPost();
+    void Q_InventarioEFDAfterDelete();
+    void cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
+    void cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::CellValidation &v);
+    void cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v);
+    void cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v);
+    void b_AdicionaProdutoClick();
+    void b_ExcluiProdutoClick();
+    void Adiciona3Click();
+    void Exclui3Click();
+    void cxRadioGroup2ValorUnitarioClick();
+    void Btn_TabelaPrecoClick();
+    void b_conta_contabilClick();
+    void DBEdtContaExit();
     void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
 
     // True when the last run wrote its whole file to v_caminhoArquivo.
@@ -103,8 +143,19 @@ private:
     void EscreveArquivo(common::TextFile &arquivo);
     // The block H options as the run values of the inventory query (inventario_efd316.cpp).
     void DefineOpcoesInventario(Execucao &e) const;
-    // The inventory's steps before a run: the typed price table read when none is stored.
+    // The inventory's steps before a run: the grid's pending edit posted, the typed price table
+    // read when none is stored.
     void PreparaInventario();
+    void MontaGradeInventario();
+    // Binds the inventory options; `ultimo` is "S" for the saved rows, "N" for the stock.
+    void AbrirQueryInventario(db::Query &q, const std::string &ultimo);
+    void ReabreInventarioEFD();
+    // The base date typed, or nothing; a text that is no date is refused with a message.
+    std::optional<db::DateTime> DataBase() const;
+    // True when the base date falls on or after the company's block K start: no editing.
+    bool InventarioBloqueado() const;
+    void BuscaDescricaoItem(const std::string &codigo);
+    void AtualizaValorItem();
     void RelatorioInconsistencias();
     void MontaRelatorio();
 

@@ -27,8 +27,8 @@
 class MotorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        handle =
-            db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=TESTE"});
+        handle = db::Session::defaultSession().openHandle(
+            {"SERVER NAME=" + servidor, "USER NAME=TESTE", "CREATE=1"});
         erpdb::createSchema(conn());
         database = std::make_unique<db::Database>();
         database->setDatabaseName("Data_Base");
@@ -42,8 +42,12 @@ protected:
         database.reset();
         db::Session::defaultSession().closeHandle(handle);
         std::remove(caminho.c_str());
+        if (servidor != ":memory:")
+            std::remove(servidor.c_str());
     }
     db::Connection &conn() { return db::Session::defaultSession().connection(handle); }
+    // The database file; a test that looks through a second connection names a file.
+    std::string servidor = ":memory:";
 
     // Runs the whole layout (blocks and block 9) and returns the file's bytes.
     std::string gera(const efd::Layout &layout,

@@ -271,6 +271,15 @@ const Tela kTelas[] = {
                                             db::dates::encode(2024, 3, 31), "EFD-03.txt",
                                             std::nullopt);
      }},
+    {"inventário do escritor EFD",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         auto f = std::make_unique<efd::TF_ExportacaoEFD316>(
+             nullptr, 1, static_cast<int>(t.marco), 1, db::dates::encode(2024, 3, 1),
+             db::dates::encode(2024, 3, 31), "EFD-03.txt", std::nullopt);
+         f->showModeless();
+         f->CheckBox2->click(); // block H with its items' grid
+         olha(*f);
+     }},
     {"escritor GIA",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          // Shown to the user only for MS and MT; the fixture's company 1 is in MS.

@@ -638,6 +638,7 @@ void buildDemoDatabase(db::Connection &conn) {
                                      Materials::Costela, Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         detail::addEfdBlocosGHDemo(conn);
+        detail::addEfdInventarioDemo(conn);
         addEfdBlocoKDemo(conn, b, acougueMs);
         addGiaDemo(b);
         // It flags the categories and companies the others made; the DIME's company, after it,

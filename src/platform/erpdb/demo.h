@@ -16,6 +16,7 @@ void addEfdBloco0Demo(db::Connection &conn);
 // The review grids' demo rows (demo_revisao.cpp).
 void demoRevisaoNotas(Builder &b, long creditoPresumido);
 void addEfdBlocosGHDemo(db::Connection &conn);
+void addEfdInventarioDemo(db::Connection &conn);
 } // namespace detail
 
 } // namespace erpdb

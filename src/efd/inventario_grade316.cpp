@@ -1,0 +1,456 @@
+// The saved inventory of the EFD writer form (KORVA_FIS.INVENTARIO_EFD): its grid, where each
+// posted or deleted row is written and committed at once, and its rebuild from the stock.
+#include "efd/exportacao_efd316.h"
+
+#include "efd/sql_inventario.h"
+
+#include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
+#include "framework/pesquisa_global5.h"
+
+#include "ui/datalink.h"
+#include "ui/dbgrid.h"
+#include "ui/dialogs.h"
+#include "ui/menu.h"
+
+#include "platform/db/database.h"
+#include "platform/db/datetime.h"
+#include "platform/db/numtext.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace efd {
+
+namespace {
+
+#define EFD_TIPO_ESTOQUE(ind_prop)                                                                 \
+    "DECODE(" ind_prop ", 1, 'Próprio Posse de Terceiro', 2, 'Estoque de Terceiro', 'Próprio')"
+
+const char *const kSqlInventarioEFD =
+    "SELECT I.ID_INVENTARIO_EFD, I.EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,\n"
+    "       I.COD_ITEM, I.DESCRICAO, I.UNID, I.QTD, I.VL_UNIT, I.VL_ITEM, I.IND_PROP,\n"
+    "       I.COD_PART, I.CODIGO_ALMOXARIFADO,\n"
+    "       " EFD_TIPO_ESTOQUE("I.IND_PROP") " TIPO,\n"
+    "       E.NOME NOME_ENTIDADE_TERCEIRO\n"
+    "  FROM KORVA_FIS.INVENTARIO_EFD I\n"
+    "  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = I.COD_PART\n"
+    " WHERE I.EMPRESA = :empresa\n"
+    "   AND I.DATA_INICIAL = :data_inicial AND I.DATA_FINAL = :data_final\n"
+    "   AND I.DATA_BASE = :data_base\n"
+    " ORDER BY I.COD_ITEM, I.ID_INVENTARIO_EFD";
+
+const char *const kSqlUpd_InventarioEFDInsert =
+    "INSERT INTO KORVA_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,\n"
+    "       DATA_BASE, COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM)\n"
+    "VALUES (:ID_INVENTARIO_EFD, :EMPRESA, TRUNC(:DATA_INICIAL), TRUNC(:DATA_FINAL),\n"
+    "        TRUNC(:DATA_BASE), :COD_ITEM, :DESCRICAO, :UNID, :QTD, :VL_UNIT, :VL_ITEM)";
+const char *const kSqlUpd_InventarioEFDModify =
+    "UPDATE KORVA_FIS.INVENTARIO_EFD\n"
+    "   SET COD_ITEM = :COD_ITEM, DESCRICAO = :DESCRICAO, UNID = :UNID, QTD = :QTD,\n"
+    "       VL_UNIT = :VL_UNIT, VL_ITEM = :VL_ITEM\n"
+    " WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
+const char *const kSqlUpd_InventarioEFDDelete =
+    "DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
+
+// clang-format off
+// The rebuild's rows: the block H selection grouped also by warehouse, the item value rounded.
+const char *const kSqlInventario =
+    "SELECT G.*, " EFD_TIPO_ESTOQUE("G.IND_PROP") " TIPO, E.NOME NOME_ENTIDADE_TERCEIRO\n"
+    "  FROM (SELECT S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200) DESCRICAO, TRIM(S.UNID) UNID,\n"
+    "               S.TIPO_MATERIAL, S.CODIGO_MATERIAL,\n"
+    "               CASE WHEN S.COD_PART IS NOT NULL THEN S.CODIGO_ALMOXARIFADO END\n"
+    "                 CODIGO_ALMOXARIFADO,\n"
+    "               S.IND_PROP, S.COD_PART,\n"
+    "               TRUNC(SUM(S.QTD), 3) QTD,\n"
+    "               TRUNC(MAX(S.VL_UNIT), 6) VL_UNIT,\n"
+    "               CASE WHEN :ultimo_processamento = 'S' THEN SUM(S.VL_ITEM)\n"
+    "                    ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END VL_ITEM\n"
+    "          FROM (" EFD_INVENTARIO_FONTE ") S\n"
+    "         GROUP BY S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200), TRIM(S.UNID), S.TIPO_MATERIAL,\n"
+    "                  S.CODIGO_MATERIAL, S.CODIGO_ALMOXARIFADO, S.IND_PROP, S.COD_PART\n"
+    "        HAVING TRUNC(SUM(S.QTD), 3) > 0) G\n"
+    "  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = G.COD_PART\n"
+    " ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART";
+// clang-format on
+
+// The base date's saved inventory of the period goes before the new rows come in.
+const char *const kSqlApagaInventario = R"(DELETE FROM KORVA_FIS.INVENTARIO_EFD
+ WHERE EMPRESA = :empresa
+   AND DATA_INICIAL = :data_inicial AND DATA_FINAL = :data_final
+   AND DATA_BASE = :data_base)";
+
+const char *const kSqlInsereInventario = R"(INSERT INTO KORVA_FIS.INVENTARIO_EFD
+       (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL, DATA_BASE, COD_ITEM, DESCRICAO,
+        UNID, QTD, VL_UNIT, VL_ITEM, IND_PROP, COD_PART, CODIGO_ALMOXARIFADO)
+VALUES (KORVA_FIS.SQ_INVENTARIO_EFD.NEXTVAL, :empresa, TRUNC(:data_inicial), TRUNC(:data_final),
+        TRUNC(:data_base), :cod_item, :descricao, :unid, :qtd, :vl_unit, :vl_item, :ind_prop,
+        :cod_part, :codigo_almoxarifado))";
+
+// Every material of type "M" or "S" as "M" + its code, and every product.
+const char *const kSqlPesquisaItem = R"(SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL) "Código",
+       M.NOME "Descrição", M.UNIDADE_MEDIDA "Unidade"
+  FROM KORVA_MAT.MATERIAL M
+ WHERE M.TIPO_MATERIAL IN ('M', 'S')
+UNION ALL
+SELECT TO_CHAR(P.CODIGO_PRODUTO), P.DESCRICAO, M.UNIDADE_MEDIDA
+  FROM KORVA_VEN.PRODUTO P
+  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL)";
+
+const char *const kSqlDescricaoItem = R"(SELECT DESCRICAO, UNIDADE FROM (
+SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL) CODIGO, M.NOME DESCRICAO, M.UNIDADE_MEDIDA UNIDADE
+  FROM KORVA_MAT.MATERIAL M
+ WHERE M.TIPO_MATERIAL IN ('M', 'S')
+UNION ALL
+SELECT TO_CHAR(P.CODIGO_PRODUTO), P.DESCRICAO, M.UNIDADE_MEDIDA
+  FROM KORVA_VEN.PRODUTO P
+  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL)
+ WHERE CODIGO = :codigo)";
+
+const char *const kPerguntas[] = {
+    "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para "
+    "esta Empresa e Período, com os Valores do Sistema. Deseja Continuar?",
+    "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta "
+    "Empresa e Período. Deseja Continuar?",
+    "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta "
+    "Empresa e Período. Deseja Continuar?"};
+const char *const kOpcoes[] = {"Valores do Sistema", "Último Processamento", "Vazio"};
+
+bool editando(const db::Query &q) {
+    return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
+}
+
+void ligaPeriodo(db::Query &q, const std::string &empresa, db::DateTime inicio, db::DateTime fim,
+                 const std::optional<db::DateTime> &base) {
+    q.paramByName("empresa").setAsString(empresa);
+    q.paramByName("data_inicial").setAsDate(inicio);
+    q.paramByName("data_final").setAsDate(fim);
+    db::Param &b = q.paramByName("data_base");
+    if (base) {
+        b.setAsDate(*base);
+    } else {
+        b.setDataType(db::DataType::Date);
+        b.clear();
+    }
+}
+
+void texto(db::Param &p, const db::Value &v) {
+    p.setDataType(db::DataType::Text);
+    if (v.isNull())
+        p.clear();
+    else
+        p.setAsString(v.toString());
+}
+
+void numero(db::Param &p, const db::Value &v) {
+    p.setDataType(db::DataType::Float);
+    if (v.isNull())
+        p.clear();
+    else
+        p.setAsFloat(v.toFloat());
+}
+
+} // namespace
+
+void TF_ExportacaoEFD316::MontaGradeInventario() {
+    auto *v = new QVBoxLayout(GroupBox1);
+    auto *botoes = new QHBoxLayout;
+    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, "b_AdicionaProduto");
+    b_AdicionaProduto->setCaption("Inclui Item");
+    b_AdicionaProduto->onClick = [this] { b_AdicionaProdutoClick(); };
+    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, "b_ExcluiProduto");
+    b_ExcluiProduto->setCaption("Exclui Item");
+    b_ExcluiProduto->onClick = [this] { b_ExcluiProdutoClick(); };
+    botoes->addWidget(b_AdicionaProduto);
+    botoes->addWidget(b_ExcluiProduto);
+    botoes->addStretch(1);
+    v->addLayout(botoes);
+
+    Q_InventarioEFD.setSql(kSqlInventarioEFD);
+    Upd_InventarioEFD.insertSql().setText(kSqlUpd_InventarioEFDInsert);
+    Upd_InventarioEFD.modifySql().setText(kSqlUpd_InventarioEFDModify);
+    Upd_InventarioEFD.deleteSql().setText(kSqlUpd_InventarioEFDDelete);
+    Q_InventarioEFD.setCachedUpdates(true);
+    Q_InventarioEFD.setUpdateObject(&Upd_InventarioEFD);
+    Q_InventarioEFD.afterOpen = [this](db::Query &) { Q_InventarioEFDAfterOpen(); };
+    Q_InventarioEFD.afterInsert = [this](db::Query &) { Q_InventarioEFDAfterInsert(); };
+    Q_InventarioEFD.afterPost = [this](db::Query &) { Q_InventarioEFDAfterPost(); };
+    Q_InventarioEFD.afterDelete = [this](db::Query &) { Q_InventarioEFDAfterDelete(); };
+    Q_Inventario.setSql(kSqlInventario);
+
+    cxGrid1 = new ui::DBGrid(GroupBox1, "cxGrid1");
+    cxGrid1->setDataSource(&DS_InventarioEFD);
+    ui::GridColumn &codigo = cxGrid1->addColumn("COD_ITEM", "Código", 90);
+    codigo.onButtonClick = [this] { cxGrid1DBTableView1COD_ITEMPropertiesButtonClick(); };
+    codigo.onValidate = [this](ui::CellValidation &c) {
+        cxGrid1DBTableView1COD_ITEMPropertiesValidate(c);
+    };
+    codigo.setSummary(ui::SummaryKind::Count, "0");
+    cxGrid1->addColumn("DESCRICAO", "Descrição Item", 260);
+    cxGrid1->addColumn("TIPO", "Tipo Estoque", 150).setReadOnly(true);
+    cxGrid1->addColumn("NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150).setReadOnly(true);
+    cxGrid1->addColumn("UNID", "Unid", 45);
+    ui::GridColumn &qtd = cxGrid1->addColumn("QTD", "Qtde", 80);
+    qtd.onValidate = [this](ui::CellValidation &c) { cxGrid1DBTableView1QTDPropertiesValidate(c); };
+    ui::GridColumn &unitario = cxGrid1->addColumn("VL_UNIT", "Valor", 90);
+    unitario.onValidate = [this](ui::CellValidation &c) {
+        cxGrid1DBTableView1VL_UNITPropertiesValidate(c);
+    };
+    cxGrid1->addColumn("VL_ITEM", "Total Item", 90).setSummary(ui::SummaryKind::Sum, "0.00");
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setMinimumHeight(160);
+    cxGrid1->onKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+        const int coluna = cxGrid1->selectedColumn();
+        if (key == Qt::Key_F3 && !cxGrid1->readOnly() && coluna >= 0 &&
+            cxGrid1->column(coluna).fieldName() == "COD_ITEM") {
+            key = 0;
+            cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
+        }
+    };
+    v->addWidget(cxGrid1, 1);
+
+    PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
+    Adiciona3 = &PopupMenu1->addItem("Adiciona3", "Adiciona", QKeySequence(Qt::Key_Insert),
+                                     [this] { Adiciona3Click(); });
+    Modifica3 = &PopupMenu1->addItem("Modifica3", "Modifica");
+    Modifica3->setEnabled(false);
+    Exclui3 = &PopupMenu1->addItem("Exclui3", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                   [this] { Exclui3Click(); });
+    PopupMenu1->attachTo(cxGrid1);
+
+    // The block H options' handlers.
+    chkRegistroH010->onClick = [this] { chkRegistroH010Click(); };
+    SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+    cxRadioGroup3->onClick = [this] { cxRadioGroup3Click(); };
+    cxRadioGroup2ValorUnitario->onClick = [this] { cxRadioGroup2ValorUnitarioClick(); };
+    Btn_TabelaPreco->onClick = [this] { Btn_TabelaPrecoClick(); };
+    b_conta_contabil->onClick = [this] { b_conta_contabilClick(); };
+    DBEdtConta->onExit = [this] { DBEdtContaExit(); };
+    onKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3 && activeControl() == Ed_TabelaPreco) {
+            key = 0;
+            Btn_TabelaPrecoClick();
+        } else if (key == Qt::Key_F3 && activeControl() == DBEdtConta) {
+            key = 0;
+            b_conta_contabilClick();
+        }
+    };
+}
+
+void TF_ExportacaoEFD316::ReabreInventarioEFD() {
+    Q_InventarioEFD.close();
+    ligaPeriodo(Q_InventarioEFD, std::to_string(v_CodigoEmpresa), v_DataInicial, v_DataFinal,
+                DataBase());
+    Q_InventarioEFD.open();
+}
+
+void TF_ExportacaoEFD316::AbrirQueryInventario(db::Query &q, const std::string &ultimo) {
+    q.close();
+    ligaPeriodo(q, std::to_string(v_CodigoEmpresa), v_DataInicial, v_DataFinal, DataBase());
+    q.paramByName("codigo_empresa").setAsFloat(v_CodigoEmpresa);
+    q.paramByName("custo").setAsInteger(cxRadioGroup2ValorUnitario->itemIndex());
+    q.paramByName("sequencial_tabela_preco").setAsFloat(nSeq_TabelaPreco);
+    q.paramByName("ultimo_processamento").setAsString(ultimo);
+    q.paramByName("situacao").setAsString(chkItensInativos->isChecked() ? "B" : "T");
+    q.open();
+}
+
+void TF_ExportacaoEFD316::cxRadioGroup3Click() {
+    Q_InventarioEFD.close();
+}
+
+void TF_ExportacaoEFD316::SpeedButton1Click() {
+    cxdDataBase->setEnabled(false);
+    B_Imprime->setEnabled(true);
+    const int opcao = cxRadioGroup3->itemIndex();
+    if (opcao < 0 || opcao > 2)
+        return;
+    const auto base = DataBase();
+    if (!base) {
+        ui::messageBox("Informe a Data Base do inventário!", ui::MessageKind::Warning);
+        cxdDataBase->setEnabled(true);
+        ui::silentAbort();
+    }
+    if (ui::messageBox(kPerguntas[opcao], ui::MessageKind::Confirmation, ui::Buttons::YesNo) !=
+        ui::ModalResult::Yes)
+        ui::silentAbort();
+
+    common::LogAuditoriaAtivo = true;
+    common::GravaLogAuditoria(" Empresa: " + std::to_string(common::EmpresaAtual()) +
+                                  " Período: " + db::dates::formatDate(v_DataInicial) + " a " +
+                                  db::dates::formatDate(v_DataFinal) +
+                                  " Data Base: " + cxdDataBase->value() +
+                                  " Opção de Inclusão: " + kOpcoes[opcao],
+                              "Insert", "F_ExportacaoEFD");
+    const std::string empresa = std::to_string(v_CodigoEmpresa);
+    if (opcao == 1) {
+        // Saved rows stay as they are; an empty saved inventory is filled from the stock.
+        AbrirQueryInventario(Q_Inventario, "S");
+        if (Q_Inventario.isEmpty()) {
+            AbrirQueryInventario(Q_Inventario, "N");
+            gera_inventario(empresa);
+        }
+    } else {
+        if (opcao == 0)
+            AbrirQueryInventario(Q_Inventario, "N");
+        gera_inventario(empresa);
+    }
+    Q_Inventario.close();
+    ReabreInventarioEFD();
+    b_AdicionaProduto->setEnabled(true);
+    b_ExcluiProduto->setEnabled(true);
+    B_Imprime->setEnabled(true);
+}
+
+// The base date's rows are replaced in one transaction: a failure keeps the saved inventory.
+void TF_ExportacaoEFD316::gera_inventario(const std::string &empresa) {
+    const auto base = DataBase();
+    db::Database &banco = Q_InventarioEFD.database();
+    banco.startTransaction();
+    try {
+        db::Query apaga("Data_Base");
+        apaga.setSql(kSqlApagaInventario);
+        ligaPeriodo(apaga, empresa, v_DataInicial, v_DataFinal, base);
+        apaga.execSql();
+        if (cxRadioGroup3->itemIndex() != 2 && Q_Inventario.active()) {
+            db::Query insere("Data_Base");
+            insere.setSql(kSqlInsereInventario);
+            for (Q_Inventario.first(); !Q_Inventario.eof(); Q_Inventario.next()) {
+                ligaPeriodo(insere, empresa, v_DataInicial, v_DataFinal, base);
+                auto campo = [this](const char *nome) {
+                    return Q_Inventario.fieldByName(nome).value();
+                };
+                texto(insere.paramByName("cod_item"), campo("COD_ITEM"));
+                texto(insere.paramByName("descricao"), campo("DESCRICAO"));
+                texto(insere.paramByName("unid"), campo("UNID"));
+                numero(insere.paramByName("qtd"), campo("QTD"));
+                numero(insere.paramByName("vl_unit"), campo("VL_UNIT"));
+                numero(insere.paramByName("vl_item"), campo("VL_ITEM"));
+                numero(insere.paramByName("ind_prop"), campo("IND_PROP"));
+                const db::Value parte = campo("COD_PART");
+                const auto n = parte.isNull() ? std::nullopt
+                                              : db::numbers::parse(parte.toString());
+                const bool terceiro = n && *n > 0;
+                texto(insere.paramByName("cod_part"), terceiro ? parte : db::Value());
+                texto(insere.paramByName("codigo_almoxarifado"),
+                      terceiro ? campo("CODIGO_ALMOXARIFADO") : db::Value());
+                insere.execSql();
+            }
+        }
+        banco.commit();
+    } catch (...) {
+        if (banco.inTransaction())
+            banco.rollback();
+        throw;
+    }
+}
+
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterOpen() {
+    Q_InventarioEFD.setFieldDisplayFormat("QTD", ",0.000");
+    Q_InventarioEFD.setFieldDisplayFormat("VL_UNIT", ",0.000000");
+    Q_InventarioEFD.setFieldDisplayFormat("VL_ITEM", ",0.00");
+}
+
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterInsert() {
+    Q_InventarioEFD.fieldByName("ID_INVENTARIO_EFD")
+        .setAsFloat(common::ProximoSequencial("KORVA_FIS.SQ_INVENTARIO_EFD"));
+    Q_InventarioEFD.fieldByName("EMPRESA").setAsString(std::to_string(v_CodigoEmpresa));
+    Q_InventarioEFD.fieldByName("DATA_INICIAL").setValue(db::Value(v_DataInicial));
+    Q_InventarioEFD.fieldByName("DATA_FINAL").setValue(db::Value(v_DataFinal));
+    const auto base = DataBase();
+    Q_InventarioEFD.fieldByName("DATA_BASE").setValue(base ? db::Value(*base) : db::Value());
+}
+
+// Each posted or deleted row reaches the table at once.
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterPost() {
+    Q_InventarioEFD.applyUpdates();
+    Q_InventarioEFD.commitUpdates();
+}
+
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterDelete() {
+    Q_InventarioEFD.applyUpdates();
+    Q_InventarioEFD.commitUpdates();
+}
+
+void TF_ExportacaoEFD316::b_AdicionaProdutoClick() {
+    Q_InventarioEFD.insert();
+    cxGrid1->setFocus();
+}
+
+void TF_ExportacaoEFD316::Adiciona3Click() {
+    if (b_AdicionaProduto->isEnabled())
+        b_AdicionaProdutoClick();
+}
+
+void TF_ExportacaoEFD316::b_ExcluiProdutoClick() {
+    if (!Q_InventarioEFD.active() || Q_InventarioEFD.isEmpty())
+        return;
+    if (ui::messageBox("Deseja excluir registro?", ui::MessageKind::Confirmation,
+                       ui::Buttons::YesNo) == ui::ModalResult::Yes)
+        Q_InventarioEFD.deleteRecord();
+}
+
+void TF_ExportacaoEFD316::Exclui3Click() {
+    if (b_ExcluiProduto->isVisible())
+        b_ExcluiProdutoClick();
+}
+
+void TF_ExportacaoEFD316::BuscaDescricaoItem(const std::string &codigo) {
+    db::Query q("Data_Base");
+    q.setSql(kSqlDescricaoItem);
+    q.paramByName("codigo").setAsString(codigo);
+    q.open();
+    Q_InventarioEFD.fieldByName("DESCRICAO")
+        .setValue(q.isEmpty() ? db::Value() : q.fieldByName("DESCRICAO").value());
+    Q_InventarioEFD.fieldByName("UNID")
+        .setValue(q.isEmpty() ? db::Value() : q.fieldByName("UNIDADE").value());
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick() {
+    if (!Q_InventarioEFD.active())
+        return;
+    const db::Value codigo =
+        framework::F_PesquisaGlobal5->Open(kSqlPesquisaItem, 1, 2, 3, framework::pgWordSearch);
+    if (codigo.isNull())
+        return;
+    if (!editando(Q_InventarioEFD))
+        Q_InventarioEFD.edit();
+    Q_InventarioEFD.fieldByName("COD_ITEM").setAsString(codigo.toString());
+    BuscaDescricaoItem(codigo.toString());
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::CellValidation &v) {
+    if (!editando(Q_InventarioEFD))
+        Q_InventarioEFD.edit();
+    const std::string codigo = common::AllTrim(v.text);
+    Q_InventarioEFD.fieldByName("COD_ITEM")
+        .setValue(codigo.empty() ? db::Value() : db::Value(codigo));
+    BuscaDescricaoItem(codigo);
+    v.stored = true;
+}
+
+// The item value as the rebuild stores it, rounded to two: H005 sums what H010 writes.
+void TF_ExportacaoEFD316::AtualizaValorItem() {
+    const db::Field &qtd = Q_InventarioEFD.fieldByName("QTD");
+    const db::Field &unitario = Q_InventarioEFD.fieldByName("VL_UNIT");
+    Q_InventarioEFD.fieldByName("VL_ITEM")
+        .setAsFloat(db::numbers::roundDecimal(qtd.asFloat() * unitario.asFloat(), 2));
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v) {
+    if (!editando(Q_InventarioEFD))
+        Q_InventarioEFD.edit();
+    ui::storeTyped(Q_InventarioEFD.fieldByName("QTD"), v.text);
+    AtualizaValorItem();
+    v.stored = true;
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v) {
+    if (!editando(Q_InventarioEFD))
+        Q_InventarioEFD.edit();
+    ui::storeTyped(Q_InventarioEFD.fieldByName("VL_UNIT"), v.text);
+    AtualizaValorItem();
+    v.stored = true;
+}
+
+} // namespace efd
