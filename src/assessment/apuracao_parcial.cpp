@@ -270,35 +270,13 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     auto *lr = new QVBoxLayout(resultado);
     lr->addWidget(pnlResultado);
     auto *livro = new QGridLayout(pnlResultado);
-    livro->setVerticalSpacing(2);
-    livro->addWidget(new ui::Label(pnlResultado, "lblColunaIcms", "ICMS"), 0, 1);
-    livro->addWidget(new ui::Label(pnlResultado, "lblColunaIpi", "IPI"), 0, 3);
-    auto *pagamento = new ui::Panel(pnlResultado, "pnlPagamentoIcms");
-    auto *lp = new QVBoxLayout(pagamento);
-    lp->setContentsMargins(0, 0, 0, 0);
-    lp->setSpacing(2);
-    rcbCodigoObrigacaoIcms = new ui::DBLookupComboBox(pagamento, "rcbCodigoObrigacaoIcms");
-    rcbCodigoObrigacaoIcms->bind(ds, "ID_TABELA_OBRIGACAO_ICMS");
-    rcbCodigoObrigacaoIcms->setList(&ds_TabelaObrigacaoIcms, "ID_TABELA_OBRIGACAO_ICMS",
-                                    "DESCRICAO_OBRIGACAO");
-    rcbCodigoObrigacaoIcms->view()->setMinimumWidth(500);
-    rcbCodigoObrigacaoIcms->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    rcbCodigoObrigacaoIcms->setMinimumContentsLength(20);
-    dbeCodigoReceita = new ui::DBEdit(pagamento, "dbeCodigoReceita");
-    dbeCodigoReceita->bind(ds, "CODIGO_RECEITA_EFD");
-    ddeDataVencimentoIcms = new ui::DBDateEdit(pagamento, "ddeDataVencimentoIcms");
-    ddeDataVencimentoIcms->bind(ds, "DATA_VENCIMENTO_RECOLHER");
-    for (QWidget *w : std::initializer_list<QWidget *>{rcbCodigoObrigacaoIcms, dbeCodigoReceita,
-                                                       ddeDataVencimentoIcms}) {
-        w->setFixedHeight(AlturaLinha());
-        if (w != rcbCodigoObrigacaoIcms)
-            w->setFixedWidth(110);
-        lp->addWidget(w, 0, w == rcbCodigoObrigacaoIcms ? Qt::Alignment() : Qt::AlignLeft);
-    }
-    livro->setRowStretch(
-        MontaLivroIcmsIpi({pnlResultado, livro, &dsResumo, pagamento, 110, true,
-                           [this](const DetalheLancamento &d) { AbreLancamentos(d); }}),
-        1);
+    const ControlesLivro c = MontaLivroIcmsIpi(
+        {pnlResultado, livro, &dsResumo, ds, &ds_TabelaObrigacaoIcms, "pnlPagamentoIcms", 110, true,
+         [this](const DetalheLancamento &d) { AbreLancamentos(d); }});
+    rcbCodigoObrigacaoIcms = c.obrigacao;
+    dbeCodigoReceita = c.receita;
+    ddeDataVencimentoIcms = c.vencimento;
+    livro->setRowStretch(c.linhas, 1);
     meio->addWidget(resultado);
 
     PageControl1 = new ui::PageControl(Corpo, "PageControl1");

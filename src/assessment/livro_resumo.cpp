@@ -3,6 +3,7 @@
 #include "platform/db/datetime.h"
 #include "ui/dbcontrols.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -129,7 +130,33 @@ QWidget *LegendasEstado(QWidget *pai) {
     return w;
 }
 
-int MontaLivroIcmsIpi(const LivroIcmsIpi &l) {
+ControlesLivro MontaLivroIcmsIpi(const LivroIcmsIpi &l) {
+    l.livro->setVerticalSpacing(2);
+    l.livro->addWidget(new ui::Label(l.pai, "lblColunaIcms", "ICMS"), 0, 1);
+    l.livro->addWidget(new ui::Label(l.pai, "lblColunaIpi", "IPI"), 0, 3);
+    ControlesLivro r;
+    r.pagamento = new ui::Panel(l.pai, l.nomePagamento);
+    auto *lp = new QVBoxLayout(r.pagamento);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->setSpacing(2);
+    r.obrigacao = new ui::DBLookupComboBox(r.pagamento, "rcbCodigoObrigacaoIcms");
+    r.obrigacao->bind(l.registro, "ID_TABELA_OBRIGACAO_ICMS");
+    r.obrigacao->setList(l.obrigacoes, "ID_TABELA_OBRIGACAO_ICMS", "DESCRICAO_OBRIGACAO");
+    r.obrigacao->view()->setMinimumWidth(500);
+    r.obrigacao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    r.obrigacao->setMinimumContentsLength(20);
+    r.receita = new ui::DBEdit(r.pagamento, "dbeCodigoReceita");
+    r.receita->bind(l.registro, "CODIGO_RECEITA_EFD");
+    r.vencimento = new ui::DBDateEdit(r.pagamento, "ddeDataVencimentoIcms");
+    r.vencimento->bind(l.registro, "DATA_VENCIMENTO_RECOLHER");
+    // The obligation's description needs more room than a figure: its combo spans the IPI
+    // column too, which has no payment data; the code and the date keep a figure's width.
+    for (QWidget *w : std::initializer_list<QWidget *>{r.obrigacao, r.receita, r.vencimento}) {
+        w->setFixedHeight(AlturaLinha());
+        if (w != r.obrigacao)
+            w->setFixedWidth(l.largura);
+        lp->addWidget(w, 0, w == r.obrigacao ? Qt::Alignment() : Qt::AlignLeft);
+    }
     int linha = 1;
     bool pagamentoPosto = false;
     for (const LinhaLivro &ll : kLinhas) {
@@ -137,7 +164,7 @@ int MontaLivroIcmsIpi(const LivroIcmsIpi &l) {
                            linha, 0);
         if (ll.tipo != LinhaResumo::Tipo::Valor) {
             if (!pagamentoPosto)
-                l.livro->addWidget(l.pagamento, linha, 1, 3, 3);
+                l.livro->addWidget(r.pagamento, linha, 1, 3, 3);
             pagamentoPosto = true;
             ++linha;
             continue;
@@ -168,7 +195,8 @@ int MontaLivroIcmsIpi(const LivroIcmsIpi &l) {
         }
         ++linha;
     }
-    return linha;
+    r.linhas = linha;
+    return r;
 }
 
 void MascaraResumo(db::Query &q, const std::vector<std::string> &excecoes) {

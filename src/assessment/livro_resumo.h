@@ -8,6 +8,8 @@
 #include "assessment/detalhes_lancamentos.h"
 
 #include "platform/db/query.h"
+#include "ui/controls.h"
+#include "ui/dbcontrols.h"
 
 #include <functional>
 #include <string>
@@ -28,21 +30,30 @@ std::vector<LinhaResumo> LinhasEstado(ColunaLivro c, PainelDetalhe painel);
 // The captions column beside a per-state grid, as wide as its longest caption.
 QWidget *LegendasEstado(QWidget *pai);
 
-// The ICMS and IPI lines of the book, laid out in `livro` from its row 1: caption in column 0,
-// the ICMS figure in 1 and the IPI figure in 3, each adjustable one with its "Detalhes" label
-// beside it, which runs `abre`; `pagamento` (the record's ICMS payment controls) spans the
-// three payment lines. In the partial form the IPI cell of "Saldo Devedor" shows the tax to
-// pay, and the extra-assessment label is named apart. Returns the row after the last line.
+// The ICMS and IPI lines of the book, laid out in `livro`: the column titles in row 0, then
+// each line's caption in column 0, the ICMS figure in 1 and the IPI figure in 3, each adjustable
+// one with its "Detalhes" label beside it, which runs `abre`; the record's ICMS payment controls
+// in a panel of their own over the three payment lines. In the partial form the IPI cell of
+// "Saldo Devedor" shows the tax to pay, and the extra-assessment label is named apart.
 struct LivroIcmsIpi {
     QWidget *pai = nullptr;
     QGridLayout *livro = nullptr;
     db::DataSource *resumo = nullptr;
-    QWidget *pagamento = nullptr;
+    db::DataSource *registro = nullptr;   // its ICMS payment data
+    db::DataSource *obrigacoes = nullptr; // the obligation table, for the drop-down
+    const char *nomePagamento = "";       // the payment panel's name
     int largura = 130;
     bool parcial = false;
     std::function<void(const DetalheLancamento &)> abre;
 };
-int MontaLivroIcmsIpi(const LivroIcmsIpi &l);
+struct ControlesLivro {
+    ui::Panel *pagamento = nullptr;
+    ui::DBLookupComboBox *obrigacao = nullptr;
+    ui::DBEdit *receita = nullptr;
+    ui::DBDateEdit *vencimento = nullptr;
+    int linhas = 0; // the row after the last line
+};
+ControlesLivro MontaLivroIcmsIpi(const LivroIcmsIpi &l);
 
 // Every amount of a summary shown as "#,0.00", keys, states, revenue codes, dates and the
 // `excecoes` left as they are.

@@ -179,37 +179,14 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     auto *resultado = new ui::GroupBox(pagina, "gbResultadoApuracao", "Resultado da Apuração");
     auto *colunas = new QHBoxLayout(resultado);
     auto *livro = new QGridLayout;
-    livro->setVerticalSpacing(2);
-    livro->addWidget(new ui::Label(resultado, "lblColunaIcms", "ICMS"), 0, 1);
-    livro->addWidget(new ui::Label(resultado, "lblColunaIpi", "IPI"), 0, 3);
-    Panel12 = new ui::Panel(resultado, "Panel12");
-    auto *pagamento = new QVBoxLayout(Panel12);
-    pagamento->setContentsMargins(0, 0, 0, 0);
-    pagamento->setSpacing(2);
-    rcbCodigoObrigacaoIcms = new ui::DBLookupComboBox(Panel12, "rcbCodigoObrigacaoIcms");
-    rcbCodigoObrigacaoIcms->bind(ds, "ID_TABELA_OBRIGACAO_ICMS");
-    rcbCodigoObrigacaoIcms->setList(&DS_TabelaObrigacaoIcms, "ID_TABELA_OBRIGACAO_ICMS",
-                                    "DESCRICAO_OBRIGACAO");
-    rcbCodigoObrigacaoIcms->view()->setMinimumWidth(500);
-    rcbCodigoObrigacaoIcms->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    rcbCodigoObrigacaoIcms->setMinimumContentsLength(20);
-    dbeCodigoReceita = new ui::DBEdit(Panel12, "dbeCodigoReceita");
-    dbeCodigoReceita->bind(ds, "CODIGO_RECEITA_EFD");
-    ddeDataVencimentoIcms = new ui::DBDateEdit(Panel12, "ddeDataVencimentoIcms");
-    ddeDataVencimentoIcms->bind(ds, "DATA_VENCIMENTO_RECOLHER");
-    // The obligation's description needs more room than a figure: its combo spans the IPI
-    // column too, which has no payment data; the code and the date keep a figure's width.
-    for (QWidget *w : std::initializer_list<QWidget *>{rcbCodigoObrigacaoIcms, dbeCodigoReceita,
-                                                       ddeDataVencimentoIcms}) {
-        w->setFixedHeight(AlturaLinha());
-        if (w != rcbCodigoObrigacaoIcms)
-            w->setFixedWidth(130);
-        pagamento->addWidget(w, 0, w == rcbCodigoObrigacaoIcms ? Qt::Alignment() : Qt::AlignLeft);
-    }
-    const int linha =
-        MontaLivroIcmsIpi({resultado, livro, &DS_QryResumo, Panel12, 130, false,
-                           [this](const DetalheLancamento &d) { AbreLancamentos(d); }});
-    livro->setRowStretch(linha, 1);
+    const ControlesLivro c =
+        MontaLivroIcmsIpi({resultado, livro, &DS_QryResumo, ds, &DS_TabelaObrigacaoIcms, "Panel12",
+                           130, false, [this](const DetalheLancamento &d) { AbreLancamentos(d); }});
+    Panel12 = c.pagamento;
+    rcbCodigoObrigacaoIcms = c.obrigacao;
+    dbeCodigoReceita = c.receita;
+    ddeDataVencimentoIcms = c.vencimento;
+    livro->setRowStretch(c.linhas, 1);
     colunas->addLayout(livro);
 
     cxPageControl1 = new ui::PageControl(resultado, "cxPageControl1");
