@@ -330,3 +330,72 @@ TEST_F(Inventario, ATypedBaseDateSurvivesLeavingIt) {
     EXPECT_FALSE(f.GroupBox1->isVisible());
     EXPECT_EQ(f.height(), 335);
 }
+
+TEST_F(Inventario, TheItemSearchByButtonOrF3PutsTheChosenCodeWithItsDescriptionAndUnit) {
+    efd::TF_ExportacaoEFD316 &f = abre();
+    processa(2);
+    std::string escolhido;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form) {
+            framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+            EXPECT_TRUE(p.Query.locate("Código", db::Value(escolhido)));
+            p.B_OK->click();
+        }
+        return ui::ModalResult::Cancel;
+    };
+    const std::function<void()> formas[] = {
+        [&] { f.cxGrid1->columnByField("COD_ITEM")->clickButton(); },
+        [&] {
+            f.cxGrid1->setSelectedColumn(0);
+            int tecla = Qt::Key_F3;
+            f.cxGrid1->onKeyDown(tecla, Qt::NoModifier);
+            EXPECT_EQ(tecla, 0);
+        }};
+    const std::pair<const char *, const char *> itens[] = {{"1001", "Alcatra bovina"},
+                                                          {"M3001", "Faca de desossa"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        f.b_AdicionaProduto->click();
+        escolhido = itens[i].first;
+        formas[i]();
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("COD_ITEM").asString(), itens[i].first);
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("DESCRICAO").asString(), itens[i].second);
+        f.Q_InventarioEFD.post();
+    }
+    responde = nullptr;
+    EXPECT_EQ(vistos(), (std::vector<std::string>{"29/02/2024|1001|5|10||0||",
+                                                  "31/03/2024|1001||||||",
+                                                  "31/03/2024|M3001||||||"}));
+}
+
+TEST_F(Inventario, TheAccountSearchOffersTheCompanysActiveAccounts) {
+    for (auto [codigo, empresa, conta, ativa] :
+         {std::tuple{"1141", 1, "11.4.1", 1}, std::tuple{"1142", 1, "11.4.2", 0},
+          std::tuple{"2141", 2, "21.4.1", 1}, std::tuple{"3141", 3, "31.4.1", 1}}) {
+        insere("KORVA_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", codigo},
+                                            {"CODIGO_EMPRESA", empresa},
+                                            {"CONTA", conta},
+                                            {"DESCRICAO", std::string("Conta ") + conta},
+                                            {"ATIVA", ativa}});
+    }
+    // Company 1 is a branch of company 2, which keeps accounts for it.
+    insere("KORVA_FIS.FILIAL", {{"CODIGO_EMPRESA", 2}, {"CODIGO_EMPRESA_FILIAL", 1}});
+    efd::TF_ExportacaoEFD316 &f = abre();
+    std::vector<std::string> oferecidas;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form) {
+            framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+            for (p.Query.first(); !p.Query.eof(); p.Query.next())
+                oferecidas.push_back(p.Query.field(0).asString());
+            EXPECT_TRUE(p.Query.locate("Conta Contábil", db::Value("11.4.1")));
+            p.B_OK->click();
+        }
+        return ui::ModalResult::Cancel;
+    };
+    f.b_conta_contabil->click();
+    responde = nullptr;
+    EXPECT_EQ(oferecidas, (std::vector<std::string>{"11.4.1", "21.4.1"}));
+    EXPECT_EQ(f.DBEdtConta->value(), "11.4.1");
+    EXPECT_EQ(f.lblContaContabil->text().toStdString(), "Conta 11.4.1");
+    EXPECT_EQ(f.vconta_contabil, std::optional<std::string>("1141"));
+}
