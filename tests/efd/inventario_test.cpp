@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(nome.begin(), nome.end(), '/', '_');
-        servidor = ::testing::TempDir() + "inventario_" + nome + "_" + std::to_string(::getpid()) +
-                   ".db";
+        servidor =
+            ::testing::TempDir() + "inventario_" + nome + "_" + std::to_string(::getpid()) + ".db";
         std::remove(servidor.c_str());
         BlocoH::SetUp();
         framework::CriaPesquisasGlobais();
@@ -70,9 +70,9 @@ protected:
     }
     // The writer form of March with block H ticked, as the user ticks it.
     efd::TF_ExportacaoEFD316 &abre(const std::string &base = "31/03/2024") {
-        form = std::make_unique<efd::TF_ExportacaoEFD316>(
-            nullptr, 1, static_cast<int>(id), 1, data(2024, 3, 1), data(2024, 3, 31), caminho,
-            std::nullopt);
+        form = std::make_unique<efd::TF_ExportacaoEFD316>(nullptr, 1, static_cast<int>(id), 1,
+                                                          data(2024, 3, 1), data(2024, 3, 31),
+                                                          caminho, std::nullopt);
         form->showModeless();
         form->CheckBox2->click();
         if (base != "31/03/2024") {
@@ -125,8 +125,8 @@ TEST_F(Inventario, TheBlockKStartLocksEditingFromItsOwnDay) {
         bool edita;
     };
     vigenciaBlocoK(2024, 3, 31);
-    for (const Caso &c : {Caso{"30/03/2024", true}, Caso{"31/03/2024", false},
-                          Caso{"01/04/2024", false}}) {
+    for (const Caso &c :
+         {Caso{"30/03/2024", true}, Caso{"31/03/2024", false}, Caso{"01/04/2024", false}}) {
         SCOPED_TRACE(c.base);
         efd::TF_ExportacaoEFD316 &f = abre(c.base);
         EXPECT_EQ(f.chkRegistroH010->isChecked(), c.edita);
@@ -186,7 +186,8 @@ TEST_F(Inventario, AFailingRebuildKeepsTheSavedInventory) {
     salvo(1, "31/03/2024", "9999", 1, 1);
     const std::vector<std::string> antes = vistos();
     abre();
-    conn().executeNative("DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = 'KORVA_FIS.SQ_INVENTARIO_EFD'");
+    conn().executeNative(
+        "DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = 'KORVA_FIS.SQ_INVENTARIO_EFD'");
     std::vector<std::string> erros;
     ui::Application::instance().setExceptionHandler(
         [&](std::exception_ptr e) { erros.push_back(ui::errorText(e)); });
@@ -201,8 +202,8 @@ TEST_F(Inventario, LastProcessingKeepsSavedRowsAndFillsAnEmptyBaseDateFromTheSto
     salvo(1, "31/03/2024", "9999", 1, 1);
     abre();
     processa(1);
-    EXPECT_EQ(vistos(), (std::vector<std::string>{"29/02/2024|1001|5|10||0||",
-                                                  "31/03/2024|9999|1|1||0||"}));
+    EXPECT_EQ(vistos(),
+              (std::vector<std::string>{"29/02/2024|1001|5|10||0||", "31/03/2024|9999|1|1||0||"}));
     EXPECT_EQ(auditoria(), "F_ExportacaoEFD/Insert/ Empresa: 0 Período: 01/03/2024 a 31/03/2024 "
                            "Data Base: 31/03/2024 Opção de Inclusão: Último Processamento");
 
@@ -292,8 +293,9 @@ TEST_F(Inventario, ThePriceTableAndTheAccountAreCheckedAsTheyAreLeft) {
         double sequencial;
         bool recusa;
     };
-    for (const Caso &c : {Caso{"0", "<Nenhuma>", "0", 0, false}, Caso{"", "<Nenhuma>", "0", 0, false},
-                          Caso{"40", "Estoque", "40", 5, false}, Caso{"41", "Estoque", "", 0, true}}) {
+    for (const Caso &c :
+         {Caso{"0", "<Nenhuma>", "0", 0, false}, Caso{"", "<Nenhuma>", "0", 0, false},
+          Caso{"40", "Estoque", "40", 5, false}, Caso{"41", "Estoque", "", 0, true}}) {
         SCOPED_TRACE(c.digitado);
         f.Ed_TabelaPreco->setValue(c.digitado);
         const size_t avisos = mensagens.size();
@@ -352,7 +354,7 @@ TEST_F(Inventario, TheItemSearchByButtonOrF3PutsTheChosenCodeWithItsDescriptionA
             EXPECT_EQ(tecla, 0);
         }};
     const std::pair<const char *, const char *> itens[] = {{"1001", "Alcatra bovina"},
-                                                          {"M3001", "Faca de desossa"}};
+                                                           {"M3001", "Faca de desossa"}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         f.b_AdicionaProduto->click();
@@ -363,9 +365,9 @@ TEST_F(Inventario, TheItemSearchByButtonOrF3PutsTheChosenCodeWithItsDescriptionA
         f.Q_InventarioEFD.post();
     }
     responde = nullptr;
-    EXPECT_EQ(vistos(), (std::vector<std::string>{"29/02/2024|1001|5|10||0||",
-                                                  "31/03/2024|1001||||||",
-                                                  "31/03/2024|M3001||||||"}));
+    EXPECT_EQ(vistos(),
+              (std::vector<std::string>{"29/02/2024|1001|5|10||0||", "31/03/2024|1001||||||",
+                                        "31/03/2024|M3001||||||"}));
 }
 
 TEST_F(Inventario, TheAccountSearchOffersTheCompanysActiveAccounts) {
