@@ -367,8 +367,7 @@ void TF_ExportacaoEFD316::Q_InventarioEFDAfterPost() {
 }
 
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterDelete() {
-    Q_InventarioEFD.applyUpdates();
-    Q_InventarioEFD.commitUpdates();
+    Q_InventarioEFDAfterPost();
 }
 
 void TF_ExportacaoEFD316::b_AdicionaProdutoClick() {
