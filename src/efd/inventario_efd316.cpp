@@ -43,7 +43,7 @@ const char *const kSqlPesquisaTabelaPreco = R"(SELECT NUMERO_TABELA "Número Tab
     "  FROM KORVA_FIS.CONTA_CONTABIL C\n"                                                          \
     " WHERE C.ATIVA = 1\n"                                                                         \
     "   AND (C.CODIGO_EMPRESA = " empresa "\n"                                                     \
-    "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"           \
+    "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"            \
     "                                 WHERE F.CODIGO_EMPRESA_FILIAL = " empresa "))"
 
 const char *const kSqlConta = "SELECT C.CODIGO_CONTA_CONTABIL, C.DESCRICAO\n" EFD_CONTAS_ATIVAS(
@@ -175,8 +175,7 @@ void TF_ExportacaoEFD316::DefineOpcoesInventario(Execucao &e) const {
     e.define("custo", db::Value(cxRadioGroup2ValorUnitario->itemIndex()));
     e.define("sequencial_tabela_preco", db::Value(nSeq_TabelaPreco));
     // The account's key, not the number shown: the edit shows CONTA, H010 names the key.
-    e.define("codigo_conta_contabil",
-             vconta_contabil ? db::Value(*vconta_contabil) : db::Value());
+    e.define("codigo_conta_contabil", vconta_contabil ? db::Value(*vconta_contabil) : db::Value());
     e.define("situacao", db::Value(chkItensInativos->isChecked() ? "B" : "T"));
     // The saved inventory is read only while its items are edited and the option asks for it.
     const bool salvo = chkRegistroH010->isChecked() && cxRadioGroup3->itemIndex() != 0;
@@ -223,9 +222,8 @@ void TF_ExportacaoEFD316::Ed_TabelaPrecoExit() {
         nSeq_TabelaPreco = 0;
         return;
     }
-    const db::Value descricao = common::BuscaValor("KORVA_VEN.TABELA_PRECO", "DESCRICAO",
-                                                   "NUMERO_TABELA", "CANCELADO = 0",
-                                                   db::Value(numero));
+    const db::Value descricao = common::BuscaValor(
+        "KORVA_VEN.TABELA_PRECO", "DESCRICAO", "NUMERO_TABELA", "CANCELADO = 0", db::Value(numero));
     if (descricao.isNull()) {
         ui::messageBox("Tabela de Preço não cadastrada ou está cancelada!", ui::MessageKind::Error);
         Ed_TabelaPreco->setValue("");
@@ -241,8 +239,8 @@ void TF_ExportacaoEFD316::Ed_TabelaPrecoExit() {
 
 void TF_ExportacaoEFD316::b_conta_contabilClick() {
     DBEdtConta->setFocus();
-    const db::Value conta = framework::F_PesquisaGlobal5->Open(SqlPesquisaConta(v_CodigoEmpresa),
-                                                               1, 2, 3, framework::pgWordSearch);
+    const db::Value conta = framework::F_PesquisaGlobal5->Open(SqlPesquisaConta(v_CodigoEmpresa), 1,
+                                                               2, 3, framework::pgWordSearch);
     if (conta.isNull())
         return;
     DBEdtConta->setValue(conta.toString());

@@ -31,14 +31,15 @@ const char *const kSqlInventarioEFD =
     "SELECT I.ID_INVENTARIO_EFD, I.EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,\n"
     "       I.COD_ITEM, I.DESCRICAO, I.UNID, I.QTD, I.VL_UNIT, I.VL_ITEM, I.IND_PROP,\n"
     "       I.COD_PART, I.CODIGO_ALMOXARIFADO,\n"
-    "       " EFD_TIPO_ESTOQUE("I.IND_PROP") " TIPO,\n"
-    "       E.NOME NOME_ENTIDADE_TERCEIRO\n"
-    "  FROM KORVA_FIS.INVENTARIO_EFD I\n"
-    "  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = I.COD_PART\n"
-    " WHERE I.EMPRESA = :empresa\n"
-    "   AND I.DATA_INICIAL = :data_inicial AND I.DATA_FINAL = :data_final\n"
-    "   AND I.DATA_BASE = :data_base\n"
-    " ORDER BY I.COD_ITEM, I.ID_INVENTARIO_EFD";
+    "       " EFD_TIPO_ESTOQUE(
+        "I.IND_PROP") " TIPO,\n"
+                      "       E.NOME NOME_ENTIDADE_TERCEIRO\n"
+                      "  FROM KORVA_FIS.INVENTARIO_EFD I\n"
+                      "  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = I.COD_PART\n"
+                      " WHERE I.EMPRESA = :empresa\n"
+                      "   AND I.DATA_INICIAL = :data_inicial AND I.DATA_FINAL = :data_final\n"
+                      "   AND I.DATA_BASE = :data_base\n"
+                      " ORDER BY I.COD_ITEM, I.ID_INVENTARIO_EFD";
 
 const char *const kSqlUpd_InventarioEFDInsert =
     "INSERT INTO KORVA_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,\n"
@@ -278,9 +279,8 @@ void TF_ExportacaoEFD316::SpeedButton1Click() {
     common::LogAuditoriaAtivo = true;
     common::GravaLogAuditoria(" Empresa: " + std::to_string(common::EmpresaAtual()) +
                                   " Período: " + db::dates::formatDate(v_DataInicial) + " a " +
-                                  db::dates::formatDate(v_DataFinal) +
-                                  " Data Base: " + cxdDataBase->value() +
-                                  " Opção de Inclusão: " + kOpcoes[opcao],
+                                  db::dates::formatDate(v_DataFinal) + " Data Base: " +
+                                  cxdDataBase->value() + " Opção de Inclusão: " + kOpcoes[opcao],
                               "Insert", "F_ExportacaoEFD");
     const std::string empresa = std::to_string(v_CodigoEmpresa);
     if (opcao == 1) {
@@ -328,8 +328,7 @@ void TF_ExportacaoEFD316::gera_inventario(const std::string &empresa) {
                 numero(insere.paramByName("vl_item"), campo("VL_ITEM"));
                 numero(insere.paramByName("ind_prop"), campo("IND_PROP"));
                 const db::Value parte = campo("COD_PART");
-                const auto n = parte.isNull() ? std::nullopt
-                                              : db::numbers::parse(parte.toString());
+                const auto n = parte.isNull() ? std::nullopt : db::numbers::parse(parte.toString());
                 const bool terceiro = n && *n > 0;
                 texto(insere.paramByName("cod_part"), terceiro ? parte : db::Value());
                 texto(insere.paramByName("codigo_almoxarifado"),
@@ -368,8 +367,7 @@ void TF_ExportacaoEFD316::Q_InventarioEFDAfterPost() {
 }
 
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterDelete() {
-    Q_InventarioEFD.applyUpdates();
-    Q_InventarioEFD.commitUpdates();
+    Q_InventarioEFDAfterPost();
 }
 
 void TF_ExportacaoEFD316::b_AdicionaProdutoClick() {
@@ -402,8 +400,8 @@ void TF_ExportacaoEFD316::BuscaDescricaoItem(const std::string &codigo) {
     q.open();
     Q_InventarioEFD.fieldByName("DESCRICAO")
         .setValue(q.isEmpty() ? db::Value() : q.fieldByName("DESCRICAO").value());
-    Q_InventarioEFD.fieldByName("UNID")
-        .setValue(q.isEmpty() ? db::Value() : q.fieldByName("UNIDADE").value());
+    Q_InventarioEFD.fieldByName("UNID").setValue(q.isEmpty() ? db::Value()
+                                                             : q.fieldByName("UNIDADE").value());
 }
 
 void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick() {
@@ -433,8 +431,8 @@ void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::Cell
 void TF_ExportacaoEFD316::AtualizaValorItem() {
     const db::Field &qtd = Q_InventarioEFD.fieldByName("QTD");
     const db::Field &unitario = Q_InventarioEFD.fieldByName("VL_UNIT");
-    Q_InventarioEFD.fieldByName("VL_ITEM")
-        .setAsFloat(db::numbers::roundDecimal(qtd.asFloat() * unitario.asFloat(), 2));
+    Q_InventarioEFD.fieldByName("VL_ITEM").setAsFloat(
+        db::numbers::roundDecimal(qtd.asFloat() * unitario.asFloat(), 2));
 }
 
 void TF_ExportacaoEFD316::cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v) {

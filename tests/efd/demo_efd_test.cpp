@@ -3,6 +3,9 @@
 #include "common/rotinas_texto.h"
 
 #include "erpdb/demo.h"
+#include "ui/dbgrid.h"
+
+#include <QAbstractButton>
 
 #include <map>
 
@@ -98,4 +101,42 @@ TEST_F(DemoEfd, March2024WritesItsExportMunicipalValuesCardsAndContingency) {
     EXPECT_EQ(de(l, "1601").size(), 1u);
     EXPECT_EQ(de(l, "1700").size(), 1u);
     EXPECT_EQ(de(l, "1710").size(), 2u);
+}
+
+TEST_F(DemoEfd, Company3WritesItsSavedMarchInventoryAndItsEditedItem) {
+    const long id = escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                            "CODIGO_EMPRESA = 3 AND ANO = 2024 AND MES = 3")
+                        .toInteger();
+    efd::TF_ExportacaoEFD316 f(nullptr, 3, static_cast<int>(id), 1, data(2024, 3, 1),
+                               data(2024, 3, 31), caminho, std::nullopt);
+    f.showModeless();
+    f.CheckBox2->click();
+    // No block K start: the saved items of 31/03 are open for editing.
+    ASSERT_TRUE(f.chkRegistroH010->isChecked());
+    ASSERT_EQ(f.Q_InventarioEFD.recordCount(), 3);
+    f.cxRadioGroup3->findChild<QAbstractButton *>("cxRadioGroup3_1")->click();
+    responde = [](const ui::DialogRequest &r) {
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    ui::guarded([&] { f.SpeedButton1->click(); });
+    responde = nullptr;
+    // The ribs counted again: 1480 kg typed into their row.
+    ASSERT_TRUE(f.Q_InventarioEFD.locate("COD_ITEM", db::Value("1005")));
+    auto *m = f.cxGrid1->tableView()->model();
+    ASSERT_TRUE(m->setData(m->index(f.Q_InventarioEFD.recNo() - 1,
+                                    f.cxGrid1->columnByField("QTD")->index()),
+                           "1480", Qt::EditRole));
+    f.Q_InventarioEFD.post();
+
+    ui::guarded([&] { f.B_Imprime->click(); });
+    ASSERT_TRUE(f.ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+    std::vector<std::string> h;
+    for (const std::string &l : linhas())
+        if (l.rfind("|H", 0) == 0)
+            h.push_back(l);
+    EXPECT_EQ(h, (std::vector<std::string>{
+                     "|H001|0|", "|H005|31032024|61291,52|01|",
+                     "|H010|1003|KG|975,500|31,850000|31069,68|0|||246|31069,68|",
+                     "|H010|1005|KG|1480,000|19,730000|29200,40|0|||246|29200,40|",
+                     "|H010|M1008|UN|1200,000|0,851200|1021,44|0|||246|1021,44|", "|H990|6|"}));
 }

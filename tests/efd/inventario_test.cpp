@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(nome.begin(), nome.end(), '/', '_');
-        servidor = ::testing::TempDir() + "inventario_" + nome + "_" + std::to_string(::getpid()) +
-                   ".db";
+        servidor =
+            ::testing::TempDir() + "inventario_" + nome + "_" + std::to_string(::getpid()) + ".db";
         std::remove(servidor.c_str());
         BlocoH::SetUp();
         framework::CriaPesquisasGlobais();
@@ -70,9 +70,9 @@ protected:
     }
     // The writer form of March with block H ticked, as the user ticks it.
     efd::TF_ExportacaoEFD316 &abre(const std::string &base = "31/03/2024") {
-        form = std::make_unique<efd::TF_ExportacaoEFD316>(
-            nullptr, 1, static_cast<int>(id), 1, data(2024, 3, 1), data(2024, 3, 31), caminho,
-            std::nullopt);
+        form = std::make_unique<efd::TF_ExportacaoEFD316>(nullptr, 1, static_cast<int>(id), 1,
+                                                          data(2024, 3, 1), data(2024, 3, 31),
+                                                          caminho, std::nullopt);
         form->showModeless();
         form->CheckBox2->click();
         if (base != "31/03/2024") {
@@ -125,8 +125,8 @@ TEST_F(Inventario, TheBlockKStartLocksEditingFromItsOwnDay) {
         bool edita;
     };
     vigenciaBlocoK(2024, 3, 31);
-    for (const Caso &c : {Caso{"30/03/2024", true}, Caso{"31/03/2024", false},
-                          Caso{"01/04/2024", false}}) {
+    for (const Caso &c :
+         {Caso{"30/03/2024", true}, Caso{"31/03/2024", false}, Caso{"01/04/2024", false}}) {
         SCOPED_TRACE(c.base);
         efd::TF_ExportacaoEFD316 &f = abre(c.base);
         EXPECT_EQ(f.chkRegistroH010->isChecked(), c.edita);
@@ -186,7 +186,8 @@ TEST_F(Inventario, AFailingRebuildKeepsTheSavedInventory) {
     salvo(1, "31/03/2024", "9999", 1, 1);
     const std::vector<std::string> antes = vistos();
     abre();
-    conn().executeNative("DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = 'KORVA_FIS.SQ_INVENTARIO_EFD'");
+    conn().executeNative(
+        "DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = 'KORVA_FIS.SQ_INVENTARIO_EFD'");
     std::vector<std::string> erros;
     ui::Application::instance().setExceptionHandler(
         [&](std::exception_ptr e) { erros.push_back(ui::errorText(e)); });
@@ -201,8 +202,8 @@ TEST_F(Inventario, LastProcessingKeepsSavedRowsAndFillsAnEmptyBaseDateFromTheSto
     salvo(1, "31/03/2024", "9999", 1, 1);
     abre();
     processa(1);
-    EXPECT_EQ(vistos(), (std::vector<std::string>{"29/02/2024|1001|5|10||0||",
-                                                  "31/03/2024|9999|1|1||0||"}));
+    EXPECT_EQ(vistos(),
+              (std::vector<std::string>{"29/02/2024|1001|5|10||0||", "31/03/2024|9999|1|1||0||"}));
     EXPECT_EQ(auditoria(), "F_ExportacaoEFD/Insert/ Empresa: 0 Período: 01/03/2024 a 31/03/2024 "
                            "Data Base: 31/03/2024 Opção de Inclusão: Último Processamento");
 
@@ -292,8 +293,9 @@ TEST_F(Inventario, ThePriceTableAndTheAccountAreCheckedAsTheyAreLeft) {
         double sequencial;
         bool recusa;
     };
-    for (const Caso &c : {Caso{"0", "<Nenhuma>", "0", 0, false}, Caso{"", "<Nenhuma>", "0", 0, false},
-                          Caso{"40", "Estoque", "40", 5, false}, Caso{"41", "Estoque", "", 0, true}}) {
+    for (const Caso &c :
+         {Caso{"0", "<Nenhuma>", "0", 0, false}, Caso{"", "<Nenhuma>", "0", 0, false},
+          Caso{"40", "Estoque", "40", 5, false}, Caso{"41", "Estoque", "", 0, true}}) {
         SCOPED_TRACE(c.digitado);
         f.Ed_TabelaPreco->setValue(c.digitado);
         const size_t avisos = mensagens.size();
@@ -329,4 +331,73 @@ TEST_F(Inventario, ATypedBaseDateSurvivesLeavingIt) {
     EXPECT_EQ(f.cxdDataBase->value(), "");
     EXPECT_FALSE(f.GroupBox1->isVisible());
     EXPECT_EQ(f.height(), 335);
+}
+
+TEST_F(Inventario, TheItemSearchByButtonOrF3PutsTheChosenCodeWithItsDescriptionAndUnit) {
+    efd::TF_ExportacaoEFD316 &f = abre();
+    processa(2);
+    std::string escolhido;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form) {
+            framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+            EXPECT_TRUE(p.Query.locate("Código", db::Value(escolhido)));
+            p.B_OK->click();
+        }
+        return ui::ModalResult::Cancel;
+    };
+    const std::function<void()> formas[] = {
+        [&] { f.cxGrid1->columnByField("COD_ITEM")->clickButton(); },
+        [&] {
+            f.cxGrid1->setSelectedColumn(0);
+            int tecla = Qt::Key_F3;
+            f.cxGrid1->onKeyDown(tecla, Qt::NoModifier);
+            EXPECT_EQ(tecla, 0);
+        }};
+    const std::pair<const char *, const char *> itens[] = {{"1001", "Alcatra bovina"},
+                                                           {"M3001", "Faca de desossa"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        f.b_AdicionaProduto->click();
+        escolhido = itens[i].first;
+        formas[i]();
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("COD_ITEM").asString(), itens[i].first);
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("DESCRICAO").asString(), itens[i].second);
+        f.Q_InventarioEFD.post();
+    }
+    responde = nullptr;
+    EXPECT_EQ(vistos(),
+              (std::vector<std::string>{"29/02/2024|1001|5|10||0||", "31/03/2024|1001||||||",
+                                        "31/03/2024|M3001||||||"}));
+}
+
+TEST_F(Inventario, TheAccountSearchOffersTheCompanysActiveAccounts) {
+    for (auto [codigo, empresa, conta, ativa] :
+         {std::tuple{"1141", 1, "11.4.1", 1}, std::tuple{"1142", 1, "11.4.2", 0},
+          std::tuple{"2141", 2, "21.4.1", 1}, std::tuple{"3141", 3, "31.4.1", 1}}) {
+        insere("KORVA_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", codigo},
+                                            {"CODIGO_EMPRESA", empresa},
+                                            {"CONTA", conta},
+                                            {"DESCRICAO", std::string("Conta ") + conta},
+                                            {"ATIVA", ativa}});
+    }
+    // Company 1 is a branch of company 2, which keeps accounts for it.
+    insere("KORVA_FIS.FILIAL", {{"CODIGO_EMPRESA", 2}, {"CODIGO_EMPRESA_FILIAL", 1}});
+    efd::TF_ExportacaoEFD316 &f = abre();
+    std::vector<std::string> oferecidas;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form) {
+            framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+            for (p.Query.first(); !p.Query.eof(); p.Query.next())
+                oferecidas.push_back(p.Query.field(0).asString());
+            EXPECT_TRUE(p.Query.locate("Conta Contábil", db::Value("11.4.1")));
+            p.B_OK->click();
+        }
+        return ui::ModalResult::Cancel;
+    };
+    f.b_conta_contabil->click();
+    responde = nullptr;
+    EXPECT_EQ(oferecidas, (std::vector<std::string>{"11.4.1", "21.4.1"}));
+    EXPECT_EQ(f.DBEdtConta->value(), "11.4.1");
+    EXPECT_EQ(f.lblContaContabil->text().toStdString(), "Conta 11.4.1");
+    EXPECT_EQ(f.vconta_contabil, std::optional<std::string>("1141"));
 }

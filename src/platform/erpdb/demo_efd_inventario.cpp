@@ -24,7 +24,8 @@ void addEfdInventarioDemo(db::Connection &conn) {
             "INSERT INTO KORVA_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, "
             "DATA_FINAL, DATA_BASE, COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM, IND_PROP) "
             "SELECT KORVA_FIS.SQ_INVENTARIO_EFD.NEXTVAL, '3', :inicio, :fim, :base, :item, "
-            "NVL(P.DESCRICAO, M.NOME), M.UNIDADE_MEDIDA, :qtd, :vl_unit, ROUND(:qtd * :vl_unit, 2), 0 "
+            "NVL(P.DESCRICAO, M.NOME), M.UNIDADE_MEDIDA, :qtd, :vl_unit, ROUND(:qtd * :vl_unit, "
+            "2), 0 "
             "FROM KORVA_MAT.MATERIAL M "
             "LEFT JOIN KORVA_VEN.PRODUTO P ON TO_CHAR(P.CODIGO_PRODUTO) = :item "
             "WHERE M.CODIGO_MATERIAL = NVL(P.CODIGO_MATERIAL, TO_NUMBER(SUBSTR(:item, 2)))",
