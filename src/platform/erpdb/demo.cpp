@@ -8,6 +8,7 @@
 #include "demo_gia_msmt.h"
 #include "demo_dma_pgvat.h"
 #include "demo_dief.h"
+#include "demo_lancamentos.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
@@ -650,6 +651,8 @@ void buildDemoDatabase(db::Connection &conn) {
         addDmaPgvatDemo(b);
         // After the others: its participants take the next keys, the others' stay as they were.
         addDiefDemo(b);
+        // Last: its histories and state rows take the next keys.
+        addLancamentosDemo(b, accountant);
     });
 }
 
