@@ -25,6 +25,9 @@ using lancamentos::editando;
 namespace {
 
 const char *const kFechada = "Apuração já está fechada.";
+const char *const kHistoricoExtraApuracao =
+    "Este histórico é de valores recolhidos ou a recolher extra-apuração: lance-o em "
+    "\"Valores recolhidos ou a recolher extra-apuração\".";
 
 const SqlLancamentos &sqlDe(TF_ApuracaoICMSCadHistorico::Especie e) {
     using E = TF_ApuracaoICMSCadHistorico::Especie;
@@ -298,6 +301,14 @@ void TF_ApuracaoICMSCadHistorico::MainTableBeforePost() {
     if (!f.HistoricoCadastrado()) {
         lancamentos::caixa("Advertência", "Histórico não cadastrado.",
                            ui::MessageKind::Information);
+        foca(f.edt_Codigo);
+        ui::silentAbort();
+    }
+    // The ICMS lists part the histories by EXTRA_APURACAO, which the lookup does not test
+    // outside the extra-assessment group: such a history would leave this list.
+    if (vEspecie == Especie::ICMS && FiltroDe(vDetalhe).ExtraApuracao == 0 &&
+        f.Q_Historico.fieldByName("EXTRA_APURACAO").asInteger() == 1) {
+        lancamentos::caixa("Advertência", kHistoricoExtraApuracao, ui::MessageKind::Information);
         foca(f.edt_Codigo);
         ui::silentAbort();
     }

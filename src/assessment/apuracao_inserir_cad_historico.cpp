@@ -39,7 +39,8 @@ const char *const kCamposHistorico = R"(SELECT H.ID_HISTORICO_ICMS ID_HISTORICO,
        H.CODIGO_SUBITEM "Código SubItem",
        H.DESCRICAO_FUNDAMENTACAO_LEGAL "Descrição Fundamentação Legal",
        H.EFD_GIA,
-       H.DIEF
+       H.DIEF,
+       NVL(H.EXTRA_APURACAO, 0) EXTRA_APURACAO
   FROM KORVA_FIS.HISTORICO_ICMS H
  WHERE H.ID_HISTORICO_ICMS = :ID_HISTORICO
 )";

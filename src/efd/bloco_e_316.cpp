@@ -142,7 +142,7 @@ const char *const kSqlRegistroE111 =
     "SELECT /*PRG# 8819*/ 'E111' REG, "
     "TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR, "
     "DECODE(I.ORIGEM, 'F', I.OBSERVACAO, H.DESCRICAO) DESCR_COMPL_AJ, "
-    "I.VALOR VL_AJ_APUR, "
+    "" EFD_VALOR("I.VALOR") " VL_AJ_APUR, "
     "I.ID_APURACAO_ICMS_ITEM "
     "FROM KORVA_FIS.APURACAO_ICMS A "
     "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
@@ -179,7 +179,7 @@ const char *const kSqlRegistroE113 = R"(SELECT /*PRG# 8819*/ 'E113' REG,
             ELSE NVL(TO_CHAR((SELECT MIN(P.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO P
                                WHERE P.CODIGO_MATERIAL = DI.CODIGO_MATERIAL)),
                      'M' || DI.CODIGO_MATERIAL) END COD_ITEM,
-       NVL(DI.VALOR_AJUSTE, 0) VL_AJ_ITEM,
+       )" EFD_VALOR("DI.VALOR_AJUSTE") R"( VL_AJ_ITEM,
        D.CHAVE_ACESSO CHV_DOCE
   FROM KORVA_FIS.HISTORICO_ICMS_DOC D
   JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS_ITEM = D.ID_APURACAO_ICMS_ITEM
@@ -232,7 +232,8 @@ const char *const kSqlRegistroE115 =
 // The obligations: the ICMS to collect, FEEF, FUNDERSUL per due date and the DIFAL of the
 // incoming documents; codes the company's book parameters lack take the state's defaults.
 const char *const kSqlRegistroE116 =
-    "SELECT /*PRG# 8819*/ 'E116' REG, T.CODIGO_OBRIGACAO COD_OR, A.IMPOSTO_RECOLHER VL_OR, "
+    "SELECT /*PRG# 8819*/ 'E116' REG, T.CODIGO_OBRIGACAO COD_OR, "
+    "" EFD_VALOR("A.IMPOSTO_RECOLHER") " VL_OR, "
     "TO_CHAR(A.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO, A.CODIGO_RECEITA_EFD COD_REC, "
     "' ' NUM_PROC, ' ' IND_PROC, ' ' PROC, ' ' TXT_COMPL, "
     "TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF, 1 ORDEM "
@@ -241,7 +242,7 @@ const char *const kSqlRegistroE116 =
     "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS "
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.IMPOSTO_RECOLHER > 0 "
     "UNION ALL "
-    "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), SUM(I.VALOR), "
+    "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), " EFD_VALOR("SUM(I.VALOR)") ", "
     "TO_CHAR(ADD_MONTHS(TRUNC(A.DATA_FINAL, 'MM'), 1) + 4, 'DDMMYYYY'), "
     "NVL(P.CODIGO_RECEITA_FEEF, '9800'), ' ', ' ', ' ', "
     "'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', "
@@ -255,7 +256,7 @@ const char *const kSqlRegistroE116 =
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND I.ORIGEM = 'F' AND H.EFD_GIA = 1 "
     "GROUP BY T.CODIGO_OBRIGACAO, A.DATA_FINAL, P.CODIGO_RECEITA_FEEF "
     "UNION ALL "
-    "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), SUM(I.VALOR), "
+    "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), " EFD_VALOR("SUM(I.VALOR)") ", "
     "TO_CHAR(I.DATA_VENCIMENTO, 'DDMMYYYY'), NVL(P.CODIGO_RECEITA_FUNDERSUL, '910'), "
     "' ', ' ', ' ', 'Recolhimento da contribuição destinada ao FUNDERSUL', "
     "TO_CHAR(A.DATA_FINAL, 'MMYYYY'), 3 "
@@ -268,7 +269,7 @@ const char *const kSqlRegistroE116 =
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND I.ORIGEM = 'U' AND H.EFD_GIA = 1 "
     "GROUP BY T.CODIGO_OBRIGACAO, I.DATA_VENCIMENTO, P.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL "
     "UNION ALL "
-    "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), X.VALOR, "
+    "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), " EFD_VALOR("X.VALOR") ", "
     "TO_CHAR(ADD_MONTHS(TRUNC(X.DATA_FINAL, 'MM'), 1) + 9, 'DDMMYYYY'), "
     "NVL(P.CODIGO_RECEITA_DIFAL, '1141'), ' ', ' ', ' ', 'Diferencial de Aliquota', "
     "TO_CHAR(X.DATA_FINAL, 'MMYYYY'), 4 "
@@ -329,7 +330,7 @@ const char *const kSqlRegistroE210 = "SELECT /*PRG# 8819*/ 'E210' REG, '1' IND_M
 const char *const kSqlRegistroE220 = R"(SELECT /*PRG# 8819*/ 'E220' REG,
        TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)) COD_AJ_APUR,
        NVL(I.OBSERVACAO, H.DESCRICAO) DESCR_COMPL_AJ,
-       I.VALOR VL_AJ_APUR
+       )" EFD_VALOR("I.VALOR") R"( VL_AJ_APUR
   FROM KORVA_FIS.APURACAO_ICMS_ST_ITEM I
   JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
  WHERE I.ID_APURACAO_ICMS_ST = :id_apuracao_icms_st
@@ -337,7 +338,7 @@ const char *const kSqlRegistroE220 = R"(SELECT /*PRG# 8819*/ 'E220' REG,
 
 const char *const kSqlRegistroE250 = R"(SELECT /*PRG# 8819*/ 'E250' REG,
        T.CODIGO_OBRIGACAO COD_OR,
-       SUM(S.IMPOSTO_RECOLHER) VL_OR,
+       )" EFD_VALOR("SUM(S.IMPOSTO_RECOLHER)") R"( VL_OR,
        TO_CHAR(S.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
        S.CODIGO_RECEITA_EFD COD_REC,
        ' ' NUM_PROC,
@@ -437,7 +438,7 @@ const char *const kSqlRegistroE311 =
 
 const char *const kSqlRegistroE316 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
        '003' COD_OR,
-       SUM(D.IMPOSTO_RECOLHER) VL_OR,
+       )" EFD_VALOR("SUM(D.IMPOSTO_RECOLHER)") R"( VL_OR,
        TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
        D.CODIGO_RECEITA_EFD COD_REC,
        ' ' NUM_PROC,
@@ -461,8 +462,9 @@ const char *const kSqlRegistroE500 = R"(SELECT /*PRG# 8819*/ 'E500' REG,
 // The IPI of the period's C100 documents by CFOP and CST, summed as numbers.
 const char *const kSqlRegistroE510 =
     "SELECT /*PRG# 8819*/ 'E510' REG, X.CFOP CFOP, X.CST_IPI CST_IPI, "
-    "SUM(X.VALOR_CONTABIL) VL_CONT_IPI, SUM(X.BASE_CALCULO_IPI) VL_BC_IPI, "
-    "SUM(X.VLR_IPI_ITEM) VL_IPI "
+    "" EFD_VALOR("SUM(X.VALOR_CONTABIL)") " VL_CONT_IPI, "
+    "" EFD_VALOR("SUM(X.BASE_CALCULO_IPI)") " VL_BC_IPI, "
+    "" EFD_VALOR("SUM(X.VLR_IPI_ITEM)") " VL_IPI "
     "FROM (SELECT N.CFOP, N.CST_IPI, N.VALOR_CONTABIL, N.BASE_CALCULO_IPI, N.VLR_IPI_ITEM "
     "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "
     "WHERE N.REGISTRO_EFD = 'C100' AND " EFD_GRUPO_CNPJ(
@@ -520,7 +522,7 @@ const char *const kSqlRegistroE520 =
 // Credit entries of the IPI rows of the assessment and of its partial assessments.
 const char *const kSqlRegistroE530 = R"(SELECT /*PRG# 8819*/ 'E530' REG,
        '1' IND_AJ,
-       I.VALOR VL_AJ,
+       )" EFD_VALOR("I.VALOR") R"( VL_AJ,
        H.CODIGO_SUBITEM COD_AJ,
        '9' IND_DOC,
        ' ' NUM_DOC,

@@ -367,6 +367,10 @@ TEST_F(Lancamentos, EachSaveCheckShowsItsMessageAndSavesNothing) {
         {db::Value(), "MS1", "Código é obrigatório."},
         {db::Value(9999LL), "MS1", "Histórico não cadastrado."},
         {db::Value(static_cast<long long>(deducao)), "MS1", "Histórico não cadastrado."},
+        // An extra-assessment history belongs to its own group, which alone lists it.
+        {db::Value(static_cast<long long>(extra)), "MS1",
+         "Este histórico é de valores recolhidos ou a recolher extra-apuração: lance-o em "
+         "\"Valores recolhidos ou a recolher extra-apuração\"."},
         {db::Value(static_cast<long long>(outrosDebitos)), "",
          "O campo Código Ajuste deve ser "
          "preenchido!"},
@@ -387,6 +391,17 @@ TEST_F(Lancamentos, EachSaveCheckShowsItsMessageAndSavesNothing) {
                   c.mensagem);
         EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM"), 0) << c.mensagem;
     }
+    // Its own group takes it.
+    TF_ApuracaoICMSCadHistorico &l =
+        abre("ICMS", "Valores recolhidos ou a recolher extra-apuração - ICMS", marco);
+    naForma = [&](ui::Form &f) {
+        digita(static_cast<TF_ApuracaoICMSInserirCadHistorico &>(f),
+               db::Value(static_cast<long long>(extra)), 10, "MS050001");
+    };
+    l.B_Novo->click();
+    EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM", "ID_HISTORICO_ICMS = " + std::to_string(extra)),
+              1);
+    EXPECT_EQ(l.MainTable.recordCount(), 1);
 }
 
 TEST_F(Lancamentos, TheWindowFollowsTheKind) {

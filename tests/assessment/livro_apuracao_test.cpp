@@ -311,12 +311,16 @@ TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
     // The closing page's debits, credits and February's credit; the book counts the FUNDERSUL
     // entry among the other debits, which the closing page shows apart.
     contem(0, {"Por Saídas com Débito do Imposto\n106.421,01",
-               "Outros Débitos\n32.493,85\n1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45\n"
-               "1,02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40",
-               "Estorno de Créditos\n327,90", "TOTAL\n139.242,76",
-               "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n2.480,00",
-               "Saldo Credor do Período Anterior\n18.432,17", "Imposto a Recolher\n70.437,99",
+               "Outros Débitos\n34.353,85\n1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45\n"
+               "1,02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40\n"
+               "2,02 OUTROS DÉBITOS - SAÍDA DE AMOSTRAS E BRINDES\n1.860,00",
+               "Estorno de Créditos\n327,90", "TOTAL\n141.102,76",
+               "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n3.680,00",
+               "Estorno de Débitos\n410,00", "Saldo Credor do Período Anterior\n18.432,17",
+               "Deduções\n250,00", "Imposto a Recolher\n70.437,99",
                "Inscrição Estadual:\n283.456.787\n", "Livro:\n003", "Folha:\n002"});
+    // March's IPI entries: 540,00 + 90,00 against 320,00 + 60,00, less 50,00 deducted.
+    contem(1, {"Imposto a Recolher\n200,00"});
     contem(2, {"Registro de Apuração do ICMS ST (SP)", "Imposto a Recolher\n21.912,00"});
     // The state's DIFAL and its FCP, each a register of its own.
     contem(3, {"Registro de Apuração do DIFAL (SP)", "Imposto a Recolher\n95,88",

@@ -248,14 +248,14 @@ TEST_F(BlocoE, EachEntryWritesItsInformationAndDocumentsUnderItsOwnLine) {
                                                       {"MODELO", "8"}});
     const std::vector<std::string> e = geraBlocoE(id);
     const std::vector<std::string> esperado = {
-        "|E111|MS020099|Outros créditos|100,5|",
+        "|E111|MS020099|Outros créditos|100,50|",
         "|E112|DAEMS-1|P-77|1|Processo|Compl|",
         "|E113|900|55|1||1234|04032024|501|60,25|5024|",
         "|E113|900|55|1||1234|04032024|M42|40,25|5024|",
-        "|E111|MS020099|Outros créditos|100,5|",
+        "|E111|MS020099|Outros créditos|100,50|",
         "|E112|DAEMS-2|||||",
-        "|E111|MS020099|Outros créditos|100,5|",
-        "|E113|901|01|3|4|88|09032024||0||",
+        "|E111|MS020099|Outros créditos|100,50|",
+        "|E113|901|01|3|4|88|09032024||0,00||",
     };
     ASSERT_GE(e.size(), 3 + esperado.size());
     EXPECT_EQ(std::vector<std::string>(e.begin() + 3, e.begin() + 3 + esperado.size()), esperado);
@@ -358,9 +358,9 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
             e116.push_back(l);
     EXPECT_EQ(e116, (std::vector<std::string>{
                         "|E116|000|1500,75|10012025|310|||||122024|",
-                        "|E116|090|30|12012025|910||||Recolhimento da contribuição destinada ao "
+                        "|E116|090|30,00|12012025|910||||Recolhimento da contribuição destinada ao "
                         "FUNDERSUL|122024|",
-                        "|E116|090|5,5|20012025|910||||Recolhimento da contribuição destinada ao "
+                        "|E116|090|5,50|20012025|910||||Recolhimento da contribuição destinada ao "
                         "FUNDERSUL|122024|",
                         "|E116|090|200,24|10012025|1141||||Diferencial de Aliquota|122024|"}));
 }
@@ -455,8 +455,8 @@ TEST_F(BlocoE, EachStStateWritesItsFamily) {
     const std::vector<std::string> esperado = {
         "|E200|SP|01032024|31032024|",
         "|E210|1|1,10|2,20|0,00|13,30|0,00|41832,00|12,50|0,00|21912,00|6,60|21905,40|0,00|0,00|",
-        std::string("|E220|SP120001|Ressarcimento|10|"), "|E220|SP110001|Débito ST|7|",
-        "|E250|001|21905,4|09042024|100099|||||032024|"};
+        std::string("|E220|SP120001|Ressarcimento|10,00|"), "|E220|SP110001|Débito ST|7,00|",
+        "|E250|001|21905,40|09042024|100099|||||032024|"};
     // The entries come by history: the credit history was created first.
     EXPECT_EQ(st, esperado);
 }
@@ -592,7 +592,7 @@ TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
         if (l.rfind("|E52", 0) == 0 || l.rfind("|E53", 0) == 0)
             ipi.push_back(l);
     const std::vector<std::string> esperado = {"|E520|1,00|200,00|30,00|11,00|22,00|0,00|-12,34|",
-                                               "|E530|1|8|002|9||Creditode acao|",
-                                               "|E530|1|6,5|002|9||Parcial|"};
+                                               "|E530|1|8,00|002|9||Creditode acao|",
+                                               "|E530|1|6,50|002|9||Parcial|"};
     EXPECT_EQ(ipi, esperado);
 }

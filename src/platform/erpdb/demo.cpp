@@ -9,6 +9,7 @@
 #include "demo_dma_pgvat.h"
 #include "demo_dief.h"
 #include "demo_parcial.h"
+#include "demo_lancamentos.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
@@ -654,6 +655,8 @@ void buildDemoDatabase(db::Connection &conn) {
         addDiefDemo(b);
         // Last: its keys move no other demo row's.
         addParcialDemo(b);
+        // After the partial: its histories and state rows take the next keys.
+        addLancamentosDemo(b, accountant);
     });
 }
 
