@@ -132,6 +132,39 @@ TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheDetailFormReadsAWholeDocume
     EXPECT_EQ(varreduras, std::vector<std::string>{});
 }
 
+// The assessment's own tables grow by a month's rows every month: a month's computation and
+// its closing page find their rows by key, never by reading a table whole.
+TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheSummaryReadsAWholeAssessmentTable) {
+    erpdb::buildDemoDatabase(conn());
+    const long marco = apuracao(1, 3);
+    std::vector<std::string> lidas;
+    {
+        erpdb::StatementRecorder gravador(conn());
+        apura(1, marco);
+        apura(1, marco); // again: the entries of the first run are found and kept
+        resumo(1, marco);
+        lidas = gravador.statements();
+    }
+    const std::vector<std::string> tabelas = {
+        "KORVA_FIS.APURACAO_ICMS_ITEM",       "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS",
+        "KORVA_FIS.APURACAO_ICMS_ST",         "KORVA_FIS.APURACAO_DIFAL",
+        "KORVA_FIS.APURACAO_DIFAL_ITEM",      "KORVA_FIS.APURACAO_IPI",
+        "KORVA_FIS.APURACAO_IPI_ITEM",        "KORVA_FIS.RESSARCIMENTO",
+        "KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS", "KORVA_FIS.HISTORICO_ICMS_DOC",
+        "KORVA_FIS.HISTORICO_ICMS_DOC_ITENS", "KORVA_FIS.APURACAO_ICMS",
+    };
+    std::vector<std::string> varreduras;
+    for (const std::string &sql : lidas) {
+        const std::string inicio = sql.substr(0, 6);
+        if (inicio != "SELECT" && inicio != "INSERT" && inicio != "UPDATE" && inicio != "DELETE")
+            continue;
+        for (const std::string &linha : erpdb::tableScans(conn(), sql, tabelas))
+            varreduras.push_back(linha + " in " + sql);
+    }
+    EXPECT_GT(lidas.size(), 30u);
+    EXPECT_EQ(varreduras, std::vector<std::string>{});
+}
+
 TEST_F(Desempenho, TheDemoMonthKeepsItsClosingFigures) {
     erpdb::buildDemoDatabase(conn());
     const long marco = apuracao(1, 3);
