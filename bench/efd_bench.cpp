@@ -45,7 +45,7 @@ struct Figuras {
     long linhas = 0;       // lines of the file (the writer only)
     long abertos = 0;      // statements opened: queries and executions
     long lidas = 0;        // rows read
-    long preparados = 0;   // distinct statement texts SQLite prepared
+    long preparados = 0;   // distinct statement texts SQLite ran
     long picoKb = 0;
     bool falhou = false;
 };
@@ -475,7 +475,7 @@ std::string gera(int documentos) {
 
 void imprime(const char *nome, const Figuras &f) {
     std::printf("  %-10s %8.2f s, %7ld lines, %7.0f lines/s, %8ld statements opened, %9ld rows "
-                "read, %4ld texts prepared, peak %7ld KiB%s\n",
+                "read, %4ld distinct texts, peak %7ld KiB%s\n",
                 nome, f.segundos, f.linhas, f.linhas / std::max(f.segundos, 1e-9), f.abertos,
                 f.lidas, f.preparados, f.picoKb, f.falhou ? " FAILED" : "");
 }

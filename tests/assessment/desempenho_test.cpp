@@ -7,6 +7,7 @@
 #include "erpdb/generator.h"
 #include "erpdb/plans.h"
 
+#include <functional>
 #include <map>
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
@@ -89,6 +90,23 @@ protected:
         }
         return out;
     }
+    // The whole-table reads `planos` finds in the statements run, each with its statement.
+    using Planos = std::function<std::vector<std::string>(const std::string &)>;
+    std::vector<std::string> varreduras(const std::vector<std::string> &lidas,
+                                        const Planos &planos) {
+        std::vector<std::string> out;
+        for (const std::string &sql : lidas) {
+            const std::string inicio = sql.substr(0, 6);
+            if (inicio != "SELECT" && inicio != "INSERT" && inicio != "UPDATE" &&
+                inicio != "DELETE")
+                continue;
+            if (sql.ends_with(" WHERE 1 = 0")) // a column probe: it reads no row
+                continue;
+            for (const std::string &linha : planos(sql))
+                out.push_back(linha + " in " + sql);
+        }
+        return out;
+    }
 };
 
 TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheDetailFormReadsAWholeDocumentTable) {
@@ -117,19 +135,14 @@ TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheDetailFormReadsAWholeDocume
         lidas = gravador.statements();
     }
     int documentos = 0;
-    std::vector<std::string> varreduras;
-    for (const std::string &sql : lidas) {
+    for (const std::string &sql : lidas)
         if (sql.find("KORVA_FIS.V_NOTA_") != std::string::npos)
             ++documentos;
-        const std::string inicio = sql.substr(0, 6);
-        if (inicio != "SELECT" && inicio != "INSERT" && inicio != "UPDATE" && inicio != "DELETE")
-            continue;
-        for (const std::string &linha : erpdb::documentScans(conn(), sql))
-            varreduras.push_back(linha + " in " + sql);
-    }
     // The computation and the form read the document views many times, never a whole table.
     EXPECT_GT(documentos, 20);
-    EXPECT_EQ(varreduras, std::vector<std::string>{});
+    EXPECT_EQ(varreduras(lidas,
+                         [&](const std::string &sql) { return erpdb::documentScans(conn(), sql); }),
+              std::vector<std::string>{});
 }
 
 // The assessment's own tables grow by a month's rows every month: a month's computation and
@@ -153,16 +166,12 @@ TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheSummaryReadsAWholeAssessmen
         "KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS", "KORVA_FIS.HISTORICO_ICMS_DOC",
         "KORVA_FIS.HISTORICO_ICMS_DOC_ITENS", "KORVA_FIS.APURACAO_ICMS",
     };
-    std::vector<std::string> varreduras;
-    for (const std::string &sql : lidas) {
-        const std::string inicio = sql.substr(0, 6);
-        if (inicio != "SELECT" && inicio != "INSERT" && inicio != "UPDATE" && inicio != "DELETE")
-            continue;
-        for (const std::string &linha : erpdb::tableScans(conn(), sql, tabelas))
-            varreduras.push_back(linha + " in " + sql);
-    }
     EXPECT_GT(lidas.size(), 30u);
-    EXPECT_EQ(varreduras, std::vector<std::string>{});
+    EXPECT_EQ(varreduras(lidas,
+                         [&](const std::string &sql) {
+                             return erpdb::tableScans(conn(), sql, tabelas);
+                         }),
+              std::vector<std::string>{});
 }
 
 TEST_F(Desempenho, TheDemoMonthKeepsItsClosingFigures) {

@@ -267,6 +267,9 @@ TEST_F(QueryTest, AQueryOverAUnionViewWorksOutOnlyTheColumnsItNames) {
         {"SELECT V.ID, G.GRUPO FROM KORVA_FIS.V_ITEM V, KORVA_FIS.GRUPO G WHERE G.NOME = V.NOME "
          "AND V.ID > 12 ORDER BY V.ID",
          "13 Dianteiro\n"},
+        {"SELECT V.ID, SUM(V.VALOR) OVER () FROM KORVA_FIS.V_ITEM V WHERE V.ID IN (2, 11) "
+         "ORDER BY V.ID",
+         "2 41,25\n11 41,25\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);

@@ -582,6 +582,10 @@ TEST(CompoundViews, QueriesThatGroupOrJoinReadOnlyTheColumnsTheyUse) {
          "SELECT T.NOME, SUM(N.VALOR) AS \"SUM(N.VALOR)\" FROM T JOIN (SELECT \"ID\", \"VALOR\" "
          "FROM \"KORVA_FIS.V_NOTA\" UNION ALL SELECT NULL, NULL WHERE 0) N ON N.ID = T.ID GROUP BY "
          "T.NOME"},
+        // Nor is a view merged into a query with a window function.
+        {"SELECT N.ID, SUM(N.VALOR) OVER () T FROM KORVA_FIS.V_NOTA N WHERE N.CST = 1",
+         "SELECT N.ID, SUM(N.VALOR) OVER () AS T FROM (SELECT \"CST\", \"ID\", \"VALOR\" FROM "
+         "\"KORVA_FIS.V_NOTA\" UNION ALL SELECT NULL, NULL, NULL WHERE 0) N WHERE N.CST = 1"},
         // A '*' or USING may read any column: the view as written.
         {"SELECT DISTINCT * FROM KORVA_FIS.V_NOTA N",
          "SELECT DISTINCT * FROM \"KORVA_FIS.V_NOTA\" N"},

@@ -19,6 +19,13 @@ bool isAggregate(const Node &n) {
     return std::any_of(n.kids.begin(), n.kids.end(), isAggregate);
 }
 
+// A call with OVER (...), or an expression holding one.
+bool isWindowed(const Node &n) {
+    if (n.kind == K::Call && n.kids.size() == 2)
+        return true;
+    return std::any_of(n.kids.begin(), n.kids.end(), isWindowed);
+}
+
 // The operand inside redundant parentheses.
 const Node &unparen(const Node &n) {
     if (n.kind == K::Paren && !n.sub && n.kids[0].kids.size() == 1 &&
@@ -478,10 +485,13 @@ std::string Translator::renderCore(const Core &c, bool named) {
         c.limit && (c.distinct || c.groupBy ||
                     std::any_of(c.items.begin(), c.items.end(),
                                 [](const SelectItem &i) { return isAggregate(i.expr); }));
-    // SQLite merges a compound view only into a plain query over it alone.
-    const bool grouped = c.distinct || c.groupBy || c.having ||
-                         std::any_of(c.items.begin(), c.items.end(),
-                                     [](const SelectItem &i) { return isAggregate(i.expr); });
+    // SQLite merges a compound view only into a plain query over it alone, and merges no view
+    // into a query with a window function.
+    const bool grouped =
+        c.distinct || c.groupBy || c.having ||
+        std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) {
+            return isAggregate(i.expr) || isWindowed(i.expr);
+        });
     const bool project = grouped || c.from.size() > 1;
     std::string from;
     for (const FromItem &f : c.from)
