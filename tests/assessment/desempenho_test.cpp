@@ -7,6 +7,7 @@
 #include "erpdb/generator.h"
 #include "erpdb/plans.h"
 
+#include <functional>
 #include <map>
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
@@ -89,6 +90,23 @@ protected:
         }
         return out;
     }
+    // The whole-table reads `planos` finds in the statements run, each with its statement.
+    using Planos = std::function<std::vector<std::string>(const std::string &)>;
+    std::vector<std::string> varreduras(const std::vector<std::string> &lidas,
+                                        const Planos &planos) {
+        std::vector<std::string> out;
+        for (const std::string &sql : lidas) {
+            const std::string inicio = sql.substr(0, 6);
+            if (inicio != "SELECT" && inicio != "INSERT" && inicio != "UPDATE" &&
+                inicio != "DELETE")
+                continue;
+            if (sql.ends_with(" WHERE 1 = 0")) // a column probe: it reads no row
+                continue;
+            for (const std::string &linha : planos(sql))
+                out.push_back(linha + " in " + sql);
+        }
+        return out;
+    }
 };
 
 TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheDetailFormReadsAWholeDocumentTable) {
@@ -117,19 +135,43 @@ TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheDetailFormReadsAWholeDocume
         lidas = gravador.statements();
     }
     int documentos = 0;
-    std::vector<std::string> varreduras;
-    for (const std::string &sql : lidas) {
+    for (const std::string &sql : lidas)
         if (sql.find("KORVA_FIS.V_NOTA_") != std::string::npos)
             ++documentos;
-        const std::string inicio = sql.substr(0, 6);
-        if (inicio != "SELECT" && inicio != "INSERT" && inicio != "UPDATE" && inicio != "DELETE")
-            continue;
-        for (const std::string &linha : erpdb::documentScans(conn(), sql))
-            varreduras.push_back(linha + " in " + sql);
-    }
     // The computation and the form read the document views many times, never a whole table.
     EXPECT_GT(documentos, 20);
-    EXPECT_EQ(varreduras, std::vector<std::string>{});
+    EXPECT_EQ(varreduras(lidas,
+                         [&](const std::string &sql) { return erpdb::documentScans(conn(), sql); }),
+              std::vector<std::string>{});
+}
+
+// The assessment's own tables grow by a month's rows every month: a month's computation and
+// its closing page find their rows by key, never by reading a table whole.
+TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheSummaryReadsAWholeAssessmentTable) {
+    erpdb::buildDemoDatabase(conn());
+    const long marco = apuracao(1, 3);
+    std::vector<std::string> lidas;
+    {
+        erpdb::StatementRecorder gravador(conn());
+        apura(1, marco);
+        apura(1, marco); // again: the entries of the first run are found and kept
+        resumo(1, marco);
+        lidas = gravador.statements();
+    }
+    const std::vector<std::string> tabelas = {
+        "KORVA_FIS.APURACAO_ICMS_ITEM",       "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS",
+        "KORVA_FIS.APURACAO_ICMS_ST",         "KORVA_FIS.APURACAO_DIFAL",
+        "KORVA_FIS.APURACAO_DIFAL_ITEM",      "KORVA_FIS.APURACAO_IPI",
+        "KORVA_FIS.APURACAO_IPI_ITEM",        "KORVA_FIS.RESSARCIMENTO",
+        "KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS", "KORVA_FIS.HISTORICO_ICMS_DOC",
+        "KORVA_FIS.HISTORICO_ICMS_DOC_ITENS", "KORVA_FIS.APURACAO_ICMS",
+    };
+    EXPECT_GT(lidas.size(), 30u);
+    EXPECT_EQ(varreduras(lidas,
+                         [&](const std::string &sql) {
+                             return erpdb::tableScans(conn(), sql, tabelas);
+                         }),
+              std::vector<std::string>{});
 }
 
 TEST_F(Desempenho, TheDemoMonthKeepsItsClosingFigures) {

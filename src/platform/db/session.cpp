@@ -53,7 +53,12 @@ Session &Session::defaultSession() {
 }
 
 Handle Session::openHandleMap(const std::map<std::string, std::string> &params) {
-    auto conn = defaultBackend().open(params);
+    return adopt(defaultBackend().open(params));
+}
+
+Handle Session::adopt(std::unique_ptr<Connection> conn) {
+    if (!conn)
+        throw Error("No connection to take over");
     conn->setSession(this);
     auto h = reinterpret_cast<Handle>(conn.get());
     connections_[h] = std::move(conn);

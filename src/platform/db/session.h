@@ -33,6 +33,9 @@ public:
     // the database file from SERVER NAME or DATABASE NAME; ":memory:" works).
     Handle openHandleMap(const std::map<std::string, std::string> &params);
     Handle openHandle(const std::vector<std::string> &nameValueLines);
+    // Takes over a connection opened elsewhere (one that wraps a backend's connection, say)
+    // and hands out its handle, as for a connection this session opened.
+    Handle adopt(std::unique_ptr<Connection> conn);
     void closeHandle(Handle h);
     bool owns(Handle h) const;
     // The connection behind a handle; throws db::Error for a handle of another session.

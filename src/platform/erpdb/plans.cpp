@@ -23,12 +23,13 @@ constexpr const char *kDocumentTables[] = {
     "KORVA_VEN.ITEM_SAIDA_PRODUTO", "KORVA_MAT.ITEM_NOTA_SERVICO",
 };
 
-// Every name a document table goes by in `text`: its own and each alias given to it.
-void collectNames(const std::string &text, std::set<std::string> &names) {
-    for (const char *table : kDocumentTables) {
+// Every name one of `tables` goes by in `text`: its own and each alias given to it.
+void collectNames(const std::string &text, const std::vector<std::string> &tables,
+                  std::set<std::string> &names) {
+    for (const std::string &table : tables) {
         names.insert(table);
         const std::regex alias("\"" + std::regex_replace(table, std::regex("\\."), "\\.") +
-                                   "\"\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z_0-9]*)",
+                                   "\"\\s+(?:AS\\s+)?\"?([A-Za-z_][A-Za-z_0-9]*)",
                                std::regex::icase);
         for (std::sregex_iterator m(text.begin(), text.end(), alias), end; m != end; ++m) {
             std::string a = (*m)[1];
@@ -70,8 +71,14 @@ std::string nativeText(db::Connection &conn, const std::string &oracleSql) {
 }
 
 std::vector<std::string> documentScans(db::Connection &conn, const std::string &nativeSql) {
+    return tableScans(conn, nativeSql,
+                      std::vector<std::string>(std::begin(kDocumentTables), std::end(kDocumentTables)));
+}
+
+std::vector<std::string> tableScans(db::Connection &conn, const std::string &nativeSql,
+                                    const std::vector<std::string> &tables) {
     std::set<std::string> names;
-    collectNames(nativeSql, names);
+    collectNames(nativeSql, tables, names);
     {
         sqlite3 *db = handleOf(conn);
         sqlite3_stmt *st = nullptr;
@@ -80,7 +87,8 @@ std::vector<std::string> documentScans(db::Connection &conn, const std::string &
                                "AND sql IS NOT NULL",
                                -1, &st, nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW)
-                collectNames(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), names);
+                collectNames(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), tables,
+                             names);
         sqlite3_finalize(st);
     }
     std::vector<std::string> out;

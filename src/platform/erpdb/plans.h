@@ -19,6 +19,9 @@ std::string nativeText(db::Connection &conn, const std::string &oracleSql);
 // The plan lines of `nativeSql` that read a whole document or item table (the headers, the
 // three item tables), whatever alias the statement or a view gave them.
 std::vector<std::string> documentScans(db::Connection &conn, const std::string &nativeSql);
+// The same for the tables named (their names in the Oracle dialect, "KORVA_FIS.APURACAO_ICMS").
+std::vector<std::string> tableScans(db::Connection &conn, const std::string &nativeSql,
+                                    const std::vector<std::string> &tables);
 
 // Records the native text of every statement run on a connection while it lives (statements
 // run by triggers and by stored routines included), each text once, in first-run order.

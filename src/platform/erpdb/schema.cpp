@@ -161,6 +161,8 @@ void build(db::Connection &c) {
         c.executeNative(ix);
     for (const auto &ix : detail::efdBlocoCIndexes())
         c.executeNative(ix);
+    for (const auto &ix : detail::assessmentIndexes())
+        c.executeNative(ix);
     for (const auto &sql : detail::declarationSeeds())
         c.executeNative(sql);
     for (const auto &s : kSequences)

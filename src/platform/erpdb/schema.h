@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 7;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -57,6 +57,8 @@ std::vector<std::string> documentTriggers();
 // Recomputes the totals the triggers keep on the notes (a file of an earlier build has none).
 std::vector<std::string> documentTotalsRefresh();
 std::vector<std::string> documentIndexes();
+// The assessment tables' lookups (indexes_assessment.cpp).
+std::vector<std::string> assessmentIndexes();
 // Block C of the EFD (tables_blococ.cpp): its tables, extra item and view columns, indexes.
 std::vector<TableDef> efdBlocoCTables();
 std::string efdBlocoCItemColumns();

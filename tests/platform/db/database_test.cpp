@@ -48,6 +48,59 @@ TEST_F(DatabaseTest, DetachingLeavesTheHostConnectionOpenAndClosesDatasets) {
     EXPECT_EQ(r.fieldByName("N").asInteger(), 3);
 }
 
+namespace {
+
+// Passes every call on to a connection of the backend and counts the statements it is given.
+class CountingConnection : public db::Connection {
+public:
+    explicit CountingConnection(std::unique_ptr<db::Connection> inner) : inner_(std::move(inner)) {}
+    std::unique_ptr<db::Cursor> query(std::string_view sql, const db::Binds &b) override {
+        ++statements;
+        return inner_->query(sql, b);
+    }
+    long long execute(std::string_view sql, const db::Binds &b, db::Outs *outs) override {
+        ++statements;
+        return inner_->execute(sql, b, outs);
+    }
+    void executeNative(std::string_view sql) override { inner_->executeNative(sql); }
+    void begin() override { inner_->begin(); }
+    void commit() override { inner_->commit(); }
+    void rollback() override { inner_->rollback(); }
+    bool inTransaction() const override { return inner_->inTransaction(); }
+    void savepoint(const std::string &n) override { inner_->savepoint(n); }
+    void releaseSavepoint(const std::string &n) override { inner_->releaseSavepoint(n); }
+    void rollbackToSavepoint(const std::string &n) override { inner_->rollbackToSavepoint(n); }
+    void commitAll() override { inner_->commitAll(); }
+    std::string user() const override { return inner_->user(); }
+    int statements = 0;
+
+private:
+    std::unique_ptr<db::Connection> inner_;
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, ASessionTakesOverAConnectionOpenedElsewhere) {
+    Session s("Adopting");
+    auto owned = std::make_unique<CountingConnection>(
+        db::defaultBackend().open({{"SERVER NAME", ":memory:"}, {"USER NAME", "tester"}}));
+    CountingConnection *counting = owned.get();
+    const db::Handle h = s.adopt(std::move(owned));
+    EXPECT_TRUE(s.owns(h));
+    EXPECT_EQ(&s.connection(h), counting);
+    EXPECT_EQ(counting->session(), &s);
+    s.connection(h).execute("CREATE TABLE KORVA_FIS.T (N NUMBER(5))", {});
+    s.connection(h).execute("INSERT INTO KORVA_FIS.T VALUES (:N)", {{"N", db::Value(7)}});
+    auto cur = s.connection(h).query("SELECT N FROM KORVA_FIS.T", {});
+    ASSERT_TRUE(cur->next());
+    EXPECT_EQ(cur->value(0).toInteger(), 7);
+    cur.reset();
+    EXPECT_EQ(counting->statements, 3);
+    s.closeHandle(h);
+    EXPECT_FALSE(s.owns(h));
+    EXPECT_THROW(s.adopt(nullptr), db::Error);
+}
+
 TEST_F(DatabaseTest, ConnectsByItselfFromItsParametersAndRunsAfterConnect) {
     auto path = std::filesystem::temp_directory_path() /
                 ("korva_db_connect_test_" + std::to_string(::getpid()) + ".db");

@@ -228,3 +228,61 @@ TEST_F(QueryTest, AGroupedQueryOverAUnionViewKeepsItsRowsAndTypes) {
                                               "Picanha 60,75 10/12/2025 12:00:00"}));
     EXPECT_EQ(q.fieldByName("ULTIMA").dataType(), DataType::DateTime);
 }
+
+// A column of the view that fails whenever it is worked out: a query that does not name it
+// must not compute it, whatever its form.
+TEST_F(QueryTest, AQueryOverAUnionViewWorksOutOnlyTheColumnsItNames) {
+    // Its arms agree in affinity, as the document views do, so SQLite can merge it.
+    native("CREATE VIEW \"KORVA_FIS.V_ITEM\" AS SELECT ID, NOME, VALOR, DATA, ora_div(ID, 0) RUIM "
+           "FROM \"KORVA_FIS.ITEM\" UNION ALL SELECT CAST(ID + 10 AS INTEGER), NOME, "
+           "CAST(VALOR * 2 AS NUMBER(15,2)), DATA, ora_div(ID, 0) FROM \"KORVA_FIS.ITEM\"");
+    native("CREATE TABLE \"KORVA_FIS.GRUPO\" (NOME VARCHAR2(40), GRUPO VARCHAR2(10))");
+    native("INSERT INTO \"KORVA_FIS.GRUPO\" VALUES ('Alcatra', 'Traseiro'), "
+           "('Picanha', 'Traseiro'), ('Costela', 'Dianteiro')");
+    auto rows = [](const std::string &sql) {
+        Query q;
+        q.setSql(sql);
+        q.open();
+        std::string out;
+        for (; !q.eof(); q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i)
+                out += (i ? " " : "") + q.field(i).asString();
+            out += "\n";
+        }
+        return out;
+    };
+    struct Case {
+        const char *sql, *rows;
+    };
+    const Case cases[] = {
+        {"SELECT V.NOME, SUM(V.VALOR) FROM KORVA_FIS.V_ITEM V WHERE V.ID > 1 GROUP BY V.NOME "
+         "ORDER BY V.NOME",
+         "Alcatra 21\nCostela \nPicanha 60,75\n"},
+        {"SELECT COUNT(*) FROM KORVA_FIS.V_ITEM V WHERE V.DATA IS NOT NULL", "4\n"},
+        {"SELECT DISTINCT V.DATA FROM KORVA_FIS.V_ITEM V WHERE V.DATA IS NOT NULL ORDER BY 1",
+         "09/12/2025\n10/12/2025 12:00:00\n"},
+        {"SELECT G.GRUPO, SUM(V.VALOR) FROM KORVA_FIS.V_ITEM V JOIN KORVA_FIS.GRUPO G ON "
+         "G.NOME = V.NOME GROUP BY G.GRUPO HAVING SUM(V.VALOR) > 0 ORDER BY G.GRUPO",
+         "Traseiro 92,25\n"},
+        {"SELECT V.ID, G.GRUPO FROM KORVA_FIS.V_ITEM V, KORVA_FIS.GRUPO G WHERE G.NOME = V.NOME "
+         "AND V.ID > 12 ORDER BY V.ID",
+         "13 Dianteiro\n"},
+        {"SELECT V.ID, SUM(V.VALOR) OVER () FROM KORVA_FIS.V_ITEM V WHERE V.ID IN (2, 11) "
+         "ORDER BY V.ID",
+         "2 41,25\n11 41,25\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            EXPECT_EQ(rows(c.sql), c.rows);
+        } catch (const db::Error &e) {
+            ADD_FAILURE() << e.what(); // the unnamed column was worked out
+        }
+    }
+    Query dates;
+    dates.setSql("SELECT DISTINCT V.DATA FROM KORVA_FIS.V_ITEM V WHERE V.ID = 1");
+    dates.open();
+    EXPECT_EQ(dates.fieldByName("DATA").dataType(), DataType::DateTime);
+    // Named, the column is worked out.
+    EXPECT_THROW(rows("SELECT MAX(V.RUIM) FROM KORVA_FIS.V_ITEM V"), db::Error);
+}

@@ -563,17 +563,29 @@ TEST(CompoundViews, QueriesThatGroupOrJoinReadOnlyTheColumnsTheyUse) {
          "SELECT N.CST FROM \"KORVA_FIS.V_NOTA\" N WHERE N.ID = 1"},
         {"SELECT N.CST, SUM(N.VALOR) FROM KORVA_FIS.V_NOTA N WHERE N.ID = :ID GROUP BY N.CST",
          "SELECT N.CST, SUM(N.VALOR) AS \"SUM(N.VALOR)\" FROM (SELECT \"CST\", \"ID\", \"VALOR\" FROM "
-         "\"KORVA_FIS.V_NOTA\") N WHERE N.ID = ?1 GROUP BY N.CST"},
+         "\"KORVA_FIS.V_NOTA\" UNION ALL SELECT NULL, NULL, NULL WHERE 0) N WHERE N.ID = ?1 GROUP BY "
+         "N.CST"},
         // Bare names, a correlated subquery and the ORDER BY count too.
         {"SELECT DISTINCT CST FROM KORVA_FIS.V_NOTA WHERE EXISTS (SELECT 1 FROM T X "
          "WHERE X.A = V_NOTA.ID) ORDER BY NOME",
-         "SELECT DISTINCT CST FROM (SELECT \"CST\", \"ID\", \"NOME\" FROM \"KORVA_FIS.V_NOTA\") "
-         "\"V_NOTA\" WHERE EXISTS (SELECT 1 FROM T X WHERE X.A = V_NOTA.ID) ORDER BY NOME"},
+         "SELECT DISTINCT CST FROM (SELECT \"CST\", \"ID\", \"NOME\" FROM \"KORVA_FIS.V_NOTA\" "
+         "UNION ALL SELECT NULL, NULL, NULL WHERE 0) \"V_NOTA\" WHERE EXISTS (SELECT 1 FROM T X WHERE X.A = V_NOTA.ID) ORDER BY NOME"},
         {"SELECT COUNT(*) FROM KORVA_FIS.V_NOTA N",
-         "SELECT COUNT(*) AS \"COUNT(*)\" FROM (SELECT 1 FROM \"KORVA_FIS.V_NOTA\") N"},
+         "SELECT COUNT(*) AS \"COUNT(*)\" FROM (SELECT 1 FROM \"KORVA_FIS.V_NOTA\" UNION ALL SELECT "
+         "NULL WHERE 0) N"},
         {"SELECT T.NOME, N.VALOR FROM T, KORVA_FIS.V_NOTA N WHERE N.ID = T.ID",
          "SELECT T.NOME, N.VALOR FROM T, (SELECT \"ID\", \"VALOR\" FROM \"KORVA_FIS.V_NOTA\") N "
          "WHERE N.ID = T.ID"},
+        // A join alone is merged with the view's columns; grouped, the view stays apart.
+        {"SELECT T.NOME, SUM(N.VALOR) FROM T JOIN KORVA_FIS.V_NOTA N ON N.ID = T.ID GROUP BY "
+         "T.NOME",
+         "SELECT T.NOME, SUM(N.VALOR) AS \"SUM(N.VALOR)\" FROM T JOIN (SELECT \"ID\", \"VALOR\" "
+         "FROM \"KORVA_FIS.V_NOTA\" UNION ALL SELECT NULL, NULL WHERE 0) N ON N.ID = T.ID GROUP BY "
+         "T.NOME"},
+        // Nor is a view merged into a query with a window function.
+        {"SELECT N.ID, SUM(N.VALOR) OVER () T FROM KORVA_FIS.V_NOTA N WHERE N.CST = 1",
+         "SELECT N.ID, SUM(N.VALOR) OVER () AS T FROM (SELECT \"CST\", \"ID\", \"VALOR\" FROM "
+         "\"KORVA_FIS.V_NOTA\" UNION ALL SELECT NULL, NULL, NULL WHERE 0) N WHERE N.CST = 1"},
         // A '*' or USING may read any column: the view as written.
         {"SELECT DISTINCT * FROM KORVA_FIS.V_NOTA N",
          "SELECT DISTINCT * FROM \"KORVA_FIS.V_NOTA\" N"},

@@ -64,7 +64,7 @@ private:
     std::string renderSelect(const Select &s, bool named);
     std::string renderBody(const Select &s, bool named); // the cores and the ORDER BY
     std::string renderCore(const Core &c, bool named);
-    std::string renderFrom(const FromItem &f, bool project = false);
+    std::string renderFrom(const FromItem &f, bool project = false, bool grouped = false);
     std::string renderItem(const SelectItem &item, bool named);
     std::string renderObject(const Node &name);
     std::string tableAlias(const Node &name, const std::optional<NamePart> &alias) const;

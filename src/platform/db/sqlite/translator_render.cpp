@@ -19,6 +19,13 @@ bool isAggregate(const Node &n) {
     return std::any_of(n.kids.begin(), n.kids.end(), isAggregate);
 }
 
+// A call with OVER (...), or an expression holding one.
+bool isWindowed(const Node &n) {
+    if (n.kind == K::Call && n.kids.size() == 2)
+        return true;
+    return std::any_of(n.kids.begin(), n.kids.end(), isWindowed);
+}
+
 // The operand inside redundant parentheses.
 const Node &unparen(const Node &n) {
     if (n.kind == K::Paren && !n.sub && n.kids[0].kids.size() == 1 &&
@@ -412,16 +419,24 @@ std::string Translator::renderItem(const SelectItem &item, bool named) {
     return r + " AS " + quoteIdent(heading);
 }
 
-std::string Translator::renderFrom(const FromItem &f, bool project) {
+std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped) {
     std::string r;
     if (project && f.source.kind == K::Name && !f.usesAll && !f.table.empty() &&
         cat_.isCompoundView(f.table)) {
-        std::string cols;
-        for (const std::string &c : f.used)
+        std::string cols, nulls;
+        for (const std::string &c : f.used) {
             cols += (cols.empty() ? "" : ", ") + quoteIdent(c);
-        if (cols.empty())
+            nulls += nulls.empty() ? "NULL" : ", NULL";
+        }
+        if (cols.empty()) {
             cols = "1";
-        r = "(SELECT " + cols + " FROM " + renderObject(f.source) + ") " +
+            nulls = "NULL";
+        }
+        // A plain inline view would be merged into a grouped or DISTINCT query, which then reads
+        // the whole view again; an empty second arm keeps it apart, and the filters still reach
+        // the view's arms.
+        const std::string empty = grouped ? " UNION ALL SELECT " + nulls + " WHERE 0" : "";
+        r = "(SELECT " + cols + " FROM " + renderObject(f.source) + empty + ") " +
             (f.alias ? renderPart(*f.alias) : quoteIdent(tableAlias(f.source, f.alias)));
         out_.projected = true;
     } else if (f.source.kind == K::Name) {
@@ -470,15 +485,18 @@ std::string Translator::renderCore(const Core &c, bool named) {
         c.limit && (c.distinct || c.groupBy ||
                     std::any_of(c.items.begin(), c.items.end(),
                                 [](const SelectItem &i) { return isAggregate(i.expr); }));
-    // SQLite merges a compound view only into a plain query over it alone.
-    const bool project =
-        c.distinct || c.groupBy || c.having || c.from.size() > 1 ||
-        std::any_of(c.items.begin(), c.items.end(),
-                    [](const SelectItem &i) { return isAggregate(i.expr); });
+    // SQLite merges a compound view only into a plain query over it alone, and merges no view
+    // into a query with a window function.
+    const bool grouped =
+        c.distinct || c.groupBy || c.having ||
+        std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) {
+            return isAggregate(i.expr) || isWindowed(i.expr);
+        });
+    const bool project = grouped || c.from.size() > 1;
     std::string from;
     for (const FromItem &f : c.from)
         from += (f.join.empty() ? "" : f.join == "," ? ", " : " " + f.join + " ") +
-                renderFrom(f, project);
+                renderFrom(f, project, grouped);
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {
         // Oracle counts ROWNUM before grouping: limit the rows in a derived table.
