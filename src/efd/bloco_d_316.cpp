@@ -30,7 +30,8 @@ namespace {
 #define EFD_D100_DOCUMENTO(view, periodo)                                                   \
     "SELECT N.ID_NOTA_FISCAL, N.SEQUENCIAL_NOTA, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO,\n"            \
     "       N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT, N.SITUACAO_NFE, N.SERIE, N.SUBSERIE,\n"   \
-    "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.TIPO_FRETE, N.CODIGO_MUNICIPIO,\n"      \
+    "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.MODALIDADE_FRETE,\n"                    \
+    "       N.CODIGO_MUNICIPIO,\n"                                                                 \
     "       " periodo " DATA_AP,\n"                                                                \
     "       MAX(N.VALOR_TOTAL_NOTA) VALOR_TOTAL, SUM(N.VALOR_DESCONTO) DESCONTO,\n"                \
     "       SUM(N.BASE_CALCULO_ICMS) BASE_ICMS, SUM(N.VALOR_ICMS) ICMS,\n"                         \
@@ -42,8 +43,8 @@ namespace {
     "   AND " EFD_PERIODO(periodo) "\n"                                                            \
     " GROUP BY N.ID_NOTA_FISCAL, N.SEQUENCIAL_NOTA, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO,\n"         \
     "       N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT, N.SITUACAO_NFE, N.SERIE, N.SUBSERIE,\n"   \
-    "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA, N.TIPO_FRETE,\n"    \
-    "       N.CODIGO_MUNICIPIO\n"
+    "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"                  \
+    "       N.MODALIDADE_FRETE, N.CODIGO_MUNICIPIO\n"
 
 // Cancelled documents keep their identification and key.
 #define EFD_D_VALIDA(x) EFD_SE_VALIDA("D", x)
@@ -67,8 +68,8 @@ namespace {
     "       ' ' CHV_CTE_REF,\n"                                                                    \
     "       " EFD_D_VALIDA(EFD_T2("D.VALOR_TOTAL")) " VL_DOC,\n"                                   \
     "       " EFD_D_VALIDA(EFD_T2("D.DESCONTO")) " VL_DESC,\n"                                     \
-    "       " EFD_D_VALIDA("DECODE(NVL(D.TIPO_FRETE, 9), 0, '1', 1, '2', 2, '0', "                 \
-    "TO_CHAR(NVL(D.TIPO_FRETE, 9)))") " IND_FRT,\n"                                                \
+    "       " EFD_D_VALIDA("DECODE(NVL(D.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', "           \
+    "TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))") " IND_FRT,\n"                                          \
     "       " EFD_D_VALIDA(EFD_T2("D.VALOR_TOTAL")) " VL_SERV,\n"                                  \
     "       " EFD_D_VALIDA(EFD_T2("D.BASE_ICMS")) " VL_BC_ICMS,\n"                                 \
     "       " EFD_D_VALIDA(EFD_T2("D.ICMS")) " VL_ICMS,\n"                                         \

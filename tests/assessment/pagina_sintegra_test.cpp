@@ -1,7 +1,14 @@
 #include "fixture.h"
 
 #include "declarations/exportacao_sintegra.h"
+#include "declarations/parametros_consulta.h"
+#include "declarations/sintegra_registros.h"
+#include "declarations/sintegra_sql.h"
+
+#include "common/rotinas_banco.h"
+#include "common/texto_arquivo.h"
 #include "erpdb/demo.h"
+#include "platform/db/query.h"
 
 #include <QTest>
 
@@ -229,7 +236,30 @@ TEST_F(SintegraDemonstracao, Company1WithEveryOptionReachesEveryRecord) {
         EXPECT_GT(n.count(r) ? n.at(r) : 0, 0);
         EXPECT_EQ(total90(r), n.count(r) ? n.at(r) : 0);
     }
-    EXPECT_EQ(total90("86"), 0); // the demo's export has no record 86 data
+    // March's export with its declaration, registration, bill of lading and country; record 85
+    // declares every export direct (nature "1"), so no note reaches record 86.
+    std::vector<std::string> r85;
+    for (const std::string &l : linhas())
+        if (l.rfind("85", 0) == 0)
+            r85.push_back(l);
+    EXPECT_EQ(r85, std::vector<std::string>{"85"
+                                            "00240315501"
+                                            "20240314"
+                                            "1"
+                                            "240310001001"
+                                            "20240315"
+                                            "MSCU24031       "
+                                            "20240318"
+                                            "99"
+                                            "2445"
+                                            "00000000"
+                                            "20240322"
+                                            "012007"
+                                            "20240315"
+                                            "55"
+                                            "1  " +
+                                            std::string(19, ' ')});
+    EXPECT_EQ(total90("86"), 0);
     int do88 = 0;
     for (const auto &[r, k] : n)
         if (r.rfind("88", 0) == 0)
@@ -256,4 +286,46 @@ TEST_F(SintegraDemonstracao, Company4InGrfModeWritesTheGrfSubtypes) {
         if (r.rfind("88", 0) == 0)
             do88 += k;
     EXPECT_EQ(total90("88"), do88);
+}
+
+// Record 86 lists the items of the export notes whose number the writer put under key 3 (those
+// of a nature other than "1"): the demo's export, once there, gives one line per item.
+TEST_F(SintegraDemonstracao, TheDemoExportUnderKey3GivesItsRecord86Lines) {
+    common::GravaClausulaIN(3, std::string("012007"));
+    db::Query q;
+    q.setSql(declaracoes::sintegra::kSqlRegistro86);
+    declaracoes::DefineParametro(q, "codigo_empresa", 1);
+    declaracoes::DefineParametro(q, "data_inicial", db::Value(db::dates::encode(2024, 3, 1)));
+    declaracoes::DefineParametro(q, "data_final", db::Value(db::dates::encode(2024, 3, 31)));
+    declaracoes::DefineParametro(q, "saida", "S");
+    declaracoes::DefineParametro(q, "uf", db::Value());
+    declaracoes::DefineParametro(q, "registro_88_grf", 1);
+    q.open();
+    std::vector<std::string> linhas;
+    for (q.first(); !q.eof(); q.next())
+        linhas.push_back(declaracoes::sintegra::Linha(q, declaracoes::sintegra::kRegistro86, "86"));
+    for (const std::string &l : linhas)
+        EXPECT_EQ(common::Utf8ParaWindows1252(l).size(), 126u) << l;
+    // The registration's approval, the company as remitter, the note, and each item's product,
+    // quantity (24.000 kg), unit value (27,30) and total (655.200,00).
+    EXPECT_EQ(linhas, (std::vector<std::string>{"86240310001001"
+                                                "20240315"
+                                                "45123456000187283456787     MS"
+                                                "012007"
+                                                "20240315"
+                                                "55"
+                                                "1  "
+                                                "1005          00024000000000000002730"
+                                                "000065520000"
+                                                "1     ",
+                                                "86240310001001"
+                                                "20240315"
+                                                "45123456000187283456787     MS"
+                                                "012007"
+                                                "20240315"
+                                                "55"
+                                                "1  "
+                                                "1006          00001800000000000016500"
+                                                "000029700000"
+                                                "1     "}));
 }

@@ -174,3 +174,24 @@ TEST_F(SintegraGrf, AModeWithoutPlatesWritesNone) {
     for (const std::string &l : registro("88T"))
         EXPECT_EQ(l.substr(70, 10), "1         ") << l;
 }
+
+// 88-T's CIF/FOB is the note's freight letter, whatever its numeric freight mode says.
+TEST_F(SintegraGrf, TheCifFobOf88TFollowsTheNotesFreightLetter) {
+    struct Caso {
+        const char *tipoFrete; // nullptr: none
+        int modalidade;
+        char cifFob;
+    };
+    for (const Caso &c : {Caso{"C", 1, '1'}, Caso{"F", 0, '2'}, Caso{nullptr, 0, '2'}}) {
+        SCOPED_TRACE(c.tipoFrete ? c.tipoFrete : "null");
+        conn().execute(
+            "UPDATE KORVA_MAT.NOTA_ENTRADA SET TIPO_FRETE = :t, MODALIDADE_FRETE = :m",
+            {{"t", c.tipoFrete ? db::Value(c.tipoFrete) : db::Value(), db::DataType::Text},
+             {"m", c.modalidade, db::DataType::Integer}});
+        geraGrf();
+        const auto t = registro("88T");
+        ASSERT_EQ(t.size(), 2u);
+        for (const std::string &l : t)
+            EXPECT_EQ(l.substr(38, 2), std::string("P") + c.cifFob) << l;
+    }
+}

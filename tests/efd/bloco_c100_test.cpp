@@ -89,6 +89,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "0,00|0,00|0|0|"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
+// The note's CIF/FOB letter stands beside its numeric freight mode; C100 reads only the mode
+// (the letters below contradict the modes on purpose).
+struct CasoFreteC100 {
+    const char *nome;
+    bool entrada;
+    const char *modelo;
+    int modalidade; // -1: none
+    const char *tipoFrete;
+    const char *indFrt;
+};
+
+class C100IndFrt : public BlocoCFixture, public ::testing::WithParamInterface<CasoFreteC100> {};
+
+TEST_P(C100IndFrt, WritesTheNumericFreightModeOfTheDocument) {
+    const CasoFreteC100 &c = GetParam();
+    erpdb::NoteData n = nota(participante("MS"), 5, c.modelo);
+    n.extra = {{"TIPO_FRETE", c.tipoFrete},
+               {"MODALIDADE_FRETE", c.modalidade < 0 ? db::Value() : db::Value(c.modalidade)}};
+    if (c.entrada) {
+        n.entered = data(2024, 3, 5);
+        entrada(n, {item(100, 10, 12, "000", 1101)});
+    } else {
+        saida(n, {item(100, 10)});
+    }
+    const auto c100 = de(blocoC(), "C100");
+    ASSERT_EQ(c100.size(), 1u);
+    EXPECT_EQ(campo(c100[0], 17), c.indFrt) << c100[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, C100IndFrt,
+    ::testing::Values(CasoFreteC100{"SaidaEmitente", false, "01", 0, "F", "0"},
+                      CasoFreteC100{"SaidaDestinatario", false, "01", 1, "C", "1"},
+                      CasoFreteC100{"SaidaTerceiros", false, "01", 2, "F", "2"},
+                      CasoFreteC100{"SaidaSemFrete", false, "01", 9, "C", "9"},
+                      CasoFreteC100{"SaidaNaoInformada", false, "01", -1, "C", "9"},
+                      CasoFreteC100{"EntradaDestinatario", true, "01", 1, "C", "1"},
+                      CasoFreteC100{"NfceSempre9", false, "65", 0, "F", "9"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
 // Stores round to the columns' two decimals, as Oracle's do: the amounts arrive rounded.
 TEST_F(BlocoCFixture, C170RoundsTheAmountsOnStoreAndPrintsFiveQuantityDecimals) {
     insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1001},

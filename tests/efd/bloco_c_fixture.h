@@ -84,6 +84,13 @@ protected:
                 out.push_back(l);
         return out;
     }
+    // Field n of a line (REG is field 1).
+    static std::string campo(const std::string &linha, int n) {
+        size_t p = 0;
+        for (int i = 0; i < n; ++i)
+            p = linha.find('|', p) + 1;
+        return linha.substr(p, linha.find('|', p) - p);
+    }
     // The count block 9 files for a record; -1 when it has no 9900 line.
     long long contagem(const std::string &registro) const {
         const std::string l = linha("9900|" + registro);

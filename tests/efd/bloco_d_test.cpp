@@ -84,12 +84,6 @@ protected:
             out.push_back(l.substr(1, 4));
         return out;
     }
-    static std::string campo(const std::string &linha, int n) {
-        size_t p = 0;
-        for (int i = 0; i < n; ++i)
-            p = linha.find('|', p) + 1;
-        return linha.substr(p, linha.find('|', p) - p);
-    }
 };
 
 using Codigos = std::vector<std::string>;
@@ -174,9 +168,11 @@ TEST_F(BlocoDFixture, AModel07DocumentListsItsItemsAndItsRoute) {
     EXPECT_EQ(de(d, "D120"), Codigos{"|D120|3550308|3304557|HRT4B21|MS|"});
 }
 
+// The letter contradicts the mode on purpose: D100 reads only the numeric mode.
 struct CasoFrete {
     const char *nome;
-    int tipoFrete; // -1: none
+    int modalidade; // -1: none
+    const char *tipoFrete;
     const char *indFrt;
 };
 
@@ -185,7 +181,8 @@ class D100IndFrt : public BlocoDFixture, public ::testing::WithParamInterface<Ca
 TEST_P(D100IndFrt, MapsTheFreightModeOfTheDocument) {
     const CasoFrete &c = GetParam();
     erpdb::NoteData n = nota(participante("MS"), 5, "57");
-    n.extra = {{"TIPO_FRETE", c.tipoFrete < 0 ? db::Value() : db::Value(c.tipoFrete)}};
+    n.extra = {{"TIPO_FRETE", c.tipoFrete},
+               {"MODALIDADE_FRETE", c.modalidade < 0 ? db::Value() : db::Value(c.modalidade)}};
     emite(n, {frete(900)});
     const auto d100 = de(blocoD(), "D100");
     ASSERT_EQ(d100.size(), 1u);
@@ -194,9 +191,9 @@ TEST_P(D100IndFrt, MapsTheFreightModeOfTheDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, D100IndFrt,
-    ::testing::Values(CasoFrete{"Emitente", 0, "1"}, CasoFrete{"Destinatario", 1, "2"},
-                      CasoFrete{"Terceiros", 2, "0"}, CasoFrete{"Proprio", 3, "3"},
-                      CasoFrete{"SemFrete", 9, "9"}, CasoFrete{"NaoInformado", -1, "9"}),
+    ::testing::Values(CasoFrete{"Emitente", 0, "F", "1"}, CasoFrete{"Destinatario", 1, "C", "2"},
+                      CasoFrete{"Terceiros", 2, "C", "0"}, CasoFrete{"Proprio", 3, "F", "3"},
+                      CasoFrete{"SemFrete", 9, "C", "9"}, CasoFrete{"NaoInformado", -1, "C", "9"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(BlocoDFixture, AnOwnCteTakesTheKeyAndTheCitiesOfItsCteRecord) {
@@ -205,7 +202,7 @@ TEST_F(BlocoDFixture, AnOwnCteTakesTheKeyAndTheCitiesOfItsCteRecord) {
     const long cliente = entidade("Cliente SP", "11444777000161", "ISENTO", 4106902);
     erpdb::NoteData n = nota(cliente, 5, "57");
     n.number = 34001;
-    n.extra = {{"CHAVE_ACESSO", kChaveNota}, {"TIPO_FRETE", 0}};
+    n.extra = {{"CHAVE_ACESSO", kChaveNota}, {"MODALIDADE_FRETE", 0}};
     erpdb::ItemData i = frete(1000);
     i.extra = {{"COD_CTA_ITEM", "3.1.02.001"}};
     erpdb::ItemData j = frete(234.56, 0, "040");

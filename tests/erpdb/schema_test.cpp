@@ -66,6 +66,27 @@ TEST_F(SchemaTest, UpgradesAFileOfAnOlderBuildKeepingItsRows) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.ERPDB_VERSION").toInteger(), 1);
 }
 
+// Older builds kept the numeric freight mode in TIPO_FRETE; the column now holds the CIF/FOB
+// letter and the mode moves to MODALIDADE_FRETE with its values.
+TEST_F(SchemaTest, UpgradingMovesTheFreightModeOutOfTheFreightLetter) {
+    conn().executeNative("CREATE TABLE \"KORVA.ERPDB_VERSION\" (VERSAO NUMBER(5) NOT NULL, "
+                         "ATUALIZADO DATE, PRIMARY KEY (VERSAO))");
+    conn().executeNative("INSERT INTO \"KORVA.ERPDB_VERSION\" VALUES (6, NULL)");
+    conn().executeNative("CREATE TABLE \"KORVA_MAT.NOTA_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA "
+                         "NUMBER(10) NOT NULL, TIPO_FRETE NUMBER(1), PRIMARY KEY "
+                         "(SEQUENCIAL_NOTA_ENTRADA))");
+    conn().executeNative("INSERT INTO \"KORVA_MAT.NOTA_ENTRADA\" VALUES (31, 2)");
+
+    erpdb::createSchema(conn());
+
+    EXPECT_EQ(scalar("SELECT MODALIDADE_FRETE || '/' || NVL(TIPO_FRETE, '-') FROM "
+                     "KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 31")
+                  .toString(),
+              "2/-");
+    conn().execute("UPDATE KORVA_MAT.NOTA_ENTRADA SET TIPO_FRETE = 'F'", {});
+    EXPECT_EQ(scalar("SELECT TIPO_FRETE FROM KORVA_MAT.NOTA_ENTRADA").toString(), "F");
+}
+
 TEST_F(SchemaTest, RefusesAFileOfANewerBuild) {
     erpdb::createSchema(conn());
     conn().executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = 999");

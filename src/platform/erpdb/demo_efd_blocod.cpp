@@ -76,7 +76,7 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
     n.issued = marco(11);
     n.entered = marco(13);
     n.extra = {{"CHAVE_ACESSO", "35240356234178000160570010000884171000884170"},
-               {"TIPO_FRETE", 1},
+               {"MODALIDADE_FRETE", 1},
                {"CODIGO_MUNICIPIO_ORIGEM", 3548708},
                {"CODIGO_MUNICIPIO_DESTINO", 5002704}};
     ItemData i = frete("Frete de luvas de malha de aço", 2556, 420.00);
@@ -108,7 +108,7 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
     t.model = "08";
     t.number = 801;
     t.issued = marco(6);
-    t.extra = {{"TIPO_FRETE", 0}};
+    t.extra = {{"MODALIDADE_FRETE", 0}};
     const long transporte =
         b.addOutgoing(t, {frete("Frete de carne - Açougue Ipê Roxo", 5353, 650.00)});
     const long venda = scalar(conn, "SELECT SEQUENCIAL_NOTA_SAIDA FROM KORVA_MAT.NOTA_SAIDA WHERE "

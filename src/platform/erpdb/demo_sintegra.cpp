@@ -142,25 +142,16 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
         b.addIncoming(s, {exempt(1009, "Serviço de comunicação de dados", 1303, 1, 1290)});
     }
 
-    // The export's order, container, invoice with its declaration, and country.
-    // Only an export note without an order of its own: another export keeps its order.
-    run("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9001 WHERE CODIGO_EMPRESA = 1 AND "
-        "CATEGORIA = 2 AND SEQUENCIAL_PEDIDO IS NULL");
-    b.insert("KORVA_FIS.PAIS", {{"CODIGO_PAIS", 2496}, {"NOME", "Emirados Árabes Unidos"},
-                                {"CODIGO_BACEN", 2445}});
-    b.insert("KORVA_VEN.ORDEM_VENDA",
-             {{"ID_ORDEM_VENDA", 9001}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 2496}});
-    b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", 9001},
-                                   {"ID_ORDEM_VENDA", 9001},
-                                   {"NUMERO_SD", "2240012345-6"},
-                                   {"DATA_SD", march(18)},
-                                   {"NUMERO_RE", "24/0456789-001"},
-                                   {"DATA_APROVACAO_DOCUMENTO", march(19)},
-                                   {"NUMERO_BL", "MSCU7788123"},
-                                   {"DATA_BL", march(22)},
-                                   {"DATA_AVERBACAO_SD", march(28)}});
-    b.insert("KORVA_VEN.CONTAINER",
-             {{"ID_CONTAINER", 9001}, {"SEQUENCIAL_PEDIDO", 9001}, {"ID_INVOICE", 9001}});
+    // March's export: its invoice gets the export declaration's number and dates (record 85)
+    // and the approval of its registration (86), and its country the central bank's code.
+    run("UPDATE KORVA_VEN.INVOICE SET NUMERO_SD = NUMERO_DECLARACAO_EXP, DATA_SD = "
+        "DATA_DECLARACAO_EXP, DATA_APROVACAO_DOCUMENTO = DATA_DECLARACAO_EXP + 1 WHERE "
+        "ID_INVOICE IN (SELECT C.ID_INVOICE FROM KORVA_VEN.CONTAINER C JOIN KORVA_MAT.NOTA_SAIDA "
+        "NS ON NS.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO WHERE NS.CODIGO_EMPRESA = 1 AND "
+        "NS.CATEGORIA = 2 AND NS.DATA_EMISSAO >= TO_DATE('01/03/2024'))");
+    run("INSERT INTO KORVA_FIS.PAIS (CODIGO_PAIS, NOME, CODIGO_BACEN) SELECT CODIGO_PAIS, NOME, "
+        "TO_NUMBER(CODIGO_BACEN) FROM KORVA_VEN.PAIS WHERE CODIGO_PAIS IN (SELECT O.PAIS_DESTINO "
+        "FROM KORVA_VEN.ORDEM_VENDA O WHERE O.CODIGO_EMPRESA = 1)");
 
     // Stock at the month's end, priced by the company's stock price table.
     b.insert("KORVA_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"TABELA_PRECO_ESTOQUE", 1}});
@@ -258,10 +249,13 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
     g.number = 77801;
     g.issued = march(12);
     g.entered = march(13);
+    // The first is bought FOB (freight on the company), the second CIF.
     g.extra = {{"CODIGO_TRANSPORTADORA", 1},
                {"PLACA_VEICULO", "GHT 7B90"},
                {"UF_PLACA", "MG"},
-               {"DATA_LIVRO", march(13)}};
+               {"DATA_LIVRO", march(13)},
+               {"TIPO_FRETE", "F"},
+               {"MODALIDADE_FRETE", 1}};
     ItemData alcatra = exempt(1003, "Alcatra bovina resfriada", 2102, 1200, 36.5);
     alcatra.unit = "KG";
     ItemData picanha = exempt(1004, "Picanha bovina congelada", 2102, 300, 58.0);
@@ -270,7 +264,10 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
     g.number = 77855;
     g.issued = march(26);
     g.entered = march(26);
-    g.extra = {{"CODIGO_TRANSPORTADORA", 1}, {"DATA_LIVRO", march(26)}};
+    g.extra = {{"CODIGO_TRANSPORTADORA", 1},
+               {"DATA_LIVRO", march(26)},
+               {"TIPO_FRETE", "C"},
+               {"MODALIDADE_FRETE", 0}};
     b.addIncoming(g, {alcatra});
 }
 

@@ -28,7 +28,8 @@ SITUACAO_NFE VARCHAR2(1)
 FORMA_EMISSAO VARCHAR2(20)
 EMISSAO_PROPRIA NUMBER(1)
 CHAVE_ACESSO VARCHAR2(44)
-TIPO_FRETE NUMBER(1)
+MODALIDADE_FRETE NUMBER(1)
+TIPO_FRETE VARCHAR2(1)
 VALOR_TOTAL NUMBER(15,2)
 OBSERVACAO_LIVRO VARCHAR2(4000))";
 
@@ -264,7 +265,7 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
         " AS SEQUENCIAL_NOTA, " + (incoming ? "0" : "1") + " AS TIPO_DOCUMENTO, '" + itemTable +
         "' AS TABELA_ITEM, nota.MODELO, nota.ESPECIE, nota.SERIE, nota.SUBSERIE, nota.DOCUMENTO, "
         "nota.DATA_EMISSAO, nota.DATA_SAIDA_ENTRADA, nota.SITUACAO, nota.SITUACAO_NFE, "
-        "nota.FORMA_EMISSAO, nota.EMISSAO_PROPRIA, nota.CHAVE_ACESSO, nota.TIPO_FRETE, "
+        "nota.FORMA_EMISSAO, nota.EMISSAO_PROPRIA, nota.CHAVE_ACESSO, nota.MODALIDADE_FRETE, "
         "nota.OBSERVACAO_LIVRO, " +
         std::string(kCodSit) + " AS COD_SIT, " + kRegistroEfd + " AS REGISTRO_EFD, ";
     // Third-party notes of registers C100 and C500 list their items (C170, C510); the company's own

@@ -45,6 +45,17 @@ constexpr SequenceDef kSequences[] = {
     {"KORVA_FIS.SQ_DIEF_ANEXO_III", 6},
 };
 
+// Columns whose meaning moved to a new name: a file of an older build keeps its values under
+// the new name, and the old name comes back empty with its new type.
+struct RenamedColumn {
+    const char *table, *from, *to;
+};
+
+constexpr RenamedColumn kRenamedColumns[] = {
+    {"KORVA_MAT.NOTA_ENTRADA", "TIPO_FRETE", "MODALIDADE_FRETE"},
+    {"KORVA_MAT.NOTA_SAIDA", "TIPO_FRETE", "MODALIDADE_FRETE"},
+};
+
 std::vector<std::string> lines(const std::string &text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -145,6 +156,13 @@ void build(db::Connection &c) {
     for (const auto &v : detail::documentViews())
         c.executeNative("DROP VIEW IF EXISTS " + objectName(v.name));
 
+    for (const auto &r : kRenamedColumns)
+        if (objectExists(c, r.table, "table")) {
+            const auto have = columnsOf(c, r.table);
+            if (have.count(r.from) && !have.count(r.to))
+                c.executeNative("ALTER TABLE " + objectName(r.table) + " RENAME COLUMN " + r.from +
+                                " TO " + r.to);
+        }
     for (const auto &t : tables) {
         if (objectExists(c, t.name, "table"))
             addMissingColumns(c, t);
