@@ -650,6 +650,7 @@ void buildDemoDatabase(db::Connection &conn) {
         addDmaPgvatDemo(b);
         // After the others: its participants take the next keys, the others' stay as they were.
         addDiefDemo(b);
+        addBlocoCCamposDemo(b, conn);
     });
 }
 

@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 7;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -62,6 +62,9 @@ std::vector<TableDef> efdBlocoCTables();
 std::string efdBlocoCItemColumns();
 std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming);
 std::vector<std::string> efdBlocoCIndexes();
+// Block C's header fields written as stored (tables_blococ_campos.cpp).
+std::vector<TableDef> efdBlocoCCamposTables();
+std::string efdBlocoCCamposViewColumns();
 // Block D of the EFD (tables_efd_blocod.cpp).
 std::vector<TableDef> efdBlocoDTables();
 
