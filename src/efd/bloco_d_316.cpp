@@ -322,11 +322,10 @@ const char *const kSqlRegistroD197 =
 // The items D197 names on the period's incoming transport documents, for 0190 and 0200.
 const char *const kSqlItensD197 =
     "SELECT DISTINCT /*PRG# 8819*/\n"
-    "       CASE WHEN NVL(N.CODIGO_PRODUTO_ITEM, PR.CODIGO_PRODUTO) IS NULL THEN 'M' ELSE 'P' END "
-    "TIPO_MATERIAL,\n"
+    "       CASE WHEN " EFD_PRODUTO_DO_ITEM("N") " IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL,\n"
     "       N.CODIGO_MATERIAL,\n"
     "       TO_CHAR(N.CODIGO_MATERIAL) MATERIAL,\n"
-    "       TO_CHAR(NVL(N.CODIGO_PRODUTO_ITEM, PR.CODIGO_PRODUTO)) COD_ITEM,\n"
+    "       " EFD_COD_ITEM("N") " COD_ITEM,\n"
     "       (SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"
     "         WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL) UNIDADE\n"
     EFD_D197_DIFAL_ORIGEM

@@ -20,13 +20,17 @@
     alias ".SITUACAO NOT IN ('C', 'G', 'I') AND NVL(" alias ".SITUACAO_NFE, ' ') NOT IN ('C', "    \
           "'G', 'I')"
 
-// The item code: the item's product, else the material's main product, else "M" + material.
+// The main product of the item's material (for the item's description).
 #define EFD_JOIN_PRODUTO_PRINCIPAL(alias)                                                          \
     " LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = " alias ".CODIGO_MATERIAL"            \
     " AND PR.PRINCIPAL = 1"
+// The product code an item names, or "M" + the material code when it names no product: the code
+// block 0 lists the item under, so every COD_ITEM has its 0200.
+#define EFD_PRODUTO_DO_ITEM(alias)                                                                 \
+    "(SELECT TO_CHAR(PN.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PN WHERE PN.CODIGO_PRODUTO = "      \
+    alias ".CODIGO_PRODUTO)"
 #define EFD_COD_ITEM(alias)                                                                        \
-    "NVL(TO_CHAR(NVL(" alias ".CODIGO_PRODUTO_ITEM, PR.CODIGO_PRODUTO)), 'M' || TO_CHAR(" alias    \
-    ".CODIGO_MATERIAL))"
+    "NVL(" EFD_PRODUTO_DO_ITEM(alias) ", 'M' || TO_CHAR(" alias ".CODIGO_MATERIAL))"
 
 // The last six digits of an id, zero-padded.
 #define EFD_SEIS_DIGITOS(x) "LPAD(TO_CHAR(MOD(" x ", 1000000)), 6, '0')"

@@ -39,10 +39,10 @@ protected:
         std::remove(caminho.c_str());
         ApuracaoFixture::TearDown();
     }
-    long apuracao(int mes) {
+    long apuracao(int mes, int empresa = 1) {
         return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
-                      "CODIGO_EMPRESA = 1 AND ANO = 2024 AND MES = " +
-                      std::to_string(mes))
+                      "CODIGO_EMPRESA = " +
+                      std::to_string(empresa) + " AND ANO = 2024 AND MES = " + std::to_string(mes))
             .toInteger();
     }
     void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
@@ -96,4 +96,15 @@ TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
                      "E.ID_ENTIDADE = C.NUMERO WHERE C.CHAVE = 7")
                   .toString(),
               "Casa de Carnes Chapada Cuiabana Ltda");
+}
+
+// The GO company of profile "B": SAT coupons per day and a sale with presumed credit and
+// relieved ICMS, whose C197 lines follow its book note.
+TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {
+    const long marco = apuracao(3, 3);
+    abreDetalhe(3, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco);
+        gera(d);
+    });
+    confere("demo-2024-03-empresa3.txt");
 }

@@ -153,7 +153,7 @@ TEST_F(BlocoCFixture, C170RoundsTheAmountsOnStoreAndPrintsFiveQuantityDecimals) 
     const auto c = blocoC();
     EXPECT_EQ(de(c, "C170"),
               std::vector<std::string>{
-                  "|C170|1|1001|Picanha maturadade acougue|1,23400|KG|10,12|0,13|0|000|5101|5101|"
+                  "|C170|1|M1001|Picanha maturadade acougue|1,23400|KG|10,12|0,13|0|000|5101|5101|"
                   "10,13|12,00|1,22|0,00|0,00|0,00|0|||0,00|0,00|0,00|01|10,13|1,6500|||0,17|01|"
                   "10,13|7,6000|||0,77|3.1.01.001|0,00|"});
     EXPECT_EQ(de(c, "C172"), std::vector<std::string>{"|C172|0|0|0|"});
@@ -285,7 +285,7 @@ TEST_F(BlocoCFixture, C197FollowsTheFirstC195LineOnceAndWritesEqualPartsOnce) {
               (std::vector<std::string>{
                   "|C195|000003|Recolhimento da contribuição destinada ao FUNDERSUL|",
                   "|C197|MS10000001|CRÉDITO PRESUMIDO||300,00|5,00|15,00|0,00|",
-                  "|C197|MS70000002||1001|0,00|0,00|12,34|0,00|",
+                  "|C197|MS70000002||M1001|0,00|0,00|12,34|0,00|",
                   "|C195|000002|Dif. Aliquota no vr de 10,00|", "|C195|000001|Outra observação|"}));
     EXPECT_EQ(contagem("C195"), 3);
     EXPECT_EQ(contagem("C197"), 2);
@@ -396,4 +396,7 @@ TEST_F(BlocoCFixture, C160NamesTheCarrierAndPutsItUnderTheParticipantKey) {
                                         "|C160|||3|0,00|0,00||"}));
     EXPECT_EQ(chaves("CHAVE = 13"), 1);
     EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = " + std::to_string(transportadora)), 1);
+    // Block 0 lists it, though no document of the period names it as its participant.
+    const std::string inicio = "|0150|" + std::to_string(transportadora) + "|Cliente PR|";
+    EXPECT_EQ(linha("0150|" + std::to_string(transportadora)).substr(0, inicio.size()), inicio);
 }

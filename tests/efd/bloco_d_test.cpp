@@ -164,7 +164,9 @@ TEST_F(BlocoDFixture, AModel07DocumentListsItsItemsAndItsRoute) {
     const Nota t = emite(nota(cliente, 5, "07"), {frete(600), frete(300.55)});
     registroFrete(1, t.seq, t.seq, cliente, cliente);
     const auto d = blocoD();
-    EXPECT_EQ(de(d, "D110"), (Codigos{"|D110|1|2001|600,00|0|", "|D110|2|2001|300,55|0|"}));
+    // Material 2001 has no product: its code is the one block 0 lists.
+    EXPECT_EQ(de(d, "D110"), (Codigos{"|D110|1|M2001|600,00|0|", "|D110|2|M2001|300,55|0|"}));
+    EXPECT_EQ(linha("0200").substr(0, 12), "|0200|M2001|");
     EXPECT_EQ(de(d, "D120"), Codigos{"|D120|3550308|3304557|HRT4B21|MS|"});
 }
 
@@ -358,7 +360,7 @@ TEST_F(BlocoDFixture, D197CarriesTheFundersulOfAnOwnDocumentUnderTheStatesCode) 
     i.extra = {{"VALOR_FUNDERSUL", 15.0}};
     const Nota t = emite(nota(participante("MS"), 5, "57"), {i});
     observacao(7001, t.id, "Recolhimento da contribuição destinada ao FUNDERSUL");
-    EXPECT_EQ(de(blocoD(), "D197"), Codigos{"|D197|MS70000002||2001|0,00|0,00|15,00|0,00|"});
+    EXPECT_EQ(de(blocoD(), "D197"), Codigos{"|D197|MS70000002||M2001|0,00|0,00|15,00|0,00|"});
 }
 
 TEST_F(BlocoDFixture, OnlyCommunicationBillsLeaveTheD100FamilyUnfiled) {

@@ -657,6 +657,7 @@ void buildDemoDatabase(db::Connection &conn) {
         addParcialDemo(b);
         // After the partial: its histories and state rows take the next keys.
         addLancamentosDemo(b, accountant);
+        addBlocoCCamposDemo(b, conn);
     });
 }
 

@@ -306,7 +306,7 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
              "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
     }
     s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns() +
-         diefViewColumns(kVoidNote);
+         diefViewColumns(kVoidNote) + efdBlocoCCamposViewColumns();
     s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +
          " = item." + headerKey + " LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = " +
          "nota.ID_ENTIDADE LEFT JOIN \"KORVA_FIS.HISTORICO_ICMS\" hc ON hc.ID_HISTORICO_ICMS = " +

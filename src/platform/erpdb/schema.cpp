@@ -132,6 +132,7 @@ void build(db::Connection &c) {
         detail::declarationTables,
         detail::efdBlocosE1Tables,
         detail::efdBlocoCTables,
+        detail::efdBlocoCCamposTables,
         detail::efdBloco0Tables,
         detail::sintegraTables,
         detail::efdBlocoGHTables,

@@ -64,6 +64,9 @@ std::vector<TableDef> efdBlocoCTables();
 std::string efdBlocoCItemColumns();
 std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming);
 std::vector<std::string> efdBlocoCIndexes();
+// Block C's header fields written as stored (tables_blococ_campos.cpp).
+std::vector<TableDef> efdBlocoCCamposTables();
+std::string efdBlocoCCamposViewColumns();
 // Block D of the EFD (tables_efd_blocod.cpp).
 std::vector<TableDef> efdBlocoDTables();
 
