@@ -9,6 +9,7 @@
 
 #include "ui/application.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 #include <stdexcept>
@@ -683,11 +684,25 @@ TEST_F(Lancamentos, AnEntrySavedFromALabelMovesItsFigure) {
                        db::Value(static_cast<long long>(outrosDebitos)), 321.5);
             }
         };
-        label->onClick(); // the page's layout is not settled offscreen: no click by position
+        // Nothing covers a label of the page: each is the widget under its own centre once
+        // the page has scrolled to it, and a click there reaches it.
+        auto rola = [](QWidget *alvo) {
+            for (QWidget *w = alvo->parentWidget(); w; w = w->parentWidget())
+                if (auto *rolagem = qobject_cast<QScrollArea *>(w))
+                    rolagem->ensureWidgetVisible(alvo);
+        };
+        for (const char *nome : {"Label15", "Label16", "Label1", "Label2", "Label10", "Label32",
+                                 "Label17", "Label18", "Label20", "Label21", "Label22"}) {
+            auto *l = ui::find<apuracao::TLabelClicavel>(d, nome);
+            ASSERT_NE(l, nullptr) << nome;
+            rola(l);
+            QWidget *janela = l->window();
+            EXPECT_EQ(janela->childAt(l->mapTo(janela, l->rect().center())), l) << nome;
+        }
+        rola(label);
+        QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_TRUE(listaVista);
         EXPECT_EQ(figura.text().toStdString(), "321,50");
-        EXPECT_EQ(ui::find<QLabel>(d, "Label22") != nullptr, true);
-        EXPECT_EQ(ui::find<QLabel>(d, "Label32") != nullptr, true);
     });
 }
 

@@ -587,11 +587,21 @@ TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
     item(3, id, 3, 9.0, "Estornado");
     item(4, parcial, 2, 6.5, "Parcial");
     item(5, 999, 2, 1.0, "Outra apuração");
+    // A sale with IPI: E510's sums keep two decimals.
+    erpdb::NoteData n;
+    n.issued = data(2024, 3, 12);
+    erpdb::ItemData venda;
+    venda.quantity = 2;
+    venda.unitPrice = 60;
+    venda.ipiRate = 5;
+    venda.extra = {{"CST_IPI", "50"}};
+    builder().addOutgoing(n, {venda});
     std::vector<std::string> ipi;
     for (const std::string &l : geraBlocoE(id))
-        if (l.rfind("|E52", 0) == 0 || l.rfind("|E53", 0) == 0)
+        if (l.rfind("|E51", 0) == 0 || l.rfind("|E52", 0) == 0 || l.rfind("|E53", 0) == 0)
             ipi.push_back(l);
-    const std::vector<std::string> esperado = {"|E520|1,00|200,00|30,00|11,00|22,00|0,00|-12,34|",
+    const std::vector<std::string> esperado = {"|E510|5101|50|126,00|120,00|6,00|",
+                                               "|E520|1,00|200,00|30,00|11,00|22,00|0,00|-12,34|",
                                                "|E530|1|8,00|002|9||Creditode acao|",
                                                "|E530|1|6,50|002|9||Parcial|"};
     EXPECT_EQ(ipi, esperado);
