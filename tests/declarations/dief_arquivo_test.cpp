@@ -344,4 +344,24 @@ TEST_F(DiefArquivo, falhaNoRegistro19NaoDeixaArquivoNemCarimbo) {
     EXPECT_FALSE(form->ArquivoGerado());
 }
 
+// The file is the last step: when it cannot take its place (a folder holds its name), the
+// stored copy and the stamp written just before it are undone and no transaction stays open.
+TEST_F(DiefArquivo, arquivoQueNaoSeGravaDesfazACopiaGuardada) {
+    builder().connection().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET ARQUIVO_DIEF = :a, "
+                                   "USUARIO_GERACAO_DIEF = 'ANTIGO'",
+                                   {{"a", db::Value(db::Blob{'x', 'y'}), db::DataType::Blob}});
+    std::filesystem::create_directories(std::filesystem::path(arquivo("DIEF.txt")) / "ocupado");
+    abre();
+    gera();
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].rfind(kFalhaPrefixo, 0), 0u) << mensagens[0];
+    EXPECT_FALSE(database->inTransaction());
+    EXPECT_EQ(escalar("SELECT ARQUIVO_DIEF FROM KORVA_FIS.APURACAO_ICMS").blob(),
+              (db::Blob{'x', 'y'}));
+    EXPECT_EQ(escalar("SELECT USUARIO_GERACAO_DIEF FROM KORVA_FIS.APURACAO_ICMS").toString(),
+              "ANTIGO");
+    EXPECT_EQ(arquivosNaPasta(), std::vector<std::string>{"DIEF.txt"});
+    EXPECT_FALSE(form->ArquivoGerado());
+}
+
 } // namespace

@@ -1,4 +1,7 @@
 #include "fixture.h"
+#include "outra_sessao.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -81,11 +84,29 @@ TEST_F(DocumentsTest, ItemIdsAreUniqueAcrossTheThreeItemTables) {
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT TABELA_ITEM) FROM KORVA_NFE.ITEM_NOTA").toInteger(), 3);
 }
 
-TEST_F(DocumentsTest, ClausulaInIsPrivateToTheConnectionAndSurvivesCommits) {
-    conn().begin();
-    conn().execute("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, 7)", {});
-    conn().commit();
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 99").toInteger(), 1);
+TEST(ClausulaIn, IsPrivateToTheConnectionAndSurvivesCommits) {
+    const std::string arquivo = ::testing::TempDir() + "clausula_in_privada.db";
+    std::filesystem::remove(arquivo);
+    auto &sessao = db::Session::defaultSession();
+    const db::Handle h = sessao.openHandle(
+        {"SERVER NAME=" + arquivo, "USER NAME=KORVA", "CREATE=1"});
+    db::Connection &c = sessao.connection(h);
+    erpdb::createSchema(c);
+    c.begin();
+    c.execute("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, 7)", {});
+    c.commit();
+    auto cur = c.query("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 99", {});
+    ASSERT_TRUE(cur->next());
+    EXPECT_EQ(cur->value(0).toInteger(), 1);
+    cur.reset();
+    {
+        // Another user's connection has a key set of its own, empty.
+        OutraSessao outra(arquivo, erpdb::prepareConnection);
+        EXPECT_EQ(outra.conta("KORVA.CLAUSULA_IN"), 0);
+        EXPECT_FALSE(outra.conn().inTransaction());
+    }
+    sessao.closeHandle(h);
+    std::filesystem::remove(arquivo);
 }
 
 } // namespace

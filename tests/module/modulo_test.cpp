@@ -445,12 +445,9 @@ TEST_F(ErroTest, UniqueKeyViolationShowsTheDatabaseTextAndCopiesBoth) {
         q.execSql();
     });
     ASSERT_EQ(erro.vezes, 1);
-    db::Query texto;
-    texto.sql().add("select korva.pkg_erro.mensagem_erro(:t) M from dual");
-    texto.paramByName("t").setAsString(erro.tecnica);
-    texto.open();
-    EXPECT_EQ(erro.memo, texto.fieldByName("M").asString());
-    EXPECT_NE(erro.memo, erro.tecnica);
+    EXPECT_EQ(erro.memo,
+              "Registro já cadastrado: já existe um registro com esta chave. Verifique!");
+    EXPECT_EQ(erro.tecnica, "UNIQUE constraint failed: KORVA.ERPDB_VERSION.VERSAO");
     EXPECT_EQ(erro.copia, "****** Mensagem Exibida ******\n" + erro.memo +
                               "\n\n****** Mensagem Técnica ******\n" + erro.tecnica + "\n");
 }

@@ -531,43 +531,6 @@ TEST_F(BlocksOnSqlite, AuditBlockWithoutItsTableCommitsNothing) {
     EXPECT_EQ(count(), 0);
 }
 
-TEST_F(BlocksOnSqlite, UnhandledFailureUndoesTheWholeBlock) {
-    conn.execute("INSERT INTO KORVA_FIS.BLK_ITEM (ID, NOME) VALUES (1, 'before')", {});
-    EXPECT_THROW(conn.execute("begin update KORVA_FIS.BLK_ITEM set NOME = 'changed';\n"
-                              " insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (2, 'b');\n"
-                              " insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (1, 'dup'); end;",
-                              {}),
-                 db::Error);
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(count("NOME = 'before'"), 1);
-}
-
-TEST_F(BlocksOnSqlite, HandledFailureKeepsTheStatementsBeforeIt) {
-    conn.execute("begin insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (1, 'a');\n"
-                 " begin insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (1, 'dup');\n"
-                 " exception when others then\n"
-                 "  insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (2, 'handled'); end; end;",
-                 {});
-    EXPECT_EQ(count(), 2);
-    EXPECT_EQ(count("ID = 2 AND NOME = 'handled'"), 1);
-}
-
-TEST_F(BlocksOnSqlite, UpdateElseInsertThroughSqlRowcount) {
-    const char *upsert = "declare v_nome varchar2(40); begin\n"
-                         " v_nome := upper(:nome);\n"
-                         " update KORVA_FIS.BLK_ITEM set NOME = v_nome where ID = :id;\n"
-                         " if sql%rowcount = 0 then\n"
-                         "  insert into KORVA_FIS.BLK_ITEM (ID, NOME) values (:id, v_nome);\n"
-                         " end if;\n"
-                         " commit;\n"
-                         "end;";
-    for (const char *nome : {"first", "second"})
-        conn.execute(upsert, {{"id", Value(7.0), db::DataType::Float},
-                              {"nome", Value(nome), db::DataType::Text}});
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(count("ID = 7 AND NOME = 'SECOND'"), 1);
-}
-
 TEST_F(BlocksOnSqlite, ProceduresRunOnTheSameConnectionAndReturnOuts) {
     db::Routines::instance().addProcedure(
         "KORVA_FIS.BLK_PKG.ADD_ITEM", [](db::ProcedureCall &call) {

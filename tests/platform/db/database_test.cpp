@@ -154,23 +154,6 @@ TEST_F(DatabaseTest, TheAuditBlockRunsAsWrittenAndSwallowsAFailedInsert) {
     EXPECT_EQ(log.fieldByName("OBSERVACAO").asString(), "texto");
 }
 
-TEST_F(DatabaseTest, SessionPrivateTablesKeepRowsAcrossCommits) {
-    native("CREATE TEMP TABLE \"KORVA.CLAUSULA_IN\" (CHAVE NUMBER, NUMERO NUMBER, CARACTER "
-           "VARCHAR2(4000), DATA DATE)");
-    database->startTransaction();
-    Query i;
-    i.setSql("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , DATA )\nVALUES ( :CHAVE , :DADOS )");
-    i.paramByName("CHAVE").setAsInteger(3);
-    i.paramByName("DADOS").setAsString("01/03/2019"); // every value travels as text
-    i.execSql();
-    database->commit();
-    Query r;
-    r.setSql("SELECT DATA FROM KORVA.CLAUSULA_IN WHERE CHAVE = 3 AND DATA = '01/03/2019'");
-    r.open();
-    ASSERT_EQ(r.recordCount(), 1);
-    EXPECT_EQ(r.fieldByName("DATA").asString(), "01/03/2019");
-}
-
 TEST_F(DatabaseTest, SetRoleChecksTheConfiguredPassword) {
     auto &conn = dynamic_cast<db::Connection &>(database->connection());
     (void)conn;

@@ -439,24 +439,52 @@ TEST_F(Dialect, AnonymousBlocks) {
          "END;",
          "done"},
         {"select valor from korva_fis.item where id = 2", "1"},
-        // An unhandled one undoes the whole block.
+        // A failure handled by an inner block keeps what came before it and runs the handler.
+        {"begin insert into korva_fis.item (id, nome) values (20, 'a');\n"
+         " begin insert into korva_fis.item (id, nome) values (20, 'dup');\n"
+         " exception when others then\n"
+         "  insert into korva_fis.item (id, nome) values (21, 'tratado'); end; end;",
+         "done"},
+        {"select id, nome from korva_fis.item where id in (20, 21) order by id",
+         "20|a;21|tratado"},
+        // An unhandled one undoes the whole block: its update and its insert.
         {"BEGIN UPDATE korva_fis.item SET valor = 2 WHERE id = 2; "
+         "INSERT INTO korva_fis.item (id) VALUES (22); "
          "INSERT INTO korva_fis.item (id) VALUES (1); END;",
          "error: UNIQUE constraint failed: KORVA_FIS.ITEM.ID"},
         {"select valor from korva_fis.item where id = 2", "1"},
+        {"select count(*) from korva_fis.item where id = 22", "0"},
+    });
+    // Update else insert through a declared variable and SQL%ROWCOUNT, run twice.
+    const char *upsert = "declare v_nome varchar2(40); begin\n"
+                         " v_nome := upper(:nome);\n"
+                         " update korva_fis.item set nome = v_nome where id = :id;\n"
+                         " if sql%rowcount = 0 then\n"
+                         "  insert into korva_fis.item (id, nome) values (:id, v_nome);\n"
+                         " end if;\n"
+                         " commit;\n"
+                         "end;";
+    check({
+        {upsert, "done", {{"id", db::Value(7.0)}, {"nome", db::Value(std::string("primeiro"))}}},
+        {upsert, "done", {{"id", db::Value(7.0)}, {"nome", db::Value(std::string("segundo"))}}},
+        {"select count(*), max(nome) from korva_fis.item where id = 7", "1|SEGUNDO"},
     });
 }
 
 TEST_F(Dialect, SessionPrivateTableKeepsRowsAcrossCommits) {
-    check({{"create global temporary table korva.clausula_in (id number(10)) on commit preserve "
-            "rows",
+    check({{"create global temporary table korva.clausula_in (id number(10), data date) on "
+            "commit preserve rows",
             "done"},
            {"insert into korva.clausula_in (id) values (5)", "done"}});
     database_->startTransaction();
-    check({{"insert into korva.clausula_in (id) values (6)", "done"}});
+    // A date bound as text, as the key sets' writers bind every value.
+    check({{"insert into korva.clausula_in (id, data) values (6, :dados)",
+            "done",
+            {{"dados", db::Value(std::string("01/03/2019"))}}}});
     database_->commit();
     check({{"begin insert into korva.clausula_in (id) values (7); commit; end;", "done"},
-           {"select id from korva.clausula_in order by id", "5;6;7"}});
+           {"select id from korva.clausula_in order by id", "5;6;7"},
+           {"select id, data from korva.clausula_in where data = '01/03/2019'", "6|01/03/2019"}});
     // A second connection to the same database sees its tables but not this one.
     auto other = db::defaultBackend().open({{"SERVER NAME", uri_}, {"USER NAME", "outro"}});
     EXPECT_NO_THROW(other->query("select count(*) from korva_fis.item", {}));
