@@ -287,15 +287,16 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
             b = botao(&resumo, d.nomes[3 + i], "Exportar", "Exportar");
             g = new ui::DBGrid(&resumo, d.nomes[i]);
             g->setDataSource(i == 1 ? d.dsUf : d.dsCfop);
+            // Two grids share the page's width: each column as wide as its texts, no wider.
             adiciona(*g, {{"",
-                           {{i == 1 ? "UF" : "CFOP", i == 1 ? "UF" : "CFOP", 50},
-                            {"VALOR_TOTAL", "Valor Contábil", 100, Tipo::Valor},
-                            {"BASE_CALC_ICMS", "Base Cálculo ICMS", 100, Tipo::Valor},
-                            {"VALOR_ICMS", "Valor ICMS", 95, Tipo::Valor},
-                            {"VALOR_ICMS_ISENTAS", "Isentas", 90, Tipo::Valor2},
-                            {"VALOR_ICMS_OUTRAS", "Outras", 90, Tipo::Valor2},
-                            {"VLR_IPI_ITEM", "Valor IPI", 90, Tipo::Valor},
-                            {"VALOR_ICMS_ST", "Valor ICMS ST", 95, Tipo::Valor2}}}});
+                           {{i == 1 ? "UF" : "CFOP", i == 1 ? "UF" : "CFOP", 0},
+                            {"VALOR_TOTAL", "Valor Contábil", 0, Tipo::Valor},
+                            {"BASE_CALC_ICMS", "Base Cálculo ICMS", 0, Tipo::Valor},
+                            {"VALOR_ICMS", "Valor ICMS", 0, Tipo::Valor},
+                            {"VALOR_ICMS_ISENTAS", "Isentas", 0, Tipo::Valor2},
+                            {"VALOR_ICMS_OUTRAS", "Outras", 0, Tipo::Valor2},
+                            {"VLR_IPI_ITEM", "Valor IPI", 0, Tipo::Valor},
+                            {"VALOR_ICMS_ST", "Valor ICMS ST", 0, Tipo::Valor2}}}});
             g->setFooterVisible(true);
             g->setReadOnly(true);
             coluna->addWidget(b, 0, Qt::AlignLeft);

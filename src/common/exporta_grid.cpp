@@ -116,7 +116,7 @@ Planilha PlanilhaDoGrid(ui::DBGrid &Grid) {
                 if (const db::Field *f = q->findField(c.fieldName()))
                     mascara = f->displayFormat();
             p.colunas.push_back(
-                {c.caption().empty() ? c.fieldName() : c.caption(), mascara, c.width()});
+                {c.caption().empty() ? c.fieldName() : c.caption(), mascara, c.shownWidth()});
             campos.push_back({c.fieldName()});
         }
     } else if (q && q->active()) {

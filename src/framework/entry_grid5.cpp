@@ -189,10 +189,13 @@ void TF_EntryGrid5::B_FiltroClick() {
 }
 
 void TF_EntryGrid5::B_PrintClick() {
-    ui::DBGrid *grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    const auto [grade, tipo] = Grid       ? std::pair{Grid, TipoGrade::TDBGrid}
+                               : cxGridTV ? std::pair{cxGridTV, TipoGrade::TcxGridDBTableView}
+                                          : std::pair{cxGridBandTV,
+                                                      TipoGrade::TcxGridDBBandedTableView};
     if (!grade)
         return;
-    ImprimeListagem(grade, siLang_F_EntryGrid5.text("IDS_0") + caption());
+    ImprimeListagem(grade, siLang_F_EntryGrid5.text("IDS_0") + caption(), tipo);
 }
 
 void TF_EntryGrid5::MainTableAfterOpen() {

@@ -2,6 +2,8 @@
 
 #include "framework/tf_preview.h"
 
+#include "common/rotinas_banco.h"
+
 #include "db/query.h"
 #include "ui/application.h"
 
@@ -14,26 +16,25 @@ namespace {
 // The footer items move this far when the page turns to landscape.
 constexpr double kDeslocamentoPaisagem = 328;
 
-report::Align alinhamentoDe(const ui::GridColumn &c, db::Query *q) {
-    switch (c.alignment()) {
-    case ui::Alignment::Left:
+// Numbers align to the right; the DevExpress views align texts and date-times so too, but not
+// a field of the date type.
+report::Align alinhamentoDe(const std::string &campo, db::Query *q, TipoGrade tipo) {
+    db::Field *f = q && q->active() ? q->findField(campo) : nullptr;
+    if (!f)
         return report::Align::Left;
-    case ui::Alignment::Right:
+    switch (f->dataType()) {
+    case db::DataType::Integer:
+    case db::DataType::Float:
         return report::Align::Right;
-    case ui::Alignment::Center:
-        return report::Align::Center;
-    case ui::Alignment::Default:
-        break;
+    case db::DataType::Text:
+    case db::DataType::DateTime:
+        return tipo == TipoGrade::TDBGrid ? report::Align::Left : report::Align::Right;
+    default:
+        return report::Align::Left;
     }
-    db::Field *f = q && q->active() ? q->findField(c.fieldName()) : nullptr;
-    if (f && (f->dataType() == db::DataType::Integer || f->dataType() == db::DataType::Float))
-        return report::Align::Right;
-    return report::Align::Left;
 }
 
 } // namespace
-
-std::function<QImage()> TF_Relatorio_Default5::LogotipoEmpresa;
 
 TF_Relatorio_Default5::TF_Relatorio_Default5() {
     Relatorio.name = "Visualização";
@@ -67,13 +68,9 @@ void TF_Relatorio_Default5::CarregaLogotipo() {
     if (!QRImage1->visible || QRImage1Tag != 0)
         return;
     QRImage1Tag = 1;
-    try {
-        if (LogotipoEmpresa)
-            QRImage1->image = LogotipoEmpresa();
-    } catch (...) {
-        // A logo that cannot be read leaves the header without it.
-        QRImage1->image = QImage();
-    }
+    // A logo that cannot be read leaves the header without it.
+    if (const std::unique_ptr<QImage> logo = common::LogotipoEmpresa())
+        QRImage1->image = *logo;
 }
 
 void TF_Relatorio_Default5::Preview() {
@@ -101,7 +98,7 @@ TF_Listagem5::TF_Listagem5() {
     DetailBand1->color = Qt::white;
 }
 
-void TF_Listagem5::CriaRelatorio(ui::DBGrid &Grid) {
+void TF_Listagem5::CriaRelatorio(ui::DBGrid &Grid, TipoGrade Tipo) {
     db::Query *q = Grid.dataset();
     Relatorio.setDataset(q);
     if (!q)
@@ -111,8 +108,7 @@ void TF_Listagem5::CriaRelatorio(ui::DBGrid &Grid) {
         if (!q->active())
             return;
         for (const std::string &campo : q->fieldNames()) {
-            ui::GridColumn coluna(Grid, campo, campo, 80);
-            AdicionaColuna(campo, campo, 80, alinhamentoDe(coluna, q));
+            AdicionaColuna(campo, campo, 80, alinhamentoDe(campo, q, Tipo));
         }
         return;
     }
@@ -122,7 +118,7 @@ void TF_Listagem5::CriaRelatorio(ui::DBGrid &Grid) {
         if (!c.visible())
             continue;
         AdicionaColuna(c.caption().empty() ? c.fieldName() : c.caption(), c.fieldName(), c.width(),
-                       alinhamentoDe(c, q), c.displayMask());
+                       alinhamentoDe(c.fieldName(), q, Tipo), c.displayMask());
     }
 }
 
@@ -154,11 +150,11 @@ void TF_Listagem5::AdicionaColuna(const std::string &Caption, const std::string 
     }
 }
 
-void ImprimeListagem(ui::DBGrid *Grid, const std::string &Titulo) {
+void ImprimeListagem(ui::DBGrid *Grid, const std::string &Titulo, TipoGrade Tipo) {
     if (!Grid)
         return;
     TF_Listagem5 listagem;
-    listagem.CriaRelatorio(*Grid);
+    listagem.CriaRelatorio(*Grid, Tipo);
     listagem.QRLabel1->setText(QString::fromStdString(Titulo));
     listagem.Preview();
 }

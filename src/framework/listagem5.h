@@ -5,7 +5,6 @@
 
 #include <QImage>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,7 @@ public:
     // Set to 1 once the logo is loaded, so that a report printed twice loads it once.
     int QRImage1Tag = 0;
 
-    // The session company's logo; until the shared routines offer it, whoever knows the
-    // company sets this. Empty or failing: the image stays empty.
-    static std::function<QImage()> LogotipoEmpresa;
-
+    // The session company's logo (common::LogotipoEmpresa); none leaves the image empty.
     void CarregaLogotipo();
     void QuickRepBeforePrint() { CarregaLogotipo(); }
     void QRBand2BeforePrint() { CarregaLogotipo(); }
@@ -47,6 +43,10 @@ public:
     // The report in the preview form, from which it prints or is saved as PDF.
     void Preview();
 };
+
+// The three grids a listing reproduces; they differ in which columns print and which align
+// to the right.
+enum class TipoGrade { TDBGrid, TcxGridDBTableView, TcxGridDBBandedTableView };
 
 // A listing of a grid built at run time: one caption and one data field per column, the page
 // turned to landscape when the columns do not fit a portrait page.
@@ -59,7 +59,7 @@ public:
     report::Item *LinhaRodape = nullptr;
 
     // Reproduces the grid's visible columns. A grid without a dataset gives an empty listing.
-    void CriaRelatorio(ui::DBGrid &Grid);
+    void CriaRelatorio(ui::DBGrid &Grid, TipoGrade Tipo = TipoGrade::TDBGrid);
 
     // The captions of the columns left out because they did not fit even in landscape.
     const std::vector<std::string> &ColunasOmitidas() const { return omitidas_; }
@@ -73,6 +73,7 @@ private:
 
 // The list base's print: the listing of `Grid` titled `Titulo` in its preview; nothing
 // without a grid.
-void ImprimeListagem(ui::DBGrid *Grid, const std::string &Titulo);
+void ImprimeListagem(ui::DBGrid *Grid, const std::string &Titulo,
+                     TipoGrade Tipo = TipoGrade::TDBGrid);
 
 } // namespace framework

@@ -4,6 +4,8 @@
 #include "framework/tf_preview.h"
 
 #include "db/database.h"
+#include "erpdb/builders.h"
+#include "erpdb/schema.h"
 #include "db/query.h"
 #include "db/session.h"
 #include "report/printing.h"
@@ -12,6 +14,7 @@
 #include "ui/dialogs.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -114,12 +117,12 @@ protected:
         database->setHandle(handle);
         database->connection().executeNative(
             "CREATE TABLE \"KORVA_FIS.PRODUTO\" (CODIGO INTEGER, NOME VARCHAR2(60), "
-            "UNIDADE VARCHAR2(3), PRECO NUMBER(15,2), CONTROLE INTEGER)");
+            "UNIDADE VARCHAR2(3), PRECO NUMBER(15,2), CONTROLE INTEGER, CADASTRO DATE)");
         std::string linhas;
         for (int i = 1; i <= 120; ++i)
             linhas += std::string(linhas.empty() ? "" : ",") + "(" + std::to_string(i) +
                       ", 'Produto " + std::to_string(i) + "', 'KG', " + std::to_string(i * 1.5) +
-                      ", 999" + std::to_string(i) + ")";
+                      ", 999" + std::to_string(i) + ", " + std::to_string(45000 + i) + ")";
         database->connection().executeNative("INSERT INTO \"KORVA_FIS.PRODUTO\" VALUES " + linhas);
         q.sql().add("SELECT CODIGO, NOME, UNIDADE, PRECO, CONTROLE FROM KORVA_FIS.PRODUTO "
                     "ORDER BY CODIGO");
@@ -192,36 +195,102 @@ TEST_F(Listagem, ColumnsThatDoNotFitTurnThePageOrAreDropped) {
     }
 }
 
-TEST_F(Listagem, HiddenColumnsAreNotListedAndNumbersAreRightAligned) {
+TEST_F(Listagem, HiddenColumnsAreNotListedAndEachColumnStartsAfterTheOneBefore) {
     grid->addColumn("CODIGO", "Código", 60);
     grid->addColumn("CONTROLE", "Controle", 60).setVisible(false);
     grid->addColumn("NOME", "Nome", 200);
     TF_Listagem5 l;
     l.CriaRelatorio(*grid);
     ASSERT_EQ(l.DetailBand1->items().size(), 2u);
-    EXPECT_EQ(l.DetailBand1->items()[0]->align, report::Align::Right);
-    EXPECT_EQ(l.DetailBand1->items()[1]->align, report::Align::Left);
     // Each column starts 10 pixels after the one before; the first at 1.
     EXPECT_DOUBLE_EQ(l.ColumnHeaderBand1->items()[0]->geometry.left(), 1);
     EXPECT_DOUBLE_EQ(l.ColumnHeaderBand1->items()[1]->geometry.left(), 71);
 }
 
-TEST_F(Listagem, TheLogoIsLoadedOncePerReport) {
-    int cargas = 0;
-    TF_Relatorio_Default5::LogotipoEmpresa = [&] {
-        ++cargas;
-        QImage img(145, 47, QImage::Format_RGB32);
-        img.fill(Qt::darkRed);
-        return img;
-    };
+// Numbers align to the right in every grid; the DevExpress views align texts and date-times
+// so too.
+TEST_F(Listagem, ColumnsAlignByTheirFieldTypeAndTheGridKind) {
+    db::Query datas;
+    datas.sql().add("SELECT CODIGO, NOME, PRECO, CADASTRO FROM KORVA_FIS.PRODUTO ORDER BY CODIGO");
+    datas.open();
+    ASSERT_EQ(datas.fieldByName("CADASTRO").dataType(), db::DataType::DateTime);
+    db::DataSource fonte(&datas);
+    ui::DBGrid g(nullptr, "Grade");
+    g.setDataSource(&fonte);
+    for (const char *campo : {"CODIGO", "NOME", "PRECO", "CADASTRO"})
+        g.addColumn(campo, campo, 80);
+    using A = report::Align;
+    const struct {
+        TipoGrade tipo;
+        std::vector<A> esperado;
+    } casos[] = {{TipoGrade::TDBGrid, {A::Right, A::Left, A::Right, A::Left}},
+                 {TipoGrade::TcxGridDBTableView, {A::Right, A::Right, A::Right, A::Right}},
+                 {TipoGrade::TcxGridDBBandedTableView, {A::Right, A::Right, A::Right, A::Right}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.tipo));
+        TF_Listagem5 l;
+        l.CriaRelatorio(g, c.tipo);
+        std::vector<A> rotulos, dados;
+        for (const auto &it : l.ColumnHeaderBand1->items())
+            rotulos.push_back(it->align);
+        for (const auto &it : l.DetailBand1->items())
+            dados.push_back(it->align);
+        EXPECT_EQ(rotulos, c.esperado);
+        EXPECT_EQ(dados, c.esperado);
+    }
+}
+
+namespace {
+
+db::Blob bmp(QColor cor) {
+    QImage img(145, 47, QImage::Format_RGB32);
+    img.fill(cor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return db::Blob(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST_F(Listagem, TheSessionCompanysLogoIsLoadedOncePerReport) {
+    erpdb::createSchema(database->connection());
+    erpdb::CompanyData c;
+    c.code = 4;
+    c.extra = {{"LOGOTIPO", bmp(Qt::darkRed)}};
+    erpdb::Builder(database->connection()).addCompany(c);
+    db::Query empresa("Data_Base");
+    empresa.sql().add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(4); END;");
+    empresa.execSql();
+
     grid->addColumn("NOME", "Nome", 200);
     TF_Listagem5 l;
     l.CriaRelatorio(*grid);
     l.Relatorio.generate();
+    ASSERT_FALSE(l.QRImage1->image.isNull());
+    EXPECT_EQ(l.QRImage1->image.pixelColor(10, 10), QColor(Qt::darkRed));
+    // A second print keeps the logo it loaded.
+    db::Query troca("Data_Base");
+    troca.sql().add("UPDATE KORVA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 4");
+    troca.paramByName("logo").setAsBlob(bmp(Qt::darkBlue));
+    troca.execSql();
+    l.Relatorio.invalidate();
     l.Relatorio.generate();
-    TF_Relatorio_Default5::LogotipoEmpresa = nullptr;
-    EXPECT_EQ(cargas, 1);
-    EXPECT_FALSE(l.QRImage1->image.isNull());
+    EXPECT_EQ(l.QRImage1->image.pixelColor(10, 10), QColor(Qt::darkRed));
+
+    // Another report loads the logo as it is now; a company without one leaves it empty.
+    TF_Listagem5 outra;
+    outra.CriaRelatorio(*grid);
+    outra.Relatorio.generate();
+    EXPECT_EQ(outra.QRImage1->image.pixelColor(10, 10), QColor(Qt::darkBlue));
+    empresa.sql().clear();
+    empresa.sql().add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(5); END;");
+    empresa.execSql();
+    TF_Listagem5 sem;
+    sem.CriaRelatorio(*grid);
+    sem.Relatorio.generate();
+    EXPECT_TRUE(sem.QRImage1->image.isNull());
 }
 
 // The list base's print: the listing shows in its preview, pages forward with the keys and is

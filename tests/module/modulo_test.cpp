@@ -1,9 +1,11 @@
 #include "assessment/apuracao_icms_ipi.h"
 #include "framework/campos_json.h"
 #include "framework/erro.h"
+#include "framework/tf_preview.h"
 #include "module/data_module.h"
 #include "module/modulo.h"
 
+#include "erpdb/builders.h"
 #include "erpdb/schema.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
@@ -11,6 +13,8 @@
 #include "platform/db/routines.h"
 #include "platform/db/session.h"
 #include "platform/db/sqlite/backend.h"
+#include "report/report.h"
+#include "report/viewer.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/translator.h"
@@ -21,6 +25,7 @@
 #endif
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 
 #include <gtest/gtest.h>
@@ -282,6 +287,40 @@ TEST_F(ModuloTest, UnloadFreesModelessListsBeforeTheApplicationObject) {
     EXPECT_FALSE(adiada);
     EXPECT_EQ(modulo::F_ApuracaoIcmsIPI, nullptr);
     modulo::InicializaBiblioteca(); // for TearDown
+}
+
+// --- the list's printed listing --------------------------------------------------------------
+
+TEST_F(ModuloTest, TheListingOfTheListCarriesTheSessionCompanysLogo) {
+    modulo::DBSync(handle);
+    QImage logo(145, 47, QImage::Format_RGB32);
+    logo.fill(QColor(200, 0, 0));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "BMP"));
+    erpdb::CompanyData empresa;
+    empresa.code = 2;
+    empresa.cnpj = "11222333000181";
+    empresa.extra = {{"LOGOTIPO", db::Blob(bmp.begin(), bmp.end())}};
+    erpdb::Builder(conexao()).addCompany(empresa);
+    db::Query q("Data_Base");
+    q.sql().add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(2); END;");
+    q.execSql();
+
+    modulo::Ex_F_ApuracaoIcmsIPI(false);
+    ASSERT_NE(modulo::F_ApuracaoIcmsIPI, nullptr);
+    QImage pagina;
+    responde = [&](const ui::DialogRequest &r) {
+        if (auto *p = qobject_cast<framework::TF_Preview *>(r.form))
+            pagina = p->ppViewer1->report()->pageImage(1);
+        return ui::ModalResult::Cancel;
+    };
+    modulo::F_ApuracaoIcmsIPI->B_Print->click();
+    ASSERT_FALSE(pagina.isNull());
+    // The header's logo stands inside the 10 mm margin (38 pixels at 96 dpi), 145 x 47.
+    EXPECT_EQ(pagina.pixelColor(38 + 70, 38 + 20), QColor(200, 0, 0));
+    EXPECT_EQ(pagina.pixelColor(38 + 200, 38 + 20), QColor(Qt::white));
 }
 
 // --- the data module's own connection ---------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "value.h"
 
+#include "conversion.h"
 #include "datetime.h"
 #include "error.h"
 #include "numtext.h"
@@ -13,9 +14,17 @@ namespace {
 
 template <class... F> struct Visitor : F... { using F::operator()...; };
 
+// What a user reads when a typed or stored text does not convert; the quoted text is as given.
+[[noreturn]] void notA(const std::string &quoted, const char *what) {
+    throw Error("'" + quoted + "' não é " + what + ".");
+}
+constexpr const char *kInteger = "um número inteiro válido";
+constexpr const char *kNumber = "um valor numérico válido";
+constexpr const char *kDate = "uma data válida";
+
 std::int64_t floatToInteger(double v) {
     if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
-        throw Error("'" + numbers::toText(v) + "' is not a valid integer value");
+        notA(numbers::toText(v), kInteger);
     // A value within binary noise of an integer is that integer; anything else is cut.
     const double nearest = std::round(v);
     if (std::fabs(v - nearest) < 1e-9)
@@ -24,6 +33,10 @@ std::int64_t floatToInteger(double v) {
 }
 
 } // namespace
+
+void refuseDate(const std::string &text) {
+    notA(text, kDate);
+}
 
 DataType Value::type() const {
     return std::visit(Visitor{[](std::monostate) { return DataType::Unknown; },
@@ -50,12 +63,12 @@ std::int64_t Value::toInteger() const {
                     std::int64_t v = 0;
                     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
                     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-                        throw Error("'" + s + "' is not a valid integer value");
+                        notA(s, kInteger);
                     return v;
                 },
                 [](DateTime d) { return floatToInteger(std::trunc(d.days)); },
                 [](const Blob &) -> std::int64_t {
-                    throw Error("A blob is not a valid integer value");
+                    throw Error("Um valor binário não é um número inteiro válido.");
                 }},
         v_);
 }
@@ -67,11 +80,11 @@ double Value::toFloat() const {
                               [](const std::string &s) {
                                   if (auto v = numbers::parse(s))
                                       return *v;
-                                  throw Error("'" + s + "' is not a valid floating point value");
+                                  notA(s, kNumber);
                               },
                               [](DateTime d) { return d.days; },
                               [](const Blob &) -> double {
-                                  throw Error("A blob is not a valid floating point value");
+                                  throw Error("Um valor binário não é um valor numérico válido.");
                               }},
                       v_);
 }
@@ -84,10 +97,12 @@ DateTime Value::toDateTime() const {
                 [](const std::string &s) {
                     if (auto d = dates::parse(s))
                         return *d;
-                    throw Error("'" + s + "' is not a valid date");
+                    refuseDate(s);
                 },
                 [](DateTime d) { return d; },
-                [](const Blob &) -> DateTime { throw Error("A blob is not a valid date"); }},
+                [](const Blob &) -> DateTime {
+                    throw Error("Um valor binário não é uma data válida.");
+                }},
         v_);
 }
 

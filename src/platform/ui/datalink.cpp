@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 
+#include "db/conversion.h"
 #include "db/datetime.h"
 #include "db/error.h"
 
@@ -185,7 +186,8 @@ void DataLink::listen(db::DataEvent e, db::Field *f) {
     guarded([this] { refreshNow(); });
 }
 
-void storeTypedDate(db::Field &field, const std::string &typed, bool dayOnly) {
+void storeTypedDate(db::Field &field, const std::string &typed, bool dayOnly,
+                    const std::string &shown) {
     // An empty mask ("__/__/____") is a blank date.
     const bool blank = std::all_of(typed.begin(), typed.end(),
                                    [](char c) { return c == '/' || c == ' ' || c == '_'; });
@@ -195,7 +197,7 @@ void storeTypedDate(db::Field &field, const std::string &typed, bool dayOnly) {
     }
     const auto date = db::dates::parse(typed);
     if (!date)
-        throw db::Error("'" + typed + "' não é uma data válida.");
+        db::refuseDate(shown.empty() ? typed : shown);
     field.setValue(db::Value(dayOnly ? db::dates::truncDay(*date) : *date));
 }
 
@@ -209,18 +211,11 @@ void storeTyped(db::Field &field, const std::string &typed) {
     case db::DataType::Float:
         if (typed.find_first_not_of(' ') == std::string::npos)
             break;
-        try {
-            const db::Value v(typed);
-            if (field.dataType() == db::DataType::Integer)
-                (void)v.toInteger();
-            else
-                (void)v.toFloat();
-        } catch (const db::Error &) {
-            throw db::Error("'" + typed + "' não é " +
-                            (field.dataType() == db::DataType::Integer
-                                 ? "um número inteiro válido."
-                                 : "um valor numérico válido."));
-        }
+        // The conversion refuses what the type cannot take, with the user's text quoted.
+        if (field.dataType() == db::DataType::Integer)
+            (void)db::Value(typed).toInteger();
+        else
+            (void)db::Value(typed).toFloat();
         break;
     default:
         break;

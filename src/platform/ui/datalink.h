@@ -71,8 +71,11 @@ int readableRows(const db::Query &dataset);
 // day/month/year (without its time when `dayOnly`), and a text the type cannot take is refused
 // with a Portuguese message ("'abc' não é um valor numérico válido.").
 void storeTyped(db::Field &field, const std::string &typed);
-// The same for a date typed under the mask "99/99/9999", whatever the field's type.
-void storeTypedDate(db::Field &field, const std::string &typed, bool dayOnly);
+// The same for a date typed under the mask "99/99/9999", whatever the field's type; a refusal
+// quotes `shown`, the text as the user sees it with the mask's blanks ("01/03/20_4"), when
+// given.
+void storeTypedDate(db::Field &field, const std::string &typed, bool dayOnly,
+                    const std::string &shown = {});
 // Throws db::Error when `dataset` is open forward-only: `control` reads rows in place, which
 // such a dataset cannot do, and walking it instead would use it up.
 void requireRandomAccess(const db::Query &dataset, const std::string &control);

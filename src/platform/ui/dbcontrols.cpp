@@ -175,7 +175,8 @@ void DBDateEdit::load() {
 }
 
 void DBDateEdit::store(db::Field &field) {
-    storeTypedDate(field, text().toStdString(), true);
+    // text() leaves out the mask's blanks; the refusal quotes the date as the user sees it.
+    storeTypedDate(field, text().toStdString(), true, displayText().toStdString());
 }
 
 // DBMemo

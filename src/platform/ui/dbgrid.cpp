@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -36,6 +37,11 @@ QString q(const std::string &s) {
 bool numericType(db::DataType t) {
     return t == db::DataType::Integer || t == db::DataType::Float;
 }
+
+// A column is sized to the values of this many rows at most, so that a large dataset opens as
+// fast as a small one; and a value widens its column up to this many pixels at most.
+constexpr int kMeasuredRows = 500;
+constexpr int kWidestText = 600;
 
 } // namespace
 
@@ -580,7 +586,13 @@ void GridColumn::setCaption(std::string caption) {
 }
 
 void GridColumn::setWidth(int width) {
+    userSized_ = false;
     change(width_, width);
+}
+
+int GridColumn::shownWidth() const {
+    const int i = index();
+    return visible_ && i >= 0 ? grid_->tableView()->horizontalHeader()->sectionSize(i) : width_;
 }
 
 void GridColumn::setAlignment(Alignment a) {
@@ -635,7 +647,7 @@ void GridColumn::setFilterText(std::string text) {
 void GridColumn::setSummary(SummaryKind kind, std::string mask) {
     summary_ = kind;
     summaryMask_ = std::move(mask);
-    grid_->repaintSummaries();
+    grid_->columnsChanged(); // the footer's text may widen the column
 }
 
 // DBGrid
@@ -683,8 +695,11 @@ DBGrid::DBGrid(QWidget *parent, const std::string &name)
     });
     connect(view_widget_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int i, int, int size) {
-                if (i >= 0 && i < columnCount() && size > 0)
+                // A width the user drags is kept as it is; the grid's own sizing is not.
+                if (!sizing_ && i >= 0 && i < columnCount() && size > 0) {
                     columns_[static_cast<size_t>(i)]->width_ = size;
+                    columns_[static_cast<size_t>(i)]->userSized_ = true;
+                }
                 bandHeader_->update();
                 footer_->update();
                 filterRow_->place();
@@ -721,6 +736,7 @@ db::Query *DBGrid::dataset() const {
 void DBGrid::setView(View v) {
     view_ = v;
     bandHeader_->setVisible(v == View::Banded);
+    applyColumnWidths();
 }
 
 GridColumn &DBGrid::addColumn(std::string fieldName, std::string caption, int width) {
@@ -753,6 +769,7 @@ void DBGrid::clearColumns() {
 
 int DBGrid::addBand(std::string caption) {
     bands_.push_back(std::move(caption));
+    applyColumnWidths();
     bandHeader_->update();
     return static_cast<int>(bands_.size()) - 1;
 }
@@ -763,12 +780,14 @@ const std::string &DBGrid::bandCaption(int band) const {
 
 void DBGrid::setBandCaption(int band, std::string caption) {
     bands_.at(static_cast<size_t>(band)) = std::move(caption);
+    applyColumnWidths();
     bandHeader_->update();
 }
 
 void DBGrid::setFooterVisible(bool on) {
     footerVisible_ = on;
     footer_->setVisible(on);
+    applyColumnWidths();
 }
 
 bool DBGrid::filterRowVisible() const {
@@ -950,12 +969,70 @@ void DBGrid::listen(db::DataEvent e, db::Field *) {
     });
 }
 
+int DBGrid::fittedWidth(int c) const {
+    const GridColumn &col = column(c);
+    if (col.userSized_)
+        return col.width();
+    QStyle *st = view_widget_->style();
+    QHeaderView *header = view_widget_->horizontalHeader();
+    // The caption, with room for the sort arrow where a title click may sort, so that sorting
+    // moves no column.
+    QString caption = q(col.caption().empty() ? col.fieldName() : col.caption());
+    if (onTitleClick || col.sortOrder() != SortOrder::None)
+        caption += QString::fromUtf8(" \u25B2");
+    // A tick column without a caption keeps to its tick.
+    int need = col.checkBox() && col.caption().empty()
+                   ? 0
+                   : header->fontMetrics().horizontalAdvance(caption) +
+                         2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    const QFontMetrics cells = view_widget_->fontMetrics();
+    const int pad = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_widget_) + 1) +
+                    6 + view_widget_->showGrid();
+    if (col.checkBox()) {
+        need = std::max(need, st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view_widget_) + pad);
+    } else {
+        int widest = 0;
+        const int rows = std::min(model_->rowCount(), kMeasuredRows);
+        for (int r = 0; r < rows; ++r)
+            widest = std::max(widest, cells.horizontalAdvance(q(model_->text(r, c))));
+        // An editor with a button keeps the value clear of it.
+        const int button = col.onButtonClick ? cells.height() + 6 : 0;
+        need = std::max(need, std::min(widest, kWidestText) + pad + button);
+    }
+    if (footerVisible_) {
+        const std::string total = model_->summary(c);
+        if (!total.empty())
+            need = std::max(need, fontMetrics().horizontalAdvance(q(total)) + 14);
+    }
+    return std::max(col.width(), need);
+}
+
 void DBGrid::applyColumnWidths() {
+    std::vector<int> widths(columns_.size(), 0);
+    for (int c = 0; c < columnCount(); ++c)
+        if (column(c).visible())
+            widths[static_cast<size_t>(c)] = fittedWidth(c);
+    // A band's caption fits over its columns: the last of them takes what is missing.
+    if (view_ == View::Banded) {
+        for (int b = 0; b < bandCount(); ++b) {
+            int total = 0, last = -1;
+            for (int c = 0; c < columnCount(); ++c)
+                if (column(c).visible() && column(c).band() == b) {
+                    total += widths[static_cast<size_t>(c)];
+                    last = c;
+                }
+            const int need = fontMetrics().horizontalAdvance(q(bands_[static_cast<size_t>(b)])) + 12;
+            if (last >= 0 && need > total)
+                widths[static_cast<size_t>(last)] += need - total;
+        }
+    }
+    sizing_ = true;
     for (int c = 0; c < columnCount(); ++c) {
         view_widget_->setColumnHidden(c, !column(c).visible());
-        if (column(c).visible() && column(c).width() > 0)
-            view_widget_->horizontalHeader()->resizeSection(c, column(c).width());
+        if (column(c).visible() && widths[static_cast<size_t>(c)] > 0)
+            view_widget_->horizontalHeader()->resizeSection(c, widths[static_cast<size_t>(c)]);
     }
+    sizing_ = false;
     filterRow_->place();
 }
 

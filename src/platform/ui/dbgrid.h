@@ -47,8 +47,12 @@ public:
     void setFieldName(std::string name);
     const std::string &caption() const { return caption_; }
     void setCaption(std::string caption);
+    // The width the form gave, or the one the user dragged. On screen the column is at least
+    // as wide as its caption, its values and its footer need (shownWidth), unless the user
+    // sized it.
     int width() const { return width_; }
     void setWidth(int width);
+    int shownWidth() const;
     // Default: numbers right, everything else left.
     Alignment alignment() const { return alignment_; }
     void setAlignment(Alignment a);
@@ -107,6 +111,7 @@ private:
     int width_;
     Alignment alignment_ = Alignment::Default;
     bool visible_ = true, readOnly_ = false;
+    bool userSized_ = false;
     std::vector<std::string> pickList_;
     bool checkBox_ = false;
     db::Value checked_, unchecked_;
@@ -195,7 +200,9 @@ protected:
 
 private:
     void listen(db::DataEvent e, db::Field *f);
+    // Sizes every visible column to what its texts need, never below its own width.
     void applyColumnWidths();
+    int fittedWidth(int column) const;
     void followDataset();
 
     db::DataSource *source_ = nullptr;
@@ -207,6 +214,7 @@ private:
     bool readOnly_ = false;
     bool following_ = false;
     bool autoColumns_ = false;
+    bool sizing_ = false;
     QTableView *view_widget_;
     GridBandHeader *bandHeader_;
     GridFooter *footer_;

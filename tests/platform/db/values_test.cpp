@@ -225,10 +225,12 @@ TEST(Values, Conversions) {
         Value value;
         const char *message;
         int conversion; // 0 integer, 1 float, 2 date
-    } failures[] = {{Value("abc"), "'abc' is not a valid floating point value", 1},
-                    {Value("1,5"), "'1,5' is not a valid integer value", 0},
-                    {Value("x"), "'x' is not a valid date", 2},
-                    {Value("31/02/2024"), "'31/02/2024' is not a valid date", 2}};
+    } failures[] = {{Value("abc"), "'abc' não é um valor numérico válido.", 1},
+                    {Value("1,5"), "'1,5' não é um número inteiro válido.", 0},
+                    {Value(1e20), "'100000000000000000000' não é um número inteiro válido.", 0},
+                    {Value(db::Blob{1, 2}), "Um valor binário não é um valor numérico válido.", 1},
+                    {Value("x"), "'x' não é uma data válida.", 2},
+                    {Value("31/02/2024"), "'31/02/2024' não é uma data válida.", 2}};
     for (const auto &f : failures) {
         try {
             if (f.conversion == 0)

@@ -120,9 +120,26 @@ TEST_F(DataControls, ATextTheFieldCannotTakeIsReportedAndKeptInTheControl) {
     edit->selectAll();
     QTest::keyClicks(edit, "abc");
     KitFixture::focus(other);
-    EXPECT_EQ(kit.errors.size(), 1u);
+    EXPECT_EQ(kit.errors, std::vector<std::string>{"'abc' não é um valor numérico válido."});
     EXPECT_EQ(edit->value(), "abc");
     EXPECT_EQ(exits, 0);
+}
+
+TEST_F(DataControls, AnIncompleteDateIsRefusedQuotedAsTheUserSeesIt) {
+    auto *date = add(new ui::DBDateEdit(form.get(), "DBDateEdit_Data"));
+    date->bind(source.get(), "DATA");
+    show();
+    KitFixture::focus(date);
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, "010320");
+    QTest::keyClick(date, Qt::Key_Right); // one digit left blank
+    QTest::keyClicks(date, "4");
+    ASSERT_EQ(date->displayText().toStdString(), "01/03/20_4");
+    KitFixture::focus(other);
+    EXPECT_EQ(kit.errors, std::vector<std::string>{"'01/03/20_4' não é uma data válida."});
+    EXPECT_EQ(field("DATA").value(), db::Value(db::DateTime{46000}));
 }
 
 TEST_F(DataControls, ADateIsTypedUnderItsMaskWithoutTime) {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -206,6 +207,45 @@ TEST_F(GridTest, ABandedViewKeepsItsBands) {
     EXPECT_EQ(grid->bandCaption(grid->column(1).band()), "Lançamento");
     EXPECT_EQ(grid->column(2).band(), -1);
     EXPECT_EQ(grid->cellText(0, 2), " 1.234,56");
+}
+
+// Nothing is cut: a column widens to its longest value, its caption (with room for the sort
+// arrow when a title click may sort), its footer and its band's caption, and keeps its own width when that is wider; a
+// width the user drags stays.
+TEST_F(GridTest, ColumnsAreSizedToTheirTextsUnlessTheUserSizedThem) {
+    const std::string longo = "Ajuste de crédito presumido do período anterior";
+    native("INSERT INTO \"KORVA_FIS.VALOR\" VALUES (4, '" + longo + "', 98765432.1)");
+    grid->addColumn("VALOR", "Valor do IPI a Recolher no Período", 30);
+    grid->column(3).setSummary(ui::SummaryKind::Sum, " ,0.00;- ,0.00");
+    grid->addColumn("ID", "Id", 300);
+    grid->onTitleClick = [](ui::GridColumn &) {};
+    grid->setView(ui::DBGrid::View::Banded);
+    const std::string banda = "Crédito Presumido / Crédito Outorgado do Período";
+    grid->column(0).setBand(grid->addBand(banda));
+    query->close();
+    query->open();
+    KitFixture::showActive(*form);
+
+    QHeaderView *h = grid->tableView()->horizontalHeader();
+    QStyle *st = grid->tableView()->style();
+    const int margem = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QFontMetrics fm = grid->tableView()->fontMetrics();
+    EXPECT_GE(h->sectionSize(1), fm.horizontalAdvance(QString::fromStdString(longo)) + margem);
+    EXPECT_GE(h->sectionSize(3),
+              h->fontMetrics().horizontalAdvance("Valor do IPI a Recolher no Período ▲") +
+                  2 * st->pixelMetric(QStyle::PM_HeaderMargin));
+    EXPECT_GE(h->sectionSize(3), grid->fontMetrics().horizontalAdvance(
+                                     QString::fromStdString(grid->footerText(3))));
+    EXPECT_GE(h->sectionSize(0), grid->fontMetrics().horizontalAdvance(QString::fromStdString(banda)));
+    EXPECT_EQ(h->sectionSize(4), 300); // wider than its texts need
+    EXPECT_EQ(grid->column(1).shownWidth(), h->sectionSize(1));
+    EXPECT_EQ(grid->column(1).width(), 120);
+
+    h->resizeSection(1, 50); // as the user drags it
+    query->close();
+    query->open();
+    EXPECT_EQ(h->sectionSize(1), 50);
+    EXPECT_EQ(grid->column(1).width(), 50);
 }
 
 TEST_F(GridTest, WithoutColumnsTheGridShowsEveryField) {
