@@ -306,4 +306,11 @@ void Builder::addUser(const std::string &user, bool noInsert, bool noUpdate, boo
         insert("KORVA.USUARIO_EMPRESA", {{"USUARIO", user}, {"CODIGO_EMPRESA", c}});
 }
 
+db::Value demoValue(db::Connection &c, const std::string &sql, const db::Binds &binds) {
+    auto cur = c.query(sql, binds);
+    if (!cur->next() || cur->value(0).isNull())
+        throw db::Error("Demo: no row for " + sql);
+    return cur->value(0);
+}
+
 } // namespace erpdb

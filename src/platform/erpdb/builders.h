@@ -124,4 +124,10 @@ private:
 
 double round2(double v);
 
+// The first column of a lookup the demo depends on; no row, or NULL, is a broken demo.
+db::Value demoValue(db::Connection &c, const std::string &sql, const db::Binds &binds = {});
+inline long demoKey(db::Connection &c, const std::string &sql) {
+    return static_cast<long>(demoValue(c, sql).toInteger());
+}
+
 } // namespace erpdb

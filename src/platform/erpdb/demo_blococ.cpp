@@ -16,15 +16,8 @@ db::DateTime marco(int dia, int hora = 0, int minuto = 0) {
     return db::dates::encode(2024, 3, dia, hora, minuto, 0);
 }
 
-long scalar(db::Connection &c, const std::string &sql) {
-    auto cur = c.query(sql, {});
-    if (!cur->next() || cur->value(0).isNull())
-        throw db::Error("Demo: no row for " + sql);
-    return static_cast<long>(cur->value(0).toInteger());
-}
-
 long entidade(db::Connection &c, const std::string &nome) {
-    return scalar(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = '" + nome + "'");
+    return demoKey(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = '" + nome + "'");
 }
 
 struct Nota {
@@ -36,21 +29,21 @@ Nota saida(db::Connection &c, int empresa, long numero) {
     const std::string onde =
         " FROM KORVA_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = " + std::to_string(empresa) +
         " AND DOCUMENTO = " + std::to_string(numero);
-    return {scalar(c, "SELECT ID_NOTA_FISCAL" + onde),
-            scalar(c, "SELECT SEQUENCIAL_NOTA_SAIDA" + onde)};
+    return {demoKey(c, "SELECT ID_NOTA_FISCAL" + onde),
+            demoKey(c, "SELECT SEQUENCIAL_NOTA_SAIDA" + onde)};
 }
 
 Nota entrada(db::Connection &c, int empresa, long numero) {
     const std::string onde =
         " FROM KORVA_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = " + std::to_string(empresa) +
         " AND DOCUMENTO = " + std::to_string(numero);
-    return {scalar(c, "SELECT ID_NOTA_FISCAL" + onde),
-            scalar(c, "SELECT SEQUENCIAL_NOTA_ENTRADA" + onde)};
+    return {demoKey(c, "SELECT ID_NOTA_FISCAL" + onde),
+            demoKey(c, "SELECT SEQUENCIAL_NOTA_ENTRADA" + onde)};
 }
 
 Nota nota(db::Connection &c, const std::string &tabela, long seq) {
     const bool e = tabela == "KORVA_MAT.NOTA_ENTRADA";
-    return {scalar(c, "SELECT ID_NOTA_FISCAL FROM " + tabela + " WHERE " +
+    return {demoKey(c, "SELECT ID_NOTA_FISCAL FROM " + tabela + " WHERE " +
                           (e ? "SEQUENCIAL_NOTA_ENTRADA" : "SEQUENCIAL_NOTA_SAIDA") + " = " +
                           std::to_string(seq)),
             seq};
@@ -195,7 +188,7 @@ void notasFiscais(Builder &b, db::Connection &c) {
 
     // Imported casings with PIS and COFINS, entered on a model 01 note: C120.
     const long fornecedor =
-        scalar(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Qamar Valley "
+        demoKey(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Qamar Valley "
                   "Provisions LLC'");
     NoteData imp;
     imp.company = 1;

@@ -10,13 +10,6 @@
 namespace erpdb {
 namespace {
 
-db::Value um(db::Connection &c, const std::string &sql) {
-    auto cur = c.query(sql, {});
-    if (!cur->next() || cur->value(0).isNull())
-        throw db::Error("Demo: no row for " + sql);
-    return cur->value(0);
-}
-
 void camposDoCabecalho(db::Connection &c) {
     // The distributor's bills of company 1: industrial class, three-phase, subgroup A4.
     c.execute("UPDATE KORVA_MAT.NOTA_ENTRADA SET CLASSE_CONSUMO = '04', TIPO_LIGACAO = 3, "
@@ -41,7 +34,7 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
     NoteData n;
     n.company = 3;
     n.entity =
-        um(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Atacadista Pequi Dourado "
+        demoValue(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Atacadista Pequi Dourado "
               "Ltda'")
             .toInteger();
     n.number = 9301;
@@ -57,7 +50,7 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
     i.icmsBase = 0;
     i.icmsValue = 0;
     const db::Value historico =
-        um(c, "SELECT ID_HISTORICO_ICMS FROM KORVA_FIS.HISTORICO_ICMS WHERE DESCRICAO = "
+        demoValue(c, "SELECT ID_HISTORICO_ICMS FROM KORVA_FIS.HISTORICO_ICMS WHERE DESCRICAO = "
               "'Crédito presumido - carne bovina'");
     i.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "GO10000001"},
                {"COD_AJUSTE_PRESUMIDO_APURACAO", "GO020001"},
@@ -71,7 +64,7 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
                {"BASE_DESONERACAO_ICMS", 32800.00},
                {"VALOR_DESONERACAO_ICMS", 3936.00}};
     const long seq = b.addOutgoing(n, {i});
-    const db::Value nota = um(c, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+    const db::Value nota = demoValue(c, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
                                  "SEQUENCIAL_NOTA_SAIDA = " +
                                      std::to_string(seq));
     b.insert("KORVA_FIS.OBSERVACAO_LIVRO",

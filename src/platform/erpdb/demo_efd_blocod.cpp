@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kFrete = 1010; // the demo's transport service material
 
-long scalar(db::Connection &c, const std::string &sql) {
-    auto cur = c.query(sql, {});
-    if (!cur->next() || cur->value(0).isNull())
-        throw db::Error("Demo: no row for " + sql);
-    return static_cast<long>(cur->value(0).toInteger());
-}
-
 ItemData frete(const char *descricao, int cfop, double valor) {
     ItemData i;
     i.material = kFrete;
@@ -50,7 +43,7 @@ long entidade(Builder &b, const char *nome, const char *cnpj, const char *uf, co
 
 void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
     const auto marco = [](int dia) { return db::dates::encode(2024, 3, dia); };
-    const long acougue = scalar(
+    const long acougue = demoKey(
         conn, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Açougue Ipê Roxo Ltda'");
 
     // The CT-e of the carcasses' transport: its key and its route, Campo Grande to Dourados.
@@ -85,7 +78,7 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
                {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0}, {"VALOR_DIFAL", 42.00},
                {"VALOR_ICMS_DIFERENCIAL", 42.00},   {"COD_AJUSTE_DIFAL", "MS40000001"}};
     const long cte = b.addIncoming(n, {i});
-    const long idCte = scalar(conn, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
+    const long idCte = demoKey(conn, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
                                     "SEQUENCIAL_NOTA_ENTRADA = " +
                                         std::to_string(cte));
     b.insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 9011},
@@ -111,7 +104,7 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
     t.extra = {{"MODALIDADE_FRETE", 0}};
     const long transporte =
         b.addOutgoing(t, {frete("Frete de carne - Açougue Ipê Roxo", 5353, 650.00)});
-    const long venda = scalar(conn, "SELECT SEQUENCIAL_NOTA_SAIDA FROM KORVA_MAT.NOTA_SAIDA WHERE "
+    const long venda = demoKey(conn, "SELECT SEQUENCIAL_NOTA_SAIDA FROM KORVA_MAT.NOTA_SAIDA WHERE "
                                     "CODIGO_EMPRESA = 1 AND DOCUMENTO = 12001");
     conn.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET QUANTIDADE_VOLUMES = 48, PESO_BRUTO = 1250.5, "
                  "PESO_LIQUIDO = 1200 WHERE SEQUENCIAL_NOTA_SAIDA = " +

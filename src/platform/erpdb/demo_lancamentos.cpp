@@ -11,13 +11,6 @@
 namespace erpdb {
 namespace {
 
-db::Value um(db::Connection &c, const std::string &sql, const db::Binds &binds = {}) {
-    auto cur = c.query(sql, binds);
-    if (!cur->next())
-        throw db::Error("demo: no row for " + sql);
-    return cur->value(0);
-}
-
 db::Bind numero(const char *nome, long long v) {
     return {nome, static_cast<double>(v), db::DataType::Float};
 }
@@ -145,7 +138,7 @@ void icms(Builder &b, long marco, const Historicos &h, long deducao) {
         {{"CODIGO_AJUSTE", "MS020018"},
          {"OBSERVACAO", "Ressarcimento do ICMS retido na venda à Distribuidora Tietê Paulista"}});
     const std::string ie =
-        um(c, "SELECT E.RG_INSCRICAO FROM KORVA_VEN.ENTIDADE E WHERE E.NOME = "
+        demoValue(c, "SELECT E.RG_INSCRICAO FROM KORVA_VEN.ENTIDADE E WHERE E.NOME = "
               "'Distribuidora de Carnes Tietê Paulista Ltda'")
             .toString();
     b.insert("KORVA_FIS.RESSARCIMENTO",
@@ -174,7 +167,7 @@ void icms(Builder &b, long marco, const Historicos &h, long deducao) {
     if (!venda->next())
         throw db::Error("demo: no sale to São Paulo in March");
     const long modelo =
-        um(c, "SELECT ID_MODELO_DOCUMENTO_EFD FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = "
+        demoValue(c, "SELECT ID_MODELO_DOCUMENTO_EFD FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = "
               "'55'")
             .toInteger();
     const long documento = b.nextval("KORVA_FIS.SQ_HIST_ICMS_DOCS");
@@ -213,7 +206,7 @@ void estados(Builder &b, long marco, const Historicos &h) {
     for (const char *p : {"pkg_apuracao_icms_st.apurar_icms_st", "pkg_apuracao_difal.apurar_difal"})
         c.execute(std::string("begin korva_fis.") + p + "(p_id_apuracao_icms => :id); end;",
                   {numero("id", marco)});
-    const long st = um(c,
+    const long st = demoValue(c,
                        "SELECT ID_APURACAO_ICMS_ST FROM KORVA_FIS.APURACAO_ICMS_ST WHERE "
                        "ID_APURACAO_ICMS = :id AND UF = 'SP'",
                        {numero("id", marco)})
@@ -238,7 +231,7 @@ void estados(Builder &b, long marco, const Historicos &h) {
         {"F", h.fcpCredito, 5.00, "SP320001", "Venda a consumidor cancelada em 20/03"},
     };
     for (const auto &[origem, historico, valor, ajuste, nota] : difalItens) {
-        const long linha = um(c,
+        const long linha = demoValue(c,
                               "SELECT ID_APURACAO_DIFAL FROM KORVA_FIS.APURACAO_DIFAL WHERE "
                               "ID_APURACAO_ICMS = :id AND UF = 'SP' AND ORIGEM = :o",
                               {numero("id", marco), {"o", std::string(origem)}})
@@ -258,12 +251,12 @@ void estados(Builder &b, long marco, const Historicos &h) {
 void addLancamentosDemo(Builder &b, const Columns &contador) {
     db::Connection &c = b.connection();
     const Historicos h = historicos(b);
-    const long marco = um(c, "SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+    const long marco = demoValue(c, "SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                              "CODIGO_EMPRESA = 1 AND ANO = 2024 AND MES = 3 AND NOT EXISTS (SELECT 1 FROM "
                              "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R WHERE "
                              "R.ID_APURACAO_ICMS_PARCIAL = ID_APURACAO_ICMS)")
                            .toInteger();
-    const long deducao = um(c, "SELECT ID_HISTORICO_ICMS FROM KORVA_FIS.HISTORICO_ICMS WHERE "
+    const long deducao = demoValue(c, "SELECT ID_HISTORICO_ICMS FROM KORVA_FIS.HISTORICO_ICMS WHERE "
                                "CODIGO_AJUSTE = 'MS040001'")
                              .toInteger();
     ipi(b, marco, contador);
