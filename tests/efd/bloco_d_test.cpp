@@ -389,6 +389,41 @@ TEST_F(BlocoDFixture, OnlyCommunicationBillsLeaveTheD100FamilyUnfiled) {
     EXPECT_EQ(contagem("D590"), 1);
 }
 
+// A bill the company issues lists its items; a cancelled one, and bills it receives, do not.
+TEST_F(BlocoDFixture, AnOwnCommunicationBillListsItsPrincipalItemsInD510) {
+    executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A' WHERE CODIGO_EMPRESA = 1");
+    insere("KORVA_MAT.MATERIAL",
+           {{"CODIGO_MATERIAL", 2001}, {"NOME", "Frete de carga"}, {"UNIDADE_MEDIDA", "UN"},
+            {"CLASSE_COMUNICACAO", "0199"}});
+    insere("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", 2001},
+                                 {"CODIGO_MATERIAL", 2001},
+                                 {"DESCRICAO", "Frete de carga"},
+                                 {"PRINCIPAL", 1}});
+    erpdb::NoteData n = nota(participante("MS"), 10, "22");
+    n.series = "U";
+    n.number = 7001;
+    erpdb::ItemData primeiro = frete(100.10, 25, "000", 5303);
+    erpdb::ItemData segundo = frete(40.20, 25, "000", 5303);
+    segundo.quantity = 2.5;
+    saida(n, {primeiro, segundo});
+    n.number = 7002;
+    n.situation = "C";
+    saida(n, {frete(30, 25, "000", 5303)});
+    n.number = 7003;
+    n.situation = "";
+    entrada(n, {frete(50, 25, "000", 1303)});
+    std::vector<std::string> d510;
+    for (const std::string &l : blocoD())
+        if (l.rfind("|D510|", 0) == 0)
+            d510.push_back(l);
+    // The items' ICMS as stored, rounded at the half cent: 25,025 and 25,125.
+    EXPECT_EQ(d510, (Codigos{"|D510|1|2001|0199|1,000|UN|100,10|0,00|000|5303|100,10|25,00|25,03|"
+                             "0,00|0,00|0||0,00|0,00||",
+                             "|D510|2|2001|0199|2,500|UN|100,50|0,00|000|5303|100,50|25,00|25,13|"
+                             "0,00|0,00|0||0,00|0,00||"}));
+    EXPECT_EQ(contagem("D510"), 2);
+}
+
 TEST_F(BlocoDFixture, NoTransportDocumentGivesAnEmptyBlock) {
     blocoD();
     EXPECT_EQ(linha("D001"), "|D001|1|");

@@ -269,9 +269,10 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
         "nota.OBSERVACAO_LIVRO, " +
         std::string(kCodSit) + " AS COD_SIT, " + kRegistroEfd + " AS REGISTRO_EFD, ";
     // Third-party notes of registers C100 and C500 list their items (C170, C510); the company's own
-    // electronic notes do not.
-    s += std::string("CASE WHEN (") + kRegistroEfd + ") IN ('C100', 'C500') AND " +
-         (incoming ? "IFNULL(nota.EMISSAO_PROPRIA, 0) = 0" : "nota.MODELO = '01'") + " AND NOT " +
+    // electronic notes do not. The company's own communication bills list theirs (D510).
+    s += std::string("CASE WHEN (((") + kRegistroEfd + ") IN ('C100', 'C500') AND " +
+         (incoming ? "IFNULL(nota.EMISSAO_PROPRIA, 0) = 0" : "nota.MODELO = '01'") + ")" +
+         (incoming ? "" : std::string(" OR (") + kRegistroEfd + ") = 'D500'") + ") AND NOT " +
          kVoidNote + " THEN 1 ELSE 0 END AS GERAREGISTROITEM, ";
     s +=
         "nota.ID_ENTIDADE, e.CPF_CNPJ, e.RG_INSCRICAO, e.NOME AS RAZAO_SOCIAL, e.CODIGO_MUNICIPIO, "
