@@ -319,13 +319,7 @@ void TF_ExportacaoDIEF::FormShow() {
         q->close();
         q->open();
     }
-    Q_Dief.close();
-    Q_Dief.open();
-    Q_Dief.first();
-    if (Q_Dief.isEmpty())
-        Q_Dief.insert();
-    else
-        Q_Dief.edit();
+    ReabreDiefEmEdicao();
     if (!temParametros)
         SetaValoresDefault();
     pgcImpostos->setActivePage(tbsApuracaoICMS);
@@ -349,7 +343,8 @@ void TF_ExportacaoDIEF::FormShow() {
     Q_Dief.post();
 }
 
-void TF_ExportacaoDIEF::SetaValoresDefault() {
+// The assessment's DIEF row read again and put in edit; a new one when it has none.
+void TF_ExportacaoDIEF::ReabreDiefEmEdicao() {
     Q_Dief.close();
     Q_Dief.open();
     Q_Dief.first();
@@ -357,6 +352,10 @@ void TF_ExportacaoDIEF::SetaValoresDefault() {
         Q_Dief.insert();
     else
         Q_Dief.edit();
+}
+
+void TF_ExportacaoDIEF::SetaValoresDefault() {
+    ReabreDiefEmEdicao();
     const std::pair<const char *, db::Value> padroes[] = {
         {"TIPO_DECLARACAO_DIEF", db::Value("01")},
         {"TIPO_TRIBUTACAO_IMPOSTO_DIEF", db::Value("0")},

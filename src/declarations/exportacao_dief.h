@@ -85,6 +85,7 @@ private:
     void MontaParametros(QWidget *pai);
     void MontaPaginas(QWidget *pai);
     void SetaValoresDefault();
+    void ReabreDiefEmEdicao();
     void AbreAnoAnterior(db::Query &q);
     void ReabreAnexoIII();
     void GeraArquivoDIEF(const std::string &caminho);

@@ -74,6 +74,7 @@ protected:
         if (opcoes)
             opcoes(f);
         ui::guarded([&] { f.B_Imprime->click(); });
+        guardaArtefato();
         EXPECT_TRUE(f.ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
         std::vector<std::string> out;
         for (const std::string &l : linhas())

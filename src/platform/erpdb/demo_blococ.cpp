@@ -44,8 +44,8 @@ Nota entrada(db::Connection &c, int empresa, long numero) {
 Nota nota(db::Connection &c, const std::string &tabela, long seq) {
     const bool e = tabela == "KORVA_MAT.NOTA_ENTRADA";
     return {demoKey(c, "SELECT ID_NOTA_FISCAL FROM " + tabela + " WHERE " +
-                          (e ? "SEQUENCIAL_NOTA_ENTRADA" : "SEQUENCIAL_NOTA_SAIDA") + " = " +
-                          std::to_string(seq)),
+                           (e ? "SEQUENCIAL_NOTA_ENTRADA" : "SEQUENCIAL_NOTA_SAIDA") + " = " +
+                           std::to_string(seq)),
             seq};
 }
 
@@ -189,7 +189,7 @@ void notasFiscais(Builder &b, db::Connection &c) {
     // Imported casings with PIS and COFINS, entered on a model 01 note: C120.
     const long fornecedor =
         demoKey(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Qamar Valley "
-                  "Provisions LLC'");
+                   "Provisions LLC'");
     NoteData imp;
     imp.company = 1;
     imp.entity = fornecedor;

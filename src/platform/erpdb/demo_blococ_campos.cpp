@@ -34,8 +34,9 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
     NoteData n;
     n.company = 3;
     n.entity =
-        demoValue(c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Atacadista Pequi Dourado "
-              "Ltda'")
+        demoValue(
+            c, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Atacadista Pequi Dourado "
+               "Ltda'")
             .toInteger();
     n.number = 9301;
     n.issued = db::dates::encode(2024, 3, 20);
@@ -51,7 +52,7 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
     i.icmsValue = 0;
     const db::Value historico =
         demoValue(c, "SELECT ID_HISTORICO_ICMS FROM KORVA_FIS.HISTORICO_ICMS WHERE DESCRICAO = "
-              "'Crédito presumido - carne bovina'");
+                     "'Crédito presumido - carne bovina'");
     i.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "GO10000001"},
                {"COD_AJUSTE_PRESUMIDO_APURACAO", "GO020001"},
                {"ID_HISTORICO_CRED_PRESUMIDO", historico},
@@ -65,8 +66,8 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
                {"VALOR_DESONERACAO_ICMS", 3936.00}};
     const long seq = b.addOutgoing(n, {i});
     const db::Value nota = demoValue(c, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
-                                 "SEQUENCIAL_NOTA_SAIDA = " +
-                                     std::to_string(seq));
+                                        "SEQUENCIAL_NOTA_SAIDA = " +
+                                            std::to_string(seq));
     b.insert("KORVA_FIS.OBSERVACAO_LIVRO",
              {{"ID_OBSERVACAO_LIVRO", 9301},
               {"ID_NOTA_FISCAL", nota},

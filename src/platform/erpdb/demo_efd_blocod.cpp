@@ -79,8 +79,8 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
                {"VALOR_ICMS_DIFERENCIAL", 42.00},   {"COD_AJUSTE_DIFAL", "MS40000001"}};
     const long cte = b.addIncoming(n, {i});
     const long idCte = demoKey(conn, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
-                                    "SEQUENCIAL_NOTA_ENTRADA = " +
-                                        std::to_string(cte));
+                                     "SEQUENCIAL_NOTA_ENTRADA = " +
+                                         std::to_string(cte));
     b.insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 9011},
                                             {"ID_NOTA_FISCAL", idCte},
                                             {"DESCRICAO", "Dif. Aliquota no vr de 42,00"}});
@@ -105,7 +105,7 @@ void addEfdBlocoDDemo(db::Connection &conn, Builder &b) {
     const long transporte =
         b.addOutgoing(t, {frete("Frete de carne - Açougue Ipê Roxo", 5353, 650.00)});
     const long venda = demoKey(conn, "SELECT SEQUENCIAL_NOTA_SAIDA FROM KORVA_MAT.NOTA_SAIDA WHERE "
-                                    "CODIGO_EMPRESA = 1 AND DOCUMENTO = 12001");
+                                     "CODIGO_EMPRESA = 1 AND DOCUMENTO = 12001");
     conn.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET QUANTIDADE_VOLUMES = 48, PESO_BRUTO = 1250.5, "
                  "PESO_LIQUIDO = 1200 WHERE SEQUENCIAL_NOTA_SAIDA = " +
                      std::to_string(venda),

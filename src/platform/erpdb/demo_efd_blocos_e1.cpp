@@ -76,8 +76,9 @@ void marco(db::Connection &c, Builder &b) {
                                 {"CODIGO_SISCOMEX", "244"},
                                 {"CODIGO_BACEN", "02445"}});
     const long exportacao =
-        demoValue(c, "SELECT MIN(SEQUENCIAL_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE CODIGO_EMPRESA "
-              "= 1 AND CFOP = 7101 AND DATA_EMISSAO >= TO_DATE('01/03/2024')")
+        demoValue(
+            c, "SELECT MIN(SEQUENCIAL_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE CODIGO_EMPRESA "
+               "= 1 AND CFOP = 7101 AND DATA_EMISSAO >= TO_DATE('01/03/2024')")
             .toInteger();
     invoice(c, b, 24031, exportacao, dia(2024, 3, 14), dia(2024, 3, 18), dia(2024, 3, 22), false,
             0);
@@ -98,9 +99,10 @@ void marco(db::Connection &c, Builder &b) {
                                  {"ID_ENTIDADE_INTERMEDIADOR", intermediador}});
 
     // The cancelled sale went out in contingency; the number after it was voided.
-    const long cancelada = demoValue(c, "SELECT DOCUMENTO FROM KORVA_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA "
-                                 "= 1 AND SITUACAO = 'C'")
-                               .toInteger();
+    const long cancelada =
+        demoValue(c, "SELECT DOCUMENTO FROM KORVA_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA "
+                     "= 1 AND SITUACAO = 'C'")
+            .toInteger();
     c.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET FORMA_EMISSAO = '5' WHERE CODIGO_EMPRESA = 1 AND "
               "SITUACAO = 'C'",
               {});
@@ -202,8 +204,9 @@ void dezembro(db::Connection &c, Builder &b, const DemoIds &ids) {
               {"ORIGEM_PROCESSO", 1},
               {"DESCRICAO", "Regime especial de exportação indireta"}});
     const long modelo =
-        demoValue(c, "SELECT ID_MODELO_DOCUMENTO_EFD FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = "
-              "'55'")
+        demoValue(
+            c, "SELECT ID_MODELO_DOCUMENTO_EFD FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = "
+               "'55'")
             .toInteger();
     const long documento = b.nextval("KORVA_FIS.SQ_HIST_ICMS_DOCS");
     b.insert("KORVA_FIS.HISTORICO_ICMS_DOC", {{"ID_HISTORICO_ICMS_DOC", documento},

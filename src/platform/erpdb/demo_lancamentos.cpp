@@ -37,17 +37,16 @@ struct Historicos {
 
 Historicos historicos(Builder &b) {
     Historicos h{};
-    h.ressarcimento = historico(b, "Ressarcimento do ICMS retido por substituição tributária",
-                                "C", false, "2.18", "MS020018",
-                                "Art. 23 do Anexo I do RICMS/MS");
+    h.ressarcimento = historico(b, "Ressarcimento do ICMS retido por substituição tributária", "C",
+                                false, "2.18", "MS020018", "Art. 23 do Anexo I do RICMS/MS");
     h.estornoDebito = historico(b, "Estorno de débito - venda cancelada após a saída", "D", true,
                                 "6.01", "MS030001", "Art. 61 do RICMS/MS");
     h.outrosDebitos = historico(b, "Outros débitos - saída de amostras e brindes", "D", false,
                                 "2.02", "MS000003", "Art. 40 do RICMS/MS");
     historico(b, "ICMS antecipado - recolhimento extra-apuração", "D", false, "1.80", "MS050003",
               "Art. 87 do RICMS/MS", true);
-    h.stDebito = historico(b, "Outros débitos ST - complemento do imposto retido", "D", false,
-                           "", "SP100001", "Art. 268 do RICMS/SP");
+    h.stDebito = historico(b, "Outros débitos ST - complemento do imposto retido", "D", false, "",
+                           "SP100001", "Art. 268 do RICMS/SP");
     h.stCredito = historico(b, "Outros créditos ST - imposto retido de mercadoria devolvida", "C",
                             false, "", "SP120001", "Art. 270 do RICMS/SP");
     historico(b, "Estorno de crédito ST - mercadoria perecida", "C", true, "", "SP110001",
@@ -68,8 +67,10 @@ Historicos historicos(Builder &b) {
                              "", "SP320001", "Lei 16.006/2015 de São Paulo");
     // The reference data's histories of the MS company get their legal basis too.
     const std::pair<const char *, const char *> bases[] = {
-        {"MS020099", "Art. 59 do RICMS/MS"},       {"MS010001", "Art. 62 do RICMS/MS"},
-        {"MS020001", "Decreto 11.944/2005 de MS"}, {"MS000002", "Art. 40 do RICMS/MS"},
+        {"MS020099", "Art. 59 do RICMS/MS"},
+        {"MS010001", "Art. 62 do RICMS/MS"},
+        {"MS020001", "Decreto 11.944/2005 de MS"},
+        {"MS000002", "Art. 40 do RICMS/MS"},
         {"MS040001", "Lei Complementar 93/2001 de MS"},
     };
     for (const auto &[ajuste, fundamentacao] : bases)
@@ -81,12 +82,12 @@ Historicos historicos(Builder &b) {
     for (const auto &[id, texto, tipo, estorno] :
          {std::tuple<int, const char *, const char *, int>{4, "Estorno de débito de IPI", "D", 1},
           {5, "Dedução de IPI - depósito judicial", "E", 0}})
-        b.insert("KORVA_FIS.HISTORICO_IPI", {{"ID_HISTORICO_IPI", id},
-                                             {"DESCRICAO", texto},
-                                             {"TIPO", tipo},
-                                             {"ESTORNO", estorno},
-                                             {"DESCRICAO_FUNDAMENTACAO_LEGAL",
-                                              "Art. 225 do RIPI/2010"}});
+        b.insert("KORVA_FIS.HISTORICO_IPI",
+                 {{"ID_HISTORICO_IPI", id},
+                  {"DESCRICAO", texto},
+                  {"TIPO", tipo},
+                  {"ESTORNO", estorno},
+                  {"DESCRICAO_FUNDAMENTACAO_LEGAL", "Art. 225 do RIPI/2010"}});
     b.connection().execute("UPDATE KORVA_FIS.HISTORICO_IPI SET CODIGO_SUBITEM = "
                            "DECODE(ID_HISTORICO_IPI, 1, '199', 2, '099', 3, '299', 4, '399', "
                            "'499') WHERE CODIGO_SUBITEM IS NULL",
@@ -103,10 +104,10 @@ void ipi(Builder &b, long marco, const Columns &assessment) {
                 {"DATA_FINAL", db::dates::encode(2024, 3, 31)},
                 {"TIPO_ESCRITURACAO", 0},
                 {"ATIVIDADE_PREPONDERANTE", 0}};
-    for (const char *column : {"ESTORNO_CREDITO", "ESTORNO_DEBITO", "SALDO_CREDOR_PERIODO_ANTERIOR",
-                               "DEDUCAO", "IMPOSTO_RECOLHER", "SALDO_CREDOR_TRANSPORTAR",
-                               "VALOR_SAIDA", "VALOR_ENTRADA", "SALDO_DEVEDOR", "TOTAL_DEBITO",
-                               "TOTAL_CREDITO"})
+    for (const char *column :
+         {"ESTORNO_CREDITO", "ESTORNO_DEBITO", "SALDO_CREDOR_PERIODO_ANTERIOR", "DEDUCAO",
+          "IMPOSTO_RECOLHER", "SALDO_CREDOR_TRANSPORTAR", "VALOR_SAIDA", "VALOR_ENTRADA",
+          "SALDO_DEVEDOR", "TOTAL_DEBITO", "TOTAL_CREDITO"})
         row[column] = 0.0;
     for (const char *column :
          {"NOME_CONTADOR", "CPF_CONTADOR", "CRC_CONTADOR", "ID_ENTIDADE_ESCRITORIO"})
@@ -139,7 +140,7 @@ void icms(Builder &b, long marco, const Historicos &h, long deducao) {
          {"OBSERVACAO", "Ressarcimento do ICMS retido na venda à Distribuidora Tietê Paulista"}});
     const std::string ie =
         demoValue(c, "SELECT E.RG_INSCRICAO FROM KORVA_VEN.ENTIDADE E WHERE E.NOME = "
-              "'Distribuidora de Carnes Tietê Paulista Ltda'")
+                     "'Distribuidora de Carnes Tietê Paulista Ltda'")
             .toString();
     b.insert("KORVA_FIS.RESSARCIMENTO",
              {{"ID_RESSARCIMENTO", b.nextval("KORVA_FIS.SQ_RESSARCIMENTO")},
@@ -167,8 +168,9 @@ void icms(Builder &b, long marco, const Historicos &h, long deducao) {
     if (!venda->next())
         throw db::Error("demo: no sale to São Paulo in March");
     const long modelo =
-        demoValue(c, "SELECT ID_MODELO_DOCUMENTO_EFD FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = "
-              "'55'")
+        demoValue(
+            c, "SELECT ID_MODELO_DOCUMENTO_EFD FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = "
+               "'55'")
             .toInteger();
     const long documento = b.nextval("KORVA_FIS.SQ_HIST_ICMS_DOCS");
     b.insert("KORVA_FIS.HISTORICO_ICMS_DOC", {{"ID_HISTORICO_ICMS_DOC", documento},
@@ -207,9 +209,9 @@ void estados(Builder &b, long marco, const Historicos &h) {
         c.execute(std::string("begin korva_fis.") + p + "(p_id_apuracao_icms => :id); end;",
                   {numero("id", marco)});
     const long st = demoValue(c,
-                       "SELECT ID_APURACAO_ICMS_ST FROM KORVA_FIS.APURACAO_ICMS_ST WHERE "
-                       "ID_APURACAO_ICMS = :id AND UF = 'SP'",
-                       {numero("id", marco)})
+                              "SELECT ID_APURACAO_ICMS_ST FROM KORVA_FIS.APURACAO_ICMS_ST WHERE "
+                              "ID_APURACAO_ICMS = :id AND UF = 'SP'",
+                              {numero("id", marco)})
                         .toInteger();
     const std::tuple<long, double, const char *, const char *> stItens[] = {
         {h.stDebito, 240.00, "SP100001", "Complemento do ICMS retido - nota de 08/03"},
@@ -232,9 +234,9 @@ void estados(Builder &b, long marco, const Historicos &h) {
     };
     for (const auto &[origem, historico, valor, ajuste, nota] : difalItens) {
         const long linha = demoValue(c,
-                              "SELECT ID_APURACAO_DIFAL FROM KORVA_FIS.APURACAO_DIFAL WHERE "
-                              "ID_APURACAO_ICMS = :id AND UF = 'SP' AND ORIGEM = :o",
-                              {numero("id", marco), {"o", std::string(origem)}})
+                                     "SELECT ID_APURACAO_DIFAL FROM KORVA_FIS.APURACAO_DIFAL WHERE "
+                                     "ID_APURACAO_ICMS = :id AND UF = 'SP' AND ORIGEM = :o",
+                                     {numero("id", marco), {"o", std::string(origem)}})
                                .toInteger();
         b.insert("KORVA_FIS.APURACAO_DIFAL_ITEM",
                  {{"ID_APURACAO_DIFAL_ITEM", b.nextval("KORVA_FIS.SQ_APURACAO_DIFAL_ITEM")},
@@ -251,14 +253,16 @@ void estados(Builder &b, long marco, const Historicos &h) {
 void addLancamentosDemo(Builder &b, const Columns &contador) {
     db::Connection &c = b.connection();
     const Historicos h = historicos(b);
-    const long marco = demoValue(c, "SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
-                             "CODIGO_EMPRESA = 1 AND ANO = 2024 AND MES = 3 AND NOT EXISTS (SELECT 1 FROM "
-                             "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R WHERE "
-                             "R.ID_APURACAO_ICMS_PARCIAL = ID_APURACAO_ICMS)")
-                           .toInteger();
-    const long deducao = demoValue(c, "SELECT ID_HISTORICO_ICMS FROM KORVA_FIS.HISTORICO_ICMS WHERE "
-                               "CODIGO_AJUSTE = 'MS040001'")
-                             .toInteger();
+    const long marco =
+        demoValue(c, "SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                     "CODIGO_EMPRESA = 1 AND ANO = 2024 AND MES = 3 AND NOT EXISTS (SELECT 1 FROM "
+                     "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R WHERE "
+                     "R.ID_APURACAO_ICMS_PARCIAL = ID_APURACAO_ICMS)")
+            .toInteger();
+    const long deducao =
+        demoValue(c, "SELECT ID_HISTORICO_ICMS FROM KORVA_FIS.HISTORICO_ICMS WHERE "
+                     "CODIGO_AJUSTE = 'MS040001'")
+            .toInteger();
     ipi(b, marco, contador);
     icms(b, marco, h, deducao);
     estados(b, marco, h);

@@ -2,6 +2,7 @@
 // acquisition accounts, cost centres, the chart-of-accounts functions) and the stock (warehouses,
 // stock balances, families, costs, price tables) with the saved inventory of block H. A table
 // declared here as well as elsewhere only gains the columns it lacks.
+#include "functions.h"
 #include "schema.h"
 
 #include "db/connection.h"
@@ -14,16 +15,6 @@
 namespace erpdb::detail {
 
 namespace {
-
-std::optional<db::DateTime> dia(const db::Value &v) {
-    if (v.isNull())
-        return std::nullopt;
-    if (v.isDateTime())
-        return v.toDateTime();
-    if (v.isNumber())
-        return db::DateTime{v.toFloat()};
-    return db::dates::parse(v.toString());
-}
 
 // The first column of the first row, or `padrao` without one.
 db::Value primeiro(db::Connection &c, const std::string &sql, const db::Binds &binds,
@@ -175,7 +166,7 @@ void registerEfdBlocoGHFunctions() {
     // The stock of a material in a warehouse on a day: the latest balance up to it, 0 without.
     r.addFunction("KORVA_MAT.ESTOQUE_ATUAL_ALMOXARIFADO", 3,
                   [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
-                      const auto d = dia(a.at(2));
+                      const auto d = dateArg(a.at(2));
                       if (a.at(0).isNull() || a.at(1).isNull() || !d)
                           return db::Value(0);
                       return primeiro(c,
@@ -190,7 +181,7 @@ void registerEfdBlocoGHFunctions() {
     // The average cost of a material in a company on a day; Null without one.
     r.addFunction("KORVA_MAT.CUSTO_MEDIO", 3,
                   [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
-                      const auto d = dia(a.at(1));
+                      const auto d = dateArg(a.at(1));
                       if (a.at(0).isNull() || !d || a.at(2).isNull())
                           return {};
                       return primeiro(c,
@@ -205,7 +196,7 @@ void registerEfdBlocoGHFunctions() {
     // The production cost of a product on a day (the warehouse is not told apart); Null without.
     r.addFunction("KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO", 3,
                   [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
-                      const auto d = dia(a.at(1));
+                      const auto d = dateArg(a.at(1));
                       if (a.at(0).isNull() || !d)
                           return {};
                       return primeiro(c,
@@ -215,20 +206,21 @@ void registerEfdBlocoGHFunctions() {
                                       db::Value());
                   });
     // The unit value of the material's latest incoming item up to the day; Null without one.
-    r.addFunction("KORVA_MAT.F_VALOR_ULTIMA_ENTRADA", 2,
-                  [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
-                      const auto d = dia(a.at(1));
-                      if (a.at(0).isNull() || !d)
-                          return {};
-                      return primeiro(
-                          c,
-                          "SELECT I.VALOR_UNITARIO FROM KORVA_MAT.ITEM_ENTRADA I JOIN "
-                          "KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
-                          "I.SEQUENCIAL_NOTA_ENTRADA WHERE I.CODIGO_MATERIAL = :m AND "
-                          "N.SITUACAO = 'N' AND NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :d + 1 "
-                          "ORDER BY NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) DESC, I.ID_ITEM_NOTA DESC",
-                          {{"m", a.at(0), T::Float}, {"d", db::Value(*d), T::Date}}, db::Value());
-                  });
+    r.addFunction(
+        "KORVA_MAT.F_VALOR_ULTIMA_ENTRADA", 2,
+        [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
+            const auto d = dateArg(a.at(1));
+            if (a.at(0).isNull() || !d)
+                return {};
+            return primeiro(
+                c,
+                "SELECT I.VALOR_UNITARIO FROM KORVA_MAT.ITEM_ENTRADA I JOIN "
+                "KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+                "I.SEQUENCIAL_NOTA_ENTRADA WHERE I.CODIGO_MATERIAL = :m AND "
+                "N.SITUACAO = 'N' AND NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :d + 1 "
+                "ORDER BY NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) DESC, I.ID_ITEM_NOTA DESC",
+                {{"m", a.at(0), T::Float}, {"d", db::Value(*d), T::Date}}, db::Value());
+        });
 }
 
 } // namespace erpdb::detail

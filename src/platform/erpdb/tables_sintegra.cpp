@@ -1,6 +1,7 @@
 // What the Sintegra writer reads beyond the assessment's tables: the categories' record flags,
 // the transport, stock, price, cattle and GRF tables, and the developer settings of record 88.
 // A table declared here as well as elsewhere only gains the columns it lacks.
+#include "functions.h"
 #include "schema.h"
 
 #include "db/datetime.h"
@@ -40,24 +41,13 @@ INCIDE_IPI NUMBER(1)
 NOTA_COMPLEMENTO NUMBER(1))";
 
 constexpr const char *kFlagNames[] = {
-    "REGISTRO_54",
-    "REGISTRO_50",      "REGISTRO_51",      "REGISTRO_53",      "REGISTRO_61",
-    "REGISTRO_70",      "REGISTRO_71",      "REGISTRO_75",      "REGISTRO_76",
-    "REGISTRO_77",      "REGISTRO_85",      "REGISTRO_86",      "REGISTRO_88",
-    "REGISTRO_88ST",    "REGISTRO_88_GRF",  "TIPO_REGISTRO_54", "TIPO_REGISTRO_75",
-    "TIPO_REGISTRO_76", "TIPO_REGISTRO_77", "TIPO_REGISTRO_88", "OPERACAO_CATEGORIA",
-    "INCIDE_IPI",       "NOTA_COMPLEMENTO",
+    "REGISTRO_54",        "REGISTRO_50",      "REGISTRO_51",      "REGISTRO_53",
+    "REGISTRO_61",        "REGISTRO_70",      "REGISTRO_71",      "REGISTRO_75",
+    "REGISTRO_76",        "REGISTRO_77",      "REGISTRO_85",      "REGISTRO_86",
+    "REGISTRO_88",        "REGISTRO_88ST",    "REGISTRO_88_GRF",  "TIPO_REGISTRO_54",
+    "TIPO_REGISTRO_75",   "TIPO_REGISTRO_76", "TIPO_REGISTRO_77", "TIPO_REGISTRO_88",
+    "OPERACAO_CATEGORIA", "INCIDE_IPI",       "NOTA_COMPLEMENTO",
 };
-
-std::optional<db::DateTime> dayArg(const db::Value &v) {
-    if (v.isNull())
-        return std::nullopt;
-    if (v.isDateTime())
-        return v.toDateTime();
-    if (v.isNumber())
-        return db::DateTime{v.toFloat()};
-    return db::dates::parse(v.toString());
-}
 
 } // namespace
 
@@ -87,8 +77,9 @@ SERIE VARCHAR2(3) NOT NULL
 NUMERO NUMBER(9) NOT NULL
 DATA_CRIACAO DATE)",
          "CODIGO_EMPRESA, SERIE, NUMERO"},
-        {"KORVA_FIS.PAIS", "CODIGO_PAIS NUMBER(5) NOT NULL\nNOME VARCHAR2(60)\nCODIGO_BACEN "
-                           "NUMBER(5)",
+        {"KORVA_FIS.PAIS",
+         "CODIGO_PAIS NUMBER(5) NOT NULL\nNOME VARCHAR2(60)\nCODIGO_BACEN "
+         "NUMBER(5)",
          "CODIGO_PAIS"},
         // Stock: the quantity of a material in a company from a day on.
         {"KORVA_MAT.SALDO_ESTOQUE", R"(
@@ -199,7 +190,7 @@ void registerSintegraFunctions() {
     // The quantity of the latest stock row of the material in the company up to the day.
     r.addFunction("KORVA_MAT.ESTOQUE_ATUAL", 3,
                   [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
-                      const auto dia = dayArg(a.at(1));
+                      const auto dia = dateArg(a.at(1));
                       if (a.at(0).isNull() || !dia || a.at(2).isNull())
                           return {};
                       auto cur = c.query(
@@ -213,7 +204,7 @@ void registerSintegraFunctions() {
     // The price of the product in the table on the day: the latest in force.
     r.addFunction("KORVA_VEN.PKG_AJUSTE_PRECO_ITEM.PRECO_CALCULADO_DATA", 3,
                   [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
-                      const auto dia = dayArg(a.at(2));
+                      const auto dia = dateArg(a.at(2));
                       if (a.at(0).isNull() || a.at(1).isNull() || !dia)
                           return {};
                       auto cur = c.query(
@@ -235,7 +226,7 @@ void registerSintegraFunctions() {
     f.minArgc = 3;
     f.fn = [](db::Connection &c, const std::vector<db::Value> &a) {
         db::TableFunction::Rows rows;
-        const auto de = dayArg(a.at(1)), ate = dayArg(a.at(2));
+        const auto de = dateArg(a.at(1)), ate = dateArg(a.at(2));
         if (a.at(0).isNull() || !de || !ate)
             return rows;
         const bool grupo = a.size() > 3 && !a[3].isNull() && a[3].toInteger() == 1;
