@@ -198,6 +198,49 @@ TEST(Values, EmptyTextIsNull) {
     EXPECT_EQ(db::Value("x").type(), db::DataType::Text);
 }
 
+// Texts of up to 15 bytes are held in place and longer ones on the heap; a value keeps what it
+// holds through copies, moves and reuse of its buffer, whichever way it is stored.
+TEST(Values, TextsAndBlobsSurviveCopiesMovesAndReuseAtTheInPlaceEdge) {
+    using db::Value;
+    const std::string fifteen = "PRODUTO 1234567", sixteen = "PRODUTO 12345678";
+    const std::string longText = "DESCRICAO DO ITEM NUMERO 1234567 COM ACENTUAÇÃO";
+    for (const std::string &t : {std::string("x"), fifteen, sixteen, longText}) {
+        Value a(t);
+        Value copy(a);
+        Value moved(std::move(copy));
+        EXPECT_TRUE(copy.isNull()) << t;
+        Value assigned(1.5);
+        assigned = moved;
+        EXPECT_EQ(moved.toString(), t);
+        EXPECT_EQ(assigned.toString(), t);
+        EXPECT_EQ(assigned.type(), db::DataType::Text);
+        EXPECT_EQ(assigned, a);
+    }
+    // One value read over and over, as a bulk read does: long, short, long again, empty.
+    Value v;
+    const std::string reads[] = {longText, "UN", sixteen, fifteen, "", longText + longText};
+    for (const std::string &t : reads) {
+        v.setText(t.data(), t.size());
+        EXPECT_EQ(v.toString(), t);
+        EXPECT_EQ(v.isNull(), t.empty());
+        EXPECT_EQ(v, Value(t)) << t; // a short text in a reused buffer equals one held in place
+    }
+    EXPECT_NE(Value(fifteen), Value(sixteen));
+    EXPECT_NE(Value("12"), Value(12));
+    EXPECT_NE(Value(12), Value(12.0));
+    EXPECT_NE(Value(45292.0), Value(dates::encode(2024, 1, 1)));
+    EXPECT_EQ(Value(dates::encode(2024, 1, 1)), Value(dates::encode(2024, 1, 1)));
+
+    Value blob(db::Blob{0, 255, 7});
+    Value blobCopy = blob;
+    blob = Value(sixteen);
+    EXPECT_EQ(blobCopy.blob(), (db::Blob{0, 255, 7}));
+    EXPECT_EQ(blobCopy, Value(db::Blob{0, 255, 7}));
+    blobCopy = std::move(blob);
+    EXPECT_EQ(blobCopy.toString(), sixteen);
+    EXPECT_EQ(sizeof(Value), 16u);
+}
+
 TEST(Values, Conversions) {
     using db::Value;
     EXPECT_EQ(Value(1.5).toString(), "1,5");
