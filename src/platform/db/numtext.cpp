@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace db::numbers {
@@ -229,11 +231,55 @@ int decimalPlaces(double v) {
     return d.digits.empty() ? 0 : std::max(0, -d.exponent);
 }
 
+namespace {
+
+constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr std::int64_t kIntPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                      100000000, 1000000000};
+
+// v as n / 10^places with the fewest places (at most 9), when v is the double nearest that
+// decimal and |n| < 10^15: the 15-digit reading of the slow path gives that same decimal.
+bool exactDecimal(double v, std::int64_t &n, int &places) {
+    for (int k = 0; k < 10; ++k) {
+        const double scaled = v * kPowers[k];
+        if (!(std::fabs(scaled) < 1e15))
+            return false;
+        const double whole = std::nearbyint(scaled);
+        if (whole / kPowers[k] == v) {
+            n = static_cast<std::int64_t>(whole);
+            places = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// a + sign * b in whole units of the larger places, when both operands and the result are
+// such decimals: the nearest double to the exact result, as the decimal path gives it.
+std::optional<double> exactSum(double a, double b, int sign) {
+    std::int64_t na = 0, nb = 0;
+    int pa = 0, pb = 0;
+    if (!exactDecimal(a, na, pa) || !exactDecimal(b, nb, pb))
+        return std::nullopt;
+    const int places = std::max(pa, pb);
+    const __int128 sum = static_cast<__int128>(na) * kIntPowers[places - pa] +
+                         sign * static_cast<__int128>(nb) * kIntPowers[places - pb];
+    if (sum >= 1'000'000'000'000'000 || sum <= -1'000'000'000'000'000)
+        return std::nullopt;
+    return static_cast<double>(static_cast<std::int64_t>(sum)) / kPowers[places];
+}
+
+} // namespace
+
 double add(double a, double b) {
+    if (auto r = exactSum(a, b, 1))
+        return *r;
     return roundDecimal(a + b, std::max(decimalPlaces(a), decimalPlaces(b)));
 }
 
 double subtract(double a, double b) {
+    if (auto r = exactSum(a, b, -1))
+        return *r;
     return roundDecimal(a - b, std::max(decimalPlaces(a), decimalPlaces(b)));
 }
 

@@ -7,6 +7,7 @@
 #include "sqlscan.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace db {
 
@@ -111,9 +112,8 @@ void Query::setDatabase(Database *d) {
     if (d == nullptr) {
         // The database is going away: forget it without touching it.
         cursor_.reset();
-        rows_.clear();
+        clearRows();
         fields_.clear();
-        editBuffer_.reset();
         if (state_ != DataSetState::Inactive) {
             state_ = DataSetState::Inactive;
             notify(kState);
@@ -160,14 +160,42 @@ void Query::setFieldDisplayFormat(std::string_view fieldName, std::string mask) 
         f->setDisplayFormat(std::move(mask));
 }
 
+Query::Block::Block(std::size_t n)
+    : values(static_cast<Value *>(::operator new(n * sizeof(Value)))), size(n) {}
+
+Query::Block::~Block() {
+    std::destroy_n(values, used);
+    ::operator delete(values);
+}
+
+// Room for a row of n values in the last block, made Null.
+Value *Query::cellsFor(std::size_t n) {
+    constexpr std::size_t kBlockValues = 16384; // 256 KiB
+    if (blocks_.empty() || blocks_.back()->used + n > blocks_.back()->size)
+        blocks_.push_back(std::make_unique<Block>(std::max(n, kBlockValues)));
+    Block &b = *blocks_.back();
+    Value *cells = std::uninitialized_value_construct_n(b.values + b.used, n) - n;
+    b.used += n;
+    return cells;
+}
+
+// Rows first: they point into the blocks.
+void Query::clearRows() {
+    rows_.clear();
+    deleted_.clear();
+    editBuffer_.reset();
+    blocks_.clear();
+}
+
 void Query::fetchAll() {
     const int n = cursor_->columnCount();
     while (cursor_->next()) {
+        Value *cells = cellsFor(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            cursor_->read(i, cells[i]);
         Row &r = rows_.emplace_back();
         r.id = nextRowId_++;
-        r.values.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            cursor_->read(i, r.values[static_cast<size_t>(i)]);
+        r.values = Cells(cells, static_cast<size_t>(n));
     }
     cursor_.reset();
 }
@@ -199,8 +227,7 @@ void Query::open() {
             binds.push_back({p.name(), p.boundValue(), p.dataType()});
     auto cursor = conn.query(sql_.text(), binds);
     cursor_ = std::move(cursor);
-    rows_.clear();
-    deleted_.clear();
+    clearRows();
     buildFields(*cursor_);
     if (uniDirectional_) {
         bool any = fetchNext();
@@ -227,10 +254,8 @@ void Query::close() {
     if (beforeClose)
         beforeClose(*this);
     cursor_.reset();
-    rows_.clear();
-    deleted_.clear();
+    clearRows();
     fields_.clear();
-    editBuffer_.reset();
     current_ = -1;
     eof_ = bof_ = true;
     modified_ = false;
@@ -536,8 +561,8 @@ void Query::insert() {
         beforeInsert(*this);
     Row r;
     r.id = nextRowId_++;
-    r.values.assign(fields_.size(), Value());
-    r.original = r.values;
+    r.values = std::vector<Value>(fields_.size());
+    r.original = r.values.toVector();
     r.status = UpdateStatus::Inserted;
     editBuffer_ = std::move(r);
     blobTouched_.assign(fields_.size(), false);
@@ -565,7 +590,7 @@ void Query::post() {
     Row row = *editBuffer_;
     const bool inserting = state_ == DataSetState::Insert;
     if (!inserting && row.original.empty())
-        row.original = currentRow()->values;
+        row.original = currentRow()->values.toVector();
     if (!cachedUpdates_) {
         if (!updateObject_)
             throw Error("Cannot modify a read-only dataset");
@@ -681,7 +706,7 @@ Binds Query::bindsFor(const SqlText &stmt, const Row &row) const {
         if (!f)
             throw Error("Parameter '" + name + "' not found");
         const auto col = static_cast<size_t>(f->index());
-        out.push_back({name, old ? row.old()[col] : row.values[col], f->dataType()});
+        out.push_back({name, old ? row.old(col) : row.values[col], f->dataType()});
     }
     return out;
 }
@@ -805,7 +830,7 @@ Value Query::originalValue(int column) const {
         return Value();
     }
     const Row *r = currentRow();
-    return r ? r->old().at(c) : Value();
+    return r ? r->old(c) : Value();
 }
 
 void Query::setCurrentValue(int column, const Value &v) {

@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -160,11 +162,76 @@ public:
     void fieldChanged(Field &f);
 
 private:
+    // The values of a row: as read, a slice of the query's blocks; a copy, or a row changed as
+    // a whole, holds a vector of its own.
+    class Cells {
+    public:
+        Cells() = default;
+        Cells(Value *slice, std::size_t n) : slice_(slice), n_(n) {}
+        Cells(const Cells &o) : own_(o.begin(), o.end()) {}
+        Cells(Cells &&o) noexcept : own_(std::move(o.own_)), slice_(o.slice_), n_(o.n_) {
+            o.slice_ = nullptr;
+            o.n_ = 0;
+        }
+        Cells &operator=(const Cells &o) {
+            if (this != &o)
+                *this = std::vector<Value>(o.begin(), o.end());
+            return *this;
+        }
+        Cells &operator=(Cells &&o) noexcept {
+            if (this != &o) {
+                own_ = std::move(o.own_);
+                slice_ = std::exchange(o.slice_, nullptr);
+                n_ = std::exchange(o.n_, 0);
+            }
+            return *this;
+        }
+        Cells &operator=(std::vector<Value> &&v) {
+            own_ = std::move(v);
+            slice_ = nullptr;
+            n_ = 0;
+            return *this;
+        }
+        std::size_t size() const { return slice_ ? n_ : own_.size(); }
+        Value *begin() { return slice_ ? slice_ : own_.data(); }
+        Value *end() { return begin() + size(); }
+        const Value *begin() const { return slice_ ? slice_ : own_.data(); }
+        const Value *end() const { return begin() + size(); }
+        Value &operator[](std::size_t i) { return begin()[i]; }
+        const Value &operator[](std::size_t i) const { return begin()[i]; }
+        Value &at(std::size_t i) {
+            check(i);
+            return begin()[i];
+        }
+        const Value &at(std::size_t i) const {
+            check(i);
+            return begin()[i];
+        }
+        std::vector<Value> toVector() const { return std::vector<Value>(begin(), end()); }
+        // Owned from here on: n values, the first as held now.
+        void resize(std::size_t n) {
+            if (slice_)
+                *this = toVector();
+            own_.resize(n);
+        }
+
+    private:
+        void check(std::size_t i) const {
+            if (i >= size())
+                throw std::out_of_range("row value out of range");
+        }
+        std::vector<Value> own_;
+        Value *slice_ = nullptr; // in the query's blocks, which outlive every row read
+        std::size_t n_ = 0;
+    };
+
     struct Row {
         long long id = 0;
-        std::vector<Value> values;   // as now
+        Cells values;                // as now
         std::vector<Value> original; // as read or applied last; empty while equal to values
-        const std::vector<Value> &old() const { return original.empty() ? values : original; }
+        const Value &old(std::size_t c) const {
+            return original.empty() ? values.at(c) : original.at(c);
+        }
         UpdateStatus status = UpdateStatus::Unmodified;
     };
 
@@ -172,6 +239,8 @@ private:
     void buildFields(Cursor &cursor);
     void fetchAll();
     bool fetchNext(); // forward-only
+    Value *cellsFor(std::size_t n);
+    void clearRows();
     const Row *currentRow() const;
     Row *currentRow();
     void checkActive() const;
@@ -192,6 +261,17 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
     std::deque<Row> rows_; // a deque: reading a large result never moves the rows read so far
+    // The values of the rows as read, in blocks of many rows: one allocation for hundreds. A
+    // block's values are made as they are read.
+    struct Block {
+        explicit Block(std::size_t n);
+        ~Block();
+        Block(const Block &) = delete;
+        Block &operator=(const Block &) = delete;
+        Value *values;
+        std::size_t size, used = 0;
+    };
+    std::vector<std::unique_ptr<Block>> blocks_;
     std::unique_ptr<Cursor> cursor_; // forward-only reading
     long long nextRowId_ = 0;
     int current_ = -1; // index into rows_

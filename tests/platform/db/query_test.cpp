@@ -286,3 +286,47 @@ TEST_F(QueryTest, AQueryOverAUnionViewWorksOutOnlyTheColumnsItNames) {
     // Named, the column is worked out.
     EXPECT_THROW(rows("SELECT MAX(V.RUIM) FROM KORVA_FIS.V_ITEM V"), db::Error);
 }
+
+// Twelve thousand rows fill several blocks of values; rows on either side of a block's end read,
+// change, go and come back as any other.
+TEST_F(QueryTest, ALargeResultKeepsEveryRowAcrossItsBlocksThroughEditsAndACancel) {
+    native("WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+           "INSERT INTO \"KORVA_FIS.ITEM\" SELECT i, 'DESCRICAO LONGA DO ITEM ' || i, i / 4.0, "
+           "45000 + i FROM n");
+    Query q;
+    q.setSql("SELECT ID, NOME, VALOR, DATA FROM KORVA_FIS.ITEM ORDER BY ID");
+    q.setCachedUpdates(true);
+    db::UpdateSql upd;
+    q.setUpdateObject(&upd);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 12000);
+    // 16,384 values a block, four a row: rows 4,096 and 4,097 are the two sides of the first end.
+    for (int row : {0, 4095, 4096, 8191, 8192, 11999}) {
+        const long long id = row + 1;
+        EXPECT_EQ(q.valueAt(row, 0), db::Value(id)) << row;
+        if (id > 3)
+            EXPECT_EQ(q.valueAt(row, 1).toString(), "DESCRICAO LONGA DO ITEM " + std::to_string(id));
+    }
+    q.setRecNo(4097);
+    q.edit();
+    q.fieldByName("NOME").setAsString("Costela gaúcha");
+    q.post();
+    q.setRecNo(4096);
+    q.deleteRecord();
+    q.last();
+    q.edit();
+    q.fieldByName("VALOR").setAsFloat(1.25);
+    q.post();
+    EXPECT_EQ(q.recordCount(), 11999);
+    EXPECT_EQ(q.valueAt(4095, 1).toString(), "Costela gaúcha");
+    EXPECT_EQ(q.valueAt(11998, 2).toFloat(), 1.25);
+    q.cancelUpdates();
+    ASSERT_EQ(q.recordCount(), 12000);
+    EXPECT_EQ(q.valueAt(4095, 1).toString(), "DESCRICAO LONGA DO ITEM 4096");
+    EXPECT_EQ(q.valueAt(4096, 1).toString(), "DESCRICAO LONGA DO ITEM 4097");
+    EXPECT_EQ(q.valueAt(11999, 2).toFloat(), 3000.0);
+    EXPECT_EQ(q.valueAt(11999, 3).toDateTime().days, 57000.0);
+    q.close();
+    q.open();
+    EXPECT_EQ(q.valueAt(4096, 1).toString(), "DESCRICAO LONGA DO ITEM 4097");
+}

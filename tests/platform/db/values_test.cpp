@@ -129,6 +129,22 @@ TEST(Numbers, SumsAndDifferencesCarryNoBinaryNoise) {
     EXPECT_EQ(numbers::decimalPlaces(2.675), 3);
     EXPECT_EQ(numbers::decimalPlaces(12), 0);
     EXPECT_EQ(numbers::decimalPlaces(1200), 0);
+    // Amounts of every size, the long ones past 15 digits, noise, and places past nine.
+    const struct {
+        double a, b, sum, difference;
+    } cases[] = {{1234.56, 0.44, 1235.0, 1234.12},
+                 {-0.05, 0.05, 0.0, -0.1},
+                 {123456789012.34, 0.006, 123456789012.346, 123456789012.334},
+                 {99999999999999.9, 0.1, 1e14, 99999999999999.8},
+                 {999999999999999.0, 1.0, 1e15, 999999999999998.0},
+                 {0.30000000000000004, 0.1, 0.4, 0.2},
+                 {0.1234567891, 0.0000000009, 0.12345679, 0.1234567882},
+                 {2.675, -0.005, 2.67, 2.68}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(numbers::add(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(numbers::subtract(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+    EXPECT_FALSE(std::signbit(numbers::add(-0.05, 0.05)));
 }
 
 TEST(Numbers, TextAndParse) {

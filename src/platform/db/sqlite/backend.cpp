@@ -386,6 +386,12 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
             readOnly_ = ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
         }
     }
+    // SQLite's count of its own memory takes a global lock on every allocation; nothing reads it.
+    static const bool noMemoryCount = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused, harmlessly, once SQLite is running
+        return true;
+    }();
+    (void)noMemoryCount;
     // One thread uses a connection (the module runs on the host's UI thread): no per-call mutex.
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     flags |= readOnly_ ? SQLITE_OPEN_READONLY
@@ -413,6 +419,10 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         // change of the file's header; a file another process holds stays as it is.
         if (isPlainFile(path) && !readOnly_)
             sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // Reads map the file instead of copying each page through a system call: a month's
+        // document grids read tens of thousands of pages.
+        if (isPlainFile(path))
+            sqlite3_exec(db_, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
         creating_ = create;
         createEngineTables();
         registerBuiltins(db_, *this);
