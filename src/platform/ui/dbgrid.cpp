@@ -176,6 +176,7 @@ public:
     // The dataset changed its current row's values, or went into edit or insert: the rows stay,
     // an insert gets a row of its own at the current one.
     void refreshCurrent() {
+        summaries_.clear();
         db::Query *ds = grid_.dataset();
         if (filtered_ && ds && readableRows(*ds) != readable_)
             computeShown();
@@ -203,6 +204,7 @@ public:
     }
 
     void mapColumns() {
+        summaries_.clear();
         fieldIndex_.clear();
         db::Query *ds = grid_.dataset();
         for (int i = 0; i < grid_.columnCount(); ++i) {
@@ -315,10 +317,21 @@ public:
         }
     }
 
+    // A footer's total, worked out once until the rows, their values or the columns change: the
+    // footer and the column widths ask for it on every paint.
     std::string summary(int column) const {
         const GridColumn &c = grid_.column(column);
         if (c.summaryKind() == SummaryKind::None)
             return {};
+        if (summaries_.size() != fieldIndex_.size())
+            summaries_.assign(fieldIndex_.size(), std::nullopt);
+        auto &cached = summaries_.at(static_cast<size_t>(column));
+        if (!cached)
+            cached = computeSummary(c, column);
+        return *cached;
+    }
+
+    std::string computeSummary(const GridColumn &c, int column) const {
         double total = 0;
         if (c.summaryKind() == SummaryKind::Count) {
             total = static_cast<double>(rowCount());
@@ -379,6 +392,7 @@ private:
     int rows_ = 0;
     int insertRow_ = -1;
     std::vector<int> fieldIndex_;
+    mutable std::vector<std::optional<std::string>> summaries_;
     bool filtered_ = false;
     int readable_ = 0;
     std::vector<int> shown_;
@@ -993,8 +1007,13 @@ int DBGrid::fittedWidth(int c) const {
     } else {
         int widest = 0;
         const int rows = std::min(model_->rowCount(), kMeasuredRows);
-        for (int r = 0; r < rows; ++r)
-            widest = std::max(widest, cells.horizontalAdvance(q(model_->text(r, c))));
+        // A text no longer than the widest so far in the font's widest letters cannot widen it.
+        const int widestLetter = std::max(1, cells.maxWidth());
+        for (int r = 0; r < rows; ++r) {
+            const QString text = q(model_->text(r, c));
+            if (text.size() * widestLetter > widest)
+                widest = std::max(widest, cells.horizontalAdvance(text));
+        }
         // An editor with a button keeps the value clear of it.
         const int button = col.onButtonClick ? cells.height() + 6 : 0;
         need = std::max(need, std::min(widest, kWidestText) + pad + button);

@@ -95,6 +95,16 @@ TEST_F(GridTest, FootersFollowPostedChanges) {
     EXPECT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(grid->footerText(2), " 66,00");
     EXPECT_EQ(grid->footerText(0), "Total:4");
+    // A cancelled change and a deleted row leave the footer as the rows are.
+    query->edit();
+    query->fieldByName("VALOR").setAsFloat(10);
+    EXPECT_EQ(grid->footerText(2), " 75,50");
+    query->cancel();
+    EXPECT_EQ(grid->footerText(2), " 66,00");
+    query->first();
+    query->deleteRecord();
+    EXPECT_EQ(grid->footerText(2), "- 34,00");
+    EXPECT_EQ(grid->footerText(0), "Total:3");
 }
 
 TEST_F(GridTest, ATitleClickReportsTheColumn) {
