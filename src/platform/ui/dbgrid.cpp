@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 namespace ui {
@@ -994,10 +995,14 @@ int DBGrid::fittedWidth(int c) const {
     QString caption = q(col.caption().empty() ? col.fieldName() : col.caption());
     if (onTitleClick || col.sortOrder() != SortOrder::None)
         caption += QString::fromUtf8(" \u25B2");
+    if (caption != col.measuredCaption_) {
+        col.captionWidth_ = header->fontMetrics().horizontalAdvance(caption);
+        col.measuredCaption_ = caption;
+    }
     // A tick column without a caption keeps to its tick.
     int need = col.checkBox() && col.caption().empty()
                    ? 0
-                   : header->fontMetrics().horizontalAdvance(caption) +
+                   : col.captionWidth_ +
                          2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     const QFontMetrics cells = view_widget_->fontMetrics();
     const int pad = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_widget_) + 1) +
@@ -1007,12 +1012,16 @@ int DBGrid::fittedWidth(int c) const {
     } else {
         int widest = 0;
         const int rows = std::min(model_->rowCount(), kMeasuredRows);
-        // A text no longer than the widest so far in the font's widest letters cannot widen it.
+        // A text no longer than the widest so far in the font's widest letters cannot widen it,
+        // nor can one measured already.
         const int widestLetter = std::max(1, cells.maxWidth());
+        std::unordered_set<std::string> measured;
         for (int r = 0; r < rows; ++r) {
-            const QString text = q(model_->text(r, c));
-            if (text.size() * widestLetter > widest)
-                widest = std::max(widest, cells.horizontalAdvance(text));
+            std::string text = model_->text(r, c);
+            if (static_cast<int>(text.size()) * widestLetter <= widest ||
+                !measured.insert(text).second)
+                continue;
+            widest = std::max(widest, cells.horizontalAdvance(q(text)));
         }
         // An editor with a button keeps the value clear of it.
         const int button = col.onButtonClick ? cells.height() + 6 : 0;

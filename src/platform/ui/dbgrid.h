@@ -112,6 +112,10 @@ private:
     Alignment alignment_ = Alignment::Default;
     bool visible_ = true, readOnly_ = false;
     bool userSized_ = false;
+    // The header's width for the caption as last measured: the grid lays its columns out again
+    // at every column it is given.
+    mutable QString measuredCaption_;
+    mutable int captionWidth_ = 0;
     std::vector<std::string> pickList_;
     bool checkBox_ = false;
     db::Value checked_, unchecked_;
