@@ -208,7 +208,7 @@ const char *const kSqlRegistroC460 =
 const char
     *const kSqlRegistroC470 =
         "SELECT /*PRG# 8819*/ 'C470' REG,\n"
-        "       " EFD_COD_ITEM(
+        "       " EFD_COD_ITEM_DA_LINHA(
             "N") " COD_ITEM,\n"
                  "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.000'), '.', ',') "
                  "QTD,\n"
@@ -391,7 +391,7 @@ const char *const kSqlRegistroC500 = "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C500_
 
 #define EFD_C510_ARM(view)                                                                                                                                                                                                                                                                                                                                                          \
     "SELECT N.ID_ITEM_NOTA,\n"                                                                                                                                                                                                                                                                                                                                                      \
-    "       " EFD_COD_ITEM(                                                                                                                                                                                                                                                                                                                                                         \
+    "       " EFD_COD_ITEM_DA_LINHA(                                                                                                                                                                                                                                                                                                                                                         \
         "N") " COD_ITEM,\n"                                                                                                                                                                                                                                                                                                                                                         \
              "       NVL(" EFD_C510_CLASSE_PRODUTO ", NVL(M.CLASSE_COMUNICACAO, ' ')) COD_CLASS,\n"                                                                                                                                                                                                                                                                                                                            \
              "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.000'), '.', ',') "                                                                                                                                                                                                                                                                                       \

@@ -29,11 +29,9 @@
 #define EFD_PRODUTO_DO_ITEM(alias)                                                                 \
     "(SELECT TO_CHAR(PN.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PN WHERE PN.CODIGO_PRODUTO = "      \
     alias ".CODIGO_PRODUTO)"
-#define EFD_COD_ITEM(alias)                                                                        \
+#define EFD_COD_ITEM_DA_LINHA(alias)                                                               \
     "NVL(" EFD_PRODUTO_DO_ITEM(alias) ", 'M' || TO_CHAR(" alias ".CODIGO_MATERIAL))"
 
-// The last six digits of an id, zero-padded.
-#define EFD_SEIS_DIGITOS(x) "LPAD(TO_CHAR(MOD(" x ", 1000000)), 6, '0')"
 // A text without line breaks, cut to 247 characters.
 #define EFD_TEXTO_247(x) "SUBSTR(REPLACE(REPLACE(" x ", CHR(13), ' '), CHR(10), ' '), 1, 247)"
 
