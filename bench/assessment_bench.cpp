@@ -19,6 +19,8 @@
 #include "platform/db/session.h"
 #include "ui/dialogs.h"
 
+#include "proc_status.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -49,19 +51,6 @@ constexpr int kCompany = 1, kYear = 2024, kMonth = 3;
 // Peak resident memory of a step above what was resident when it began, in KiB. Freed heap
 // goes back to the system first; Linux then starts a new peak from what is resident now
 // (writing 5 to clear_refs).
-long statusKb(const char *field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
 long resetPeak() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";

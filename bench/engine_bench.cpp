@@ -4,6 +4,8 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
+#include "proc_status.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -22,17 +24,7 @@ const char *kSelect = "SELECT C1, C2, C3, C4, C5, C6, C7, C8, C9, C10 FROM BENCH
 // Private resident memory: the pages of the database file the engine maps to read it are the
 // system's page cache, shared, and not counted.
 long currentRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "RssAnon:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(256, '\n');
-    }
-    return 0;
+    return statusKb("RssAnon:");
 }
 
 struct Run {

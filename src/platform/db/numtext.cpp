@@ -234,8 +234,6 @@ int decimalPlaces(double v) {
 namespace {
 
 constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr std::int64_t kIntPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                      100000000, 1000000000};
 
 // v as n / 10^places with the fewest places (at most 9), when v is the double nearest that
 // decimal and |n| < 10^15: the 15-digit reading of the slow path gives that same decimal.
@@ -262,8 +260,9 @@ std::optional<double> exactSum(double a, double b, int sign) {
     if (!exactDecimal(a, na, pa) || !exactDecimal(b, nb, pb))
         return std::nullopt;
     const int places = std::max(pa, pb);
-    const __int128 sum = static_cast<__int128>(na) * kIntPowers[places - pa] +
-                         sign * static_cast<__int128>(nb) * kIntPowers[places - pb];
+    auto scale = [](int k) { return static_cast<std::int64_t>(kPowers[k]); };
+    const __int128 sum = static_cast<__int128>(na) * scale(places - pa) +
+                         sign * static_cast<__int128>(nb) * scale(places - pb);
     if (sum >= 1'000'000'000'000'000 || sum <= -1'000'000'000'000'000)
         return std::nullopt;
     return static_cast<double>(static_cast<std::int64_t>(sum)) / kPowers[places];

@@ -242,8 +242,6 @@ TEST_F(QueryTest, AQueryOverAUnionViewWorksOutOnlyTheColumnsItNames) {
     auto rows = [](const std::string &sql) {
         Query q;
         q.setSql(sql);
-        if (q.params().count() > 0)
-            q.paramByName("GRUPO").setAsString("Traseiro");
         q.open();
         std::string out;
         for (; !q.eof(); q.next()) {
@@ -275,7 +273,7 @@ TEST_F(QueryTest, AQueryOverAUnionViewWorksOutOnlyTheColumnsItNames) {
         // Totals over the whole result, beside a join, with no rows, and per partition.
         {"SELECT V.ID, COUNT(*) OVER () N, MAX(V.VALOR) OVER () - V.VALOR FALTA, "
          "AVG(V.VALOR) OVER () MEDIA FROM KORVA_FIS.V_ITEM V JOIN KORVA_FIS.GRUPO G ON G.NOME = "
-         "V.NOME WHERE G.GRUPO = :GRUPO AND V.VALOR IS NOT NULL ORDER BY V.ID",
+         "V.NOME WHERE G.GRUPO = 'Traseiro' AND V.VALOR IS NOT NULL ORDER BY V.ID",
          "1 4 30 23,0625\n2 4 20,25 23,0625\n11 4 19,5 23,0625\n12 4 0 23,0625\n"},
         {"SELECT V.ID, SUM(V.VALOR) OVER () FROM KORVA_FIS.V_ITEM V WHERE V.ID > 99", ""},
         {"SELECT V.ID, SUM(V.VALOR) OVER (PARTITION BY V.NOME) FROM KORVA_FIS.V_ITEM V WHERE "
