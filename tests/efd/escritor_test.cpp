@@ -105,11 +105,11 @@ TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {
     };
     efd::Layout l = efd::Layout316();
     for (const Campos &c :
-         {Campos{"0000", 15}, Campos{"0002", 2}, Campos{"0005", 10}, Campos{"0015", 3},
-          Campos{"0100", 14}, Campos{"0150", 13}, Campos{"0190", 3}, Campos{"0200", 13},
-          Campos{"0205", 5}, Campos{"0220", 4}, Campos{"0400", 3}, Campos{"0450", 3},
-          Campos{"0460", 3}, Campos{"0300", 7}, Campos{"0305", 4}, Campos{"0500", 7},
-          Campos{"0600", 4}, Campos{"G125", 10}, Campos{"G130", 9}, Campos{"G140", 9},
+         {Campos{"0000", 15}, Campos{"0002", 2},  Campos{"0005", 10}, Campos{"0015", 3},
+          Campos{"0100", 14}, Campos{"0150", 13}, Campos{"0190", 3},  Campos{"0200", 13},
+          Campos{"0205", 5},  Campos{"0220", 4},  Campos{"0400", 3},  Campos{"0450", 3},
+          Campos{"0460", 3},  Campos{"0300", 7},  Campos{"0305", 4},  Campos{"0500", 7},
+          Campos{"0600", 4},  Campos{"G125", 10}, Campos{"G130", 9},  Campos{"G140", 9},
           Campos{"H010", 11}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;
@@ -188,7 +188,7 @@ TEST_F(EscritorFixture, TheAccountantTakesTheOfficeAndTheEmailOfTheEntityWithIts
     EXPECT_NE(linha("0100").find("|luiz@prado.com.br|5003702|"), std::string::npos);
 }
 
-// What stops a run before its file is complete: the messages, then no file at all.
+// What stops a run before its file is complete: the messages, and the previous file as it was.
 struct CasoFalha {
     const char *nome;
     const char *preparo; // SQL run before the run; "" for none
@@ -198,7 +198,7 @@ struct CasoFalha {
 
 class FalhaDaExecucao : public EscritorFixture, public ::testing::WithParamInterface<CasoFalha> {};
 
-TEST_P(FalhaDaExecucao, ShowsItsMessageAndLeavesNoFile) {
+TEST_P(FalhaDaExecucao, ShowsItsMessageAndKeepsThePreviousFile) {
     const CasoFalha &c = GetParam();
     empresa();
     const long id = apuracao(2024, 2);
@@ -207,7 +207,8 @@ TEST_P(FalhaDaExecucao, ShowsItsMessageAndLeavesNoFile) {
     { std::ofstream(caminho) << "arquivo anterior"; }
     EXPECT_FALSE(gera(c.semApuracao ? id + 100 : id, data(2024, 2, 1), data(2024, 2, 29)));
     EXPECT_EQ(mensagens, (std::vector<std::string>{c.mensagem, kFalhaGeracao}));
-    EXPECT_FALSE(existe());
+    std::ifstream anterior(caminho);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(anterior), {}), "arquivo anterior");
     EXPECT_FALSE(std::filesystem::exists(caminho + ".tmp"));
 }
 

@@ -189,6 +189,8 @@ std::string Translator::renderStored(const Node &value, const std::string &table
     const ColumnStore store = cat_.store(table, column);
     if (store.kind == ColumnStore::Kind::Any)
         return render(value);
+    if (store.kind == ColumnStore::Kind::Finite)
+        return "ora_finite(" + render(value) + ")";
     // Named as Oracle's errors name it: "KORVA_FIS"."EMPRESA"."UF".
     std::string name;
     for (std::size_t b = 0, dot; b <= table.size(); b = dot + 1) {
@@ -199,6 +201,8 @@ std::string Translator::renderStored(const Node &value, const std::string &table
     if (store.kind == ColumnStore::Kind::Number)
         return "ora_number(" + render(value) + ", " + std::to_string(store.precision) + ", " +
                std::to_string(store.scale) + ", " + name + ")";
+    if (store.kind == ColumnStore::Kind::Date)
+        return "ora_store_date(" + render(value) + ", " + name + ")";
     return "ora_text(" + renderShown(value) + ", " + std::to_string(store.length) + ", " +
            (store.fixed ? "1, " : "0, ") + name + ")";
 }
@@ -487,15 +491,16 @@ std::string Translator::renderCore(const Core &c, bool named) {
                                 [](const SelectItem &i) { return isAggregate(i.expr); }));
     // SQLite merges a compound view only into a plain query over it alone, and merges no view
     // into a query with a window function.
-    const bool grouped =
-        c.distinct || c.groupBy || c.having ||
-        std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) {
-            return isAggregate(i.expr) || isWindowed(i.expr);
-        });
+    const bool grouped = c.distinct || c.groupBy || c.having ||
+                         std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) {
+                             return isAggregate(i.expr) || isWindowed(i.expr);
+                         });
     const bool project = grouped || c.from.size() > 1;
     std::string from;
     for (const FromItem &f : c.from)
-        from += (f.join.empty() ? "" : f.join == "," ? ", " : " " + f.join + " ") +
+        from += (f.join.empty()  ? ""
+                 : f.join == "," ? ", "
+                                 : " " + f.join + " ") +
                 renderFrom(f, project, grouped);
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {
