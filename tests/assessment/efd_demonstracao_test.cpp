@@ -98,6 +98,27 @@ TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
               "Casa de Carnes Chapada Cuiabana Ltda");
 }
 
+// A file of the build before, without the documents' payment form the EFD reads, upgraded as
+// the host upgrades it once the user agrees: March computes, closes and writes as on a new one.
+TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
+    std::vector<std::string> visoes;
+    for (auto cur = conn().query("SELECT name FROM sqlite_schema WHERE type = 'view'", {});
+         cur->next();)
+        visoes.push_back(cur->value(0).toString());
+    for (const auto &v : visoes)
+        conn().executeNative("DROP VIEW \"" + v + "\"");
+    conn().executeNative("ALTER TABLE \"KORVA_MAT.NOTA_ENTRADA\" DROP COLUMN FORMA_PAGAMENTO");
+    conn().executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = " +
+                         std::to_string(erpdb::kSchemaVersion - 1));
+    erpdb::createSchema(conn());
+    EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
+    abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, apuracao(3));
+        gera(d);
+    });
+    confere("demo-2024-03.txt");
+}
+
 // The GO company of profile "B": SAT coupons per day and a sale with presumed credit and
 // relieved ICMS, whose C197 lines follow its book note.
 TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {

@@ -817,7 +817,14 @@ void Query::checkStored(Connection &conn, const SqlText &stmt, const Row &row) c
             expected.push_back(row.old(f));
     if (expected.size() != check->fields.size())
         return; // a row this query made and could not read back: nothing to hold it to
-    const auto held = storedValues(conn, *check, row, true);
+    std::optional<std::vector<Value>> held;
+    try {
+        held = storedValues(conn, *check, row, true);
+    } catch (const TransactionRolledBack &) {
+        throw;
+    } catch (const Error &) {
+        return; // a condition the row cannot bind: the statement reports it itself
+    }
     if (!held)
         throw RecordChanged();
     for (std::size_t k = 0; k < expected.size(); ++k)
@@ -832,7 +839,13 @@ void Query::keepStored(Connection &conn, const Row &row) {
     if (!check)
         return;
     // A row it cannot read back (its key made by the statement) is held to nothing.
-    auto held = storedValues(conn, *check, row, false);
+    std::optional<std::vector<Value>> held;
+    try {
+        held = storedValues(conn, *check, row, false);
+    } catch (const TransactionRolledBack &) {
+        throw;
+    } catch (const Error &) {
+    }
     saved_[row.id] = held ? std::move(*held) : std::vector<Value>{};
 }
 
@@ -847,7 +860,8 @@ void Query::checkRecord() {
 }
 
 void Query::recordSavedHere() {
-    checkActive();
+    if (!active())
+        return;
     if (const Row *row = currentRow(); row && updateObject_)
         keepStored(database().connection(), *row);
 }

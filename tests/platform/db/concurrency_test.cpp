@@ -10,6 +10,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -528,6 +529,31 @@ TEST_F(ConcurrencyTest, ABlockHandlerDoesNotHideTheDiskError) {
     EXPECT_EQ(report, "disk I/O error (the transaction was rolled back)");
     auto other = open(path, 1000);
     EXPECT_EQ(scalar(*other, "SELECT COUNT(*) FROM korva_fis.lancamento"), 0);
+}
+
+TEST_F(ConcurrencyTest, AFileOnReadOnlyMediaOpensForReading) {
+    {
+        auto c = open(path, 1000);
+        c->execute("INSERT INTO korva_fis.lancamento (id, escritor, valor) VALUES (1, 1, 10)", {});
+    }
+    const fs::path midia = dir / "midia";
+    fs::create_directories(midia);
+    if (::mount("tmpfs", midia.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no permission to mount a file system here";
+    struct Desmonta {
+        std::string ponto;
+        ~Desmonta() { ::umount2(ponto.c_str(), MNT_DETACH); }
+    } desmonta{midia.string()};
+    fs::copy_file(path, midia / "erp.db"); // in WAL mode, without its -shm beside it
+    ASSERT_EQ(::mount(nullptr, midia.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    auto c = open((midia / "erp.db").string(), 1000);
+    EXPECT_EQ(scalar(*c, "SELECT SUM(valor) FROM korva_fis.lancamento"), 10);
+    try {
+        c->execute("INSERT INTO korva_fis.lancamento (id, escritor, valor) VALUES (2, 1, 20)", {});
+        ADD_FAILURE() << "wrote to read-only media";
+    } catch (const db::Error &e) {
+        EXPECT_NE(std::string(e.what()).find("readonly database"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

@@ -15,12 +15,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -370,6 +373,26 @@ std::string cannotOpen(const std::string &path, const std::string &why) {
     return "Cannot open database '" + path + "': " + why;
 }
 
+bool onReadOnlyMedia(const std::string &path) {
+    struct statvfs fs {};
+    return ::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+}
+
+// file:<path>?immutable=1, the path's reserved characters escaped.
+std::string immutableUri(const std::string &path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 SqliteConnection::SqliteConnection(const std::string &path, std::string user,
@@ -418,7 +441,23 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         try {
             exec(db_, "SELECT COUNT(*) FROM sqlite_schema");
         } catch (const Error &e) {
-            throw Error(cannotOpen(path, e.what()));
+            // A file in WAL mode on read-only media cannot have its shared-memory index made
+            // beside it; nothing can change such a file, so it is read as immutable.
+            if (!readOnly_ || !onReadOnlyMedia(path))
+                throw Error(cannotOpen(path, e.what()));
+            sqlite3_close(db_);
+            db_ = nullptr;
+            if (sqlite3_open_v2(immutableUri(path).c_str(), &db_, flags, nullptr) != SQLITE_OK)
+                throw Error(cannotOpen(path, db_ ? sqlite3_errmsg(db_) : "out of memory"));
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+            sqlite3_busy_handler(db_, &SqliteConnection::busyWait, this);
+            sqlite3_extended_result_codes(db_, 0);
+            try {
+                exec(db_, "SELECT COUNT(*) FROM sqlite_schema");
+            } catch (const Error &again) {
+                throw Error(cannotOpen(path, again.what()));
+            }
         }
         // Readers never wait for a writer, nor a writer for readers. Switching is a one-off
         // change of the file's header; a file another process holds stays as it is.

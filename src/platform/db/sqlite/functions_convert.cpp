@@ -550,7 +550,11 @@ void monthsBetween(Call &c) {
 DateTime storedDateText(std::string_view text) {
     if (auto d = dates::parse(text))
         return *d;
-    return parseDateMask(text, "DD/MM/RRRR HH24:MI:SS");
+    // The time's model only where the text has a time: "01/01/10000" is a year too long.
+    const auto last = text.find_last_not_of(' ');
+    const bool time = last != std::string_view::npos &&
+                      text.substr(0, last).find_first_of(" :") != std::string_view::npos;
+    return parseDateMask(text, time ? "DD/MM/RRRR HH24:MI:SS" : "DD/MM/RRRR");
 }
 
 void registerConversionFunctions(sqlite3 *db, Connection &owner) {
