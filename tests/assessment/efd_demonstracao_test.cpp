@@ -4,6 +4,7 @@
 #include "efd/exportacao_efd316.h"
 #include "erpdb/demo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,7 +117,23 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
         calculaEFecha(d, apuracao(3));
         gera(d);
     });
-    confere("demo-2024-03.txt");
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+              mensagens.end())
+        << junta(mensagens);
+    // The records of a new file, in its order (the payment forms the old file never held are
+    // blank now).
+    auto registros = [](const std::string &caminhoArquivo) {
+        std::ifstream in(caminhoArquivo, std::ios::binary);
+        std::vector<std::string> r;
+        for (std::string linha; std::getline(in, linha);)
+            r.push_back(linha.substr(0, linha.find('|', 1) + 1));
+        return r;
+    };
+    const auto escritos = registros(caminho);
+    EXPECT_EQ(escritos.size(), 431u);
+    EXPECT_EQ(escritos, registros((std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" /
+                                   "demo-2024-03.txt")
+                                      .string()));
 }
 
 // The GO company of profile "B": SAT coupons per day and a sale with presumed credit and

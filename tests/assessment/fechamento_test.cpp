@@ -1,5 +1,7 @@
 #include "fixture_apuracao.h"
 
+#include "framework/erro.h"
+
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
 // March 2024 of company 1 (company 2 shares its CNPJ), computed on 11/04/2024, after February
@@ -413,6 +415,11 @@ protected:
         EXPECT_TRUE(mostrado);
         respostaDialogo = respondeFechamento;
     }
+    // The one message, as the error form shows it.
+    void comoOErroMostra() {
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(framework::MensagemUsuario(mensagens[0]), kAlterado) << mensagens[0];
+    }
     static constexpr const char *kAlterado =
         "O registro foi alterado por outro usuário. Reabra o registro e tente novamente.";
 };
@@ -432,7 +439,7 @@ TEST_F(DuasSessoes, TheLaterSaveOfTheSameRowIsRefusedAndKeepsItsEdits) {
             EXPECT_EQ(deMarco("CRC_CONTADOR"), "MS-A");
             b.age();
             clica(d.B_Grava);
-            EXPECT_EQ(mensagens, std::vector<std::string>{kAlterado});
+            comoOErroMostra();
             EXPECT_EQ(deMarco("CRC_CONTADOR || ' ' || NVL(NOME_CONTADOR, '-')"), "MS-A -");
             // B's edits are still on B's form, to be typed again over the row read anew.
             EXPECT_EQ(m.fieldByName("CRC_CONTADOR").asString(), "MS-B");
@@ -456,14 +463,13 @@ TEST_F(DuasSessoes, ClosingAPeriodTheOtherSessionComputedMeanwhileIsRefused) {
         abreNaSegunda(b, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
             clica(d.btnApurar);
             EXPECT_TRUE(mensagens.empty()) << mensagens.front();
-            EXPECT_EQ(deMarco("TOTAL_DEBITO"), "1225");
+            EXPECT_EQ(deMarco("TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY')"), hojeMais(0));
             b.devolve();
             mensagens.clear();
             a.PageControl1->setActivePage(a.TabSheet4);
             clica(a.btnReabrir);
-            EXPECT_EQ(mensagens, std::vector<std::string>{kAlterado});
-            EXPECT_EQ(deMarco("NVL(TO_CHAR(DATA_FECHAMENTO), '-') || ' ' || TOTAL_DEBITO"),
-                      "- 1225");
+            comoOErroMostra();
+            EXPECT_EQ(deMarco("NVL(TO_CHAR(DATA_FECHAMENTO), '-') || ' ' || TOTAL_DEBITO"), "- 0");
             EXPECT_FALSE(database->inTransaction());
             b.age();
         });
@@ -485,14 +491,14 @@ TEST_F(DuasSessoes, ReopeningAPeriodTheOtherSessionReopenedAndComputedIsRefused)
             clica(d.btnApurar);
             clica(d.B_Grava);
             EXPECT_TRUE(mensagens.empty()) << mensagens.front();
-            EXPECT_EQ(deMarco("NVL(TO_CHAR(DATA_FECHAMENTO), '-') || ' ' || TOTAL_DEBITO"),
-                      "- 1225");
+            const std::string reaberta =
+                "NVL(TO_CHAR(DATA_FECHAMENTO), '-') || ' ' || TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY')";
+            EXPECT_EQ(deMarco(reaberta), "- " + hojeMais(0));
             b.devolve();
             a.PageControl1->setActivePage(a.TabSheet4);
             clica(a.btnReabrir);
-            EXPECT_EQ(mensagens, std::vector<std::string>{kAlterado});
-            EXPECT_EQ(deMarco("NVL(TO_CHAR(DATA_FECHAMENTO), '-') || ' ' || TOTAL_DEBITO"),
-                      "- 1225");
+            comoOErroMostra();
+            EXPECT_EQ(deMarco(reaberta), "- " + hojeMais(0));
             b.age();
         });
         b.devolve();

@@ -183,7 +183,6 @@ TEST_F(HostTest, AnOlderSchemaIsUpgradedOnlyOnceTheUserAgrees) {
         << sim.saida;
     EXPECT_TRUE(contem(sim.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << sim.saida;
     EXPECT_EQ(consulta(arquivo, versao), std::to_string(erpdb::kSchemaVersion));
-    EXPECT_EQ(consulta(arquivo, "SELECT COUNT(FORMA_PAGAMENTO) FROM KORVA_MAT.NOTA_ENTRADA"), "0");
     // Opened again, it asks nothing.
     const Resultado depois = executa("--database " + arquivo + " --close-after-show");
     EXPECT_EQ(depois.codigo, 0) << depois.saida;

@@ -809,14 +809,22 @@ void Query::checkStored(Connection &conn, const SqlText &stmt, const Row &row) c
     const auto check = recordCheck(stmt);
     if (!check)
         return;
-    std::vector<Value> expected;
-    if (auto it = saved_.find(row.id); it != saved_.end())
-        expected = it->second;
-    else if (row.read)
+    // What this query knows the row held: as it saved it last, and as read (or as the cache
+    // holds it while a transaction that saved it was rolled back).
+    std::vector<std::vector<Value>> known;
+    if (auto it = saved_.find(row.id); it != saved_.end()) {
+        if (it->second.empty())
+            return; // a row this query made and could not read back: nothing to hold it to
+        known.push_back(it->second);
+    }
+    if (row.read || !known.empty()) {
+        std::vector<Value> old;
         for (std::size_t f : check->fields)
-            expected.push_back(row.old(f));
-    if (expected.size() != check->fields.size())
-        return; // a row this query made and could not read back: nothing to hold it to
+            old.push_back(row.old(f));
+        known.push_back(std::move(old));
+    }
+    if (known.empty())
+        return;
     std::optional<std::vector<Value>> held;
     try {
         held = storedValues(conn, *check, row, true);
@@ -827,9 +835,14 @@ void Query::checkStored(Connection &conn, const SqlText &stmt, const Row &row) c
     }
     if (!held)
         throw RecordChanged();
-    for (std::size_t k = 0; k < expected.size(); ++k)
-        if (!sameStored((*held)[k], expected[k]))
-            throw RecordChanged();
+    for (const auto &expected : known) {
+        bool same = true;
+        for (std::size_t k = 0; same && k < expected.size(); ++k)
+            same = sameStored((*held)[k], expected[k]);
+        if (same)
+            return;
+    }
+    throw RecordChanged();
 }
 
 // What the database holds after a save (rounded, defaulted) is what the next save checks.

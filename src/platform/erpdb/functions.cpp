@@ -216,6 +216,10 @@ std::optional<std::string> engineMessage(const std::string &raw) {
         const char *original, *portugues;
     };
     static constexpr Texto textos[] = {
+        // Before the reasons it quotes.
+        {"The database ended the transaction by itself",
+         "O banco de dados desfez a transação: nada dela foi gravado. Feche a tela e tente "
+         "novamente."},
         {"database or disk is full",
          "Não há espaço livre no disco do banco de dados: nada da operação foi gravado. Libere "
          "espaço e tente novamente."},
@@ -225,9 +229,6 @@ std::optional<std::string> engineMessage(const std::string &raw) {
         {"disk I/O error",
          "Erro de leitura ou gravação no disco do banco de dados: nada da operação foi gravado."},
         {"unable to open database file", "Não foi possível abrir o arquivo do banco de dados."},
-        {"The database ended the transaction by itself",
-         "O banco de dados desfez a transação: nada dela foi gravado. Feche a tela e tente "
-         "novamente."},
         {"ORA-01858", "A data informada não é válida: há caracteres onde deveriam estar números. "
                       "Verifique!"},
         {"ORA-01847", "O dia da data informada deve estar entre 1 e o último dia do mês. "
