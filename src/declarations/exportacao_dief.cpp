@@ -381,6 +381,8 @@ void TF_ExportacaoDIEF::AtualizaDIEF() {
     q.paramByName("GERA_DADOS_ANO_ANTERIOR").setValue(db::Value(cbxGeraDados->isChecked() ? 1 : 0));
     q.paramByName("ID_APURACAO_ICMS").setValue(db::Value(IdApuracao()));
     q.execSql();
+    // The list's row changed here, not under another user: its next save goes on from it.
+    Origem.MainTable->recordSavedHere();
 }
 
 void TF_ExportacaoDIEF::CarregaFiliais() {

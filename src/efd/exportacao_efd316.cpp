@@ -312,25 +312,16 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     arquivoGerado_ = false;
     PreparaInventario();
 
-    // The file is written beside its target and takes its place only when complete: a failed
-    // run leaves no file behind, so that nobody takes a partial file for the declaration.
-    const std::string temporario = v_caminhoArquivo + ".tmp";
-    common::TextFile arquivo;
-    bool renomeado = false;
     try {
-        try {
-            arquivo.abre(temporario);
-        } catch (const std::system_error &e) {
-            throw std::system_error(e.code(), "Cannot open " + v_caminhoArquivo);
-        }
+        // Written beside its target, the file takes its place only when complete; a failed
+        // run leaves the target as it was.
+        common::ArquivoNoLugar arquivo(v_caminhoArquivo);
         for (int chave : kChavesDaExecucao)
             common::LimpaClausulaIN(chave);
         ValidaDocumentos();
         ConfereExercicio();
-        EscreveArquivo(arquivo);
-        arquivo.fecha();
-        std::filesystem::rename(temporario, v_caminhoArquivo);
-        renomeado = true;
+        EscreveArquivo(arquivo.texto());
+        arquivo.conclui();
         arquivoGerado_ = true;
 
         RelatorioInconsistencias();
@@ -338,16 +329,6 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         if (chkRegistroH010->isChecked())
             B_Imprime->setEnabled(false);
     } catch (...) {
-        if (!renomeado) {
-            try {
-                arquivo.fecha();
-            } catch (...) {
-                // The run's own error is the one to report.
-            }
-            std::error_code ignorado;
-            std::filesystem::remove(temporario, ignorado);
-            std::filesystem::remove(v_caminhoArquivo, ignorado);
-        }
         ui::messageBox("Erro ao tentar gerar o arquivo!", ui::MessageKind::Information);
         throw;
     }

@@ -4,6 +4,7 @@
 #include "efd/exportacao_efd316.h"
 #include "erpdb/demo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,43 @@ TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
                      "E.ID_ENTIDADE = C.NUMERO WHERE C.CHAVE = 7")
                   .toString(),
               "Casa de Carnes Chapada Cuiabana Ltda");
+}
+
+// A file of the build before, without the documents' payment form the EFD reads, upgraded as
+// the host upgrades it once the user agrees: March computes, closes and writes as on a new one.
+TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
+    std::vector<std::string> visoes;
+    for (auto cur = conn().query("SELECT name FROM sqlite_schema WHERE type = 'view'", {});
+         cur->next();)
+        visoes.push_back(cur->value(0).toString());
+    for (const auto &v : visoes)
+        conn().executeNative("DROP VIEW \"" + v + "\"");
+    conn().executeNative("ALTER TABLE \"KORVA_MAT.NOTA_ENTRADA\" DROP COLUMN FORMA_PAGAMENTO");
+    conn().executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = " +
+                         std::to_string(erpdb::kSchemaVersion - 1));
+    erpdb::createSchema(conn());
+    EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
+    abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, apuracao(3));
+        gera(d);
+    });
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+              mensagens.end())
+        << junta(mensagens);
+    // The records of a new file, in its order (the payment forms the old file never held are
+    // blank now).
+    auto registros = [](const std::string &caminhoArquivo) {
+        std::ifstream in(caminhoArquivo, std::ios::binary);
+        std::vector<std::string> r;
+        for (std::string linha; std::getline(in, linha);)
+            r.push_back(linha.substr(0, linha.find('|', 1) + 1));
+        return r;
+    };
+    const auto escritos = registros(caminho);
+    EXPECT_EQ(escritos.size(), 431u);
+    EXPECT_EQ(escritos, registros((std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" /
+                                   "demo-2024-03.txt")
+                                      .string()));
 }
 
 // The GO company of profile "B": SAT coupons per day and a sale with presumed credit and

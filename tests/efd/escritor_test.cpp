@@ -188,7 +188,7 @@ TEST_F(EscritorFixture, TheAccountantTakesTheOfficeAndTheEmailOfTheEntityWithIts
     EXPECT_NE(linha("0100").find("|luiz@prado.com.br|5003702|"), std::string::npos);
 }
 
-// What stops a run before its file is complete: the messages, then no file at all.
+// What stops a run before its file is complete: the messages, and the previous file as it was.
 struct CasoFalha {
     const char *nome;
     const char *preparo; // SQL run before the run; "" for none
@@ -198,7 +198,7 @@ struct CasoFalha {
 
 class FalhaDaExecucao : public EscritorFixture, public ::testing::WithParamInterface<CasoFalha> {};
 
-TEST_P(FalhaDaExecucao, ShowsItsMessageAndLeavesNoFile) {
+TEST_P(FalhaDaExecucao, ShowsItsMessageAndKeepsThePreviousFile) {
     const CasoFalha &c = GetParam();
     empresa();
     const long id = apuracao(2024, 2);
@@ -207,7 +207,8 @@ TEST_P(FalhaDaExecucao, ShowsItsMessageAndLeavesNoFile) {
     { std::ofstream(caminho) << "arquivo anterior"; }
     EXPECT_FALSE(gera(c.semApuracao ? id + 100 : id, data(2024, 2, 1), data(2024, 2, 29)));
     EXPECT_EQ(mensagens, (std::vector<std::string>{c.mensagem, kFalhaGeracao}));
-    EXPECT_FALSE(existe());
+    std::ifstream anterior(caminho);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(anterior), {}), "arquivo anterior");
     EXPECT_FALSE(std::filesystem::exists(caminho + ".tmp"));
 }
 

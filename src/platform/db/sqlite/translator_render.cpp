@@ -189,6 +189,8 @@ std::string Translator::renderStored(const Node &value, const std::string &table
     const ColumnStore store = cat_.store(table, column);
     if (store.kind == ColumnStore::Kind::Any)
         return render(value);
+    if (store.kind == ColumnStore::Kind::Finite)
+        return "ora_finite(" + render(value) + ")";
     // Named as Oracle's errors name it: "KORVA_FIS"."EMPRESA"."UF".
     std::string name;
     for (std::size_t b = 0, dot; b <= table.size(); b = dot + 1) {
@@ -199,6 +201,8 @@ std::string Translator::renderStored(const Node &value, const std::string &table
     if (store.kind == ColumnStore::Kind::Number)
         return "ora_number(" + render(value) + ", " + std::to_string(store.precision) + ", " +
                std::to_string(store.scale) + ", " + name + ")";
+    if (store.kind == ColumnStore::Kind::Date)
+        return "ora_store_date(" + render(value) + ", " + name + ")";
     return "ora_text(" + renderShown(value) + ", " + std::to_string(store.length) + ", " +
            (store.fixed ? "1, " : "0, ") + name + ")";
 }
