@@ -111,7 +111,8 @@ Planilha PlanilhaDoGrid(ui::DBGrid &Grid) {
             const ui::GridColumn &c = Grid.column(i);
             if (!c.visible())
                 continue;
-            std::string mascara = c.displayMask();
+            // The sheet's number formats know no date mask: a date keeps the cell's own.
+            std::string mascara = c.displayMask() == ui::kDateMask ? "" : c.displayMask();
             if (mascara.empty() && q && q->active())
                 if (const db::Field *f = q->findField(c.fieldName()))
                     mascara = f->displayFormat();

@@ -60,6 +60,9 @@ QString TNumEdit::Formata(double v) const {
 }
 
 QString TNumEdit::TextoExibido() const {
+    // An emptied control shows nothing until a number is typed.
+    if (text().isEmpty())
+        return {};
     const QString s = Formata(Value());
     return FShowSeparator ? agrupa(s) : s;
 }

@@ -123,6 +123,10 @@ TEST_F(NumEditTest, UnfocusedTextIsGroupedWhenAsked) {
     EXPECT_EQ(num->TextoExibido().toStdString(), "123,00");
     num->setDecimals(0);
     EXPECT_EQ(num->TextoExibido().toStdString(), "123");
+    num->setValue(0);
+    EXPECT_EQ(num->TextoExibido().toStdString(), "0");
+    num->clear(); // an emptied box shows nothing, not a zero
+    EXPECT_EQ(num->TextoExibido().toStdString(), "");
     // Painting unfocused must not fail and shows a picture.
     QImage img(num->size(), QImage::Format_ARGB32);
     num->render(&img);
