@@ -39,6 +39,7 @@ class DialogoSalvar : public ui::Form {
 public:
     DialogoSalvar() : ui::Form(nullptr, kDialogoExportacao) {
         setCaption(kTituloExportacao);
+        setCentered(true);
         dialogo_ = new QFileDialog(this);
         dialogo_->setObjectName("Dialogo");
         dialogo_->setWindowFlags(Qt::Widget);

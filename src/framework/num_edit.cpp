@@ -195,7 +195,9 @@ void TNumEdit::keyPressEvent(QKeyEvent *e) {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent *e) {
-    setText(Formata(Value()));
+    // An emptied box stays empty: "nothing typed" is not a zero.
+    if (!text().isEmpty())
+        setText(Formata(Value()));
     QLineEdit::focusInEvent(e);
     selectAll();
 }
