@@ -4,6 +4,7 @@
 
 #include "db/error.h"
 #include "db/routines.h"
+#include "framework/pesquisa_global_instancias.h"
 
 #include <QTest>
 
@@ -308,6 +309,10 @@ TEST_F(LoteCreditoPresumido, NoMarkedRowWarnsAndOpensNothing) {
 }
 
 TEST_F(LoteCreditoPresumido, F3OnTheEmptyHistoryOpensItsSearchWithoutCheckingTheBox) {
+    framework::CriaPesquisasGlobais();
+    struct Libera {
+        ~Libera() { framework::LiberaPesquisasGlobais(); }
+    } libera;
     std::vector<std::string> avisos, formularios;
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         d.PageControl1->setActivePage(d.TabSheet2);
