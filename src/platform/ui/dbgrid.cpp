@@ -48,6 +48,11 @@ bool isEditMask(const std::string &mask) {
     return !mask.empty() && mask.front() == '9' && mask.find_first_of("#,%") == std::string::npos;
 }
 
+// A mask for numbers (",0.00"), not for dates or edit masks.
+bool isNumberMask(const std::string &mask) {
+    return !mask.empty() && mask != kDateMask && !isEditMask(mask);
+}
+
 // The digits of `text` put into the places of the mask's 9s; a text with another count of
 // digits (or one already written with the literals) stays as it is.
 std::string withEditMask(const std::string &text, const std::string &mask) {
@@ -317,6 +322,10 @@ public:
             return withEditMask(v->toString(), mask);
         if (v->isNumber() && !mask.empty())
             return db::numbers::formatMask(v->toFloat(), mask);
+        // A number a view hands over as text still takes the column's number mask.
+        if (isNumberMask(mask) && v->type() == db::DataType::Text)
+            if (const auto n = db::numbers::parse(v->toString()))
+                return db::numbers::formatMask(*n, mask);
         if (v->isDateTime() || (field && field->dataType() == db::DataType::Date)) {
             try {
                 const db::DateTime d = v->toDateTime();
@@ -333,7 +342,10 @@ public:
         Alignment a = grid_.column(column).alignment();
         if (a == Alignment::Default) {
             db::Field *f = fieldOf(column);
-            a = f && numericType(f->dataType()) ? Alignment::Right : Alignment::Left;
+            a = (f && numericType(f->dataType())) ||
+                        isNumberMask(grid_.column(column).displayMask())
+                    ? Alignment::Right
+                    : Alignment::Left;
         }
         switch (a) {
         case Alignment::Right:
