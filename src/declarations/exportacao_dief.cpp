@@ -43,7 +43,8 @@ ui::GroupBox *Grupo(QWidget *pai, const std::string &nome, const std::string &ca
 ui::DBGrid *Resumo(QWidget *pai, const std::string &nome, db::DataSource &ds) {
     auto *g = new ui::DBGrid(pai, nome);
     g->setDataSource(&ds);
-    g->addColumn("DISCRIMINACAO", "Discriminação", 300);
+    // The three grids share the page: the description takes what the value leaves.
+    g->addColumn("DISCRIMINACAO", "Discriminação", 300).setStretches(true);
     g->addColumn("VALOR", "Valor", 110).setDisplayMask("#,0.00");
     g->setReadOnly(true);
     return g;

@@ -216,8 +216,8 @@ QWidget *TF_ExportacaoDIME::MontaEditor(
     const char *captions[3][2] = {{"Novo", "Insert"}, {"Gravar", "Post"}, {"Deletar", "Delete"}};
     const char *nomes[3] = {"btnInsere", "btnGrava", "btnDeleta"};
     for (int i = 0; i < 3; ++i) {
-        auto *b = new ui::SpeedButton(
-            w, nomes[i] + nome, botoesQuadro46 ? captions[i][0] : captions[i][1], captions[i][1]);
+        auto *b = new ui::SpeedButton(w, nomes[i] + nome, captions[i][0],
+                                      botoesQuadro46 ? captions[i][0] : captions[i][1]);
         b->setFixedWidth(70);
         botoes->addWidget(b);
         db::Query *dq = &q;

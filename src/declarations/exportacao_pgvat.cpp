@@ -314,7 +314,7 @@ void TF_ExportacaoPGVAT::MontaRelatorio() {
     detalhe.field(640, 0, 60, 16, "UF").size(8);
     report::Band &rodape = g.footer(30);
     rodape.line(0, 2, w);
-    rodape.label(0, 6, 300, 16, "Numero de inconsistências encontradas: ").size(8);
+    rodape.label(0, 6, 300, 16, "Número de inconsistências encontradas: ").size(8);
     rodape.sum(300, 6, 100, 16, "CONTADOR").size(8);
 }
 
