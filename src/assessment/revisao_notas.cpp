@@ -163,9 +163,8 @@ void TF_ApuracaoIcmsIPIDetalhe::MarcaItensNotas(int Acao, const std::string &Gri
     if (!q.active())
         return;
     const db::Field &marca = q.fieldByName("SELECIONADO");
-    const db::Field &id = q.fieldByName("ID_ITEM_NOTA");
     // The rows on show, as they are before any of them changes.
-    std::vector<std::pair<db::Value, int>> linhas;
+    std::vector<std::pair<int, int>> linhas;
     for (int r = 0; r < g.rowCount(); ++r) {
         const int registro = g.recordIndex(r);
         if (registro < 0)
