@@ -125,44 +125,50 @@ const char *const kSqlRegistroC100 =
                                                               "KORVA_FIN.TITULO_RECEBER") ")\n"
     " ORDER BY ID_NOTA_FISCAL";
 
+// clang-format off
+// The rows of the period's C100 documents in a document view, as C100 selects them; `periodo`
+// the column that dates them. A merged child reads its rows for all of them at once.
+#define EFD_NOTAS_C100(periodo) \
+    "N.REGISTRO_EFD = 'C100' AND N.COD_SIT NOT IN ('04', '05')\n" \
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n" \
+    "   AND " EFD_PERIODO(periodo)
+#define EFD_NOTAS_C100_ENTRADA EFD_NOTAS_C100("N.DATA_SAIDA_ENTRADA")
+#define EFD_NOTAS_C100_SAIDA EFD_NOTAS_C100("N.DATA_EMISSAO")
+// clang-format on
+
 // Interstate sharing of an operation with a final consumer: one line per document, the
 // sender's and the destination's shares swapped on incoming documents.
-#define EFD_C101_ARM(view, tipo, destino, remetente)                                               \
-    "SELECT 'C101' REG,\n"                                                                         \
-    "       " EFD_T2(                                                                              \
-        "N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n"                                          \
-                                     "       " EFD_T2(                                             \
-                                         destino) " VL_ICMS_UF_DEST,\n"                            \
-                                                  "       " EFD_T2(                                \
-                                                      remetente) " VL_ICMS_UF_REM\n"               \
-                                                                 "  FROM " view " N\n"             \
-                                                                 " WHERE N.ID_NOTA_FISCAL = "      \
-                                                                 ":id_nota_fiscal\n"               \
-                                                                 "   AND N.TIPO_DOCUMENTO = " tipo \
-                                                                 "\n"                              \
-                                                                 "   AND "                         \
-                                                                 "NVL(N.VLR_ICMS_INTER_UF_"        \
-                                                                 "DESTINO_TOT, 0) > 0\n"           \
-                                                                 "   AND "                         \
-                                                                 "NVL(N.ALIQ_ICMS_INTERNA_UF_"     \
-                                                                 "DESTINO, 0) > 0\n"               \
-                                                                 "   AND N.UF <> N.UF_EMPRESA\n"   \
-                                                                 "   AND NVL(N.SITUACAO_NFE, ' "   \
-                                                                 "') NOT IN ('C', 'G')\n"          \
-                                                                 " GROUP BY "                      \
-                                                                 "N.VLR_COMBATE_POBREZA_TOT, "     \
-                                                                 "N.VLR_ICMS_INTER_UF_DESTINO_"    \
-                                                                 "TOT, "                           \
-                                                                 "N.VR_ICMS_INTER_UF_REM_TOT\n"
+// clang-format off
+#define EFD_C101_ARM(view, tipo, destino, remetente, notas) \
+    "SELECT 'C101' REG,\n" \
+    "       " EFD_T2("N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n" \
+    "       " EFD_T2(destino) " VL_ICMS_UF_DEST,\n" \
+    "       " EFD_T2(remetente) " VL_ICMS_UF_REM,\n" \
+    "       N.ID_NOTA_FISCAL\n" \
+    "  FROM " view " N\n" \
+    " WHERE " notas "\n" \
+    "   AND N.TIPO_DOCUMENTO = " tipo "\n" \
+    "   AND NVL(N.VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0\n" \
+    "   AND NVL(N.ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0\n" \
+    "   AND N.UF <> N.UF_EMPRESA\n" \
+    "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n" \
+    " GROUP BY N.ID_NOTA_FISCAL, N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
 
-const char *const kSqlRegistroC101 = "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C101_ARM(
-    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT",
-    "N.VLR_ICMS_INTER_UF_DESTINO_TOT") " UNION ALL\n" EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS",
-                                                                   "1",
-                                                                   "N.VLR_ICMS_INTER_UF_DESTINO_"
-                                                                   "TOT",
-                                                                   "N.VR_ICMS_INTER_UF_REM_"
-                                                                   "TOT") ")";
+#define EFD_C101(entrada, saida) \
+    "SELECT /*PRG# 8819*/ * FROM (\n" \
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", entrada) \
+    " UNION ALL\n" \
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) \
+    ")"
+
+const char *const kSqlRegistroC101 =
+    EFD_C101("N.ID_NOTA_FISCAL = :id_nota_fiscal", "N.ID_NOTA_FISCAL = :id_nota_fiscal");
+
+// C101 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC101DoMes =
+    EFD_C101(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA) "\n"
+    " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
+// clang-format on
 
 // Additional information: the document's observations; an incoming document also once per
 // document it references, with a text of its own when it has no observations.
@@ -526,44 +532,36 @@ const char *const kSqlRegistroC120 =
                                                        "SUM(NVL(N.VALOR_COFINS, 0)) > 0\n"
                                                        " ORDER BY DI.NUMERO_DECLARACAO";
 
-#define EFD_RETIDO(tipo, coluna)                                                                   \
+// clang-format off
+#define EFD_RETIDO(tipo, coluna) \
     EFD_T2("SUM(CASE WHEN R.TIPO_IMPOSTO = " tipo " THEN R." coluna " ELSE 0 END)")
 
-// ISSQN and withholdings of an outgoing note.
-const char *const kSqlRegistroC130 =
-    "SELECT /*PRG# 8819*/ 'C130' REG,\n"
-    "       " EFD_RETIDO(
-        "11",
-        "BASE_CALCULO") " VL_SERV_NT,\n"
-                        "       " EFD_RETIDO(
-                            "11",
-                            "BASE_CALCULO") " VL_BC_ISSQN,\n"
-                                            "       " EFD_RETIDO(
-                                                "11",
-                                                "VALOR") " VL_ISSQN,\n"
-                                                         "       " EFD_RETIDO(
-                                                             "5",
-                                                             "BASE_CALCULO") " VL_BC_IRRF,\n"
-                                                                             "       " EFD_RETIDO(
-                                                                                 "5",
-                                                                                 "VALOR") " VL_"
-                                                                                          "IRRF,\n"
-                                                                                          "      "
-                                                                                          " " EFD_RETIDO(
-                                                                                              "6",
-                                                                                              "BASE"
-                                                                                              "_CAL"
-                                                                                              "CUL"
-                                                                                              "O") " VL_BC_PREV,\n"
-                                                                                                   "       " EFD_RETIDO(
-                                                                                                       "6",
-                                                                                                       "VALOR") " VL_PREV\n"
-                                                                                                                "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-                                                                                                                "  JOIN KORVA_MAT.NOTA_SAIDA_RETENCAO R ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
-                                                                                                                " WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                                                                                "   AND NS.MODELO <> '65'\n"
-                                                                                                                "   AND R.TIPO_IMPOSTO IN (5, 6, 11)\n"
-                                                                                                                " GROUP BY NS.ID_NOTA_FISCAL";
+// ISSQN and withholdings of the outgoing notes of `notas`.
+#define EFD_C130(notas) \
+    "SELECT /*PRG# 8819*/ 'C130' REG,\n" \
+    "       " EFD_RETIDO("11", "BASE_CALCULO") " VL_SERV_NT,\n" \
+    "       " EFD_RETIDO("11", "BASE_CALCULO") " VL_BC_ISSQN,\n" \
+    "       " EFD_RETIDO("11", "VALOR") " VL_ISSQN,\n" \
+    "       " EFD_RETIDO("5", "BASE_CALCULO") " VL_BC_IRRF,\n" \
+    "       " EFD_RETIDO("5", "VALOR") " VL_IRRF,\n" \
+    "       " EFD_RETIDO("6", "BASE_CALCULO") " VL_BC_PREV,\n" \
+    "       " EFD_RETIDO("6", "VALOR") " VL_PREV,\n" \
+    "       NS.ID_NOTA_FISCAL\n" \
+    "  FROM KORVA_MAT.NOTA_SAIDA NS\n" \
+    "  JOIN KORVA_MAT.NOTA_SAIDA_RETENCAO R ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n" \
+    " WHERE " notas "\n" \
+    "   AND NS.MODELO <> '65'\n" \
+    "   AND R.TIPO_IMPOSTO IN (5, 6, 11)\n" \
+    " GROUP BY NS.ID_NOTA_FISCAL"
+
+const char *const kSqlRegistroC130 = EFD_C130("NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+
+// C130 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC130DoMes =
+    EFD_C130("NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+             "                      WHERE " EFD_NOTAS_C100_SAIDA ")") "\n"
+    " ORDER BY NS.ID_NOTA_FISCAL";
+// clang-format on
 
 #define EFD_IND_TIT(t) "DECODE(" t ".TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99')"
 #define EFD_DESC_TIT(t)                                                                            \
@@ -647,14 +645,6 @@ const char *const kSqlRegistroC141 =
                                        "         ORDER BY 1, 3) X";
 
 // clang-format off
-// The rows of the period's C100 documents in a document view, as C100 selects them; `periodo`
-// the column that dates them. A merged child reads its rows for all of them at once.
-#define EFD_NOTAS_C100(periodo) \
-    "N.REGISTRO_EFD = 'C100' AND N.COD_SIT NOT IN ('04', '05')\n" \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n" \
-    "   AND " EFD_PERIODO(periodo)
-#define EFD_NOTAS_C100_ENTRADA EFD_NOTAS_C100("N.DATA_SAIDA_ENTRADA")
-#define EFD_NOTAS_C100_SAIDA EFD_NOTAS_C100("N.DATA_EMISSAO")
 
 // Volumes carried on a model "01"/"04" sale. A company carrying its own goods names no carrier.
 // `notas` the documents read.
@@ -868,33 +858,38 @@ const char *const kSqlRegistroC190DoMes =
 const char *const kSqlRegistroC191 = "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C191_ARM(
     "KORVA_FIS.V_NOTA_ENTRADA_ICMS") "UNION ALL\n" EFD_C191_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") ")";
 
-// The document's book notes: the FUNDERSUL contribution first, then the rate differential,
-// then the others.
-const char *const kSqlRegistroC195 =
-    "SELECT /*PRG# 8819*/ 'C195' REG,\n"
-    "       " EFD_SEIS_DIGITOS(
-        "O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"
-                                 "       " EFD_TEXTO_247(
-                                     "O.DESCRICAO") " TXT_COMPL,\n"
-                                                    "       '#FIM#' FIM,\n"
-                                                    "       O.ID_NOTA_FISCAL,\n"
-                                                    "       CASE WHEN O.DESCRICAO LIKE "
-                                                    "'Recolhimento da contribuição destinada ao "
-                                                    "FUNDERSUL%'\n"
-                                                    "            THEN 'MS70000002'\n"
-                                                    "            WHEN O.DESCRICAO LIKE '%Dif. "
-                                                    "Aliquota no vr de%' THEN 'MS70000001'\n"
-                                                    "            ELSE 'OUTROS' END CLASSE\n"
-                                                    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-                                                    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON "
-                                                    "NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"
-                                                    " WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                    "   AND NF.MODELO <> '65'\n"
-                                                    "   AND " EFD_NOTA_VALIDA(
-                                                        "NF") "\n"
-                                                              " ORDER BY DECODE(CLASSE, "
-                                                              "'MS70000002', 1, 'MS70000001', 2, "
-                                                              "3), O.ID_OBSERVACAO_LIVRO";
+// clang-format off
+// The book notes of `notas`: the FUNDERSUL contribution first, then the rate differential, then
+// the others.
+#define EFD_C195(notas, ordem) \
+    "SELECT /*PRG# 8819*/ 'C195' REG,\n" \
+    "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n" \
+    "       " EFD_TEXTO_247("O.DESCRICAO") " TXT_COMPL,\n" \
+    "       '#FIM#' FIM,\n" \
+    "       O.ID_NOTA_FISCAL,\n" \
+    "       CASE WHEN O.DESCRICAO LIKE 'Recolhimento da contribuição destinada ao FUNDERSUL%'\n" \
+    "            THEN 'MS70000002'\n" \
+    "            WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'\n" \
+    "            ELSE 'OUTROS' END CLASSE\n" \
+    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n" \
+    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n" \
+    " WHERE " notas "\n" \
+    "   AND NF.MODELO <> '65'\n" \
+    "   AND " EFD_NOTA_VALIDA("NF") "\n" \
+    " ORDER BY " ordem "DECODE(CLASSE, 'MS70000002', 1, 'MS70000001', 2, 3), O.ID_OBSERVACAO_LIVRO"
+
+// The document's book notes.
+const char *const kSqlRegistroC195 = EFD_C195("O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", "");
+
+// The book notes of every C100 document of the period, in document order.
+const char *const kSqlRegistroC195DoMes = EFD_C195(
+    "O.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
+    "                      WHERE " EFD_NOTAS_C100_ENTRADA "\n"
+    "                     UNION ALL\n"
+    "                     SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+    "                      WHERE " EFD_NOTAS_C100_SAIDA ")",
+    "O.ID_NOTA_FISCAL, ");
+// clang-format on
 
 // Grouped presumed-credit or relief lines of one direction.
 #define EFD_C197_AGRUPADO(view, codigo, aliquota, base, valor, texto, condicao)                    \
@@ -1084,6 +1079,7 @@ Registro RegistroC100_316() {
 
     Registro c101 = registroC("C101", kSqlRegistroC101, 4, {daNota("id_nota_fiscal")});
     c101.condicao = OutroEstado;
+    intercala(c101, kSqlRegistroC101DoMes);
 
     Registro c110 = registroC("C110", kSqlRegistroC110, 3, {daNota()});
     c110.filhos = {registroC("C113", kSqlRegistroC113, 0, {daNota()}),
@@ -1096,6 +1092,7 @@ Registro RegistroC100_316() {
 
     Registro c130 = registroC("C130", kSqlRegistroC130, 8, {daNota()});
     c130.primeiraLinha = true;
+    intercala(c130, kSqlRegistroC130DoMes);
     Registro c140 = registroC("C140", kSqlRegistroC140, 7, {daNota()});
     c140.primeiraLinha = true;
     Registro c141 =
@@ -1130,6 +1127,7 @@ Registro RegistroC100_316() {
                                                 db::DataType::Integer)});
     c197.condicao = PrimeiraLinhaDaNota("C197");
     c195.filhos = {c197};
+    intercala(c195, kSqlRegistroC195DoMes);
 
     c100.filhos = {c101, c110, c120, c130, c140, c141, c160, c170, c190, c195};
     return c100;
