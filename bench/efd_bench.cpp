@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +59,17 @@ struct Figuras {
     long picoKb = 0;
     long anonimaKb = 0; // private memory (RssAnon) at the end of the run
     bool falhou = false;
+    char maiores[5][96] = {}; // the reference's five costliest query texts
 };
+
+// A statement's text on one line, blanks squeezed.
+std::string umaLinha(const std::string &sql) {
+    std::string s;
+    for (char c : sql)
+        if (!(std::isspace(static_cast<unsigned char>(c)) && (s.empty() || s.back() == ' ')))
+            s += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    return s;
+}
 
 // ---- the record of the writer's calls
 
@@ -366,6 +377,9 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
     Leitura l(gravacao);
     std::vector<std::string> textos;
     std::map<std::uint64_t, std::unique_ptr<db::Cursor>> cursores;
+    // Where the replay's time goes: the opens and rows of each query text.
+    std::map<std::uint64_t, std::uint64_t> textoDoCursor;
+    std::map<std::uint64_t, std::chrono::steady_clock::duration> gasto;
     auto preparados = std::make_unique<erpdb::StatementRecorder>(c);
     const auto t0 = std::chrono::steady_clock::now();
     std::string campo;
@@ -378,20 +392,25 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
             break;
         }
         case Consulta: {
-            const std::uint64_t id = l.numero();
-            const std::string &sql = textos.at(l.numero());
-            cursores[id] = c.query(sql, l.binds());
+            const std::uint64_t id = l.numero(), texto = l.numero();
+            const auto inicio = std::chrono::steady_clock::now();
+            cursores[id] = c.query(textos.at(texto), l.binds());
+            textoDoCursor[id] = texto;
+            gasto[texto] += std::chrono::steady_clock::now() - inicio;
             ++f.abertos;
             break;
         }
         case Proxima:
         case Fim: {
-            db::Cursor &cur = *cursores.at(l.numero());
+            const std::uint64_t id = l.numero();
+            const auto inicio = std::chrono::steady_clock::now();
+            db::Cursor &cur = *cursores.at(id);
             if (cur.next()) {
                 ++f.lidas;
                 for (int i = 0; i < cur.columnCount(); ++i)
                     campo = cur.value(i).toString();
             }
+            gasto[textoDoCursor[id]] += std::chrono::steady_clock::now() - inicio;
             break;
         }
         case Fecha:
@@ -438,6 +457,14 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
     }
     cursores.clear();
     f.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::vector<std::pair<double, std::uint64_t>> maiores;
+    for (const auto &[texto, d] : gasto)
+        maiores.emplace_back(std::chrono::duration<double>(d).count(), texto);
+    std::sort(maiores.rbegin(), maiores.rend());
+    maiores.resize(std::min<std::size_t>(maiores.size(), 5));
+    for (std::size_t i = 0; i < maiores.size(); ++i)
+        std::snprintf(f.maiores[i], sizeof f.maiores[i], "%6.2f s  %.70s", maiores[i].first,
+                      umaLinha(textos.at(maiores[i].second)).c_str());
     f.preparados = static_cast<long>(preparados->statements().size());
     preparados.reset();
     f.picoKb = picoKb();
@@ -698,6 +725,9 @@ int main(int argc, char **argv) {
         imprime("second write", d.segunda);
         imprime("reference", r);
         imprime("floor", p);
+        for (const auto &m : r.maiores)
+            if (m[0])
+                std::printf("    reference's query %s\n", m);
         std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n",
                     razao(w, r), iguais ? "agree" : "DIFFER");
         std::printf("  writer / floor: %.2f (goal: at most 5)\n", razao(w, p));
