@@ -134,6 +134,10 @@ const char *const kSqlRegistroC100 =
     "   AND " EFD_PERIODO(periodo)
 #define EFD_NOTAS_C100_ENTRADA EFD_NOTAS_C100("N.DATA_SAIDA_ENTRADA")
 #define EFD_NOTAS_C100_SAIDA EFD_NOTAS_C100("N.DATA_EMISSAO")
+// An outgoing note NS (KORVA_MAT.NOTA_SAIDA) among the period's C100 documents.
+#define EFD_NOTA_SAIDA_DO_PERIODO \
+    "NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" \
+    "                      WHERE " EFD_NOTAS_C100_SAIDA ")"
 // clang-format on
 
 // Interstate sharing of an operation with a final consumer: one line per document, the
@@ -558,8 +562,7 @@ const char *const kSqlRegistroC130 = EFD_C130("NS.ID_NOTA_FISCAL = :ID_NOTA_FISC
 
 // C130 of every C100 document of the period, in document order.
 const char *const kSqlRegistroC130DoMes =
-    EFD_C130("NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-             "                      WHERE " EFD_NOTAS_C100_SAIDA ")") "\n"
+    EFD_C130(EFD_NOTA_SAIDA_DO_PERIODO) "\n"
     " ORDER BY NS.ID_NOTA_FISCAL";
 // clang-format on
 
@@ -674,8 +677,7 @@ const char *const kSqlRegistroC160 = EFD_C160("NS.ID_NOTA_FISCAL = :ID_NOTA_FISC
 
 // C160 of every C100 document of the period, in document order.
 const char *const kSqlRegistroC160DoMes =
-    EFD_C160("NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-             "                      WHERE " EFD_NOTAS_C100_SAIDA ")") "\n"
+    EFD_C160(EFD_NOTA_SAIDA_DO_PERIODO) "\n"
     " ORDER BY NS.ID_NOTA_FISCAL";
 
 // One arm of C170's items per direction; `vlitem` the item value, `notas` the documents read.

@@ -326,6 +326,15 @@ void Execucao::abre(const std::string &codigo, const char *sql,
     q.open();
 }
 
+// The current row's line, then its children under it and the record's hook.
+void Execucao::escreveComFilhos(const Registro &r, db::Query &q) {
+    escreveLinha(r.codigo, q, r.campos);
+    for (const Registro &f : r.filhos)
+        percorre(f);
+    if (r.aposFilhos)
+        r.aposFilhos(q, *this);
+}
+
 int Execucao::percorre(const Registro &r) {
     if (r.condicao && !r.condicao(*this))
         return 0;
@@ -343,12 +352,8 @@ int Execucao::percorre(const Registro &r) {
     int linhas = 0;
     pilha_.push_back(&q);
     while (!q.eof()) {
-        escreveLinha(r.codigo, q, r.campos);
+        escreveComFilhos(r, q);
         ++linhas;
-        for (const Registro &f : r.filhos)
-            percorre(f);
-        if (r.aposFilhos)
-            r.aposFilhos(q, *this);
         if (r.primeiraLinha)
             break;
         q.next();
@@ -375,12 +380,8 @@ int Execucao::percorreIntercalada(const Registro &r) {
     for (; !q.eof() && campo.asFloat() == chave; q.next()) {
         if (r.primeiraLinha && linhas > 0)
             continue;
-        escreveLinha(r.codigo, q, r.campos);
+        escreveComFilhos(r, q);
         ++linhas;
-        for (const Registro &f : r.filhos)
-            percorre(f);
-        if (r.aposFilhos)
-            r.aposFilhos(q, *this);
     }
     pilha_.pop_back();
     return linhas;

@@ -262,6 +262,7 @@ private:
     void escreveFechamento(const Fechamento &f);
     int percorre(const Registro &r);
     int percorreIntercalada(const Registro &r);
+    void escreveComFilhos(const Registro &r, db::Query &q);
     void arquivaFamilia(const Registro &r, bool secaoRodou);
     void fechaConsultas(const Registro &r);
     void executaPasso(const Passo &p);
