@@ -49,6 +49,13 @@ Registro *encontra(std::vector<Registro> &lista, const std::string &codigo) {
     return nullptr;
 }
 
+void abrePorLinha(std::vector<Registro> &lista) {
+    for (Registro &r : lista) {
+        r.sqlIntercalada = nullptr;
+        abrePorLinha(r.filhos);
+    }
+}
+
 bool remove(std::vector<Registro> &lista, const std::string &codigo) {
     for (auto it = lista.begin(); it != lista.end(); ++it) {
         if (it->codigo == codigo) {
@@ -195,6 +202,14 @@ bool RemoveRegistro(Layout &layout, const std::string &codigo) {
     return false;
 }
 
+void AbrePorLinha(Layout &layout) {
+    for (Bloco &b : layout.blocos)
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                if (auto *r = std::get_if<Registro>(&p))
+                    abrePorLinha(r->filhos);
+}
+
 void IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
     insereChave(chave, db::Value(caracter), db::Value(numero));
 }
@@ -311,9 +326,20 @@ void Execucao::abre(const std::string &codigo, const char *sql,
     q.open();
 }
 
+// The current row's line, then its children under it and the record's hook.
+void Execucao::escreveComFilhos(const Registro &r, db::Query &q) {
+    escreveLinha(r.codigo, q, r.campos);
+    for (const Registro &f : r.filhos)
+        percorre(f);
+    if (r.aposFilhos)
+        r.aposFilhos(q, *this);
+}
+
 int Execucao::percorre(const Registro &r) {
     if (r.condicao && !r.condicao(*this))
         return 0;
+    if (r.sqlIntercalada && pai())
+        return percorreIntercalada(r);
     db::Query &q = consulta(r.codigo);
     if ((abertasParaTeste_[r.codigo] || abertasNoPrePasso_[r.codigo]) && q.active()) {
         abertasParaTeste_[r.codigo] = false;
@@ -326,15 +352,36 @@ int Execucao::percorre(const Registro &r) {
     int linhas = 0;
     pilha_.push_back(&q);
     while (!q.eof()) {
-        escreveLinha(r.codigo, q, r.campos);
+        escreveComFilhos(r, q);
         ++linhas;
-        for (const Registro &f : r.filhos)
-            percorre(f);
-        if (r.aposFilhos)
-            r.aposFilhos(q, *this);
         if (r.primeiraLinha)
             break;
         q.next();
+    }
+    pilha_.pop_back();
+    return linhas;
+}
+
+// The merged child's query is opened once, under its first parent row, and read forward: the
+// rows of parents before this one (or not walked) are passed over.
+int Execucao::percorreIntercalada(const Registro &r) {
+    db::Query &q = consulta(r.codigo);
+    bool &aberta = intercaladas_[r.codigo];
+    if (!aberta || !q.active()) {
+        abre(r.codigo, r.sqlIntercalada, r.vinculosIntercalada, r.antesDeAbrir, false);
+        aberta = true;
+    }
+    const double chave = pai()->fieldByName(r.chave).asFloat();
+    db::Field &campo = q.fieldByName(r.chave);
+    while (!q.eof() && campo.asFloat() < chave)
+        q.next();
+    int linhas = 0;
+    pilha_.push_back(&q);
+    for (; !q.eof() && campo.asFloat() == chave; q.next()) {
+        if (r.primeiraLinha && linhas > 0)
+            continue;
+        escreveComFilhos(r, q);
+        ++linhas;
     }
     pilha_.pop_back();
     return linhas;
@@ -365,6 +412,7 @@ void Execucao::arquivaFamilia(const Registro &r, bool secaoRodou) {
 void Execucao::fechaConsultas(const Registro &r) {
     if (!r.deixaAberta && temConsulta(r.codigo))
         consulta(r.codigo).close();
+    intercaladas_.erase(r.codigo);
     for (const Registro &f : r.filhos)
         fechaConsultas(f);
 }
