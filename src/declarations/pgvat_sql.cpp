@@ -91,15 +91,15 @@ const char *const kSqlPgvatInscricao0150 =
 const char *const kSqlPgvatDeleteTable0150 =
     "DELETE FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150";
 
-// Each participant's row commits the session's pending work.
+// One participant's row; the writer commits the table once it is filled.
 const char *const kSqlPgvatIncluirInscricao0150 =
-    "BEGIN INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 "
+    "INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 "
     "(INSCRICAO_ESTADUAL_DEST, ID_ENTIDADE_DEST, TIPO_DEST, NOME_DEST, CODIGO_PAIS_DEST, "
     "CNPJ_DEST, CPF_DEST, CODIGO_MUNICIPIO_DEST, SUFRAMA_DEST, LOGRADOURO_DEST, NUMERO_DEST, "
     "BAIRRO_DEST, CODIGO_CLIENTE, UF_DEST, CEP, FONE) VALUES (:INSCRICAO_ESTADUAL_DEST, "
     ":ID_ENTIDADE_DEST, :TIPO_DEST, :NOME_DEST, :CODIGO_PAIS_DEST, :CNPJ_DEST, :CPF_DEST, "
     ":CODIGO_MUNICIPIO_DEST, :SUFRAMA_DEST, :LOGRADOURO_DEST, :NUMERO_DEST, :BAIRRO_DEST, "
-    ":CODIGO_CLIENTE, :UF_DEST, :CEP, :FONE); COMMIT; END;";
+    ":CODIGO_CLIENTE, :UF_DEST, :CEP, :FONE)";
 
 // A participant abroad keeps only its code, name, country and complement.
 #define PG_SE_NAO_EX(x) "CASE WHEN T.UF_DEST = 'EX' THEN ' ' ELSE " x " END"
@@ -212,7 +212,11 @@ const char *const kSqlPgvatRegistro5400 =
     PG_DOCUMENTO("5400", "", "DT_S", "(31)") PG_SAIDAS(PG_MODELOS)
     "   AND N.COD_SIT <> '02'\n" PG_DOCUMENTO_GRUPO;
 
-// Items of the incoming document with a quantity (cut to three decimals) above zero.
+// The items of every document of 5200 and 5400, in the documents' order, each with its
+// document's key.
+#define PG_ITENS_ORDEM " ORDER BY N.DATA_EMISSAO, N.DOCUMENTO, N.ID_NOTA_FISCAL, N.SEQUENCIA, N.ID_ITEM_NOTA"
+
+// Items of the incoming documents with a quantity (cut to three decimals) above zero.
 const char *const kSqlPgvatRegistro5220 =
     "SELECT '5220' REG, LPAD(TO_CHAR(TRUNC(N.CFOP)), 4, '0') CFOP,\n"
     "       CASE WHEN TRUNC(N.CFOP) = 1604 THEN NULL\n"
@@ -221,12 +225,12 @@ const char *const kSqlPgvatRegistro5220 =
     "            ELSE " PG_QUANTIDADE("N.QUANTIDADE") " END QTDE_ENT,\n"
     "       " EFD_VALOR("N.TOTAL_ITEM") " VL_ENT,\n"
     "       " EFD_VALOR("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"
-    "       CASE WHEN TRUNC(N.CFOP) = 1604 THEN '0,00' ELSE " EFD_VALOR("N.ALIQUOTA_ICMS") " END ALIQ_ICMS\n"
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"
+    "       CASE WHEN TRUNC(N.CFOP) = 1604 THEN '0,00' ELSE " EFD_VALOR("N.ALIQUOTA_ICMS") " END ALIQ_ICMS,\n"
+    "       N.ID_NOTA_FISCAL\n"
+    PG_ENTRADAS
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"
     "   AND TRUNC(NVL(N.QUANTIDADE, 0), 3) > 0\n"
-    " ORDER BY N.SEQUENCIA, N.ID_ITEM_NOTA";
+    PG_ITENS_ORDEM;
 
 // Items of the outgoing document whose product is principal, or that have none.
 const char *const kSqlPgvatRegistro5440 =
@@ -236,13 +240,16 @@ const char *const kSqlPgvatRegistro5440 =
     "       " EFD_VALOR("N.TOTAL_ITEM + NVL(N.VALOR_FRETE, 0)") " VL_SAI,\n"
     "       " EFD_VALOR("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"
     "       " EFD_VALOR("N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n"
-    "       " EFD_VALOR("N.VALOR_ICMS") " VL_ICMS\n"
+    "       " EFD_VALOR("N.VALOR_ICMS") " VL_ICMS,\n"
+    "       N.ID_NOTA_FISCAL\n"
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
     "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO_ITEM\n"
-    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"
+    " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
+    "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
+    "   AND N.REGISTRO_EFD IN " PG_MODELOS "\n"
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"
     "   AND (P.CODIGO_PRODUTO IS NULL OR NVL(P.PRINCIPAL, 1) = 1)\n"
-    " ORDER BY N.SEQUENCIA, N.ID_ITEM_NOTA";
+    PG_ITENS_ORDEM;
 
 const char *const kSqlPgvatRegistro5800 =
     "SELECT '5800' REG, " EFD_VALOR("I.VALOR") " VL_CRED,\n"
