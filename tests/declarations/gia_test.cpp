@@ -140,6 +140,10 @@ TEST_F(GiaFixture, diferencasEntreOsDoisLayouts) {
         EXPECT_EQ(cfops, c.cfops) << c.v0210;
         EXPECT_EQ(registros("10")[0].substr(68, 75), c.entrada) << c.v0210;
         EXPECT_EQ(registros("05")[0].substr(53, 15), c.saldoAnterior) << c.v0210;
+        // The CFOP's "Outras" is the sum of its interstate lines'.
+        const auto r14 = registros("14");
+        ASSERT_EQ(r14.size(), 1u) << c.v0210;
+        EXPECT_EQ(r14[0].substr(79, 15), registros("10")[0].substr(68, 15)) << c.v0210;
     }
 }
 
