@@ -67,6 +67,8 @@ std::string valor(const Registro &r, const Campo &c, const db::Value &v) {
                             "não cabe em " + std::to_string(c.largura) + " posições");
         return zeros(c.largura - static_cast<int>(digitos.size())) + digitos;
     }
+    if (c.negativo == Negativo::Recusado)
+        throw ErroCampo(r, c, texto(v), "é negativo, e o leiaute não admite sinal");
     if (static_cast<int>(digitos.size()) + 1 > c.largura)
         throw ErroCampo(r, c, texto(v), "não cabe em " + std::to_string(c.largura) + " posições");
     const std::string pad = zeros(c.largura - 1 - static_cast<int>(digitos.size()));

@@ -33,8 +33,8 @@ enum class Forma {
 
 // Where a negative amount puts its minus: first, the digits zero-padded after it
 // ("-00000000123450"); or among the zeros, the minus before the digits as a left pad of the
-// whole text makes it ("0000000-12345").
-enum class Negativo { MenosPrimeiro, MenosEntreZeros };
+// whole text makes it ("0000000-12345"); or not at all: a layout without a sign refuses it.
+enum class Negativo { MenosPrimeiro, MenosEntreZeros, Recusado };
 
 struct Campo {
     std::string nome;

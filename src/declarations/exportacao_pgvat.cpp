@@ -10,6 +10,8 @@
 #include "efd/motor.h"
 #include "efd/participantes_316.h"
 
+#include "platform/db/database.h"
+
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
@@ -115,44 +117,55 @@ void TF_ExportacaoPGVAT::Composta(const std::string &linha, Contadores &c,
 }
 
 // Each participant's registration is chosen (and checked when the configuration asks for it),
-// then its work-table row is inserted and committed.
+// then its work-table row is inserted; the table is emptied and filled in one transaction.
 void TF_ExportacaoPGVAT::Participantes() {
-    {
+    db::Query &q = Q_Inscricao_0150;
+    db::Database &banco = q.database();
+    const bool propria = !banco.inTransaction();
+    if (propria)
+        banco.startTransaction();
+    try {
         db::Query apaga;
         apaga.setSql(kSqlPgvatDeleteTable0150);
         apaga.execSql();
-    }
-    v_inscricao_estadual.clear();
-    db::Query &q = Q_Inscricao_0150;
-    Periodo(q);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        v_inscricao_estadual = efd::DecideInscricaoEstadual(
-            {q.fieldByName("TIPO").asString(), q.fieldByName("ORIGEM").asString(),
-             q.fieldByName("UF").asString(), q.fieldByName("IE").asString(),
-             q.fieldByName("ID_ENTIDADE").value()});
+        v_inscricao_estadual.clear();
+        Periodo(q);
+        q.open();
         db::Query inclui;
         inclui.setSql(kSqlPgvatIncluirInscricao0150);
-        texto(inclui, "INSCRICAO_ESTADUAL_DEST", v_inscricao_estadual);
-        for (const auto &[parametro, coluna] : {std::pair{"TIPO_DEST", "TIPO"},
-                                                {"ID_ENTIDADE_DEST", "COD_PART"},
-                                                {"NOME_DEST", "NOME"},
-                                                {"CODIGO_PAIS_DEST", "COD_PAIS"},
-                                                {"CNPJ_DEST", "CNPJ"},
-                                                {"CPF_DEST", "CPF"},
-                                                {"CODIGO_MUNICIPIO_DEST", "COD_MUN"},
-                                                {"SUFRAMA_DEST", "SUFRAMA"},
-                                                {"LOGRADOURO_DEST", "END_"},
-                                                {"NUMERO_DEST", "NUM"},
-                                                {"BAIRRO_DEST", "BAIRRO"},
-                                                {"CODIGO_CLIENTE", "CODIGO_CLIENTE"},
-                                                {"UF_DEST", "UF"},
-                                                {"CEP", "CEP_DEST"},
-                                                {"FONE", "FONE"}})
-            texto(inclui, parametro, q.fieldByName(coluna).asString());
-        inclui.execSql();
+        for (; !q.eof(); q.next()) {
+            v_inscricao_estadual = efd::DecideInscricaoEstadual(
+                {q.fieldByName("TIPO").asString(), q.fieldByName("ORIGEM").asString(),
+                 q.fieldByName("UF").asString(), q.fieldByName("IE").asString(),
+                 q.fieldByName("ID_ENTIDADE").value()});
+            texto(inclui, "INSCRICAO_ESTADUAL_DEST", v_inscricao_estadual);
+            for (const auto &[parametro, coluna] : {std::pair{"TIPO_DEST", "TIPO"},
+                                                    {"ID_ENTIDADE_DEST", "COD_PART"},
+                                                    {"NOME_DEST", "NOME"},
+                                                    {"CODIGO_PAIS_DEST", "COD_PAIS"},
+                                                    {"CNPJ_DEST", "CNPJ"},
+                                                    {"CPF_DEST", "CPF"},
+                                                    {"CODIGO_MUNICIPIO_DEST", "COD_MUN"},
+                                                    {"SUFRAMA_DEST", "SUFRAMA"},
+                                                    {"LOGRADOURO_DEST", "END_"},
+                                                    {"NUMERO_DEST", "NUM"},
+                                                    {"BAIRRO_DEST", "BAIRRO"},
+                                                    {"CODIGO_CLIENTE", "CODIGO_CLIENTE"},
+                                                    {"UF_DEST", "UF"},
+                                                    {"CEP", "CEP_DEST"},
+                                                    {"FONE", "FONE"}})
+                texto(inclui, parametro, q.fieldByName(coluna).asString());
+            inclui.execSql();
+        }
+        q.close();
+        if (propria)
+            banco.commit();
+    } catch (...) {
+        q.close();
+        if (propria && banco.inTransaction())
+            banco.rollback();
+        throw;
     }
-    q.close();
 }
 
 void TF_ExportacaoPGVAT::Gera(common::TextFile &arquivo) {
@@ -185,8 +198,8 @@ void TF_ExportacaoPGVAT::Gera(common::TextFile &arquivo) {
     for (Q_Registro0300.open(); !Q_Registro0300.eof(); Q_Registro0300.next())
         Escreve(Q_Registro0300, 5, v_Registro0300, c, arquivo);
     IncluirClausulaIN(2, "0300", v_Registro0300);
-    // The block's closing line counts the lines before it, not itself.
-    Composta("0990|" + std::to_string(c.bloco), c, arquivo);
+    // Every block's closing line counts itself.
+    Composta("0990|" + std::to_string(c.bloco + 1), c, arquivo);
     IncluirClausulaIN(2, "0990", 1);
     for (db::Query *q : {&Q_Registro0000, &Q_Registro0001, &Q_Registro0150, &Q_Registro0300})
         q->close();
@@ -203,14 +216,16 @@ void TF_ExportacaoPGVAT::Gera(common::TextFile &arquivo) {
     c.bloco = 0;
     Escreve(Q_Registro5001, 2, v_Registro5001, c, arquivo);
     IncluirClausulaIN(2, "5001", v_Registro5001);
+    // The items of every document come from one query in the documents' own order: each
+    // document's lines are the run of rows that carry its key.
     auto documentos = [&](db::Query &nota, int camposNota, double &registroNota, db::Query &itens,
                           int camposItem, double &registroItem) {
+        Periodo(itens);
+        itens.open();
         for (; !nota.eof(); nota.next()) {
             Escreve(nota, camposNota, registroNota, c, arquivo);
-            itens.close();
-            itens.paramByName("id_nota_fiscal")
-                .setValue(nota.fieldByName("ID_NOTA_FISCAL").value());
-            for (itens.open(); !itens.eof(); itens.next())
+            const db::Value id = nota.fieldByName("ID_NOTA_FISCAL").value();
+            for (; !itens.eof() && itens.fieldByName("ID_NOTA_FISCAL").value() == id; itens.next())
                 Escreve(itens, camposItem, registroItem, c, arquivo);
         }
         nota.close();

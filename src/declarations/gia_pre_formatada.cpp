@@ -40,7 +40,7 @@ const Registro kRegistro05{"05",
                             {"TIPO", 2, F::Fixo, "01"},
                             {"MOVIMENTO", 1, F::Fixo, "1"},
                             {"TRANSMITIDA", 1, F::Fixo, "0"},
-                            {"SALDOCREDPERIODOANT", 15, F::Valor},
+                            {"SALDOCREDPERIODOANT", 15, F::Valor, "", 2, Negativo::Recusado},
                             {"SALDOCREDPERIODOANTST", 15, F::Fixo, zeros(15)},
                             {"ORIGEMSOFTWARE", 14, F::Digitos},
                             {"ORIGEMPREDIG", 1, F::Fixo, "0"},
@@ -55,29 +55,29 @@ const Registro kRegistro05{"05",
 const Registro kRegistro10{"10",
                            {{"CR_CFOP", 2, F::Fixo, "10"},
                             {"CODIGO_NATUREZA_OPERACAO", 6, F::Digitos},
-                            {"VALOR_CONTABIL", 15, F::Valor},
-                            {"BASE_CALCULO", 15, F::Valor},
-                            {"IMPOSTO", 15, F::Valor},
-                            {"ISENTA", 15, F::Valor},
-                            {"OUTRAS", 15, F::Valor},
+                            {"VALOR_CONTABIL", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"BASE_CALCULO", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"IMPOSTO", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"ISENTA", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"OUTRAS", 15, F::Valor, "", 2, Negativo::Recusado},
                             {"IMPOSTO_RETIDO_ST", 15, F::Fixo, zeros(15)},
-                            {"IMP_RET_SUBSTITUTO_ST", 15, F::Valor},
-                            {"IMP_RET_SUBSTITUIDO", 15, F::Valor},
-                            {"OUTROS_IMPOSTOS", 15, F::Valor},
+                            {"IMP_RET_SUBSTITUTO_ST", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"IMP_RET_SUBSTITUIDO", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"OUTROS_IMPOSTOS", 15, F::Valor, "", 2, Negativo::Recusado},
                             {"Q14", 4, F::Digitos}}};
 
 const Registro kRegistro14{"14",
                            {{"CR_DETALHES_INTERESTADUAIS", 2, F::Fixo, "14"},
                             {"UF", 2, F::Digitos},
-                            {"VALOR_CONTABIL_1", 15, F::Valor},
-                            {"BASE_CALCULO_1", 15, F::Valor},
+                            {"VALOR_CONTABIL_1", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"BASE_CALCULO_1", 15, F::Valor, "", 2, Negativo::Recusado},
                             {"VALOR_CONTABIL_2", 15, F::Fixo, zeros(15)},
                             {"BASE_CALCULO_2", 15, F::Fixo, zeros(15)},
-                            {"IMPOSTOS", 15, F::Valor},
-                            {"OUTRAS", 15, F::Valor},
-                            {"ICMS_COBRADO_ST", 15, F::Valor},
+                            {"IMPOSTOS", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"OUTRAS", 15, F::Valor, "", 2, Negativo::Recusado},
+                            {"ICMS_COBRADO_ST", 15, F::Valor, "", 2, Negativo::Recusado},
                             {"PETROLEO_ENERGIA", 15, F::Fixo, zeros(15)},
-                            {"OUTROS_PRODUTOS", 15, F::Valor},
+                            {"OUTROS_PRODUTOS", 15, F::Valor, "", 2, Negativo::Recusado},
                             {"BENEF", 1, F::Digitos},
                             {"Q18", 4, F::Digitos}}};
 
@@ -86,7 +86,7 @@ Registro registro18(int larguraNota) {
             {{"CR_ZFM_ALC", 2, F::Fixo, "18"},
              {"NF", larguraNota, F::Digitos},
              {"DATA", 8, F::AAAAMMDD},
-             {"VALOR", 15, F::Valor},
+             {"VALOR", 15, F::Valor, "", 2, Negativo::Recusado},
              {"CNPJ_DEST", 14, F::Digitos},
              {"MUNICIPIO_DEST", 5, F::Digitos}}};
 }
@@ -96,7 +96,7 @@ const Registro kRegistro18Nota6 = registro18(6);
 const Registro kRegistro20{"20",
                            {{"CR_OCORRENCIAS", 2, F::Fixo, "20"},
                             {"CODIGO_SUBITEM", 5, F::Digitos},
-                            {"VALOR", 15, F::Valor},
+                            {"VALOR", 15, F::Valor, "", 2, Negativo::Recusado},
                             {"PROPRIA_OU_ST", 1, F::Digitos},
                             {"FLEGAL", 100, F::Texto},
                             {"OCORRENCIA", 300, F::Texto},
@@ -105,23 +105,46 @@ const Registro kRegistro20{"20",
                             {"Q27", 4, F::Digitos},
                             {"Q28", 4, F::Digitos}}};
 
-// The registration zero-padded to 12: unpadded it would shorten the line.
+// The refund documents: the registration zero-padded to 12, the note number to 9.
 const Registro kRegistro25{"25",
                            {{"TIPO_TABELA", 2, F::Digitos},
                             {"IE", 12, F::Digitos},
-                            {"NOTA_FISCAL", 6, F::Digitos},
-                            {"VALOR", 15, F::Valor}}};
+                            {"VALOR", 15, F::Valor, "", 2, Negativo::Recusado}}};
 
-// The authorization code as stored: the layout gives it no width.
-const Registro kRegistro28{
-    "28",
-    {{"TIPO_TABELA", 2, F::Digitos}, {"CODIGO_AUTORIZACAO", 0, F::Livre}, {"VALOR", 15, F::Valor}}};
+const Registro kRegistro26{"26",
+                           {{"TIPO_TABELA", 2, F::Digitos},
+                            {"IE", 12, F::Digitos},
+                            {"NOTA_FISCAL", 9, F::Digitos},
+                            {"DATA_INICIAL", 6, F::AAAAMM},
+                            {"DATA_FINAL", 6, F::AAAAMM},
+                            {"VALOR", 15, F::Valor, "", 2, Negativo::Recusado}}};
+
+const Registro kRegistro27{"27",
+                           {{"TIPO_TABELA", 2, F::Digitos},
+                            {"IE", 12, F::Digitos},
+                            {"NOTA_FISCAL", 9, F::Digitos},
+                            {"VALOR", 15, F::Valor, "", 2, Negativo::Recusado}}};
+
+const Registro kRegistro28{"28",
+                           {{"TIPO_TABELA", 2, F::Digitos},
+                            {"CODIGO_AUTORIZACAO", 12, F::Digitos},
+                            {"VALOR", 15, F::Valor, "", 2, Negativo::Recusado}}};
+
+const Registro &registroRessarcimento(const std::string &tabela) {
+    if (tabela == "25")
+        return kRegistro25;
+    if (tabela == "26")
+        return kRegistro26;
+    if (tabela == "27")
+        return kRegistro27;
+    return kRegistro28;
+}
 
 const Registro kRegistro30{"30",
                            {{"CR_DIPAM_B", 2, F::Fixo, "30"},
                             {"COD_DIP", 2, F::Digitos},
                             {"MUNICIPIO", 5, F::Digitos},
-                            {"VALOR", 15, F::Valor}}};
+                            {"VALOR", 15, F::Valor, "", 2, Negativo::Recusado}}};
 
 const Registro kRegistro31{
     "31", {{"CR", 2, F::Fixo, "31"}, {"RE", 15, F::Digitos, "", 2, Negativo::MenosPrimeiro, true}}};
@@ -179,33 +202,44 @@ private:
         q.open();
     }
 
-    void linha(const Registro &r, db::Query &q, const Valores &proprios = {}) {
-        arquivo_.escreveLinha(MontaLinha(r, q, proprios));
+    // A field that does not fit names the line's document (its CFOP, occurrence, ...).
+    void linha(const Registro &r, db::Query &q, const Valores &proprios = {},
+               const std::string &documento = {}) {
+        try {
+            arquivo_.escreveLinha(MontaLinha(r, q, proprios));
+        } catch (const ErroCampo &e) {
+            if (documento.empty())
+                throw;
+            throw std::runtime_error(documento + ": " + e.what());
+        }
     }
 
     void cfop() {
         abre(Q_DetalhesInterestaduais, sql_.detalhesInterestaduais,
              {{"cfop", Q_CFOP.fieldByName("CFOP").asString()}});
-        linha(kRegistro10, Q_CFOP, {{"Q14", Q_DetalhesInterestaduais.recordCount()}});
+        const std::string cfop = "CFOP " + Q_CFOP.fieldByName("CFOP").asString();
+        linha(kRegistro10, Q_CFOP, {{"Q14", Q_DetalhesInterestaduais.recordCount()}}, cfop);
         for (; !Q_DetalhesInterestaduais.eof(); Q_DetalhesInterestaduais.next()) {
             db::Query &d = Q_DetalhesInterestaduais;
             if (d.fieldByName("BENEF").asString() != "BENEF") {
-                linha(kRegistro14, d, {{"BENEF", d.fieldByName("BENEF").value()}, {"Q18", 0}});
+                linha(kRegistro14, d, {{"BENEF", d.fieldByName("BENEF").value()}, {"Q18", 0}},
+                      cfop + ", UF " + d.fieldByName("UF").asString());
                 continue;
             }
             abre(Q_CR18, sql_.cr18,
                  {{"CFOP", Q_CFOP.fieldByName("CFOP").asString()},
                   {"UF", d.fieldByName("UF").value()}});
             const int q18 = Q_CR18.recordCount();
-            linha(kRegistro14, d, {{"BENEF", q18 ? 1 : 0}, {"Q18", q18}});
+            linha(kRegistro14, d, {{"BENEF", q18 ? 1 : 0}, {"Q18", q18}},
+                  cfop + ", UF " + d.fieldByName("UF").asString());
             for (; !Q_CR18.eof(); Q_CR18.next())
                 linha(p_.v0210 ? kRegistro18 : kRegistro18Nota6, Q_CR18);
         }
     }
 
     void ocorrencia() {
-        linha(kRegistro20, Q_Ocorrencias);
         const std::string subitem = Q_Ocorrencias.fieldByName("CODIGO_SUBITEM").asString();
+        linha(kRegistro20, Q_Ocorrencias, {}, "Ocorrência " + subitem);
         if (!subitemDeRessarcimento(subitem))
             return;
         if (p_.v0210)
@@ -217,9 +251,9 @@ private:
                  {{"id_apuracao_icms_item",
                    Q_Ocorrencias.fieldByName("ID_APURACAO_ICMS_ITEM").value()}});
         for (; !Q_Ressarcimento.eof(); Q_Ressarcimento.next())
-            linha(Q_Ressarcimento.fieldByName("TIPO_TABELA").asString() == "28" ? kRegistro28
-                                                                                : kRegistro25,
-                  Q_Ressarcimento);
+            linha(registroRessarcimento(Q_Ressarcimento.fieldByName("TIPO_TABELA").asString()),
+                  Q_Ressarcimento, {{"DATA_INICIAL", p_.dataInicial}, {"DATA_FINAL", p_.dataFinal}},
+                  "Ocorrência " + subitem);
     }
 
     void dipamB() {
@@ -258,8 +292,9 @@ const Registro &RegistroGia(const std::string &codigo) {
     static const std::pair<const char *, const Registro *> tabela[] = {
         {"01", &kRegistro01}, {"05", &kRegistro05}, {"10", &kRegistro10},
         {"14", &kRegistro14}, {"18", &kRegistro18}, {"18-6", &kRegistro18Nota6},
-        {"20", &kRegistro20}, {"25", &kRegistro25}, {"28", &kRegistro28},
-        {"30", &kRegistro30}, {"31", &kRegistro31}};
+        {"20", &kRegistro20}, {"25", &kRegistro25}, {"26", &kRegistro26},
+        {"27", &kRegistro27}, {"28", &kRegistro28}, {"30", &kRegistro30},
+        {"31", &kRegistro31}};
     for (const auto &[c, r] : tabela)
         if (codigo == c)
             return *r;

@@ -94,15 +94,15 @@ const char *const kSqlPgvatInscricao0150 = R"(SELECT TO_CHAR(E.ID_ENTIDADE) COD_
 
 const char *const kSqlPgvatDeleteTable0150 = "DELETE FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150";
 
-// Each participant's row commits the session's pending work.
+// One participant's row; the writer commits the table once it is filled.
 const char *const kSqlPgvatIncluirInscricao0150 =
-    "BEGIN INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 "
+    "INSERT INTO KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 "
     "(INSCRICAO_ESTADUAL_DEST, ID_ENTIDADE_DEST, TIPO_DEST, NOME_DEST, CODIGO_PAIS_DEST, "
     "CNPJ_DEST, CPF_DEST, CODIGO_MUNICIPIO_DEST, SUFRAMA_DEST, LOGRADOURO_DEST, NUMERO_DEST, "
     "BAIRRO_DEST, CODIGO_CLIENTE, UF_DEST, CEP, FONE) VALUES (:INSCRICAO_ESTADUAL_DEST, "
     ":ID_ENTIDADE_DEST, :TIPO_DEST, :NOME_DEST, :CODIGO_PAIS_DEST, :CNPJ_DEST, :CPF_DEST, "
     ":CODIGO_MUNICIPIO_DEST, :SUFRAMA_DEST, :LOGRADOURO_DEST, :NUMERO_DEST, :BAIRRO_DEST, "
-    ":CODIGO_CLIENTE, :UF_DEST, :CEP, :FONE); COMMIT; END;";
+    ":CODIGO_CLIENTE, :UF_DEST, :CEP, :FONE)";
 
 // A participant abroad keeps only its code, name, country and complement.
 #define PG_SE_NAO_EX(x) "CASE WHEN T.UF_DEST = 'EX' THEN ' ' ELSE " x " END"
@@ -214,7 +214,11 @@ const char *const kSqlPgvatRegistro5200 =
 const char *const kSqlPgvatRegistro5400 = PG_DOCUMENTO("5400", "", "DT_S", "(31)")
     PG_SAIDAS(PG_MODELOS) "   AND N.COD_SIT <> '02'\n" PG_DOCUMENTO_GRUPO;
 
-// Items of the incoming document with a quantity (cut to three decimals) above zero.
+// The items of every document of 5200 and 5400 in the documents' order, each with its key.
+#define PG_ITENS_ORDEM                                                                             \
+    " ORDER BY N.DATA_EMISSAO, N.DOCUMENTO, N.ID_NOTA_FISCAL, N.SEQUENCIA, N.ID_ITEM_NOTA"
+
+// Items of the incoming documents with a quantity (cut to three decimals) above zero.
 const char *const kSqlPgvatRegistro5220 =
     R"(SELECT '5220' REG, LPAD(TO_CHAR(TRUNC(N.CFOP)), 4, '0') CFOP,
        CASE WHEN TRUNC(N.CFOP) = 1604 THEN NULL
@@ -224,12 +228,11 @@ const char *const kSqlPgvatRegistro5220 =
        )" EFD_VALOR("N.TOTAL_ITEM") R"( VL_ENT,
        )" EFD_VALOR("N.BASE_CALCULO_ICMS") R"( VL_BC_ICMS,
        CASE WHEN TRUNC(N.CFOP) = 1604 THEN '0,00' ELSE )" EFD_VALOR(
-        "N.ALIQUOTA_ICMS") R"( END ALIQ_ICMS
-  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
- WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
-   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+        "N.ALIQUOTA_ICMS") R"( END ALIQ_ICMS,
+       N.ID_NOTA_FISCAL
+)" PG_ENTRADAS R"(   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
    AND TRUNC(NVL(N.QUANTIDADE, 0), 3) > 0
- ORDER BY N.SEQUENCIA, N.ID_ITEM_NOTA)";
+)" PG_ITENS_ORDEM;
 
 // Items of the outgoing document whose product is principal, or that have none.
 const char *const kSqlPgvatRegistro5440 =
@@ -239,13 +242,16 @@ const char *const kSqlPgvatRegistro5440 =
        )" EFD_VALOR("N.TOTAL_ITEM + NVL(N.VALOR_FRETE, 0)") R"( VL_SAI,
        )" EFD_VALOR("N.BASE_CALCULO_ICMS") R"( VL_BC_ICMS,
        )" EFD_VALOR("N.ALIQUOTA_ICMS") R"( ALIQ_ICMS,
-       )" EFD_VALOR("N.VALOR_ICMS") R"( VL_ICMS
+       )" EFD_VALOR("N.VALOR_ICMS") R"( VL_ICMS,
+       N.ID_NOTA_FISCAL
   FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
   LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO_ITEM
- WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+ WHERE )" SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+   AND N.REGISTRO_EFD IN )" PG_MODELOS R"(
    AND N.COD_SIT NOT IN ('02', '03', '04', '05')
    AND (P.CODIGO_PRODUTO IS NULL OR NVL(P.PRINCIPAL, 1) = 1)
- ORDER BY N.SEQUENCIA, N.ID_ITEM_NOTA)";
+)" PG_ITENS_ORDEM;
 
 const char *const kSqlPgvatRegistro5800 = R"(SELECT '5800' REG, )" EFD_VALOR("I.VALOR") R"( VL_CRED,
        H.DESCRICAO_FUNDAMENTACAO_LEGAL "DESCRIÇÃO"

@@ -66,9 +66,8 @@ TEST_F(PaginaGia, marcoDaEmpresa4EscritoSemFormularioECarimbado) {
     EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
     const std::string bytes = teste_declaracoes::LeBytes(caminho);
     std::map<std::string, std::set<size_t>> esperado;
-    for (const char *codigo : {"01", "05", "10", "14", "18", "20", "25", "30", "31"})
+    for (const char *codigo : {"01", "05", "10", "14", "18", "20", "25", "28", "30", "31"})
         esperado[codigo] = {static_cast<size_t>(*declaracoes::RegistroGia(codigo).largura())};
-    esperado["28"] = {2 + 10 + 15}; // the authorization code as stored
     EXPECT_EQ(teste_declaracoes::LargurasPorRegistro(bytes), esperado);
     const auto linhas = teste_declaracoes::Linhas(bytes);
     EXPECT_EQ(linhas[1].substr(145), "0000"

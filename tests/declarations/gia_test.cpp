@@ -140,15 +140,24 @@ TEST_F(GiaFixture, diferencasEntreOsDoisLayouts) {
         EXPECT_EQ(cfops, c.cfops) << c.v0210;
         EXPECT_EQ(registros("10")[0].substr(68, 75), c.entrada) << c.v0210;
         EXPECT_EQ(registros("05")[0].substr(53, 15), c.saldoAnterior) << c.v0210;
+        // The CFOP's "Outras" is the sum of its interstate lines'.
+        const auto r14 = registros("14");
+        ASSERT_EQ(r14.size(), 1u) << c.v0210;
+        EXPECT_EQ(r14[0].substr(79, 15), registros("10")[0].substr(68, 15)) << c.v0210;
     }
 }
 
+// The refund records at the widths of the layout: 25 registration and value, 26 registration,
+// note, the period's first and last months and value, 27 registration, note and value, 28 the
+// authorization code and value.
 TEST_F(GiaFixture, ocorrenciasComTextoDoSubitem99ERessarcimentos) {
     const long a218 = ajuste("2.18", 150.25);
     ressarcimento(a218, "Q25", "110.042.490.114", 123, 100);
     ressarcimento(a218, "Q25", "20.030", 45, 50.25);
+    ressarcimento(a218, "Q26", "30.040", 987654321, 12.5);
+    ressarcimento(a218, "Q27", "40.050", 77, 7);
     const long a220 = ajuste("220", 80);
-    ressarcimento(a220, "Q28", "", 0, 80, "AUT-2024/7");
+    ressarcimento(a220, "Q28", "", 0, 80, "202400000007");
     executa("UPDATE KORVA_FIS.HISTORICO_ICMS SET DESCRICAO_FUNDAMENTACAO_LEGAL = 'Art. 1º' "
             "WHERE 1 = 0");
     const long h99 = builder().addHistory(
@@ -166,18 +175,26 @@ TEST_F(GiaFixture, ocorrenciasComTextoDoSubitem99ERessarcimentos) {
                                     "Decreto 45.490, art. 71" + std::string(277, ' ');
         std::vector<std::string> esperado = {
             "2000210" + v(500) + "0" + brancos + "0000000000000000",
-            "2000218" + v(15025) + "0" + brancos + "0002000000000000",
+            "2000218" + v(15025) + "0" + brancos + "0002000100010000",
             "25"
-            "110042490114"
-            "000123" +
+            "110042490114" +
                 v(10000),
             "25"
-            "000000020030"
-            "000045" +
+            "000000020030" +
                 v(5025),
+            "26"
+            "000000030040"
+            "987654321"
+            "202403"
+            "202403" +
+                v(1250),
+            "27"
+            "000000040050"
+            "000000077" +
+                v(700),
             "2000220" + v(8000) + "0" + brancos + "0000000000000001",
             "28"
-            "AUT-2024/7" +
+            "202400000007" +
                 v(8000),
             "2000799" + v(1000) + "0" + texto99 + "0000000000000000"};
         const auto l = linhas();
@@ -185,7 +202,10 @@ TEST_F(GiaFixture, ocorrenciasComTextoDoSubitem99ERessarcimentos) {
         EXPECT_EQ(registros("05")[0].substr(153, 4), "0004");
         const auto larguras = LargurasPorRegistro(LeBytes(caminho));
         EXPECT_EQ(larguras.at("20"), std::set<size_t>{439});
-        EXPECT_EQ(larguras.at("25"), std::set<size_t>{35});
+        EXPECT_EQ(larguras.at("25"), std::set<size_t>{29});
+        EXPECT_EQ(larguras.at("26"), std::set<size_t>{50});
+        EXPECT_EQ(larguras.at("27"), std::set<size_t>{38});
+        EXPECT_EQ(larguras.at("28"), std::set<size_t>{29});
     }
 }
 
@@ -214,9 +234,21 @@ TEST_F(GiaFixture, ressarcimentoComInscricaoQueNaoENumeroFalhaSemArquivo) {
     EXPECT_FALSE(gera(true));
     EXPECT_FALSE(existe());
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0], "Erro na geração do arquivo!!!\r\rRegistro 25, campo IE: o valor "
-                            "\"ISENTO\" não é um número.");
+    EXPECT_EQ(mensagens[0],
+              "Erro na geração do arquivo!!!\r\rOcorrência 00218: Registro 25, campo IE: o valor "
+              "\"ISENTO\" não é um número.");
     EXPECT_TRUE(arquivosNaPasta().empty());
+}
+
+// The layout's amounts carry no sign: a negative one stops the run, naming its CFOP and field.
+TEST_F(GiaFixture, valorNegativoRecusadoComCfopECampo) {
+    compra(manaus, 12, 2102, 400, 12,
+           {{"VALOR_ICMS_OUTRAS_GIA", 20.0}, {"VALOR_IPI_OUTRAS_GIA", 70.5}});
+    EXPECT_FALSE(gera(true));
+    EXPECT_FALSE(existe());
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0], "Erro na geração do arquivo!!!\r\rCFOP 2102: Registro 10, campo "
+                            "OUTRAS: o valor \"-50,5\" é negativo, e o leiaute não admite sinal.");
 }
 
 } // namespace
