@@ -19,6 +19,13 @@ namespace apuracao {
 
 #define KORVA_TIPO(tipo, estorno) "H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = " estorno
 
+// The ICMS entries paid outside the assessment (the state funds), and the other debits that
+// are not among them: the closing page's lines.
+#define KORVA_EXTRA_APURACAO                                                                       \
+    "NVL(I.ORIGEM, 'M') IN ('F', 'U', 'M') AND NVL(H.ESTORNO, 0) = 0 AND "                         \
+    "NVL(H.EXTRA_APURACAO, 0) = 1 AND (H.TIPO = 'D' OR NVL(I.ORIGEM, 'M') = 'U')"
+#define KORVA_DENTRO_APURACAO "NVL(I.ORIGEM, 'M') <> 'F' AND NVL(H.EXTRA_APURACAO, 0) = 0"
+
 // A partial's own previous balance leaves out the main assessment of the month before, which
 // the group's previous balance already holds: a partial starting on the 1st counted it twice.
 #define KORVA_NAO_ANTERIOR(p)                                                                      \
@@ -47,9 +54,10 @@ const char *const kSqlQ_Relatorio =
     "       CASE WHEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI > C.DEDUCAO_IPI\n"
     "            THEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI - C.DEDUCAO_IPI"
     " ELSE 0 END IMPOSTO_RECOLHER_IPI,\n"
-    "       CASE WHEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI < 0\n"
-    "            THEN -(C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI) ELSE 0 END"
-    " SALDOCR_TRANS_SEGUINTE_IPI,\n"
+    // What the deductions leave below 0 is carried, as for ICMS.
+    "       CASE WHEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI - C.DEDUCAO_IPI < 0\n"
+    "            THEN -(C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI - C.DEDUCAO_IPI)"
+    " ELSE 0 END SALDOCR_TRANS_SEGUINTE_IPI,\n"
     "       0 DEBITO_IMPOSTO, 1 CREDITO_IMPOSTO, 2 APURACAO_SALDOS, 3 QUEBRA_OUTROS_DEBITOS,\n"
     "       4 QUEBRA_OUTROS_CREDITOS, 5 QUEBRA_ESTORNO_CREDITOS, 6 QUEBRA_ESTORNO_DEBITOS,\n"
     "       7 RESUMO_CFOP\n"
@@ -82,8 +90,8 @@ const char *const kSqlQ_Relatorio =
                                                                                                                                                                                                                                                                                                                                                               "                       " KORVA_SOMA_ITENS("APURACAO_ICMS_ITEM",
                                                                                                                                                                                                                                                                                                                                                                                                          "HISTORICO_ICMS",
                                                                                                                                                                                                                                                                                                                                                                                                          "ID_APURACAO_ICMS",
-                                                                                                                                                                                                                                                                                                                                                                                                         KORVA_TIPO(
-                                                                                                                                                                                                                                                                                                                                                                                                             "D", "0")) " OUTROS_DEBITOS_ICMS,\n"
+                                                                                                                                                                                                                                                                                                                                                                                                         KORVA_TIPO("D", "0") " AND " KORVA_DENTRO_APURACAO) " OUTROS_DEBITOS_ICMS,\n"
+    "                       " KORVA_SOMA_ITENS("APURACAO_ICMS_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS", KORVA_EXTRA_APURACAO) " DEBITOS_EXTRA_APURACAO,\n"
                                                                                                                                                                                                                                                                                                                                                                                                                         "                       " KORVA_SOMA_ITENS("APURACAO_ICMS_ITEM",
                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "HISTORICO_ICMS",
                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "ID_APURACAO_ICMS",
@@ -150,14 +158,14 @@ const char *const kSqlQ_Relatorio =
                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             "                 WHERE A.ID_APURACAO_ICMS = :ID_APURACAO) B) C";
 
 // One line per history of a kind: subitem and description, legal basis and summed value.
-#define KORVA_LINHAS(tabela, historico, chave, param, tipo, estorno, descricao)                    \
+#define KORVA_LINHAS(tabela, historico, chave, param, tipo, estorno, descricao, filtro)            \
     "SELECT H.ID_" historico " CODIGO, " descricao " DESCRICAO,\n"                                 \
     "       MAX(H.DESCRICAO_FUNDAMENTACAO_LEGAL) DESCRICAO_FUNDAMENTACAO_LEGAL,\n"                 \
     "       SUM(I.VALOR) VALOR\n"                                                                  \
     "  FROM KORVA_FIS." tabela " I\n"                                                              \
     "  JOIN KORVA_FIS." historico " H ON H.ID_" historico " = I.ID_" historico "\n"                \
     " WHERE I." chave " = :" param "\n"                                                            \
-    "   AND " KORVA_TIPO(tipo, estorno) "\n"                                                       \
+    "   AND " KORVA_TIPO(tipo, estorno) filtro "\n"                                                \
                                         " GROUP BY H.ID_" historico                                \
                                         ", H.CODIGO_SUBITEM, H.DESCRICAO\n"                        \
                                         " ORDER BY H.ID_" historico
@@ -165,22 +173,24 @@ const char *const kSqlQ_Relatorio =
 #define KORVA_DESCRICAO "TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO)"
 #define KORVA_DESCRICAO_MAIUSCULA "UPPER(TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO))"
 
-#define KORVA_QUATRO(sufixo, tabela, historico, chave, param)                                      \
+// `outros`: what else the other debits' lines ask of an entry.
+#define KORVA_QUATRO(sufixo, tabela, historico, chave, param, outros)                              \
     const char *const kSqlQ_OutrosDebitos##sufixo =                                                \
-        KORVA_LINHAS(tabela, historico, chave, param, "D", "0", KORVA_DESCRICAO_MAIUSCULA);        \
+        KORVA_LINHAS(tabela, historico, chave, param, "D", "0", KORVA_DESCRICAO_MAIUSCULA, outros); \
     const char *const kSqlQ_EstornosCredito##sufixo =                                              \
-        KORVA_LINHAS(tabela, historico, chave, param, "C", "1", KORVA_DESCRICAO);                  \
+        KORVA_LINHAS(tabela, historico, chave, param, "C", "1", KORVA_DESCRICAO, "");              \
     const char *const kSqlQ_OutrosCreditos##sufixo =                                               \
-        KORVA_LINHAS(tabela, historico, chave, param, "C", "0", KORVA_DESCRICAO);                  \
+        KORVA_LINHAS(tabela, historico, chave, param, "C", "0", KORVA_DESCRICAO, "");              \
     const char *const kSqlQ_EstornosDebitos##sufixo =                                              \
-        KORVA_LINHAS(tabela, historico, chave, param, "D", "1", KORVA_DESCRICAO);
+        KORVA_LINHAS(tabela, historico, chave, param, "D", "1", KORVA_DESCRICAO, "");
 
-KORVA_QUATRO(ICMS, "APURACAO_ICMS_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS", "ID_APURACAO_ICMS")
-KORVA_QUATRO(IPI, "APURACAO_IPI_ITEM", "HISTORICO_IPI", "ID_APURACAO_IPI", "ID_APURACAO_ICMS")
+KORVA_QUATRO(ICMS, "APURACAO_ICMS_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS", "ID_APURACAO_ICMS",
+             " AND " KORVA_DENTRO_APURACAO)
+KORVA_QUATRO(IPI, "APURACAO_IPI_ITEM", "HISTORICO_IPI", "ID_APURACAO_IPI", "ID_APURACAO_ICMS", "")
 KORVA_QUATRO(ST, "APURACAO_ICMS_ST_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS_ST",
-             "ID_APURACAO_ICMS_ST")
+             "ID_APURACAO_ICMS_ST", "")
 KORVA_QUATRO(Difal, "APURACAO_DIFAL_ITEM", "HISTORICO_ICMS", "ID_APURACAO_DIFAL",
-             "id_apuracao_difal")
+             "id_apuracao_difal", "")
 
 // One row per CFOP of the period's documents of the company group.
 #define KORVA_CFOP(visao, data, filtro, colunas)                                                   \
@@ -312,5 +322,17 @@ const char *const kSqlQ_RelatorioDifal =
                                                  "         WHERE A.ID_APURACAO_ICMS = "
                                                  ":p_id_apuracao_icms) V\n"
                                                  " ORDER BY V.UF, V.ID_APURACAO_DIFAL";
+
+// The entries that the closing page's "extra-apuração" line sums, one line per history.
+const char *const kSqlQ_ExtraApuracaoICMS = R"(SELECT H.ID_HISTORICO_ICMS CODIGO,
+       UPPER(TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO)) DESCRICAO,
+       MAX(H.DESCRICAO_FUNDAMENTACAO_LEGAL) DESCRICAO_FUNDAMENTACAO_LEGAL,
+       SUM(I.VALOR) VALOR
+  FROM KORVA_FIS.APURACAO_ICMS_ITEM I
+  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+ WHERE I.ID_APURACAO_ICMS = :ID_APURACAO_ICMS
+   AND )" KORVA_EXTRA_APURACAO R"(
+ GROUP BY H.ID_HISTORICO_ICMS, H.CODIGO_SUBITEM, H.DESCRICAO
+ ORDER BY H.ID_HISTORICO_ICMS)";
 
 } // namespace apuracao
