@@ -92,7 +92,8 @@ protected:
         abril = b.addAssessment(1, 2024, 4,
                                 {{"NOME_CONTADOR", "Luiz Fernando Prado"},
                                  {"CPF_CONTADOR", 1234567890.0},
-                                 {"CRC_CONTADOR", "MS-012345/O-7"}});
+                                 {"CRC_CONTADOR", "MS-012345/O-7"},
+                                 {"DEVOLUCAO_SAIDA_DEBITO_E110", 0}});
 
         erpdb::NoteData venda;
         venda.entity = cliente;
@@ -181,7 +182,7 @@ protected:
             clica(d.SpeedButton10);
         });
         std::ifstream in(caminho, std::ios::binary);
-        ASSERT_TRUE(in) << "no file";
+        ASSERT_TRUE(in) << "no file; messages: " << ::testing::PrintToString(mensagens);
         std::ostringstream s;
         s << in.rdbuf();
         const std::string b = s.str();

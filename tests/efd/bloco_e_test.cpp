@@ -553,7 +553,7 @@ TEST_F(BlocoE, TheSubstituteRegistrationStatesWithoutDifalGetAZeroRow) {
 
 // E520 is the stored IPI row; E530 lists the credit entries of the assessment and of its
 // partial assessments.
-TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
+TEST_F(BlocoE, TheIpiFamilyPutsEachEntryOnItsSideAndListsIt) {
     empresa();
     const long id = apuracao(2024, 3);
     const long parcial = builder().addPartial(id, 1, data(2024, 3, 1), data(2024, 3, 15));
@@ -601,8 +601,9 @@ TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
         if (l.rfind("|E51", 0) == 0 || l.rfind("|E52", 0) == 0 || l.rfind("|E53", 0) == 0)
             ipi.push_back(l);
     const std::vector<std::string> esperado = {
-        "|E510|5101|50|126,00|120,00|6,00|", "|E520|1,00|200,00|30,00|11,00|22,00|0,00|-12,34|",
-        "|E530|1|8,00|002|9||Creditode acao|", "|E530|1|6,50|002|9||Parcial|"};
+        "|E510|5101|50|126,00|120,00|6,00|", "|E520|1,00|200,00|30,00|16,00|14,50|0,00|-12,34|",
+        "|E530|0|7,00|001|9||Debito|",       "|E530|1|8,00|002|9||Creditode acao|",
+        "|E530|0|9,00|003|9||Estornado|",    "|E530|1|6,50|002|9||Parcial|"};
     EXPECT_EQ(ipi, esperado);
 }
 
