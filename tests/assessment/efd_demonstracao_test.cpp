@@ -2,6 +2,7 @@
 
 #include "assessment/apuracao_detalhe.h"
 #include "efd/exportacao_efd316.h"
+#include "efd/validador_efd.h"
 #include "erpdb/demo.h"
 
 #include <cstdlib>
@@ -49,11 +50,13 @@ protected:
         d.EdtSalvarEmEFD->setValue(caminho);
         clica(d.SpeedButton10);
     }
-    void confere(const std::string &esperado) {
+    // The file as expected, and the validator's rules it still breaks, `restantes`, literally.
+    void confere(const std::string &esperado, const std::vector<std::string> &restantes = {}) {
         std::ifstream in(caminho, std::ios::binary);
         ASSERT_TRUE(in) << "no file; messages: " << junta(mensagens);
         std::ostringstream s;
         s << in.rdbuf();
+        EXPECT_EQ(efd::teste::ValidaEfd(s.str()), restantes) << esperado;
         const std::filesystem::path alvo =
             std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
         if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {

@@ -3,6 +3,8 @@
 // March 2024 (layout 018) holds the documents; its assessments are created and still open.
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
+
+#include "completion.h"
 #include "demo_dime.h"
 #include "demo_gia.h"
 #include "demo_gia_msmt.h"
@@ -658,6 +660,8 @@ void buildDemoDatabase(db::Connection &conn) {
         // After the partial: its histories and state rows take the next keys.
         addLancamentosDemo(b, accountant);
         addBlocoCCamposDemo(b, conn);
+        // Last: what every registration of a real ERP holds.
+        completeRegistrations(conn);
     });
 }
 
