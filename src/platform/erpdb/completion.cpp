@@ -105,7 +105,8 @@ void completeAddresses(db::Connection &conn) {
     }
 }
 
-// Keys of one note table: the issuer is the company for its own notes, else the participant.
+// Keys of one note table: the issuer is the company for its own notes and its imports, else
+// the participant.
 void completeKeys(db::Connection &conn, const std::string &table, const std::string &id,
                   bool incoming) {
     struct Row {
@@ -115,7 +116,7 @@ void completeKeys(db::Connection &conn, const std::string &table, const std::str
         db::DateTime issued;
     };
     const std::string own =
-        incoming ? "NVL(N.EMISSAO_PROPRIA, 0) = 1 OR N.ID_ENTIDADE IS NULL" : "1 = 1";
+        incoming ? "NVL(N.EMISSAO_PROPRIA, 0) = 1 OR NVL(E.UF, 'EX') = 'EX'" : "1 = 1";
     std::vector<Row> rows;
     auto cur = conn.query("SELECT N." + id +
                               ", N.CHAVE_ACESSO, "
@@ -159,15 +160,18 @@ void completeKeys(db::Connection &conn, const std::string &table, const std::str
 
 // Every CFOP an item carries has its nature of operation (0400 names it).
 void checkNatures(db::Connection &conn) {
-    auto cur = conn.query("SELECT MIN(I.CFOP) FROM (SELECT CFOP FROM KORVA_MAT.ITEM_ENTRADA "
+    auto cur = conn.query("SELECT DISTINCT I.CFOP FROM (SELECT CFOP FROM KORVA_MAT.ITEM_ENTRADA "
                           "UNION SELECT CFOP FROM KORVA_VEN.ITEM_SAIDA_PRODUTO "
                           "UNION SELECT CFOP FROM KORVA_MAT.ITEM_NOTA_SERVICO) I "
                           "WHERE I.CFOP IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
                           "KORVA_MAT.NATUREZA_OPERACAO O WHERE O.CFOP = I.CFOP "
                           "AND TRIM(O.DESCRICAO) IS NOT NULL)",
                           {});
-    if (cur->next() && !cur->value(0).isNull())
-        throw db::Error("CFOP " + cur->value(0).toString() + " has no nature of operation");
+    std::string missing;
+    while (cur->next())
+        missing += (missing.empty() ? "" : ", ") + cur->value(0).toString();
+    if (!missing.empty())
+        throw db::Error("CFOPs without a nature of operation: " + missing);
 }
 
 } // namespace
