@@ -137,17 +137,18 @@ const char *const kSqlRegistroC101DoMes =
     " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
 // clang-format on
 
-// Additional information: the document's observations; an incoming document also once per
-// document it references, with a text of its own when it has no observations.
+// Additional information: the document's observations; an incoming document also when it
+// references others (one line, whatever their number), with a text of its own when it has no
+// observations.
 const char *const kSqlRegistroC110 = R"(SELECT /*PRG# 8819*/ 'C110' REG,
        )" EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") R"( COD_INF,
        NVL()" EFD_TEXTO_247("NE.OBSERVACOES") R"(, 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
        NE.ID_NOTA_FISCAL
   FROM KORVA_MAT.NOTA_ENTRADA NE
-  LEFT JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
-    ON D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
  WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND (NE.OBSERVACOES IS NOT NULL OR D.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL)
+   AND (NE.OBSERVACOES IS NOT NULL
+        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))
    AND )" EFD_NOTA_VALIDA("NE") R"(
 UNION ALL
 SELECT 'C110' REG,

@@ -2,6 +2,7 @@
 
 #include "assessment/apuracao_detalhe.h"
 #include "efd/exportacao_efd316.h"
+#include "efd/validador_efd.h"
 #include "erpdb/demo.h"
 
 #include <algorithm>
@@ -50,11 +51,13 @@ protected:
         d.EdtSalvarEmEFD->setValue(caminho);
         clica(d.SpeedButton10);
     }
-    void confere(const std::string &esperado) {
+    // The file as expected, and the validator's rules it still breaks, `restantes`, literally.
+    void confere(const std::string &esperado, const std::vector<std::string> &restantes = {}) {
         std::ifstream in(caminho, std::ios::binary);
         ASSERT_TRUE(in) << "no file; messages: " << junta(mensagens);
         std::ostringstream s;
         s << in.rdbuf();
+        EXPECT_EQ(efd::teste::ValidaEfd(s.str()), restantes) << esperado;
         const std::filesystem::path alvo =
             std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
         if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
@@ -82,7 +85,10 @@ protected:
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
     abreDetalhe(1, apuracao(2), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
-    confere("demo-2024-02.txt");
+    // Items and a nature 0200 and 0400 list without a later record naming them.
+    confere("demo-2024-02.txt", {"linha 11 0200: COD_ITEM 1002 declarado e não usado",
+                                 "linha 12 0200: COD_ITEM 1005 declarado e não usado",
+                                 "linha 14 0400: COD_NAT 1252 declarado e não usado"});
 }
 
 TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
@@ -90,7 +96,17 @@ TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
         calculaEFecha(d, apuracao(3));
         gera(d);
     });
-    confere("demo-2024-03.txt");
+    // Still open: E110 against C197/D197, E520 against its expression and E530, and the items
+    // and nature no later record names.
+    confere("demo-2024-03.txt",
+            {"linha 206 E110: VL_AJ_DEBITOS 0,00 difere de Σ C197/D197 1374,00",
+             "linha 206 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 777,00",
+             "linha 206 E110: DEB_ESP 31878,45 difere de Σ E111/C197/D197 1651,95",
+             "linha 233 E520: VL_OD_IPI 660,00 difere de Σ E530 IND_AJ 0 0,00",
+             "linha 233 E520: VL_OC_IPI 500,00 difere de Σ E530 IND_AJ 1 320,00",
+             "linha 233 E520: VL_SD_IPI 200,00 difere de a expressão do saldo 160,00",
+             "linha 43 0200: COD_ITEM 1011 declarado e não usado",
+             "linha 62 0400: COD_NAT 1252 declarado e não usado"});
     // The customer whose registration fails its state's check, on its documents and its own
     // record, is the one under key 7 for the report.
     EXPECT_EQ(scalar("SELECT E.NOME FROM KORVA.CLAUSULA_IN C JOIN KORVA_VEN.ENTIDADE E ON "
@@ -144,5 +160,14 @@ TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {
         calculaEFecha(d, marco);
         gera(d);
     });
-    confere("demo-2024-03-empresa3.txt");
+    // Still open: the FUNDEINFRA outside the balance, the C197 credits outside E110, and the
+    // items no later record names.
+    confere("demo-2024-03-empresa3.txt",
+            {"linha 46 E110: VL_AJ_DEBITOS 2367,75 difere de Σ C197/D197 0,00",
+             "linha 46 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 4920,00",
+             "linha 46 E110: VL_SLD_APURADO 71412,00 difere de a expressão do saldo 73779,75",
+             "linha 46 E110: VL_ICMS_RECOLHER 71412,00 difere de o saldo menos as deduções "
+             "73779,75",
+             "linha 12 0200: COD_ITEM 1001 declarado e não usado",
+             "linha 13 0200: COD_ITEM 1002 declarado e não usado"});
 }
