@@ -59,6 +59,10 @@ struct CasoCabecalho {
     const char *esperado;
 };
 
+void PrintTo(const CasoCabecalho &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoCabecalho kCabecalhos[] = {
     {"normal", 0, 0, 0,
      "283456789" "2024" "00" "03" "1" "00" "0" "    " "  " "  " "0" "1" "    " "  " "0"},
