@@ -42,10 +42,10 @@ namespace {
 
 struct Figuras {
     double segundos = 0;
-    long linhas = 0;       // lines of the file (the writer only)
-    long abertos = 0;      // statements opened: queries and executions
-    long lidas = 0;        // rows read
-    long preparados = 0;   // distinct statement texts SQLite ran
+    long linhas = 0;     // lines of the file (the writer only)
+    long abertos = 0;    // statements opened: queries and executions
+    long lidas = 0;      // rows read
+    long preparados = 0; // distinct statement texts SQLite ran
     long picoKb = 0;
     bool falhou = false;
 };
@@ -54,17 +54,17 @@ struct Figuras {
 
 // One byte for the call, then its operands: numbers as 8 bytes, texts as a length and bytes.
 enum Evento : char {
-    Texto = 'T',     // a statement text first seen: id, text
-    Consulta = 'Q',  // cursor id, text id, binds
-    Proxima = 'N',   // cursor id: a row read
-    Fim = 'E',       // cursor id: no more rows
-    Fecha = 'X',     // cursor id
-    Executa = 'D',   // text id, binds, whether OUT values are asked for
-    Nativo = 'V',    // text
+    Texto = 'T',    // a statement text first seen: id, text
+    Consulta = 'Q', // cursor id, text id, binds
+    Proxima = 'N',  // cursor id: a row read
+    Fim = 'E',      // cursor id: no more rows
+    Fecha = 'X',    // cursor id
+    Executa = 'D',  // text id, binds, whether OUT values are asked for
+    Nativo = 'V',   // text
     Inicia = 'B',
     Confirma = 'C',
     Desfaz = 'R',
-    Ponto = 'S',      // savepoint name
+    Ponto = 'S', // savepoint name
     PontoEscrita = 'W',
     Libera = 'L',
     VoltaPonto = 'K',
@@ -505,8 +505,8 @@ int main(int argc, char **argv) {
         std::printf("%d documents:\n", n);
         imprime("writer", w);
         imprime("reference", r);
-        std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n",
-                    razao, iguais ? "agree" : "DIFFER");
+        std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n", razao,
+                    iguais ? "agree" : "DIFFER");
         std::fflush(stdout);
         concordam = concordam && iguais;
         pior = std::max(pior, razao);

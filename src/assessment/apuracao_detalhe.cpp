@@ -621,9 +621,8 @@ void TF_ApuracaoIcmsIPIDetalhe::ExportaGrid(ui::DBGrid &grid) {
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::ExisteDocumentoInconsistente(const std::string &tipo) {
-    std::string sql = "SELECT COUNT(1) TOTAL FROM TABLE(KORVA_FIS.PKG_INCONSISTENCIA_FISCAL."
-                      "PPL_INCONSISTENCIA_FISCAL(:P_CODIGO_EMPRESA, :P_DATA_INICIAL, "
-                      ":P_DATA_FINAL, :P_CONSOLIDAR_EMPRESA_CNPJ)) WHERE APURACAO = 'ICMS/IPI'";
+    std::string sql =
+        "SELECT COUNT(1) TOTAL FROM TABLE(KORVA_FIS.PKG_INCONSISTENCIA_FISCAL.PPL_INCONSISTENCIA_FISCAL(:P_CODIGO_EMPRESA, :P_DATA_INICIAL, :P_DATA_FINAL, :P_CONSOLIDAR_EMPRESA_CNPJ)) WHERE APURACAO = 'ICMS/IPI'";
     if (tipo == "S")
         sql += std::string(" AND NVL(FORMA_EMISSAO, ' ') NOT IN ") + kFormasContingencia;
     else if (tipo == "C")

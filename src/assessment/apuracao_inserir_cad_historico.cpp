@@ -437,14 +437,17 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(
     if (ipi) {
         SQLHistorico = kSqlHistoricoIPI;
     } else {
-        std::string cond = "   AND H.TIPO = :TIPO\n   AND H.ESTORNO = :ESTORNO\n";
+        std::string cond = R"(   AND H.TIPO = :TIPO
+   AND H.ESTORNO = :ESTORNO
+)";
         if (contem(vTipoApuracao, "ICMS") &&
             contem(vDetalhe, "Valores recolhidos ou a recolher extra-apuração"))
             cond += "   AND H.TIPO IN ('D', 'E')\n   AND H.EFD_GIA = 1\n"
                     "   AND NVL(H.EXTRA_APURACAO,0) = 1";
         else if (contem(vTipoApuracao, "FEEF") && !contem(vTipoApuracao, "ICMS"))
-            cond = "   AND (H.TIPO = :TIPO OR H.TIPO = 'E')\n   AND H.ESTORNO = :ESTORNO\n"
-                   "   AND H.EFD_GIA = 1";
+            cond = R"(   AND (H.TIPO = :TIPO OR H.TIPO = 'E')
+   AND H.ESTORNO = :ESTORNO
+   AND H.EFD_GIA = 1)";
         else
             cond += "   AND H.EFD_GIA = 1";
         SQLHistorico = std::string(kCamposHistorico) + cond;

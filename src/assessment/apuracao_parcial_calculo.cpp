@@ -20,7 +20,7 @@ namespace apuracao {
 namespace {
 
 const char *const kSqlProcuraApuracaoIPI =
-    R"(SELECT * FROM KORVA_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = :ID_APURACAO_IPI AND CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+    "SELECT * FROM KORVA_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = :ID_APURACAO_IPI AND CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
 const char *const kSqlTotaisIcmsSTParcial = R"(BEGIN
   UPDATE korva_fis.apuracao_icms_st

@@ -8,96 +8,93 @@ namespace apuracao {
     "ON TRIM(E2.CGC) = TRIM(E1.CGC) WHERE E1.CODIGO_EMPRESA = :" param ")"
 
 // The columns both directions share: the document, the participant, the item and its taxes.
-#define KORVA_COLUNAS_NOTA                                                                         \
-    "       0 SELECIONADO,\n"                                                                      \
-    "       CASE WHEN NVL(N.CONFERIDO_ICMS, 0) = 0 THEN 0 ELSE 1 END CONFERIDO_ICMS,\n"            \
-    "       N.MODELO, N.CODIGO_EMPRESA, N.COD_SIT, N.REGISTRO_EFD, N.ESPECIE, N.SERIE,\n"          \
-    "       N.DOCUMENTO, N.DATA_EMISSAO, N.CATEGORIA, N.SITUACAO, N.FORMA_EMISSAO,\n"              \
-    "       N.CPF_CNPJ, N.RG_INSCRICAO, N.RAZAO_SOCIAL, N.CODIGO_MUNICIPIO, N.UF,\n"               \
-    "       N.TIPO_PESSOA, N.SUFRAMA, N.DATA_VALIDADE_SUFRAMA,\n"                                  \
+#define KORVA_COLUNAS_NOTA                                                                           \
+    "       0 SELECIONADO,\n"                                                                        \
+    "       CASE WHEN NVL(N.CONFERIDO_ICMS, 0) = 0 THEN 0 ELSE 1 END CONFERIDO_ICMS,\n"              \
+    "       N.MODELO, N.CODIGO_EMPRESA, N.COD_SIT, N.REGISTRO_EFD, N.ESPECIE, N.SERIE,\n"            \
+    "       N.DOCUMENTO, N.DATA_EMISSAO, N.CATEGORIA, N.SITUACAO, N.FORMA_EMISSAO,\n"                \
+    "       N.CPF_CNPJ, N.RG_INSCRICAO, N.RAZAO_SOCIAL, N.CODIGO_MUNICIPIO, N.UF,\n"                 \
+    "       N.TIPO_PESSOA, N.SUFRAMA, N.DATA_VALIDADE_SUFRAMA,\n"                                    \
     "       CASE WHEN NVL(N.SIMPLES_NACIONAL, 0) = 1 THEN 'Sim' ELSE 'Não' END SIMPLES_NACIONAL,\n" \
-    "       N.CONSUMIDOR_FINAL, N.DESCRICAO_CONSUMIDOR_FINAL,\n"                                   \
-    "       N.NCM, N.CODIGO_PRODUTO, N.DESCRICAO, N.QUANTIDADE, N.UNIDADE_MEDIDA,\n"               \
-    "       N.VALOR_UNITARIO, N.VALOR_DESCONTO, N.TOTAL_ITEM, N.VALOR_CONTABIL, N.CFOP,\n"         \
-    "       N.DESPESAS_ACESSORIAS, N.ID_ITEM_NOTA,\n"                                              \
-    "       N.CST_ICMS, N.BASE_CALCULO_ICMS, N.ALIQUOTA_ICMS, N.REDUCAO_BASE_ICMS, N.VALOR_ICMS,\n" \
-    "       N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS,\n"                                          \
-    "       N.CST_IPI, N.BASE_CALCULO_IPI, N.ALIQUOTA_IPI, N.VLR_IPI_ITEM, N.VALOR_IPI_ISENTAS,\n" \
-    "       N.VALOR_IPI_OUTRAS,\n"                                                                 \
-    "       N.BASE_CALCULO_ICMS_ST, N.ALIQUOTA_ICMS_ST, N.VALOR_ICMS_ST,\n"                        \
-    "       NVL(N.BASE_CREDITO_PRESUMIDO, 0) BASE_CREDITO_PRESUMIDO,\n"                            \
-    "       NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) ALIQUOTA_CREDITO_PRESUMIDO,\n"                    \
-    "       NVL(N.VALOR_CREDITO_PRESUMIDO, 0) VALOR_CREDITO_PRESUMIDO,\n"                          \
-    "       N.COD_AJUSTE_CREDITO_PRESUMIDO, N.ID_HISTORICO_CRED_PRESUMIDO,\n"                      \
-    "       N.DESCRICAO_HIST_CRED_PRESUMIDO, N.COD_AJUSTE_PRESUMIDO_APURACAO,\n"                   \
-    "       N.ALIQ_DESONERACAO_REDUCAO_ICMS, N.MOTIVO_DESONERACAO_ICMS,\n"                         \
+    "       N.CONSUMIDOR_FINAL, N.DESCRICAO_CONSUMIDOR_FINAL,\n"                                     \
+    "       N.NCM, N.CODIGO_PRODUTO, N.DESCRICAO, N.QUANTIDADE, N.UNIDADE_MEDIDA,\n"                 \
+    "       N.VALOR_UNITARIO, N.VALOR_DESCONTO, N.TOTAL_ITEM, N.VALOR_CONTABIL, N.CFOP,\n"           \
+    "       N.DESPESAS_ACESSORIAS, N.ID_ITEM_NOTA,\n"                                                \
+    "       N.CST_ICMS, N.BASE_CALCULO_ICMS, N.ALIQUOTA_ICMS, N.REDUCAO_BASE_ICMS, N.VALOR_ICMS,\n"  \
+    "       N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS,\n"                                            \
+    "       N.CST_IPI, N.BASE_CALCULO_IPI, N.ALIQUOTA_IPI, N.VLR_IPI_ITEM, N.VALOR_IPI_ISENTAS,\n"   \
+    "       N.VALOR_IPI_OUTRAS,\n"                                                                   \
+    "       N.BASE_CALCULO_ICMS_ST, N.ALIQUOTA_ICMS_ST, N.VALOR_ICMS_ST,\n"                          \
+    "       NVL(N.BASE_CREDITO_PRESUMIDO, 0) BASE_CREDITO_PRESUMIDO,\n"                              \
+    "       NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) ALIQUOTA_CREDITO_PRESUMIDO,\n"                      \
+    "       NVL(N.VALOR_CREDITO_PRESUMIDO, 0) VALOR_CREDITO_PRESUMIDO,\n"                            \
+    "       N.COD_AJUSTE_CREDITO_PRESUMIDO, N.ID_HISTORICO_CRED_PRESUMIDO,\n"                        \
+    "       N.DESCRICAO_HIST_CRED_PRESUMIDO, N.COD_AJUSTE_PRESUMIDO_APURACAO,\n"                     \
+    "       N.ALIQ_DESONERACAO_REDUCAO_ICMS, N.MOTIVO_DESONERACAO_ICMS,\n"                           \
     "       N.COD_AJUSTE_ICMS_DESONERADO, N.BASE_DESONERACAO_ICMS, N.VALOR_DESONERACAO_ICMS,\n"
 
 const char *const kSqlQ_NotaSaidaICMS =
-    "SELECT" KORVA_COLUNAS_NOTA
-    "       N.BASE_CALCULO_ICMS_UF_DESTINO, N.ALIQUOTA_ICMS_INTER,\n"
-    "       N.ALIQ_ICMS_INTERNA_UF_DESTINO, N.ALIQ_INT_REDUCAO_DEST_DIFAL,\n"
-    "       N.VR_ICMS_INTER_UF_REM_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, "
-    "N.VLR_COMBATE_POBREZA_TOT,\n"
-    "       N.ALIQUOTA_DESONERACAO_ICMS,\n"
-    "       NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0) GERA_ESTORNO_DEBITO_INDEVIDO,\n"
-    "       NVL(N.VALOR_ESTORNO_DEBITO_INDEVIDO, 0) VALOR_ESTORNO_DEBITO_INDEVIDO,\n"
-    "       SUM(NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0)) OVER () QTDE_ESTORNO_DEBITO_INDEVIDO,\n"
-    "       (SELECT MAX(C.CONTA) FROM KORVA_FIS.CONTA_CONTABIL C\n"
-    "         WHERE C.CLASSIFICACAO = N.COD_CTA_ITEM\n"
-    "           AND (C.CODIGO_EMPRESA = N.CODIGO_EMPRESA OR C.CODIGO_EMPRESA IN\n"
-    "                (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"
-    "                  WHERE F.CODIGO_EMPRESA_FILIAL = N.CODIGO_EMPRESA))) CONTA_CONTABIL,\n"
-    "       CASE WHEN N.SEQUENCIAL_PDV IS NOT NULL THEN\n"
-    "              (SELECT P.CODIGO_PDV FROM KORVA_FIN.PDV P\n"
-    "                WHERE P.SEQUENCIAL_PDV = N.SEQUENCIAL_PDV)\n"
-    "            WHEN N.MODELO = '2D' THEN\n"
-    "              (SELECT MAX(P.CODIGO_PDV) FROM KORVA_FIS.REDUCAO_Z Z\n"
-    "                 JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = Z.SEQUENCIAL_PDV\n"
-    "                WHERE Z.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
-    "                  AND TRUNC(Z.DATA_EMISSAO) = TRUNC(N.DATA_EMISSAO))\n"
-    "       END ECF\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CodigoEmpresa") "\n"
-    "   AND TRUNC(N.DATA_EMISSAO) BETWEEN :DataInicial AND :DataFinal\n"
-    "/* Clausula ORDER BY */\n"
-    " ORDER BY N.DATA_EMISSAO, N.DOCUMENTO, N.ID_ITEM_NOTA";
+    R"(SELECT)" KORVA_COLUNAS_NOTA R"(       N.BASE_CALCULO_ICMS_UF_DESTINO, N.ALIQUOTA_ICMS_INTER,
+       N.ALIQ_ICMS_INTERNA_UF_DESTINO, N.ALIQ_INT_REDUCAO_DEST_DIFAL,
+       N.VR_ICMS_INTER_UF_REM_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VLR_COMBATE_POBREZA_TOT,
+       N.ALIQUOTA_DESONERACAO_ICMS,
+       NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0) GERA_ESTORNO_DEBITO_INDEVIDO,
+       NVL(N.VALOR_ESTORNO_DEBITO_INDEVIDO, 0) VALOR_ESTORNO_DEBITO_INDEVIDO,
+       SUM(NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0)) OVER () QTDE_ESTORNO_DEBITO_INDEVIDO,
+       (SELECT MAX(C.CONTA) FROM KORVA_FIS.CONTA_CONTABIL C
+         WHERE C.CLASSIFICACAO = N.COD_CTA_ITEM
+           AND (C.CODIGO_EMPRESA = N.CODIGO_EMPRESA OR C.CODIGO_EMPRESA IN
+                (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F
+                  WHERE F.CODIGO_EMPRESA_FILIAL = N.CODIGO_EMPRESA))) CONTA_CONTABIL,
+       CASE WHEN N.SEQUENCIAL_PDV IS NOT NULL THEN
+              (SELECT P.CODIGO_PDV FROM KORVA_FIN.PDV P
+                WHERE P.SEQUENCIAL_PDV = N.SEQUENCIAL_PDV)
+            WHEN N.MODELO = '2D' THEN
+              (SELECT MAX(P.CODIGO_PDV) FROM KORVA_FIS.REDUCAO_Z Z
+                 JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = Z.SEQUENCIAL_PDV
+                WHERE Z.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+                  AND TRUNC(Z.DATA_EMISSAO) = TRUNC(N.DATA_EMISSAO))
+       END ECF
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE N.CODIGO_EMPRESA IN )" KORVA_EMPRESAS_CNPJ("CodigoEmpresa") R"(
+   AND TRUNC(N.DATA_EMISSAO) BETWEEN :DataInicial AND :DataFinal
+/* Clausula ORDER BY */
+ ORDER BY N.DATA_EMISSAO, N.DOCUMENTO, N.ID_ITEM_NOTA)";
 
 const char *const kSqlQ_NotaEntradaICMS =
-    "SELECT" KORVA_COLUNAS_NOTA
-    "       N.DATA_SAIDA_ENTRADA, N.DIFERENCIAL_ALIQUOTA_ICMS, N.VALOR_DIFAL,\n"
-    "       (SELECT SUM(ROUND(D.VALOR, 2)) FROM\n"
-    "          (SELECT SUM(NVL(X.VALOR_DIFAL, 0)) VALOR FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS X\n"
-    "            WHERE X.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CodigoEmpresa") "\n"
-    "              AND TRUNC(X.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal\n"
-    "            GROUP BY X.ID_NOTA_FISCAL) D) TOTAL_VALOR_DIFAL,\n"
-    "       SUBSTR(KORVA_FIS.CONTA_CONTABIL_ITEM(N.SEQUENCIAL_NOTA, N.CODIGO_MATERIAL), 1, 100)"
-    " CONTA_CONTABIL,\n"
-    "       I.CODIGO_BEM_INICIAL, I.ID_CATEGORIA_BEM, C.CATEGORIA_BEM,\n"
-    "       N.DESONERACAO_VALOR_ICMS, N.ALIQ_DESONERACAO_ICMS,\n"
-    "       SUM(NVL(N.VALOR_DESONERACAO_ICMS, 0)) OVER () QTDE_VALOR_DESONERACAO_ICMS\n"
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    "  LEFT JOIN KORVA_MAT.ITEM_ENTRADA I ON I.ID_ITEM_NOTA = N.ID_ITEM_NOTA\n"
-    "  LEFT JOIN KORVA_FIS.CATEGORIA C ON C.ID_CATEGORIA_BEM = I.ID_CATEGORIA_BEM\n"
-    " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CodigoEmpresa") "\n"
-    "   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal\n"
-    "/* Clausula ORDER BY */\n"
-    " ORDER BY N.DATA_SAIDA_ENTRADA, N.DOCUMENTO, N.ID_ITEM_NOTA";
+    R"(SELECT)" KORVA_COLUNAS_NOTA
+    R"(       N.DATA_SAIDA_ENTRADA, N.DIFERENCIAL_ALIQUOTA_ICMS, N.VALOR_DIFAL,
+       (SELECT SUM(ROUND(D.VALOR, 2)) FROM
+          (SELECT SUM(NVL(X.VALOR_DIFAL, 0)) VALOR FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS X
+            WHERE X.CODIGO_EMPRESA IN )" KORVA_EMPRESAS_CNPJ("CodigoEmpresa") R"(
+              AND TRUNC(X.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal
+            GROUP BY X.ID_NOTA_FISCAL) D) TOTAL_VALOR_DIFAL,
+       SUBSTR(KORVA_FIS.CONTA_CONTABIL_ITEM(N.SEQUENCIAL_NOTA, N.CODIGO_MATERIAL), 1, 100) CONTA_CONTABIL,
+       I.CODIGO_BEM_INICIAL, I.ID_CATEGORIA_BEM, C.CATEGORIA_BEM,
+       N.DESONERACAO_VALOR_ICMS, N.ALIQ_DESONERACAO_ICMS,
+       SUM(NVL(N.VALOR_DESONERACAO_ICMS, 0)) OVER () QTDE_VALOR_DESONERACAO_ICMS
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  LEFT JOIN KORVA_MAT.ITEM_ENTRADA I ON I.ID_ITEM_NOTA = N.ID_ITEM_NOTA
+  LEFT JOIN KORVA_FIS.CATEGORIA C ON C.ID_CATEGORIA_BEM = I.ID_CATEGORIA_BEM
+ WHERE N.CODIGO_EMPRESA IN )" KORVA_EMPRESAS_CNPJ("CodigoEmpresa") R"(
+   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal
+/* Clausula ORDER BY */
+ ORDER BY N.DATA_SAIDA_ENTRADA, N.DOCUMENTO, N.ID_ITEM_NOTA)";
 
 // Who reviewed an item and when are written only when its review mark changes, so posting a
 // row for another reason keeps the reviewer's stamp.
-const char *const kSqlUpd_Notas =
-    "UPDATE KORVA_NFE.ITEM_NOTA\n"
-    "   SET USUARIO_CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =\n"
-    "                                     :CONFERIDO_ICMS THEN USUARIO_CONFERIDO\n"
-    "                                WHEN :CONFERIDO_ICMS <> 0 THEN USER END,\n"
-    "       DATA_CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =\n"
-    "                                  :CONFERIDO_ICMS THEN DATA_CONFERIDO\n"
-    "                             WHEN :CONFERIDO_ICMS <> 0 THEN SYSDATE END,\n"
-    "       CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =\n"
-    "                             :CONFERIDO_ICMS THEN CONFERIDO ELSE :CONFERIDO_ICMS END\n"
-    " WHERE ID_ITEM_NOTA = :OLD_ID_ITEM_NOTA";
+const char *const kSqlUpd_Notas = R"(UPDATE KORVA_NFE.ITEM_NOTA
+   SET USUARIO_CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =
+                                     :CONFERIDO_ICMS THEN USUARIO_CONFERIDO
+                                WHEN :CONFERIDO_ICMS <> 0 THEN USER END,
+       DATA_CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =
+                                  :CONFERIDO_ICMS THEN DATA_CONFERIDO
+                             WHEN :CONFERIDO_ICMS <> 0 THEN SYSDATE END,
+       CONFERIDO = CASE WHEN CASE WHEN NVL(CONFERIDO, 0) = 0 THEN 0 ELSE 1 END =
+                             :CONFERIDO_ICMS THEN CONFERIDO ELSE :CONFERIDO_ICMS END
+ WHERE ID_ITEM_NOTA = :OLD_ID_ITEM_NOTA)";
 
+// clang-format off
 #define KORVA_RESUMO(chave, visao, data, filtro)                                                   \
     "SELECT N." chave ",\n"                                                                        \
     "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_TOTAL,\n"                                          \
@@ -109,9 +106,10 @@ const char *const kSqlUpd_Notas =
     "       SUM(NVL(N.VALOR_ICMS_ST, 0)) VALOR_ICMS_ST\n"                                          \
     "  FROM KORVA_FIS." visao " N\n"                                                               \
     " WHERE N.CODIGO_EMPRESA IN " KORVA_EMPRESAS_CNPJ("CODIGO_EMPRESA") "\n"                       \
-    "   AND TRUNC(N." data ") BETWEEN :DATA_INICIAL AND :DATA_FINAL\n" filtro                      \
-    " GROUP BY N." chave "\n"                                                                      \
-    " ORDER BY N." chave
+    "   AND TRUNC(N." data ") BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"                             \
+    "" filtro " GROUP BY N." chave "\n"                                                            \
+    " ORDER BY N." chave ""
+// clang-format on
 
 const char *const kSqlQ_CFOP_SAIDA =
     KORVA_RESUMO("CFOP", "V_NOTA_SAIDA_ICMS", "DATA_EMISSAO",
@@ -127,11 +125,11 @@ const char *const kSqlQ_UF_ENTRADA =
 #undef KORVA_EMPRESAS_CNPJ
 
 const char *const kSqlBuscaDadosAlterados =
-    "SELECT COD_AJUSTE_CREDITO_PRESUMIDO, COD_AJUSTE_PRESUMIDO_APURACAO,\n"
-    "       COD_AJUSTE_ICMS_DESONERADO, ID_HISTORICO_CRED_PRESUMIDO, ALIQUOTA_CREDITO_PRESUMIDO,\n"
-    "       VALOR_CREDITO_PRESUMIDO, BASE_CREDITO_PRESUMIDO\n"
-    "  FROM KORVA_NFE.ITEM_NOTA\n"
-    " WHERE ID_ITEM_NOTA = :ID_ITEM_NOTA";
+    R"(SELECT COD_AJUSTE_CREDITO_PRESUMIDO, COD_AJUSTE_PRESUMIDO_APURACAO,
+       COD_AJUSTE_ICMS_DESONERADO, ID_HISTORICO_CRED_PRESUMIDO, ALIQUOTA_CREDITO_PRESUMIDO,
+       VALOR_CREDITO_PRESUMIDO, BASE_CREDITO_PRESUMIDO
+  FROM KORVA_NFE.ITEM_NOTA
+ WHERE ID_ITEM_NOTA = :ID_ITEM_NOTA)";
 
 const char *const kSqlHistoricoIcms = R"(select h.id_historico_icms,
        h.descricao,

@@ -19,16 +19,15 @@ namespace {
 
 // Production orders of the period still open past their production days.
 const char *const kSqlValidaOps =
-    "SELECT T.ID_TABELA_PCP || '-' || TO_CHAR(T.DATA_PROGRAMACAO, 'DD/MM/YYYY') OP\n"
-    "  FROM KORVA_PCP.TABELA_PCP T\n"
-    "  JOIN KORVA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO\n"
-    " WHERE T.DATA_PROGRAMACAO >= :data_inicial AND T.DATA_PROGRAMACAO < :data_final + 1\n"
-    "   AND NVL(T.SITUACAO, ' ') <> 'C'\n"
-    "   AND " EFD_GRUPO_CNPJ(
-        "L.CODIGO_EMPRESA") "\n"
-                            "   AND T.DATA_FECHAMENTO IS NULL\n"
-                            "   AND T.DATA_PROGRAMACAO + NVL(L.DIAS_PRODUCAO, 0) < :data\n"
-                            " ORDER BY T.DATA_PROGRAMACAO, T.ID_TABELA_PCP";
+    R"(SELECT T.ID_TABELA_PCP || '-' || TO_CHAR(T.DATA_PROGRAMACAO, 'DD/MM/YYYY') OP
+  FROM KORVA_PCP.TABELA_PCP T
+  JOIN KORVA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
+ WHERE T.DATA_PROGRAMACAO >= :data_inicial AND T.DATA_PROGRAMACAO < :data_final + 1
+   AND NVL(T.SITUACAO, ' ') <> 'C'
+   AND )" EFD_GRUPO_CNPJ("L.CODIGO_EMPRESA") R"(
+   AND T.DATA_FECHAMENTO IS NULL
+   AND T.DATA_PROGRAMACAO + NVL(L.DIAS_PRODUCAO, 0) < :data
+ ORDER BY T.DATA_PROGRAMACAO, T.ID_TABELA_PCP)";
 
 const char *const kSqlEmailEscritorio =
     "SELECT TRIM(E_MAIL) E_MAIL FROM KORVA_VEN.ENTIDADE WHERE ID_ENTIDADE = :id_entidade";

@@ -28,12 +28,12 @@ namespace {
     "K WHERE K.CHAVE = 55)), 0)"
 // The accounts of the CNPJ group's plan of one group and classification mapped to a DIEF code
 // (mapeamento: the account table, parametros: the code's table), each once per code.
-#define DIEF_CONTAS(mapeamento, parametros, id, codigo, grupo, classificacoes)                     \
-    "SELECT DISTINCT P." codigo " CODIGO, D.CODIGO_CONTA_CONTABIL CONTA FROM "                     \
-    "KORVA_FIS.CONTA_CONTABIL CC JOIN KORVA_FIS." mapeamento " D ON D.CODIGO_EMPRESA = "           \
-    "CC.CODIGO_EMPRESA AND D.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL JOIN "               \
-    "KORVA_FIS." parametros " P ON P." id " = D." id " WHERE " SQL_GRUPO_CNPJ(                     \
-        "CC.CODIGO_EMPRESA") " AND CC.GRUPO = '" grupo                                             \
+#define DIEF_CONTAS(mapeamento, parametros, id, codigo, grupo, classificacoes)                                                     \
+    "SELECT DISTINCT P." codigo                                                                                                    \
+    " CODIGO, D.CODIGO_CONTA_CONTABIL CONTA FROM KORVA_FIS.CONTA_CONTABIL CC JOIN KORVA_FIS." mapeamento                           \
+    " D ON D.CODIGO_EMPRESA = CC.CODIGO_EMPRESA AND D.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL JOIN KORVA_FIS." parametros \
+    " P ON P." id " = D." id " WHERE " SQL_GRUPO_CNPJ(                                                                             \
+        "CC.CODIGO_EMPRESA") " AND CC.GRUPO = '" grupo                                                                             \
                              "' AND CC.TIPO_CLASSIFICACAO IN (" classificacoes ")"
 #define DIEF_SALDOS(contas)                                                                        \
     "SELECT C.CODIGO, C.CONTA, " DIEF_SALDO_ANTERIOR " SALDO_ANTERIOR, " DIEF_MOVIMENTO            \
@@ -172,29 +172,29 @@ UNION
 SELECT 0 FROM DUAL
  ORDER BY 1)";
 
+// clang-format off
 const char *const kSqlDespesas =
     "SELECT V.ID CODIGO_DESPESA_DIEF, V.DESPESA DESC_DESPESA, "
     "NVL(SUM(X.SALDO_ANTERIOR + X.MOVIMENTO), 0) SALDO_ATUAL "
-    "FROM KORVA_FIS.V_DESPESAS_DIEF V LEFT JOIN (" DIEF_SALDOS(DIEF_CONTAS(
-        "DESPESAS_CONTAS_DIEF", "PARAMETROS_DESPESAS_DIEF", "ID_PARAMETROS_DESPESAS_DIEF",
-        "CODIGO_DESPESA_DIEF", "04", "'D', 'C'")) ") X ON X.CODIGO = V.ID "
-                                                  "GROUP BY V.ID, V.DESPESA ORDER BY V.ID";
+    "FROM KORVA_FIS.V_DESPESAS_DIEF V LEFT JOIN (" DIEF_SALDOS(DIEF_CONTAS("DESPESAS_CONTAS_DIEF", "PARAMETROS_DESPESAS_DIEF", "ID_PARAMETROS_DESPESAS_DIEF", "CODIGO_DESPESA_DIEF", "04", "'D', 'C'")) ") X ON X.CODIGO = V.ID "
+    "GROUP BY V.ID, V.DESPESA ORDER BY V.ID";
+// clang-format on
 
+// clang-format off
 const char *const kSqlEstoque =
     "SELECT V.ID CODIGO_ESTOQUE_DIEF, V.ESTOQUE DESC_ESTOQUE, "
     "NVL(SUM(X.SALDO_ANTERIOR), 0) SALDO_ANTERIOR, "
     "NVL(SUM(X.SALDO_ANTERIOR + X.MOVIMENTO), 0) SALDO_ATUAL "
-    "FROM KORVA_FIS.V_ESTOQUE_DIEF V LEFT JOIN (" DIEF_SALDOS(
-        DIEF_CONTAS_ESTOQUE) ") X "
-                             "ON X.CODIGO = V.ID GROUP BY V.ID, V.ESTOQUE ORDER BY V.ID";
+    "FROM KORVA_FIS.V_ESTOQUE_DIEF V LEFT JOIN (" DIEF_SALDOS(DIEF_CONTAS_ESTOQUE) ") X "
+    "ON X.CODIGO = V.ID GROUP BY V.ID, V.ESTOQUE ORDER BY V.ID";
+// clang-format on
 
 // The stock totals of records 14 and 15: every mapped account once, but those of code 3.
+// clang-format off
 const char *const kSqlSomaEstoque =
     "SELECT NVL(SUM(X.SALDO_ANTERIOR), 0) V_TOTAL_ANTERIOR, "
-    "NVL(SUM(X.SALDO_ANTERIOR + X.MOVIMENTO), 0) V_TOTAL_ATUAL FROM (" DIEF_SALDOS(
-        "SELECT DISTINCT 0 CODIGO, Y.CONTA FROM (" DIEF_CONTAS_ESTOQUE
-        ") Y WHERE Y.CONTA NOT IN (SELECT Z.CONTA FROM (" DIEF_CONTAS_ESTOQUE
-        ") Z WHERE Z.CODIGO = 3)") ") X";
+    "NVL(SUM(X.SALDO_ANTERIOR + X.MOVIMENTO), 0) V_TOTAL_ATUAL FROM (" DIEF_SALDOS("SELECT DISTINCT 0 CODIGO, Y.CONTA FROM (" DIEF_CONTAS_ESTOQUE ") Y WHERE Y.CONTA NOT IN (SELECT Z.CONTA FROM (" DIEF_CONTAS_ESTOQUE ") Z WHERE Z.CODIGO = 3)") ") X";
+// clang-format on
 
 const char *const kSqlRegistro10 = R"(SELECT DISTINCT A.DATA_INICIAL, A.TIPO_DECLARACAO_DIEF,
        E.INSCRICAO_ESTADUAL, E.CGC, E.RAZAO_SOCIAL, E.NOME_FANTASIA,
@@ -212,21 +212,16 @@ const char *const kSqlRegistro10 = R"(SELECT DISTINCT A.DATA_INICIAL, A.TIPO_DEC
  WHERE A.ID_APURACAO_ICMS = :APURACAO
    AND )" SQL_GRUPO_CNPJ("E.CODIGO_EMPRESA");
 
+// clang-format off
 const char *const kSqlRegistro11 =
     "SELECT CFOP, SUM(VALOR_CONTABIL) VALOR_CONTABIL, SUM(BASE_CALCULO_ICMS) BASE_CALCULO_ICMS, "
     "SUM(VALOR_ICMS) VALOR_ICMS, SUM(VALOR_ICMS_ISENTAS) VALOR_ICMS_ISENTAS, "
-    "SUM(VALOR_ICMS_OUTRAS) VALOR_ICMS_OUTRAS FROM ("
-    "SELECT 1 ORDEM, TRUNC(N.CFOP) CFOP, N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS, N.VALOR_ICMS, "
-    "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "
-    "WHERE " SQL_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO " UNION ALL "
-                            "SELECT 2 ORDEM, TRUNC(N.CFOP) CFOP, N.VALOR_CONTABIL, "
-                            "N.BASE_CALCULO_ICMS, N.VALOR_ICMS, "
-                            "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM "
-                            "KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SQL_GRUPO_CNPJ(
-                                "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO
-                                                    " AND " DIEF_VALIDO
-                                                    ") GROUP BY ORDEM, CFOP ORDER BY ORDEM, CFOP";
+    "SUM(VALOR_ICMS_OUTRAS) VALOR_ICMS_OUTRAS FROM (SELECT 1 ORDEM, TRUNC(N.CFOP) CFOP, N.VALOR_CONTABIL, N.BASE_CALCULO_ICMS, N.VALOR_ICMS, N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "
+    "WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO " UNION ALL "
+    "SELECT 2 ORDEM, TRUNC(N.CFOP) CFOP, N.VALOR_CONTABIL, "
+    "N.BASE_CALCULO_ICMS, N.VALOR_ICMS, "
+    "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO ") GROUP BY ORDEM, CFOP ORDER BY ORDEM, CFOP";
+// clang-format on
 
 const char *const kSqlApuracaoDief =
     R"(SELECT VALOR_IMPOSTO_ICMS_DEBITO, OUTROS_DEBITOS_ICMS, ESTORNOS_CREDITO_ICMS,
@@ -240,80 +235,49 @@ const char *const kSqlApuracaoDief =
 
 // Anexo II: incoming documents within the state, then from other states, then outgoing ones
 // within the state, each grouped by its line's keys.
+// clang-format off
 const char *const kSqlRegistro23 =
     "SELECT ORDEM, NATUREZA, TIPO_OPERACAO, OPERACAO_ST_DIEF, TIPO_ENTIDADE, CPF_CNPJ, UF, "
-    "COD_MUNICIPIO, SUM(VALOR_CONTABIL) VALOR_CONTABIL, SUM(VALOR_ICMS_ST) VALOR_ICMS_ST FROM ("
-    "SELECT 1 ORDEM, '1' NATUREZA, '1' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, N.TIPO_ENTIDADE, "
-    "N.CPF_CNPJ, UPPER(N.UF) UF, 0 COD_MUNICIPIO, N.VALOR_CONTABIL, CASE WHEN "
-    "N.OPERACAO_ST_DIEF = '1' THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END VALOR_ICMS_ST "
-    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO
-                            " AND N.OPERACAO_ST_DIEF IS NOT NULL "
-                            "AND N.OPERACAO_ST_DIEF <> '2' AND N.TIPO_NATUREZA = 'DE' UNION ALL "
-                            "SELECT 2 ORDEM, '1' NATUREZA, '2' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, "
-                            "N.TIPO_ENTIDADE, "
-                            "N.CPF_CNPJ, UPPER(N.UF) UF, 0 COD_MUNICIPIO, N.VALOR_CONTABIL, CASE "
-                            "WHEN "
-                            "N.OPERACAO_ST_DIEF IN ('1', '2', '4') THEN N.VALOR_ICMS_ST_TOTAL ELSE "
-                            "0 END VALOR_ICMS_ST "
-                            "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ(
-                                "N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO
-                                                    " AND " DIEF_VALIDO
-                                                    " AND N.OPERACAO_ST_DIEF IS NOT NULL "
-                                                    "AND N.TIPO_NATUREZA = 'FE' UNION ALL "
-                                                    "SELECT 3 ORDEM, '2' NATUREZA, '1' "
-                                                    "TIPO_OPERACAO, N.OPERACAO_ST_DIEF, "
-                                                    "N.TIPO_ENTIDADE, "
-                                                    "N.CPF_CNPJ, UPPER(N.UF) UF, CASE WHEN "
-                                                    "UPPER(N.UF) IN ('PA', 'EX') THEN "
-                                                    "NVL(N.CODIGO_GIA, 0) "
-                                                    "ELSE (SELECT CI.CODIGO_GIA FROM "
-                                                    "KORVA_FIS.EMPRESA EM JOIN KORVA_FIN.CEP CE ON "
-                                                    "CE.CEP = "
-                                                    "EM.CEP JOIN KORVA_FIN.CIDADE CI ON "
-                                                    "CI.ID_CIDADE = CE.ID_CIDADE WHERE "
-                                                    "EM.CODIGO_EMPRESA = "
-                                                    ":CODIGO_EMPRESA_GIA) END COD_MUNICIPIO, "
-                                                    "N.VALOR_CONTABIL, CASE WHEN "
-                                                    "N.OPERACAO_ST_DIEF = '1' "
-                                                    "THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END "
-                                                    "VALOR_ICMS_ST "
-                                                    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
-                                                    "WHERE " SQL_GRUPO_CNPJ(
-                                                        "N.CODIGO_EMPRESA") " AND"
-                                                                            " " DIEF_EMISSAO_NO_PERIODO
-                                                                            " AND " DIEF_VALIDO
-                                                                            " AND "
-                                                                            "N.OPERACAO_ST_DIEF IS "
-                                                                            "NOT NULL "
-                                                                            "AND N.TIPO_NATUREZA = "
-                                                                            "'DE') GROUP BY ORDEM, "
-                                                                            "NATUREZA, "
-                                                                            "TIPO_OPERACAO, "
-                                                                            "OPERACAO_ST_DIEF, "
-                                                                            "TIPO_ENTIDADE, "
-                                                                            "CPF_CNPJ, UF, "
-                                                                            "COD_MUNICIPIO ORDER "
-                                                                            "BY ORDEM, "
-                                                                            "OPERACAO_ST_DIEF, "
-                                                                            "CPF_CNPJ, UF, "
-                                                                            "COD_MUNICIPIO";
+    "COD_MUNICIPIO, SUM(VALOR_CONTABIL) VALOR_CONTABIL, SUM(VALOR_ICMS_ST) VALOR_ICMS_ST FROM (SELECT 1 ORDEM, '1' NATUREZA, '1' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, N.TIPO_ENTIDADE, N.CPF_CNPJ, UPPER(N.UF) UF, 0 COD_MUNICIPIO, N.VALOR_CONTABIL, CASE WHEN N.OPERACAO_ST_DIEF = '1' THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END VALOR_ICMS_ST "
+    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO " AND N.OPERACAO_ST_DIEF IS NOT NULL "
+    "AND N.OPERACAO_ST_DIEF <> '2' AND N.TIPO_NATUREZA = 'DE' UNION ALL "
+    "SELECT 2 ORDEM, '1' NATUREZA, '2' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, "
+    "N.TIPO_ENTIDADE, "
+    "N.CPF_CNPJ, UPPER(N.UF) UF, 0 COD_MUNICIPIO, N.VALOR_CONTABIL, CASE "
+    "WHEN N.OPERACAO_ST_DIEF IN ('1', '2', '4') THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END VALOR_ICMS_ST "
+    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND " DIEF_ENTRADA_NO_PERIODO " AND " DIEF_VALIDO " AND N.OPERACAO_ST_DIEF IS NOT NULL "
+    "AND N.TIPO_NATUREZA = 'FE' UNION ALL "
+    "SELECT 3 ORDEM, '2' NATUREZA, '1' TIPO_OPERACAO, N.OPERACAO_ST_DIEF, "
+    "N.TIPO_ENTIDADE, "
+    "N.CPF_CNPJ, UPPER(N.UF) UF, CASE WHEN UPPER(N.UF) IN ('PA', 'EX') THEN NVL(N.CODIGO_GIA, 0) "
+    "ELSE (SELECT CI.CODIGO_GIA FROM KORVA_FIS.EMPRESA EM JOIN KORVA_FIN.CEP CE ON CE.CEP = EM.CEP JOIN KORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE WHERE EM.CODIGO_EMPRESA = :CODIGO_EMPRESA_GIA) END COD_MUNICIPIO, "
+    "N.VALOR_CONTABIL, CASE WHEN N.OPERACAO_ST_DIEF = '1' THEN N.VALOR_ICMS_ST_TOTAL ELSE 0 END VALOR_ICMS_ST "
+    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
+    "WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO " AND N.OPERACAO_ST_DIEF IS NOT NULL "
+    "AND N.TIPO_NATUREZA = 'DE') GROUP BY ORDEM, "
+    "NATUREZA, TIPO_OPERACAO, "
+    "OPERACAO_ST_DIEF, "
+    "TIPO_ENTIDADE, "
+    "CPF_CNPJ, UF, "
+    "COD_MUNICIPIO ORDER BY ORDEM, "
+    "OPERACAO_ST_DIEF, "
+    "CPF_CNPJ, UF, "
+    "COD_MUNICIPIO";
+// clang-format on
 
 // The CFOPs without their nature's ST operation code on documents of participants that had ICMS
 // ST in the period, in the same direction.
-#define DIEF_SEM_OPERACAO_ST(view)                                                                 \
-    "SELECT TRUNC(N.CFOP) CFOP FROM KORVA_FIS." view " N WHERE " SQL_GRUPO_CNPJ(                   \
-        "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO                    \
-                            " AND N.OPERACAO_ST_DIEF IS NULL AND N.ID_ENTIDADE IN (SELECT "        \
-                            "N.ID_ENTIDADE FROM KORVA_FIS." view " N WHERE " SQL_GRUPO_CNPJ(       \
-                                "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO                \
-                                                    " AND " DIEF_VALIDO                            \
-                                                    " GROUP BY N.ID_ENTIDADE HAVING "              \
-                                                    "SUM(N.VALOR_ICMS_ST_TOTAL) > 0)"
+#define DIEF_SEM_OPERACAO_ST(view)                                                                                            \
+    "SELECT TRUNC(N.CFOP) CFOP FROM KORVA_FIS." view " N WHERE " SQL_GRUPO_CNPJ(                                              \
+        "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO                                               \
+                            " AND N.OPERACAO_ST_DIEF IS NULL AND N.ID_ENTIDADE IN (SELECT N.ID_ENTIDADE FROM KORVA_FIS." view \
+                            " N WHERE " SQL_GRUPO_CNPJ(                                                                       \
+                                "N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO                                           \
+                                                    " AND " DIEF_VALIDO                                                       \
+                                                    " GROUP BY N.ID_ENTIDADE HAVING SUM(N.VALOR_ICMS_ST_TOTAL) > 0)"
 
 const char *const kSqlValidaRegistro88A2 = "SELECT DISTINCT CFOP FROM (" DIEF_SEM_OPERACAO_ST(
-    "V_NOTA_ENTRADA_ICMS") " UNION ALL " DIEF_SEM_OPERACAO_ST("V_NOTA_SAIDA_ICMS") ") ORDER BY "
-                                                                                   "CFOP";
+    "V_NOTA_ENTRADA_ICMS") " UNION ALL " DIEF_SEM_OPERACAO_ST("V_NOTA_SAIDA_ICMS") ") ORDER BY CFOP";
 
 const char *const kSqlGravaArquivo = R"(/*PRG# 26216*/
 UPDATE KORVA_FIS.APURACAO_ICMS

@@ -11,10 +11,10 @@
 #include "ui/dialogs.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -22,13 +22,12 @@ namespace declaracoes {
 
 namespace {
 
-const char *const kSqlEmpresa =
-    "SELECT E.CODIGO_EMPRESA,\n"
-    "       '(' || LPAD(TO_CHAR(E.CODIGO_EMPRESA), 2, '0') || ') ' || E.RAZAO_SOCIAL EMPRESA,\n"
-    "       E.UF\n"
-    "  FROM KORVA_FIS.EMPRESA E\n"
-    " WHERE E.CODIGO_EMPRESA = :codigo_empresa\n"
-    "   AND E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS P)";
+const char *const kSqlEmpresa = R"(SELECT E.CODIGO_EMPRESA,
+       '(' || LPAD(TO_CHAR(E.CODIGO_EMPRESA), 2, '0') || ') ' || E.RAZAO_SOCIAL EMPRESA,
+       E.UF
+  FROM KORVA_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa
+   AND E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS P))";
 
 // Heights of the form without panels and of each panel: the form at design holds them all.
 constexpr int kAlturaBase = 40;

@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <system_error>
+#include <tuple>
 
 namespace declaracoes {
 
@@ -359,12 +359,14 @@ void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
         db::Query &q = *r54->q;
         e.escreve(*r54, [&](const std::string &) {
             ++contador54_;
-            auto campo = [&](int i) { return sintegra::Formata(q, sintegra::kRegistro54[static_cast<size_t>(i)], "54"); };
+            auto campo = [&](int i) {
+                return sintegra::Formata(q, sintegra::kRegistro54[static_cast<size_t>(i)], "54");
+            };
             if (campo(5) == "0000")
                 RegistraInconsistencia(kLogRegistro54,
-                                       "REGISTRO: " + campo(0) + " " + "ORIGEM: " +
-                                           q.fieldByName("ORIGEM").asString() + " " + "NOTA: " +
-                                           campo(4) + " " + "SERIE: " + campo(3) + " " +
+                                       "REGISTRO: " + campo(0) + " " +
+                                           "ORIGEM: " + q.fieldByName("ORIGEM").asString() + " " +
+                                           "NOTA: " + campo(4) + " " + "SERIE: " + campo(3) + " " +
                                            "NATUREZA OPERAÇÃO: " + campo(5) + " " +
                                            "SITUAÇÃO TRIBUTÁRIA: " + campo(6));
         });
@@ -375,10 +377,10 @@ void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
     e.escreve(r71, [&](const std::string &) {
         db::Query &q = *r71.q;
         if (q.fieldByName("SEQUENCIAL_NOTA").isNull())
-            RegistraInconsistencia(kLogRegistro71,
-                                   "CTRC SEM NOTA FISCAL(" + q.fieldByName("TIPO_MOV").asString() +
-                                       ") QUE ACOBERTA A CARGA TRANSPORTADA" + " " +
-                                       "NÚMERO CTRC: " + sintegra::Formata(q, sintegra::kRegistro71[8], "71"));
+            RegistraInconsistencia(
+                kLogRegistro71, "CTRC SEM NOTA FISCAL(" + q.fieldByName("TIPO_MOV").asString() +
+                                    ") QUE ACOBERTA A CARGA TRANSPORTADA" + " " + "NÚMERO CTRC: " +
+                                    sintegra::Formata(q, sintegra::kRegistro71[8], "71"));
     });
     if (r74)
         e.escreve(*r74, [&](const std::string &) { ++contador74_; });
@@ -393,8 +395,10 @@ void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
         contador88_ += r8801.linhas + r8802.linhas + r88ST.linhas;
         // "No movement" lines for a direction the file declares nothing of.
         for (const auto &[direcao, existe, sql, tabela] :
-             {std::tuple{e.entrada, sintegra::kSqlExisteEntrada, sintegra::kSqlSME, &sintegra::kRegistroSME},
-              std::tuple{e.saida, sintegra::kSqlExisteSaida, sintegra::kSqlSMS, &sintegra::kRegistroSMS}}) {
+             {std::tuple{e.entrada, sintegra::kSqlExisteEntrada, sintegra::kSqlSME,
+                         &sintegra::kRegistroSME},
+              std::tuple{e.saida, sintegra::kSqlExisteSaida, sintegra::kSqlSMS,
+                         &sintegra::kRegistroSMS}}) {
             bool movimento = false;
             if (direcao == "S") {
                 db::Query q;
@@ -416,9 +420,12 @@ void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
         if (!c.q->isEmpty()) {
             e.escreve(c);
             contador88_ += c.linhas;
-            contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88D_GRF, sintegra::kRegistro88D);
-            contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88E_GRF, sintegra::kRegistro88E);
-            contador88_ += e.escreveAgora("88", sintegra::kSqlRegistro88T_GRF, sintegra::kRegistro88T);
+            contador88_ +=
+                e.escreveAgora("88", sintegra::kSqlRegistro88D_GRF, sintegra::kRegistro88D);
+            contador88_ +=
+                e.escreveAgora("88", sintegra::kSqlRegistro88E_GRF, sintegra::kRegistro88E);
+            contador88_ +=
+                e.escreveAgora("88", sintegra::kSqlRegistro88T_GRF, sintegra::kRegistro88T);
         } else {
             Registro m = e.abre("88", sintegra::kSqlRegistro88M_GRF, sintegra::kRegistro88M);
             if (m.q->isEmpty())
@@ -439,12 +446,11 @@ void TF_ExportacaoSintegra::EscreveArquivo(ArquivoDeclaracao &arquivo) {
     const std::string cabeca = "90" + ajusta14(q90.fieldByName("CGC").asString()) +
                                ajusta14(q90.fieldByName("INSCRICAO_ESTADUAL").asString());
     const std::pair<const char *, int> totais1[] = {
-        {"50", r50.linhas}, {"51", r51.linhas}, {"53", r53.linhas},
-        {"54", contador54_}, {"60", 0},         {"61", r61.linhas},
-        {"70", r70.linhas}, {"71", r71.linhas}, {"74", contador74_}};
-    const std::pair<const char *, int> totais2[] = {
-        {"75", contador75_}, {"76", r76.linhas}, {"77", r77.linhas},
-        {"85", r85.linhas},  {"86", r86.linhas}, {"88", contador88_}};
+        {"50", r50.linhas}, {"51", r51.linhas}, {"53", r53.linhas}, {"54", contador54_}, {"60", 0},
+        {"61", r61.linhas}, {"70", r70.linhas}, {"71", r71.linhas}, {"74", contador74_}};
+    const std::pair<const char *, int> totais2[] = {{"75", contador75_}, {"76", r76.linhas},
+                                                    {"77", r77.linhas},  {"85", r85.linhas},
+                                                    {"86", r86.linhas},  {"88", contador88_}};
     int soma = r10.linhas + r11.linhas + 2;
     std::string linha1 = cabeca, linha2 = cabeca;
     for (const auto &[tipo, n] : totais1) {

@@ -25,23 +25,23 @@ Campo zerado(const char *nome) {
     return {nome, 15, F::Fixo, zeros(15)};
 }
 
-const Registro kRegistro00{"00",
-                           {{"Contrib_InscEstad", 9, F::Digitos, "", 2,
-                             Negativo::MenosPrimeiro, true},
-                            {"Gia_AnoRef", 4, F::Digitos},
-                            {"Gia_MesIRef", 2, F::Digitos},
-                            {"Gia_MesFRef", 2, F::Digitos},
-                            {"TipoGia_Codigo", 1, F::Texto},
-                            {"Gia_TipoNumero", 2, F::Fixo, "00"},
-                            {"Gia_TipoGiaSubstituta", 1, F::Texto},
-                            {"Gia_AnoSubstituida", 4, F::Texto},
-                            {"Gia_MesISubstituida", 2, F::Texto},
-                            {"Gia_MesFSubstituida", 2, F::Texto},
-                            {"Gia_TipoGiaSubstituida", 1, F::Texto},
-                            {"Gia_FormaEntrSubstituida", 1, F::Texto},
-                            {"Gia_AnoMudanca", 4, F::Texto},
-                            {"Gia_MesMudanca", 2, F::Texto},
-                            {"Justif_Codigo", 1, F::Texto}}};
+const Registro kRegistro00{
+    "00",
+    {{"Contrib_InscEstad", 9, F::Digitos, "", 2, Negativo::MenosPrimeiro, true},
+     {"Gia_AnoRef", 4, F::Digitos},
+     {"Gia_MesIRef", 2, F::Digitos},
+     {"Gia_MesFRef", 2, F::Digitos},
+     {"TipoGia_Codigo", 1, F::Texto},
+     {"Gia_TipoNumero", 2, F::Fixo, "00"},
+     {"Gia_TipoGiaSubstituta", 1, F::Texto},
+     {"Gia_AnoSubstituida", 4, F::Texto},
+     {"Gia_MesISubstituida", 2, F::Texto},
+     {"Gia_MesFSubstituida", 2, F::Texto},
+     {"Gia_TipoGiaSubstituida", 1, F::Texto},
+     {"Gia_FormaEntrSubstituida", 1, F::Texto},
+     {"Gia_AnoMudanca", 4, F::Texto},
+     {"Gia_MesMudanca", 2, F::Texto},
+     {"Justif_Codigo", 1, F::Texto}}};
 
 // The head of every later record: fields 1 to 5 of 00 (18 characters) and the record's type.
 constexpr size_t kCabecalhoComum = 18;
@@ -58,21 +58,19 @@ const Registro kRegistro01{"01",
                             valor("BaseCalcSubstTrib"),
                             valor("ImpostoRetidoSubstTrib")}};
 
-const Registro kRegistro02{"02",
-                           {valor("SaidPrestDebImposto"), valor("OutrosDeb"),
-                            zerado("EstornoCredSaidBCeCP"), valor("EstornoCred"),
-                            valor("TotalDeb"), valor("EntrAquisCredImposto"),
-                            valor("SaldoCredorExAnterior"), valor("OutrosCred"),
-                            valor("EstornoDeb"), valor("TotalCred"), valor("SaldoDevedor"),
-                            zerado("SaldoCredor"), valor("Deducoes"), valor("ImpostoRecolher"),
-                            valor("SaldoCredorTransportar"), zerado("SaldoCredorTransferir")}};
+const Registro kRegistro02{
+    "02",
+    {valor("SaidPrestDebImposto"), valor("OutrosDeb"), zerado("EstornoCredSaidBCeCP"),
+     valor("EstornoCred"), valor("TotalDeb"), valor("EntrAquisCredImposto"),
+     valor("SaldoCredorExAnterior"), valor("OutrosCred"), valor("EstornoDeb"), valor("TotalCred"),
+     valor("SaldoDevedor"), zerado("SaldoCredor"), valor("Deducoes"), valor("ImpostoRecolher"),
+     valor("SaldoCredorTransportar"), zerado("SaldoCredorTransferir")}};
 
-const Registro kRegistro03{"03",
-                           {zerado("BaseCalcSubsTrib"), zerado("ICMSSubsTrib"),
-                            zerado("SaldoCredorAnterior"), zerado("Devolucoes"),
-                            zerado("ImpostoRecolher"), zerado("SaldoCredorTransportar"),
-                            zerado("OutrosCred"), zerado("BaseCalcSTTransp"),
-                            zerado("ImpostoDevidoTransp")}};
+const Registro kRegistro03{
+    "03",
+    {zerado("BaseCalcSubsTrib"), zerado("ICMSSubsTrib"), zerado("SaldoCredorAnterior"),
+     zerado("Devolucoes"), zerado("ImpostoRecolher"), zerado("SaldoCredorTransportar"),
+     zerado("OutrosCred"), zerado("BaseCalcSTTransp"), zerado("ImpostoDevidoTransp")}};
 
 const Registro kRegistro04{"04",
                            {{"AliquotaX", 5, F::Taxa},
@@ -147,8 +145,8 @@ private:
     ArquivoDeclaracao &arquivo_;
     const ParametrosGiaMS &p_;
     const SqlGiaMS &sql_;
-    db::Query Q_CabecalhoGia, Q_Operacoes, Q_ApuracaoICMS, Q_ApuracaoIcmsST,
-        Q_DiferencialAliquota, Q_ApuracaoOutrosCreditos;
+    db::Query Q_CabecalhoGia, Q_Operacoes, Q_ApuracaoICMS, Q_ApuracaoIcmsST, Q_DiferencialAliquota,
+        Q_ApuracaoOutrosCreditos;
 };
 
 } // namespace

@@ -11,16 +11,16 @@ struct Registro;
 
 // The form's options as the MS records bind them: the texts of the combos and editors.
 struct OpcoesGiaMS {
-    std::string tipo;               // ComboBox_tipo: "1 - Normal", "3 - Retificadora"
-    std::string tipoSubstituta;     // CB_Tipo_GIA_Substituta
-    std::string anoSubstituida;     // edtAnoSubstituida
-    std::string mesISubstituida;    // cxSEMesISubstituida
-    std::string mesFSubstituida;    // cxSEMesFSubstituida
-    std::string tipoSubstituida;    // CB_Tipo_GIA_Substituida
-    std::string formaEntrega;       // CB_Forma_Entr_Subst
-    std::string anoMudanca;         // cxSEAnoMudanca
-    std::string mesMudanca;         // cxSEMesMudanca
-    std::string justificativa;      // CB_Justif_Codigo
+    std::string tipo;            // ComboBox_tipo: "1 - Normal", "3 - Retificadora"
+    std::string tipoSubstituta;  // CB_Tipo_GIA_Substituta
+    std::string anoSubstituida;  // edtAnoSubstituida
+    std::string mesISubstituida; // cxSEMesISubstituida
+    std::string mesFSubstituida; // cxSEMesFSubstituida
+    std::string tipoSubstituida; // CB_Tipo_GIA_Substituida
+    std::string formaEntrega;    // CB_Forma_Entr_Subst
+    std::string anoMudanca;      // cxSEAnoMudanca
+    std::string mesMudanca;      // cxSEMesMudanca
+    std::string justificativa;   // CB_Justif_Codigo
 };
 
 struct ParametrosGiaMS : ParametrosGia {
@@ -37,12 +37,12 @@ const Registro &RegistroGiaMS(const std::string &tipo);
 
 // The record queries of one layout variant.
 struct SqlGiaMS {
-    const char *cabecalhoGia;             // 00
-    const char *operacoes;                // 01
-    const char *apuracaoIcms;             // 02
-    const char *apuracaoIcmsST;           // 03
-    const char *diferencialAliquota;      // 04
-    const char *apuracaoOutrosCreditos;   // 51
+    const char *cabecalhoGia;           // 00
+    const char *operacoes;              // 01
+    const char *apuracaoIcms;           // 02
+    const char *apuracaoIcmsST;         // 03
+    const char *diferencialAliquota;    // 04
+    const char *apuracaoOutrosCreditos; // 51
 };
 extern const SqlGiaMS kSqlGiaMS;
 extern const SqlGiaMS kSqlGiaMS0210;

@@ -84,12 +84,13 @@ const Bloco kGeral = {
         {3, "valrProdutosElaboracaoIsenta", Xml::Decimal, p "11"},                                 \
         {3, "valrProdutosElaboracaoOutras", Xml::Decimal, p "12"},                                 \
         {3, "valrMaterialConsumoOutras", Xml::Decimal, p "13"},                                    \
-        {3, "valrBensAtivoOutras", Xml::Decimal, p "14"},                                          \
-        {3, "valrEstoqueTerceirosOutras", Xml::Fixo, "0"}
+        {3, "valrBensAtivoOutras", Xml::Decimal, p "14"}, {                                        \
+        3, "valrEstoqueTerceirosOutras", Xml::Fixo, "0"                                            \
+    }
 
 const Bloco kEstoque = {
-    {1, "ESTOQUE", Xml::Abre}, {2, "INICIAL", Xml::Abre}, MT_VALORES_ESTOQUE("II"),
-    {2, "INICIAL", Xml::Fecha}, {2, "FINAL", Xml::Abre},  MT_VALORES_ESTOQUE("IF"),
+    {1, "ESTOQUE", Xml::Abre},  {2, "INICIAL", Xml::Abre},  MT_VALORES_ESTOQUE("II"),
+    {2, "INICIAL", Xml::Fecha}, {2, "FINAL", Xml::Abre},    MT_VALORES_ESTOQUE("IF"),
     {2, "FINAL", Xml::Fecha},   {1, "ESTOQUE", Xml::Fecha},
 };
 #undef MT_VALORES_ESTOQUE
@@ -254,7 +255,11 @@ std::string TextoXml(const std::string &utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
-        int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        int n = b < 0x80             ? 1
+                : (b & 0xE0) == 0xC0 ? 2
+                : (b & 0xF0) == 0xE0 ? 3
+                : (b & 0xF8) == 0xF0 ? 4
+                                     : 0;
         if (n == 0 || i + static_cast<size_t>(n) > utf8.size()) {
             out += '?';
             ++i;
@@ -273,11 +278,21 @@ std::string TextoXml(const std::string &utf8) {
             continue;
         }
         switch (cp) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
         default:
             if (cp >= 0x80 && (cp < 0xA0 || cp > 0xFF))
                 out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
@@ -334,11 +349,10 @@ std::string GiaMT::Falta() {
     if (q.isEmpty()) {
         falta = "a empresa " + std::to_string(p_.empresa) + " não está cadastrada";
     } else if (q.fieldByName("CEPS").asInteger() == 0) {
-        falta = "o CEP da empresa (" + q.fieldByName("CEP").asString() +
-                ") não está cadastrado";
+        falta = "o CEP da empresa (" + q.fieldByName("CEP").asString() + ") não está cadastrado";
     } else if (q.fieldByName("CIDADES").asInteger() == 0) {
-        falta = "o CEP da empresa (" + q.fieldByName("CEP").asString() +
-                ") não tem cidade cadastrada";
+        falta =
+            "o CEP da empresa (" + q.fieldByName("CEP").asString() + ") não tem cidade cadastrada";
     } else {
         const db::Value matriz = q.fieldByName("MATRIZ").value();
         falta = "a empresa matriz (" + matriz.toString() +

@@ -12,51 +12,50 @@ namespace {
 // itself), its postal code's city and the head office's exercise configuration: the one that
 // covers the period's last day, else the latest.
 const char *const kSqlGeral =
-    "SELECT TO_NUMBER(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')) CAMPO_03,\n"
-    "       :data_inicial CAMPO_04, :data_final CAMPO_05,\n"
-    "       SUBSTR(:tipo, 1, 1) CAMPO_06, SUBSTR(:motivo, 1, 1) CAMPO_07,\n"
-    "       E.TIPO_CONTRIBUINTE CAMPO_10, E.RAZAO_SOCIAL CAMPO_11,\n"
-    "       '(0XX)' || REPLACE(REPLACE(E.FONE, '(', ''), ')', '-') CAMPO_12,\n"
-    "       E.ESCRITA_CONTABIL_REGULAR CAMPO_13, E.DATA_JUCEMAT CAMPO_14, E.DATA_SEFAZ CAMPO_15,\n"
-    "       SUBSTR(:periodicidade, 1, 1) CAMPO_18,\n"
-    "       NVL(REPLACE(REPLACE(REPLACE(E.CNAE, ' ', ''), '.', ''), '-', ''), '5154301') CAMPO_19,\n"
-    "       NVL(TO_NUMBER(:CaixaInicio), 0) CAMPO_20, NVL(TO_NUMBER(:CaixaFinal), 0) CAMPO_21,\n"
-    "       NVL(:FuncionariosInicio, '0') CAMPO_22, NVL(:FuncionariosFinal, '0') CAMPO_23,\n"
-    "       SUBSTR(:TipoContabilista, 1, 1) CAMPO_24,\n"
-    "       SUBSTR(REPLACE(REPLACE(CE.CONTADOR_CRC, '/', ''), '-', ''), 1, 11) CAMPO_25,\n"
-    "       TRUNC(SYSDATE) CAMPO_26,\n"
-    "       :MovimentacaoPeriodo CAMPO_27, :MovimentacaoExercicio CAMPO_28,\n"
-    "       E.VERSAO_FRONT_END CAMPO_29, C.CODIGO_GIA CAMPO_31,\n"
-    "       :MovimentacaoExercicio MOVIMENTACAOEXERCICIO\n"
-    "  FROM (SELECT X.INSCRICAO_ESTADUAL, X.TIPO_CONTRIBUINTE, X.RAZAO_SOCIAL, X.FONE,\n"
-    "               X.ESCRITA_CONTABIL_REGULAR, X.DATA_JUCEMAT, X.DATA_SEFAZ, X.CNAE,\n"
-    "               X.VERSAO_FRONT_END, X.CEP,\n"
-    "               NVL((SELECT MIN(F.CODIGO_EMPRESA) FROM KORVA_FIS.FILIAL F\n"
-    "                     WHERE F.CODIGO_EMPRESA_FILIAL = X.CODIGO_EMPRESA AND F.COLIGADA = 0),\n"
-    "                   X.CODIGO_EMPRESA) CODIGO_EMPRESA_FILIAL\n"
-    "          FROM KORVA_FIS.EMPRESA X\n"
-    "         WHERE X.CODIGO_EMPRESA = :codigo_empresa) E\n"
-    "  JOIN KORVA_FIN.CEP P\n"
-    "    ON REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')\n"
-    "  JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE\n"
-    "  JOIN KORVA_FIS.CONFIGURACAO_EXERCICIO CE ON CE.CODIGO_EMPRESA = E.CODIGO_EMPRESA_FILIAL\n"
-    " ORDER BY CASE WHEN CE.DATA_INICIO <= :data_final AND CE.DATA_FINAL >= :data_final\n"
-    "               THEN 0 ELSE 1 END,\n"
-    "          CE.DATA_INICIO DESC, CE.ID_CONFIGURACAO_EXERCICIO DESC";
+    R"(SELECT TO_NUMBER(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')) CAMPO_03,
+       :data_inicial CAMPO_04, :data_final CAMPO_05,
+       SUBSTR(:tipo, 1, 1) CAMPO_06, SUBSTR(:motivo, 1, 1) CAMPO_07,
+       E.TIPO_CONTRIBUINTE CAMPO_10, E.RAZAO_SOCIAL CAMPO_11,
+       '(0XX)' || REPLACE(REPLACE(E.FONE, '(', ''), ')', '-') CAMPO_12,
+       E.ESCRITA_CONTABIL_REGULAR CAMPO_13, E.DATA_JUCEMAT CAMPO_14, E.DATA_SEFAZ CAMPO_15,
+       SUBSTR(:periodicidade, 1, 1) CAMPO_18,
+       NVL(REPLACE(REPLACE(REPLACE(E.CNAE, ' ', ''), '.', ''), '-', ''), '5154301') CAMPO_19,
+       NVL(TO_NUMBER(:CaixaInicio), 0) CAMPO_20, NVL(TO_NUMBER(:CaixaFinal), 0) CAMPO_21,
+       NVL(:FuncionariosInicio, '0') CAMPO_22, NVL(:FuncionariosFinal, '0') CAMPO_23,
+       SUBSTR(:TipoContabilista, 1, 1) CAMPO_24,
+       SUBSTR(REPLACE(REPLACE(CE.CONTADOR_CRC, '/', ''), '-', ''), 1, 11) CAMPO_25,
+       TRUNC(SYSDATE) CAMPO_26,
+       :MovimentacaoPeriodo CAMPO_27, :MovimentacaoExercicio CAMPO_28,
+       E.VERSAO_FRONT_END CAMPO_29, C.CODIGO_GIA CAMPO_31,
+       :MovimentacaoExercicio MOVIMENTACAOEXERCICIO
+  FROM (SELECT X.INSCRICAO_ESTADUAL, X.TIPO_CONTRIBUINTE, X.RAZAO_SOCIAL, X.FONE,
+               X.ESCRITA_CONTABIL_REGULAR, X.DATA_JUCEMAT, X.DATA_SEFAZ, X.CNAE,
+               X.VERSAO_FRONT_END, X.CEP,
+               NVL((SELECT MIN(F.CODIGO_EMPRESA) FROM KORVA_FIS.FILIAL F
+                     WHERE F.CODIGO_EMPRESA_FILIAL = X.CODIGO_EMPRESA AND F.COLIGADA = 0),
+                   X.CODIGO_EMPRESA) CODIGO_EMPRESA_FILIAL
+          FROM KORVA_FIS.EMPRESA X
+         WHERE X.CODIGO_EMPRESA = :codigo_empresa) E
+  JOIN KORVA_FIN.CEP P
+    ON REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')
+  JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE
+  JOIN KORVA_FIS.CONFIGURACAO_EXERCICIO CE ON CE.CODIGO_EMPRESA = E.CODIGO_EMPRESA_FILIAL
+ ORDER BY CASE WHEN CE.DATA_INICIO <= :data_final AND CE.DATA_FINAL >= :data_final
+               THEN 0 ELSE 1 END,
+          CE.DATA_INICIO DESC, CE.ID_CONFIGURACAO_EXERCICIO DESC)";
 
 // What a missing general block lacks, in the order the block joins them.
-const char *const kSqlGeralFalta =
-    "SELECT E.CEP,\n"
-    "       (SELECT COUNT(*) FROM KORVA_FIN.CEP P\n"
-    "         WHERE REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')) CEPS,\n"
-    "       (SELECT COUNT(*) FROM KORVA_FIN.CEP P JOIN KORVA_FIN.CIDADE C\n"
-    "            ON C.ID_CIDADE = P.ID_CIDADE\n"
-    "         WHERE REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')) CIDADES,\n"
-    "       NVL((SELECT MIN(F.CODIGO_EMPRESA) FROM KORVA_FIS.FILIAL F\n"
-    "             WHERE F.CODIGO_EMPRESA_FILIAL = E.CODIGO_EMPRESA AND F.COLIGADA = 0),\n"
-    "           E.CODIGO_EMPRESA) MATRIZ\n"
-    "  FROM KORVA_FIS.EMPRESA E\n"
-    " WHERE E.CODIGO_EMPRESA = :codigo_empresa";
+const char *const kSqlGeralFalta = R"(SELECT E.CEP,
+       (SELECT COUNT(*) FROM KORVA_FIN.CEP P
+         WHERE REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')) CEPS,
+       (SELECT COUNT(*) FROM KORVA_FIN.CEP P JOIN KORVA_FIN.CIDADE C
+            ON C.ID_CIDADE = P.ID_CIDADE
+         WHERE REPLACE(TRIM(P.CEP), '-', '') = REPLACE(TRIM(E.CEP), '-', '')) CIDADES,
+       NVL((SELECT MIN(F.CODIGO_EMPRESA) FROM KORVA_FIS.FILIAL F
+             WHERE F.CODIGO_EMPRESA_FILIAL = E.CODIGO_EMPRESA AND F.COLIGADA = 0),
+           E.CODIGO_EMPRESA) MATRIZ
+  FROM KORVA_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa)";
 
 const char *const kSqlExercicios =
     "SELECT COUNT(*) FROM KORVA_FIS.CONFIGURACAO_EXERCICIO CE WHERE CE.CODIGO_EMPRESA = :matriz";
@@ -75,20 +74,20 @@ const char *const kSqlExercicios =
 #define MT_MOVIMENTOS(empresas, ipiOutrasPeriodo)                                                  \
     "SELECT CL.TIPO CLASSE,\n"                                                                     \
     "       CASE WHEN N.DATA_SAIDA_ENTRADA < :data_inicial THEN 1 ELSE 0 END ANTES,\n"             \
-    "       NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.BASE_CALCULO_IPI, 0) TRIBUTADA,\n"                  \
-    "       NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_IPI_ISENTAS, 0) ISENTA,\n"                   \
-    "       NVL(N.VALOR_ICMS_OUTRAS, 0) + CASE WHEN N.DATA_SAIDA_ENTRADA < :data_inicial\n"         \
-    "         THEN NVL(N.VALOR_IPI_OUTRAS, 0) ELSE NVL(N." ipiOutrasPeriodo ", 0) END OUTRAS\n"     \
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n" MT_CLASSE                                           \
-    " WHERE N.DATA_SAIDA_ENTRADA < :data_final + 1\n"                                              \
+    "       NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.BASE_CALCULO_IPI, 0) TRIBUTADA,\n"                 \
+    "       NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_IPI_ISENTAS, 0) ISENTA,\n"                  \
+    "       NVL(N.VALOR_ICMS_OUTRAS, 0) + CASE WHEN N.DATA_SAIDA_ENTRADA < :data_inicial\n"        \
+    "         THEN NVL(N.VALOR_IPI_OUTRAS, 0) ELSE NVL(N." ipiOutrasPeriodo ", 0) END OUTRAS\n"    \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
+    "" MT_CLASSE " WHERE N.DATA_SAIDA_ENTRADA < :data_final + 1\n"                                 \
     "   AND " GIA_VALIDO "\n"                                                                      \
     "   AND " empresas "\n"                                                                        \
     "UNION ALL\n"                                                                                  \
     "SELECT CL.TIPO, CASE WHEN N.DATA_EMISSAO < :data_inicial THEN 1 ELSE 0 END,\n"                \
     "       -NVL(N.BASE_CALCULO_ICMS, 0), -NVL(N.VALOR_ICMS_ISENTAS, 0),\n"                        \
     "       -NVL(N.VALOR_ICMS_OUTRAS, 0)\n"                                                        \
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" MT_CLASSE                                             \
-    " WHERE N.DATA_EMISSAO < :data_final + 1\n"                                                    \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \
+    "" MT_CLASSE " WHERE N.DATA_EMISSAO < :data_final + 1\n"                                       \
     "   AND " GIA_VALIDO "\n"                                                                      \
     "   AND " empresas "\n"
 
@@ -96,20 +95,20 @@ const char *const kSqlExercicios =
 #define MT_ESTOQUE(classe, tipo, ate)                                                              \
     "SUM(CASE WHEN CLASSE = '" classe "'" ate " THEN " tipo " ELSE 0 END)"
 #define MT_ANTES " AND ANTES = 1"
+// clang-format off
 #define MT_VALORES(ate, i)                                                                         \
-    MT_ESTOQUE("PR", "TRIBUTADA", ate) " I" i "01, " MT_ESTOQUE("PR", "ISENTA", ate) " I" i        \
-    "02, " MT_ESTOQUE("PR", "OUTRAS", ate) " I" i "03,\n" MT_ESTOQUE("ME", "TRIBUTADA", ate)       \
-    " I" i "04, " MT_ESTOQUE("ME", "ISENTA", ate) " I" i "05, " MT_ESTOQUE("ME", "OUTRAS", ate)    \
-    " I" i "06,\n" MT_ESTOQUE("PA", "TRIBUTADA", ate) " I" i "07, " MT_ESTOQUE(                    \
-        "PA", "ISENTA", ate) " I" i "08, " MT_ESTOQUE("PA", "OUTRAS", ate) " I" i                  \
-    "09,\n" MT_ESTOQUE("PE", "TRIBUTADA", ate) " I" i "10, " MT_ESTOQUE("PE", "ISENTA", ate)       \
-    " I" i "11, " MT_ESTOQUE("PE", "OUTRAS", ate) " I" i "12,\n" MT_ESTOQUE("MC", "OUTRAS", ate)   \
-    " I" i "13, " MT_ESTOQUE("BA", "OUTRAS", ate) " I" i "14"
+    "" MT_ESTOQUE("PR", "TRIBUTADA", ate) " I" i "01, " MT_ESTOQUE("PR", "ISENTA", ate) " I" i "02, " MT_ESTOQUE("PR", "OUTRAS", ate) " I" i "03,\n"\
+    "" MT_ESTOQUE("ME", "TRIBUTADA", ate) " I" i "04, " MT_ESTOQUE("ME", "ISENTA", ate) " I" i "05, " MT_ESTOQUE("ME", "OUTRAS", ate) " I" i "06,\n"\
+    "" MT_ESTOQUE("PA", "TRIBUTADA", ate) " I" i "07, " MT_ESTOQUE("PA", "ISENTA", ate) " I" i "08, " MT_ESTOQUE("PA", "OUTRAS", ate) " I" i "09,\n"\
+    "" MT_ESTOQUE("PE", "TRIBUTADA", ate) " I" i "10, " MT_ESTOQUE("PE", "ISENTA", ate) " I" i "11, " MT_ESTOQUE("PE", "OUTRAS", ate) " I" i "12,\n"\
+    "" MT_ESTOQUE("MC", "OUTRAS", ate) " I" i "13, " MT_ESTOQUE("BA", "OUTRAS", ate) " I" i "14"
+// clang-format on
 
 // One row always; with no movement at all every sum is null (the elements are written empty).
 #define MT_SQL_ESTOQUE(empresas, ipiOutrasPeriodo)                                                 \
-    "SELECT " MT_VALORES(MT_ANTES, "I") ",\n" MT_VALORES("", "F") "\n"                             \
-    "  FROM (" MT_MOVIMENTOS(empresas, ipiOutrasPeriodo) ") X"
+    "SELECT " MT_VALORES(MT_ANTES, "I") ",\n" MT_VALORES(                                          \
+        "", "F") "\n"                                                                              \
+                 "  FROM (" MT_MOVIMENTOS(empresas, ipiOutrasPeriodo) ") X"
 
 // The period's assessment rows per month, each row with its items' sums.
 #define MT_ITENS(tipo, historicos)                                                                 \
@@ -118,13 +117,14 @@ const char *const kSqlExercicios =
     "  WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS\n"                                            \
     "    AND H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = 0" historicos ")"
 
+// clang-format off
 #define MT_APURACAO(historicos)                                                                    \
-    "SELECT MES CAMPO_01, NVL(SUM(VALOR_SAIDA), 0) CAMPO_02, NVL(SUM(VALOR_ENTRADA), 0) CAMPO_03,\n" \
+    "SELECT MES CAMPO_01, NVL(SUM(VALOR_SAIDA), 0) CAMPO_02, NVL(SUM(VALOR_ENTRADA), 0) CAMPO_03,\n"\
     "       NVL(SUM(DEBITOS), 0) CAMPO_04, NVL(SUM(CREDITOS), 0) CAMPO_05,\n"                      \
-    "       NVL(SUM(ESTORNO_CREDITO), 0) CAMPO_06, NVL(SUM(ESTORNO_DEBITO), 0) CAMPO_07,\n"         \
+    "       NVL(SUM(ESTORNO_CREDITO), 0) CAMPO_06, NVL(SUM(ESTORNO_DEBITO), 0) CAMPO_07,\n"        \
     "       NVL(SUM(SALDO_CREDOR_PERIODO_ANTERIOR), 0) CAMPO_08,\n"                                \
     "       NVL(SUM(SALDO_CREDOR_TRANSPORTAR), 0) CAMPO_09, NVL(SUM(SALDO_DEVEDOR), 0) CAMPO_10\n" \
-    "  FROM (SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, A.VALOR_SAIDA, A.VALOR_ENTRADA,\n"         \
+    "  FROM (SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, A.VALOR_SAIDA, A.VALOR_ENTRADA,\n"          \
     "               " MT_ITENS("D", historicos) " DEBITOS,\n"                                      \
     "               " MT_ITENS("C", historicos) " CREDITOS,\n"                                     \
     "               A.ESTORNO_CREDITO, A.ESTORNO_DEBITO, A.SALDO_CREDOR_PERIODO_ANTERIOR,\n"       \
@@ -134,6 +134,7 @@ const char *const kSqlExercicios =
     "           AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final) X\n"            \
     " GROUP BY MES\n"                                                                              \
     " ORDER BY MES"
+// clang-format on
 
 const char *const kSqlRecolhimento = "SELECT TO_CHAR(:data_inicial, 'MM') CAMPO_01 FROM DUAL";
 
@@ -151,17 +152,17 @@ const char *const kSqlRecolhimento = "SELECT TO_CHAR(:data_inicial, 'MM') CAMPO_
     "   AND " empresas "\n"                                                                        \
     "   AND N.CFOP IS NOT NULL\n"
 
+// clang-format off
 #define MT_ENTRADAS_SAIDAS(empresas)                                                               \
     "SELECT CFOP CAMPO_01, NVL(SUM(VALOR_CONTABIL), 0) CAMPO_02,\n"                                \
     "       NVL(SUM(BASE_CALCULO_ICMS), 0) CAMPO_03, NVL(SUM(VALOR_ICMS), 0) CAMPO_04,\n"          \
     "       NVL(SUM(VALOR_ICMS_ISENTAS), 0) CAMPO_05, NVL(SUM(VALOR_ICMS_OUTRAS), 0) CAMPO_06,\n"  \
     "       NVL(SUM(BASE_CALCULO_IPI), 0) CAMPO_07\n"                                              \
-    "  FROM (" MT_ENTRADAS_SAIDAS_LADO("KORVA_FIS.V_NOTA_ENTRADA_ICMS", GIA_ENTRADA_NO_PERIODO,    \
-                                       empresas) "UNION ALL\n"                                     \
-        MT_ENTRADAS_SAIDAS_LADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", GIA_SAIDA_NO_PERIODO,               \
-                                empresas) ") X\n"                                                  \
-                                          " GROUP BY CFOP\n"                                       \
-                                          " ORDER BY CFOP"
+    "  FROM (" MT_ENTRADAS_SAIDAS_LADO("KORVA_FIS.V_NOTA_ENTRADA_ICMS", GIA_ENTRADA_NO_PERIODO, empresas) "UNION ALL\n"\
+    "" MT_ENTRADAS_SAIDAS_LADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", GIA_SAIDA_NO_PERIODO, empresas) ") X\n"\
+    " GROUP BY CFOP\n"                                                                             \
+    " ORDER BY CFOP"
+// clang-format on
 
 // Freight collected in cities of the region: by the freight record's collection city, or by
 // the city of a CT-e's note; each note counted once per city.
@@ -209,11 +210,12 @@ const char *const kSqlRecolhimento = "SELECT TO_CHAR(:data_inicial, 'MM') CAMPO_
 #define MT_NAO_CONTRIBUINTE "N.CFOP IN (6107, 6108, 6258, 6307, 6357)"
 #define MT_ANEXO_III_SAIDA(empresas)                                                               \
     "SELECT U.CODIGO_UF_GIA CAMPO_2,\n"                                                            \
-    "       NVL(SUM(CASE WHEN " MT_NAO_CONTRIBUINTE " THEN N.VALOR_CONTABIL END), 0) CAMPO_3,\n"  \
-    "       NVL(SUM(CASE WHEN NOT " MT_NAO_CONTRIBUINTE " THEN N.VALOR_CONTABIL END), 0)\n"       \
+    "       NVL(SUM(CASE WHEN " MT_NAO_CONTRIBUINTE " THEN N.VALOR_CONTABIL END), 0) CAMPO_3,\n"   \
+    "       NVL(SUM(CASE WHEN NOT " MT_NAO_CONTRIBUINTE " THEN N.VALOR_CONTABIL END), 0)\n"        \
     "         CAMPO_4,\n"                                                                          \
-    "       NVL(SUM(CASE WHEN " MT_NAO_CONTRIBUINTE " THEN N.BASE_CALCULO_ICMS END), 0) CAMPO_5,\n" \
-    "       NVL(SUM(CASE WHEN NOT " MT_NAO_CONTRIBUINTE " THEN N.BASE_CALCULO_ICMS END), 0)\n"    \
+    "       NVL(SUM(CASE WHEN " MT_NAO_CONTRIBUINTE                                                \
+    " THEN N.BASE_CALCULO_ICMS END), 0) CAMPO_5,\n"                                                \
+    "       NVL(SUM(CASE WHEN NOT " MT_NAO_CONTRIBUINTE " THEN N.BASE_CALCULO_ICMS END), 0)\n"     \
     "         CAMPO_6,\n"                                                                          \
     "       NVL(SUM(N.VALOR_ICMS_OUTRAS), 0) CAMPO_7, NVL(SUM(N.VALOR_ICMS_ISENTAS), 0) CAMPO_8\n" \
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \

@@ -7,247 +7,214 @@
 namespace declaracoes {
 
 const char *const kSqlGiaRegistroMestre =
-    "SELECT REPLACE(REPLACE(E.VERSAO_FRONT_END, '.', ''), ',', '') VERSAOFRONTEND,\n"
-    "       REPLACE(REPLACE(E.VERSAO_PREF, '.', ''), ',', '') VERSAOPREF,\n"
-    "       TO_CHAR(SYSDATE, 'HH24MISS') HORAGERACAO\n"
-    "  FROM KORVA_FIS.EMPRESA E\n"
-    " WHERE E.CODIGO_EMPRESA = :codigo_empresa";
+    R"(SELECT REPLACE(REPLACE(E.VERSAO_FRONT_END, '.', ''), ',', '') VERSAOFRONTEND,
+       REPLACE(REPLACE(E.VERSAO_PREF, '.', ''), ',', '') VERSAOPREF,
+       TO_CHAR(SYSDATE, 'HH24MISS') HORAGERACAO
+  FROM KORVA_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa)";
 
 namespace {
 
 #define EMPRESA "N.CODIGO_EMPRESA = :codigo_empresa"
 
 const char *const kSqlCabecalhoDocumentoFiscal =
-    "SELECT LPAD(TRIM(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')), 12, '0') IE,\n"
-    "       REPLACE(REPLACE(REPLACE(E.CGC, '.', ''), '-', ''), '/', '') CGC,\n"
-    "       0 SALDOCREDPERIODOANT\n"
-    "  FROM KORVA_FIS.EMPRESA E\n"
-    " WHERE E.CODIGO_EMPRESA = :codigo_empresa";
+    R"(SELECT LPAD(TRIM(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')), 12, '0') IE,
+       REPLACE(REPLACE(REPLACE(E.CGC, '.', ''), '-', ''), '/', '') CGC,
+       0 SALDOCREDPERIODOANT
+  FROM KORVA_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa)";
 
 const char *const kSqlCfop =
-    "SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,\n"
-    "       TO_CHAR(TRUNC(N.CFOP)) CFOP,\n"
-    "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,\n"
-    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,\n"
-    "       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,\n"
-    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,\n"
-    "       0 IMP_RET_SUBSTITUIDO,\n"
-    "       0 OUTROS_IMPOSTOS\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE " GIA_SAIDA_NO_PERIODO "\n"
-    "   AND " GIA_VALIDO "\n"
-    "   AND " EMPRESA "\n"
-    "   AND N.CFOP IS NOT NULL\n"
-    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-    "   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)\n"
-    "   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)\n"
-    "       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0)\n"
-    "       + NVL(N.VALOR_ICMS_ST, 0) <> 0\n"
-    " GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))\n"
-    "UNION ALL\n"
-    "SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,\n"
-    "       TO_CHAR(TRUNC(N.CFOP)) CFOP,\n"
-    "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,\n"
-    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,\n"
-    "       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,\n"
-    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,\n"
-    "       0 IMP_RET_SUBSTITUIDO,\n"
-    "       0 OUTROS_IMPOSTOS\n"
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    " WHERE " GIA_ENTRADA_NO_PERIODO "\n"
-    "   AND " GIA_VALIDO "\n"
-    "   AND " EMPRESA "\n"
-    "   AND N.CFOP IS NOT NULL\n"
-    "   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)\n"
-    "   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)\n"
-    "       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0) <> 0\n"
-    " GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))\n"
-    " ORDER BY 1";
+    R"(SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,
+       TO_CHAR(TRUNC(N.CFOP)) CFOP,
+       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,
+       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,
+       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
+       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
+       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,
+       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
+       0 IMP_RET_SUBSTITUIDO,
+       0 OUTROS_IMPOSTOS
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE )" GIA_SAIDA_NO_PERIODO R"(
+   AND )" GIA_VALIDO R"(
+   AND )" EMPRESA R"(
+   AND N.CFOP IS NOT NULL
+   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
+   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
+   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
+       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0)
+       + NVL(N.VALOR_ICMS_ST, 0) <> 0
+ GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))
+UNION ALL
+SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,
+       TO_CHAR(TRUNC(N.CFOP)) CFOP,
+       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,
+       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,
+       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
+       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
+       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,
+       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
+       0 IMP_RET_SUBSTITUIDO,
+       0 OUTROS_IMPOSTOS
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+ WHERE )" GIA_ENTRADA_NO_PERIODO R"(
+   AND )" GIA_VALIDO R"(
+   AND )" EMPRESA R"(
+   AND N.CFOP IS NOT NULL
+   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
+   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
+       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0) <> 0
+ GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))
+ ORDER BY 1)";
 
 const char *const kSqlDetalhesInterestaduais =
-    "SELECT UF, BENEF, SUM(VALOR_CONTABIL_1) VALOR_CONTABIL_1, SUM(BASE_CALCULO_1) "
-    "BASE_CALCULO_1,\n"
-    "       SUM(IMPOSTOS) IMPOSTOS, SUM(OUTRAS) OUTRAS, SUM(ICMS_COBRADO_ST) ICMS_COBRADO_ST,\n"
-    "       SUM(OUTROS_PRODUTOS) OUTROS_PRODUTOS\n"
-    "  FROM (SELECT UF.CODIGO_UF_GIA UF, '0' BENEF, " GIA_CFOP_TEXTO " CFOP_TEXTO,\n"
-    "               NVL(N.VALOR_CONTABIL, 0) VALOR_CONTABIL_1,\n"
-    "               NVL(N.BASE_CALCULO_ICMS, 0) BASE_CALCULO_1, NVL(N.VALOR_ICMS, 0) IMPOSTOS,\n"
-    "               NVL(N.VALOR_ICMS_OUTRAS, 0) OUTRAS,\n"
-    "               0 ICMS_COBRADO_ST, NVL(N.VALOR_ICMS_ST, 0) OUTROS_PRODUTOS\n"
-    "          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    "          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"
-    "         WHERE " GIA_ENTRADA_NO_PERIODO "\n"
-    "           AND " GIA_VALIDO "\n"
-    "           AND " EMPRESA "\n"
-    "           AND " GIA_INTERESTADUAL "\n"
-    "           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)\n"
-    "        UNION ALL\n"
-    "        SELECT UF.CODIGO_UF_GIA UF, 'BENEF' BENEF, " GIA_CFOP_TEXTO " CFOP_TEXTO,\n"
-    "               NVL(N.VALOR_CONTABIL, 0), NVL(N.BASE_CALCULO_ICMS, 0), NVL(N.VALOR_ICMS, 0),\n"
-    "               NVL(N.VALOR_ICMS_OUTRAS, 0), NVL(N.VALOR_ICMS_ST, 0), 0\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"
-    "         WHERE " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND " GIA_VALIDO "\n"
-    "           AND " EMPRESA "\n"
-    "           AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-    "           AND " GIA_INTERESTADUAL "\n"
-    "           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)) X\n"
-    " WHERE CFOP_TEXTO = :cfop\n"
-    " GROUP BY UF, BENEF\n"
-    " ORDER BY UF, BENEF";
+    R"(SELECT UF, BENEF, SUM(VALOR_CONTABIL_1) VALOR_CONTABIL_1, SUM(BASE_CALCULO_1) BASE_CALCULO_1,
+       SUM(IMPOSTOS) IMPOSTOS, SUM(OUTRAS) OUTRAS, SUM(ICMS_COBRADO_ST) ICMS_COBRADO_ST,
+       SUM(OUTROS_PRODUTOS) OUTROS_PRODUTOS
+  FROM (SELECT UF.CODIGO_UF_GIA UF, '0' BENEF, )" GIA_CFOP_TEXTO R"( CFOP_TEXTO,
+               NVL(N.VALOR_CONTABIL, 0) VALOR_CONTABIL_1,
+               NVL(N.BASE_CALCULO_ICMS, 0) BASE_CALCULO_1, NVL(N.VALOR_ICMS, 0) IMPOSTOS,
+               NVL(N.VALOR_ICMS_OUTRAS, 0) OUTRAS,
+               0 ICMS_COBRADO_ST, NVL(N.VALOR_ICMS_ST, 0) OUTROS_PRODUTOS
+          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
+         WHERE )" GIA_ENTRADA_NO_PERIODO R"(
+           AND )" GIA_VALIDO R"(
+           AND )" EMPRESA R"(
+           AND )" GIA_INTERESTADUAL R"(
+           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)
+        UNION ALL
+        SELECT UF.CODIGO_UF_GIA UF, 'BENEF' BENEF, )" GIA_CFOP_TEXTO R"( CFOP_TEXTO,
+               NVL(N.VALOR_CONTABIL, 0), NVL(N.BASE_CALCULO_ICMS, 0), NVL(N.VALOR_ICMS, 0),
+               NVL(N.VALOR_ICMS_OUTRAS, 0), NVL(N.VALOR_ICMS_ST, 0), 0
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
+         WHERE )" GIA_SAIDA_NO_PERIODO R"(
+           AND )" GIA_VALIDO R"(
+           AND )" EMPRESA R"(
+           AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
+           AND )" GIA_INTERESTADUAL R"(
+           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)) X
+ WHERE CFOP_TEXTO = :cfop
+ GROUP BY UF, BENEF
+ ORDER BY UF, BENEF)";
 
 const char *const kSqlCr18 = GIA_CR18(EMPRESA);
 
-const char *const kSqlOcorrencias = "SELECT I.ID_APURACAO_ICMS_ITEM, " GIA_SUBITEM(
-    "H.CODIGO_SUBITEM") " CODIGO_SUBITEM,\n"
-                        "       I.VALOR, DECODE(A.TIPO, 'P', '0', 'S', '1') "
-                        "PROPRIA_OU_ST,\n"
-                        "       CASE WHEN " GIA_SUBITEM(
-                            "H.CODIGO_SUBITEM") " LIKE '%99'\n"
-                                                "            THEN "
-                                                "SUBSTR(TRIM(H.DESCRICAO), 1, 100) END "
-                                                "FLEGAL,\n"
-                                                "       CASE WHEN " GIA_SUBITEM(
-                                                    "H.CODIGO_SUBITEM") " LIKE '%99'\n"
-                                                                        "            THEN "
-                                                                        "SUBSTR(TRIM(H."
-                                                                        "DESCRICAO_"
-                                                                        "FUNDAMENTACAO_"
-                                                                        "LEGAL), 1, 300) "
-                                                                        "END OCORRENCIA,\n"
-                                                                        "       CASE "
-                                                                        "WHEN " GIA_SUBITEM(
-                                                                            "H.CODIGO_"
-                                                                            "SUBITEM") " IN"
-                                                                                       " "
-                                                                                       "(" GIA_SUBITENS_Q25
-                                                                                       ")\n"
-                                                                                       "   "
-                                                                                       "   "
-                                                                                       "   "
-                                                                                       "   "
-                                                                                       "THE"
-                                                                                       "N"
-                                                                                       " " GIA_CONTA_RESSARCIMENTO(
-                                                                                           "Q25") " ELSE 0 END Q25,\n"
-                                                                                                  "       " GIA_CONTA_RESSARCIMENTO(
-                                                                                                      "Q26") " Q26,\n"
-                                                                                                             "       " GIA_CONTA_RESSARCIMENTO(
-                                                                                                                 "Q27") " Q27,\n"
-                                                                                                                        "       CASE WHEN " GIA_SUBITEM(
-                                                                                                                            "H.CODIGO_SUBITEM") " IN (" GIA_SUBITENS_Q28
-                                                                                                                                                ")\n"
-                                                                                                                                                "            THEN " GIA_CONTA_RESSARCIMENTO(
-                                                                                                                                                    "Q28") " ELSE 0 END Q28\n"
-                                                                                                                                                           "  FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"
-                                                                                                                                                           "  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS\n"
-                                                                                                                                                           "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
-                                                                                                                                                           " WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"
-                                                                                                                                                           "   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final\n"
-                                                                                                                                                           "   AND I.VALOR > 0\n"
-                                                                                                                                                           " ORDER BY 2, 4, 1";
+const char *const kSqlOcorrencias =
+    R"(SELECT I.ID_APURACAO_ICMS_ITEM, )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( CODIGO_SUBITEM,
+       I.VALOR, DECODE(A.TIPO, 'P', '0', 'S', '1') PROPRIA_OU_ST,
+       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
+            THEN SUBSTR(TRIM(H.DESCRICAO), 1, 100) END FLEGAL,
+       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
+            THEN SUBSTR(TRIM(H.DESCRICAO_FUNDAMENTACAO_LEGAL), 1, 300) END OCORRENCIA,
+       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q25 R"()
+            THEN )" GIA_CONTA_RESSARCIMENTO("Q25") R"( ELSE 0 END Q25,
+       )" GIA_CONTA_RESSARCIMENTO("Q26") R"( Q26,
+       )" GIA_CONTA_RESSARCIMENTO("Q27") R"( Q27,
+       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q28 R"()
+            THEN )" GIA_CONTA_RESSARCIMENTO("Q28") R"( ELSE 0 END Q28
+  FROM KORVA_FIS.APURACAO_ICMS_ITEM I
+  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
+  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+ WHERE A.CODIGO_EMPRESA = :codigo_empresa
+   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final
+   AND I.VALOR > 0
+ ORDER BY 2, 4, 1)";
 
 const char *const kSqlRessarcimento =
-    "SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA, REPLACE(R.IE, '.', '') IE,\n"
-    "       R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.VALOR\n"
-    "  FROM KORVA_FIS.RESSARCIMENTO R\n"
-    " WHERE R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item\n"
-    " ORDER BY R.TIPO_TABELA, R.IE, R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.ID_RESSARCIMENTO";
+    R"(SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA, REPLACE(R.IE, '.', '') IE,
+       R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.VALOR
+  FROM KORVA_FIS.RESSARCIMENTO R
+ WHERE R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item
+ ORDER BY R.TIPO_TABELA, R.IE, R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.ID_RESSARCIMENTO)";
 
 // As the 0210 query's parts but the company's own documents, per note (NF).
-const char *const kSqlDipamB =
-    "SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, NF,\n"
-    "       SUM(VALOR_TOTAL) VALOR_TOTAL, SUM(VALOR_TOTAL) VALOR\n"
-    "  FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA, 0 NF, N.UF,\n"
-    "               N.NOME_MUNICIPIO CIDADE, N.CODIGO_GIA_DEST CODIGO_GIA, N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    "         WHERE " GIA_VALIDO "\n"
-    "           AND N.ORIGEM = 'FE'\n"
-    "           AND " GIA_ENTRADA_NO_PERIODO "\n"
-    "           AND " EMPRESA "\n"
-    "           AND N.CODIGO_GIA IS NOT NULL\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA,\n"
-    "               CASE WHEN F.NUMERO_CTRC IS NOT NULL THEN 0 ELSE N.DOCUMENTO END,\n"
-    "               C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL\n"
-    "          FROM KORVA_PEC.FRETE_CTRC F\n"
-    "          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = "
-    "F.SEQUENCIAL_NOTA_SAIDA_FRETE\n"
-    "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"
-    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " EMPRESA "\n"
-    "           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1\n"
-    "           AND " GIA_CFOP_TRANSPORTE "\n"
-    "           AND C.CODIGO_GIA IS NOT NULL\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, C.UF, C.NOME, C.CODIGO_GIA,\n"
-    "               N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_PEC.FRETE_CTRC F\n"
-    "            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL\n"
-    "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"
-    "         WHERE N.ESPECIE = 'CTR'\n"
-    "           AND N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " EMPRESA "\n"
-    "           AND " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND " GIA_CFOP_TRANSPORTE "\n"
-    "           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)\n"
-    "           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2\n"
-    "                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA\n"
-    "                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA\n"
-    "                              AND F2.DATA_EMISSAO >= :data_inicial\n"
-    "                              AND F2.DATA_EMISSAO < :data_final + 1\n"
-    "                              AND C2.CODIGO_GIA IS NOT NULL)\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, N.UF, N.NOME_MUNICIPIO,\n"
-    "               N.CODIGO_GIA, N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"
-    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " EMPRESA "\n"
-    "           AND " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND " GIA_CFOP_TRANSPORTE ") X\n"
-    " WHERE UF = 'SP'\n"
-    " GROUP BY COD_DIP, CODIGO_GIA, CIDADE, UF, NF\n"
-    " ORDER BY COD_DIP, CODIGO_GIA, CIDADE, NF";
+const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, NF,
+       SUM(VALOR_TOTAL) VALOR_TOTAL, SUM(VALOR_TOTAL) VALOR
+  FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA, 0 NF, N.UF,
+               N.NOME_MUNICIPIO CIDADE, N.CODIGO_GIA_DEST CODIGO_GIA, N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+         WHERE )" GIA_VALIDO R"(
+           AND N.ORIGEM = 'FE'
+           AND )" GIA_ENTRADA_NO_PERIODO R"(
+           AND )" EMPRESA R"(
+           AND N.CODIGO_GIA IS NOT NULL
+        UNION
+        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA,
+               CASE WHEN F.NUMERO_CTRC IS NOT NULL THEN 0 ELSE N.DOCUMENTO END,
+               C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
+          FROM KORVA_PEC.FRETE_CTRC F
+          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE
+          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
+         WHERE N.SITUACAO_NFE IN ('D', 'A')
+           AND )" EMPRESA R"(
+           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1
+           AND )" GIA_CFOP_TRANSPORTE R"(
+           AND C.CODIGO_GIA IS NOT NULL
+        UNION
+        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, C.UF, C.NOME, C.CODIGO_GIA,
+               N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_PEC.FRETE_CTRC F
+            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL
+          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
+         WHERE N.ESPECIE = 'CTR'
+           AND N.SITUACAO_NFE IN ('D', 'A')
+           AND )" EMPRESA R"(
+           AND )" GIA_SAIDA_NO_PERIODO R"(
+           AND )" GIA_CFOP_TRANSPORTE R"(
+           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)
+           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2
+                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA
+                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA
+                              AND F2.DATA_EMISSAO >= :data_inicial
+                              AND F2.DATA_EMISSAO < :data_final + 1
+                              AND C2.CODIGO_GIA IS NOT NULL)
+        UNION
+        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, N.UF, N.NOME_MUNICIPIO,
+               N.CODIGO_GIA, N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA
+         WHERE N.SITUACAO_NFE IN ('D', 'A')
+           AND )" EMPRESA R"(
+           AND )" GIA_SAIDA_NO_PERIODO R"(
+           AND )" GIA_CFOP_TRANSPORTE R"() X
+ WHERE UF = 'SP'
+ GROUP BY COD_DIP, CODIGO_GIA, CIDADE, UF, NF
+ ORDER BY COD_DIP, CODIGO_GIA, CIDADE, NF)";
 
 // The export registrations of the company's notes of the period, through their containers.
-const char *const kSqlCr31 =
-    "SELECT DISTINCT\n"
-    "       CASE WHEN KORVA.SO_CARACTER(X.NUMERO) IS NOT NULL\n"
-    "            THEN KORVA.SO_NUMERO(SUBSTR(X.NUMERO, 1,\n"
-    "                   INSTR(X.NUMERO, SUBSTR(KORVA.SO_CARACTER(X.NUMERO), 1, 1)) - 1))\n"
-    "            ELSE KORVA.SO_NUMERO(X.NUMERO) END RE\n"
-    "  FROM (SELECT UPPER(REPLACE(REPLACE(REPLACE(NVL(CP.NUMERO_RE, NVL(C.NUMERO_RE,\n"
-    "                 I.NUMERO_RE)), '/', ''), '-', ''), '.', '')) NUMERO\n"
-    "          FROM KORVA_MAT.NOTA_SAIDA NS\n"
-    "          JOIN KORVA_VEN.CONTAINER C\n"
-    "            ON (C.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"
-    "                AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER_PRODUTO P2\n"
-    "                                 WHERE P2.ID_CONTAINER = C.ID_CONTAINER\n"
-    "                                   AND P2.SEQUENCIAL_PEDIDO IS NOT NULL))\n"
-    "            OR EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER_PRODUTO P3\n"
-    "                        WHERE P3.ID_CONTAINER = C.ID_CONTAINER\n"
-    "                          AND P3.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO)\n"
-    "          LEFT JOIN KORVA_VEN.CONTAINER_PRODUTO CP\n"
-    "            ON CP.ID_CONTAINER = C.ID_CONTAINER AND CP.SEQUENCIAL_PEDIDO = "
-    "NS.SEQUENCIAL_PEDIDO\n"
-    "          JOIN KORVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE\n"
-    "          JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA\n"
-    "          JOIN KORVA_FIN.INDICE IX ON IX.CODIGO_INDICE = OV.CODIGO_INDICE\n"
-    "          JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OV.CODIGO_EMPRESA\n"
-    "          LEFT JOIN KORVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = OV.CODIGO_CLIENTE\n"
-    "         WHERE NS.CODIGO_EMPRESA = :codigo_empresa\n"
-    "           AND NS.DATA_EMISSAO >= :data_inicial AND NS.DATA_EMISSAO < :data_final + 1\n"
-    "           AND NVL(NS.SITUACAO, ' ') NOT IN ('C', 'R')\n"
-    "           AND NVL(C.SITUACAO, ' ') NOT IN ('C', 'D')) X\n"
-    " WHERE X.NUMERO IS NOT NULL\n"
-    " ORDER BY 1";
+const char *const kSqlCr31 = R"(SELECT DISTINCT
+       CASE WHEN KORVA.SO_CARACTER(X.NUMERO) IS NOT NULL
+            THEN KORVA.SO_NUMERO(SUBSTR(X.NUMERO, 1,
+                   INSTR(X.NUMERO, SUBSTR(KORVA.SO_CARACTER(X.NUMERO), 1, 1)) - 1))
+            ELSE KORVA.SO_NUMERO(X.NUMERO) END RE
+  FROM (SELECT UPPER(REPLACE(REPLACE(REPLACE(NVL(CP.NUMERO_RE, NVL(C.NUMERO_RE,
+                 I.NUMERO_RE)), '/', ''), '-', ''), '.', '')) NUMERO
+          FROM KORVA_MAT.NOTA_SAIDA NS
+          JOIN KORVA_VEN.CONTAINER C
+            ON (C.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+                AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER_PRODUTO P2
+                                 WHERE P2.ID_CONTAINER = C.ID_CONTAINER
+                                   AND P2.SEQUENCIAL_PEDIDO IS NOT NULL))
+            OR EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER_PRODUTO P3
+                        WHERE P3.ID_CONTAINER = C.ID_CONTAINER
+                          AND P3.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO)
+          LEFT JOIN KORVA_VEN.CONTAINER_PRODUTO CP
+            ON CP.ID_CONTAINER = C.ID_CONTAINER AND CP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+          JOIN KORVA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE
+          JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+          JOIN KORVA_FIN.INDICE IX ON IX.CODIGO_INDICE = OV.CODIGO_INDICE
+          JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OV.CODIGO_EMPRESA
+          LEFT JOIN KORVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = OV.CODIGO_CLIENTE
+         WHERE NS.CODIGO_EMPRESA = :codigo_empresa
+           AND NS.DATA_EMISSAO >= :data_inicial AND NS.DATA_EMISSAO < :data_final + 1
+           AND NVL(NS.SITUACAO, ' ') NOT IN ('C', 'R')
+           AND NVL(C.SITUACAO, ' ') NOT IN ('C', 'D')) X
+ WHERE X.NUMERO IS NOT NULL
+ ORDER BY 1)";
 
 #undef EMPRESA
 

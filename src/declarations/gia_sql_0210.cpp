@@ -10,297 +10,258 @@ namespace {
 #define GRUPO SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
 
 const char *const kSqlCabecalhoDocumentoFiscal =
-    "SELECT LPAD(TRIM(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')), 12, '0') IE,\n"
-    "       REPLACE(REPLACE(REPLACE(E.CGC, '.', ''), '-', ''), '/', '') CGC,\n"
-    "       (SELECT TRUNC(NVL(SUM(A.SALDO_CREDOR_PERIODO_ANTERIOR), 0), 2)\n"
-    "          FROM KORVA_FIS.APURACAO_ICMS A\n"
-    "         WHERE A.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
-    "           AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= :data_final)\n"
-    "         SALDOCREDPERIODOANT\n"
-    "  FROM KORVA_FIS.EMPRESA E\n"
-    " WHERE E.CODIGO_EMPRESA = :codigo_empresa";
+    R"(SELECT LPAD(TRIM(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')), 12, '0') IE,
+       REPLACE(REPLACE(REPLACE(E.CGC, '.', ''), '-', ''), '/', '') CGC,
+       (SELECT TRUNC(NVL(SUM(A.SALDO_CREDOR_PERIODO_ANTERIOR), 0), 2)
+          FROM KORVA_FIS.APURACAO_ICMS A
+         WHERE A.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+           AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= :data_final)
+         SALDOCREDPERIODOANT
+  FROM KORVA_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa)";
 
 const char *const kSqlCfop =
-    "SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,\n"
-    "       TO_CHAR(TRUNC(N.CFOP)) CFOP,\n"
-    "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,\n"
-    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,\n"
-    "       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,\n"
-    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,\n"
-    "       0 IMP_RET_SUBSTITUIDO,\n"
-    "       SUM(NVL(N.VLR_IPI_ITEM, 0)) OUTROS_IMPOSTOS\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"
-    " WHERE " GIA_SAIDA_NO_PERIODO "\n"
-    "   AND " GIA_VALIDO "\n"
-    "   AND " GRUPO "\n"
-    "   AND N.CFOP IS NOT NULL\n"
-    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-    "   AND (TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)\n"
-    "        OR (TRUNC(N.CFOP) = 5927 AND N.UF_EMPRESA = 'SP'))\n"
-    "   AND (NOT " GIA_INTERESTADUAL " OR UF.CODIGO_UF_GIA NOT IN (9, 11, 26))\n"
-    "   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)\n"
-    "       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0)\n"
-    "       + NVL(N.VALOR_ICMS_ST, 0) <> 0\n"
-    " GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))\n"
-    "UNION ALL\n"
-    "SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,\n"
-    "       TO_CHAR(TRUNC(N.CFOP)) CFOP,\n"
-    "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,\n"
-    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,\n"
-    "       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,\n"
-    "       SUM(NVL(N.VALOR_ICMS_OUTRAS_GIA, 0) - NVL(N.VALOR_IPI_OUTRAS_GIA, 0)) OUTRAS,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,\n"
-    "       SUM(NVL(N.VALOR_ICMS_ST_SUBSTITUIDO, 0)) IMP_RET_SUBSTITUIDO,\n"
-    "       SUM(NVL(N.VALOR_IPI_OUTRAS_GIA, 0)) OUTROS_IMPOSTOS\n"
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    "  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"
-    " WHERE " GIA_ENTRADA_NO_PERIODO "\n"
-    "   AND " GIA_VALIDO "\n"
-    "   AND " GRUPO "\n"
-    "   AND N.CFOP IS NOT NULL\n"
-    "   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)\n"
-    "   AND (NOT " GIA_INTERESTADUAL " OR UF.CODIGO_UF_GIA NOT IN (9, 11, 26)\n"
-    "        OR (UF.CODIGO_UF_GIA = 26 AND UPPER(N.ESPECIE) = 'CTE'\n"
-    "            AND SUBSTR(TO_CHAR(N.CFOP), 1, 1) = '6'))\n"
-    "   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)\n"
-    "       + NVL(N.VALOR_ICMS_ISENTAS, 0)\n"
-    "       + NVL(N.VALOR_ICMS_OUTRAS_GIA, 0) - NVL(N.VALOR_IPI_OUTRAS_GIA, 0) <> 0\n"
-    " GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))\n"
-    " ORDER BY 1";
+    R"(SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,
+       TO_CHAR(TRUNC(N.CFOP)) CFOP,
+       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,
+       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,
+       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
+       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
+       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,
+       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
+       0 IMP_RET_SUBSTITUIDO,
+       SUM(NVL(N.VLR_IPI_ITEM, 0)) OUTROS_IMPOSTOS
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
+ WHERE )" GIA_SAIDA_NO_PERIODO R"(
+   AND )" GIA_VALIDO R"(
+   AND )" GRUPO R"(
+   AND N.CFOP IS NOT NULL
+   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
+   AND (TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
+        OR (TRUNC(N.CFOP) = 5927 AND N.UF_EMPRESA = 'SP'))
+   AND (NOT )" GIA_INTERESTADUAL R"( OR UF.CODIGO_UF_GIA NOT IN (9, 11, 26))
+   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
+       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0)
+       + NVL(N.VALOR_ICMS_ST, 0) <> 0
+ GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))
+UNION ALL
+SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,
+       TO_CHAR(TRUNC(N.CFOP)) CFOP,
+       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,
+       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,
+       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
+       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
+       SUM(NVL(N.VALOR_ICMS_OUTRAS_GIA, 0) - NVL(N.VALOR_IPI_OUTRAS_GIA, 0)) OUTRAS,
+       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
+       SUM(NVL(N.VALOR_ICMS_ST_SUBSTITUIDO, 0)) IMP_RET_SUBSTITUIDO,
+       SUM(NVL(N.VALOR_IPI_OUTRAS_GIA, 0)) OUTROS_IMPOSTOS
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
+ WHERE )" GIA_ENTRADA_NO_PERIODO R"(
+   AND )" GIA_VALIDO R"(
+   AND )" GRUPO R"(
+   AND N.CFOP IS NOT NULL
+   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
+   AND (NOT )" GIA_INTERESTADUAL R"( OR UF.CODIGO_UF_GIA NOT IN (9, 11, 26)
+        OR (UF.CODIGO_UF_GIA = 26 AND UPPER(N.ESPECIE) = 'CTE'
+            AND SUBSTR(TO_CHAR(N.CFOP), 1, 1) = '6'))
+   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
+       + NVL(N.VALOR_ICMS_ISENTAS, 0)
+       + NVL(N.VALOR_ICMS_OUTRAS_GIA, 0) - NVL(N.VALOR_IPI_OUTRAS_GIA, 0) <> 0
+ GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))
+ ORDER BY 1)";
 
 const char *const kSqlDetalhesInterestaduais =
-    "SELECT UF, BENEF, SUM(VALOR_CONTABIL_1) VALOR_CONTABIL_1, SUM(BASE_CALCULO_1) "
-    "BASE_CALCULO_1,\n"
-    "       SUM(IMPOSTOS) IMPOSTOS, SUM(OUTRAS) OUTRAS, SUM(ICMS_COBRADO_ST) ICMS_COBRADO_ST,\n"
-    "       SUM(OUTROS_PRODUTOS) OUTROS_PRODUTOS\n"
-    "  FROM (SELECT UF.CODIGO_UF_GIA UF, '0' BENEF, " GIA_CFOP_TEXTO " CFOP_TEXTO,\n"
-    "               NVL(N.VALOR_CONTABIL, 0) VALOR_CONTABIL_1,\n"
-    "               NVL(N.BASE_CALCULO_ICMS, 0) BASE_CALCULO_1, NVL(N.VALOR_ICMS, 0) IMPOSTOS,\n"
-    "               NVL(N.VALOR_ICMS_OUTRAS, 0) - NVL(N.VALOR_IPI_OUTRAS_GIA, 0) OUTRAS,\n"
-    "               0 ICMS_COBRADO_ST, NVL(N.VALOR_ICMS_ST, 0) OUTROS_PRODUTOS\n"
-    "          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    "          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"
-    "         WHERE " GIA_ENTRADA_NO_PERIODO "\n"
-    "           AND " GIA_VALIDO "\n"
-    "           AND " GRUPO "\n"
-    "           AND " GIA_INTERESTADUAL "\n"
-    "           AND (UF.CODIGO_UF_GIA NOT IN (9, 11, 26)\n"
-    "                OR (UF.CODIGO_UF_GIA = 26 AND UPPER(N.ESPECIE) = 'CTE'\n"
-    "                    AND SUBSTR(TO_CHAR(N.CFOP), 1, 1) = '6'))\n"
-    "        UNION ALL\n"
-    "        SELECT UF.CODIGO_UF_GIA UF, 'BENEF' BENEF, " GIA_CFOP_TEXTO " CFOP_TEXTO,\n"
-    "               NVL(N.VALOR_CONTABIL, 0), NVL(N.BASE_CALCULO_ICMS, 0), NVL(N.VALOR_ICMS, 0),\n"
-    "               NVL(N.VALOR_ICMS_OUTRAS, 0), NVL(N.VALOR_ICMS_ST, 0), 0\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"
-    "         WHERE " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND " GIA_VALIDO "\n"
-    "           AND " GRUPO "\n"
-    "           AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"
-    "           AND " GIA_INTERESTADUAL "\n"
-    "           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)) X\n"
-    " WHERE CFOP_TEXTO = :cfop\n"
-    " GROUP BY UF, BENEF\n"
-    " ORDER BY UF, BENEF";
+    R"(SELECT UF, BENEF, SUM(VALOR_CONTABIL_1) VALOR_CONTABIL_1, SUM(BASE_CALCULO_1) BASE_CALCULO_1,
+       SUM(IMPOSTOS) IMPOSTOS, SUM(OUTRAS) OUTRAS, SUM(ICMS_COBRADO_ST) ICMS_COBRADO_ST,
+       SUM(OUTROS_PRODUTOS) OUTROS_PRODUTOS
+  FROM (SELECT UF.CODIGO_UF_GIA UF, '0' BENEF, )" GIA_CFOP_TEXTO R"( CFOP_TEXTO,
+               NVL(N.VALOR_CONTABIL, 0) VALOR_CONTABIL_1,
+               NVL(N.BASE_CALCULO_ICMS, 0) BASE_CALCULO_1, NVL(N.VALOR_ICMS, 0) IMPOSTOS,
+               NVL(N.VALOR_ICMS_OUTRAS, 0) - NVL(N.VALOR_IPI_OUTRAS_GIA, 0) OUTRAS,
+               0 ICMS_COBRADO_ST, NVL(N.VALOR_ICMS_ST, 0) OUTROS_PRODUTOS
+          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
+         WHERE )" GIA_ENTRADA_NO_PERIODO R"(
+           AND )" GIA_VALIDO R"(
+           AND )" GRUPO R"(
+           AND )" GIA_INTERESTADUAL R"(
+           AND (UF.CODIGO_UF_GIA NOT IN (9, 11, 26)
+                OR (UF.CODIGO_UF_GIA = 26 AND UPPER(N.ESPECIE) = 'CTE'
+                    AND SUBSTR(TO_CHAR(N.CFOP), 1, 1) = '6'))
+        UNION ALL
+        SELECT UF.CODIGO_UF_GIA UF, 'BENEF' BENEF, )" GIA_CFOP_TEXTO R"( CFOP_TEXTO,
+               NVL(N.VALOR_CONTABIL, 0), NVL(N.BASE_CALCULO_ICMS, 0), NVL(N.VALOR_ICMS, 0),
+               NVL(N.VALOR_ICMS_OUTRAS, 0), NVL(N.VALOR_ICMS_ST, 0), 0
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
+         WHERE )" GIA_SAIDA_NO_PERIODO R"(
+           AND )" GIA_VALIDO R"(
+           AND )" GRUPO R"(
+           AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
+           AND )" GIA_INTERESTADUAL R"(
+           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)) X
+ WHERE CFOP_TEXTO = :cfop
+ GROUP BY UF, BENEF
+ ORDER BY UF, BENEF)";
 
 const char *const kSqlCr18 = GIA_CR18(GRUPO);
 
 // Per item, then grouped: one line per sub-item, own or ST, and text.
 const char *const kSqlOcorrencias =
-    "SELECT CODIGO_SUBITEM, SUM(VALOR) VALOR, PROPRIA_OU_ST, FLEGAL, OCORRENCIA,\n"
-    "       SUM(Q25) Q25, SUM(Q26) Q26, SUM(Q27) Q27, SUM(Q28) Q28,\n"
-    "       MAX(ID_APURACAO_ICMS_ITEM) ID_APURACAO_ICMS_ITEM\n"
-    "  FROM (SELECT I.ID_APURACAO_ICMS_ITEM, " GIA_SUBITEM(
-        "H.CODIGO_SUBITEM") " CODIGO_SUBITEM,\n"
-                            "               I.VALOR, DECODE(A.TIPO, 'P', '0', 'S', '1') "
-                            "PROPRIA_OU_ST,\n"
-                            "               CASE WHEN " GIA_SUBITEM(
-                                "H.CODIGO_SUBITEM") " LIKE '%99'\n"
-                                                    "                    THEN "
-                                                    "SUBSTR(TRIM(H.DESCRICAO), 1, 100) END "
-                                                    "FLEGAL,\n"
-                                                    "               CASE WHEN " GIA_SUBITEM(
-                                                        "H.CODIGO_SUBITEM") " LIKE '%99'\n"
-                                                                            "                  "
-                                                                            "  THEN "
-                                                                            "SUBSTR(TRIM(H."
-                                                                            "DESCRICAO_"
-                                                                            "FUNDAMENTACAO_"
-                                                                            "LEGAL), 1, 300) "
-                                                                            "END OCORRENCIA,\n"
-                                                                            "               "
-                                                                            "CASE "
-                                                                            "WHEN " GIA_SUBITEM(
-                                                                                "H.CODIGO_"
-                                                                                "SUBITEM") " IN"
-                                                                                           " "
-                                                                                           "(" GIA_SUBITENS_Q25
-                                                                                           ")\n"
-                                                                                           "   "
-                                                                                           "   "
-                                                                                           "   "
-                                                                                           "   "
-                                                                                           "   "
-                                                                                           "   "
-                                                                                           "  "
-                                                                                           "THE"
-                                                                                           "N"
-                                                                                           " " GIA_CONTA_RESSARCIMENTO(
-                                                                                               "Q2"
-                                                                                               "5") " ELSE 0 END Q25,\n"
-                                                                                                    "               " GIA_CONTA_RESSARCIMENTO(
-                                                                                                        "Q26") " Q26,\n"
-                                                                                                               "               " GIA_CONTA_RESSARCIMENTO(
-                                                                                                                   "Q27") " Q27,\n"
-                                                                                                                          "               CASE WHEN " GIA_SUBITEM(
-                                                                                                                              "H.CODIGO_SUBITEM") " IN (" GIA_SUBITENS_Q28
-                                                                                                                                                  ")\n"
-                                                                                                                                                  "                    THEN " GIA_CONTA_RESSARCIMENTO(
-                                                                                                                                                      "Q28") " ELSE 0 END Q28\n"
-                                                                                                                                                             "          FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"
-                                                                                                                                                             "          JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS\n"
-                                                                                                                                                             "          JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
-                                                                                                                                                             "         WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"
-                                                                                                                                                             "           AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final\n"
-                                                                                                                                                             "           AND I.VALOR > 0\n"
-                                                                                                                                                             "           AND H.EFD_GIA = 1 AND H.DIEF = 0) X\n"
-                                                                                                                                                             " GROUP BY CODIGO_SUBITEM, PROPRIA_OU_ST, FLEGAL, OCORRENCIA\n"
-                                                                                                                                                             " ORDER BY CODIGO_SUBITEM, PROPRIA_OU_ST, FLEGAL, OCORRENCIA";
+    R"(SELECT CODIGO_SUBITEM, SUM(VALOR) VALOR, PROPRIA_OU_ST, FLEGAL, OCORRENCIA,
+       SUM(Q25) Q25, SUM(Q26) Q26, SUM(Q27) Q27, SUM(Q28) Q28,
+       MAX(ID_APURACAO_ICMS_ITEM) ID_APURACAO_ICMS_ITEM
+  FROM (SELECT I.ID_APURACAO_ICMS_ITEM, )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( CODIGO_SUBITEM,
+               I.VALOR, DECODE(A.TIPO, 'P', '0', 'S', '1') PROPRIA_OU_ST,
+               CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
+                    THEN SUBSTR(TRIM(H.DESCRICAO), 1, 100) END FLEGAL,
+               CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
+                    THEN SUBSTR(TRIM(H.DESCRICAO_FUNDAMENTACAO_LEGAL), 1, 300) END OCORRENCIA,
+               CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q25 R"()
+                    THEN )" GIA_CONTA_RESSARCIMENTO("Q25") R"( ELSE 0 END Q25,
+               )" GIA_CONTA_RESSARCIMENTO("Q26") R"( Q26,
+               )" GIA_CONTA_RESSARCIMENTO("Q27") R"( Q27,
+               CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q28 R"()
+                    THEN )" GIA_CONTA_RESSARCIMENTO("Q28") R"( ELSE 0 END Q28
+          FROM KORVA_FIS.APURACAO_ICMS_ITEM I
+          JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
+          JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+         WHERE A.CODIGO_EMPRESA = :codigo_empresa
+           AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final
+           AND I.VALOR > 0
+           AND H.EFD_GIA = 1 AND H.DIEF = 0) X
+ GROUP BY CODIGO_SUBITEM, PROPRIA_OU_ST, FLEGAL, OCORRENCIA
+ ORDER BY CODIGO_SUBITEM, PROPRIA_OU_ST, FLEGAL, OCORRENCIA)";
 
 // The refund rows of the line's group: its sub-item and its own-or-ST indicator.
 const char *const kSqlRessarcimento =
-    "SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA, REPLACE(R.IE, '.', '') IE,\n"
-    "       R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.VALOR\n"
-    "  FROM KORVA_FIS.RESSARCIMENTO R\n"
-    "  JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS_ITEM = R.ID_APURACAO_ICMS_ITEM\n"
-    "  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS\n"
-    "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
-    " WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"
-    "   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final\n"
-    "   AND I.VALOR > 0\n"
-    "   AND H.EFD_GIA = 1 AND H.DIEF = 0\n"
-    "   AND " GIA_SUBITEM("H.CODIGO_SUBITEM") " = :P_CODIGO_SUBITEM\n"
-                                              "   AND NVL(DECODE(A.TIPO, 'P', '0', 'S', '1'), ' ') "
-                                              "= NVL(:P_PROPRIA_OU_ST, ' ')\n"
-                                              " ORDER BY R.CODIGO_AUTORIZACAO, R.TIPO_TABELA, "
-                                              "R.IE, R.NOTA_FISCAL, R.ID_RESSARCIMENTO";
+    R"(SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA, REPLACE(R.IE, '.', '') IE,
+       R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.VALOR
+  FROM KORVA_FIS.RESSARCIMENTO R
+  JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS_ITEM = R.ID_APURACAO_ICMS_ITEM
+  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
+  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+ WHERE A.CODIGO_EMPRESA = :codigo_empresa
+   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final
+   AND I.VALOR > 0
+   AND H.EFD_GIA = 1 AND H.DIEF = 0
+   AND )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( = :P_CODIGO_SUBITEM
+   AND NVL(DECODE(A.TIPO, 'P', '0', 'S', '1'), ' ') = NVL(:P_PROPRIA_OU_ST, ' ')
+ ORDER BY R.CODIGO_AUTORIZACAO, R.TIPO_TABELA, R.IE, R.NOTA_FISCAL, R.ID_RESSARCIMENTO)";
 
 // One row per document and part, grouped per code and municipality; only São Paulo's.
 const char *const kSqlDipamB =
-    "SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, SUM(VALOR_TOTAL) VALOR_TOTAL,\n"
-    "       SUM(VALOR_TOTAL) VALOR\n"
-    "  FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA,\n"
-    "               CASE WHEN P.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PC.UF ELSE N.UF END UF,\n"
-    "               CASE WHEN P.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PC.NOME\n"
-    "                    ELSE N.NOME_MUNICIPIO END CIDADE,\n"
-    "               CASE WHEN P.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PC.CODIGO_GIA\n"
-    "                    ELSE N.CODIGO_GIA_DEST END CODIGO_GIA,\n"
-    "               N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    "          LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL P\n"
-    "            ON P.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL\n"
-    "          LEFT JOIN KORVA_FIN.CEP PCEP ON PCEP.CEP = P.CEP\n"
-    "          LEFT JOIN KORVA_FIN.CIDADE PC ON PC.ID_CIDADE = PCEP.ID_CIDADE\n"
-    "         WHERE " GIA_VALIDO "\n"
-    "           AND N.ORIGEM = 'FE'\n"
-    "           AND " GIA_ENTRADA_NO_PERIODO "\n"
-    "           AND " GRUPO "\n"
-    "           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.PECUARISTA PE\n"
-    "                            WHERE PE.ID_ENTIDADE = N.ID_ENTIDADE\n"
-    "                              AND PE.TIPO_PESSOA IN ('A', 'C'))\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL\n"
-    "          FROM KORVA_PEC.FRETE_CTRC F\n"
-    "          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = "
-    "F.SEQUENCIAL_NOTA_SAIDA_FRETE\n"
-    "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"
-    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " GRUPO "\n"
-    "           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1\n"
-    "           AND " GIA_CFOP_TRANSPORTE "\n"
-    "           AND C.CODIGO_GIA IS NOT NULL\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_PEC.FRETE_CTRC F\n"
-    "            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL\n"
-    "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"
-    "         WHERE N.ESPECIE = 'CTR'\n"
-    "           AND N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " GRUPO "\n"
-    "           AND " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND " GIA_CFOP_TRANSPORTE "\n"
-    "           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)\n"
-    "           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2\n"
-    "                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA\n"
-    "                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA\n"
-    "                              AND F2.DATA_EMISSAO >= :data_inicial\n"
-    "                              AND F2.DATA_EMISSAO < :data_final + 1\n"
-    "                              AND C2.CODIGO_GIA IS NOT NULL\n"
-    "                              AND N.SITUACAO_NFE IN ('D', 'A', 'G', 'I', 'F'))\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.UF, N.NOME_MUNICIPIO, N.CODIGO_GIA,\n"
-    "               N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"
-    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " GRUPO "\n"
-    "           AND " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND " GIA_CFOP_TRANSPORTE "\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA,\n"
-    "               CASE WHEN N.UF = 'SP' THEN N.UF ELSE N.UF_EMPRESA END,\n"
-    "               CASE WHEN N.UF = 'SP' THEN N.NOME_MUNICIPIO ELSE EC.NOME END,\n"
-    "               CASE WHEN N.UF = 'SP' THEN N.CODIGO_GIA ELSE EC.CODIGO_GIA END,\n"
-    "               N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
-    "          LEFT JOIN KORVA_FIN.CEP ECEP ON ECEP.CEP = EMP.CEP\n"
-    "          LEFT JOIN KORVA_FIN.CIDADE EC ON EC.ID_CIDADE = ECEP.ID_CIDADE\n"
-    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " GRUPO "\n"
-    "           AND " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND " GIA_CFOP_TRANSPORTE "\n"
-    "           AND (N.UF = 'SP' OR N.UF_EMPRESA = 'SP')\n"
-    "        UNION\n"
-    "        SELECT DISTINCT '25', N.SEQUENCIAL_NOTA, N.UF, N.NOME_MUNICIPIO, N.CODIGO_GIA,\n"
-    "               N.VALOR_TOTAL\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"
-    "           AND " GRUPO "\n"
-    "           AND " GIA_SAIDA_NO_PERIODO "\n"
-    "           AND (SUBSTR(TO_CHAR(N.CFOP), 1, 3) IN ('542', '543', '544', '545', '546', '641',\n"
-    "                                                 '642', '643', '644', '645', '646')\n"
-    "                OR TRUNC(N.CFOP) IN (5153, 6153, 5251, 5299, 6251, 6299, 7251, 7299))) X\n"
-    " WHERE UF = 'SP'\n"
-    "   AND (COD_DIP <> '11' OR CODIGO_GIA IS NOT NULL)\n"
-    " GROUP BY COD_DIP, CODIGO_GIA, CIDADE, UF\n"
-    " ORDER BY COD_DIP, CODIGO_GIA, CIDADE";
+    R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, SUM(VALOR_TOTAL) VALOR_TOTAL,
+       SUM(VALOR_TOTAL) VALOR
+  FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA,
+               CASE WHEN P.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PC.UF ELSE N.UF END UF,
+               CASE WHEN P.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PC.NOME
+                    ELSE N.NOME_MUNICIPIO END CIDADE,
+               CASE WHEN P.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PC.CODIGO_GIA
+                    ELSE N.CODIGO_GIA_DEST END CODIGO_GIA,
+               N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+          LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL P
+            ON P.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL
+          LEFT JOIN KORVA_FIN.CEP PCEP ON PCEP.CEP = P.CEP
+          LEFT JOIN KORVA_FIN.CIDADE PC ON PC.ID_CIDADE = PCEP.ID_CIDADE
+         WHERE )" GIA_VALIDO R"(
+           AND N.ORIGEM = 'FE'
+           AND )" GIA_ENTRADA_NO_PERIODO R"(
+           AND )" GRUPO R"(
+           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.PECUARISTA PE
+                            WHERE PE.ID_ENTIDADE = N.ID_ENTIDADE
+                              AND PE.TIPO_PESSOA IN ('A', 'C'))
+        UNION
+        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
+          FROM KORVA_PEC.FRETE_CTRC F
+          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE
+          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
+         WHERE N.SITUACAO_NFE IN ('D', 'A')
+           AND )" GRUPO R"(
+           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1
+           AND )" GIA_CFOP_TRANSPORTE R"(
+           AND C.CODIGO_GIA IS NOT NULL
+        UNION
+        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_PEC.FRETE_CTRC F
+            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL
+          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
+         WHERE N.ESPECIE = 'CTR'
+           AND N.SITUACAO_NFE IN ('D', 'A')
+           AND )" GRUPO R"(
+           AND )" GIA_SAIDA_NO_PERIODO R"(
+           AND )" GIA_CFOP_TRANSPORTE R"(
+           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)
+           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2
+                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA
+                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA
+                              AND F2.DATA_EMISSAO >= :data_inicial
+                              AND F2.DATA_EMISSAO < :data_final + 1
+                              AND C2.CODIGO_GIA IS NOT NULL
+                              AND N.SITUACAO_NFE IN ('D', 'A', 'G', 'I', 'F'))
+        UNION
+        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.UF, N.NOME_MUNICIPIO, N.CODIGO_GIA,
+               N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA
+         WHERE N.SITUACAO_NFE IN ('D', 'A')
+           AND )" GRUPO R"(
+           AND )" GIA_SAIDA_NO_PERIODO R"(
+           AND )" GIA_CFOP_TRANSPORTE R"(
+        UNION
+        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA,
+               CASE WHEN N.UF = 'SP' THEN N.UF ELSE N.UF_EMPRESA END,
+               CASE WHEN N.UF = 'SP' THEN N.NOME_MUNICIPIO ELSE EC.NOME END,
+               CASE WHEN N.UF = 'SP' THEN N.CODIGO_GIA ELSE EC.CODIGO_GIA END,
+               N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+          LEFT JOIN KORVA_FIN.CEP ECEP ON ECEP.CEP = EMP.CEP
+          LEFT JOIN KORVA_FIN.CIDADE EC ON EC.ID_CIDADE = ECEP.ID_CIDADE
+         WHERE N.SITUACAO_NFE IN ('D', 'A')
+           AND )" GRUPO R"(
+           AND )" GIA_SAIDA_NO_PERIODO R"(
+           AND )" GIA_CFOP_TRANSPORTE R"(
+           AND (N.UF = 'SP' OR N.UF_EMPRESA = 'SP')
+        UNION
+        SELECT DISTINCT '25', N.SEQUENCIAL_NOTA, N.UF, N.NOME_MUNICIPIO, N.CODIGO_GIA,
+               N.VALOR_TOTAL
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+         WHERE N.SITUACAO_NFE IN ('D', 'A')
+           AND )" GRUPO R"(
+           AND )" GIA_SAIDA_NO_PERIODO R"(
+           AND (SUBSTR(TO_CHAR(N.CFOP), 1, 3) IN ('542', '543', '544', '545', '546', '641',
+                                                 '642', '643', '644', '645', '646')
+                OR TRUNC(N.CFOP) IN (5153, 6153, 5251, 5299, 6251, 6299, 7251, 7299))) X
+ WHERE UF = 'SP'
+   AND (COD_DIP <> '11' OR CODIGO_GIA IS NOT NULL)
+ GROUP BY COD_DIP, CODIGO_GIA, CIDADE, UF
+ ORDER BY COD_DIP, CODIGO_GIA, CIDADE)";
 
 const char *const kSqlCr31 =
-    "SELECT DISTINCT NVL(KORVA.SO_NUMERO(I.NUMERO_DECLARACAO_EXP), '0') RE\n"
-    "  FROM KORVA_VEN.INVOICE I\n"
-    "  JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA\n"
-    "  LEFT JOIN KORVA_FIS.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO\n"
-    "  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms\n"
-    " WHERE DECODE(NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0), 1, I.DATA_AVERBACAO_SD, I.DATA_BL)\n"
-    "       >= :data_inicial\n"
-    "   AND DECODE(NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0), 1, I.DATA_AVERBACAO_SD, I.DATA_BL)\n"
-    "       < :data_final + 1\n"
-    "   AND EXISTS (SELECT 1\n"
-    "                 FROM KORVA_VEN.CONTAINER C\n"
-    "                 JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO\n"
-    "                 JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
-    "                 JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL\n"
-    "                WHERE C.ID_INVOICE = I.ID_INVOICE\n"
-    "                  AND P.SITUACAO = 'F'\n"
-    "                  AND " GRUPO "\n"
-    "                  AND N.COD_SIT NOT IN ('02', '03', '04', '05'))\n"
-    " ORDER BY 1";
+    R"(SELECT DISTINCT NVL(KORVA.SO_NUMERO(I.NUMERO_DECLARACAO_EXP), '0') RE
+  FROM KORVA_VEN.INVOICE I
+  JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+  LEFT JOIN KORVA_FIS.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO
+  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms
+ WHERE DECODE(NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0), 1, I.DATA_AVERBACAO_SD, I.DATA_BL)
+       >= :data_inicial
+   AND DECODE(NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0), 1, I.DATA_AVERBACAO_SD, I.DATA_BL)
+       < :data_final + 1
+   AND EXISTS (SELECT 1
+                 FROM KORVA_VEN.CONTAINER C
+                 JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
+                 JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+                 JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+                WHERE C.ID_INVOICE = I.ID_INVOICE
+                  AND P.SITUACAO = 'F'
+                  AND )" GRUPO R"(
+                  AND N.COD_SIT NOT IN ('02', '03', '04', '05'))
+ ORDER BY 1)";
 
 #undef GRUPO
 

@@ -12,8 +12,7 @@
 #define GIA_INTERESTADUAL "((N.CFOP > 2000 AND N.CFOP < 3000) OR (N.CFOP > 6000 AND N.CFOP < 7000))"
 // The CFOP with four digits, or with one decimal when it has a fraction.
 #define GIA_CFOP_TEXTO                                                                             \
-    "CASE WHEN N.CFOP = TRUNC(N.CFOP) THEN TO_CHAR(TRUNC(N.CFOP)) ELSE TO_CHAR(TRUNC(N.CFOP, 1)) " \
-    "END"
+    "CASE WHEN N.CFOP = TRUNC(N.CFOP) THEN TO_CHAR(TRUNC(N.CFOP)) ELSE TO_CHAR(TRUNC(N.CFOP, 1)) END"
 // The sub-item code: a whole number as it is, a fractional one cut to two decimals, without
 // the separator, five digits (2.18 and 218 give 00218).
 #define GIA_SUBITEM(c)                                                                             \
@@ -32,24 +31,24 @@
 
 // Record 18: the notes of the 14 line's CFOP and state to the free trade areas; `empresas` is
 // the company filter of the layout.
-#define GIA_CR18(empresas)                                                                         \
+#define GIA_CR18(empresas)                                                                           \
     "SELECT DISTINCT N.SEQUENCIAL_NOTA, N.DOCUMENTO NF, N.DATA_EMISSAO DATA, N.VALOR_TOTAL VALOR,\n" \
-    "       REPLACE(REPLACE(REPLACE(N.CPF_CNPJ, '.', ''), '-', ''), '/', '') CNPJ_DEST,\n"          \
-    "       NVL(N.CODIGO_DOMICILIO_TRIBUTARIO, 0) MUNICIPIO_DEST\n"                                 \
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                        \
-    "  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"                                                  \
-    " WHERE " GIA_SAIDA_NO_PERIODO "\n"                                                             \
-    "   AND " GIA_VALIDO "\n"                                                                       \
-    "   AND " empresas "\n"                                                                         \
-    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"                                                 \
-    "   AND N.CFOP > 6000 AND N.CFOP < 7000\n"                                                      \
-    "   AND SUBSTR(TO_CHAR(N.CFOP), 1, 4) NOT IN ('6107', '6108')\n"                                \
-    "   AND " GIA_CFOP_TEXTO " = :CFOP\n"                                                           \
-    "   AND UF.CODIGO_UF_GIA = :UF\n"                                                               \
-    "   AND UF.CODIGO_UF_GIA IN (1, 3, 4, 23, 24)\n"                                                \
-    "   AND N.CODIGO_DOMICILIO_TRIBUTARIO IN (1, 105, 107, 255, 301, 307, 605, 615, 9841, 9843,\n" \
-    "                                         9847, 99998, 99999)\n"                                \
-    "   AND N.VALOR_ICMS_ISENTAS > 0\n"                                                             \
+    "       REPLACE(REPLACE(REPLACE(N.CPF_CNPJ, '.', ''), '-', ''), '/', '') CNPJ_DEST,\n"           \
+    "       NVL(N.CODIGO_DOMICILIO_TRIBUTARIO, 0) MUNICIPIO_DEST\n"                                  \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                         \
+    "  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"                                                   \
+    " WHERE " GIA_SAIDA_NO_PERIODO "\n"                                                              \
+    "   AND " GIA_VALIDO "\n"                                                                        \
+    "   AND " empresas "\n"                                                                          \
+    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"                                                  \
+    "   AND N.CFOP > 6000 AND N.CFOP < 7000\n"                                                       \
+    "   AND SUBSTR(TO_CHAR(N.CFOP), 1, 4) NOT IN ('6107', '6108')\n"                                 \
+    "   AND " GIA_CFOP_TEXTO " = :CFOP\n"                                                            \
+    "   AND UF.CODIGO_UF_GIA = :UF\n"                                                                \
+    "   AND UF.CODIGO_UF_GIA IN (1, 3, 4, 23, 24)\n"                                                 \
+    "   AND N.CODIGO_DOMICILIO_TRIBUTARIO IN (1, 105, 107, 255, 301, 307, 605, 615, 9841, 9843,\n"   \
+    "                                         9847, 99998, 99999)\n"                                 \
+    "   AND N.VALOR_ICMS_ISENTAS > 0\n"                                                              \
     " ORDER BY N.DOCUMENTO, N.SEQUENCIAL_NOTA"
 
 namespace declaracoes {

@@ -45,11 +45,6 @@ std::string maiusculas(std::string s) {
     return s;
 }
 
-
-
-
-
-
 std::string texto(db::Query &q, const char *coluna) {
     db::Field *f = q.findField(coluna);
     return f ? common::AllTrim(texto(f->value())) : std::string();
@@ -61,9 +56,8 @@ std::string CnpjParticipante(const db::Value &cpfCnpj, const std::string &uf) {
     const std::string d = digitos(texto(cpfCnpj));
     if (uf == "EX" || d.empty())
         return std::string(14, '0');
-    const std::string n = d.find_first_not_of('0') == std::string::npos
-                              ? "0"
-                              : d.substr(d.find_first_not_of('0'));
+    const std::string n =
+        d.find_first_not_of('0') == std::string::npos ? "0" : d.substr(d.find_first_not_of('0'));
     return n.size() >= 14 ? n.substr(n.size() - 14) : std::string(14 - n.size(), '0') + n;
 }
 
@@ -192,7 +186,7 @@ std::string Formata(db::Query &q, const Campo &c, const std::string &registro) {
                             "traços (\"" +
                             texto(v) + "\").");
         s = s.find_first_not_of('0') == std::string::npos ? "0"
-                                                            : s.substr(s.find_first_not_of('0'));
+                                                          : s.substr(s.find_first_not_of('0'));
         if (texto(q, c.colunaUf) == "RO")
             f.forma = G::Digitos;
         valor = s;
@@ -201,7 +195,6 @@ std::string Formata(db::Query &q, const Campo &c, const std::string &registro) {
     }
     return declaracoes::Formata(r, f, valor);
 }
-
 
 std::string Linha(db::Query &q, const Tabela &t, const std::string &registro) {
     std::string l;

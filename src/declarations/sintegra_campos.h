@@ -13,22 +13,22 @@
 namespace declaracoes::sintegra {
 
 enum class Forma {
-    Fixo,          // the field's text as it stands
-    Texto,         // blank-padded on the right, cut to the width
-    Zeros,         // digits zero-padded on the left; a longer value stops the run
-    Decimais,      // implied decimals: rounded, times 10^decimais, zero-padded, minus first
-    Montante,      // two decimals, the minus among the zeros ("000000-123456")
-    Data,          // YYYYMMDD, blanks when null
-    AnoMes,        // YYYYMM
-    Cnpj,          // participant CNPJ: digits, 14 zeros for "EX" or none
-    Inscricao,     // participant registration, "ISENTO" for "EX" and natural persons
-    Numero6,       // the last six characters of the number, zero-padded
-    Serie3,        // series digits ("1" when none), right-padded to 3
-    Modelo,        // "55" for the species "NFE", else "01"
-    Situacao,      // "S" for a cancelled or denied note, else "N"
-    Cfop,          // the integer part zero-padded to 4, "0000" when null
-    Serie1,        // the series' first character, "-" a blank
-    Subserie,      // the series' second and third characters, trimmed, right-padded to 2
+    Fixo,             // the field's text as it stands
+    Texto,            // blank-padded on the right, cut to the width
+    Zeros,            // digits zero-padded on the left; a longer value stops the run
+    Decimais,         // implied decimals: rounded, times 10^decimais, zero-padded, minus first
+    Montante,         // two decimals, the minus among the zeros ("000000-123456")
+    Data,             // YYYYMMDD, blanks when null
+    AnoMes,           // YYYYMM
+    Cnpj,             // participant CNPJ: digits, 14 zeros for "EX" or none
+    Inscricao,        // participant registration, "ISENTO" for "EX" and natural persons
+    Numero6,          // the last six characters of the number, zero-padded
+    Serie3,           // series digits ("1" when none), right-padded to 3
+    Modelo,           // "55" for the species "NFE", else "01"
+    Situacao,         // "S" for a cancelled or denied note, else "N"
+    Cfop,             // the integer part zero-padded to 4, "0000" when null
+    Serie1,           // the series' first character, "-" a blank
+    Subserie,         // the series' second and third characters, trimmed, right-padded to 2
     InscricaoEmpresa, // the company's registration as a number, "RO" zero-padded
     Descricao,        // a text's lines joined by one blank, blank-padded and cut
 };

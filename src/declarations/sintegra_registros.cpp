@@ -447,10 +447,7 @@ const Tabela kRegistro88T = {
 };
 
 const Tabela kRegistro88M = {
-    fixo("88"),
-    fixo("M"),
-    {"CNPJ_CPF", 14, F::Texto},
-    fixo("Sem Movimento de Entradas/Saídas"),
+    fixo("88"),  fixo("M"), {"CNPJ_CPF", 14, F::Texto}, fixo("Sem Movimento de Entradas/Saídas"),
     brancos(77),
 };
 

@@ -56,40 +56,44 @@ const char *const kSqlRegistro0002 = R"(SELECT /*PRG# 8819*/ '0002' REG,
    AND NVL(API.ATIVIDADE_PREPONDERANTE, 0) = 0)";
 
 // Telephone and fax: digits only, ten with leading zeros.
-#define EFD_SO_FONE(coluna)                                                                        \
-    "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(" coluna ", '-', ''), '.', ''), '(', ''), ')', ''), ' ', '')"
+#define EFD_SO_FONE(coluna) "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(" coluna ", '-', ''), '.', ''), '(', ''), ')', ''), ' ', '')"
 #define EFD_FONE(coluna)                                                                           \
     "DECODE(" EFD_SO_FONE(coluna) ", NULL, ' ', LPAD(" EFD_SO_FONE(coluna) ", 10, '0'))"
 
-const char *const kSqlRegistro0005 =
-    "SELECT /*PRG# 8819*/ '0005' REG,\n"
-    "       SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA,\n"
-    "       LPAD(REPLACE(EMP.CEP, '-', ''), 8, '0') CEP,\n"
-    "       NVL(SUBSTR(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), 1, 60), ' ') END_,\n"
-    "       NVL(EMP.NUMERO, ' ') NUM,\n"
-    "       ' ' COMPL,\n"
-    "       EMP.BAIRRO,\n"
-    "       " EFD_FONE("EMP.FONE") " FONE,\n"
-    "       " EFD_FONE("EMP.FAX") " FAX,\n"
-    "       NVL(EMP.E_MAIL, ' ') EMAIL\n"
-    "  FROM KORVA_FIS.APURACAO_ICMS API\n"
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = API.CODIGO_EMPRESA\n"
-    " WHERE API.ID_APURACAO_ICMS = :id_apuracao_icms";
+const char *const kSqlRegistro0005 = R"(SELECT /*PRG# 8819*/ '0005' REG,
+       SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA,
+       LPAD(REPLACE(EMP.CEP, '-', ''), 8, '0') CEP,
+       NVL(SUBSTR(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), 1, 60), ' ') END_,
+       NVL(EMP.NUMERO, ' ') NUM,
+       ' ' COMPL,
+       EMP.BAIRRO,
+       )" EFD_FONE("EMP.FONE") R"( FONE,
+       )" EFD_FONE("EMP.FAX") R"( FAX,
+       NVL(EMP.E_MAIL, ' ') EMAIL
+  FROM KORVA_FIS.APURACAO_ICMS API
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = API.CODIGO_EMPRESA
+ WHERE API.ID_APURACAO_ICMS = :id_apuracao_icms)";
 
 // The block-0 document sources: incoming C100, C400, C500 and D500 by entry date, outgoing
 // C100, C400, C500, D100 and D500 by issue date, situations 02 to 05 left out.
+// clang-format off
 #define EFD_FILTRO_DOCUMENTO(data)                                                                 \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND N." data " >= :data_inicial AND N." data " < :data_final + 1\n"                       \
+    "   AND N." data " >= :data_inicial AND N." data " < :data_final + 1\n"                        \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"
+// clang-format on
+// clang-format off
 #define EFD_ENTRADAS                                                                               \
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                    \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
     " WHERE N.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D500')\n"                                  \
-    EFD_FILTRO_DOCUMENTO("DATA_SAIDA_ENTRADA")
+    "" EFD_FILTRO_DOCUMENTO("DATA_SAIDA_ENTRADA") ""
+// clang-format on
+// clang-format off
 #define EFD_SAIDAS                                                                                 \
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                      \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \
     " WHERE N.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')\n"                          \
-    EFD_FILTRO_DOCUMENTO("DATA_EMISSAO")
+    "" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") ""
+// clang-format on
 
 #define EFD_UNIDADE_MATERIAL                                                                       \
     "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)"
@@ -99,33 +103,35 @@ const char *const kSqlRegistro0005 =
 // item counts, not only the item lines: 0200 and 0220 write the units of all of them, and a unit
 // they name that 0190 lacks makes the file invalid.
 const char *const kSqlRegistro0190 =
-    "SELECT /*PRG# 8819*/ '0190' REG, U.UNIDADE_MEDIDA UNID, U.DESCRICAO DESCR\n"
-    "  FROM KORVA_MAT.UNIDADE_MEDIDA U\n"
-    " WHERE U.UNIDADE_MEDIDA IN (\n"
-    "SELECT NVL(N.UNIDADE_MEDIDA, " EFD_UNIDADE_MATERIAL ")\n" EFD_ENTRADAS
-    "UNION SELECT " EFD_UNIDADE_MATERIAL "\n" EFD_ENTRADAS
-    "UNION SELECT NVL(N.UNIDADE_MEDIDA, " EFD_UNIDADE_MATERIAL ")\n" EFD_SAIDAS
-    "UNION SELECT " EFD_UNIDADE_MATERIAL "\n" EFD_SAIDAS
-    "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"
-    " WHERE :enviar_inventario = 'S'\n"
-    "   AND M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 6)\n"
-    "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P\n"
-    "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"
-    " WHERE :enviar_inventario = 'S'\n"
-    "   AND TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)\n"
-    "UNION SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 11)\n"
-    " ORDER BY 2";
+    R"(SELECT /*PRG# 8819*/ '0190' REG, U.UNIDADE_MEDIDA UNID, U.DESCRICAO DESCR
+  FROM KORVA_MAT.UNIDADE_MEDIDA U
+ WHERE U.UNIDADE_MEDIDA IN (
+SELECT NVL(N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL R"()
+)" EFD_ENTRADAS R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
+)" EFD_ENTRADAS R"(UNION SELECT NVL(N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL R"()
+)" EFD_SAIDAS R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
+)" EFD_SAIDAS R"(UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M
+ WHERE :enviar_inventario = 'S'
+   AND M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 6)
+UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P
+  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
+ WHERE :enviar_inventario = 'S'
+   AND TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)
+UNION SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 11)
+ ORDER BY 2)";
 
 // A document item as a 0200 source: its item code, material, product and the document's
 // description, NCM, unit and rate.
+// clang-format off
 #define EFD_ITEM_0200(fonte, itens)                                                                \
-    "SELECT " fonte " FONTE, N.ID_ITEM_NOTA ORDEM,\n"                                             \
+    "SELECT " fonte " FONTE, N.ID_ITEM_NOTA ORDEM,\n"                                              \
     "       " EFD_COD_ITEM("P.CODIGO_PRODUTO", "N.CODIGO_MATERIAL") " COD_ITEM,\n"                 \
-    "       NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL) CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"       \
-    "       N.DESCRICAO DESCRICAO_DOC, N.NCM NCM_DOC, N.UNIDADE_MEDIDA UNIDADE_DOC,\n"           \
-    "       N.ALIQUOTA_ICMS ALIQUOTA_DOC\n"                                                       \
-    "  FROM (SELECT N.*" itens ") N\n"                                                            \
+    "       NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL) CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"        \
+    "       N.DESCRICAO DESCRICAO_DOC, N.NCM NCM_DOC, N.UNIDADE_MEDIDA UNIDADE_DOC,\n"             \
+    "       N.ALIQUOTA_ICMS ALIQUOTA_DOC\n"                                                        \
+    "  FROM (SELECT N.*" itens ") N\n"                                                             \
     "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n"
+// clang-format on
 
 #define EFD_NCM_FONTE(x, tabela, chave)                                                            \
     "(SELECT " x ".NCM FROM " tabela " " x " WHERE " x "." chave " = F." chave ")"
@@ -134,51 +140,53 @@ const char *const kSqlRegistro0190 =
 // items, then the inventory's materials (key 6) and principal products (key 10). COD_NCM is
 // NULL when the item has no NCM, which the step after the line reports (keys 8 and 9), and
 // blank for "99999999".
-const char *const kSqlRegistro0200 =
-    "SELECT /*PRG# 8819*/ '0200' REG,\n"
-    "       S.COD_ITEM,\n"
-    "       SUBSTR(KORVA.TIRA_ACENTO(REPLACE(REPLACE(REPLACE(NVL(NVL(P.DESCRICAO, M.NOME), S.DESCRICAO_DOC),\n"
-    "                                                        CHR(13), ''), CHR(10), ''), CHR(9), '')), 1, 250) DESCR_ITEM,\n"
-    "       KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) COD_BARRA,\n"
-    "       ' ' COD_ANT_ITEM,\n"
-    "       SUBSTR(KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)), 1, 6) UNID_INV,\n"
-    "       NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04')) TIPO_ITEM,\n"
-    "       DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM,\n"
-    "       SUBSTR(M.CODIGO_EX, 1, 3) EX_IPI,\n"
-    "       NVL(M.CODIGO_GENERO, SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2)) COD_GEN,\n"
-    "       SUBSTR(M.CODIGO_SERVICO, 1, 4) COD_LST,\n"
-    "       TRUNC(NVL(M.ALIQUOTA_ICMS_INTERNA, S.ALIQUOTA_DOC), 2) ALIQ_ICMS,\n"
-    "       CASE WHEN :data_inicial >= CFG.INICIO_VIGENCIA_CODIGO_CEST\n"
-    "            THEN NVL(DECODE(REPLACE(M.CODIGO_CEST, '.', ''), '9999999', ' ', REPLACE(M.CODIGO_CEST, '.', '')), ' ')\n"
-    "            ELSE ' ' END CEST,\n"
-    "       S.CODIGO_MATERIAL\n"
-    "  FROM (SELECT F.*,\n"
-    "               SUBSTR(REPLACE(REPLACE(NVL(NVL(F.NCM_DOC, " EFD_NCM_FONTE("X", "KORVA_VEN.PRODUTO", "CODIGO_PRODUTO") "),\n"
-    "                                          " EFD_NCM_FONTE("Y", "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL") "),\n"
-    "                                      '.', ''), '-', ''), 1, 8) NCM,\n"
-    "               ROW_NUMBER() OVER (PARTITION BY F.COD_ITEM ORDER BY F.FONTE, F.ORDEM) LINHA\n"
-    "          FROM (" EFD_ITEM_0200("1", EFD_ENTRADAS) "UNION ALL\n" EFD_ITEM_0200("2", EFD_SAIDAS)
-    "UNION ALL\n"
-    "SELECT 3, M.CODIGO_MATERIAL, 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL,\n"
-    "       NULL, NULL, NULL, NULL\n"
-    "  FROM KORVA_MAT.MATERIAL M\n"
-    " WHERE M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 6)\n"
-    "UNION ALL\n"
-    "SELECT 4, P.CODIGO_PRODUTO, TO_CHAR(P.CODIGO_PRODUTO), P.CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"
-    "       NULL, NULL, NULL, NULL\n"
-    "  FROM KORVA_VEN.PRODUTO P\n"
-    " WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)\n"
-    "   AND NVL(P.PRINCIPAL, 1) = 1) F) S\n"
-    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = S.CODIGO_PRODUTO\n"
-    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = S.CODIGO_MATERIAL\n"
-    "  LEFT JOIN KORVA.CONFIG_KORVA CFG ON 1 = 1\n"
-    " WHERE S.LINHA = 1\n"
-    " ORDER BY S.COD_ITEM";
+const char *const kSqlRegistro0200 = R"(SELECT /*PRG# 8819*/ '0200' REG,
+       S.COD_ITEM,
+       SUBSTR(KORVA.TIRA_ACENTO(REPLACE(REPLACE(REPLACE(NVL(NVL(P.DESCRICAO, M.NOME), S.DESCRICAO_DOC),
+                                                        CHR(13), ''), CHR(10), ''), CHR(9), '')), 1, 250) DESCR_ITEM,
+       KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) COD_BARRA,
+       ' ' COD_ANT_ITEM,
+       SUBSTR(KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)), 1, 6) UNID_INV,
+       NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04')) TIPO_ITEM,
+       DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM,
+       SUBSTR(M.CODIGO_EX, 1, 3) EX_IPI,
+       NVL(M.CODIGO_GENERO, SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2)) COD_GEN,
+       SUBSTR(M.CODIGO_SERVICO, 1, 4) COD_LST,
+       TRUNC(NVL(M.ALIQUOTA_ICMS_INTERNA, S.ALIQUOTA_DOC), 2) ALIQ_ICMS,
+       CASE WHEN :data_inicial >= CFG.INICIO_VIGENCIA_CODIGO_CEST
+            THEN NVL(DECODE(REPLACE(M.CODIGO_CEST, '.', ''), '9999999', ' ', REPLACE(M.CODIGO_CEST, '.', '')), ' ')
+            ELSE ' ' END CEST,
+       S.CODIGO_MATERIAL
+  FROM (SELECT F.*,
+               SUBSTR(REPLACE(REPLACE(NVL(NVL(F.NCM_DOC, )" EFD_NCM_FONTE("X", "KORVA_VEN.PRODUTO",
+                                                                          "CODIGO_PRODUTO") R"(),
+                                          )" EFD_NCM_FONTE("Y", "KORVA_MAT.MATERIAL",
+                                                           "CODIGO_MATERIAL") R"(),
+                                      '.', ''), '-', ''), 1, 8) NCM,
+               ROW_NUMBER() OVER (PARTITION BY F.COD_ITEM ORDER BY F.FONTE, F.ORDEM) LINHA
+          FROM ()" EFD_ITEM_0200("1", EFD_ENTRADAS) R"(UNION ALL
+)" EFD_ITEM_0200("2", EFD_SAIDAS) R"(UNION ALL
+SELECT 3, M.CODIGO_MATERIAL, 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL,
+       NULL, NULL, NULL, NULL
+  FROM KORVA_MAT.MATERIAL M
+ WHERE M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 6)
+UNION ALL
+SELECT 4, P.CODIGO_PRODUTO, TO_CHAR(P.CODIGO_PRODUTO), P.CODIGO_MATERIAL, P.CODIGO_PRODUTO,
+       NULL, NULL, NULL, NULL
+  FROM KORVA_VEN.PRODUTO P
+ WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)
+   AND NVL(P.PRINCIPAL, 1) = 1) F) S
+  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = S.CODIGO_PRODUTO
+  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = S.CODIGO_MATERIAL
+  LEFT JOIN KORVA.CONFIG_KORVA CFG ON 1 = 1
+ WHERE S.LINHA = 1
+ ORDER BY S.COD_ITEM)";
 
 // The earliest description change of the period (ordered, then limited: the Part's query
 // limited first and kept whichever row came first). DT_INI is when the former description was
 // set: an earlier change of the period, else the product's creation, else the period start.
-const char *const kSqlRegistro0205 = R"(SELECT /*PRG# 8819*/ REG, DESCR_ANT_ITEM, DT_INI, DT_FIM, COD_ANT_ITEM
+const char *const kSqlRegistro0205 =
+    R"(SELECT /*PRG# 8819*/ REG, DESCR_ANT_ITEM, DT_INI, DT_FIM, COD_ANT_ITEM
   FROM (SELECT '0205' REG,
                NVL(TRIM(L.VALOR_ANTERIOR), 'SEM DESCRICAO ANTERIOR') DESCR_ANT_ITEM,
                TO_CHAR(NVL((SELECT MIN(A.DATA_ALTERACAO) FROM KORVA.PARAMETRO_LOG A
@@ -204,73 +212,72 @@ const char *const kSqlRegistro0205 = R"(SELECT /*PRG# 8819*/ REG, DESCR_ANT_ITEM
 
 // A document item of the material in a unit other than the material's own.
 #define EFD_UNIDADE_0220(itens)                                                                    \
-    "SELECT N.UNIDADE_MEDIDA UNID_CONV,\n"                                                        \
+    "SELECT N.UNIDADE_MEDIDA UNID_CONV,\n"                                                         \
     "       CASE WHEN NVL(M.PADRAO_CODIGO_BARRA, ' ') <> 'UI'\n"                                   \
-    "            THEN KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) END COD_BARRA\n"                       \
-    "  FROM (SELECT N.*" itens ") N\n"                                                            \
-    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"                 \
-    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n"                    \
-    " WHERE N.CODIGO_MATERIAL = :codigo_material\n"                                               \
+    "            THEN KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) END COD_BARRA\n"                        \
+    "  FROM (SELECT N.*" itens ") N\n"                                                             \
+    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"                  \
+    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n"                     \
+    " WHERE N.CODIGO_MATERIAL = :codigo_material\n"                                                \
     "   AND N.UNIDADE_MEDIDA <> M.UNIDADE_MEDIDA\n"
 
 // The item's other units on the period's documents; the factor is 1 without a registered
 // conversion.
 const char *const kSqlRegistro0220 =
-    "SELECT /*PRG# 8819*/ '0220' REG, U.UNID_CONV, NVL(C.FATOR_CONVERSAO, 1) FAT_CONV,\n"
-    "       MAX(U.COD_BARRA) COD_BARRA\n"
-    "  FROM (" EFD_UNIDADE_0220(EFD_ENTRADAS) "UNION ALL\n" EFD_UNIDADE_0220(EFD_SAIDAS) ") U\n"
-    "  LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C\n"
-    "    ON C.CODIGO_MATERIAL = :codigo_material AND C.UNIDADE_MEDIDA = U.UNID_CONV\n"
-    " GROUP BY U.UNID_CONV, C.FATOR_CONVERSAO\n"
-    " ORDER BY 2";
+    R"(SELECT /*PRG# 8819*/ '0220' REG, U.UNID_CONV, NVL(C.FATOR_CONVERSAO, 1) FAT_CONV,
+       MAX(U.COD_BARRA) COD_BARRA
+  FROM ()" EFD_UNIDADE_0220(EFD_ENTRADAS) R"(UNION ALL
+)" EFD_UNIDADE_0220(EFD_SAIDAS) R"() U
+  LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C
+    ON C.CODIGO_MATERIAL = :codigo_material AND C.UNIDADE_MEDIDA = U.UNID_CONV
+ GROUP BY U.UNID_CONV, C.FATOR_CONVERSAO
+ ORDER BY 2)";
 
 // The CFOPs of the item lines (outgoing C400 left out).
 const char *const kSqlRegistro0400 =
-    "SELECT /*PRG# 8819*/ '0400' REG, LPAD(TO_CHAR(X.CFOP), 4, '0') COD_NAT, NAT.DESCRICAO DESCR_NAT\n"
-    "  FROM (SELECT N.CFOP\n" EFD_ENTRADAS "   AND N.GERAREGISTROITEM = 1\n"
-    "        UNION SELECT N.CFOP FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "         WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"
-    EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") "   AND N.GERAREGISTROITEM = 1) X\n"
-    "  LEFT JOIN KORVA_MAT.NATUREZA_OPERACAO NAT ON NAT.CFOP = X.CFOP\n"
-    " ORDER BY 2";
+    R"(SELECT /*PRG# 8819*/ '0400' REG, LPAD(TO_CHAR(X.CFOP), 4, '0') COD_NAT, NAT.DESCRICAO DESCR_NAT
+  FROM (SELECT N.CFOP
+)" EFD_ENTRADAS R"(   AND N.GERAREGISTROITEM = 1
+        UNION SELECT N.CFOP FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+         WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
+)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(   AND N.GERAREGISTROITEM = 1) X
+  LEFT JOIN KORVA_MAT.NATUREZA_OPERACAO NAT ON NAT.CFOP = X.CFOP
+ ORDER BY 2)";
 
 // Documents with observations; an incoming one that only references others gets a fixed text.
-const char *const kSqlRegistro0450 =
-    "SELECT DISTINCT /*PRG# 8819*/ '0450' REG,\n"
-    "       " EFD_SEIS_DIGITOS("D.ID_NOTA_FISCAL") " COD_INF, D.TXT\n"
-    "  FROM (SELECT N.ID_NOTA_FISCAL,\n"
-    "               SUBSTR(NVL(TRIM(H.OBSERVACAO), 'NOTA SUPRIMENTOS REFERENCIADA'), 1, 247) TXT\n"
-    "          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    "          JOIN KORVA_MAT.NOTA_ENTRADA H ON H.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA\n"
-    "         WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"
-    EFD_FILTRO_DOCUMENTO("DATA_SAIDA_ENTRADA")
-    "           AND (TRIM(H.OBSERVACAO) IS NOT NULL\n"
-    "                OR EXISTS (SELECT 1 FROM KORVA_NFE.NOTA_REFERENCIADA R\n"
-    "                            WHERE R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL))\n"
-    "        UNION\n"
-    "        SELECT N.ID_NOTA_FISCAL, SUBSTR(TRIM(H.OBSERVACAO), 1, 247)\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    "          JOIN KORVA_MAT.NOTA_SAIDA H ON H.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"
-    "         WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"
-    EFD_FILTRO_DOCUMENTO("DATA_EMISSAO")
-    "           AND TRIM(H.OBSERVACAO) IS NOT NULL\n"
-    "           AND N.MODELO <> '65') D\n"
-    " ORDER BY 2";
+const char *const kSqlRegistro0450 = R"(SELECT DISTINCT /*PRG# 8819*/ '0450' REG,
+       )" EFD_SEIS_DIGITOS("D.ID_NOTA_FISCAL") R"( COD_INF, D.TXT
+  FROM (SELECT N.ID_NOTA_FISCAL,
+               SUBSTR(NVL(TRIM(H.OBSERVACAO), 'NOTA SUPRIMENTOS REFERENCIADA'), 1, 247) TXT
+          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+          JOIN KORVA_MAT.NOTA_ENTRADA H ON H.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA
+         WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
+)" EFD_FILTRO_DOCUMENTO("DATA_SAIDA_ENTRADA") R"(           AND (TRIM(H.OBSERVACAO) IS NOT NULL
+                OR EXISTS (SELECT 1 FROM KORVA_NFE.NOTA_REFERENCIADA R
+                            WHERE R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL))
+        UNION
+        SELECT N.ID_NOTA_FISCAL, SUBSTR(TRIM(H.OBSERVACAO), 1, 247)
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+          JOIN KORVA_MAT.NOTA_SAIDA H ON H.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA
+         WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
+)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(           AND TRIM(H.OBSERVACAO) IS NOT NULL
+           AND N.MODELO <> '65') D
+ ORDER BY 2)";
 
 // The book observations of C100, D100 and C800 documents; a note's OBSERVACAO_LIVRO holds the
 // observation's id.
-const char *const kSqlRegistro0460 =
-    "SELECT DISTINCT /*PRG# 8819*/ '0460' REG,\n"
-    "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"
-    "       SUBSTR(REPLACE(REPLACE(O.DESCRICAO, CHR(13), ' '), CHR(10), ' '), 1, 247) TXT\n"
-    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-    " WHERE TO_CHAR(O.ID_OBSERVACAO_LIVRO) IN (\n"
-    "SELECT TRIM(N.OBSERVACAO_LIVRO) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-    " WHERE N.REGISTRO_EFD IN ('C100', 'D100', 'C800')\n" EFD_FILTRO_DOCUMENTO("DATA_SAIDA_ENTRADA")
-    "UNION SELECT TRIM(N.OBSERVACAO_LIVRO) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE N.REGISTRO_EFD IN ('C100', 'D100', 'C800')\n" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO")
-    "   AND N.MODELO <> '65')\n"
-    " ORDER BY 2";
+const char *const kSqlRegistro0460 = R"(SELECT DISTINCT /*PRG# 8819*/ '0460' REG,
+       )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
+       SUBSTR(REPLACE(REPLACE(O.DESCRICAO, CHR(13), ' '), CHR(10), ' '), 1, 247) TXT
+  FROM KORVA_FIS.OBSERVACAO_LIVRO O
+ WHERE TO_CHAR(O.ID_OBSERVACAO_LIVRO) IN (
+SELECT TRIM(N.OBSERVACAO_LIVRO) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+ WHERE N.REGISTRO_EFD IN ('C100', 'D100', 'C800')
+)" EFD_FILTRO_DOCUMENTO(
+    "DATA_SAIDA_ENTRADA") R"(UNION SELECT TRIM(N.OBSERVACAO_LIVRO) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE N.REGISTRO_EFD IN ('C100', 'D100', 'C800')
+)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(   AND N.MODELO <> '65')
+ ORDER BY 2)";
 // clang-format on
 
 // Stops the run when 0000 has no line: the file would name no taxpayer.

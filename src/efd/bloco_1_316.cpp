@@ -40,44 +40,39 @@ const char *const kSqlRegistro1010 = R"(SELECT /*PRG# 8819*/ '1010' REG,
 
 // Export invoices shipped in the period (by the bill of lading, or by the registration when
 // the assessment asks for it) with a container of a shipped order invoiced by a valid note.
+// clang-format off
 const char *const kSqlRegistro1100 =
     "SELECT /*PRG# 8819*/ '1100' REG, "
     "INV.TIPO_DECLARACAO_EXP IND_DOC, "
     "INV.NUMERO_DECLARACAO_EXP NRO_DE, "
     "TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, "
-    "" EFD_NAT_EXP(
-        "INV.ID_INVOICE") " NAT_EXP, "
-                          "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN "
-                          "SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) "
-                          "END NRO_RE, "
-                          "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN TO_CHAR(INV.DATA_BL, "
-                          "'DDMMYYYY') END DT_RE, "
-                          "INV.NUMERO_BL CHC_EMB, "
-                          "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_CHC, "
-                          "TO_CHAR(INV.DATA_AVERBACAO_SD, 'DDMMYYYY') DT_AVB, "
-                          "'10' TP_CHC, "
-                          "NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS, "
-                          "INV.ID_INVOICE "
-                          "FROM KORVA_VEN.INVOICE INV "
-                          "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = "
-                          ":id_apuracao_icms "
-                          "LEFT JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = "
-                          "INV.ID_ORDEM_VENDA "
-                          "LEFT JOIN KORVA_VEN.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO "
-                          "WHERE TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN "
-                          "INV.DATA_AVERBACAO_SD "
-                          "ELSE INV.DATA_BL END) BETWEEN :data_inicial AND :data_final "
-                          "AND EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER C "
-                          "JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
-                          "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = "
-                          "C.SEQUENCIAL_PEDIDO "
-                          "WHERE C.ID_INVOICE = INV.ID_INVOICE AND P.SITUACAO = 'F' "
-                          "AND " EFD_GRUPO_CNPJ(
-                              "N.CODIGO_EMPRESA") " "
-                                                  "AND N.COD_SIT NOT IN ('02', '03', '04', '05')) "
-                                                  "ORDER BY INV.ID_INVOICE";
+    "" EFD_NAT_EXP("INV.ID_INVOICE") " NAT_EXP, "
+    "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) "
+    "END NRO_RE, "
+    "CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN TO_CHAR(INV.DATA_BL, 'DDMMYYYY') END DT_RE, "
+    "INV.NUMERO_BL CHC_EMB, "
+    "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_CHC, "
+    "TO_CHAR(INV.DATA_AVERBACAO_SD, 'DDMMYYYY') DT_AVB, "
+    "'10' TP_CHC, "
+    "NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS, "
+    "INV.ID_INVOICE "
+    "FROM KORVA_VEN.INVOICE INV "
+    "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms "
+    "LEFT JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA "
+    "LEFT JOIN KORVA_VEN.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO "
+    "WHERE TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN INV.DATA_AVERBACAO_SD "
+    "ELSE INV.DATA_BL END) BETWEEN :data_inicial AND :data_final "
+    "AND EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER C "
+    "JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
+    "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
+    "WHERE C.ID_INVOICE = INV.ID_INVOICE AND P.SITUACAO = 'F' "
+    "AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
+    "AND N.COD_SIT NOT IN ('02', '03', '04', '05')) "
+    "ORDER BY INV.ID_INVOICE";
+// clang-format on
 
 // The outgoing note items of the invoice's containers; the extra columns bind 1110.
+// clang-format off
 const char *const kSqlRegistro1105 =
     "SELECT /*PRG# 8819*/ DISTINCT '1105' REG, "
     "NVL(N.MODELO, '55') COD_MOD, "
@@ -88,22 +83,19 @@ const char *const kSqlRegistro1105 =
     "NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL) COD_ITEM, "
     "C.ID_CONTAINER, "
     "A.ID_APURACAO_ICMS, "
-    "" EFD_NAT_EXP(
-        "C.ID_INVOICE") " NAT_EXP, "
-                        "N.DOCUMENTO "
-                        "FROM KORVA_VEN.CONTAINER C "
-                        "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms "
-                        "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = "
-                        "C.SEQUENCIAL_PEDIDO "
-                        "WHERE C.ID_INVOICE = :id_invoice "
-                        "AND " EFD_GRUPO_CNPJ_APURACAO(
-                            "N.CODIGO_EMPRESA") " "
-                                                "AND " EFD_SITUACAO_1100(
-                                                    "N") " "
-                                                         "ORDER BY C.ID_CONTAINER, N.DOCUMENTO, "
-                                                         "COD_ITEM";
+    "" EFD_NAT_EXP("C.ID_INVOICE") " NAT_EXP, N.DOCUMENTO "
+    "FROM KORVA_VEN.CONTAINER C "
+    "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms "
+    "JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO "
+    "WHERE C.ID_INVOICE = :id_invoice "
+    "AND " EFD_GRUPO_CNPJ_APURACAO("N.CODIGO_EMPRESA") " "
+    "AND " EFD_SITUACAO_1100("N") " "
+    "ORDER BY C.ID_CONTAINER, N.DOCUMENTO, "
+    "COD_ITEM";
+// clang-format on
 
 // The incoming notes bought for the container's indirect export of the 1105 item.
+// clang-format off
 const char *const kSqlRegistro1110 =
     "SELECT /*PRG# 8819*/ '1110' REG, "
     "TO_CHAR(NVL(C.ID_ENTIDADE_FORNECEDOR, N.ID_ENTIDADE)) COD_PART, "
@@ -122,81 +114,54 @@ const char *const kSqlRegistro1110 =
     "WHERE CE.ID_CONTAINER = :ID_CONTAINER "
     "AND NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL) = :CODIGO_PRODUTO "
     "AND " EFD_SITUACAO_1100("N") " "
-                                  "GROUP BY NVL(C.ID_ENTIDADE_FORNECEDOR, N.ID_ENTIDADE), "
-                                  "N.MODELO, N.SERIE, N.DOCUMENTO, "
-                                  "N.DATA_EMISSAO, N.CHAVE_ACESSO, N.UNIDADE_MEDIDA "
-                                  "ORDER BY 5";
+    "GROUP BY NVL(C.ID_ENTIDADE_FORNECEDOR, N.ID_ENTIDADE), "
+    "N.MODELO, N.SERIE, N.DOCUMENTO, "
+    "N.DATA_EMISSAO, N.CHAVE_ACESSO, N.UNIDADE_MEDIDA "
+    "ORDER BY 5";
+// clang-format on
 
 // Values per item and municipality of the company's state: the producers' notes and the
 // transport documents started there, under the item's IPM code when the document's category
 // has one. `transporte` narrows the transport documents.
+// clang-format off
 #define EFD_REGISTRO_1400(transporte)                                                              \
     "SELECT /*PRG# 8819*/ '1400' REG, X.COD_ITEM_IPM, X.MUN, "                                     \
-    "" EFD_VALOR(                                                                                  \
-        "SUM(X.VALOR)") " VALOR, "                                                                 \
-                        "X.UNIDADE_MEDIDA "                                                        \
-                        "FROM (SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || "   \
-                        "N.CODIGO_MATERIAL)) "                                                     \
-                        "COD_ITEM_IPM, CID.CODIGO_GIA MUN, N.VALOR_CONTABIL VALOR, "               \
-                        "DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) UNIDADE_MEDIDA "     \
-                        "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "                                    \
-                        "JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = "          \
-                        "N.SEQUENCIAL_NOTA "                                                       \
-                        "JOIN KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = N.ID_ENTIDADE "          \
-                        "JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = "                     \
-                        "ENT.CODIGO_MUNICIPIO "                                                    \
-                        "JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = :codigo_empresa "      \
-                        "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "                                  \
-                        "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND DP.CATEGORIA = "            \
-                        "N.CATEGORIA "                                                             \
-                        "WHERE " EFD_GRUPO_CNPJ(                                                   \
-                            "N.CODIGO_EMPRESA") " "                                                \
-                                                "AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN "         \
-                                                ":data_inicial AND :data_final "                   \
-                                                "AND NE.ORIGEM IN ('FE', 'ES') AND "               \
-                                                "NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C') "   \
-                                                "AND CID.CODIGO_GIA IS NOT NULL AND ENT.UF = "     \
-                                                "EMP.UF "                                          \
-                                                "AND N.COD_SIT NOT IN ('02', '03', '04', '05') "   \
-                                                "UNION ALL "                                       \
-                                                "SELECT NVL(DP.CODIGO_IPM, "                       \
-                                                "NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || "           \
-                                                "N.CODIGO_MATERIAL)), "                            \
-                                                "CID.CODIGO_GIA, N.VALOR_CONTABIL, "               \
-                                                "DECODE(:lista_unidade_medida, 'S', "              \
-                                                "N.UNIDADE_MEDIDA) "                               \
-                                                "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "              \
-                                                "JOIN KORVA_MAT.NOTA_SAIDA NS ON "                 \
-                                                "NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "    \
-                                                "JOIN KORVA_FIN.CIDADE CID "                       \
-                                                "ON CID.CODIGO_MUNICIPIO = "                       \
-                                                "NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, "             \
-                                                "NS.CODIGO_MUNICIPIO_COLETA) "                     \
-                                                "JOIN KORVA_FIS.EMPRESA EMP ON "                   \
-                                                "EMP.CODIGO_EMPRESA = :codigo_empresa "            \
-                                                "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "          \
-                                                "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND "   \
-                                                "DP.CATEGORIA = N.CATEGORIA "                      \
-                                                "WHERE N.REGISTRO_EFD = 'D100' "                   \
-                                                "AND " EFD_GRUPO_CNPJ(                             \
-                                                    "N.CODIGO_EMPRESA") " "                        \
-                                                                        "AND "                     \
-                                                                        "TRUNC(N.DATA_EMISSAO) "   \
-                                                                        "BETWEEN :data_inicial "   \
-                                                                        "AND :data_final "         \
-                                                                        "AND CID.UF = EMP.UF AND " \
-                                                                        "CID.CODIGO_GIA IS NOT "   \
-                                                                        "NULL "                    \
-                                                                        "AND N.COD_SIT NOT IN "    \
-                                                                        "('02', '03', '04', "      \
-                                                                        "'05') " transporte ") X " \
-                                                                        "WHERE :gera_bloco_1400 "  \
-                                                                        "= 1 "                     \
-                                                                        "GROUP BY "                \
-                                                                        "X.COD_ITEM_IPM, X.MUN, "  \
-                                                                        "X.UNIDADE_MEDIDA "        \
-                                                                        "ORDER BY "                \
-                                                                        "X.COD_ITEM_IPM, X.MUN"
+    "" EFD_VALOR("SUM(X.VALOR)") " VALOR, X.UNIDADE_MEDIDA "                                       \
+    "FROM (SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)) COD_ITEM_IPM, CID.CODIGO_GIA MUN, N.VALOR_CONTABIL VALOR, DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) UNIDADE_MEDIDA "\
+    "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "                                                        \
+    "JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA "            \
+    "JOIN KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = N.ID_ENTIDADE "                              \
+    "JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = ENT.CODIGO_MUNICIPIO "                    \
+    "JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = :codigo_empresa "                          \
+    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "                                                      \
+    "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND DP.CATEGORIA = N.CATEGORIA "                    \
+    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "                                                \
+    "AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND :data_final "                       \
+    "AND NE.ORIGEM IN ('FE', 'ES') AND NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C') "             \
+    "AND CID.CODIGO_GIA IS NOT NULL AND ENT.UF = EMP.UF "                                          \
+    "AND N.COD_SIT NOT IN ('02', '03', '04', '05') "                                               \
+    "UNION ALL "                                                                                   \
+    "SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)), "        \
+    "CID.CODIGO_GIA, N.VALOR_CONTABIL, "                                                           \
+    "DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) "                                        \
+    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "                                                          \
+    "JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "                \
+    "JOIN KORVA_FIN.CIDADE CID "                                                                   \
+    "ON CID.CODIGO_MUNICIPIO = NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, NS.CODIGO_MUNICIPIO_COLETA) "   \
+    "JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = :codigo_empresa "                          \
+    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "                                                      \
+    "ON DP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA AND DP.CATEGORIA = N.CATEGORIA "                    \
+    "WHERE N.REGISTRO_EFD = 'D100' "                                                               \
+    "AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "                                                  \
+    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial "                                             \
+    "AND :data_final "                                                                             \
+    "AND CID.UF = EMP.UF AND CID.CODIGO_GIA IS NOT NULL "                                          \
+    "AND N.COD_SIT NOT IN ('02', '03', '04', '05') " transporte ") X "                             \
+    "WHERE :gera_bloco_1400 = 1 "                                                                  \
+    "GROUP BY X.COD_ITEM_IPM, X.MUN, "                                                             \
+    "X.UNIDADE_MEDIDA "                                                                            \
+    "ORDER BY X.COD_ITEM_IPM, X.MUN"
+// clang-format on
 
 } // namespace
 
@@ -211,99 +176,74 @@ namespace {
 
 // Card receipts of the point-of-sale coupons per operator and intermediary, and the bank
 // receipts of the histories the company lists, per agency.
+// clang-format off
 const char *const kSqlRegistro1601 =
     "SELECT /*PRG# 8819*/ '1601' REG, X.COD_PART, X.COD_PART2, "
-    "" EFD_VALOR(
-        "SUM(X.VALOR)") " TOT_VS, '0,00' TOT_ISS, '0,00' TOT_OUTROS "
-                        "FROM (SELECT CU.ID_ENTIDADE_OPERADORA COD_PART, "
-                        "CU.ID_ENTIDADE_INTERMEDIADOR COD_PART2, "
-                        "CU.VALOR_TOTAL VALOR "
-                        "FROM KORVA_PDV.CUPOM CU JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
-                        "CU.CODIGO_EMPRESA "
-                        "WHERE " EFD_GRUPO_CNPJ(
-                            "CU.CODIGO_EMPRESA") " AND E.GERAR_REGISTRO_1601 = 1 "
-                                                 "AND TRUNC(CU.DATA_EMISSAO) BETWEEN :data_inicial "
-                                                 "AND :data_final "
-                                                 "AND CU.ID_TARIFA_CARTAO IS NOT NULL "
-                                                 "AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND "
-                                                 "NVL(CU.TIPO_NFCE, 0) <> 1)) "
-                                                 "UNION ALL "
-                                                 "SELECT AG.ID_ENTIDADE, NULL, MB.VALOR "
-                                                 "FROM KORVA_FIN.MOVIMENTO_BANCARIO MB "
-                                                 "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
-                                                 "MB.CODIGO_EMPRESA "
-                                                 "JOIN KORVA_FIS.EMPRESA_HISTORICO_BANCARIO_EFD EH "
-                                                 "ON EH.CODIGO_EMPRESA = MB.CODIGO_EMPRESA AND "
-                                                 "EH.ID_HISTORICO_BANCARIO = "
-                                                 "MB.ID_HISTORICO_BANCARIO "
-                                                 "JOIN KORVA_FIN.AGENCIA AG ON AG.CODIGO_AGENCIA = "
-                                                 "MB.CODIGO_AGENCIA "
-                                                 "WHERE " EFD_GRUPO_CNPJ(
-                                                     "MB.CODIGO_EMPRESA") " AND "
-                                                                          "E.GERAR_REGISTRO_1601 = "
-                                                                          "1 "
-                                                                          "AND "
-                                                                          "TRUNC(MB.DATA_MOVIMENTO)"
-                                                                          " BETWEEN :data_inicial "
-                                                                          "AND :data_final) X "
-                                                                          "GROUP BY X.COD_PART, "
-                                                                          "X.COD_PART2 "
-                                                                          "ORDER BY 2, 3";
+    "" EFD_VALOR("SUM(X.VALOR)") " TOT_VS, '0,00' TOT_ISS, '0,00' TOT_OUTROS "
+    "FROM (SELECT CU.ID_ENTIDADE_OPERADORA COD_PART, CU.ID_ENTIDADE_INTERMEDIADOR COD_PART2, CU.VALOR_TOTAL VALOR "
+    "FROM KORVA_PDV.CUPOM CU JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CU.CODIGO_EMPRESA "
+    "WHERE " EFD_GRUPO_CNPJ("CU.CODIGO_EMPRESA") " AND E.GERAR_REGISTRO_1601 = 1 "
+    "AND TRUNC(CU.DATA_EMISSAO) BETWEEN :data_inicial "
+    "AND :data_final "
+    "AND CU.ID_TARIFA_CARTAO IS NOT NULL "
+    "AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND NVL(CU.TIPO_NFCE, 0) <> 1)) "
+    "UNION ALL "
+    "SELECT AG.ID_ENTIDADE, NULL, MB.VALOR "
+    "FROM KORVA_FIN.MOVIMENTO_BANCARIO MB "
+    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = MB.CODIGO_EMPRESA "
+    "JOIN KORVA_FIS.EMPRESA_HISTORICO_BANCARIO_EFD EH "
+    "ON EH.CODIGO_EMPRESA = MB.CODIGO_EMPRESA AND EH.ID_HISTORICO_BANCARIO = MB.ID_HISTORICO_BANCARIO "
+    "JOIN KORVA_FIN.AGENCIA AG ON AG.CODIGO_AGENCIA = MB.CODIGO_AGENCIA "
+    "WHERE " EFD_GRUPO_CNPJ("MB.CODIGO_EMPRESA") " AND E.GERAR_REGISTRO_1601 = 1 "
+    "AND TRUNC(MB.DATA_MOVIMENTO) BETWEEN :data_inicial "
+    "AND :data_final) X "
+    "GROUP BY X.COD_PART, "
+    "X.COD_PART2 "
+    "ORDER BY 2, 3";
+// clang-format on
 
 // NF-e issued in contingency, one line per form, series and run of numbers.
+// clang-format off
 const char *const kSqlRegistro1700 =
     "SELECT /*PRG# 8819*/ '1700' REG, "
     "DECODE(N.FORMA_EMISSAO, '2', '02', '01') COD_DISP, "
     "'55' COD_MOD, "
     "SUBSTR(N.SERIE, 1, 4) SER, "
-    "' ' SUB, "
-    "MIN(N.DOCUMENTO) NUM_DOC_INI, "
+    "' ' SUB, MIN(N.DOCUMENTO) NUM_DOC_INI, "
     "NVL(S.NUMERO_FINAL, MAX(N.DOCUMENTO)) NUM_DOC_FIN, "
     "NVL(S.AUTORIZACAO, '0') NUM_AUT "
     "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
     "LEFT JOIN KORVA_NFE.SEQUENCIA_CONTINGENCIA S "
     "ON S.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND S.SERIE = N.SERIE "
     "AND N.DOCUMENTO BETWEEN S.NUMERO_INICIAL AND S.NUMERO_FINAL "
-    "WHERE " EFD_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") " "
-                            "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
-                            "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') "
-                            "GROUP BY N.FORMA_EMISSAO, N.SERIE, S.NUMERO_FINAL, S.AUTORIZACAO "
-                            "ORDER BY 2, 4, 6";
+    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
+    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
+    "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') "
+    "GROUP BY N.FORMA_EMISSAO, N.SERIE, S.NUMERO_FINAL, S.AUTORIZACAO "
+    "ORDER BY 2, 4, 6";
+// clang-format on
 
 // Inside the 1700 run: the cancelled or denied contingency notes and the voided NF-e and
 // CT-e numbers of the period.
+// clang-format off
 const char *const kSqlRegistro1710 =
     "SELECT /*PRG# 8819*/ '1710' REG, MIN(X.INICIAL) NUM_DOC_INI, X.FINAL NUM_DOC_FIN "
     "FROM (SELECT N.DOCUMENTO INICIAL, N.DOCUMENTO FINAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
-    "WHERE " EFD_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") " "
-                            "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
-                            "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') AND N.SITUACAO "
-                            "IN ('C', 'G') "
-                            "UNION ALL "
-                            "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM "
-                            "KORVA_MAT.INUTILIZACAO_NFE I "
-                            "WHERE " EFD_GRUPO_CNPJ(
-                                "I.CODIGO_EMPRESA") " "
-                                                    "AND TRUNC(I.DATA_INUTILIZACAO) BETWEEN "
-                                                    ":data_inicial AND :data_final "
-                                                    "UNION ALL "
-                                                    "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM "
-                                                    "KORVA_FIS.CTE_INUTILIZACAO I "
-                                                    "WHERE " EFD_GRUPO_CNPJ(
-                                                        "I.CODIGO_EMPRESA") " "
-                                                                            "AND "
-                                                                            "TRUNC(I.DATA_"
-                                                                            "INUTILIZACAO) BETWEEN "
-                                                                            ":data_inicial AND "
-                                                                            ":data_final) X "
-                                                                            "WHERE X.INICIAL >= "
-                                                                            ":NUM_DOC_INI AND "
-                                                                            "X.FINAL <= "
-                                                                            ":NUM_DOC_FIM "
-                                                                            "GROUP BY X.FINAL "
-                                                                            "ORDER BY 2";
+    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
+    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
+    "AND N.MODELO = '55' AND N.FORMA_EMISSAO IN ('2', '5') AND N.SITUACAO IN ('C', 'G') "
+    "UNION ALL "
+    "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_MAT.INUTILIZACAO_NFE I "
+    "WHERE " EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") " "
+    "AND TRUNC(I.DATA_INUTILIZACAO) BETWEEN :data_inicial AND :data_final "
+    "UNION ALL "
+    "SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_FIS.CTE_INUTILIZACAO I "
+    "WHERE " EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") " "
+    "AND TRUNC(I.DATA_INUTILIZACAO) BETWEEN :data_inicial AND :data_final) X "
+    "WHERE X.INICIAL >= :NUM_DOC_INI AND X.FINAL <= :NUM_DOC_FIM "
+    "GROUP BY X.FINAL "
+    "ORDER BY 2";
+// clang-format on
 
 std::string indicador(Execucao &e, const std::string &codigo) {
     if (!e.temConsulta(codigo))

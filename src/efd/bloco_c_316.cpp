@@ -13,85 +13,56 @@ namespace {
 // One arm of C100 per direction: `view` the document view, `dtes` the entry/exit date, `vldoc`
 // the document total, `vlmerc` its merchandise, `pis`/`cofins` their sums, `titulos` the table
 // of the document's titles; IND_PGTO the recorded payment form, else on credit when it has titles.
-#define EFD_C100_ARM(view, periodo, dtes, vldoc, vlmerc, pis, cofins, titulos)                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-    "SELECT 'C100' REG,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            \
-    "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    \
-    "       TO_CHAR(N.EMITENTE) IND_EMIT,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          \
-    "       CASE WHEN " EFD_SIT_CANCELADA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            \
-        "N") " OR N.MODELO = '65' THEN ' '\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         \
-             "            ELSE TO_CHAR(N.COD_PART) END COD_PART,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                   \
-             "       CASE WHEN N.MODELO IN ('01', '1B', '04', '55', '65') THEN N.MODELO ELSE "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        \
-             "'55' END "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              \
-             "COD_MOD,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             \
-             "       N.COD_SIT,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    \
-             "       N.SERIE SER,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  \
-             "       TO_CHAR(N.DOCUMENTO) NUM_DOC,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-             "       CASE WHEN N.MODELO IN ('55', '65')\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            \
-             "             AND (:data_inicial >= TO_DATE('01/04/2012', 'DD/MM/YYYY') OR "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             \
-             "N.EMITENTE = 0)\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      \
-             "            THEN N.CHAVE_ACESSO ELSE ' ' END CHV_NFE,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-             "       " EFD_SE_VALIDA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                 "N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                 EFD_DATA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            \
-                     "N.DATA_EMISSAO")) " DT_DOC,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  \
-                                        "       " EFD_SE_VALIDA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      \
-                                            "N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      \
-                                            EFD_DATA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                                                dtes)) " DT_E_S,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                   \
-                                                       "       " EFD_SE_VALIDA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       \
-                                                           "N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       \
-                                                           EFD_T2(vldoc)) " VL_DOC,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                          "       " EFD_SE_VALIDA("N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                                  "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), CASE WHEN EXISTS (SELECT 1 FROM " titulos " T WHERE T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) THEN '1' ELSE '0' END)")" IND_PGTO,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                           \
-                                                                                                             "       " EFD_SE_VALIDA("N", EFD_T2(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     \
-                                                                                                                                              "SUM(N.VALOR_DESCONTO)")) " VL_DESC,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                                                                                                                                                                        "       " EFD_SE_VALIDA("N", "'0'") " VL_ABAT_NT,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          \
-                                                                                                                                                                                                            "       " EFD_SE_VALIDA("N", EFD_T2(vlmerc)) " VL_MERC,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                   \
-                                                                                                                                                                                                                                                                      "       " EFD_SE_VALIDA("N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    \
-                                                                                                                                                                                                                                                                                              "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          \
-                                                                                                                                                                                                                                                                                              "ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END") " IND_FRT,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                                                                                                                                                                                                                                                                                                                                        "       " EFD_SE_VALIDA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      \
-                                                                                                                                                                                                                                                                                                                                            "N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      \
-                                                                                                                                                                                                                                                                                                                                            EFD_T2("SUM(N.VALOR_FRETE)")) " VL_FRT,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                                                                                                                                                                                                                                                                                                          "       " EFD_SE_VALIDA("N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                                                                                                                                                                                                                                                                                                                                  "'0'") " VL_SEG,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                                                                                                                                                                                                                                                                                                                                                                                                         "       " EFD_SE_VALIDA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     \
-                                                                                                                                                                                                                                                                                                                                                                                                             "N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     \
-                                                                                                                                                                                                                                                                                                                                                                                                             EFD_T2(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  \
-                                                                                                                                                                                                                                                                                                                                                                                                                 "SUM(N.DESPESAS_ACESSORIAS)")) " VL_OUT_DA,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                "       " EFD_SE_VALIDA("N",                                                                                                                                                                                                                                                                                                                                                                                                                                                                          \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                        EFD_T2("SUM(N.BASE_CALCULO_ICMS)")) " VL_BC_ICMS,\n"                                                                                                                                                                                                                                                                                                                                                                                                                          \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.VALOR_ICMS)")) " VL_ICMS,\n"                                                                                                                                                                                                                                                                                                                                                                   \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      "       " EFD_C100_NAO_65(EFD_T2("SUM(N.BASE_CALCULO_ICMS_ST)")) " VL_BC_ICMS_ST,\n"                                                                                                                                                                                                                                                                                            \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "       " EFD_C100_NAO_65(                                                                                                                                                                                                                                                                                     \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                           EFD_T2(                                                                                                                                                                                                                                                                                                    \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               "SUM(N.VALOR_ICMS_ST)")) " VL_ICMS_ST,\n"                                                                                                                                                                                                                                                              \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "       " EFD_C100_NAO_65(                                                                                                                                                                                                                                                    \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            EFD_T2("SUM(N.VLR_IPI_ITEM)")) " VL_IPI,\n"                                                                                                                                                                                                                               \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                           "       " EFD_C100_NAO_65(                                                                                                                                                                                                                 \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               EFD_T2(pis)) " VL_PIS,\n"                                                                                                                                                                                                              \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "       " EFD_C100_NAO_65(                                                                                                                                                                                                \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                EFD_T2(cofins)) " VL_COFINS,\n"                                                                                                                                                                                       \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                "       " EFD_C100_NAO_65("'0'") " VL_PIS_ST,\n"                                                                                                                                                      \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 "       " EFD_C100_NAO_65("'0'") " VL_COFINS_ST,\n"                                                                                                                  \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       MAX(N.VALOR_TOTAL_NOTA) VALOR_TOTAL,\n"                                                                                     \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       SUM(N.TOTAL_ITEM) TOTAL_ITEM,\n"                                                                                            \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       N.ID_NOTA_FISCAL,\n"                                                                                                        \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       N.ID_ENTIDADE,\n"                                                                                                           \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       N.UF,\n"                                                                                                                    \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       N.DATA_EMISSAO DATA_DOCUMENTO\n"                                                                                            \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "  FROM " view                                                                                                                      \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  " N\n"                                                                                                                              \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                                                           \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  " WHERE N.REGISTRO_EFD = 'C100'\n"                                                                                                  \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "   AND N.COD_SIT NOT IN ('04', '05')\n"                                                                                            \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "   AND " EFD_GRUPO_CNPJ(                                                                                                           \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      "N.CODIGO_EMPRESA") "\n"                                                                                                        \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          "   AND " EFD_PERIODO(                                                                                      \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              periodo) "\n"                                                                                           \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n" \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "          N.SERIE, N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"      \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "          N.MODALIDADE_FRETE, N.ID_ENTIDADE, N.UF\n"
+// clang-format off
+#define EFD_C100_ARM(view, periodo, dtes, vldoc, vlmerc, pis, cofins, titulos)                     \
+    "SELECT 'C100' REG,\n"                                                                         \
+    "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
+    "       TO_CHAR(N.EMITENTE) IND_EMIT,\n"                                                       \
+    "       CASE WHEN " EFD_SIT_CANCELADA("N") " OR N.MODELO = '65' THEN ' '\n"                    \
+    "            ELSE TO_CHAR(N.COD_PART) END COD_PART,\n"                                         \
+    "       CASE WHEN N.MODELO IN ('01', '1B', '04', '55', '65') THEN N.MODELO ELSE '55' END COD_MOD,\n"\
+    "       N.COD_SIT,\n"                                                                          \
+    "       N.SERIE SER,\n"                                                                        \
+    "       TO_CHAR(N.DOCUMENTO) NUM_DOC,\n"                                                       \
+    "       CASE WHEN N.MODELO IN ('55', '65')\n"                                                  \
+    "             AND (:data_inicial >= TO_DATE('01/04/2012', 'DD/MM/YYYY') OR N.EMITENTE = 0)\n"  \
+    "            THEN N.CHAVE_ACESSO ELSE ' ' END CHV_NFE,\n"                                      \
+    "       " EFD_SE_VALIDA("N", EFD_DATA("N.DATA_EMISSAO")) " DT_DOC,\n"                          \
+    "       " EFD_SE_VALIDA("N", EFD_DATA(dtes)) " DT_E_S,\n"                                      \
+    "       " EFD_SE_VALIDA("N", EFD_T2(vldoc)) " VL_DOC,\n"                                       \
+    "       " EFD_SE_VALIDA("N", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), CASE WHEN EXISTS (SELECT 1 FROM " titulos " T WHERE T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) THEN '1' ELSE '0' END)") " IND_PGTO,\n"\
+    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.VALOR_DESCONTO)")) " VL_DESC,\n"                    \
+    "       " EFD_SE_VALIDA("N", "'0'") " VL_ABAT_NT,\n"                                           \
+    "       " EFD_SE_VALIDA("N", EFD_T2(vlmerc)) " VL_MERC,\n"                                     \
+    "       " EFD_SE_VALIDA("N", "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END") " IND_FRT,\n"\
+    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.VALOR_FRETE)")) " VL_FRT,\n"                        \
+    "       " EFD_SE_VALIDA("N", "'0'") " VL_SEG,\n"                                               \
+    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.DESPESAS_ACESSORIAS)")) " VL_OUT_DA,\n"             \
+    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.BASE_CALCULO_ICMS)")) " VL_BC_ICMS,\n"              \
+    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.VALOR_ICMS)")) " VL_ICMS,\n"                        \
+    "       " EFD_C100_NAO_65(EFD_T2("SUM(N.BASE_CALCULO_ICMS_ST)")) " VL_BC_ICMS_ST,\n"           \
+    "       " EFD_C100_NAO_65(EFD_T2("SUM(N.VALOR_ICMS_ST)")) " VL_ICMS_ST,\n"                     \
+    "       " EFD_C100_NAO_65(EFD_T2("SUM(N.VLR_IPI_ITEM)")) " VL_IPI,\n"                          \
+    "       " EFD_C100_NAO_65(EFD_T2(pis)) " VL_PIS,\n"                                            \
+    "       " EFD_C100_NAO_65(EFD_T2(cofins)) " VL_COFINS,\n"                                      \
+    "       " EFD_C100_NAO_65("'0'") " VL_PIS_ST,\n"                                               \
+    "       " EFD_C100_NAO_65("'0'") " VL_COFINS_ST,\n"                                            \
+    "       MAX(N.VALOR_TOTAL_NOTA) VALOR_TOTAL,\n"                                                \
+    "       SUM(N.TOTAL_ITEM) TOTAL_ITEM,\n"                                                       \
+    "       N.ID_NOTA_FISCAL,\n"                                                                   \
+    "       N.ID_ENTIDADE,\n"                                                                      \
+    "       N.UF,\n"                                                                               \
+    "       N.DATA_EMISSAO DATA_DOCUMENTO\n"                                                       \
+    "  FROM " view " N\n"                                                                          \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
+    " WHERE N.REGISTRO_EFD = 'C100'\n"                                                             \
+    "   AND N.COD_SIT NOT IN ('04', '05')\n"                                                       \
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
+    "   AND " EFD_PERIODO(periodo) "\n"                                                            \
+    " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n" \
+    "          N.SERIE, N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"      \
+    "          N.MODALIDADE_FRETE, N.ID_ENTIDADE, N.UF\n"
+// clang-format on
 
 #define EFD_C100_NAO_65(x)                                                                         \
     "CASE WHEN " EFD_SIT_CANCELADA("N") " OR N.MODELO = '65' THEN ' ' ELSE " x " END"
@@ -100,470 +71,212 @@ namespace {
 // entry notes (origins "FE", "ES", "DS") the document total when the items add up to it, else
 // the products total (the items' when none was recorded); the items' total otherwise.
 #define EFD_C100_VL_MERC_ENTRADA                                                                   \
-    "CASE WHEN MAX(N.ORIGEM) IN ('FE', 'ES', 'DS') THEN CASE WHEN ROUND(SUM(N.TOTAL_ITEM), 2) = "  \
-    "MAX(N.VALOR_TOTAL_NOTA) THEN MAX(N.VALOR_TOTAL_NOTA) ELSE NVL(MAX(N.TOTAL_PRODUTOS), "         \
-    "SUM(N.TOTAL_ITEM)) END ELSE SUM(N.TOTAL_ITEM) END"
+    "CASE WHEN MAX(N.ORIGEM) IN ('FE', 'ES', 'DS') THEN CASE WHEN ROUND(SUM(N.TOTAL_ITEM), 2) = MAX(N.VALOR_TOTAL_NOTA) THEN MAX(N.VALOR_TOTAL_NOTA) ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE SUM(N.TOTAL_ITEM) END"
 
 // One row per document, in document order. An incoming document with an item in CST "090"
 // under the company's special regime and with relieved ICMS takes as its total the sum of its
 // accounting values; the test is made once for the whole document, so it stays one row.
-const char *const kSqlRegistroC100 =
-    "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C100_ARM(
-        "KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.DATA_SAIDA_ENTRADA",
-        "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
-        "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090' AND NVL(EMP.REGIME_ESPECIAL, 0) = 1 AND "
-        "NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0 THEN 1 ELSE 0 END) = 1 THEN SUM(N.VALOR_CONTABIL) "
-        "ELSE MAX(N.VALOR_TOTAL_NOTA) END",
-        EFD_C100_VL_MERC_ENTRADA, "SUM(ROUND(NVL(N.VALOR_PIS, 0), 2))",
-        "SUM(ROUND(NVL(N.VALOR_COFINS, 0), 2))",
-        "KORVA_FIN.TITULO_PAGAR") " UNION ALL\n" EFD_C100_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS",
-                                                              "N.DATA_EMISSAO", "N.DATA_EMISSAO",
-                                                              "MAX(N.VALOR_TOTAL_NOTA)",
-                                                              "SUM(N.TOTAL_ITEM)",
-                                                              "SUM(N.VALOR_PIS)",
-                                                              "SUM(N.VALOR_COFINS)",
-                                                              "KORVA_FIN.TITULO_RECEBER") ")\n"
-    " ORDER BY ID_NOTA_FISCAL";
+const char *const kSqlRegistroC100 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C100_ARM(
+    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.DATA_SAIDA_ENTRADA",
+    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
+    "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090' AND NVL(EMP.REGIME_ESPECIAL, 0) = 1 AND NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0 THEN 1 ELSE 0 END) = 1 THEN SUM(N.VALOR_CONTABIL) ELSE MAX(N.VALOR_TOTAL_NOTA) END",
+    EFD_C100_VL_MERC_ENTRADA, "SUM(ROUND(NVL(N.VALOR_PIS, 0), 2))",
+    "SUM(ROUND(NVL(N.VALOR_COFINS, 0), 2))", "KORVA_FIN.TITULO_PAGAR") R"( UNION ALL
+)" EFD_C100_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",
+                "MAX(N.VALOR_TOTAL_NOTA)", "SUM(N.TOTAL_ITEM)", "SUM(N.VALOR_PIS)",
+                "SUM(N.VALOR_COFINS)", "KORVA_FIN.TITULO_RECEBER") R"()
+ ORDER BY ID_NOTA_FISCAL)";
 
 // Interstate sharing of an operation with a final consumer: one line per document, the
 // sender's and the destination's shares swapped on incoming documents.
+// clang-format off
 #define EFD_C101_ARM(view, tipo, destino, remetente)                                               \
     "SELECT 'C101' REG,\n"                                                                         \
-    "       " EFD_T2(                                                                              \
-        "N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n"                                          \
-                                     "       " EFD_T2(                                             \
-                                         destino) " VL_ICMS_UF_DEST,\n"                            \
-                                                  "       " EFD_T2(                                \
-                                                      remetente) " VL_ICMS_UF_REM\n"               \
-                                                                 "  FROM " view " N\n"             \
-                                                                 " WHERE N.ID_NOTA_FISCAL = "      \
-                                                                 ":id_nota_fiscal\n"               \
-                                                                 "   AND N.TIPO_DOCUMENTO = " tipo \
-                                                                 "\n"                              \
-                                                                 "   AND "                         \
-                                                                 "NVL(N.VLR_ICMS_INTER_UF_"        \
-                                                                 "DESTINO_TOT, 0) > 0\n"           \
-                                                                 "   AND "                         \
-                                                                 "NVL(N.ALIQ_ICMS_INTERNA_UF_"     \
-                                                                 "DESTINO, 0) > 0\n"               \
-                                                                 "   AND N.UF <> N.UF_EMPRESA\n"   \
-                                                                 "   AND NVL(N.SITUACAO_NFE, ' "   \
-                                                                 "') NOT IN ('C', 'G')\n"          \
-                                                                 " GROUP BY "                      \
-                                                                 "N.VLR_COMBATE_POBREZA_TOT, "     \
-                                                                 "N.VLR_ICMS_INTER_UF_DESTINO_"    \
-                                                                 "TOT, "                           \
-                                                                 "N.VR_ICMS_INTER_UF_REM_TOT\n"
+    "       " EFD_T2("N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n"                             \
+    "       " EFD_T2(destino) " VL_ICMS_UF_DEST,\n"                                                \
+    "       " EFD_T2(remetente) " VL_ICMS_UF_REM\n"                                                \
+    "  FROM " view " N\n"                                                                          \
+    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
+    "   AND N.TIPO_DOCUMENTO = " tipo "\n"                                                         \
+    "   AND NVL(N.VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0\n"                                         \
+    "   AND NVL(N.ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0\n"                                          \
+    "   AND N.UF <> N.UF_EMPRESA\n"                                                                \
+    "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"                                          \
+    " GROUP BY N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
+// clang-format on
 
-const char *const kSqlRegistroC101 = "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C101_ARM(
-    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT",
-    "N.VLR_ICMS_INTER_UF_DESTINO_TOT") " UNION ALL\n" EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS",
-                                                                   "1",
-                                                                   "N.VLR_ICMS_INTER_UF_DESTINO_"
-                                                                   "TOT",
-                                                                   "N.VR_ICMS_INTER_UF_REM_"
-                                                                   "TOT") ")";
+const char *const kSqlRegistroC101 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT",
+                "N.VLR_ICMS_INTER_UF_DESTINO_TOT") R"( UNION ALL
+)" EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
+                "N.VR_ICMS_INTER_UF_REM_TOT") R"())";
 
 // Additional information: the document's observations; an incoming document also once per
 // document it references, with a text of its own when it has no observations.
-const char *const kSqlRegistroC110 =
-    "SELECT /*PRG# 8819*/ 'C110' REG,\n"
-    "       " EFD_SEIS_DIGITOS(
-        "NE.ID_NOTA_FISCAL") " COD_INF,\n"
-                             "       NVL(" EFD_TEXTO_247(
-                                 "NE.OBSERVACOES") ", 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,\n"
-                                                   "       NE.ID_NOTA_FISCAL\n"
-                                                   "  FROM KORVA_MAT.NOTA_ENTRADA NE\n"
-                                                   "  LEFT JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS "
-                                                   "D\n"
-                                                   "    ON D.SEQUENCIAL_NOTA_ENTRADA = "
-                                                   "NE.SEQUENCIAL_NOTA_ENTRADA\n"
-                                                   " WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                   "   AND (NE.OBSERVACOES IS NOT NULL OR "
-                                                   "D.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL)\n"
-                                                   "   AND " EFD_NOTA_VALIDA(
-                                                       "NE") "\n"
-                                                             "UNION ALL\n"
-                                                             "SELECT 'C110' REG,\n"
-                                                             "       " EFD_SEIS_DIGITOS(
-                                                                 "NS.ID_NOTA_FISCAL") " COD_INF,\n"
-                                                                                      "      "
-                                                                                      " " EFD_TEXTO_247(
-                                                                                          "NS."
-                                                                                          "OBSERVAC"
-                                                                                          "OES") " "
-                                                                                                 "T"
-                                                                                                 "X"
-                                                                                                 "T"
-                                                                                                 "_"
-                                                                                                 "C"
-                                                                                                 "O"
-                                                                                                 "M"
-                                                                                                 "P"
-                                                                                                 "L"
-                                                                                                 ","
-                                                                                                 "\n"
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 "N"
-                                                                                                 "S"
-                                                                                                 "."
-                                                                                                 "I"
-                                                                                                 "D"
-                                                                                                 "_"
-                                                                                                 "N"
-                                                                                                 "O"
-                                                                                                 "T"
-                                                                                                 "A"
-                                                                                                 "_"
-                                                                                                 "F"
-                                                                                                 "I"
-                                                                                                 "S"
-                                                                                                 "C"
-                                                                                                 "A"
-                                                                                                 "L"
-                                                                                                 "\n"
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 "F"
-                                                                                                 "R"
-                                                                                                 "O"
-                                                                                                 "M"
-                                                                                                 " "
-                                                                                                 "K"
-                                                                                                 "O"
-                                                                                                 "R"
-                                                                                                 "V"
-                                                                                                 "A"
-                                                                                                 "_"
-                                                                                                 "M"
-                                                                                                 "A"
-                                                                                                 "T"
-                                                                                                 "."
-                                                                                                 "N"
-                                                                                                 "O"
-                                                                                                 "T"
-                                                                                                 "A"
-                                                                                                 "_"
-                                                                                                 "S"
-                                                                                                 "A"
-                                                                                                 "I"
-                                                                                                 "D"
-                                                                                                 "A"
-                                                                                                 " "
-                                                                                                 "N"
-                                                                                                 "S"
-                                                                                                 "\n"
-                                                                                                 " "
-                                                                                                 "W"
-                                                                                                 "H"
-                                                                                                 "E"
-                                                                                                 "R"
-                                                                                                 "E"
-                                                                                                 " "
-                                                                                                 "N"
-                                                                                                 "S"
-                                                                                                 "."
-                                                                                                 "I"
-                                                                                                 "D"
-                                                                                                 "_"
-                                                                                                 "N"
-                                                                                                 "O"
-                                                                                                 "T"
-                                                                                                 "A"
-                                                                                                 "_"
-                                                                                                 "F"
-                                                                                                 "I"
-                                                                                                 "S"
-                                                                                                 "C"
-                                                                                                 "A"
-                                                                                                 "L"
-                                                                                                 " "
-                                                                                                 "="
-                                                                                                 " "
-                                                                                                 ":"
-                                                                                                 "I"
-                                                                                                 "D"
-                                                                                                 "_"
-                                                                                                 "N"
-                                                                                                 "O"
-                                                                                                 "T"
-                                                                                                 "A"
-                                                                                                 "_"
-                                                                                                 "F"
-                                                                                                 "I"
-                                                                                                 "S"
-                                                                                                 "C"
-                                                                                                 "A"
-                                                                                                 "L"
-                                                                                                 "\n"
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 "A"
-                                                                                                 "N"
-                                                                                                 "D"
-                                                                                                 " "
-                                                                                                 "N"
-                                                                                                 "S"
-                                                                                                 "."
-                                                                                                 "O"
-                                                                                                 "B"
-                                                                                                 "S"
-                                                                                                 "E"
-                                                                                                 "R"
-                                                                                                 "V"
-                                                                                                 "A"
-                                                                                                 "C"
-                                                                                                 "O"
-                                                                                                 "E"
-                                                                                                 "S"
-                                                                                                 " "
-                                                                                                 "I"
-                                                                                                 "S"
-                                                                                                 " "
-                                                                                                 "N"
-                                                                                                 "O"
-                                                                                                 "T"
-                                                                                                 " "
-                                                                                                 "N"
-                                                                                                 "U"
-                                                                                                 "L"
-                                                                                                 "L"
-                                                                                                 "\n"
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 "A"
-                                                                                                 "N"
-                                                                                                 "D"
-                                                                                                 " "
-                                                                                                 "N"
-                                                                                                 "S"
-                                                                                                 "."
-                                                                                                 "M"
-                                                                                                 "O"
-                                                                                                 "D"
-                                                                                                 "E"
-                                                                                                 "L"
-                                                                                                 "O"
-                                                                                                 " "
-                                                                                                 "<"
-                                                                                                 ">"
-                                                                                                 " "
-                                                                                                 "'"
-                                                                                                 "6"
-                                                                                                 "5"
-                                                                                                 "'"
-                                                                                                 "\n"
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 " "
-                                                                                                 "A"
-                                                                                                 "N"
-                                                                                                 "D"
-                                                                                                 " " EFD_NOTA_VALIDA(
-                                                                                                     "NS");
+const char *const kSqlRegistroC110 = R"(SELECT /*PRG# 8819*/ 'C110' REG,
+       )" EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") R"( COD_INF,
+       NVL()" EFD_TEXTO_247("NE.OBSERVACOES") R"(, 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
+       NE.ID_NOTA_FISCAL
+  FROM KORVA_MAT.NOTA_ENTRADA NE
+  LEFT JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+    ON D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+ WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND (NE.OBSERVACOES IS NOT NULL OR D.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL)
+   AND )" EFD_NOTA_VALIDA("NE") R"(
+UNION ALL
+SELECT 'C110' REG,
+       )" EFD_SEIS_DIGITOS("NS.ID_NOTA_FISCAL") R"( COD_INF,
+       )" EFD_TEXTO_247("NS.OBSERVACOES") R"( TXT_COMPL,
+       NS.ID_NOTA_FISCAL
+  FROM KORVA_MAT.NOTA_SAIDA NS
+ WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NS.OBSERVACOES IS NOT NULL
+   AND NS.MODELO <> '65'
+   AND )" EFD_NOTA_VALIDA("NS");
 
 // A referenced document R of KORVA_NFE.NOTA_FISCAL.
+// clang-format off
 #define EFD_C113_REFERENCIADO                                                                      \
     "SELECT 'C113' REG,\n"                                                                         \
     "       TO_CHAR(R.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
-    "       CASE WHEN R.TIPO_DOCUMENTO = 1 OR NVL(R.EMISSAO_PROPRIA, 0) = 1 THEN '0' ELSE '1' "    \
-    "END "                                                                                         \
-    "IND_EMIT,\n"                                                                                  \
+    "       CASE WHEN R.TIPO_DOCUMENTO = 1 OR NVL(R.EMISSAO_PROPRIA, 0) = 1 THEN '0' ELSE '1' END IND_EMIT,\n"\
     "       TO_CHAR(R.ID_ENTIDADE) COD_PART,\n"                                                    \
     "       R.MODELO COD_MOD,\n"                                                                   \
     "       R.SERIE SER,\n"                                                                        \
     "       ' ' SUB,\n"                                                                            \
     "       TO_CHAR(R.DOCUMENTO) NUM_DOC,\n"                                                       \
     "       " EFD_DATA("R.DATA_EMISSAO") " DT_DOC,\n"                                              \
-                                         "       CASE WHEN R.MODELO = '55' THEN R.CHAVE_ACESSO "   \
-                                         "ELSE ' ' END CHV_DOCE,\n"                                \
-                                         "       '#FIM#' FIM\n"
+    "       CASE WHEN R.MODELO = '55' THEN R.CHAVE_ACESSO ELSE ' ' END CHV_DOCE,\n"                \
+    "       '#FIM#' FIM\n"
+// clang-format on
 
 // Documents the document refers to: the sales it returns, the documents linked to it on the
 // incoming screen, the origin of a complement, the producers' notes a cattle purchase
 // settles, and the NFC-e a manual outgoing note stands for.
-const char *const kSqlRegistroC113 =
-    "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C113_REFERENCIADO
-    "  FROM KORVA_NFE.NOTA_FISCAL_DEVOLUCAO D\n"
-    "  JOIN KORVA_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_DEVOLVIDA\n"
-    " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    "UNION\n" EFD_C113_REFERENCIADO "  FROM KORVA_MAT.NOTA_ENTRADA NE\n"
-    "  JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D\n"
-    "    ON D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA\n"
-    "  JOIN KORVA_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA\n"
-    " WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    "UNION\n" EFD_C113_REFERENCIADO "  FROM KORVA_PEC.ACERTO_NOTA_FISCAL A\n"
-    "  JOIN KORVA_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = A.ID_NOTA_FISCAL_ORIGEM\n"
-    " WHERE A.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    "   AND A.TIPO IN ('J', 'C')\n"
-    "UNION\n"
-    "SELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,\n"
-    "       TO_CHAR(P.ID_ENTIDADE) COD_PART,\n"
-    "       CASE WHEN P.MODELO IS NULL THEN '04' WHEN P.MODELO = 5 THEN '55'\n"
-    "            ELSE LPAD(TO_CHAR(P.MODELO), 2, '0') END COD_MOD,\n"
-    "       P.SERIE SER, ' ' SUB,\n"
-    "       TO_CHAR(P.NUMERO) NUM_DOC,\n"
-    "       " EFD_DATA(
-        "P.DATA_EMISSAO") " DT_DOC,\n"
-                          "       CASE WHEN P.MODELO = 5 THEN P.CHAVE_ACESSO ELSE ' ' END "
-                          "CHV_DOCE,\n"
-                          "       '#FIM#' FIM\n"
-                          "  FROM KORVA_PEC.NOTA_FISCAL_PRODUTOR P\n"
-                          " WHERE P.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                          "   AND NVL(P.MODELO, 0) <> 7\n"
-                          "UNION\n"
-                          "SELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' "
-                          "COD_MOD,\n"
-                          "       PDV.SERIE SER, ' ' SUB,\n"
-                          "       TO_CHAR(C.NUMERO) NUM_DOC,\n"
-                          "       " EFD_DATA(
-                              "C.DATA_EMISSAO") " DT_DOC,\n"
-                                                "       ' ' CHV_DOCE,\n"
-                                                "       '#FIM#' FIM\n"
-                                                "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-                                                "  JOIN KORVA_MAT.NOTA_SAIDA_CUPOM NC ON "
-                                                "NC.SEQUENCIAL_NOTA_SAIDA = "
-                                                "NS.SEQUENCIAL_NOTA_SAIDA\n"
-                                                "  JOIN KORVA_PDV.CUPOM C ON C.ID_CUPOM = "
-                                                "NC.ID_CUPOM\n"
-                                                "  LEFT JOIN KORVA_FIN.PDV PDV ON "
-                                                "PDV.SEQUENCIAL_PDV = C.SEQUENCIAL_PDV\n"
-                                                " WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                "   AND C.MODELO = '65')\n"
-                                                " ORDER BY COD_MOD, SER, NUM_DOC";
+const char *const kSqlRegistroC113 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C113_REFERENCIADO R"(  FROM KORVA_NFE.NOTA_FISCAL_DEVOLUCAO D
+  JOIN KORVA_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_DEVOLVIDA
+ WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+UNION
+)" EFD_C113_REFERENCIADO R"(  FROM KORVA_MAT.NOTA_ENTRADA NE
+  JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+    ON D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+  JOIN KORVA_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA
+ WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+UNION
+)" EFD_C113_REFERENCIADO R"(  FROM KORVA_PEC.ACERTO_NOTA_FISCAL A
+  JOIN KORVA_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = A.ID_NOTA_FISCAL_ORIGEM
+ WHERE A.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND A.TIPO IN ('J', 'C')
+UNION
+SELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,
+       TO_CHAR(P.ID_ENTIDADE) COD_PART,
+       CASE WHEN P.MODELO IS NULL THEN '04' WHEN P.MODELO = 5 THEN '55'
+            ELSE LPAD(TO_CHAR(P.MODELO), 2, '0') END COD_MOD,
+       P.SERIE SER, ' ' SUB,
+       TO_CHAR(P.NUMERO) NUM_DOC,
+       )" EFD_DATA("P.DATA_EMISSAO") R"( DT_DOC,
+       CASE WHEN P.MODELO = 5 THEN P.CHAVE_ACESSO ELSE ' ' END CHV_DOCE,
+       '#FIM#' FIM
+  FROM KORVA_PEC.NOTA_FISCAL_PRODUTOR P
+ WHERE P.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NVL(P.MODELO, 0) <> 7
+UNION
+SELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,
+       PDV.SERIE SER, ' ' SUB,
+       TO_CHAR(C.NUMERO) NUM_DOC,
+       )" EFD_DATA("C.DATA_EMISSAO") R"( DT_DOC,
+       ' ' CHV_DOCE,
+       '#FIM#' FIM
+  FROM KORVA_MAT.NOTA_SAIDA NS
+  JOIN KORVA_MAT.NOTA_SAIDA_CUPOM NC ON NC.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
+  JOIN KORVA_PDV.CUPOM C ON C.ID_CUPOM = NC.ID_CUPOM
+  LEFT JOIN KORVA_FIN.PDV PDV ON PDV.SEQUENCIAL_PDV = C.SEQUENCIAL_PDV
+ WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND C.MODELO = '65')
+ ORDER BY COD_MOD, SER, NUM_DOC)";
 
 // The ECF receipt an outgoing note covers.
-const char *const kSqlRegistroC114 =
-    "SELECT /*PRG# 8819*/ 'C114' REG,\n"
-    "       NVL(P.MODELO_EFD, '2D') COD_MOD,\n"
-    "       SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB,\n"
-    "       SUBSTR(P.NUMERO_CAIXA, 1, 3) ECF_CX,\n"
-    "       SUBSTR(TO_CHAR(NS.COO_CUPOM_FISCAL), 1, 6) NUM_DOC,\n"
-    "       " EFD_DATA(
-        "NS.DATA_CUPOM_FISCAL") " DT_DOC\n"
-                                "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-                                "  JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV\n"
-                                " WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                "   AND NS.COO_CUPOM_FISCAL IS NOT NULL\n"
-                                "   AND NVL(P.MODELO_EFD, '2D') <> '65'";
+const char *const kSqlRegistroC114 = R"(SELECT /*PRG# 8819*/ 'C114' REG,
+       NVL(P.MODELO_EFD, '2D') COD_MOD,
+       SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB,
+       SUBSTR(P.NUMERO_CAIXA, 1, 3) ECF_CX,
+       SUBSTR(TO_CHAR(NS.COO_CUPOM_FISCAL), 1, 6) NUM_DOC,
+       )" EFD_DATA("NS.DATA_CUPOM_FISCAL") R"( DT_DOC
+  FROM KORVA_MAT.NOTA_SAIDA NS
+  JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV
+ WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NS.COO_CUPOM_FISCAL IS NOT NULL
+   AND NVL(P.MODELO_EFD, '2D') <> '65')";
 
 #define EFD_SO_DIGITOS(x) "REPLACE(REPLACE(REPLACE(" x ", '.', ''), '-', ''), '/', '')"
 
 // Collection and delivery places of the order behind an outgoing note.
-const char *const kSqlRegistroC115 =
-    "SELECT /*PRG# 8819*/ 'C115' REG,\n"
-    "       '0' IND_CARGA,\n"
-    "       " EFD_SO_DIGITOS(
-        "L.CNPJ_COLETA") " CNPJ_COL,\n"
-                         "       " EFD_SO_DIGITOS(
-                             "L.IE_COLETA") " IE_COL,\n"
-                                            "       " EFD_SO_DIGITOS(
-                                                "L.CPF_COLETA") " CPF_COL,\n"
-                                                                "       "
-                                                                "LPAD(TO_CHAR(CC.CODIGO_MUNICIPIO_"
-                                                                "IBGE), 7, '0') COD_MUN_COL,\n"
-                                                                "       " EFD_SO_DIGITOS(
-                                                                    "L.CNPJ_ENTREGA") " CNPJ_ENTG,"
-                                                                                      "\n"
-                                                                                      "      "
-                                                                                      " " EFD_SO_DIGITOS(
-                                                                                          "L.IE_"
-                                                                                          "ENTREGA") " IE_ENTG,\n"
-                                                                                                     "       " EFD_SO_DIGITOS(
-                                                                                                         "L.CPF_ENTREGA") " CPF_ENTG,\n"
-                                                                                                                          "       LPAD(TO_CHAR(CE.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ENTG\n"
-                                                                                                                          "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-                                                                                                                          "  JOIN KORVA_VEN.LOCAL_ENTREGA_PEDIDO L ON L.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"
-                                                                                                                          "  LEFT JOIN KORVA_FIN.CIDADE CC ON CC.CODIGO_MUNICIPIO = L.CODIGO_MUNICIPIO_COLETA\n"
-                                                                                                                          "  LEFT JOIN KORVA_FIN.CIDADE CE ON CE.CODIGO_MUNICIPIO = L.CODIGO_MUNICIPIO_ENTREGA\n"
-                                                                                                                          " WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                                                                                          "   AND NS.MODELO IN ('01', '1B', '04')";
+const char *const kSqlRegistroC115 = R"(SELECT /*PRG# 8819*/ 'C115' REG,
+       '0' IND_CARGA,
+       )" EFD_SO_DIGITOS("L.CNPJ_COLETA") R"( CNPJ_COL,
+       )" EFD_SO_DIGITOS("L.IE_COLETA") R"( IE_COL,
+       )" EFD_SO_DIGITOS("L.CPF_COLETA") R"( CPF_COL,
+       LPAD(TO_CHAR(CC.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_COL,
+       )" EFD_SO_DIGITOS("L.CNPJ_ENTREGA") R"( CNPJ_ENTG,
+       )" EFD_SO_DIGITOS("L.IE_ENTREGA") R"( IE_ENTG,
+       )" EFD_SO_DIGITOS("L.CPF_ENTREGA") R"( CPF_ENTG,
+       LPAD(TO_CHAR(CE.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ENTG
+  FROM KORVA_MAT.NOTA_SAIDA NS
+  JOIN KORVA_VEN.LOCAL_ENTREGA_PEDIDO L ON L.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+  LEFT JOIN KORVA_FIN.CIDADE CC ON CC.CODIGO_MUNICIPIO = L.CODIGO_MUNICIPIO_COLETA
+  LEFT JOIN KORVA_FIN.CIDADE CE ON CE.CODIGO_MUNICIPIO = L.CODIGO_MUNICIPIO_ENTREGA
+ WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NS.MODELO IN ('01', '1B', '04'))";
 
 // The CF-e SAT a manual outgoing note stands for.
-const char *const kSqlRegistroC116 =
-    "SELECT /*PRG# 8819*/ 'C116' REG,\n"
-    "       '59' COD_MOD,\n"
-    "       SUBSTR(P.SAT_NUMERO_SERIE_EQUIPAMENTO, 1, 9) NR_SAT,\n"
-    "       C.CHAVE_ACESSO CHV_CFE,\n"
-    "       SUBSTR(TO_CHAR(C.NUMERO), 1, 6) NUM_CFE,\n"
-    "       " EFD_DATA(
-        "C.DATA_EMISSAO") " DT_DOC\n"
-                          "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-                          "  JOIN KORVA_MAT.NOTA_SAIDA_CUPOM NC ON NC.SEQUENCIAL_NOTA_SAIDA = "
-                          "NS.SEQUENCIAL_NOTA_SAIDA\n"
-                          "  JOIN KORVA_PDV.CUPOM C ON C.ID_CUPOM = NC.ID_CUPOM\n"
-                          "  LEFT JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = C.SEQUENCIAL_PDV\n"
-                          " WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                          "   AND C.MODELO = '59'\n"
-                          " ORDER BY C.NUMERO";
+const char *const kSqlRegistroC116 = R"(SELECT /*PRG# 8819*/ 'C116' REG,
+       '59' COD_MOD,
+       SUBSTR(P.SAT_NUMERO_SERIE_EQUIPAMENTO, 1, 9) NR_SAT,
+       C.CHAVE_ACESSO CHV_CFE,
+       SUBSTR(TO_CHAR(C.NUMERO), 1, 6) NUM_CFE,
+       )" EFD_DATA("C.DATA_EMISSAO") R"( DT_DOC
+  FROM KORVA_MAT.NOTA_SAIDA NS
+  JOIN KORVA_MAT.NOTA_SAIDA_CUPOM NC ON NC.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
+  JOIN KORVA_PDV.CUPOM C ON C.ID_CUPOM = NC.ID_CUPOM
+  LEFT JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = C.SEQUENCIAL_PDV
+ WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND C.MODELO = '59'
+ ORDER BY C.NUMERO)";
 
 // Import declarations of an incoming document that bears PIS or COFINS.
-const char *const kSqlRegistroC120 =
-    "SELECT /*PRG# 8819*/ 'C120' REG,\n"
-    "       TO_CHAR(NVL(DI.TIPO_DOCUMENTO_IMPORTACAO, 0)) COD_DOC_IMP,\n"
-    "       DI.NUMERO_DECLARACAO NUM_DOC_IMP,\n"
-    "       " EFD_T2(
-        "SUM(N.VALOR_PIS)") " PIS_IMP,\n"
-                            "       " EFD_T2(
-                                "SUM(N.VALOR_COFINS)") " COFINS_IMP,\n"
-                                                       "       DI.NUMERO_ACDRAW NUM_ACDRAW\n"
-                                                       "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-                                                       "  JOIN KORVA_MAT.DECLARACAO_IMPORTACAO DI "
-                                                       "ON DI.SEQUENCIAL_NOTA_ENTRADA = "
-                                                       "N.SEQUENCIAL_NOTA\n"
-                                                       " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                       " GROUP BY DI.TIPO_DOCUMENTO_IMPORTACAO, "
-                                                       "DI.NUMERO_DECLARACAO, DI.NUMERO_ACDRAW\n"
-                                                       "HAVING SUM(NVL(N.VALOR_PIS, 0)) + "
-                                                       "SUM(NVL(N.VALOR_COFINS, 0)) > 0\n"
-                                                       " ORDER BY DI.NUMERO_DECLARACAO";
+const char *const kSqlRegistroC120 = R"(SELECT /*PRG# 8819*/ 'C120' REG,
+       TO_CHAR(NVL(DI.TIPO_DOCUMENTO_IMPORTACAO, 0)) COD_DOC_IMP,
+       DI.NUMERO_DECLARACAO NUM_DOC_IMP,
+       )" EFD_T2("SUM(N.VALOR_PIS)") R"( PIS_IMP,
+       )" EFD_T2("SUM(N.VALOR_COFINS)") R"( COFINS_IMP,
+       DI.NUMERO_ACDRAW NUM_ACDRAW
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  JOIN KORVA_MAT.DECLARACAO_IMPORTACAO DI ON DI.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA
+ WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ GROUP BY DI.TIPO_DOCUMENTO_IMPORTACAO, DI.NUMERO_DECLARACAO, DI.NUMERO_ACDRAW
+HAVING SUM(NVL(N.VALOR_PIS, 0)) + SUM(NVL(N.VALOR_COFINS, 0)) > 0
+ ORDER BY DI.NUMERO_DECLARACAO)";
 
 #define EFD_RETIDO(tipo, coluna)                                                                   \
     EFD_T2("SUM(CASE WHEN R.TIPO_IMPOSTO = " tipo " THEN R." coluna " ELSE 0 END)")
 
 // ISSQN and withholdings of an outgoing note.
-const char *const kSqlRegistroC130 =
-    "SELECT /*PRG# 8819*/ 'C130' REG,\n"
-    "       " EFD_RETIDO(
-        "11",
-        "BASE_CALCULO") " VL_SERV_NT,\n"
-                        "       " EFD_RETIDO(
-                            "11",
-                            "BASE_CALCULO") " VL_BC_ISSQN,\n"
-                                            "       " EFD_RETIDO(
-                                                "11",
-                                                "VALOR") " VL_ISSQN,\n"
-                                                         "       " EFD_RETIDO(
-                                                             "5",
-                                                             "BASE_CALCULO") " VL_BC_IRRF,\n"
-                                                                             "       " EFD_RETIDO(
-                                                                                 "5",
-                                                                                 "VALOR") " VL_"
-                                                                                          "IRRF,\n"
-                                                                                          "      "
-                                                                                          " " EFD_RETIDO(
-                                                                                              "6",
-                                                                                              "BASE"
-                                                                                              "_CAL"
-                                                                                              "CUL"
-                                                                                              "O") " VL_BC_PREV,\n"
-                                                                                                   "       " EFD_RETIDO(
-                                                                                                       "6",
-                                                                                                       "VALOR") " VL_PREV\n"
-                                                                                                                "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-                                                                                                                "  JOIN KORVA_MAT.NOTA_SAIDA_RETENCAO R ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
-                                                                                                                " WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                                                                                "   AND NS.MODELO <> '65'\n"
-                                                                                                                "   AND R.TIPO_IMPOSTO IN (5, 6, 11)\n"
-                                                                                                                " GROUP BY NS.ID_NOTA_FISCAL";
+const char *const kSqlRegistroC130 = R"(SELECT /*PRG# 8819*/ 'C130' REG,
+       )" EFD_RETIDO("11", "BASE_CALCULO") R"( VL_SERV_NT,
+       )" EFD_RETIDO("11", "BASE_CALCULO") R"( VL_BC_ISSQN,
+       )" EFD_RETIDO("11", "VALOR") R"( VL_ISSQN,
+       )" EFD_RETIDO("5", "BASE_CALCULO") R"( VL_BC_IRRF,
+       )" EFD_RETIDO("5", "VALOR") R"( VL_IRRF,
+       )" EFD_RETIDO("6", "BASE_CALCULO") R"( VL_BC_PREV,
+       )" EFD_RETIDO("6", "VALOR") R"( VL_PREV
+  FROM KORVA_MAT.NOTA_SAIDA NS
+  JOIN KORVA_MAT.NOTA_SAIDA_RETENCAO R ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
+ WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NS.MODELO <> '65'
+   AND R.TIPO_IMPOSTO IN (5, 6, 11)
+ GROUP BY NS.ID_NOTA_FISCAL)";
 
 #define EFD_IND_TIT(t) "DECODE(" t ".TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99')"
 #define EFD_DESC_TIT(t)                                                                            \
@@ -572,267 +285,174 @@ const char *const kSqlRegistroC130 =
 
 // Titles of a model "01" note: the receivable titles of a sale, the payable ones (a title per
 // number, an installment per due date) of a purchase. CHAVE is the title's key for C141.
-const char *const kSqlRegistroC140 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    "SELECT 'C140' REG, '0' IND_EMIT,\n"
-    "       " EFD_IND_TIT(
-        "T") " IND_TIT,\n"
-             "       " EFD_DESC_TIT(
-                 "T") " DESC_TIT,\n"
-                      "       T.DOCUMENTO NUM_TIT,\n"
-                      "       '1' QTD_PARC,\n"
-                      "       " EFD_T2(
-                          "T.VALOR") " VL_TIT,\n"
-                                     "       T.SEQUENCIAL_TITULO_RECEBER CHAVE,\n"
-                                     "       'R' TIPO\n"
-                                     "  FROM KORVA_FIN.TITULO_RECEBER T\n"
-                                     "  JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
-                                     "T.ID_NOTA_FISCAL\n"
-                                     " WHERE T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                     "   AND NS.MODELO = '01'\n"
-                                     "UNION ALL\n"
-                                     "SELECT 'C140' REG, '1' IND_EMIT,\n"
-                                     "       DECODE(T.TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99') "
-                                     "IND_TIT,\n"
-                                     "       CASE WHEN NVL(T.TIPO_TITULO, ' ') IN ('DUP', 'CHQ') "
-                                     "THEN ' '\n"
-                                     "            ELSE NVL(T.TIPO_TITULO, 'OUTROS') END DESC_TIT,\n"
-                                     "       T.DOCUMENTO NUM_TIT,\n"
-                                     "       '1' QTD_PARC,\n"
-                                     "       " EFD_T2(
-                                         "SUM(T.VALOR)") " VL_TIT,\n"
-                                                         "       MIN(T.SEQUENCIAL_TITULO_PAGAR) "
-                                                         "CHAVE,\n"
-                                                         "       'P' TIPO\n"
-                                                         "  FROM KORVA_FIN.TITULO_PAGAR T\n"
-                                                         "  JOIN KORVA_MAT.NOTA_ENTRADA NE ON "
-                                                         "NE.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL\n"
-                                                         " WHERE T.ID_NOTA_FISCAL = "
-                                                         ":ID_NOTA_FISCAL\n"
-                                                         "   AND NE.MODELO = '01'\n"
-                                                         " GROUP BY T.DOCUMENTO, T.TIPO_TITULO)\n"
-                                                         " ORDER BY CHAVE";
+const char *const kSqlRegistroC140 = R"(SELECT /*PRG# 8819*/ * FROM (
+SELECT 'C140' REG, '0' IND_EMIT,
+       )" EFD_IND_TIT("T") R"( IND_TIT,
+       )" EFD_DESC_TIT("T") R"( DESC_TIT,
+       T.DOCUMENTO NUM_TIT,
+       '1' QTD_PARC,
+       )" EFD_T2("T.VALOR") R"( VL_TIT,
+       T.SEQUENCIAL_TITULO_RECEBER CHAVE,
+       'R' TIPO
+  FROM KORVA_FIN.TITULO_RECEBER T
+  JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+ WHERE T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NS.MODELO = '01'
+UNION ALL
+SELECT 'C140' REG, '1' IND_EMIT,
+       DECODE(T.TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99') IND_TIT,
+       CASE WHEN NVL(T.TIPO_TITULO, ' ') IN ('DUP', 'CHQ') THEN ' '
+            ELSE NVL(T.TIPO_TITULO, 'OUTROS') END DESC_TIT,
+       T.DOCUMENTO NUM_TIT,
+       '1' QTD_PARC,
+       )" EFD_T2("SUM(T.VALOR)") R"( VL_TIT,
+       MIN(T.SEQUENCIAL_TITULO_PAGAR) CHAVE,
+       'P' TIPO
+  FROM KORVA_FIN.TITULO_PAGAR T
+  JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+ WHERE T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NE.MODELO = '01'
+ GROUP BY T.DOCUMENTO, T.TIPO_TITULO)
+ ORDER BY CHAVE)";
 
 // The installments of one title, numbered in due-date order. An advance to the supplier falls
 // due with the document when its own due date is not later.
-const char *const kSqlRegistroC141 =
-    "SELECT /*PRG# 8819*/ 'C141' REG,\n"
-    "       TO_CHAR(ROWNUM) NUM_PARC,\n"
-    "       " EFD_DATA(
-        "X.VENCIMENTO") " DT_VCTO,\n"
-                        "       " EFD_T2(
-                            "X.VALOR") " VL_PARC\n"
-                                       "  FROM (SELECT P.DATA_VENCIMENTO VENCIMENTO, P.VALOR, "
-                                       "P.PARCELA ORDEM\n"
-                                       "          FROM KORVA_FIN.PARCELA_TITULO_RECEBER P\n"
-                                       "          JOIN KORVA_FIN.TITULO_RECEBER T\n"
-                                       "            ON T.SEQUENCIAL_TITULO_RECEBER = "
-                                       "P.SEQUENCIAL_TITULO_RECEBER\n"
-                                       "         WHERE T.SEQUENCIAL_TITULO_RECEBER = "
-                                       ":CHAVE_TITULO\n"
-                                       "           AND T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                       "        UNION ALL\n"
-                                       "        SELECT CASE WHEN NVL(T.ADIANTAMENTO, 0) = 1 AND "
-                                       "T.DATA_VENCIMENTO <= :data_doc\n"
-                                       "                    THEN TRUNC(:data_doc) ELSE "
-                                       "T.DATA_VENCIMENTO END VENCIMENTO,\n"
-                                       "               T.VALOR, T.SEQUENCIAL_TITULO_PAGAR ORDEM\n"
-                                       "          FROM KORVA_FIN.TITULO_PAGAR T\n"
-                                       "          JOIN KORVA_FIN.TITULO_PAGAR K\n"
-                                       "            ON K.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL\n"
-                                       "           AND NVL(K.DOCUMENTO, ' ') = NVL(T.DOCUMENTO, ' "
-                                       "')\n"
-                                       "         WHERE K.SEQUENCIAL_TITULO_PAGAR = :CHAVE_TITULO\n"
-                                       "           AND T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                       "         ORDER BY 1, 3) X";
+const char *const kSqlRegistroC141 = R"(SELECT /*PRG# 8819*/ 'C141' REG,
+       TO_CHAR(ROWNUM) NUM_PARC,
+       )" EFD_DATA("X.VENCIMENTO") R"( DT_VCTO,
+       )" EFD_T2("X.VALOR") R"( VL_PARC
+  FROM (SELECT P.DATA_VENCIMENTO VENCIMENTO, P.VALOR, P.PARCELA ORDEM
+          FROM KORVA_FIN.PARCELA_TITULO_RECEBER P
+          JOIN KORVA_FIN.TITULO_RECEBER T
+            ON T.SEQUENCIAL_TITULO_RECEBER = P.SEQUENCIAL_TITULO_RECEBER
+         WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE_TITULO
+           AND T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+        UNION ALL
+        SELECT CASE WHEN NVL(T.ADIANTAMENTO, 0) = 1 AND T.DATA_VENCIMENTO <= :data_doc
+                    THEN TRUNC(:data_doc) ELSE T.DATA_VENCIMENTO END VENCIMENTO,
+               T.VALOR, T.SEQUENCIAL_TITULO_PAGAR ORDEM
+          FROM KORVA_FIN.TITULO_PAGAR T
+          JOIN KORVA_FIN.TITULO_PAGAR K
+            ON K.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+           AND NVL(K.DOCUMENTO, ' ') = NVL(T.DOCUMENTO, ' ')
+         WHERE K.SEQUENCIAL_TITULO_PAGAR = :CHAVE_TITULO
+           AND T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+         ORDER BY 1, 3) X)";
 
 // Volumes carried on a model "01"/"04" sale. A company carrying its own goods names no carrier.
-const char
-    *const
-        kSqlRegistroC160 =
-            "SELECT /*PRG# 8819*/ 'C160' REG,\n"
-            "       CASE WHEN T.ID_ENTIDADE IS NULL\n"
-            "              OR " EFD_SO_DIGITOS("T.CPF_CNPJ") " = " EFD_SO_DIGITOS(
-                "EMP.CGC") " THEN ' '\n"
-                           "            ELSE TO_CHAR(T.ID_ENTIDADE) END COD_PART,\n"
-                           "       NS.PLACA_VEICULO VEIC_ID,\n"
-                           "       TO_CHAR(ROUND(NVL(NS.QUANTIDADE_VOLUMES, 0))) QTD_VOL,\n"
-                           "       " EFD_T2(
-                               "NS.PESO_BRUTO") " PESO_BRT,\n"
-                                                "       " EFD_T2(
-                                                    "NS.PESO_LIQUIDO") " PESO_LIQ,\n"
-                                                                       "       NS.UF_VEICULO "
-                                                                       "UF_ID,\n"
-                                                                       "       CASE WHEN "
-                                                                       "T.ID_ENTIDADE IS NULL\n"
-                                                                       "              "
-                                                                       "OR " EFD_SO_DIGITOS("T.CPF_"
-                                                                                            "CNPJ") " = " EFD_SO_DIGITOS(
-                                                                           "EMP.CGC") " THEN 0\n"
-                                                                                      "            "
-                                                                                      "ELSE "
-                                                                                      "T.ID_"
-                                                                                      "ENTIDADE "
-                                                                                      "END "
-                                                                                      "CODIGO_"
-                                                                                      "PARTICIPANTE"
-                                                                                      "\n"
-                                                                                      "  FROM "
-                                                                                      "KORVA_MAT."
-                                                                                      "NOTA_SAIDA "
-                                                                                      "NS\n"
-                                                                                      "  JOIN "
-                                                                                      "KORVA_FIS."
-                                                                                      "EMPRESA EMP "
-                                                                                      "ON "
-                                                                                      "EMP.CODIGO_"
-                                                                                      "EMPRESA = "
-                                                                                      "NS.CODIGO_"
-                                                                                      "EMPRESA\n"
-                                                                                      "  LEFT JOIN "
-                                                                                      "KORVA_VEN."
-                                                                                      "ENTIDADE T "
-                                                                                      "ON "
-                                                                                      "T.ID_"
-                                                                                      "ENTIDADE = "
-                                                                                      "NS.ID_"
-                                                                                      "ENTIDADE_"
-                                                                                      "TRANSPORTADO"
-                                                                                      "RA\n"
-                                                                                      " WHERE "
-                                                                                      "NS.ID_NOTA_"
-                                                                                      "FISCAL = "
-                                                                                      ":ID_NOTA_"
-                                                                                      "FISCAL\n"
-                                                                                      "   AND "
-                                                                                      "NS.MODELO "
-                                                                                      "IN ('01', "
-                                                                                      "'04')\n"
-                                                                                      "   AND "
-                                                                                      "NS.SITUACAO "
-                                                                                      "<> 'C'\n"
-                                                                                      "   AND "
-                                                                                      "NVL(NS."
-                                                                                      "SITUACAO_"
-                                                                                      "NFE, ' ') "
-                                                                                      "<> 'C'";
+const char *const kSqlRegistroC160 = R"(SELECT /*PRG# 8819*/ 'C160' REG,
+       CASE WHEN T.ID_ENTIDADE IS NULL
+              OR )" EFD_SO_DIGITOS("T.CPF_CNPJ") R"( = )" EFD_SO_DIGITOS("EMP.CGC") R"( THEN ' '
+            ELSE TO_CHAR(T.ID_ENTIDADE) END COD_PART,
+       NS.PLACA_VEICULO VEIC_ID,
+       TO_CHAR(ROUND(NVL(NS.QUANTIDADE_VOLUMES, 0))) QTD_VOL,
+       )" EFD_T2("NS.PESO_BRUTO") R"( PESO_BRT,
+       )" EFD_T2("NS.PESO_LIQUIDO") R"( PESO_LIQ,
+       NS.UF_VEICULO UF_ID,
+       CASE WHEN T.ID_ENTIDADE IS NULL
+              OR )" EFD_SO_DIGITOS("T.CPF_CNPJ") R"( = )" EFD_SO_DIGITOS("EMP.CGC") R"( THEN 0
+            ELSE T.ID_ENTIDADE END CODIGO_PARTICIPANTE
+  FROM KORVA_MAT.NOTA_SAIDA NS
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+  LEFT JOIN KORVA_VEN.ENTIDADE T ON T.ID_ENTIDADE = NS.ID_ENTIDADE_TRANSPORTADORA
+ WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NS.MODELO IN ('01', '04')
+   AND NS.SITUACAO <> 'C'
+   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C')";
 
 // One arm of C170's items per direction; `vlitem` the item value.
-#define EFD_C170_ARM(view, vlitem, extra)                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         \
-    "SELECT N.ID_ITEM_NOTA,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    \
-    "       " EFD_COD_ITEM_DA_LINHA(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       \
-        "N") " COD_ITEM,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       \
-             "       KORVA.TIRA_ACENTO(REPLACE(REPLACE(REPLACE(NVL(PR.DESCRICAO, M.NOME), "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       \
-             "CHR(13)),\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        \
-             "                         CHR(10)), CHR(9))) DESCR_COMPL,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         \
-             "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.00000'), '.', ',') "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                   \
-             "QTD,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             \
-             "       N.UNIDADE_MEDIDA UNID,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    \
-             "       " EFD_T2(vlitem) " VL_ITEM,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               \
-                                      "       " EFD_R2("N.VALOR_DESCONTO") " VL_DESC,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          \
-                                                                           "       N.CST_ICMS,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                                                                           "       "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              \
-                                                                           "TO_CHAR(N.CFOP) "                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     \
-                                                                           "CFOP,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              \
-                                                                           "       " EFD_R2("N."                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  \
-                                                                                            "BASE"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                            "_CAL"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                            "CULO"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                            "_ICM"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                            "S") " VL_BC_ICMS,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 \
-                                                                                                 "       " EFD_R2(                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                \
-                                                                                                     "N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                           \
-                                                                                                                        "       " EFD_R2("N.VALOR_ICMS") " VL_ICMS,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            \
-                                                                                                                                                         "       " EFD_R2("N.BASE_CALCULO_ICMS_ST") " VL_BC_ICMS_ST,\n"                                                                                                                                                                                                                                                                                                                                                                                                                                           \
-                                                                                                                                                                                                    "       " EFD_R2("N.ALIQUOTA_ICMS_ST") " ALIQ_ST,\n"                                                                                                                                                                                                                                                                                                                                                                                                          \
-                                                                                                                                                                                                                                           "       " EFD_R2("N.VALOR_ICMS_ST") " VL_ICMS_ST,\n"                                                                                                                                                                                                                                                                                                                                                                   \
-                                                                                                                                                                                                                                                                               "       N.CST_IPI,\n"                                                                                                                                                                                                                                                                                                                                                              \
-                                                                                                                                                                                                                                                                               "       " EFD_R2("N.BASE_CALCULO_IPI") " VL_BC_IPI,\n"                                                                                                                                                                                                                                                                                                                             \
-                                                                                                                                                                                                                                                                                                                      "       " EFD_R2("N.ALIQUOTA_IPI") " ALIQ_IPI,\n"                                                                                                                                                                                                                                                                                           \
-                                                                                                                                                                                                                                                                                                                                                         "       " EFD_R2("N.VLR_IPI_ITEM") " VL_IPI,\n"                                                                                                                                                                                                                                                          \
-                                                                                                                                                                                                                                                                                                                                                                                            "       N.CST_PIS,\n"                                                                                                                                                                                                                                                 \
-                                                                                                                                                                                                                                                                                                                                                                                            "       " EFD_R2(                                                                                                                                                                                                                                                     \
-                                                                                                                                                                                                                                                                                                                                                                                                "N.BASE_CALCULO_PIS") " VL_BC_PIS,\n"                                                                                                                                                                                                                             \
-                                                                                                                                                                                                                                                                                                                                                                                                                      "       " EFD_R4(                                                                                                                                                                                                                           \
-                                                                                                                                                                                                                                                                                                                                                                                                                          "N.ALIQUOTA_PIS") " ALIQ_PIS,\n"                                                                                                                                                                                                        \
-                                                                                                                                                                                                                                                                                                                                                                                                                                            "       " EFD_R2(                                                                                                                                                                                                     \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                "N.VALOR_PIS") " VL_PIS,\n"                                                                                                                                                                                       \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                               "       N.CST_COFINS,\n"                                                                                                                                                                           \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                               "       " EFD_R2("N.BASE_CALCULO_COFINS") " VL_BC_COFINS,\n"                                                                                                                                       \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                         "       " EFD_R4(                                                                                                                                        \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             "N.ALIQUOTA_COFINS") " ALIQ_COFINS,\n"                                                                                                               \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                  "       " EFD_R2(                                                                                                               \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      "N.VALOR_COFINS") " VL_COFINS,\n"                                                                                           \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "       N.COD_CTA_ITEM COD_CTA,\n"                                                                        \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "       N.QUANTIDADE\n"                                                                                   \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "  FROM " view                                                                                            \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        " N\n"                                                                                                    \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n" EFD_JOIN_PRODUTO_PRINCIPAL( \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "N") "\n"                                                                                             \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                    \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 "   AND N.GERAREGISTROITEM = 1\n"                                                                \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 "   AND TRUNC(N.QUANTIDADE, 3) > 0\n"                                                            \
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                 "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n" extra
+// clang-format off
+#define EFD_C170_ARM(view, vlitem, extra)                                                          \
+    "SELECT N.ID_ITEM_NOTA,\n"                                                                     \
+    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"                                            \
+    "       KORVA.TIRA_ACENTO(REPLACE(REPLACE(REPLACE(NVL(PR.DESCRICAO, M.NOME), CHR(13)),\n"      \
+    "                         CHR(10)), CHR(9))) DESCR_COMPL,\n"                                   \
+    "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.00000'), '.', ',') QTD,\n"       \
+    "       N.UNIDADE_MEDIDA UNID,\n"                                                              \
+    "       " EFD_T2(vlitem) " VL_ITEM,\n"                                                         \
+    "       " EFD_R2("N.VALOR_DESCONTO") " VL_DESC,\n"                                             \
+    "       N.CST_ICMS,\n"                                                                         \
+    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
+    "       " EFD_R2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"                                       \
+    "       " EFD_R2("N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n"                                            \
+    "       " EFD_R2("N.VALOR_ICMS") " VL_ICMS,\n"                                                 \
+    "       " EFD_R2("N.BASE_CALCULO_ICMS_ST") " VL_BC_ICMS_ST,\n"                                 \
+    "       " EFD_R2("N.ALIQUOTA_ICMS_ST") " ALIQ_ST,\n"                                           \
+    "       " EFD_R2("N.VALOR_ICMS_ST") " VL_ICMS_ST,\n"                                           \
+    "       N.CST_IPI,\n"                                                                          \
+    "       " EFD_R2("N.BASE_CALCULO_IPI") " VL_BC_IPI,\n"                                         \
+    "       " EFD_R2("N.ALIQUOTA_IPI") " ALIQ_IPI,\n"                                              \
+    "       " EFD_R2("N.VLR_IPI_ITEM") " VL_IPI,\n"                                                \
+    "       N.CST_PIS,\n"                                                                          \
+    "       " EFD_R2("N.BASE_CALCULO_PIS") " VL_BC_PIS,\n"                                         \
+    "       " EFD_R4("N.ALIQUOTA_PIS") " ALIQ_PIS,\n"                                              \
+    "       " EFD_R2("N.VALOR_PIS") " VL_PIS,\n"                                                   \
+    "       N.CST_COFINS,\n"                                                                       \
+    "       " EFD_R2("N.BASE_CALCULO_COFINS") " VL_BC_COFINS,\n"                                   \
+    "       " EFD_R4("N.ALIQUOTA_COFINS") " ALIQ_COFINS,\n"                                        \
+    "       " EFD_R2("N.VALOR_COFINS") " VL_COFINS,\n"                                             \
+    "       N.COD_CTA_ITEM COD_CTA,\n"                                                             \
+    "       N.QUANTIDADE\n"                                                                        \
+    "  FROM " view " N\n"                                                                          \
+    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"                  \
+    "" EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"                                                        \
+    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
+    "   AND N.GERAREGISTROITEM = 1\n"                                                              \
+    "   AND TRUNC(N.QUANTIDADE, 3) > 0\n"                                                          \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    "" extra ""
+// clang-format on
 
 // The items of a listed document, numbered in item order.
-const char *const kSqlRegistroC170 =
-    "SELECT /*PRG# 8819*/ 'C170' REG,\n"
-    "       TO_CHAR(ROWNUM) NUM_ITEM,\n"
-    "       X.COD_ITEM, X.DESCR_COMPL, X.QTD, X.UNID, X.VL_ITEM, X.VL_DESC,\n"
-    "       '0' IND_MOV,\n"
-    "       X.CST_ICMS, X.CFOP, X.CFOP COD_NAT,\n"
-    "       X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, X.VL_BC_ICMS_ST, X.ALIQ_ST, X.VL_ICMS_ST,\n"
-    "       '0' IND_APUR,\n"
-    "       X.CST_IPI, ' ' COD_ENQ, X.VL_BC_IPI, X.ALIQ_IPI, X.VL_IPI,\n"
-    "       X.CST_PIS, X.VL_BC_PIS, X.ALIQ_PIS, ' ' QUANT_BC_PIS, ' ' ALIQ_PIS_QUANT, X.VL_PIS,\n"
-    "       X.CST_COFINS, X.VL_BC_COFINS, X.ALIQ_COFINS, ' ' QUANT_BC_COFINS,\n"
-    "       ' ' ALIQ_COFINS_QUANT, X.VL_COFINS,\n"
-    "       X.COD_CTA,\n"
-    "       '0,00' VL_ABAT_NT,\n"
-    "       X.QUANTIDADE,\n"
-    "       X.ID_ITEM_NOTA\n"
-    "  FROM (" EFD_C170_ARM(
-        "KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.TOTAL_ITEM",
-        "") "        UNION ALL\n" EFD_C170_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS",
-                                               "NVL(N.TOTAL_ITEM, 0) + NVL(N.VALOR_FRETE, 0)",
-                                               "   AND N.MODELO <> '65'\n") "        ORDER BY 1) X";
+const char *const kSqlRegistroC170 = R"(SELECT /*PRG# 8819*/ 'C170' REG,
+       TO_CHAR(ROWNUM) NUM_ITEM,
+       X.COD_ITEM, X.DESCR_COMPL, X.QTD, X.UNID, X.VL_ITEM, X.VL_DESC,
+       '0' IND_MOV,
+       X.CST_ICMS, X.CFOP, X.CFOP COD_NAT,
+       X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, X.VL_BC_ICMS_ST, X.ALIQ_ST, X.VL_ICMS_ST,
+       '0' IND_APUR,
+       X.CST_IPI, ' ' COD_ENQ, X.VL_BC_IPI, X.ALIQ_IPI, X.VL_IPI,
+       X.CST_PIS, X.VL_BC_PIS, X.ALIQ_PIS, ' ' QUANT_BC_PIS, ' ' ALIQ_PIS_QUANT, X.VL_PIS,
+       X.CST_COFINS, X.VL_BC_COFINS, X.ALIQ_COFINS, ' ' QUANT_BC_COFINS,
+       ' ' ALIQ_COFINS_QUANT, X.VL_COFINS,
+       X.COD_CTA,
+       '0,00' VL_ABAT_NT,
+       X.QUANTIDADE,
+       X.ID_ITEM_NOTA
+  FROM ()" EFD_C170_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.TOTAL_ITEM", "") R"(        UNION ALL
+)" EFD_C170_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "NVL(N.TOTAL_ITEM, 0) + NVL(N.VALOR_FRETE, 0)",
+                "   AND N.MODELO <> '65'\n") R"(        ORDER BY 1) X)";
 
 const char *const kSqlRegistroC172 =
-    "SELECT /*PRG# 8819*/ 'C172' REG, '0' VL_BC_ISSQN, '0' ALIQ_ISSQN, '0' VL_ISSQN\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE N.ID_ITEM_NOTA = :ID_ITEM_NOTA\n"
-    "   AND N.MODELO = '01'";
+    R"(SELECT /*PRG# 8819*/ 'C172' REG, '0' VL_BC_ISSQN, '0' ALIQ_ISSQN, '0' VL_ISSQN
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE N.ID_ITEM_NOTA = :ID_ITEM_NOTA
+   AND N.MODELO = '01')";
 
 // One arm of C190 per direction; `reducao` the reduced base.
-#define EFD_C190_ARM(view, reducao)                                                                                                                                                                                                                                                                                                                                                      \
-    "SELECT 'C190' REG,\n"                                                                                                                                                                                                                                                                                                                                                               \
-    "       N.CST_ICMS,\n"                                                                                                                                                                                                                                                                                                                                                               \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                                                                                                                                                                                                                                                                                                                     \
-    "       " EFD_R2(                                                                                                                                                                                                                                                                                                                                                                    \
-        "NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                                                                                                                                                                                                                                                                                                                                       \
-                                   "       " EFD_R2(                                                                                                                                                                                                                                                                                                                                     \
-                                       "SUM(N.VALOR_CONTABIL)") " VL_OPR,\n"                                                                                                                                                                                                                                                                                                             \
-                                                                "       " EFD_T2(                                                                                                                                                                                                                                                                                                        \
-                                                                    "SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                                                                                                                                                                                                                                                                         \
-                                                                                                "       " EFD_T2(                                                                                                                                                                                                                                                                        \
-                                                                                                    "SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                                                                                                                                                                                                                                   \
-                                                                                                                         "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n"                                                                                                                                                                                          \
-                                                                                                                                          "              THEN N.BASE_CALCULO_ICMS_ST ELSE 0 END)") " VL_BC_ICMS_ST,\n"                                                                                                                                                                   \
-                                                                                                                                                                                                   "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n"                                                                                                                \
-                                                                                                                                                                                                                    "              THEN N.VALOR_ICMS_ST ELSE 0 END)") " VL_ICMS_ST,\n"                                                                                                   \
-                                                                                                                                                                                                                                                                      "       " EFD_T2(reducao) " VL_RED_BC,\n"                                                                          \
-                                                                                                                                                                                                                                                                                                "       " EFD_T2("SUM(CASE WHEN NVL(N.ALIQUOTA_IPI, 0) <> 0 THEN N.VLR_IPI_ITEM ELSE 0 " \
-                                                                                                                                                                                                                                                                                                                 "END)") " VL_IPI,\n"                                                    \
-                                                                                                                                                                                                                                                                                                                         "       ' ' COD_OBS,\n"                                         \
-                                                                                                                                                                                                                                                                                                                         "       N.ID_NOTA_FISCAL,\n"                                    \
-                                                                                                                                                                                                                                                                                                                         "       N.CST_ICMS CST,\n"                                      \
-                                                                                                                                                                                                                                                                                                                         "       N.CFOP CODIGO_CFOP,\n"                                  \
-                                                                                                                                                                                                                                                                                                                         "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n"                     \
-                                                                                                                                                                                                                                                                                                                         "  FROM " view                                                  \
-                                                                                                                                                                                                                                                                                                                         " N\n"                                                          \
-                                                                                                                                                                                                                                                                                                                         " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                   \
-                                                                                                                                                                                                                                                                                                                         "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"            \
-                                                                                                                                                                                                                                                                                                                         " GROUP BY N.ID_NOTA_FISCAL, N.CST_ICMS, N.CFOP, NVL(N.ALIQUOTA_ICMS, 0)\n"
+// clang-format off
+#define EFD_C190_ARM(view, reducao)                                                                \
+    "SELECT 'C190' REG,\n"                                                                         \
+    "       N.CST_ICMS,\n"                                                                         \
+    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
+    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                                    \
+    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n"                                         \
+    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                                  \
+    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                            \
+    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n              THEN N.BASE_CALCULO_ICMS_ST ELSE 0 END)") " VL_BC_ICMS_ST,\n"\
+    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n              THEN N.VALOR_ICMS_ST ELSE 0 END)") " VL_ICMS_ST,\n"\
+    "       " EFD_T2(reducao) " VL_RED_BC,\n"                                                      \
+    "       " EFD_T2("SUM(CASE WHEN NVL(N.ALIQUOTA_IPI, 0) <> 0 THEN N.VLR_IPI_ITEM ELSE 0 END)") " VL_IPI,\n"\
+    "       ' ' COD_OBS,\n"                                                                        \
+    "       N.ID_NOTA_FISCAL,\n"                                                                   \
+    "       N.CST_ICMS CST,\n"                                                                     \
+    "       N.CFOP CODIGO_CFOP,\n"                                                                 \
+    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n"                                                    \
+    "  FROM " view " N\n"                                                                          \
+    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    " GROUP BY N.ID_NOTA_FISCAL, N.CST_ICMS, N.CFOP, NVL(N.ALIQUOTA_ICMS, 0)\n"
+// clang-format on
 
 #define EFD_C190_REDUCAO                                                                           \
     "SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0\n"                                              \
@@ -840,123 +460,76 @@ const char *const kSqlRegistroC172 =
 
 // The document's analytic lines by CST, CFOP and rate. Incoming items add their relieved base
 // times the relief rate to the reduced base.
-const char *const kSqlRegistroC190 = "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C190_ARM(
+const char *const kSqlRegistroC190 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C190_ARM(
     "KORVA_FIS.V_NOTA_ENTRADA_ICMS", EFD_C190_REDUCAO
-    " + SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * "
-    "NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / 100)") "UNION ALL\n" EFD_C190_ARM("KORVA_FIS.V_NOTA_"
-                                                                             "SAIDA_ICMS",
-                                                                             EFD_C190_REDUCAO) ")\n"
-                                                                                               " OR"
-                                                                                               "DER"
-                                                                                               " BY"
-                                                                                               " CS"
-                                                                                               "T, "
-                                                                                               "COD"
-                                                                                               "IGO"
-                                                                                               "_CF"
-                                                                                               "OP,"
-                                                                                               " AL"
-                                                                                               "IQU"
-                                                                                               "OT"
-                                                                                               "A";
+    " + SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / 100)") R"(UNION ALL
+)" EFD_C190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", EFD_C190_REDUCAO) R"()
+ ORDER BY CST, CODIGO_CFOP, ALIQUOTA)";
 
 #define EFD_FCP(csts)                                                                              \
     EFD_T2("SUM(CASE WHEN N.CST_ICMS IN (" csts ") THEN N.VALOR_COMBATE_POBREZA ELSE 0 END)")
 
+// clang-format off
 #define EFD_C191_ARM(view)                                                                         \
     "SELECT 'C191' REG,\n"                                                                         \
-    "       " EFD_FCP(                                                                             \
-        "'000', '010', '020', '051', '070'") " VL_FCP_OP,\n"                                       \
-                                             "       " EFD_FCP(                                    \
-                                                 "'030', '070', '090', '201', '202', '203', "      \
-                                                 "'900'") " VL_FCP_ST,\n"                          \
-                                                          "       " EFD_FCP(                       \
-                                                              "'060', '500'") " VL_FCP_RET\n"      \
-                                                                              "  FROM " view       \
-                                                                              " N\n"               \
-                                                                              " WHERE "            \
-                                                                              "N.ID_NOTA_FISCAL "  \
-                                                                              "= "                 \
-                                                                              ":ID_NOTA_FISCAL\n"  \
-                                                                              "   AND N.CST_ICMS " \
-                                                                              "= :CST_ICMS\n"      \
-                                                                              "   AND N.CFOP = "   \
-                                                                              ":CFOP\n"            \
-                                                                              "   AND "            \
-                                                                              "NVL(N.ALIQUOTA_"    \
-                                                                              "ICMS, 0) = "        \
-                                                                              ":ALIQUOTA_ICMS\n"   \
-                                                                              "   AND "            \
-                                                                              "NVL(N.VALOR_"       \
-                                                                              "COMBATE_POBREZA, "  \
-                                                                              "0) > 0\n"           \
-                                                                              "   AND "            \
-                                                                              "NVL(N.SITUACAO_"    \
-                                                                              "NFE, ' ') NOT IN "  \
-                                                                              "('C', 'G')\n"       \
-                                                                              "HAVING "            \
-                                                                              "SUM(N.VALOR_"       \
-                                                                              "COMBATE_POBREZA) "  \
-                                                                              "> 0\n"
+    "       " EFD_FCP("'000', '010', '020', '051', '070'") " VL_FCP_OP,\n"                         \
+    "       " EFD_FCP("'030', '070', '090', '201', '202', '203', '900'") " VL_FCP_ST,\n"           \
+    "       " EFD_FCP("'060', '500'") " VL_FCP_RET\n"                                              \
+    "  FROM " view " N\n"                                                                          \
+    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
+    "   AND N.CST_ICMS = :CST_ICMS\n"                                                              \
+    "   AND N.CFOP = :CFOP\n"                                                                      \
+    "   AND NVL(N.ALIQUOTA_ICMS, 0) = :ALIQUOTA_ICMS\n"                                            \
+    "   AND NVL(N.VALOR_COMBATE_POBREZA, 0) > 0\n"                                                 \
+    "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"                                          \
+    "HAVING SUM(N.VALOR_COMBATE_POBREZA) > 0\n"
+// clang-format on
 
 // The FCP of one C190 line (its CST, CFOP and rate), split by the CST: "070" is both an own
 // operation and a substitution.
-const char *const kSqlRegistroC191 = "SELECT /*PRG# 8819*/ * FROM (\n" EFD_C191_ARM(
-    "KORVA_FIS.V_NOTA_ENTRADA_ICMS") "UNION ALL\n" EFD_C191_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") ")";
+const char *const kSqlRegistroC191 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C191_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") R"(UNION ALL
+)" EFD_C191_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") R"())";
 
 // The document's book notes: the FUNDERSUL contribution first, then the rate differential,
 // then the others.
-const char *const kSqlRegistroC195 =
-    "SELECT /*PRG# 8819*/ 'C195' REG,\n"
-    "       " EFD_SEIS_DIGITOS(
-        "O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"
-                                 "       " EFD_TEXTO_247(
-                                     "O.DESCRICAO") " TXT_COMPL,\n"
-                                                    "       '#FIM#' FIM,\n"
-                                                    "       O.ID_NOTA_FISCAL,\n"
-                                                    "       CASE WHEN O.DESCRICAO LIKE "
-                                                    "'Recolhimento da contribuição destinada ao "
-                                                    "FUNDERSUL%'\n"
-                                                    "            THEN 'MS70000002'\n"
-                                                    "            WHEN O.DESCRICAO LIKE '%Dif. "
-                                                    "Aliquota no vr de%' THEN 'MS70000001'\n"
-                                                    "            ELSE 'OUTROS' END CLASSE\n"
-                                                    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-                                                    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON "
-                                                    "NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"
-                                                    " WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                    "   AND NF.MODELO <> '65'\n"
-                                                    "   AND " EFD_NOTA_VALIDA(
-                                                        "NF") "\n"
-                                                              " ORDER BY DECODE(CLASSE, "
-                                                              "'MS70000002', 1, 'MS70000001', 2, "
-                                                              "3), O.ID_OBSERVACAO_LIVRO";
+const char *const kSqlRegistroC195 = R"(SELECT /*PRG# 8819*/ 'C195' REG,
+       )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
+       )" EFD_TEXTO_247("O.DESCRICAO") R"( TXT_COMPL,
+       '#FIM#' FIM,
+       O.ID_NOTA_FISCAL,
+       CASE WHEN O.DESCRICAO LIKE 'Recolhimento da contribuição destinada ao FUNDERSUL%'
+            THEN 'MS70000002'
+            WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'
+            ELSE 'OUTROS' END CLASSE
+  FROM KORVA_FIS.OBSERVACAO_LIVRO O
+  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+ WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND NF.MODELO <> '65'
+   AND )" EFD_NOTA_VALIDA("NF") R"(
+ ORDER BY DECODE(CLASSE, 'MS70000002', 1, 'MS70000001', 2, 3), O.ID_OBSERVACAO_LIVRO)";
 
 // Grouped presumed-credit or relief lines of one direction.
+// clang-format off
 #define EFD_C197_AGRUPADO(view, codigo, aliquota, base, valor, texto, condicao)                    \
     "SELECT 'C197' REG,\n"                                                                         \
     "       SUBSTR(" codigo ", 1, 10) COD_AJ,\n"                                                   \
     "       '" texto "' DESCR_COMPL_AJ,\n"                                                         \
     "       ' ' COD_ITEM,\n"                                                                       \
-    "       " EFD_T2(                                                                              \
-        "SUM(" base                                                                                \
-        ")") " VL_BC_ICMS,\n"                                                                      \
-             "       " EFD_R2(                                                                     \
-                 aliquota) " ALIQ_ICMS,\n"                                                         \
-                           "       " EFD_T2(                                                       \
-                               "SUM(" valor                                                        \
-                               ")") " VL_ICMS,\n"                                                  \
-                                    "       '0,00' VL_OUTROS\n"                                    \
-                                    "  FROM " view " N\n"                                          \
-                                    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = "        \
-                                    "N.CODIGO_EMPRESA\n"                                           \
-                                    "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"           \
-                                    "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA AND "   \
-                                    "N.TIPO_DOCUMENTO = 0\n"                                       \
-                                    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                  \
-                                    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"           \
-                                    "   AND " condicao "\n"                                        \
-                                    " GROUP BY SUBSTR(" codigo ", 1, 10), " aliquota "\n"
+    "       " EFD_T2("SUM(" base ")") " VL_BC_ICMS,\n"                                             \
+    "       " EFD_R2(aliquota) " ALIQ_ICMS,\n"                                                     \
+    "       " EFD_T2("SUM(" valor ")") " VL_ICMS,\n"                                               \
+    "       '0,00' VL_OUTROS\n"                                                                    \
+    "  FROM " view " N\n"                                                                          \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
+    "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"                                           \
+    "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA AND N.TIPO_DOCUMENTO = 0\n"             \
+    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    "   AND " condicao "\n"                                                                        \
+    " GROUP BY SUBSTR(" codigo ", 1, 10), " aliquota "\n"
+// clang-format on
 
 #define EFD_C197_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
 #define EFD_C197_DESDE_2019 "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')"
@@ -964,116 +537,62 @@ const char *const kSqlRegistroC195 =
 // Adjustments of the document: the rate differential of each incoming item, the FUNDERSUL of
 // each outgoing item, presumed credit and relieved ICMS per code and rate. UNION writes a line
 // that two parts give alike once.
-const char *const kSqlRegistroC197 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    "SELECT 'C197' REG,\n"
-    "       SUBSTR(" EFD_C197_DIFAL_CODIGO ", 1, 10) COD_AJ,\n"
-    "       ' ' DESCR_COMPL_AJ,\n"
-    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"
-                                "       " EFD_T2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"
-                                                                        "       " EFD_R2(
-                                                                            "N.DIFERENCIAL_"
-                                                                            "ALIQUOTA_ICMS") " ALIQ"
-                                                                                             "_ICMS"
-                                                                                             ",\n"
-                                                                                             "     "
-                                                                                             "  "
-                                                                                             "CASE "
-                                                                                             "WHEN "
-                                                                                             "EMP."
-                                                                                             "CONS_"
-                                                                                             "DIF_"
-                                                                                             "ALIQU"
-                                                                                             "OTA_"
-                                                                                             "C197 "
-                                                                                             "= "
-                                                                                             "'O' "
-                                                                                             "THEN "
-                                                                                             "'0,"
-                                                                                             "00'\n"
-                                                                                             "     "
-                                                                                             "     "
-                                                                                             "  "
-                                                                                             "ELSE"
-                                                                                             " " EFD_T2(
-                                                                                                 "N"
-                                                                                                 "."
-                                                                                                 "V"
-                                                                                                 "A"
-                                                                                                 "L"
-                                                                                                 "O"
-                                                                                                 "R"
-                                                                                                 "_"
-                                                                                                 "I"
-                                                                                                 "C"
-                                                                                                 "M"
-                                                                                                 "S"
-                                                                                                 "_"
-                                                                                                 "D"
-                                                                                                 "I"
-                                                                                                 "F"
-                                                                                                 "E"
-                                                                                                 "R"
-                                                                                                 "E"
-                                                                                                 "N"
-                                                                                                 "C"
-                                                                                                 "I"
-                                                                                                 "A"
-                                                                                                 "L") " END VL_ICMS,\n"
-                                                                                                      "       CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O'\n"
-                                                                                                      "            THEN " EFD_T2(
-                                                                                                          "N.VALOR_ICMS_DIFERENCIAL") " ELSE '0,00' END VL_OUTROS\n"
-                                                                                                                                      "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-                                                                                                                                      "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
-                                                                                                                                      "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"
-                                                                                                                                      "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n" EFD_JOIN_PRODUTO_PRINCIPAL(
-                                                                                                                                          "N") "\n"
-                                                                                                                                               " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                                                                                                               "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"
-                                                                                                                                               "   AND NVL(EMP.GERAR_REGISTRO_C197, 0) = 1\n"
-                                                                                                                                               "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
-                                                                                                                                               "   AND " EFD_C197_DIFAL_CODIGO
-                                                                                                                                               " IS NOT NULL\n"
-                                                                                                                                               "UNION\n"
-                                                                                                                                               "SELECT 'C197' REG,\n"
-                                                                                                                                               "       'MS70000002' COD_AJ,\n"
-                                                                                                                                               "       ' ' DESCR_COMPL_AJ,\n"
-                                                                                                                                               "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"
-                                                                                                                                                                           "       '0,00' VL_BC_ICMS,\n"
-                                                                                                                                                                           "       '0,00' ALIQ_ICMS,\n"
-                                                                                                                                                                           "       " EFD_T2(
-                                                                                                                                                                               "N.VALOR_FUNDERSUL") " VL_ICMS,\n"
-                                                                                                                                                                                                    "       '0,00' VL_OUTROS\n"
-                                                                                                                                                                                                    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"
-                                                                                                                                                                                                                                                                             " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-                                                                                                                                                                                                                                                                             "   AND " EFD_C197_DESDE_2019
-                                                                                                                                                                                                                                                                             "\n"
-                                                                                                                                                                                                                                                                             "   AND NVL(N.VALOR_FUNDERSUL, 0) > 0\n"
-                                                                                                                                                                                                                                                                             "UNION\n" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",
-                                                                                                                                                                                                                                                                                                         EFD_C197_DIFAL_CODIGO,
-                                                                                                                                                                                                                                                                                                         "N.ALIQUOTA_CREDITO_PRESUMIDO", "N.BASE_CREDITO_PRESUMIDO", "N.VALOR_CREDITO_PRESUMIDO", "CRÉDITO PRESUMIDO",
-                                                                                                                                                                                                                                                                                                         ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_DIFAL_CODIGO
-                                                                                                                                                                                                                                                                                                         " IS NOT NULL AND NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) > 0 AND "
-                                                                                                                                                                                                                                                                                                         "NVL(N.VALOR_CREDITO_PRESUMIDO, 0) > 0") "UNION\n" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.COD_AJUSTE_CREDITO_PRESUMIDO", "N.ALIQUOTA_CREDITO_PRESUMIDO",
-                                                                                                                                                                                                                                                                                                                                                                              "N.BASE_CREDITO_PRESUMIDO",
-                                                                                                                                                                                                                                                                                                                                                                              "N.VALOR_CREDITO_PRESUMIDO",
-                                                                                                                                                                                                                                                                                                                                                                              "CRÉDITO PRESUMIDO",
-                                                                                                                                                                                                                                                                                                                                                                              ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_DESDE_2019
-                                                                                                                                                                                                                                                                                                                                                                              " AND N.COD_AJUSTE_CREDITO_PRESUMIDO IS NOT NULL AND "
-                                                                                                                                                                                                                                                                                                                                                                              "NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) > 0 AND "
-                                                                                                                                                                                                                                                                                                                                                                              "NVL(N.VALOR_CREDITO_PRESUMIDO, 0) > 0") "UNION\n" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.COD_AJUSTE_ICMS_DESONERADO", "N.ALIQUOTA_DESONERACAO_ICMS", "N.BASE_DESONERACAO_ICMS", "N.VALOR_DESONERACAO_ICMS",
-                                                                                                                                                                                                                                                                                                                                                                                                                                                   "ICMS DESONERADO",
-                                                                                                                                                                                                                                                                                                                                                                                                                                                   "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND N.COD_AJUSTE_ICMS_DESONERADO "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                   "IS NOT NULL AND NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) > 0 AND "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                   "NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0") "UNION\n" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_SAIDA_ICMS",
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "N.COD_AJUSTE_ICMS_DESONERADO", "N.ALIQUOTA_DESONERACAO_ICMS", "N.BASE_DESONERACAO_ICMS", "N.VALOR_DESONERACAO_ICMS",
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "ICMS DESONERADO",
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND " EFD_C197_DESDE_2019
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       " AND N.COD_AJUSTE_ICMS_DESONERADO IS NOT NULL AND "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) > 0 AND "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       "NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0") ")\n"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               " ORDER BY COD_AJ, COD_ITEM, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               "ALIQ_ICMS";
+const char *const kSqlRegistroC197 = R"(SELECT /*PRG# 8819*/ * FROM (
+SELECT 'C197' REG,
+       SUBSTR()" EFD_C197_DIFAL_CODIGO R"(, 1, 10) COD_AJ,
+       ' ' DESCR_COMPL_AJ,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       )" EFD_T2("N.BASE_CALCULO_ICMS") R"( VL_BC_ICMS,
+       )" EFD_R2("N.DIFERENCIAL_ALIQUOTA_ICMS") R"( ALIQ_ICMS,
+       CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O' THEN '0,00'
+            ELSE )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( END VL_ICMS,
+       CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O'
+            THEN )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT
+    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+ WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+   AND NVL(EMP.GERAR_REGISTRO_C197, 0) = 1
+   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0
+   AND )" EFD_C197_DIFAL_CODIGO R"( IS NOT NULL
+UNION
+SELECT 'C197' REG,
+       'MS70000002' COD_AJ,
+       ' ' DESCR_COMPL_AJ,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       '0,00' VL_BC_ICMS,
+       '0,00' ALIQ_ICMS,
+       )" EFD_T2("N.VALOR_FUNDERSUL") R"( VL_ICMS,
+       '0,00' VL_OUTROS
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+ WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND )" EFD_C197_DESDE_2019 R"(
+   AND NVL(N.VALOR_FUNDERSUL, 0) > 0
+UNION
+)" EFD_C197_AGRUPADO(
+    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", EFD_C197_DIFAL_CODIGO, "N.ALIQUOTA_CREDITO_PRESUMIDO",
+    "N.BASE_CREDITO_PRESUMIDO", "N.VALOR_CREDITO_PRESUMIDO", "CRÉDITO PRESUMIDO",
+    ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_DIFAL_CODIGO
+    " IS NOT NULL AND NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) > 0 AND NVL(N.VALOR_CREDITO_PRESUMIDO, 0) > 0") R"(UNION
+)" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.COD_AJUSTE_CREDITO_PRESUMIDO",
+                     "N.ALIQUOTA_CREDITO_PRESUMIDO", "N.BASE_CREDITO_PRESUMIDO",
+                     "N.VALOR_CREDITO_PRESUMIDO", "CRÉDITO PRESUMIDO",
+                     ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_DESDE_2019
+                     " AND N.COD_AJUSTE_CREDITO_PRESUMIDO IS NOT NULL AND NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) > 0 AND NVL(N.VALOR_CREDITO_PRESUMIDO, 0) > 0") R"(UNION
+)" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.COD_AJUSTE_ICMS_DESONERADO",
+                     "N.ALIQUOTA_DESONERACAO_ICMS", "N.BASE_DESONERACAO_ICMS",
+                     "N.VALOR_DESONERACAO_ICMS", "ICMS DESONERADO",
+                     "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND N.COD_AJUSTE_ICMS_DESONERADO IS NOT NULL AND NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) > 0 AND NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0") R"(UNION
+)" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.COD_AJUSTE_ICMS_DESONERADO",
+                     "N.ALIQUOTA_DESONERACAO_ICMS", "N.BASE_DESONERACAO_ICMS",
+                     "N.VALOR_DESONERACAO_ICMS", "ICMS DESONERADO",
+                     "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND " EFD_C197_DESDE_2019
+                     " AND N.COD_AJUSTE_ICMS_DESONERADO IS NOT NULL AND NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) > 0 AND NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0") R"()
+ ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS)";
 
 Vinculo daNota(const std::string &parametro = "ID_NOTA_FISCAL") {
     return doPai(parametro, "ID_NOTA_FISCAL", db::DataType::Float);

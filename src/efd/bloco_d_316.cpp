@@ -21,13 +21,14 @@ namespace {
     "SUBSTR(REPLACE(REPLACE(REPLACE(REPLACE(" x ", '.', ''), '-', ''), '/', ''), ' ', ''), 1, 14)"
 
 // A legal entity's registration without separators; "ISENTO", none and a person's: blank.
-#define EFD_IE_ENTIDADE(e)                                                                         \
-    "CASE WHEN " e ".TIPO_PESSOA = 'J' AND UPPER(TRIM(" e ".RG_INSCRICAO)) <> 'ISENTO'\n"          \
+#define EFD_IE_ENTIDADE(e) \
+    "CASE WHEN " e ".TIPO_PESSOA = 'J' AND UPPER(TRIM(" e ".RG_INSCRICAO)) <> 'ISENTO'\n" \
     "            THEN NVL(REPLACE(REPLACE(REPLACE(" e ".RG_INSCRICAO, '.', ''), '-', ''), '/', ''), ' ')\n" \
     "            ELSE ' ' END"
 
 // A document of one direction, one row per document: D the aggregate of its items.
-#define EFD_D100_DOCUMENTO(view, periodo)                                                   \
+// clang-format off
+#define EFD_D100_DOCUMENTO(view, periodo)                                                          \
     "SELECT N.ID_NOTA_FISCAL, N.SEQUENCIAL_NOTA, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO,\n"            \
     "       N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT, N.SITUACAO_NFE, N.SERIE, N.SUBSERIE,\n"   \
     "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.MODALIDADE_FRETE,\n"                    \
@@ -45,12 +46,14 @@ namespace {
     "       N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT, N.SITUACAO_NFE, N.SERIE, N.SUBSERIE,\n"   \
     "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"                  \
     "       N.MODALIDADE_FRETE, N.CODIGO_MUNICIPIO\n"
+// clang-format on
 
 // Cancelled documents keep their identification and key.
 #define EFD_D_VALIDA(x) EFD_SE_VALIDA("D", x)
 
 // The D100 line of a document D: `chave` its key, `nt` VL_NT, `h` its header (observations),
 // `origem` and `destino` its cities.
+// clang-format off
 #define EFD_D100_LINHA(chave, nt, h, origem, destino)                                              \
     "SELECT 'D100' REG,\n"                                                                         \
     "       TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
@@ -68,48 +71,49 @@ namespace {
     "       ' ' CHV_CTE_REF,\n"                                                                    \
     "       " EFD_D_VALIDA(EFD_T2("D.VALOR_TOTAL")) " VL_DOC,\n"                                   \
     "       " EFD_D_VALIDA(EFD_T2("D.DESCONTO")) " VL_DESC,\n"                                     \
-    "       " EFD_D_VALIDA("DECODE(NVL(D.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', "           \
-    "TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))") " IND_FRT,\n"                                          \
+    "       " EFD_D_VALIDA("DECODE(NVL(D.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))") " IND_FRT,\n"\
     "       " EFD_D_VALIDA(EFD_T2("D.VALOR_TOTAL")) " VL_SERV,\n"                                  \
     "       " EFD_D_VALIDA(EFD_T2("D.BASE_ICMS")) " VL_BC_ICMS,\n"                                 \
     "       " EFD_D_VALIDA(EFD_T2("D.ICMS")) " VL_ICMS,\n"                                         \
     "       " EFD_D_VALIDA(nt) " VL_NT,\n"                                                         \
-    "       " EFD_D_VALIDA("CASE WHEN TRIM(" h ".OBSERVACAO) IS NOT NULL THEN "                    \
-    EFD_SEIS_DIGITOS("D.ID_NOTA_FISCAL") " ELSE ' ' END") " COD_INF,\n"                            \
+    "       " EFD_D_VALIDA("CASE WHEN TRIM(" h ".OBSERVACAO) IS NOT NULL THEN " EFD_SEIS_DIGITOS("D.ID_NOTA_FISCAL") " ELSE ' ' END") " COD_INF,\n"\
     "       " EFD_D_VALIDA("NVL(D.COD_CTA, ' ')") " COD_CTA,\n"                                    \
     "       " EFD_D_VALIDA(origem) " COD_MUN_ORIG,\n"                                              \
     "       " EFD_D_VALIDA(destino) " COD_MUN_DEST,\n"                                             \
     "       D.ID_NOTA_FISCAL,\n"                                                                   \
     "       D.DOCUMENTO\n"
+// clang-format on
 
 // Transport documents in document-number order: the company's own (by issue date, with their
 // CT-e's key and cities, else the company's and the addressee's city) and the incoming ones
 // (by the later of entry and issue, the freight cities of models "57", "63" and "67").
-const char *const kSqlRegistroD100 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    EFD_D100_LINHA("CASE WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) "
-                   "ELSE ' ' END",
-                   EFD_T2("D.ISENTAS"), "HS",
-                   "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO("EMP.CODIGO_MUNICIPIO") ")",
-                   "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO("D.CODIGO_MUNICIPIO") ")")
-    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO") ") D\n"
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"
-    "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
-    "  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
-    "UNION ALL\n"
-    EFD_D100_LINHA("CASE WHEN D.MODELO IN ('57', '67') AND D.COD_SIT NOT IN ('02', '04') "
-                   "THEN D.CHAVE_ACESSO ELSE ' ' END",
-                   "'0'", "HE",
-                   "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM") " ELSE ' ' END",
-                   "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO") " ELSE ' ' END")
-    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",
-                                  "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)") ") D\n"
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"
-    "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA)\n"
-    " ORDER BY DOCUMENTO, ID_NOTA_FISCAL";
+const char *const kSqlRegistroD100 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D100_LINHA(
+    "CASE WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' END",
+    EFD_T2("D.ISENTAS"), "HS",
+    "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO(
+        "EMP.CODIGO_MUNICIPIO") ")",
+    "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO(
+        "D.CODIGO_MUNICIPIO") ")") R"(  FROM ()" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS",
+                                                                    "N.DATA_EMISSAO") R"() D
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA
+  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA
+  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA
+UNION ALL
+)" EFD_D100_LINHA("CASE WHEN D.MODELO IN ('57', '67') AND D.COD_SIT NOT IN ('02', '04') THEN D.CHAVE_ACESSO ELSE ' ' END",
+                  "'0'", "HE",
+                  "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO(
+                      "HE.CODIGO_MUNICIPIO_ORIGEM") " ELSE ' ' END",
+                  "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO(
+                      "HE.CODIGO_MUNICIPIO_DESTINO") " ELSE ' ' END") R"(  FROM ()" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",
+                                                                                                       "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)") R"() D
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA
+  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA)
+ ORDER BY DOCUMENTO, ID_NOTA_FISCAL)";
 
 // The interstate sharing of a model "07" or "57" document; sender's and destination's shares
 // swapped on incoming documents.
+// clang-format off
 #define EFD_D101_ARM(view, tipo, destino, remetente)                                               \
     "SELECT 'D101' REG,\n"                                                                         \
     "       " EFD_T2("N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n"                             \
@@ -123,28 +127,26 @@ const char *const kSqlRegistroD100 =
     "   AND NVL(N.ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0\n"                                          \
     "   AND N.UF <> N.UF_EMPRESA\n"                                                                \
     "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"                                          \
-    " GROUP BY N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, "                       \
-    "N.VR_ICMS_INTER_UF_REM_TOT\n"
+    " GROUP BY N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
+// clang-format on
 
-const char *const kSqlRegistroD101 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    EFD_D101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT",
-                 "N.VLR_ICMS_INTER_UF_DESTINO_TOT")
-    "UNION ALL\n"
-    EFD_D101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
-                 "N.VR_ICMS_INTER_UF_REM_TOT") ")";
+const char *const kSqlRegistroD101 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT",
+                "N.VLR_ICMS_INTER_UF_DESTINO_TOT") R"(UNION ALL
+)" EFD_D101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
+                "N.VR_ICMS_INTER_UF_REM_TOT") R"())";
 
 // The items of an outgoing model "07" document, numbered in item order.
 const char *const kSqlRegistroD110 =
-    "SELECT /*PRG# 8819*/ 'D110' REG, TO_CHAR(ROWNUM) NUM_ITEM, X.COD_ITEM, X.VL_SERV, '0' VL_OUT\n"
-    "  FROM (SELECT N.ID_ITEM_NOTA,\n"
-    "               " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"
-    "               " EFD_T2("N.VALOR_CONTABIL") " VL_SERV\n"
-    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"
-    "         WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    "           AND N.MODELO = '07'\n"
-    "         ORDER BY N.ID_ITEM_NOTA) X";
+    R"(SELECT /*PRG# 8819*/ 'D110' REG, TO_CHAR(ROWNUM) NUM_ITEM, X.COD_ITEM, X.VL_SERV, '0' VL_OUT
+  FROM (SELECT N.ID_ITEM_NOTA,
+               )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+               )" EFD_T2("N.VALOR_CONTABIL") R"( VL_SERV
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+         WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+           AND N.MODELO = '07'
+         ORDER BY N.ID_ITEM_NOTA) X)";
 
 // The freight records F of an outgoing transport document of the given models.
 #define EFD_FRETE_DA_NOTA(modelos)                                                                 \
@@ -154,187 +156,178 @@ const char *const kSqlRegistroD110 =
     " WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                 \
     "   AND NF.MODELO IN (" modelos ")\n"
 
-const char *const kSqlRegistroD120 =
-    "SELECT /*PRG# 8819*/ 'D120' REG,\n"
-    "       " EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_COLETA") " COD_MUN_ORIG,\n"
-    "       " EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_ENTREGA") " COD_MUN_DEST,\n"
-    "       SUBSTR(F.PLACA, 1, 7) VEIC_ID,\n"
-    "       F.UF_PLACA UF_ID\n"
-    EFD_FRETE_DA_NOTA("'07'")
-    " ORDER BY F.ID_FRETE_CTRC";
+const char *const kSqlRegistroD120 = R"(SELECT /*PRG# 8819*/ 'D120' REG,
+       )" EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_COLETA") R"( COD_MUN_ORIG,
+       )" EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_ENTREGA") R"( COD_MUN_DEST,
+       SUBSTR(F.PLACA, 1, 7) VEIC_ID,
+       F.UF_PLACA UF_ID
+)" EFD_FRETE_DA_NOTA("'07'") R"( ORDER BY F.ID_FRETE_CTRC)";
 
 // Consignor and redispatcher are not kept; the redispatch is paid by the sender (payer 0) or
 // by the addressee.
-const char *const kSqlRegistroD130 =
-    "SELECT /*PRG# 8819*/ 'D130' REG,\n"
-    "       ' ' COD_PART_CONSG,\n"
-    "       ' ' COD_PART_RED,\n"
-    "       CASE WHEN F.CODIGO_PAGADOR = 0 THEN '1' ELSE '2' END IND_FRT_RED,\n"
-    "       " EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_COLETA") " COD_MUN_ORIG,\n"
-    "       " EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_ENTREGA") " COD_MUN_DEST,\n"
-    "       SUBSTR(F.PLACA, 1, 7) VEIC_ID,\n"
-    "       " EFD_T2("F.VALOR_FRETE_LIQUIDO") " VL_LIQ_FRT,\n"
-    "       " EFD_T2("F.VALOR_SEC_CAT") " VL_SEC_CAT,\n"
-    "       " EFD_T2("F.VALOR_DESPESAS") " VL_DESP,\n"
-    "       " EFD_T2("F.VALOR_PEDAGIO") " VL_PEDG,\n"
-    "       " EFD_T2("F.VALOR_OUTROS") " VL_OUT,\n"
-    "       " EFD_T2("F.VALOR_FRETE") " VL_FRT,\n"
-    "       F.UF_PLACA UF_ID\n"
-    EFD_FRETE_DA_NOTA("'08', '8B'")
-    " ORDER BY F.ID_FRETE_CTRC";
+const char *const kSqlRegistroD130 = R"(SELECT /*PRG# 8819*/ 'D130' REG,
+       ' ' COD_PART_CONSG,
+       ' ' COD_PART_RED,
+       CASE WHEN F.CODIGO_PAGADOR = 0 THEN '1' ELSE '2' END IND_FRT_RED,
+       )" EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_COLETA") R"( COD_MUN_ORIG,
+       )" EFD_MUNICIPIO("F.CODIGO_MUNICIPIO_ENTREGA") R"( COD_MUN_DEST,
+       SUBSTR(F.PLACA, 1, 7) VEIC_ID,
+       )" EFD_T2("F.VALOR_FRETE_LIQUIDO") R"( VL_LIQ_FRT,
+       )" EFD_T2("F.VALOR_SEC_CAT") R"( VL_SEC_CAT,
+       )" EFD_T2("F.VALOR_DESPESAS") R"( VL_DESP,
+       )" EFD_T2("F.VALOR_PEDAGIO") R"( VL_PEDG,
+       )" EFD_T2("F.VALOR_OUTROS") R"( VL_OUT,
+       )" EFD_T2("F.VALOR_FRETE") R"( VL_FRT,
+       F.UF_PLACA UF_ID
+)" EFD_FRETE_DA_NOTA("'08', '8B'") R"( ORDER BY F.ID_FRETE_CTRC)";
 
-const char *const kSqlRegistroD160 =
-    "SELECT /*PRG# 8819*/ 'D160' REG,\n"
-    "       ' ' DESPACHO,\n"
-    "       " EFD_DOCUMENTO_ENTIDADE("R.CPF_CNPJ") " CNPJ_CPF_REM,\n"
-    "       " EFD_IE_ENTIDADE("R") " IE_REM,\n"
-    "       " EFD_MUNICIPIO("R.CODIGO_MUNICIPIO") " COD_MUN_ORI,\n"
-    "       " EFD_DOCUMENTO_ENTIDADE("DE.CPF_CNPJ") " CNPJ_CPF_DEST,\n"
-    "       " EFD_IE_ENTIDADE("DE") " IE_DEST,\n"
-    "       " EFD_MUNICIPIO("DE.CODIGO_MUNICIPIO") " COD_MUN_DEST\n"
-    "  FROM KORVA_PEC.FRETE_CTRC F\n"
-    "  JOIN KORVA_NFE.NOTA_FISCAL NF\n"
-    "    ON NF.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA AND NF.TIPO_DOCUMENTO = 1\n"
-    "  LEFT JOIN KORVA_VEN.ENTIDADE R ON R.ID_ENTIDADE = F.ID_ENTIDADE_REMETENTE\n"
-    "  LEFT JOIN KORVA_VEN.ENTIDADE DE ON DE.ID_ENTIDADE = F.ID_ENTIDADE_DESTINATARIO\n"
-    " WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    " ORDER BY F.ID_FRETE_CTRC";
+const char *const kSqlRegistroD160 = R"(SELECT /*PRG# 8819*/ 'D160' REG,
+       ' ' DESPACHO,
+       )" EFD_DOCUMENTO_ENTIDADE("R.CPF_CNPJ") R"( CNPJ_CPF_REM,
+       )" EFD_IE_ENTIDADE("R") R"( IE_REM,
+       )" EFD_MUNICIPIO("R.CODIGO_MUNICIPIO") R"( COD_MUN_ORI,
+       )" EFD_DOCUMENTO_ENTIDADE("DE.CPF_CNPJ") R"( CNPJ_CPF_DEST,
+       )" EFD_IE_ENTIDADE("DE") R"( IE_DEST,
+       )" EFD_MUNICIPIO("DE.CODIGO_MUNICIPIO") R"( COD_MUN_DEST
+  FROM KORVA_PEC.FRETE_CTRC F
+  JOIN KORVA_NFE.NOTA_FISCAL NF
+    ON NF.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA AND NF.TIPO_DOCUMENTO = 1
+  LEFT JOIN KORVA_VEN.ENTIDADE R ON R.ID_ENTIDADE = F.ID_ENTIDADE_REMETENTE
+  LEFT JOIN KORVA_VEN.ENTIDADE DE ON DE.ID_ENTIDADE = F.ID_ENTIDADE_DESTINATARIO
+ WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ ORDER BY F.ID_FRETE_CTRC)";
 
 // The notes of goods the freight records carry; volumes in whole units.
-const char *const kSqlRegistroD162 =
-    "SELECT /*PRG# 8819*/ 'D162' REG,\n"
-    "       C.MODELO COD_MOD,\n"
-    "       C.SERIE SER,\n"
-    "       TO_CHAR(C.DOCUMENTO) NUM_DOC,\n"
-    "       " EFD_DATA("C.DATA_EMISSAO") " DT_DOC,\n"
-    "       " EFD_T2("C.VALOR_TOTAL") " VL_DOC,\n"
-    "       " EFD_T2("(SELECT SUM(I.TOTAL_ITEM) FROM KORVA_NFE.ITEM_NOTA I "
-                     "WHERE I.ID_NOTA_FISCAL = C.ID_NOTA_FISCAL)") " VL_MERC,\n"
-    "       TO_CHAR(TRUNC(NVL(CS.QUANTIDADE_VOLUMES, 0))) QTD_VOL,\n"
-    "       " EFD_T2("CS.PESO_BRUTO") " PESO_BRT,\n"
-    "       " EFD_T2("CS.PESO_LIQUIDO") " PESO_LIQ\n"
-    "  FROM KORVA_PEC.FRETE_CTRC F\n"
-    "  JOIN KORVA_NFE.NOTA_FISCAL NF\n"
-    "    ON NF.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA AND NF.TIPO_DOCUMENTO = 1\n"
-    "  JOIN KORVA_MAT.NOTA_SAIDA CS ON CS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_CARGA\n"
-    "  JOIN KORVA_NFE.NOTA_FISCAL C\n"
-    "    ON C.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_CARGA AND C.TIPO_DOCUMENTO = 1\n"
-    " WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    " ORDER BY F.ID_FRETE_CTRC";
+const char *const kSqlRegistroD162 = R"(SELECT /*PRG# 8819*/ 'D162' REG,
+       C.MODELO COD_MOD,
+       C.SERIE SER,
+       TO_CHAR(C.DOCUMENTO) NUM_DOC,
+       )" EFD_DATA("C.DATA_EMISSAO") R"( DT_DOC,
+       )" EFD_T2("C.VALOR_TOTAL") R"( VL_DOC,
+       )" EFD_T2(
+    "(SELECT SUM(I.TOTAL_ITEM) FROM KORVA_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = C.ID_NOTA_FISCAL)") R"( VL_MERC,
+       TO_CHAR(TRUNC(NVL(CS.QUANTIDADE_VOLUMES, 0))) QTD_VOL,
+       )" EFD_T2("CS.PESO_BRUTO") R"( PESO_BRT,
+       )" EFD_T2("CS.PESO_LIQUIDO") R"( PESO_LIQ
+  FROM KORVA_PEC.FRETE_CTRC F
+  JOIN KORVA_NFE.NOTA_FISCAL NF
+    ON NF.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA AND NF.TIPO_DOCUMENTO = 1
+  JOIN KORVA_MAT.NOTA_SAIDA CS ON CS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_CARGA
+  JOIN KORVA_NFE.NOTA_FISCAL C
+    ON C.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_CARGA AND C.TIPO_DOCUMENTO = 1
+ WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+ ORDER BY F.ID_FRETE_CTRC)";
 
 // An amount or rate summed without truncation, printed with two decimals and a comma.
 #define EFD_D2(x) "REPLACE(TO_CHAR(" x ", 'FM999999999999990.00'), '.', ',')"
 // The CST with origin "0": the last two digits of the item's ("40" when it has none).
 #define EFD_D190_CST "'0' || NVL(SUBSTR(N.CST_ICMS, -2), '40')"
 
-#define EFD_D190_ARM(view)                                                                         \
-    "SELECT " EFD_D190_CST " CST_ICMS,\n"                                                          \
-    "       N.CFOP,\n"                                                                             \
-    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA,\n"                                                   \
-    "       SUM(NVL(N.VALOR_CONTABIL, 0)) OPR,\n"                                                  \
-    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE,\n"                                              \
-    "       SUM(NVL(N.VALOR_ICMS, 0)) ICMS,\n"                                                     \
-    "       SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0\n"                                       \
+#define EFD_D190_ARM(view)                                                                          \
+    "SELECT " EFD_D190_CST " CST_ICMS,\n"                                                           \
+    "       N.CFOP,\n"                                                                              \
+    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA,\n"                                                    \
+    "       SUM(NVL(N.VALOR_CONTABIL, 0)) OPR,\n"                                                   \
+    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE,\n"                                               \
+    "       SUM(NVL(N.VALOR_ICMS, 0)) ICMS,\n"                                                      \
+    "       SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0\n"                                        \
     "                THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END) REDUCAO\n" \
-    "  FROM " view " N\n"                                                                          \
-    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    "  FROM " view " N\n"                                                                           \
+    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                   \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                            \
     " GROUP BY " EFD_D190_CST ", N.CFOP, NVL(N.ALIQUOTA_ICMS, 0)\n"
 
 // The document's analytic lines by CST, CFOP and rate; no ICMS base in CST "040" and "090".
 // VL_RED_BC takes the amounts' mask: the rate's would print a reduction of 100.000 or more as
 // "#".
-const char *const kSqlRegistroD190 =
-    "SELECT /*PRG# 8819*/ 'D190' REG,\n"
-    "       A.CST_ICMS,\n"
-    "       TO_CHAR(A.CFOP) CFOP,\n"
-    "       REPLACE(TO_CHAR(A.ALIQUOTA, 'FM99990.00'), '.', ',') ALIQ_ICMS,\n"
-    "       " EFD_D2("A.OPR") " VL_OPR,\n"
-    "       " EFD_D2("CASE WHEN A.CST_ICMS IN ('040', '090') THEN 0 ELSE A.BASE END") " VL_BC_ICMS,\n"
-    "       " EFD_D2("A.ICMS") " VL_ICMS,\n"
-    "       " EFD_D2("A.REDUCAO") " VL_RED_BC,\n"
-    "       ' ' COD_OBS\n"
-    "  FROM (" EFD_D190_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") "UNION ALL\n"
-    EFD_D190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") ") A\n"
-    " ORDER BY A.CST_ICMS, A.CFOP, A.ALIQUOTA";
+const char *const kSqlRegistroD190 = R"(SELECT /*PRG# 8819*/ 'D190' REG,
+       A.CST_ICMS,
+       TO_CHAR(A.CFOP) CFOP,
+       REPLACE(TO_CHAR(A.ALIQUOTA, 'FM99990.00'), '.', ',') ALIQ_ICMS,
+       )" EFD_D2("A.OPR") R"( VL_OPR,
+       )" EFD_D2("CASE WHEN A.CST_ICMS IN ('040', '090') THEN 0 ELSE A.BASE END") R"( VL_BC_ICMS,
+       )" EFD_D2("A.ICMS") R"( VL_ICMS,
+       )" EFD_D2("A.REDUCAO") R"( VL_RED_BC,
+       ' ' COD_OBS
+  FROM ()" EFD_D190_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") R"(UNION ALL
+)" EFD_D190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") R"() A
+ ORDER BY A.CST_ICMS, A.CFOP, A.ALIQUOTA)";
 
 // The document's book notes.
-const char *const kSqlRegistroD195 =
-    "SELECT /*PRG# 8819*/ 'D195' REG,\n"
-    "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"
-    "       TRIM(" EFD_TEXTO_247("O.DESCRICAO") ") TXT_COMPL,\n"
-    "       O.ID_NOTA_FISCAL\n"
-    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"
-    " WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    "   AND " EFD_NOTA_VALIDA("NF") "\n"
-    " ORDER BY O.ID_OBSERVACAO_LIVRO";
+const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
+       )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
+       TRIM()" EFD_TEXTO_247("O.DESCRICAO") R"() TXT_COMPL,
+       O.ID_NOTA_FISCAL
+  FROM KORVA_FIS.OBSERVACAO_LIVRO O
+  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+ WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND )" EFD_NOTA_VALIDA("NF") R"(
+ ORDER BY O.ID_OBSERVACAO_LIVRO)";
 
 #define EFD_D197_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
 
 // The rate differential of the incoming items of a company that writes it, with the code of
 // the item or of the entry category.
+// clang-format off
 #define EFD_D197_DIFAL_ORIGEM                                                                      \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
     "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"                                           \
     "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n"                                      \
-    EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"                                                           \
+    "" EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"                                                        \
     " WHERE N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "   AND NVL(EMP.GERAR_REGISTRO_D197, 0) = 1\n"                                                 \
     "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"                                             \
     "   AND " EFD_D197_DIFAL_CODIGO " IS NOT NULL\n"
+// clang-format on
 
 // The adjustments of a document: the rate differential of each incoming item, in VL_ICMS or
 // VL_OUTROS by the company's choice, and the FUNDERSUL of each outgoing item under C197's
 // code: the Mato Grosso do Sul fund's code is "MS70000002" ("SP90090104" names another
 // state's). UNION writes a line that two items give alike once.
-const char *const kSqlRegistroD197 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    "SELECT 'D197' REG,\n"
-    "       SUBSTR(" EFD_D197_DIFAL_CODIGO ", 1, 10) COD_AJ,\n"
-    "       ' ' DESCR_COMPL_AJ,\n"
-    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"
-    "       " EFD_T2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"
-    "       " EFD_R2("N.DIFERENCIAL_ALIQUOTA_ICMS") " ALIQ_ICMS,\n"
-    "       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O' THEN '0,00'\n"
-    "            ELSE " EFD_T2("N.VALOR_ICMS_DIFERENCIAL") " END VL_ICMS,\n"
-    "       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O'\n"
-    "            THEN " EFD_T2("N.VALOR_ICMS_DIFERENCIAL") " ELSE '0,00' END VL_OUTROS\n"
-    EFD_D197_DIFAL_ORIGEM
-    "   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    "UNION\n"
-    "SELECT 'D197' REG,\n"
-    "       'MS70000002' COD_AJ,\n"
-    "       ' ' DESCR_COMPL_AJ,\n"
-    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"
-    "       '0,00' VL_BC_ICMS,\n"
-    "       '0,00' ALIQ_ICMS,\n"
-    "       " EFD_T2("N.VALOR_FUNDERSUL") " VL_ICMS,\n"
-    "       '0,00' VL_OUTROS\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"
-    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
-    "   AND N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')\n"
-    "   AND NVL(N.VALOR_FUNDERSUL, 0) > 0)\n"
-    " ORDER BY COD_AJ, COD_ITEM";
+const char *const kSqlRegistroD197 = R"(SELECT /*PRG# 8819*/ * FROM (
+SELECT 'D197' REG,
+       SUBSTR()" EFD_D197_DIFAL_CODIGO R"(, 1, 10) COD_AJ,
+       ' ' DESCR_COMPL_AJ,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       )" EFD_T2("N.BASE_CALCULO_ICMS") R"( VL_BC_ICMS,
+       )" EFD_R2("N.DIFERENCIAL_ALIQUOTA_ICMS") R"( ALIQ_ICMS,
+       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O' THEN '0,00'
+            ELSE )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( END VL_ICMS,
+       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O'
+            THEN )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS
+)" EFD_D197_DIFAL_ORIGEM R"(   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+UNION
+SELECT 'D197' REG,
+       'MS70000002' COD_AJ,
+       ' ' DESCR_COMPL_AJ,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       '0,00' VL_BC_ICMS,
+       '0,00' ALIQ_ICMS,
+       )" EFD_T2("N.VALOR_FUNDERSUL") R"( VL_ICMS,
+       '0,00' VL_OUTROS
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+ WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
+   AND NVL(N.VALOR_FUNDERSUL, 0) > 0)
+ ORDER BY COD_AJ, COD_ITEM)";
 
 // The items D197 names on the period's incoming transport documents, for 0190 and 0200.
-const char *const kSqlItensD197 =
-    "SELECT DISTINCT /*PRG# 8819*/\n"
-    "       CASE WHEN " EFD_PRODUTO_DO_ITEM("N") " IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL,\n"
-    "       N.CODIGO_MATERIAL,\n"
-    "       TO_CHAR(N.CODIGO_MATERIAL) MATERIAL,\n"
-    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"
-    "       (SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"
-    "         WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL) UNIDADE\n"
-    EFD_D197_DIFAL_ORIGEM
-    "   AND N.REGISTRO_EFD = 'D100'\n"
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"
-    "   AND " EFD_PERIODO("GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)");
+const char *const kSqlItensD197 = R"(SELECT DISTINCT /*PRG# 8819*/
+       CASE WHEN )" EFD_PRODUTO_DO_ITEM("N") R"( IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL,
+       N.CODIGO_MATERIAL,
+       TO_CHAR(N.CODIGO_MATERIAL) MATERIAL,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       (SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M
+         WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL) UNIDADE
+)" EFD_D197_DIFAL_ORIGEM R"(   AND N.REGISTRO_EFD = 'D100'
+   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+   AND )" EFD_PERIODO("GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)");
 
 #define EFD_D500_VALIDA(x) "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE " x " END"
 
+// clang-format off
 #define EFD_D500_ARM(view, periodo, condicao)                                                      \
     "SELECT 'D500' REG,\n"                                                                         \
     "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
@@ -366,20 +359,21 @@ const char *const kSqlItensD197 =
     " WHERE N.REGISTRO_EFD = 'D500'\n"                                                             \
     "   AND N.COD_SIT NOT IN ('04', '05')\n"                                                       \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND " EFD_PERIODO(periodo) "\n" condicao                                                   \
-    " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n" \
+    "   AND " EFD_PERIODO(periodo) "\n"                                                            \
+    "" condicao " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n"\
     "       N.SERIE, N.SUBSERIE, N.DOCUMENTO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA\n"
+// clang-format on
 
 // Communication bills: incoming by the later of entry and issue, outgoing by issue for a
 // company whose profile is not "B".
-const char *const kSqlRegistroD500 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    EFD_D500_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "")
-    "UNION ALL\n"
-    EFD_D500_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO",
-                 "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n") ")\n"
-    " ORDER BY ID_NOTA_FISCAL";
+const char *const kSqlRegistroD500 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D500_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
+                "") R"(UNION ALL
+)" EFD_D500_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO",
+                "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n") R"()
+ ORDER BY ID_NOTA_FISCAL)";
 
+// clang-format off
 #define EFD_D510_ARM(view)                                                                         \
     "SELECT N.ID_ITEM_NOTA,\n"                                                                     \
     "       TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM,\n"                                                 \
@@ -402,17 +396,18 @@ const char *const kSqlRegistroD500 =
     " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
     "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"                                          \
     "   AND N.GERAREGISTROITEM = 1\n"
+// clang-format on
 
 // The bill's items that are principal products, numbered in item order.
-const char *const kSqlRegistroD510 =
-    "SELECT /*PRG# 8819*/ 'D510' REG,\n"
-    "       TO_CHAR(ROWNUM) NUM_ITEM,\n"
-    "       X.COD_ITEM, X.COD_CLASS, X.QTD, X.UNID, X.VL_ITEM, X.VL_DESC, X.CST_ICMS, X.CFOP,\n"
-    "       X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, '0,00' VL_BC_ICMS_UF, '0,00' VL_ICMS_UF,\n"
-    "       '0' IND_REC, ' ' COD_PART, X.VL_PIS, X.VL_COFINS, X.COD_CTA\n"
-    "  FROM (" EFD_D510_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") "UNION ALL\n"
-    EFD_D510_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") " ORDER BY 1) X";
+const char *const kSqlRegistroD510 = R"(SELECT /*PRG# 8819*/ 'D510' REG,
+       TO_CHAR(ROWNUM) NUM_ITEM,
+       X.COD_ITEM, X.COD_CLASS, X.QTD, X.UNID, X.VL_ITEM, X.VL_DESC, X.CST_ICMS, X.CFOP,
+       X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, '0,00' VL_BC_ICMS_UF, '0,00' VL_ICMS_UF,
+       '0' IND_REC, ' ' COD_PART, X.VL_PIS, X.VL_COFINS, X.COD_CTA
+  FROM ()" EFD_D510_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") R"(UNION ALL
+)" EFD_D510_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") R"( ORDER BY 1) X)";
 
+// clang-format off
 #define EFD_D590_ARM(view)                                                                         \
     "SELECT 'D590' REG,\n"                                                                         \
     "       N.CST_ICMS,\n"                                                                         \
@@ -423,8 +418,7 @@ const char *const kSqlRegistroD510 =
     "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                            \
     "       '0,00' VL_BC_ICMS_UF,\n"                                                               \
     "       '0,00' VL_ICMS_UF,\n"                                                                  \
-    "       " EFD_T2("SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0 THEN NVL(N.TOTAL_ITEM, 0) - "  \
-                     "NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END)") " VL_RED_BC,\n"                    \
+    "       " EFD_T2("SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0 THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END)") " VL_RED_BC,\n"\
     "       ' ' COD_OBS,\n"                                                                        \
     "       N.CFOP CODIGO_CFOP,\n"                                                                 \
     "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n"                                                    \
@@ -432,13 +426,13 @@ const char *const kSqlRegistroD510 =
     " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     " GROUP BY N.CST_ICMS, N.CFOP, NVL(N.ALIQUOTA_ICMS, 0)\n"
+// clang-format on
 
 // The bill's analytic lines by CST, CFOP and rate.
-const char *const kSqlRegistroD590 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    EFD_D590_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") "UNION ALL\n"
-    EFD_D590_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") ")\n"
-    " ORDER BY CST_ICMS, CODIGO_CFOP, ALIQUOTA";
+const char *const kSqlRegistroD590 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D590_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") R"(UNION ALL
+)" EFD_D590_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") R"()
+ ORDER BY CST_ICMS, CODIGO_CFOP, ALIQUOTA)";
 
 const char *const kSqlRegistroD001 =
     "SELECT /*PRG# 8819*/ 'D001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";

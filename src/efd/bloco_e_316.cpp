@@ -50,75 +50,60 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
 
 // One row always: the sums over no assessment row are zeros. A "DA" entry of a history with
 // EFD_GIA 1 is already among the credit entries and is not added a second time.
-const char *const kSqlRegistroE110 = "SELECT /*PRG# 8819*/ 'E110' REG, "
-                                     "" EFD_VALOR(
-                                         "SUM(X.VL_TOT_DEBITOS)") " VL_TOT_DEBITOS, "
-                                                                  "" EFD_VALOR(
-                                                                      "SUM(X.VL_AJ_DEBITOS)") " VL_"
-                                                                                              "AJ_"
-                                                                                              "DEBI"
-                                                                                              "TOS,"
-                                                                                              " "
-                                                                                              "" EFD_VALOR(
-                                                                                                  "SUM(X.VL_TOT_AJ_DEBITOS)") " VL_TOT_AJ_DEBITOS, "
-                                                                                                                              "" EFD_VALOR("SUM(X.VL_ESTORNOS_CRED)") " VL_ESTORNOS_CRED, "
-                                                                                                                                                                      "" EFD_VALOR("SUM(X.VL_TOT_CREDITOS)") " VL_TOT_CREDITOS, "
-                                                                                                                                                                                                             "" EFD_VALOR("SUM(X.VL_AJ_CREDITOS)") " VL_AJ_CREDITOS, "
-                                                                                                                                                                                                                                                   "" EFD_VALOR("SUM(X.VL_TOT_AJ_CREDITOS)") " VL_TOT_AJ_CREDITOS, "
-                                                                                                                                                                                                                                                                                             "" EFD_VALOR("SUM(X.VL_ESTORNOS_DEB)") " VL_ESTORNOS_DEB, "
-                                                                                                                                                                                                                                                                                                                                    "" EFD_VALOR("SUM(X.VL_SLD_CREDOR_ANT)") " VL_SLD_CREDOR_ANT, "
-                                                                                                                                                                                                                                                                                                                                                                             "" EFD_VALOR("SUM(X.VL_SLD_APURADO)") " VL_SLD_APURADO, "
-                                                                                                                                                                                                                                                                                                                                                                                                                   "" EFD_VALOR(
-                                                                                                                                                                                                                                                                                                                                                                                                                       "SUM(X.VL_TOT_DED)") " VL_TOT_DED, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                            "" EFD_VALOR("SUM(X.VL_ICMS_RECOLHER)") " VL_ICMS_RECOLHER, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "" EFD_VALOR("SUM(X.VL_SLD_CREDOR_TRANSPORTAR)") " VL_SLD_CREDOR_TRANSPORTAR, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     "" EFD_VALOR("SUM(X.DEB_ESP)") " DEB_ESP "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "FROM (SELECT A.VALOR_SAIDA VL_TOT_DEBITOS, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO "AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    " IN ('0', '3', '4', '5', '6', '7', '8')) "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "VL_AJ_DEBITOS, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    " = '0' AND " EFD_C4
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    " = '0') "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "VL_TOT_AJ_DEBITOS, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "A.ESTORNO_CREDITO VL_ESTORNOS_CRED, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "A.VALOR_ENTRADA VL_TOT_CREDITOS, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "AND H.TIPO = 'C' AND " EFD_NAO_ESTORNO
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "AND " EFD_C3
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    " IN ('0', '1', '2') AND " EFD_C4
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    " IN ('0', '3', '4', '5', '6', '7', '8') "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "AND (H.EFD_GIA = 1 OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "AND I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0))), 0) "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "+ CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "NVL(" EFD_DIFAL_DOCUMENTOS(EFD_DIFAL_LANCADO("O")) ", 0) ELSE 0 END VL_AJ_CREDITOS, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND H.TIPO = 'C' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO "AND " EFD_C3 " = '0' AND " EFD_C4
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        " = '2') VL_TOT_AJ_CREDITOS, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "A.ESTORNO_DEBITO VL_ESTORNOS_DEB, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "A.SALDO_CREDOR_PERIODO_ANTERIOR VL_SLD_CREDOR_ANT, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "A.SALDO_DEVEDOR VL_SLD_APURADO, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "A.DEDUCAO VL_TOT_DED, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "A.IMPOSTO_RECOLHER VL_ICMS_RECOLHER, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "A.SALDO_CREDOR_TRANSPORTAR VL_SLD_CREDOR_TRANSPORTAR, "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "AND I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') AND H.EFD_GIA = 1 "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "AND " EFD_NAO_ESTORNO
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "), 0) "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "AND NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "NVL(" EFD_DIFAL_DOCUMENTOS(
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "(" EFD_DIFAL_LANCADO(
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                "I") ") AND " EFD_DIFAL_70) ", 0) "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "ELSE 0 END "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "AND H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "), 0) ELSE 0 END DEB_ESP "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "FROM KORVA_FIS.APURACAO_ICMS A "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                            "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P') X";
+// clang-format off
+const char *const kSqlRegistroE110 =
+    "SELECT /*PRG# 8819*/ 'E110' REG, "
+    "" EFD_VALOR("SUM(X.VL_TOT_DEBITOS)") " VL_TOT_DEBITOS, "
+    "" EFD_VALOR("SUM(X.VL_AJ_DEBITOS)") " VL_AJ_DEBITOS, "
+    "" EFD_VALOR("SUM(X.VL_TOT_AJ_DEBITOS)") " VL_TOT_AJ_DEBITOS, "
+    "" EFD_VALOR("SUM(X.VL_ESTORNOS_CRED)") " VL_ESTORNOS_CRED, "
+    "" EFD_VALOR("SUM(X.VL_TOT_CREDITOS)") " VL_TOT_CREDITOS, "
+    "" EFD_VALOR("SUM(X.VL_AJ_CREDITOS)") " VL_AJ_CREDITOS, "
+    "" EFD_VALOR("SUM(X.VL_TOT_AJ_CREDITOS)") " VL_TOT_AJ_CREDITOS, "
+    "" EFD_VALOR("SUM(X.VL_ESTORNOS_DEB)") " VL_ESTORNOS_DEB, "
+    "" EFD_VALOR("SUM(X.VL_SLD_CREDOR_ANT)") " VL_SLD_CREDOR_ANT, "
+    "" EFD_VALOR("SUM(X.VL_SLD_APURADO)") " VL_SLD_APURADO, "
+    "" EFD_VALOR("SUM(X.VL_TOT_DED)") " VL_TOT_DED, "
+    "" EFD_VALOR("SUM(X.VL_ICMS_RECOLHER)") " VL_ICMS_RECOLHER, "
+    "" EFD_VALOR("SUM(X.VL_SLD_CREDOR_TRANSPORTAR)") " VL_SLD_CREDOR_TRANSPORTAR, "
+    "" EFD_VALOR("SUM(X.DEB_ESP)") " DEB_ESP "
+    "FROM (SELECT A.VALOR_SAIDA VL_TOT_DEBITOS, "
+    "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
+    "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
+    "AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4 " IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS, "
+    "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
+    "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
+    "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') VL_TOT_AJ_DEBITOS, "
+    "A.ESTORNO_CREDITO VL_ESTORNOS_CRED, "
+    "A.VALOR_ENTRADA VL_TOT_CREDITOS, "
+    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
+    "AND H.TIPO = 'C' AND " EFD_NAO_ESTORNO ""
+    "AND " EFD_C3 " IN ('0', '1', '2') AND " EFD_C4 " IN ('0', '3', '4', '5', '6', '7', '8') "
+    "AND (H.EFD_GIA = 1 OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 "
+    "AND I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0))), 0) "
+    "+ CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(" EFD_DIFAL_DOCUMENTOS(EFD_DIFAL_LANCADO("O")) ", 0) ELSE 0 END VL_AJ_CREDITOS, "
+    "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
+    "AND H.TIPO = 'C' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
+    "AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') VL_TOT_AJ_CREDITOS, "
+    "A.ESTORNO_DEBITO VL_ESTORNOS_DEB, "
+    "A.SALDO_CREDOR_PERIODO_ANTERIOR VL_SLD_CREDOR_ANT, "
+    "A.SALDO_DEVEDOR VL_SLD_APURADO, "
+    "A.DEDUCAO VL_TOT_DED, "
+    "A.IMPOSTO_RECOLHER VL_ICMS_RECOLHER, "
+    "A.SALDO_CREDOR_TRANSPORTAR VL_SLD_CREDOR_TRANSPORTAR, "
+    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
+    "AND I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') AND H.EFD_GIA = 1 "
+    "AND " EFD_NAO_ESTORNO "), 0) "
+    "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 "
+    "AND NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(" EFD_DIFAL_DOCUMENTOS("(" EFD_DIFAL_LANCADO("I") ") AND " EFD_DIFAL_70) ", 0) "
+    "ELSE 0 END "
+    "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN "
+    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
+    "AND H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO "), 0) ELSE 0 END DEB_ESP "
+    "FROM KORVA_FIS.APURACAO_ICMS A "
+    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+    "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P') X";
+// clang-format on
 
 // The entries of the main assessment A that E111 lists, with their histories H and company E.
 #define EFD_CONDICAO_E111                                                                          \
@@ -142,15 +127,16 @@ const char *const kSqlRegistroE111 =
     "SELECT /*PRG# 8819*/ 'E111' REG, "
     "TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR, "
     "DECODE(I.ORIGEM, 'F', I.OBSERVACAO, H.DESCRICAO) DESCR_COMPL_AJ, "
-    "" EFD_VALOR("I.VALOR") " VL_AJ_APUR, "
-    "I.ID_APURACAO_ICMS_ITEM "
-    "FROM KORVA_FIS.APURACAO_ICMS A "
-    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
-    "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
-    "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
-    "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' AND H.EFD_GIA = 1 "
-    "AND " EFD_CONDICAO_E111 " "
-    "ORDER BY I.ID_APURACAO_ICMS_ITEM";
+    "" EFD_VALOR(
+        "I.VALOR") " VL_AJ_APUR, "
+                   "I.ID_APURACAO_ICMS_ITEM "
+                   "FROM KORVA_FIS.APURACAO_ICMS A "
+                   "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+                   "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
+                   "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
+                   "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' AND H.EFD_GIA = 1 "
+                   "AND " EFD_CONDICAO_E111 " "
+                   "ORDER BY I.ID_APURACAO_ICMS_ITEM";
 
 const char *const kSqlRegistroE112 = R"(SELECT /*PRG# 8819*/ 'E112' REG,
        SUBSTR(INF.DOCUMENTO_ARRECADACAO, 1, 255) NUM_DA,
@@ -214,27 +200,28 @@ const char *const kSqlParticipantesE113 =
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' AND H.EFD_GIA = 1 "
     "AND NVL(I.ORIGEM, 'M') <> 'U' AND " EFD_CONDICAO_E111;
 
+// clang-format off
 const char *const kSqlRegistroE115 =
     "SELECT /*PRG# 8819*/ 'E115' REG, "
     "TRIM(I.CODIGO_AJUSTE) COD_INF_ADIC, "
-    "" EFD_VALOR(
-        "I.VALOR") " VL_INF_ADIC, "
-                   "DECODE(I.ORIGEM, 'F', I.OBSERVACAO, H.DESCRICAO) DESCR_COMPL_AJ "
-                   "FROM KORVA_FIS.APURACAO_ICMS A "
-                   "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
-                   "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
-                   "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
-                   "WHERE A.ID_APURACAO_ICMS = :ID_APURACAO_ICMS AND A.TIPO = 'P' "
-                   "AND E.UF IN " EFD_UF_E115 " AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO
-                   "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) "
-                   "ORDER BY I.ID_APURACAO_ICMS_ITEM";
+    "" EFD_VALOR("I.VALOR") " VL_INF_ADIC, "
+    "DECODE(I.ORIGEM, 'F', I.OBSERVACAO, H.DESCRICAO) DESCR_COMPL_AJ "
+    "FROM KORVA_FIS.APURACAO_ICMS A "
+    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+    "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
+    "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
+    "WHERE A.ID_APURACAO_ICMS = :ID_APURACAO_ICMS AND A.TIPO = 'P' "
+    "AND E.UF IN " EFD_UF_E115 " AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
+    "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) "
+    "ORDER BY I.ID_APURACAO_ICMS_ITEM";
+// clang-format on
 
 // The obligations: the ICMS to collect, FEEF, FUNDERSUL per due date and the DIFAL of the
 // incoming documents; codes the company's book parameters lack take the state's defaults.
+// clang-format off
 const char *const kSqlRegistroE116 =
     "SELECT /*PRG# 8819*/ 'E116' REG, T.CODIGO_OBRIGACAO COD_OR, "
-    "" EFD_VALOR("A.IMPOSTO_RECOLHER") " VL_OR, "
-    "TO_CHAR(A.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO, A.CODIGO_RECEITA_EFD COD_REC, "
+    "" EFD_VALOR("A.IMPOSTO_RECOLHER") " VL_OR, TO_CHAR(A.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO, A.CODIGO_RECEITA_EFD COD_REC, "
     "' ' NUM_PROC, ' ' IND_PROC, ' ' PROC, ' ' TXT_COMPL, "
     "TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF, 1 ORDEM "
     "FROM KORVA_FIS.APURACAO_ICMS A "
@@ -274,19 +261,17 @@ const char *const kSqlRegistroE116 =
     "NVL(P.CODIGO_RECEITA_DIFAL, '1141'), ' ', ' ', ' ', 'Diferencial de Aliquota', "
     "TO_CHAR(X.DATA_FINAL, 'MMYYYY'), 4 "
     "FROM (SELECT A.CODIGO_EMPRESA, A.DATA_FINAL, "
-    "" EFD_DIFAL_DOCUMENTOS(
-        EFD_DIFAL_70) " VALOR "
-                      "FROM KORVA_FIS.APURACAO_ICMS A "
-                      "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
-                      "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND E.GERA_REGISTRO_E116_DIFAL "
-                      "= 1 "
-                      "AND E.GERAR_REGISTRO_C197 = 1) X "
-                      "LEFT JOIN KORVA_FIS.PARAMETRO_LIVROS P ON P.CODIGO_EMPRESA = "
-                      "X.CODIGO_EMPRESA "
-                      "LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T "
-                      "ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_DIFAL "
-                      "WHERE X.VALOR > 0 "
-                      "ORDER BY 11, 4";
+    "" EFD_DIFAL_DOCUMENTOS(EFD_DIFAL_70) " VALOR "
+    "FROM KORVA_FIS.APURACAO_ICMS A "
+    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+    "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND E.GERA_REGISTRO_E116_DIFAL = 1 "
+    "AND E.GERAR_REGISTRO_C197 = 1) X "
+    "LEFT JOIN KORVA_FIS.PARAMETRO_LIVROS P ON P.CODIGO_EMPRESA = X.CODIGO_EMPRESA "
+    "LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T "
+    "ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_DIFAL "
+    "WHERE X.VALOR > 0 "
+    "ORDER BY 11, 4";
+// clang-format on
 
 const char *const kSqlRegistroE200 = R"(SELECT /*PRG# 8819*/ 'E200' REG,
        S.UF,
@@ -304,28 +289,26 @@ const char *const kSqlRegistroE200 = R"(SELECT /*PRG# 8819*/ 'E200' REG,
     "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "                \
     "WHERE I.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST AND H.TIPO = '" tipo "')"
 
-const char *const kSqlRegistroE210 = "SELECT /*PRG# 8819*/ 'E210' REG, '1' IND_MOV_ST, "
-                                     "" EFD_VALOR("S.SALDO_CREDOR_PERIODO_ANTERIOR") " VL_SLD_CRED_"
-                                                                                     "ANT_ST, "
-                                                                                     "" EFD_VALOR("S.VALOR_DEVOLUCAO_ICMS_ST") " VL_DEVOL_ST, "
-                                                                                                                               "'0,00' VL_RESSARC_ST, "
-                                                                                                                               "" EFD_VALOR(
-                                                                                                                                   "NVL(" EFD_LANCAMENTOS_ST(
-                                                                                                                                       "C") ", 0) + NVL(S.ESTORNO_DEBITO, 0)") " VL_OUT_CRED_ST, "
-                                                                                                                                                                               "'0,00' VL_AJ_CREDITOS_ST, "
-                                                                                                                                                                               "" EFD_VALOR(
-                                                                                                                                                                                   "S.VALOR_SAIDA") " VL_RETENCAO_ST, "
-                                                                                                                                                                                                    "" EFD_VALOR("NVL(" EFD_LANCAMENTOS_ST("D") ", 0) + NVL(S.ESTORNO_CREDITO, 0)") " VL_OUT_DEB_ST, "
-                                                                                                                                                                                                                                                                                    "'0,00' VL_AJ_DEBITOS_ST, "
-                                                                                                                                                                                                                                                                                    "" EFD_VALOR("S.SALDO_DEVEDOR") " VL_SLD_DEV_ANT_ST, "
-                                                                                                                                                                                                                                                                                                                    "" EFD_VALOR("S.DEDUCAO") " VL_DEDUCOES_ST, "
-                                                                                                                                                                                                                                                                                                                                              "" EFD_VALOR("S.IMPOSTO_RECOLHER") " VL_ICMS_RECOL_ST, "
-                                                                                                                                                                                                                                                                                                                                                                                 "" EFD_VALOR(
-                                                                                                                                                                                                                                                                                                                                                                                     "S.SALDO_CREDOR_TRANSPORTAR") " VL_SLD_CRED_ST_TRANSPORTAR, "
-                                                                                                                                                                                                                                                                                                                                                                                                                   "'0,00' DEB_ESP_ST, "
-                                                                                                                                                                                                                                                                                                                                                                                                                   "S.ID_APURACAO_ICMS_ST "
-                                                                                                                                                                                                                                                                                                                                                                                                                   "FROM KORVA_FIS.APURACAO_ICMS_ST S "
-                                                                                                                                                                                                                                                                                                                                                                                                                   "WHERE S.ID_APURACAO_ICMS_ST = :id_apuracao_icms_st";
+// clang-format off
+const char *const kSqlRegistroE210 =
+    "SELECT /*PRG# 8819*/ 'E210' REG, '1' IND_MOV_ST, "
+    "" EFD_VALOR("S.SALDO_CREDOR_PERIODO_ANTERIOR") " VL_SLD_CRED_ANT_ST, "
+    "" EFD_VALOR("S.VALOR_DEVOLUCAO_ICMS_ST") " VL_DEVOL_ST, "
+    "'0,00' VL_RESSARC_ST, "
+    "" EFD_VALOR("NVL(" EFD_LANCAMENTOS_ST("C") ", 0) + NVL(S.ESTORNO_DEBITO, 0)") " VL_OUT_CRED_ST, "
+    "'0,00' VL_AJ_CREDITOS_ST, "
+    "" EFD_VALOR("S.VALOR_SAIDA") " VL_RETENCAO_ST, "
+    "" EFD_VALOR("NVL(" EFD_LANCAMENTOS_ST("D") ", 0) + NVL(S.ESTORNO_CREDITO, 0)") " VL_OUT_DEB_ST, "
+    "'0,00' VL_AJ_DEBITOS_ST, "
+    "" EFD_VALOR("S.SALDO_DEVEDOR") " VL_SLD_DEV_ANT_ST, "
+    "" EFD_VALOR("S.DEDUCAO") " VL_DEDUCOES_ST, "
+    "" EFD_VALOR("S.IMPOSTO_RECOLHER") " VL_ICMS_RECOL_ST, "
+    "" EFD_VALOR("S.SALDO_CREDOR_TRANSPORTAR") " VL_SLD_CRED_ST_TRANSPORTAR, "
+    "'0,00' DEB_ESP_ST, "
+    "S.ID_APURACAO_ICMS_ST "
+    "FROM KORVA_FIS.APURACAO_ICMS_ST S "
+    "WHERE S.ID_APURACAO_ICMS_ST = :id_apuracao_icms_st";
+// clang-format on
 
 const char *const kSqlRegistroE220 = R"(SELECT /*PRG# 8819*/ 'E220' REG,
        TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)) COD_AJ_APUR,
@@ -386,55 +369,36 @@ const char *const kSqlRegistroE300 = R"(SELECT /*PRG# 8819*/ 'E300' REG,
     "(H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0) OR (H.TIPO = 'D' AND H.ESTORNO = 1)"
 #define EFD_DEDUCOES "H.TIPO = 'E' AND NVL(H.ESTORNO, 0) = 0"
 // The state's figures of one origin: DIFAL ("D") or FCP ("F"), zeros with no row.
-#define EFD_E310(o, saida, entrada)                                                                                                                                                                                                                                        \
-    EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', D.SALDO_CREDOR_PERIODO_ANTERIOR))")                                                                                                                                                                                           \
-    ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', D." saida "))") ", " EFD_VALOR(EFD_LANCAMENTOS_DIFAL(o, EFD_OUTROS_DEBITOS)) ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', D." entrada "))") ", " EFD_VALOR(                                                             \
-        "NVL(" EFD_LANCAMENTOS_DIFAL(                                                                                                                                                                                                                                      \
-            o, EFD_OUTROS_CREDITOS) ", 0) + "                                                                                                                                                                                                                              \
-                                    "NVL(SUM(DECODE(D.ORIGEM, '" o                                                                                                                                                                                                         \
-                                    "', D.VALOR_DEVOLUCAO_DIFAL)), 0)") ", " EFD_VALOR("SUM("                                                                                                                                                                              \
-                                                                                       "DECODE(D."                                                                                                                                                                         \
-                                                                                       "ORIGEM, "                                                                                                                                                                          \
-                                                                                       "'" o                                                                                                                                                                               \
-                                                                                       "', "                                                                                                                                                                               \
-                                                                                       "D.SALDO_"                                                                                                                                                                          \
-                                                                                       "DEVEDOR)"                                                                                                                                                                          \
-                                                                                       ")") ","                                                                                                                                                                            \
-                                                                                            " " EFD_VALOR(EFD_LANCAMENTOS_DIFAL(o,                                                                                                                                         \
-                                                                                                                                EFD_DEDUCOES)) ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o                                                                                   \
-                                                                                                                                                              "', GREATEST(NVL(D.IMPOSTO_RECOLHER, 0), 0)))") ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o                    \
-                                                                                                                                                                                                                             "', GREATEST(-NVL(D.IMPOSTO_RECOLHER, 0), "   \
-                                                                                                                                                                                                                             "NVL(D.SALDO_CREDOR_TRANSPORTAR, 0))))") ", " \
-                                                                                                                                                                                                                                                                      "'0,00'"
+// clang-format off
+#define EFD_E310(o, saida, entrada)                                                                \
+    "" EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', D.SALDO_CREDOR_PERIODO_ANTERIOR))") ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', D." saida "))") ", " EFD_VALOR(EFD_LANCAMENTOS_DIFAL(o, EFD_OUTROS_DEBITOS)) ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', D." entrada "))") ", " EFD_VALOR("NVL(" EFD_LANCAMENTOS_DIFAL(o, EFD_OUTROS_CREDITOS) ", 0) + NVL(SUM(DECODE(D.ORIGEM, '" o "', D.VALOR_DEVOLUCAO_DIFAL)), 0)") ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', D.SALDO_DEVEDOR))") ", " EFD_VALOR(EFD_LANCAMENTOS_DIFAL(o, EFD_DEDUCOES)) ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', GREATEST(NVL(D.IMPOSTO_RECOLHER, 0), 0)))") ", " EFD_VALOR("SUM(DECODE(D.ORIGEM, '" o "', GREATEST(-NVL(D.IMPOSTO_RECOLHER, 0), NVL(D.SALDO_CREDOR_TRANSPORTAR, 0))))") ", "\
+    "'0,00'"
+// clang-format on
 
 // One row always: the all-zero row (IND_MOV_FCP_DIFAL 0) when the state has no DIFAL row.
+// clang-format off
 const char *const kSqlRegistroE310 =
     "SELECT /*PRG# 8819*/ 'E310' REG, "
     "CASE WHEN COUNT(D.ID_APURACAO_DIFAL) > 0 THEN '1' ELSE '0' END IND_MOV_FCP_DIFAL, "
-    "" EFD_E310("D", "VALOR_SAIDA_DIFAL",
-                "VALOR_ENTRADA_DIFAL") ", "
-                                       "" EFD_E310(
-                                           "F", "VALOR_SAIDA_FCP",
-                                           "VALOR_ENTRADA_FCP") ", "
-                                                                ":uf UF "
-                                                                "FROM KORVA_FIS.APURACAO_DIFAL D "
-                                                                "WHERE D.ID_APURACAO_ICMS = "
-                                                                ":id_apuracao_icms AND D.UF = :uf";
+    "" EFD_E310("D", "VALOR_SAIDA_DIFAL", "VALOR_ENTRADA_DIFAL") ", "
+    "" EFD_E310("F", "VALOR_SAIDA_FCP", "VALOR_ENTRADA_FCP") ", :uf UF "
+    "FROM KORVA_FIS.APURACAO_DIFAL D "
+    "WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf";
+// clang-format on
 
+// clang-format off
 const char *const kSqlRegistroE311 =
     "SELECT /*PRG# 8819*/ 'E311' REG, "
     "TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)) COD_AJ_APUR, "
     "H.DESCRICAO DESCR_COMPL_AJ, "
-    "" EFD_VALOR(
-        "SUM(I.VALOR)") " VL_AJ_APUR "
-                        "FROM KORVA_FIS.APURACAO_DIFAL_ITEM I "
-                        "JOIN KORVA_FIS.APURACAO_DIFAL D ON D.ID_APURACAO_DIFAL = "
-                        "I.ID_APURACAO_DIFAL "
-                        "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = "
-                        "I.ID_HISTORICO_ICMS "
-                        "WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf "
-                        "GROUP BY TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)), H.DESCRICAO "
-                        "ORDER BY 2, 3";
+    "" EFD_VALOR("SUM(I.VALOR)") " VL_AJ_APUR "
+    "FROM KORVA_FIS.APURACAO_DIFAL_ITEM I "
+    "JOIN KORVA_FIS.APURACAO_DIFAL D ON D.ID_APURACAO_DIFAL = I.ID_APURACAO_DIFAL "
+    "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
+    "WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf "
+    "GROUP BY TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)), H.DESCRICAO "
+    "ORDER BY 2, 3";
+// clang-format on
 
 const char *const kSqlRegistroE316 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
        '003' COD_OR,
@@ -460,6 +424,7 @@ const char *const kSqlRegistroE500 = R"(SELECT /*PRG# 8819*/ 'E500' REG,
   FROM DUAL)";
 
 // The IPI of the period's C100 documents by CFOP and CST, summed as numbers.
+// clang-format off
 const char *const kSqlRegistroE510 =
     "SELECT /*PRG# 8819*/ 'E510' REG, X.CFOP CFOP, X.CST_IPI CST_IPI, "
     "" EFD_VALOR("SUM(X.VALOR_CONTABIL)") " VL_CONT_IPI, "
@@ -467,25 +432,20 @@ const char *const kSqlRegistroE510 =
     "" EFD_VALOR("SUM(X.VLR_IPI_ITEM)") " VL_IPI "
     "FROM (SELECT N.CFOP, N.CST_IPI, N.VALOR_CONTABIL, N.BASE_CALCULO_IPI, N.VLR_IPI_ITEM "
     "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "
-    "WHERE N.REGISTRO_EFD = 'C100' AND " EFD_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") " "
-                            "AND GREATEST(TRUNC(N.DATA_SAIDA_ENTRADA), TRUNC(N.DATA_EMISSAO)) "
-                            "BETWEEN :data_inicial AND :data_final "
-                            "AND N.VLR_IPI_ITEM > 0 AND N.ALIQUOTA_IPI > 0 AND NVL(N.SITUACAO_NFE, "
-                            "'A') NOT IN ('C', 'G') "
-                            "UNION ALL "
-                            "SELECT N.CFOP, N.CST_IPI, N.VALOR_CONTABIL, N.BASE_CALCULO_IPI, "
-                            "N.VLR_IPI_ITEM "
-                            "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
-                            "WHERE N.REGISTRO_EFD = 'C100' AND " EFD_GRUPO_CNPJ(
-                                "N.CODIGO_EMPRESA") " "
-                                                    "AND TRUNC(N.DATA_EMISSAO) BETWEEN "
-                                                    ":data_inicial AND :data_final "
-                                                    "AND N.VLR_IPI_ITEM > 0 AND N.ALIQUOTA_IPI > 0 "
-                                                    "AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', "
-                                                    "'G')) X "
-                                                    "GROUP BY X.CFOP, X.CST_IPI "
-                                                    "ORDER BY X.CFOP, X.CST_IPI";
+    "WHERE N.REGISTRO_EFD = 'C100' AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
+    "AND GREATEST(TRUNC(N.DATA_SAIDA_ENTRADA), TRUNC(N.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final "
+    "AND N.VLR_IPI_ITEM > 0 AND N.ALIQUOTA_IPI > 0 AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G') "
+    "UNION ALL "
+    "SELECT N.CFOP, N.CST_IPI, N.VALOR_CONTABIL, N.BASE_CALCULO_IPI, "
+    "N.VLR_IPI_ITEM "
+    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
+    "WHERE N.REGISTRO_EFD = 'C100' AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
+    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
+    "AND N.VLR_IPI_ITEM > 0 AND N.ALIQUOTA_IPI > 0 "
+    "AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) X "
+    "GROUP BY X.CFOP, X.CST_IPI "
+    "ORDER BY X.CFOP, X.CST_IPI";
+// clang-format on
 
 #define EFD_LANCAMENTOS_IPI(tipo)                                                                  \
     "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_IPI_ITEM I "                                     \
@@ -493,31 +453,19 @@ const char *const kSqlRegistroE510 =
     "WHERE I.ID_APURACAO_IPI = P.ID_APURACAO_IPI AND H.TIPO = '" tipo "')"
 
 // The IPI row as the computation stored it; zeros when there is none.
+// clang-format off
 const char *const kSqlRegistroE520 =
     "SELECT /*PRG# 8819*/ 'E520' REG, "
-    "" EFD_VALOR(
-        "SUM(X.VL_SD_ANT_IPI)") " VL_SD_ANT_IPI, "
-                                "" EFD_VALOR(
-                                    "SUM(X.VL_DEB_IPI)") " VL_DEB_IPI, "
-                                                         "" EFD_VALOR(
-                                                             "SUM(X.VL_CRED_IPI)") " VL_CRED_IPI, "
-                                                                                   "" EFD_VALOR(
-                                                                                       "SUM(X.VL_"
-                                                                                       "OD_IPI)") " VL_OD_IPI, "
-                                                                                                  "" EFD_VALOR(
-                                                                                                      "SUM(X.VL_OC_IPI)") " VL_OC_IPI, "
-                                                                                                                          "" EFD_VALOR(
-                                                                                                                              "SUM(X.VL_SC_IPI)") " VL_SC_IPI, "
-                                                                                                                                                  "" EFD_VALOR(
-                                                                                                                                                      "SUM(X.VL_SD_IPI)") " VL_SD_IPI "
-                                                                                                                                                                          "FROM (SELECT P.SALDO_CREDOR_PERIODO_ANTERIOR VL_SD_ANT_IPI, P.VALOR_SAIDA VL_DEB_IPI, "
-                                                                                                                                                                          "P.VALOR_ENTRADA VL_CRED_IPI, "
-                                                                                                                                                                          "NVL(" EFD_LANCAMENTOS_IPI(
-                                                                                                                                                                              "D") ", 0) + NVL(P.ESTORNO_DEBITO, 0) VL_OD_IPI, "
-                                                                                                                                                                                   "NVL(" EFD_LANCAMENTOS_IPI(
-                                                                                                                                                                                       "C") ", 0) + NVL(P.ESTORNO_CREDITO, 0) VL_OC_IPI, "
-                                                                                                                                                                                            "P.SALDO_CREDOR_TRANSPORTAR VL_SC_IPI, P.IMPOSTO_RECOLHER VL_SD_IPI "
-                                                                                                                                                                                            "FROM KORVA_FIS.APURACAO_IPI P WHERE P.ID_APURACAO_IPI = :id_apuracao_icms) X";
+    "" EFD_VALOR("SUM(X.VL_SD_ANT_IPI)") " VL_SD_ANT_IPI, "
+    "" EFD_VALOR("SUM(X.VL_DEB_IPI)") " VL_DEB_IPI, "
+    "" EFD_VALOR("SUM(X.VL_CRED_IPI)") " VL_CRED_IPI, "
+    "" EFD_VALOR("SUM(X.VL_OD_IPI)") " VL_OD_IPI, "
+    "" EFD_VALOR("SUM(X.VL_OC_IPI)") " VL_OC_IPI, "
+    "" EFD_VALOR("SUM(X.VL_SC_IPI)") " VL_SC_IPI, "
+    "" EFD_VALOR("SUM(X.VL_SD_IPI)") " VL_SD_IPI "
+    "FROM (SELECT P.SALDO_CREDOR_PERIODO_ANTERIOR VL_SD_ANT_IPI, P.VALOR_SAIDA VL_DEB_IPI, P.VALOR_ENTRADA VL_CRED_IPI, NVL(" EFD_LANCAMENTOS_IPI("D") ", 0) + NVL(P.ESTORNO_DEBITO, 0) VL_OD_IPI, NVL(" EFD_LANCAMENTOS_IPI("C") ", 0) + NVL(P.ESTORNO_CREDITO, 0) VL_OC_IPI, P.SALDO_CREDOR_TRANSPORTAR VL_SC_IPI, P.IMPOSTO_RECOLHER VL_SD_IPI "
+    "FROM KORVA_FIS.APURACAO_IPI P WHERE P.ID_APURACAO_IPI = :id_apuracao_icms) X";
+// clang-format on
 
 // Credit entries of the IPI rows of the assessment and of its partial assessments.
 const char *const kSqlRegistroE530 = R"(SELECT /*PRG# 8819*/ 'E530' REG,

@@ -19,37 +19,36 @@ const char *const kSqlRegistroH001 =
 // stock of one item are two lines, as the layout tells them apart. VL_ITEM is QTD times VL_UNIT
 // cut to two decimals, or the saved value; COD_CTA the chosen account, else "246". The layout
 // gives QTD three decimals, VL_UNIT six and the amounts two, written out even when zero.
-const char *const kSqlRegistroH005_H010 =
-    "SELECT /*PRG# 8819*/ 'H010' REG,\n"
-    "       G.COD_ITEM,\n"
-    "       TRIM(G.UNID) UNID,\n"
-    "       TO_CHAR(G.QUANTIDADE, 'FM9999999999990D000') QTD,\n"
-    "       TO_CHAR(G.VL_UNIT, 'FM999999999990D000000') VL_UNIT,\n"
-    "       " EFD_VALOR("G.VALOR_ITEM") " VL_ITEM,\n"
-    "       TO_CHAR(G.IND_PROP) IND_PROP,\n"
-    "       CASE WHEN G.IND_PROP = 0 THEN ' ' ELSE NVL(G.COD_PART, ' ') END COD_PART,\n"
-    "       ' ' TXT_COMPL,\n"
-    "       NVL(:codigo_conta_contabil, '246') COD_CTA,\n"
-    "       " EFD_VALOR("G.VALOR_ITEM") " VL_ITEM_IR,\n"
-    "       G.VALOR_ITEM,\n"
-    "       G.QUANTIDADE,\n"
-    "       G.DESCRICAO,\n"
-    "       G.TIPO_MATERIAL,\n"
-    "       G.CODIGO_MATERIAL,\n"
-    "       SUM(G.VALOR_ITEM) OVER () VL_INV,\n"
-    "       TO_CHAR(:data_base, 'DDMMYYYY') DT_INV,\n"
-    "       SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL\n"
-    "  FROM (SELECT S.COD_ITEM, S.DESCRICAO, S.UNID, S.TIPO_MATERIAL, S.CODIGO_MATERIAL,\n"
-    "               S.IND_PROP, S.COD_PART,\n"
-    "               TRUNC(SUM(S.QTD), 3) QUANTIDADE,\n"
-    "               TRUNC(MAX(S.VL_UNIT), 6) VL_UNIT,\n"
-    "               CASE WHEN :ultimo_processamento = 'S' THEN SUM(S.VL_ITEM)\n"
-    "                    ELSE TRUNC(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END VALOR_ITEM\n"
-    "          FROM (" EFD_INVENTARIO_FONTE ") S\n"
-    "         GROUP BY S.COD_ITEM, S.DESCRICAO, S.UNID, S.TIPO_MATERIAL, S.CODIGO_MATERIAL,\n"
-    "                  S.IND_PROP, S.COD_PART\n"
-    "        HAVING TRUNC(SUM(S.QTD), 3) > 0) G\n"
-    " ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART";
+const char *const kSqlRegistroH005_H010 = R"(SELECT /*PRG# 8819*/ 'H010' REG,
+       G.COD_ITEM,
+       TRIM(G.UNID) UNID,
+       TO_CHAR(G.QUANTIDADE, 'FM9999999999990D000') QTD,
+       TO_CHAR(G.VL_UNIT, 'FM999999999990D000000') VL_UNIT,
+       )" EFD_VALOR("G.VALOR_ITEM") R"( VL_ITEM,
+       TO_CHAR(G.IND_PROP) IND_PROP,
+       CASE WHEN G.IND_PROP = 0 THEN ' ' ELSE NVL(G.COD_PART, ' ') END COD_PART,
+       ' ' TXT_COMPL,
+       NVL(:codigo_conta_contabil, '246') COD_CTA,
+       )" EFD_VALOR("G.VALOR_ITEM") R"( VL_ITEM_IR,
+       G.VALOR_ITEM,
+       G.QUANTIDADE,
+       G.DESCRICAO,
+       G.TIPO_MATERIAL,
+       G.CODIGO_MATERIAL,
+       SUM(G.VALOR_ITEM) OVER () VL_INV,
+       TO_CHAR(:data_base, 'DDMMYYYY') DT_INV,
+       SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL
+  FROM (SELECT S.COD_ITEM, S.DESCRICAO, S.UNID, S.TIPO_MATERIAL, S.CODIGO_MATERIAL,
+               S.IND_PROP, S.COD_PART,
+               TRUNC(SUM(S.QTD), 3) QUANTIDADE,
+               TRUNC(MAX(S.VL_UNIT), 6) VL_UNIT,
+               CASE WHEN :ultimo_processamento = 'S' THEN SUM(S.VL_ITEM)
+                    ELSE TRUNC(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END VALOR_ITEM
+          FROM ()" EFD_INVENTARIO_FONTE R"() S
+         GROUP BY S.COD_ITEM, S.DESCRICAO, S.UNID, S.TIPO_MATERIAL, S.CODIGO_MATERIAL,
+                  S.IND_PROP, S.COD_PART
+        HAVING TRUNC(SUM(S.QTD), 3) > 0) G
+ ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART)";
 // clang-format on
 
 // The inventory options of the writer form, as run values (TF_ExportacaoEFD316).
@@ -86,7 +85,9 @@ Bloco BlocoH_316() {
         RegraParticipante("COD_PART", false),
         RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "CODIGO_MATERIAL", "COD_ITEM"),
         NaChave(11, "UNID"),
-        [](db::Query &q, Execucao &e) { e.totalInventario += q.fieldByName("VALOR_ITEM").asFloat(); },
+        [](db::Query &q, Execucao &e) {
+            e.totalInventario += q.fieldByName("VALOR_ITEM").asFloat();
+        },
     };
 
     LinhaManual h005{"H005",

@@ -12,8 +12,8 @@
 #include "ui/dialogs.h"
 
 #include <QGridLayout>
-#include <QLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -33,19 +33,17 @@ const char *const kSqlContaContabil = R"(SELECT DESCRICAO, CONTA
  WHERE CODIGO_CONTA_CONTABIL = :codigo_conta_contabil)";
 
 const char *const kSqlValidaRegistroC400 =
-    "SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_SAIDA\n"
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE N.REGISTRO_EFD = 'C400'\n"
-    "   AND " EFD_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") "\n"
-                            "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < "
-                            ":data_final + 1\n"
-                            "   AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.PDV P\n"
-                            "                    WHERE P.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
-                            "P.CODIGO_PDV = N.SERIE)";
+    R"(SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_SAIDA
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE N.REGISTRO_EFD = 'C400'
+   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1
+   AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.PDV P
+                    WHERE P.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND P.CODIGO_PDV = N.SERIE))";
 
 // Incoming notes with a rate differential whose item and category both lack the adjustment
 // code; REGISTRO and FLAG name the record family and the company's flag.
+// clang-format off
 #define EFD_VALIDA_DIFAL(registro, flag)                                                           \
     "SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_ENTRADA\n"                    \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
@@ -53,16 +51,15 @@ const char *const kSqlValidaRegistroC400 =
     "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"                                           \
     "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n"                                      \
     " WHERE N.REGISTRO_EFD = '" registro "'\n"                                                     \
-    "   AND " EFD_GRUPO_CNPJ(                                                                      \
-        "N.CODIGO_EMPRESA") "\n"                                                                   \
-                            "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND "                    \
-                            "N.DATA_SAIDA_ENTRADA < :data_final + 1\n"                             \
-                            "   AND NVL(EMP." flag ", 0) = 1\n"                                    \
-                            "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                   \
-                            "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"                     \
-                            "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n"                              \
-                            "   AND N.COD_AJUSTE_DIFAL IS NULL\n"                                  \
-                            "   AND CAT.CODIGO_AJUSTE_DIF_ALIQUOTA IS NULL"
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
+    "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1\n"    \
+    "   AND NVL(EMP." flag ", 0) = 1\n"                                                            \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"                                             \
+    "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n"                                                      \
+    "   AND N.COD_AJUSTE_DIFAL IS NULL\n"                                                          \
+    "   AND CAT.CODIGO_AJUSTE_DIF_ALIQUOTA IS NULL"
+// clang-format on
 
 const char *const kSqlValidaRegistroC197 = EFD_VALIDA_DIFAL("C100", "GERAR_REGISTRO_C197");
 const char *const kSqlValidaRegistroD197 = EFD_VALIDA_DIFAL("D100", "GERAR_REGISTRO_D197");

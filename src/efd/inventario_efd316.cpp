@@ -46,8 +46,9 @@ const char *const kSqlPesquisaTabelaPreco = R"(SELECT NUMERO_TABELA "Número Tab
     "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"            \
     "                                 WHERE F.CODIGO_EMPRESA_FILIAL = " empresa "))"
 
-const char *const kSqlConta = "SELECT C.CODIGO_CONTA_CONTABIL, C.DESCRICAO\n" EFD_CONTAS_ATIVAS(
-    ":codigo_empresa") "\n   AND C.CONTA = :conta";
+const char *const kSqlConta = R"(SELECT C.CODIGO_CONTA_CONTABIL, C.DESCRICAO
+)" EFD_CONTAS_ATIVAS(":codigo_empresa") R"(
+   AND C.CONTA = :conta)";
 
 // The search gets its statement without binds: the company is the form's own number.
 std::string SqlPesquisaConta(int empresa) {

@@ -28,51 +28,48 @@ namespace {
     "DECODE(" ind_prop ", 1, 'Próprio Posse de Terceiro', 2, 'Estoque de Terceiro', 'Próprio')"
 
 const char *const kSqlInventarioEFD =
-    "SELECT I.ID_INVENTARIO_EFD, I.EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,\n"
-    "       I.COD_ITEM, I.DESCRICAO, I.UNID, I.QTD, I.VL_UNIT, I.VL_ITEM, I.IND_PROP,\n"
-    "       I.COD_PART, I.CODIGO_ALMOXARIFADO,\n"
-    "       " EFD_TIPO_ESTOQUE(
-        "I.IND_PROP") " TIPO,\n"
-                      "       E.NOME NOME_ENTIDADE_TERCEIRO\n"
-                      "  FROM KORVA_FIS.INVENTARIO_EFD I\n"
-                      "  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = I.COD_PART\n"
-                      " WHERE I.EMPRESA = :empresa\n"
-                      "   AND I.DATA_INICIAL = :data_inicial AND I.DATA_FINAL = :data_final\n"
-                      "   AND I.DATA_BASE = :data_base\n"
-                      " ORDER BY I.COD_ITEM, I.ID_INVENTARIO_EFD";
+    R"(SELECT I.ID_INVENTARIO_EFD, I.EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,
+       I.COD_ITEM, I.DESCRICAO, I.UNID, I.QTD, I.VL_UNIT, I.VL_ITEM, I.IND_PROP,
+       I.COD_PART, I.CODIGO_ALMOXARIFADO,
+       )" EFD_TIPO_ESTOQUE("I.IND_PROP") R"( TIPO,
+       E.NOME NOME_ENTIDADE_TERCEIRO
+  FROM KORVA_FIS.INVENTARIO_EFD I
+  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = I.COD_PART
+ WHERE I.EMPRESA = :empresa
+   AND I.DATA_INICIAL = :data_inicial AND I.DATA_FINAL = :data_final
+   AND I.DATA_BASE = :data_base
+ ORDER BY I.COD_ITEM, I.ID_INVENTARIO_EFD)";
 
 const char *const kSqlUpd_InventarioEFDInsert =
-    "INSERT INTO KORVA_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,\n"
-    "       DATA_BASE, COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM)\n"
-    "VALUES (:ID_INVENTARIO_EFD, :EMPRESA, TRUNC(:DATA_INICIAL), TRUNC(:DATA_FINAL),\n"
-    "        TRUNC(:DATA_BASE), :COD_ITEM, :DESCRICAO, :UNID, :QTD, :VL_UNIT, :VL_ITEM)";
-const char *const kSqlUpd_InventarioEFDModify =
-    "UPDATE KORVA_FIS.INVENTARIO_EFD\n"
-    "   SET COD_ITEM = :COD_ITEM, DESCRICAO = :DESCRICAO, UNID = :UNID, QTD = :QTD,\n"
-    "       VL_UNIT = :VL_UNIT, VL_ITEM = :VL_ITEM\n"
-    " WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
+    R"(INSERT INTO KORVA_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,
+       DATA_BASE, COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM)
+VALUES (:ID_INVENTARIO_EFD, :EMPRESA, TRUNC(:DATA_INICIAL), TRUNC(:DATA_FINAL),
+        TRUNC(:DATA_BASE), :COD_ITEM, :DESCRICAO, :UNID, :QTD, :VL_UNIT, :VL_ITEM))";
+const char *const kSqlUpd_InventarioEFDModify = R"(UPDATE KORVA_FIS.INVENTARIO_EFD
+   SET COD_ITEM = :COD_ITEM, DESCRICAO = :DESCRICAO, UNID = :UNID, QTD = :QTD,
+       VL_UNIT = :VL_UNIT, VL_ITEM = :VL_ITEM
+ WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD)";
 const char *const kSqlUpd_InventarioEFDDelete =
     "DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
 
 // clang-format off
 // The rebuild's rows: the block H selection grouped also by warehouse, the item value rounded.
-const char *const kSqlInventario =
-    "SELECT G.*, " EFD_TIPO_ESTOQUE("G.IND_PROP") " TIPO, E.NOME NOME_ENTIDADE_TERCEIRO\n"
-    "  FROM (SELECT S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200) DESCRICAO, TRIM(S.UNID) UNID,\n"
-    "               S.TIPO_MATERIAL, S.CODIGO_MATERIAL,\n"
-    "               CASE WHEN S.COD_PART IS NOT NULL THEN S.CODIGO_ALMOXARIFADO END\n"
-    "                 CODIGO_ALMOXARIFADO,\n"
-    "               S.IND_PROP, S.COD_PART,\n"
-    "               TRUNC(SUM(S.QTD), 3) QTD,\n"
-    "               TRUNC(MAX(S.VL_UNIT), 6) VL_UNIT,\n"
-    "               CASE WHEN :ultimo_processamento = 'S' THEN SUM(S.VL_ITEM)\n"
-    "                    ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END VL_ITEM\n"
-    "          FROM (" EFD_INVENTARIO_FONTE ") S\n"
-    "         GROUP BY S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200), TRIM(S.UNID), S.TIPO_MATERIAL,\n"
-    "                  S.CODIGO_MATERIAL, S.CODIGO_ALMOXARIFADO, S.IND_PROP, S.COD_PART\n"
-    "        HAVING TRUNC(SUM(S.QTD), 3) > 0) G\n"
-    "  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = G.COD_PART\n"
-    " ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART";
+const char *const kSqlInventario = R"(SELECT G.*, )" EFD_TIPO_ESTOQUE("G.IND_PROP") R"( TIPO, E.NOME NOME_ENTIDADE_TERCEIRO
+  FROM (SELECT S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200) DESCRICAO, TRIM(S.UNID) UNID,
+               S.TIPO_MATERIAL, S.CODIGO_MATERIAL,
+               CASE WHEN S.COD_PART IS NOT NULL THEN S.CODIGO_ALMOXARIFADO END
+                 CODIGO_ALMOXARIFADO,
+               S.IND_PROP, S.COD_PART,
+               TRUNC(SUM(S.QTD), 3) QTD,
+               TRUNC(MAX(S.VL_UNIT), 6) VL_UNIT,
+               CASE WHEN :ultimo_processamento = 'S' THEN SUM(S.VL_ITEM)
+                    ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END VL_ITEM
+          FROM ()" EFD_INVENTARIO_FONTE R"() S
+         GROUP BY S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200), TRIM(S.UNID), S.TIPO_MATERIAL,
+                  S.CODIGO_MATERIAL, S.CODIGO_ALMOXARIFADO, S.IND_PROP, S.COD_PART
+        HAVING TRUNC(SUM(S.QTD), 3) > 0) G
+  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = G.COD_PART
+ ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART)";
 // clang-format on
 
 // The base date's saved inventory of the period goes before the new rows come in.

@@ -17,16 +17,18 @@ namespace efd {
 // Documents of the period that carry ICMS ST, one source of 0015 each: own incoming documents
 // (dated by the later of entry and issue) and outgoing ones, with the registration of the
 // establishment in the document's state or the substitute registration held there.
+// clang-format off
 #define EFD_FONTE_0015(fonte, visao, data, filtro, juncao)                                         \
-    "SELECT " fonte " FONTE, N.ID_NOTA_FISCAL, X.UF UF_ST,\n"                                     \
-    "       " EFD_SEM_SEPARADORES("X.INSCRICAO_ESTADUAL") " ID_ST,\n"                             \
+    "SELECT " fonte " FONTE, N.ID_NOTA_FISCAL, X.UF UF_ST,\n"                                      \
+    "       " EFD_SEM_SEPARADORES("X.INSCRICAO_ESTADUAL") " ID_ST,\n"                              \
     "       N.TIPO_PESSOA TIPO_DEST, N.ID_ENTIDADE, N.ID_ENTIDADE ID_ENTIDADE_DEST, 'NF' ORIGEM\n" \
-    "  FROM " visao " N\n"                                                                        \
-    "  JOIN " juncao " X ON X.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND X.UF = NVL(N.UF_ST, N.UF)\n"  \
+    "  FROM " visao " N\n"                                                                         \
+    "  JOIN " juncao " X ON X.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND X.UF = NVL(N.UF_ST, N.UF)\n"   \
     " WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND " data " >= :data_inicial AND " data " < :data_final + 1\n"                           \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                          \
+    "   AND " data " >= :data_inicial AND " data " < :data_final + 1\n"                            \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "   AND NVL(N.ALIQUOTA_ICMS_ST, 0) > 0" filtro "\n"
+// clang-format on
 
 #define EFD_ENTRADA_0015(fonte, juncao)                                                            \
     EFD_FONTE_0015(fonte, "KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                         \
@@ -37,18 +39,20 @@ namespace efd {
 
 // The first row of each state; the sources in the order above.
 const char *const kSqlInscricaoEstadual0015 =
-    "SELECT /*PRG# 8819*/ UF_ST, ID_ST, TIPO_DEST, ID_ENTIDADE, ID_ENTIDADE_DEST, ORIGEM\n"
-    "  FROM (SELECT F.*,\n"
-    "               ROW_NUMBER() OVER (PARTITION BY F.UF_ST ORDER BY F.FONTE, F.ID_NOTA_FISCAL) LINHA\n"
-    "          FROM (" EFD_ENTRADA_0015("1", "KORVA_FIS.EMPRESA")
-    "UNION ALL\n" EFD_SAIDA_0015("2", "KORVA_FIS.EMPRESA")
-    "UNION ALL\n" EFD_ENTRADA_0015("3", "KORVA_FIS.SUBSTITUTO_TRIBUTARIO")
-    "UNION ALL\n" EFD_SAIDA_0015("4", "KORVA_FIS.SUBSTITUTO_TRIBUTARIO") ") F)\n"
-    " WHERE LINHA = 1\n"
-    " ORDER BY UF_ST";
+    R"(SELECT /*PRG# 8819*/ UF_ST, ID_ST, TIPO_DEST, ID_ENTIDADE, ID_ENTIDADE_DEST, ORIGEM
+  FROM (SELECT F.*,
+               ROW_NUMBER() OVER (PARTITION BY F.UF_ST ORDER BY F.FONTE, F.ID_NOTA_FISCAL) LINHA
+          FROM ()" EFD_ENTRADA_0015("1", "KORVA_FIS.EMPRESA") R"(UNION ALL
+)" EFD_SAIDA_0015("2", "KORVA_FIS.EMPRESA") R"(UNION ALL
+)" EFD_ENTRADA_0015("3", "KORVA_FIS.SUBSTITUTO_TRIBUTARIO") R"(UNION ALL
+)" EFD_SAIDA_0015("4", "KORVA_FIS.SUBSTITUTO_TRIBUTARIO") R"() F)
+ WHERE LINHA = 1
+ ORDER BY UF_ST)";
 
-const char *const kSqlLimpa0015 = "DELETE FROM /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015";
-const char *const kSqlLimpa0150 = "DELETE FROM /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150";
+const char *const kSqlLimpa0015 =
+    "DELETE FROM /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015";
+const char *const kSqlLimpa0150 =
+    "DELETE FROM /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150";
 
 const char *const kSqlIncluirInscricaoEstadual0015 =
     "BEGIN INSERT INTO /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF_DEST, "
@@ -56,90 +60,94 @@ const char *const kSqlIncluirInscricaoEstadual0015 =
 
 // The document entities of the period (C100, C500, D100, D500; situations 02 to 05 left out,
 // outgoing model 65 too).
+// clang-format off
 #define EFD_ENTIDADES_DOCUMENTOS                                                                   \
     "SELECT N.ID_ENTIDADE FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                  \
     " WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"                                  \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
     "   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial\n"                     \
     "   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1\n"                    \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                          \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                              \
     " WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"                                  \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"               \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                          \
+    "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"                \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "   AND N.MODELO <> '65'"
+// clang-format on
 
 #define EFD_CNPJ_ENTIDADE EFD_SEM_SEPARADORES("E.CPF_CNPJ")
 #define EFD_INSCRICAO_PRODUTOR(onde)                                                               \
-    "(SELECT MIN(" EFD_SEM_SEPARADORES("R.INSCRICAO_PRODUTOR") ")\n"                               \
-    "   FROM KORVA_VEN.PROPRIEDADE_RURAL R WHERE " onde ")"
+    "(SELECT MIN(" EFD_SEM_SEPARADORES(                                                            \
+        "R.INSCRICAO_PRODUTOR") ")\n"                                                              \
+                                "   FROM KORVA_VEN.PROPRIEDADE_RURAL R WHERE " onde ")"
 
 // The participants: entities of the period's documents and of key 13 (the codes the later
 // blocks collected, origin "FE"), and the bank agencies whose CNPJ is in key 13. First row per
 // participant code, by code. A natural person's registration is its rural property's, found
 // by the producer's CPF or CNPJ, else by the entity.
 const char *const kSqlInscricao0150 =
-    "SELECT /*PRG# 8819*/ COD_PART, ID_ENTIDADE, NOME, COD_PAIS, CNPJ, CPF, IE, COD_MUN, SUFRAMA,\n"
-    "       END_, NUM, TIPO, COMPL, UF, ORIGEM, BAIRRO, CODIGO_CLIENTE\n"
-    "  FROM (SELECT P.*, ROW_NUMBER() OVER (PARTITION BY P.COD_PART ORDER BY P.FONTE) LINHA\n"
-    "          FROM (\n"
-    "SELECT CASE WHEN E.ID_ENTIDADE IN (" EFD_ENTIDADES_DOCUMENTOS ") THEN 1 ELSE 2 END FONTE,\n"
-    "       E.ID_ENTIDADE COD_PART,\n"
-    "       E.ID_ENTIDADE,\n"
-    "       SUBSTR(TRIM(E.NOME), 1, 100) NOME,\n"
-    "       LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS,\n"
-    "       CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH(" EFD_CNPJ_ENTIDADE ") = 14\n"
-    "            THEN " EFD_CNPJ_ENTIDADE " ELSE ' ' END CNPJ,\n"
-    "       CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH(" EFD_CNPJ_ENTIDADE ") < 14\n"
-    "            THEN " EFD_CNPJ_ENTIDADE " ELSE ' ' END CPF,\n"
-    "       CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '\n"
-    "            WHEN E.TIPO_PESSOA = 'J' THEN NVL(" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") ", ' ')\n"
-    "            ELSE NVL(NVL(" EFD_INSCRICAO_PRODUTOR("KORVA.SO_NUMERO(R.CPF_CNPJ_PRODUTOR) = KORVA.SO_NUMERO(E.CPF_CNPJ)") ",\n"
-    "                         " EFD_INSCRICAO_PRODUTOR("R.ID_ENTIDADE = E.ID_ENTIDADE") "), ' ') END IE,\n"
-    "       CASE WHEN E.TIPO_PESSOA = 'E' THEN ' '\n"
-    "            ELSE LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0') END COD_MUN,\n"
-    "       ' ' SUFRAMA,\n"
-    "       TRIM(E.ENDERECO) END_,\n"
-    "       SUBSTR(E.NUMERO, 1, 10) NUM,\n"
-    "       E.TIPO_PESSOA TIPO,\n"
-    "       ' ' COMPL,\n"
-    "       E.UF,\n"
-    "       CASE WHEN E.ID_ENTIDADE IN (" EFD_ENTIDADES_DOCUMENTOS ") THEN 'NF' ELSE 'FE' END ORIGEM,\n"
-    "       E.BAIRRO,\n"
-    "       (SELECT TO_CHAR(MIN(C.CODIGO_CLIENTE)) FROM KORVA_FIN.CLIENTE C\n"
-    "         WHERE C.ID_ENTIDADE = E.ID_ENTIDADE) CODIGO_CLIENTE\n"
-    "  FROM KORVA_VEN.ENTIDADE E\n"
-    "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = E.CODIGO_MUNICIPIO\n"
-    " WHERE E.ID_ENTIDADE IN (" EFD_ENTIDADES_DOCUMENTOS ")\n"
-    "    OR E.ID_ENTIDADE IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)\n"
-    "UNION ALL\n"
-    "SELECT 3 FONTE,\n"
-    "       TO_NUMBER(KORVA.SO_NUMERO(A.CNPJ)) COD_PART,\n"
-    "       A.SEQUENCIAL_AGENCIA ID_ENTIDADE,\n"
-    "       SUBSTR(TRIM(A.NOME), 1, 100) NOME,\n"
-    "       LPAD(NVL(TO_CHAR(A.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS,\n"
-    "       CASE WHEN NVL(A.CODIGO_PAIS, 1058) = 1058 THEN KORVA.SO_NUMERO(A.CNPJ) ELSE ' ' END CNPJ,\n"
-    "       ' ' CPF,\n"
-    "       ' ' IE,\n"
-    "       CASE WHEN NVL(A.CODIGO_PAIS, 1058) = 1058\n"
-    "            THEN LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, A.CODIGO_MUNICIPIO)), 7, '0')\n"
-    "            ELSE ' ' END COD_MUN,\n"
-    "       ' ' SUFRAMA,\n"
-    "       TRIM(A.ENDERECO) END_,\n"
-    "       SUBSTR(A.NUMERO, 1, 10) NUM,\n"
-    "       'J' TIPO,\n"
-    "       ' ' COMPL,\n"
-    "       A.UF,\n"
-    "       'FE' ORIGEM,\n"
-    "       A.BAIRRO,\n"
-    "       KORVA.SO_NUMERO(TO_CHAR(A.CODIGO_AGENCIA)) CODIGO_CLIENTE\n"
-    "  FROM KORVA_FIN.AGENCIA A\n"
-    "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = A.CODIGO_MUNICIPIO\n"
-    " WHERE KORVA.SO_NUMERO(A.CNPJ) IN (SELECT LPAD(TO_CHAR(C.NUMERO), 14, '0')\n"
-    "                                    FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)) P)\n"
-    " WHERE LINHA = 1\n"
-    " ORDER BY COD_PART";
+    R"(SELECT /*PRG# 8819*/ COD_PART, ID_ENTIDADE, NOME, COD_PAIS, CNPJ, CPF, IE, COD_MUN, SUFRAMA,
+       END_, NUM, TIPO, COMPL, UF, ORIGEM, BAIRRO, CODIGO_CLIENTE
+  FROM (SELECT P.*, ROW_NUMBER() OVER (PARTITION BY P.COD_PART ORDER BY P.FONTE) LINHA
+          FROM (
+SELECT CASE WHEN E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"() THEN 1 ELSE 2 END FONTE,
+       E.ID_ENTIDADE COD_PART,
+       E.ID_ENTIDADE,
+       SUBSTR(TRIM(E.NOME), 1, 100) NOME,
+       LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS,
+       CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH()" EFD_CNPJ_ENTIDADE R"() = 14
+            THEN )" EFD_CNPJ_ENTIDADE R"( ELSE ' ' END CNPJ,
+       CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH()" EFD_CNPJ_ENTIDADE R"() < 14
+            THEN )" EFD_CNPJ_ENTIDADE R"( ELSE ' ' END CPF,
+       CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '
+            WHEN E.TIPO_PESSOA = 'J' THEN NVL()" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") R"(, ' ')
+            ELSE NVL(NVL()" EFD_INSCRICAO_PRODUTOR(
+        "KORVA.SO_NUMERO(R.CPF_CNPJ_PRODUTOR) = KORVA.SO_NUMERO(E.CPF_CNPJ)") R"(,
+                         )" EFD_INSCRICAO_PRODUTOR("R.ID_ENTIDADE = E.ID_ENTIDADE") R"(), ' ') END IE,
+       CASE WHEN E.TIPO_PESSOA = 'E' THEN ' '
+            ELSE LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0') END COD_MUN,
+       ' ' SUFRAMA,
+       TRIM(E.ENDERECO) END_,
+       SUBSTR(E.NUMERO, 1, 10) NUM,
+       E.TIPO_PESSOA TIPO,
+       ' ' COMPL,
+       E.UF,
+       CASE WHEN E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"() THEN 'NF' ELSE 'FE' END ORIGEM,
+       E.BAIRRO,
+       (SELECT TO_CHAR(MIN(C.CODIGO_CLIENTE)) FROM KORVA_FIN.CLIENTE C
+         WHERE C.ID_ENTIDADE = E.ID_ENTIDADE) CODIGO_CLIENTE
+  FROM KORVA_VEN.ENTIDADE E
+  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = E.CODIGO_MUNICIPIO
+ WHERE E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"()
+    OR E.ID_ENTIDADE IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)
+UNION ALL
+SELECT 3 FONTE,
+       TO_NUMBER(KORVA.SO_NUMERO(A.CNPJ)) COD_PART,
+       A.SEQUENCIAL_AGENCIA ID_ENTIDADE,
+       SUBSTR(TRIM(A.NOME), 1, 100) NOME,
+       LPAD(NVL(TO_CHAR(A.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS,
+       CASE WHEN NVL(A.CODIGO_PAIS, 1058) = 1058 THEN KORVA.SO_NUMERO(A.CNPJ) ELSE ' ' END CNPJ,
+       ' ' CPF,
+       ' ' IE,
+       CASE WHEN NVL(A.CODIGO_PAIS, 1058) = 1058
+            THEN LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, A.CODIGO_MUNICIPIO)), 7, '0')
+            ELSE ' ' END COD_MUN,
+       ' ' SUFRAMA,
+       TRIM(A.ENDERECO) END_,
+       SUBSTR(A.NUMERO, 1, 10) NUM,
+       'J' TIPO,
+       ' ' COMPL,
+       A.UF,
+       'FE' ORIGEM,
+       A.BAIRRO,
+       KORVA.SO_NUMERO(TO_CHAR(A.CODIGO_AGENCIA)) CODIGO_CLIENTE
+  FROM KORVA_FIN.AGENCIA A
+  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = A.CODIGO_MUNICIPIO
+ WHERE KORVA.SO_NUMERO(A.CNPJ) IN (SELECT LPAD(TO_CHAR(C.NUMERO), 14, '0')
+                                    FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)) P)
+ WHERE LINHA = 1
+ ORDER BY COD_PART)";
 
 // One committed row per participant; name, address, number and district cut to 60.
 const char *const kSqlIncluirInscricao0150 =
@@ -153,26 +161,26 @@ const char *const kSqlIncluirInscricao0150 =
 
 // The entity's own registration ("ISENTO" and none as a blank) and state.
 const char *const kSqlEntidade =
-    "SELECT /*PRG# 8819*/ CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '\n"
-    "            ELSE NVL(" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") ", ' ') END ID_ST,\n"
-    "       E.UF UF_ST\n"
-    "  FROM KORVA_VEN.ENTIDADE E\n"
-    " WHERE E.ID_ENTIDADE = :id_entidade";
+    R"(SELECT /*PRG# 8819*/ CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '
+            ELSE NVL()" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") R"(, ' ') END ID_ST,
+       E.UF UF_ST
+  FROM KORVA_VEN.ENTIDADE E
+ WHERE E.ID_ENTIDADE = :id_entidade)";
 
 // The work tables' distinct rows; 0015 in state order so that a file can be reproduced.
 const char *const kSqlRegistro0015 =
-    "SELECT DISTINCT /*PRG# 8819*/ '0015' REG, T.UF_DEST UF_ST, T.INSCRICAO_ESTADUAL_DEST IE_ST\n"
-    "  FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T\n"
-    " ORDER BY 2, 3";
+    R"(SELECT DISTINCT /*PRG# 8819*/ '0015' REG, T.UF_DEST UF_ST, T.INSCRICAO_ESTADUAL_DEST IE_ST
+  FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T
+ ORDER BY 2, 3)";
 
 const char *const kSqlRegistro0150 =
-    "SELECT DISTINCT /*PRG# 8819*/ '0150' REG, T.ID_ENTIDADE_DEST COD_PART, T.NOME_DEST NOME,\n"
-    "       T.CODIGO_PAIS_DEST COD_PAIS, T.CNPJ_DEST CNPJ, T.CPF_DEST CPF,\n"
-    "       T.INSCRICAO_ESTADUAL_DEST IE, T.CODIGO_MUNICIPIO_DEST COD_MUN, T.SUFRAMA_DEST SUFRAMA,\n"
-    "       T.LOGRADOURO_DEST END_, T.NUMERO_DEST NUM, ' ' COMPL, T.BAIRRO_DEST BAIRRO,\n"
-    "       T.TIPO_DEST, T.CODIGO_CLIENTE\n"
-    "  FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T\n"
-    " ORDER BY 2";
+    R"(SELECT DISTINCT /*PRG# 8819*/ '0150' REG, T.ID_ENTIDADE_DEST COD_PART, T.NOME_DEST NOME,
+       T.CODIGO_PAIS_DEST COD_PAIS, T.CNPJ_DEST CNPJ, T.CPF_DEST CPF,
+       T.INSCRICAO_ESTADUAL_DEST IE, T.CODIGO_MUNICIPIO_DEST COD_MUN, T.SUFRAMA_DEST SUFRAMA,
+       T.LOGRADOURO_DEST END_, T.NUMERO_DEST NUM, ' ' COMPL, T.BAIRRO_DEST BAIRRO,
+       T.TIPO_DEST, T.CODIGO_CLIENTE
+  FROM KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T
+ ORDER BY 2)";
 // clang-format on
 
 namespace {

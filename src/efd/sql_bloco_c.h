@@ -26,9 +26,9 @@
     " AND PR.PRINCIPAL = 1"
 // The product code an item names, or "M" + the material code when it names no product: the code
 // block 0 lists the item under, so every COD_ITEM has its 0200.
-#define EFD_PRODUTO_DO_ITEM(alias)                                                                 \
-    "(SELECT TO_CHAR(PN.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PN WHERE PN.CODIGO_PRODUTO = "      \
-    alias ".CODIGO_PRODUTO)"
+#define EFD_PRODUTO_DO_ITEM(alias)                                                                  \
+    "(SELECT TO_CHAR(PN.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PN WHERE PN.CODIGO_PRODUTO = " alias \
+    ".CODIGO_PRODUTO)"
 #define EFD_COD_ITEM_DA_LINHA(alias)                                                               \
     "NVL(" EFD_PRODUTO_DO_ITEM(alias) ", 'M' || TO_CHAR(" alias ".CODIGO_MATERIAL))"
 

@@ -189,10 +189,10 @@ void TF_EntryGrid5::B_FiltroClick() {
 }
 
 void TF_EntryGrid5::B_PrintClick() {
-    const auto [grade, tipo] = Grid       ? std::pair{Grid, TipoGrade::TDBGrid}
-                               : cxGridTV ? std::pair{cxGridTV, TipoGrade::TcxGridDBTableView}
-                                          : std::pair{cxGridBandTV,
-                                                      TipoGrade::TcxGridDBBandedTableView};
+    const auto [grade, tipo] = Grid ? std::pair{Grid, TipoGrade::TDBGrid}
+                               : cxGridTV
+                                   ? std::pair{cxGridTV, TipoGrade::TcxGridDBTableView}
+                                   : std::pair{cxGridBandTV, TipoGrade::TcxGridDBBandedTableView};
     if (!grade)
         return;
     ImprimeListagem(grade, siLang_F_EntryGrid5.text("IDS_0") + caption(), tipo);

@@ -159,19 +159,24 @@ TEST_F(Desempenho, NoStatementOfTheComputationOrOfTheSummaryReadsAWholeAssessmen
         lidas = gravador.statements();
     }
     const std::vector<std::string> tabelas = {
-        "KORVA_FIS.APURACAO_ICMS_ITEM",       "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS",
-        "KORVA_FIS.APURACAO_ICMS_ST",         "KORVA_FIS.APURACAO_DIFAL",
-        "KORVA_FIS.APURACAO_DIFAL_ITEM",      "KORVA_FIS.APURACAO_IPI",
-        "KORVA_FIS.APURACAO_IPI_ITEM",        "KORVA_FIS.RESSARCIMENTO",
-        "KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS", "KORVA_FIS.HISTORICO_ICMS_DOC",
-        "KORVA_FIS.HISTORICO_ICMS_DOC_ITENS", "KORVA_FIS.APURACAO_ICMS",
+        "KORVA_FIS.APURACAO_ICMS_ITEM",
+        "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS",
+        "KORVA_FIS.APURACAO_ICMS_ST",
+        "KORVA_FIS.APURACAO_DIFAL",
+        "KORVA_FIS.APURACAO_DIFAL_ITEM",
+        "KORVA_FIS.APURACAO_IPI",
+        "KORVA_FIS.APURACAO_IPI_ITEM",
+        "KORVA_FIS.RESSARCIMENTO",
+        "KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS",
+        "KORVA_FIS.HISTORICO_ICMS_DOC",
+        "KORVA_FIS.HISTORICO_ICMS_DOC_ITENS",
+        "KORVA_FIS.APURACAO_ICMS",
     };
     EXPECT_GT(lidas.size(), 30u);
-    EXPECT_EQ(varreduras(lidas,
-                         [&](const std::string &sql) {
-                             return erpdb::tableScans(conn(), sql, tabelas);
-                         }),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        varreduras(lidas,
+                   [&](const std::string &sql) { return erpdb::tableScans(conn(), sql, tabelas); }),
+        std::vector<std::string>{});
 }
 
 TEST_F(Desempenho, TheDemoMonthKeepsItsClosingFigures) {

@@ -65,11 +65,53 @@ void PrintTo(const CasoCabecalho &c, std::ostream *os) {
 
 const CasoCabecalho kCabecalhos[] = {
     {"normal", 0, 0, 0,
-     "283456789" "2024" "00" "03" "1" "00" "0" "    " "  " "  " "0" "1" "    " "  " "0"},
+     "283456789"
+     "2024"
+     "00"
+     "03"
+     "1"
+     "00"
+     "0"
+     "    "
+     "  "
+     "  "
+     "0"
+     "1"
+     "    "
+     "  "
+     "0"},
     {"normalAnual", 0, 1, 2,
-     "283456789" "2024" "03" "03" "1" "00" "0" "    " "  " "  " "0" "2" "    " "  " "0"},
+     "283456789"
+     "2024"
+     "03"
+     "03"
+     "1"
+     "00"
+     "0"
+     "    "
+     "  "
+     "  "
+     "0"
+     "2"
+     "    "
+     "  "
+     "0"},
     {"retificadoraAnual", 1, 1, 2,
-     "283456789" "2024" "03" "03" "3" "00" "1" "2023" "02" "05" "3" "2" "2022" "11" "3"},
+     "283456789"
+     "2024"
+     "03"
+     "03"
+     "3"
+     "00"
+     "1"
+     "2023"
+     "02"
+     "05"
+     "3"
+     "2"
+     "2022"
+     "11"
+     "3"},
 };
 
 class Cabecalho : public GiaMs, public ::testing::WithParamInterface<CasoCabecalho> {};
@@ -116,10 +158,18 @@ TEST_F(GiaMs, operacoesDeEntradaESaidaSeSomamPorCfopUfEAliquota) {
     ASSERT_TRUE(gera()) << mensagens.back();
     EXPECT_EQ(registros("01"),
               (std::vector<std::string>{
-                  "2101" "01200" "GO" + v(15000) + v(15000) + v(1800) + v(0) + v(0) + v(0) + v(0),
-                  "5101" "00700" "SP" + v(20000) + v(20000) + v(1400) + v(0) + v(0) + v(0) + v(0),
-                  "5101" "01200" "SP" + v(130000) + v(130000) + v(15600) + v(5200) + v(1600) +
-                      v(2800) + v(4000),
+                  "2101"
+                  "01200"
+                  "GO" +
+                      v(15000) + v(15000) + v(1800) + v(0) + v(0) + v(0) + v(0),
+                  "5101"
+                  "00700"
+                  "SP" +
+                      v(20000) + v(20000) + v(1400) + v(0) + v(0) + v(0) + v(0),
+                  "5101"
+                  "01200"
+                  "SP" +
+                      v(130000) + v(130000) + v(15600) + v(5200) + v(1600) + v(2800) + v(4000),
               }));
 }
 
@@ -129,10 +179,10 @@ TEST_F(GiaMs, apuracaoSemAjustesAindaEscreve02E03ComOsTotaisDaLinha) {
             " TOTAL_CREDITO = 350.05, SALDO_DEVEDOR = 750.06, DEDUCAO = 6.07,"
             " IMPOSTO_RECOLHER = 744.08, SALDO_CREDOR_TRANSPORTAR = 9.09");
     ASSERT_TRUE(gera()) << mensagens.back();
-    EXPECT_EQ(registros("02"), (std::vector<std::string>{v(100001) + v(0) + v(0) + v(0) +
-                                                         v(110002) + v(30003) + v(4004) + v(0) +
-                                                         v(0) + v(35005) + v(75006) + v(0) +
-                                                         v(607) + v(74408) + v(909) + v(0)}));
+    EXPECT_EQ(registros("02"),
+              (std::vector<std::string>{v(100001) + v(0) + v(0) + v(0) + v(110002) + v(30003) +
+                                        v(4004) + v(0) + v(0) + v(35005) + v(75006) + v(0) +
+                                        v(607) + v(74408) + v(909) + v(0)}));
     EXPECT_EQ(registros("03"), (std::vector<std::string>{zeros(135)}));
     EXPECT_TRUE(registros("51").empty());
     EXPECT_TRUE(registros("04").empty());
@@ -149,8 +199,7 @@ TEST_F(GiaMs, ajustesSomamPorTipoEEstornoEOutrosCreditosPorCodigo) {
     ASSERT_TRUE(gera()) << mensagens.back();
     EXPECT_EQ(registros("02"), (std::vector<std::string>{v(0) + v(1010) + v(0) + v(2020) + v(0) +
                                                          v(0) + v(0) + v(10200) + v(4040) + v(0) +
-                                                         v(0) + v(0) + v(0) + v(0) + v(0) +
-                                                         v(0)}));
+                                                         v(0) + v(0) + v(0) + v(0) + v(0) + v(0)}));
     EXPECT_EQ(registros("51"), (std::vector<std::string>{"01" + v(0), "03" + v(0), "04" + v(0),
                                                          "05" + v(3130), "21" + v(7070)}));
 }
@@ -173,16 +222,18 @@ TEST_F(GiaMs, diferencialDeAliquotaSeparaOGrupoXDosDemais) {
                                       {"BASE_CALCULO_ICMS_DIFERENCIAL", 2000.0},
                                       {"VALOR_ICMS_DIFERENCIAL", 110.0}})});
     ASSERT_TRUE(gera()) << mensagens.back();
-    EXPECT_EQ(registros("04"), (std::vector<std::string>{"01000" "00550" + v(141000) +
-                                                         v(200000) + v(12600) + v(11000)}));
+    EXPECT_EQ(registros("04"),
+              (std::vector<std::string>{"01000"
+                                        "00550" +
+                                        v(141000) + v(200000) + v(12600) + v(11000)}));
 }
 
 TEST_F(GiaMs, cadaLinhaTemALarguraDoSeuTipoEOCabecalhoDo00) {
     auto b = builder();
     b.addOutgoing(nota(sp, 5), {item(6101, 1000, 12)});
-    b.addIncoming(nota(sp, 6), {item(2101, 300, 12,
-                                     {{"ALIQUOTA_ICMS_DIFERENCIAL", 10.0},
-                                      {"VALOR_ICMS_DIFERENCIAL", 30.0}})});
+    b.addIncoming(nota(sp, 6),
+                  {item(2101, 300, 12,
+                        {{"ALIQUOTA_ICMS_DIFERENCIAL", 10.0}, {"VALOR_ICMS_DIFERENCIAL", 30.0}})});
     ajuste("C", false, "2.99", 12.34);
     ASSERT_TRUE(gera()) << mensagens.back();
     const std::string bytes = teste_declaracoes::LeBytes(caminho);

@@ -5,8 +5,8 @@
 
 #include "assessment/apuracao_detalhe.h"
 #include "declarations/exportacao_nova_gia.h"
-#include "framework/num_edit.h"
 #include "erpdb/demo.h"
+#include "framework/num_edit.h"
 
 #include <QXmlStreamReader>
 

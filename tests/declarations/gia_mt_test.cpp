@@ -116,8 +116,8 @@ TEST_F(GiaMt, documentoTemDeclaracaoBlocoGeralEFimSemAnexosComExercicioNao) {
     EXPECT_EQ(std::vector<std::string>(l.begin() + 30, l.begin() + 36),
               (std::vector<std::string>{"   <movimentacaoPeriodo>N</movimentacaoPeriodo>",
                                         "   <movimentacaoExercicio>N</movimentacaoExercicio>",
-                                        "   <versaoprog>2.0</versaoprog>",
-                                        "  </OUTRASINFORMACOES>", " </GERAL>", " <ESTOQUE>"}));
+                                        "   <versaoprog>2.0</versaoprog>", "  </OUTRASINFORMACOES>",
+                                        " </GERAL>", " <ESTOQUE>"}));
     EXPECT_EQ(l.back(), "</GIA>");
     for (const std::string &s : l)
         EXPECT_EQ(s.find("ANEXO"), std::string::npos) << s;
@@ -132,12 +132,14 @@ TEST_F(GiaMt, exercicioSimSemDadosEscreveAsQuatroMarcasDosAnexos) {
               (std::vector<std::string>{" <ANEXO>", " </ANEXO>", " <ANEXOIII>", " </ANEXOIII>",
                                         "</GIA>"}));
     // No movement: the stock's values are empty, the third parties' stock "0".
-    EXPECT_EQ(trecho("<INICIAL>", 2)[1], "   <valrMateriaPrimaTributada></valrMateriaPrimaTributada>");
+    EXPECT_EQ(trecho("<INICIAL>", 2)[1],
+              "   <valrMateriaPrimaTributada></valrMateriaPrimaTributada>");
     EXPECT_EQ(trecho("<valrEstoqueTerceirosOutras>", 1)[0],
               "   <valrEstoqueTerceirosOutras>0</valrEstoqueTerceirosOutras>");
     EXPECT_EQ(trecho("<RECOLHIMENTO>", 3),
-              (std::vector<std::string>{" <RECOLHIMENTO>", "  <mesReferencia>03</mesReferencia>",
-                                        "  <valrRecolhidoPrazoIcmsNormal>0.00</valrRecolhidoPrazoIcmsNormal>"}));
+              (std::vector<std::string>{
+                  " <RECOLHIMENTO>", "  <mesReferencia>03</mesReferencia>",
+                  "  <valrRecolhidoPrazoIcmsNormal>0.00</valrRecolhidoPrazoIcmsNormal>"}));
 }
 
 TEST_F(GiaMt, nomeComSinaisDeXmlFicaBemFormado) {
@@ -212,27 +214,34 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
     executa("INSERT INTO KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA (CODIGO_FAMILIA, TIPO, "
             "CODIGO_EMPRESA) VALUES (20, 'MC', 5)");
     for (auto [material, familia] : {std::pair{501, 10}, {502, 20}, {503, 99}})
-        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", material},
-                                        {"NOME", "Material"},
-                                        {"CODIGO_FAMILIA", familia}});
+        b.insert(
+            "KORVA_MAT.MATERIAL",
+            {{"CODIGO_MATERIAL", material}, {"NOME", "Material"}, {"CODIGO_FAMILIA", familia}});
     // February.
-    b.addIncoming(nota(sp, 10, 2), {item(1101, 1000, 12, {{"BASE_CALCULO_IPI", 50.0},
+    b.addIncoming(nota(sp, 10, 2), {item(1101, 1000, 12,
+                                         {{"BASE_CALCULO_IPI", 50.0},
                                           {"VALOR_ICMS_ISENTAS", 30.0},
                                           {"VALOR_IPI_ISENTAS", 3.0},
                                           {"VALOR_ICMS_OUTRAS", 20.0},
-                                          {"VALOR_IPI_OUTRAS", 2.0}}, 501)});
-    b.addOutgoing(nota(sp, 12, 2), {item(5101, 400, 12, {{"VALOR_ICMS_ISENTAS", 10.0},
-                                          {"VALOR_ICMS_OUTRAS", 5.0}}, 501)});
-    b.addIncoming(nota(sp, 14, 2), {item(1556, 300, 12, {{"VALOR_ICMS_OUTRAS", 9.0},
-                                          {"VALOR_IPI_OUTRAS", 1.0}}, 502)});
+                                          {"VALOR_IPI_OUTRAS", 2.0}},
+                                         501)});
+    b.addOutgoing(
+        nota(sp, 12, 2),
+        {item(5101, 400, 12, {{"VALOR_ICMS_ISENTAS", 10.0}, {"VALOR_ICMS_OUTRAS", 5.0}}, 501)});
+    b.addIncoming(
+        nota(sp, 14, 2),
+        {item(1556, 300, 12, {{"VALOR_ICMS_OUTRAS", 9.0}, {"VALOR_IPI_OUTRAS", 1.0}}, 502)});
     // March.
-    b.addIncoming(nota(sp, 5, 3), {item(1101, 200, 12, {{"BASE_CALCULO_IPI", 7.0},
+    b.addIncoming(nota(sp, 5, 3), {item(1101, 200, 12,
+                                        {{"BASE_CALCULO_IPI", 7.0},
                                          {"VALOR_ICMS_ISENTAS", 4.0},
                                          {"VALOR_IPI_ISENTAS", 1.0},
                                          {"VALOR_ICMS_OUTRAS", 6.0},
-                                         {"VALOR_IPI_OUTRAS", 2.0}}, 501)});
-    b.addOutgoing(nota(sp, 8, 3), {item(5101, 100, 12, {{"VALOR_ICMS_ISENTAS", 1.0},
-                                         {"VALOR_ICMS_OUTRAS", 0.5}}, 501)});
+                                         {"VALOR_IPI_OUTRAS", 2.0}},
+                                        501)});
+    b.addOutgoing(
+        nota(sp, 8, 3),
+        {item(5101, 100, 12, {{"VALOR_ICMS_ISENTAS", 1.0}, {"VALOR_ICMS_OUTRAS", 0.5}}, 501)});
     b.addIncoming(nota(sp, 9, 3), {item(1101, 5000, 12, {}, 503)});
     // April: after the period.
     b.addIncoming(nota(sp, 2, 4), {item(1101, 7000, 12, {}, 501)});
@@ -246,27 +255,26 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
         }
         return out;
     };
-    EXPECT_EQ(valores("<INICIAL>"),
-              (std::vector<std::string>{"650.00", "23.00", "17.00", "0.00", "0.00", "0.00",
-                                        "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "10.00",
-                                        "0.00", "0"}));
-    EXPECT_EQ(valores("<FINAL>"),
-              (std::vector<std::string>{"757.00", "27.00", "24.50", "0.00", "0.00", "0.00",
-                                        "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "10.00",
-                                        "0.00", "0"}));
+    EXPECT_EQ(
+        valores("<INICIAL>"),
+        (std::vector<std::string>{"650.00", "23.00", "17.00", "0.00", "0.00", "0.00", "0.00",
+                                  "0.00", "0.00", "0.00", "0.00", "0.00", "10.00", "0.00", "0"}));
+    EXPECT_EQ(
+        valores("<FINAL>"),
+        (std::vector<std::string>{"757.00", "27.00", "24.50", "0.00", "0.00", "0.00", "0.00",
+                                  "0.00", "0.00", "0.00", "0.00", "0.00", "10.00", "0.00", "0"}));
 }
 
 TEST_F(GiaMt, anexoIIIPorEstadoComCodigoSemZerosESaidasANaoContribuintes) {
     auto b = builder();
-    b.addIncoming(nota(am, 4, 3), {item(2101, 300, 12, {{"VALOR_ICMS_OUTRAS", 7.0},
-                                                            {"VALOR_ICMS_ISENTAS", 3.0}})});
+    b.addIncoming(nota(am, 4, 3),
+                  {item(2101, 300, 12, {{"VALOR_ICMS_OUTRAS", 7.0}, {"VALOR_ICMS_ISENTAS", 3.0}})});
     b.addOutgoing(nota(sp, 5, 3), {item(6107, 100, 12)});
     b.addOutgoing(nota(sp, 6, 3), {item(6107.5, 250, 12)});
     b.addOutgoing(nota(sp, 7, 3), {item(6101, 400, 7, {{"VALOR_ICMS_OUTRAS", 11.0}})});
     ASSERT_TRUE(gera()) << mensagens.back();
     EXPECT_EQ(trecho("<ENTRADAS>", 9),
-              (std::vector<std::string>{"  <ENTRADAS>",
-                                        "   <codgUfExtendida>4</codgUfExtendida>",
+              (std::vector<std::string>{"  <ENTRADAS>", "   <codgUfExtendida>4</codgUfExtendida>",
                                         "   <valrContabil>300.00</valrContabil>",
                                         "   <valrBaseCalculo>300.00</valrBaseCalculo>",
                                         "   <valrOutras>7.00</valrOutras>",
@@ -297,32 +305,32 @@ TEST_F(GiaMt, apuracaoDoMesEOutrosCreditosDoAnexoVI) {
     auto b = builder();
     const long d = b.addHistory({.description = "Débito", .type = "D", .subitem = "1.01"});
     const long c = b.addHistory({.description = "Crédito", .type = "C", .subitem = "2.18"});
-    const long e = b.addHistory(
-        {.description = "Estorno", .type = "C", .reversal = true, .subitem = "3.01"});
+    const long e =
+        b.addHistory({.description = "Estorno", .type = "C", .reversal = true, .subitem = "3.01"});
     b.addAdjustment(idApuracao, d, 11.11);
     b.addAdjustment(idApuracao, c, 22.22);
     b.addAdjustment(idApuracao, c, 0.78);
     b.addAdjustment(idApuracao, e, 33.33);
     ASSERT_TRUE(gera()) << mensagens.back();
-    EXPECT_EQ(trecho("<APURACAO>", 12),
-              (std::vector<std::string>{
-                  " <APURACAO>", "  <mesReferencia>03</mesReferencia>",
-                  "  <valrDebitoImpostoSaidas>1000.01</valrDebitoImpostoSaidas>",
-                  "  <valrCreditoImpostoEntradas>300.03</valrCreditoImpostoEntradas>",
-                  "  <valrOutrosDebitos>11.11</valrOutrosDebitos>",
-                  "  <valrOutrosCreditos>23.00</valrOutrosCreditos>",
-                  "  <valrEstornoCreditos>5.05</valrEstornoCreditos>",
-                  "  <valrEstornoDebitos>6.06</valrEstornoDebitos>",
-                  "  <valrSaldoCredorPeriodoAnterior>40.04</valrSaldoCredorPeriodoAnterior>",
-                  "  <valrSaldoCredorFimPeriodo>9.09</valrSaldoCredorFimPeriodo>",
-                  "  <valrSaldoDevedorFimPeriodo>750.06</valrSaldoDevedorFimPeriodo>",
-                  " </APURACAO>"}));
-    EXPECT_EQ(trecho("<ANEXOVI>", 6),
-              (std::vector<std::string>{
-                  " <ANEXOVI>", "  <mesReferencia>03</mesReferencia>",
-                  "  <codgEspecfOutrosCreditos>00218</codgEspecfOutrosCreditos>",
-                  "  <valrEspecfOutrosCreditos>23.00</valrEspecfOutrosCreditos>", " </ANEXOVI>",
-                  "</GIA>"}));
+    EXPECT_EQ(
+        trecho("<APURACAO>", 12),
+        (std::vector<std::string>{
+            " <APURACAO>", "  <mesReferencia>03</mesReferencia>",
+            "  <valrDebitoImpostoSaidas>1000.01</valrDebitoImpostoSaidas>",
+            "  <valrCreditoImpostoEntradas>300.03</valrCreditoImpostoEntradas>",
+            "  <valrOutrosDebitos>11.11</valrOutrosDebitos>",
+            "  <valrOutrosCreditos>23.00</valrOutrosCreditos>",
+            "  <valrEstornoCreditos>5.05</valrEstornoCreditos>",
+            "  <valrEstornoDebitos>6.06</valrEstornoDebitos>",
+            "  <valrSaldoCredorPeriodoAnterior>40.04</valrSaldoCredorPeriodoAnterior>",
+            "  <valrSaldoCredorFimPeriodo>9.09</valrSaldoCredorFimPeriodo>",
+            "  <valrSaldoDevedorFimPeriodo>750.06</valrSaldoDevedorFimPeriodo>", " </APURACAO>"}));
+    EXPECT_EQ(
+        trecho("<ANEXOVI>", 6),
+        (std::vector<std::string>{" <ANEXOVI>", "  <mesReferencia>03</mesReferencia>",
+                                  "  <codgEspecfOutrosCreditos>00218</codgEspecfOutrosCreditos>",
+                                  "  <valrEspecfOutrosCreditos>23.00</valrEspecfOutrosCreditos>",
+                                  " </ANEXOVI>", "</GIA>"}));
 }
 
 } // namespace

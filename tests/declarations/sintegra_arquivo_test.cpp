@@ -33,8 +33,8 @@ TEST_F(SintegraFixture, EveryLineHasItsWidthAndEveryTotalCountsItsLines) {
     for (const std::string &l : linhas())
         EXPECT_EQ(common::Utf8ParaWindows1252(l).size(), 126u) << l;
     int soma = 0;
-    for (const char *t : {"50", "51", "53", "54", "61", "70", "71", "74", "75", "76", "77", "85",
-                          "86", "88"}) {
+    for (const char *t :
+         {"50", "51", "53", "54", "61", "70", "71", "74", "75", "76", "77", "85", "86", "88"}) {
         EXPECT_EQ(total90(t), static_cast<int>(registro(t).size())) << t;
         soma += total90(t);
     }

@@ -36,7 +36,9 @@
 // the writer form run as a user runs it; the desktop's opener answered through its seam.
 class SintegraFixture : public teste_declaracoes::DeclaracaoFixture {
 public:
-    static std::string le(const std::string &arquivo) { return teste_declaracoes::LeBytes(arquivo); }
+    static std::string le(const std::string &arquivo) {
+        return teste_declaracoes::LeBytes(arquivo);
+    }
 
 protected:
     void SetUp() override {
@@ -69,8 +71,7 @@ protected:
         c.code = 2;
         c.name = "Frigorífico Teste Filial";
         builder().addCompany(c);
-        builder().insert("KORVA_FIS.FILIAL",
-                         {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}});
+        builder().insert("KORVA_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}});
         c.code = 3;
         c.cnpj = "99888777000100";
         builder().addCompany(c);
@@ -84,8 +85,8 @@ protected:
     }
     // An entry and an order category with the given flags.
     long categoriaEntrada(long id, const erpdb::Columns &flags) {
-        erpdb::Columns c{{"SEQUENCIAL_CATEGORIA_ENTRADA", id}, {"DESCRICAO", "Compra"},
-                         {"LIVRO_FISCAL", 1}};
+        erpdb::Columns c{
+            {"SEQUENCIAL_CATEGORIA_ENTRADA", id}, {"DESCRICAO", "Compra"}, {"LIVRO_FISCAL", 1}};
         for (const auto &[k, v] : flags)
             c[k] = v;
         builder().insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", c);
@@ -116,18 +117,30 @@ protected:
     void movimento() {
         empresas();
         using C = erpdb::Columns;
-        categoriaPedido(10, {{"REGISTRO_50", 1}, {"REGISTRO_51", 1}, {"REGISTRO_53", 1},
-                             {"REGISTRO_54", 1}, {"REGISTRO_75", 1}, {"REGISTRO_88", 1},
-                             {"INCIDE_IPI", 1}, {"TIPO_REGISTRO_54", "I"},
-                             {"TIPO_REGISTRO_75", "I"}, {"TIPO_REGISTRO_88", "I"}});
+        categoriaPedido(10, {{"REGISTRO_50", 1},
+                             {"REGISTRO_51", 1},
+                             {"REGISTRO_53", 1},
+                             {"REGISTRO_54", 1},
+                             {"REGISTRO_75", 1},
+                             {"REGISTRO_88", 1},
+                             {"INCIDE_IPI", 1},
+                             {"TIPO_REGISTRO_54", "I"},
+                             {"TIPO_REGISTRO_75", "I"},
+                             {"TIPO_REGISTRO_88", "I"}});
         categoriaPedido(11, {{"REGISTRO_61", 1}, {"OPERACAO_CATEGORIA", "V"}});
         categoriaPedido(12, {{"REGISTRO_70", 1}, {"REGISTRO_71", 1}});
-        categoriaPedido(13, {{"REGISTRO_76", 1}, {"REGISTRO_77", 1}, {"TIPO_REGISTRO_76", 1},
+        categoriaPedido(13, {{"REGISTRO_76", 1},
+                             {"REGISTRO_77", 1},
+                             {"TIPO_REGISTRO_76", 1},
                              {"TIPO_REGISTRO_77", 1}});
         categoriaPedido(14, {{"REGISTRO_85", 1}, {"REGISTRO_86", 1}});
-        categoriaEntrada(20, {{"REGISTRO_50", 1}, {"REGISTRO_54", 1}, {"REGISTRO_75", 1},
-                              {"REGISTRO_88", 1}, {"TIPO_REGISTRO_54", "I"},
-                              {"TIPO_REGISTRO_75", "I"}, {"TIPO_REGISTRO_88", "I"}});
+        categoriaEntrada(20, {{"REGISTRO_50", 1},
+                              {"REGISTRO_54", 1},
+                              {"REGISTRO_75", 1},
+                              {"REGISTRO_88", 1},
+                              {"TIPO_REGISTRO_54", "I"},
+                              {"TIPO_REGISTRO_75", "I"},
+                              {"TIPO_REGISTRO_88", "I"}});
         categoriaEntrada(21, {{"REGISTRO_50", 1}, {"REGISTRO_88ST", 1}});
         const long sp = cliente("SP");
         const long ms = cliente("MS", "J", "33444555000106", "28.111.222-3");
@@ -184,14 +197,15 @@ protected:
         frete.icmsRate = 12;
         n.number = 55;
         const long cte = builder().addOutgoing(n, {frete});
-        builder().insert("KORVA_FIS.CTE", {{"ID_CTE", 1}, {"CODIGO_EMPRESA", 1},
-                                           {"SEQUENCIAL_NOTA_SAIDA", cte}});
+        builder().insert("KORVA_FIS.CTE",
+                         {{"ID_CTE", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_SAIDA", cte}});
         n.number = 56;
         n.issued = data(2024, 3, 6);
         builder().addOutgoing(n, {frete});
-        builder().insert("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1}, {"SERIE", "1"},
-                                                      {"NUMERO", 1234567},
-                                                      {"DATA_CRIACAO", data(2024, 3, 10)}});
+        builder().insert("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1},
+                                                       {"SERIE", "1"},
+                                                       {"NUMERO", 1234567},
+                                                       {"DATA_CRIACAO", data(2024, 3, 10)}});
 
         n.model = "22";
         n.category = 13;
@@ -214,16 +228,20 @@ protected:
         exporta.ipiRate = 0;
         exporta.extra = {};
         builder().addOutgoing(n, {exporta});
-        builder().insert("KORVA_FIS.PAIS", {{"CODIGO_PAIS", 249}, {"NOME", "Estados Unidos"},
-                                            {"CODIGO_BACEN", 2496}});
-        builder().insert("KORVA_VEN.ORDEM_VENDA", {{"ID_ORDEM_VENDA", 1}, {"CODIGO_EMPRESA", 1},
-                                                   {"PAIS_DESTINO", 249}});
-        builder().insert("KORVA_VEN.INVOICE",
-                         {{"ID_INVOICE", 1}, {"ID_ORDEM_VENDA", 1}, {"NUMERO_SD", "2241234567-8"},
-                          {"DATA_SD", data(2024, 3, 7)}, {"NUMERO_RE", "24/0123456-001"},
-                          {"DATA_APROVACAO_DOCUMENTO", data(2024, 3, 8)},
-                          {"NUMERO_BL", "BL-778899"}, {"DATA_BL", data(2024, 3, 12)},
-                          {"DATA_AVERBACAO_SD", data(2024, 3, 20)}});
+        builder().insert(
+            "KORVA_FIS.PAIS",
+            {{"CODIGO_PAIS", 249}, {"NOME", "Estados Unidos"}, {"CODIGO_BACEN", 2496}});
+        builder().insert("KORVA_VEN.ORDEM_VENDA",
+                         {{"ID_ORDEM_VENDA", 1}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 249}});
+        builder().insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", 1},
+                                               {"ID_ORDEM_VENDA", 1},
+                                               {"NUMERO_SD", "2241234567-8"},
+                                               {"DATA_SD", data(2024, 3, 7)},
+                                               {"NUMERO_RE", "24/0123456-001"},
+                                               {"DATA_APROVACAO_DOCUMENTO", data(2024, 3, 8)},
+                                               {"NUMERO_BL", "BL-778899"},
+                                               {"DATA_BL", data(2024, 3, 12)},
+                                               {"DATA_AVERBACAO_SD", data(2024, 3, 20)}});
         builder().insert("KORVA_VEN.CONTAINER",
                          {{"ID_CONTAINER", 1}, {"SEQUENCIAL_PEDIDO", 500}, {"ID_INVOICE", 1}});
 
@@ -257,8 +275,8 @@ protected:
         boi.unitPrice = 3500;
         boi.icmsRate = 0;
         builder().addIncoming(e, {boi});
-        builder().insert("KORVA_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 1},
-                                                         {"CODIGO_EMPRESA", 1}});
+        builder().insert("KORVA_PEC.ORDEM_COMPRA_GADO",
+                         {{"ID_ORDEM_COMPRA_GADO", 1}, {"CODIGO_EMPRESA", 1}});
         builder().insert("KORVA_PEC.RECEBIMENTO_GADO",
                          {{"ID_RECEBIMENTO_GADO", 1}, {"ID_ORDEM_COMPRA_GADO", 1}});
         builder().insert("KORVA_PEC.PESAGEM_GADO",
@@ -266,25 +284,30 @@ protected:
         builder().insert("KORVA_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1},
                                                          {"NOME", "Fazenda Boa Vista"},
                                                          {"INSCRICAO_PRODUTOR", "283001234"}});
-        builder().insert("KORVA_PEC.NOTA_FISCAL_PRODUTOR",
-                         {{"ID_NOTA_FISCAL_PRODUTOR", 1}, {"ID_ORDEM_COMPRA_GADO", 1},
-                          {"ID_PROPRIEDADE_RURAL", 1}, {"NUMERO_NOTA_FISCAL_PRODUTOR", 4455}});
+        builder().insert("KORVA_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 1},
+                                                            {"ID_ORDEM_COMPRA_GADO", 1},
+                                                            {"ID_PROPRIEDADE_RURAL", 1},
+                                                            {"NUMERO_NOTA_FISCAL_PRODUTOR", 4455}});
 
-        builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1001},
-                                                {"NOME", "Carne bovina"}, {"TIPO_MATERIAL", "P"}});
-        builder().insert("KORVA_VEN.PRODUTO",
-                         {{"CODIGO_PRODUTO", 1001}, {"CODIGO_MATERIAL", 1001},
-                          {"SEQUENCIAL_PRODUTO", 1001}, {"DESCRICAO", "Carne bovina"},
-                          {"DESCRICAO_FATURAMENTO", "Carne bovina\nsem osso"},
-                          {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+        builder().insert(
+            "KORVA_MAT.MATERIAL",
+            {{"CODIGO_MATERIAL", 1001}, {"NOME", "Carne bovina"}, {"TIPO_MATERIAL", "P"}});
+        builder().insert("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", 1001},
+                                               {"CODIGO_MATERIAL", 1001},
+                                               {"SEQUENCIAL_PRODUTO", 1001},
+                                               {"DESCRICAO", "Carne bovina"},
+                                               {"DESCRICAO_FATURAMENTO", "Carne bovina\nsem osso"},
+                                               {"CODIGO_UNIDADE_MEDIDA", "KG"}});
         builder().insert("KORVA_VEN.PARAMETROS",
                          {{"CODIGO_EMPRESA", 1}, {"TABELA_PRECO_ESTOQUE", 7}});
-        builder().insert("KORVA_VEN.PRECO_ITEM", {{"TABELA_PRECO", 7}, {"SEQUENCIAL_PRODUTO", 1001},
+        builder().insert("KORVA_VEN.PRECO_ITEM", {{"TABELA_PRECO", 7},
+                                                  {"SEQUENCIAL_PRODUTO", 1001},
                                                   {"DATA_VIGENCIA", data(2024, 1, 1)},
                                                   {"PRECO", 20.5}});
-        builder().insert("KORVA_MAT.SALDO_ESTOQUE",
-                         {{"CODIGO_EMPRESA", 1}, {"CODIGO_MATERIAL", 1001},
-                          {"DATA", data(2024, 3, 30)}, {"QUANTIDADE", 150.5}});
+        builder().insert("KORVA_MAT.SALDO_ESTOQUE", {{"CODIGO_EMPRESA", 1},
+                                                     {"CODIGO_MATERIAL", 1001},
+                                                     {"DATA", data(2024, 3, 30)},
+                                                     {"QUANTIDADE", 150.5}});
         builder().insert("KORVA_FIS.CONFIGURACAO_EXERCICIO",
                          {{"ID_CONFIGURACAO_EXERCICIO", 1},
                           {"CODIGO_EMPRESA", 1},

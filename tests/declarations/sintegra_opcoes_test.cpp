@@ -34,9 +34,8 @@ TEST_F(SintegraFixture, TheDirectionChoosesEntriesOutputsOrBoth) {
         EXPECT_EQ(registro("71").size(), static_cast<size_t>(c.r71)) << c.item;
         EXPECT_EQ(registro("88SME").size(), c.sme ? 1u : 0u) << c.item;
         EXPECT_EQ(registro("88SMS").size(), c.sms ? 1u : 0u) << c.item;
-        EXPECT_EQ(registro("70").back().substr(0, 2 + 14 + 14 + 8), "70" + std::string(14, '0') +
-                                                                        std::string(14, ' ') +
-                                                                        "20240310")
+        EXPECT_EQ(registro("70").back().substr(0, 2 + 14 + 14 + 8),
+                  "70" + std::string(14, '0') + std::string(14, ' ') + "20240310")
             << c.item;
     }
 }
@@ -56,7 +55,9 @@ TEST_F(SintegraFixture, TheStateFieldKeepsItsParticipantsOnly) {
 // "Tipo 88 GRF" fixes the other options and leaves out the records a GRF file does not carry.
 TEST_F(SintegraFixture, TheGrfModeFixesTheOptionsAndLeavesTheExcludedRecordsOut) {
     movimento();
-    categoriaEntrada(30, {{"REGISTRO_50", 1}, {"REGISTRO_88_GRF", 1}, {"REGISTRO_54", 1},
+    categoriaEntrada(30, {{"REGISTRO_50", 1},
+                          {"REGISTRO_88_GRF", 1},
+                          {"REGISTRO_54", 1},
                           {"TIPO_REGISTRO_54", "I"}});
     declaracoes::TF_ExportacaoSintegra f(nullptr);
     f.showModeless();
@@ -82,10 +83,10 @@ TEST_F(SintegraFixture, TheGrfModeFixesTheOptionsAndLeavesTheExcludedRecordsOut)
     // 88-ST written, and the GRF branch gives its "no movement" line.
     gera([](declaracoes::TF_ExportacaoSintegra &g) { g.CheckBox3->click(); });
     ASSERT_EQ(mensagens, std::vector<std::string>{kConcluido});
-    EXPECT_EQ(tipos(linhas()), (std::vector<std::string>{"10", "11", "70", "88SM", "88EC",
-                                                         "88SF", "88M1", "90", "90"}));
-    EXPECT_EQ(registro("88M").front(), "88M11222333000181Sem Movimento de Entradas/Saídas" +
-                                           std::string(77, ' '));
+    EXPECT_EQ(tipos(linhas()), (std::vector<std::string>{"10", "11", "70", "88SM", "88EC", "88SF",
+                                                         "88M1", "90", "90"}));
+    EXPECT_EQ(registro("88M").front(),
+              "88M11222333000181Sem Movimento de Entradas/Saídas" + std::string(77, ' '));
     EXPECT_EQ(total90("70"), 1);
     EXPECT_EQ(total90("88"), 4);
     EXPECT_EQ(total90("54"), 0);

@@ -26,10 +26,10 @@ TEST_F(SintegraFixture, AnMsMonthWithoutMovementGetsBothNoMovementLines) {
                       std::string(59, ' '),
                   "88SMS11222333000181283456780     Sem movimento de saidas           " +
                       std::string(59, ' ')}));
-    EXPECT_EQ(registro("88SF"), (std::vector<std::string>{
-                                    "88SFSistemas Exemplo Ltda              12345678000195"
-                                    "1234567890967999990000suporte@exemplo.test" +
-                                    std::string(30, ' ') + "1"}));
+    EXPECT_EQ(registro("88SF"),
+              (std::vector<std::string>{"88SFSistemas Exemplo Ltda              12345678000195"
+                                        "1234567890967999990000suporte@exemplo.test" +
+                                        std::string(30, ' ') + "1"}));
     EXPECT_TRUE(registro("88EC").empty());
     EXPECT_EQ(total90("88"), 3);
 }
@@ -41,8 +41,7 @@ TEST_F(SintegraFixture, AnMsRunWithoutTheDevelopersCpfIsRefused) {
     executa("UPDATE KORVA.CONFIG_KORVA SET SINTEGRA_DESENVOLVEDOR_CPF = NULL");
     gera();
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_NE(mensagens[0].find("o CPF do técnico responsável"), std::string::npos)
-        << mensagens[0];
+    EXPECT_NE(mensagens[0].find("o CPF do técnico responsável"), std::string::npos) << mensagens[0];
     EXPECT_NE(mensagens[0].find("SINTEGRA_DESENVOLVEDOR_CPF"), std::string::npos);
     EXPECT_EQ(bytes(), "anterior");
     // Outside MS the setting is not needed.
@@ -77,21 +76,21 @@ protected:
         c.city = "São Paulo";
         c.municipality = 3550308;
         builder().addCompany(c);
-        categoriaEntrada(40, {{"REGISTRO_50", 1}, {"REGISTRO_88_GRF", 1}, {"REGISTRO_54", 1},
+        categoriaEntrada(40, {{"REGISTRO_50", 1},
+                              {"REGISTRO_88_GRF", 1},
+                              {"REGISTRO_54", 1},
                               {"TIPO_REGISTRO_54", "I"}});
-        builder().insert("KORVA_MAT.MODALIDADE_TRANSPORTE",
-                         {{"ID_MODALIDADE_TRANSPORTE", 1},
-                          {"DESCRICAO", "Rodoviário"},
-                          {"CODIGO_MODALIDADE_TRANSPORTE", 1},
-                          {"UTILIZA_PLACA", 1}});
-        builder().insert("KORVA_VEN.TRANSPORTADORA",
-                         {{"CODIGO_TRANSPORTADORA", 1},
-                          {"RAZAO_SOCIAL", "Transportes Rápidos"},
-                          {"CGC", "44.555.666/0001-77"},
-                          {"UF", "SP"},
-                          {"INSCRICAO_ESTADUAL", "111.222.333.444"},
-                          {"PLACA_VEICULO", "ABC 1234"},
-                          {"UF_PLACA", "SP"}});
+        builder().insert("KORVA_MAT.MODALIDADE_TRANSPORTE", {{"ID_MODALIDADE_TRANSPORTE", 1},
+                                                             {"DESCRICAO", "Rodoviário"},
+                                                             {"CODIGO_MODALIDADE_TRANSPORTE", 1},
+                                                             {"UTILIZA_PLACA", 1}});
+        builder().insert("KORVA_VEN.TRANSPORTADORA", {{"CODIGO_TRANSPORTADORA", 1},
+                                                      {"RAZAO_SOCIAL", "Transportes Rápidos"},
+                                                      {"CGC", "44.555.666/0001-77"},
+                                                      {"UF", "SP"},
+                                                      {"INSCRICAO_ESTADUAL", "111.222.333.444"},
+                                                      {"PLACA_VEICULO", "ABC 1234"},
+                                                      {"UF_PLACA", "SP"}});
         builder().insert("KORVA_FIS.PRODUTO_SEFAZ_GRF",
                          {{"CODIGO_MATERIAL", 1001}, {"CODIGO_PRODUTO_GRF", "GRF-77"}});
         fornecedor = cliente("SP");
@@ -140,8 +139,8 @@ TEST_F(SintegraGrf, AGrfEntryGivesItsItemsDocumentsProductsAndTransport) {
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[0], "88C22333444000172551  00001221010011001          00000001000000000005000"
                     "000000000500000000000000000000000000000000000000      ");
-    EXPECT_EQ(c[1].substr(0, 49), "88C22333444000172551  2345672101001" +
-                                      std::string("1001          "));
+    EXPECT_EQ(c[1].substr(0, 49),
+              "88C22333444000172551  2345672101001" + std::string("1001          "));
     EXPECT_EQ(c[3].substr(32, 3), "003");
     EXPECT_EQ(c[3].substr(49, 11), "00000003000");
     const auto d = registro("88D");
@@ -151,8 +150,8 @@ TEST_F(SintegraGrf, AGrfEntryGivesItsItemsDocumentsProductsAndTransport) {
     EXPECT_EQ(d[1], "88D22333444000172123456789110  SP551  234567P2024030520240305"
                     "22333444000172SP123456789110  55666777000140SP110042490114       ");
     EXPECT_EQ(registro("88E").size(), 3u);
-    EXPECT_EQ(registro("88E")[0], "88E55666777000140110042490114  1001          GRF-77        " +
-                                      std::string(67, ' '));
+    EXPECT_EQ(registro("88E")[0],
+              "88E55666777000140110042490114  1001          GRF-77        " + std::string(67, ' '));
     const auto t = registro("88T");
     ASSERT_EQ(t.size(), 2u);
     // The note's truck replaces the carrier's; a note without its own takes the carrier's.

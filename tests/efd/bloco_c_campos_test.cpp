@@ -32,8 +32,9 @@ TEST_P(CodigoItem, C170NamesTheItemUnderTheCodeBlock0ListsIt) {
     insere("KORVA_MAT.MATERIAL",
            {{"CODIGO_MATERIAL", 1001}, {"NOME", "Alcatra bovina"}, {"UNIDADE_MEDIDA", "KG"}});
     if (c.cadastrado)
-        insere("KORVA_VEN.PRODUTO",
-               {{"CODIGO_PRODUTO", *c.produto}, {"CODIGO_MATERIAL", 1001}, {"DESCRICAO", "Alcatra"}});
+        insere(
+            "KORVA_VEN.PRODUTO",
+            {{"CODIGO_PRODUTO", *c.produto}, {"CODIGO_MATERIAL", 1001}, {"DESCRICAO", "Alcatra"}});
     erpdb::ItemData i = item(100, 10);
     i.extra = {{"CODIGO_PRODUTO", c.produto ? db::Value(*c.produto) : db::Value()}};
     saida(nota(participante("MS"), 5, "01"), {i});
@@ -74,14 +75,14 @@ TEST_F(BlocoCFixture, C191SplitsTheFcpOfEachC190LineByItsCst) {
             c191.push_back(campo(l, 2) + ":");
         else if (l.rfind("|C191|", 0) == 0)
             c191.back() += l;
-    EXPECT_EQ(c191, (std::vector<std::string>{
-                        "000:|C191|1,10|0,00|0,00|", "010:|C191|1,20|0,00|0,00|",
-                        "020:|C191|1,30|0,00|0,00|", "030:|C191|0,00|1,40|0,00|",
-                        "040:|C191|0,00|0,00|0,00|", "051:|C191|1,50|0,00|0,00|",
-                        "060:|C191|0,00|0,00|1,60|", "070:|C191|1,75|1,75|0,00|",
-                        "090:|C191|0,00|1,80|0,00|", "201:|C191|0,00|1,90|0,00|",
-                        "202:|C191|0,00|2,10|0,00|", "203:|C191|0,00|2,20|0,00|",
-                        "500:|C191|0,00|0,00|2,30|", "900:|C191|0,00|2,40|0,00|"}));
+    EXPECT_EQ(c191,
+              (std::vector<std::string>{"000:|C191|1,10|0,00|0,00|", "010:|C191|1,20|0,00|0,00|",
+                                        "020:|C191|1,30|0,00|0,00|", "030:|C191|0,00|1,40|0,00|",
+                                        "040:|C191|0,00|0,00|0,00|", "051:|C191|1,50|0,00|0,00|",
+                                        "060:|C191|0,00|0,00|1,60|", "070:|C191|1,75|1,75|0,00|",
+                                        "090:|C191|0,00|1,80|0,00|", "201:|C191|0,00|1,90|0,00|",
+                                        "202:|C191|0,00|2,10|0,00|", "203:|C191|0,00|2,20|0,00|",
+                                        "500:|C191|0,00|0,00|2,30|", "900:|C191|0,00|2,40|0,00|"}));
     EXPECT_EQ(contagem("C190"), 14);
     EXPECT_EQ(contagem("C191"), 14);
 }
@@ -208,7 +209,5 @@ INSTANTIATE_TEST_SUITE_P(
                    "|C510|2|77|0602|200,000|KW|250,00|0,00|000|1252|250,00|17,00|42,50|0,00|0,00|"
                    "0,00|0|1|0,00|0,00||"}},
         // Cancelled: only the identification; the items are not listed.
-        CasoConta{"Cancelada",
-                  "C",
-                  {"|C500|0|1||06|02|1|||1005|||||||||||||||||||||||||||||||"}}),
+        CasoConta{"Cancelada", "C", {"|C500|0|1||06|02|1|||1005|||||||||||||||||||||||||||||||"}}),
     [](const auto &info) { return std::string(info.param.nome); });

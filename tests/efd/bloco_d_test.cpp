@@ -404,9 +404,10 @@ TEST_F(BlocoDFixture, OnlyCommunicationBillsLeaveTheD100FamilyUnfiled) {
 // A bill the company issues lists its items; a cancelled one, and bills it receives, do not.
 TEST_F(BlocoDFixture, AnOwnCommunicationBillListsItsPrincipalItemsInD510) {
     executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A' WHERE CODIGO_EMPRESA = 1");
-    insere("KORVA_MAT.MATERIAL",
-           {{"CODIGO_MATERIAL", 2001}, {"NOME", "Frete de carga"}, {"UNIDADE_MEDIDA", "UN"},
-            {"CLASSE_COMUNICACAO", "0199"}});
+    insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 2001},
+                                  {"NOME", "Frete de carga"},
+                                  {"UNIDADE_MEDIDA", "UN"},
+                                  {"CLASSE_COMUNICACAO", "0199"}});
     insere("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", 2001},
                                  {"CODIGO_MATERIAL", 2001},
                                  {"DESCRICAO", "Frete de carga"},

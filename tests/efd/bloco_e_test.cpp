@@ -604,9 +604,8 @@ TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
     for (const std::string &l : geraBlocoE(id))
         if (l.rfind("|E51", 0) == 0 || l.rfind("|E52", 0) == 0 || l.rfind("|E53", 0) == 0)
             ipi.push_back(l);
-    const std::vector<std::string> esperado = {"|E510|5101|50|126,00|120,00|6,00|",
-                                               "|E520|1,00|200,00|30,00|11,00|22,00|0,00|-12,34|",
-                                               "|E530|1|8,00|002|9||Creditode acao|",
-                                               "|E530|1|6,50|002|9||Parcial|"};
+    const std::vector<std::string> esperado = {
+        "|E510|5101|50|126,00|120,00|6,00|", "|E520|1,00|200,00|30,00|11,00|22,00|0,00|-12,34|",
+        "|E530|1|8,00|002|9||Creditode acao|", "|E530|1|6,50|002|9||Parcial|"};
     EXPECT_EQ(ipi, esperado);
 }

@@ -61,9 +61,9 @@ protected:
         n.number = 500 + b.id;
         n.issued = b.compra;
         n.extra = {{"CHAVE_ACESSO", "5020" + std::to_string(b.id)}};
-        insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", i.material},
-                                      {"NOME", i.description},
-                                      {"UNIDADE_MEDIDA", "UN"}});
+        insere(
+            "KORVA_MAT.MATERIAL",
+            {{"CODIGO_MATERIAL", i.material}, {"NOME", i.description}, {"UNIDADE_MEDIDA", "UN"}});
         const long seq = builder().addIncoming(n, {i});
         erpdb::Columns c{{"ID_BEM", b.id},
                          {"CODIGO_BEM", 100 + b.id},
@@ -104,19 +104,19 @@ protected:
 } // namespace
 
 TEST_F(BlocoG, EachMovementTypeOfTheAssetsHasItsG125Line) {
-    bem({1, data(2024, 3, 8), 4800, 100.129});                          // bought in March
-    bem({2, data(2022, 6, 15), 7500, 156.25});                          // older
-    bem({3, data(2021, 9, 20), 5400, 112.5, 0, data(2024, 2, 10)});     // written off before
-    bem({4, data(2021, 1, 5), 3600, 75.3, 1, data(2024, 3, 20), 2});    // written off in March
+    bem({1, data(2024, 3, 8), 4800, 100.129});                       // bought in March
+    bem({2, data(2022, 6, 15), 7500, 156.25});                       // older
+    bem({3, data(2021, 9, 20), 5400, 112.5, 0, data(2024, 2, 10)});  // written off before
+    bem({4, data(2021, 1, 5), 3600, 75.3, 1, data(2024, 3, 20), 2}); // written off in March
     const std::vector<std::string> l = arquivo();
-    EXPECT_EQ(de(l, "G125"), (std::vector<std::string>{
-                                 "|G125|101|08032024|IM|4800,00|0,00|0,00|0,00|007|100,12|",
-                                 "|G125|102|01032024|SI|7500,00|0,00|0,00|0,00|007|156,25|",
-                                 "|G125|103|01032024|SI|5400,00|0,00|0,00|0,00|007|112,50|",
-                                 "|G125|103|31032024|BA|0,00|0,00|0,00|0,00||0,00|",
-                                 "|G125|104|01032024|SI|3600,00|0,00|0,00|0,00|007|75,30|",
-                                 "|G125|104|31032024|BA|0,00|0,00|0,00|0,00||0,00|",
-                                 "|G125|104|20032024|OT|0,00|0,00|0,00|0,00||0,00|"}));
+    EXPECT_EQ(de(l, "G125"),
+              (std::vector<std::string>{"|G125|101|08032024|IM|4800,00|0,00|0,00|0,00|007|100,12|",
+                                        "|G125|102|01032024|SI|7500,00|0,00|0,00|0,00|007|156,25|",
+                                        "|G125|103|01032024|SI|5400,00|0,00|0,00|0,00|007|112,50|",
+                                        "|G125|103|31032024|BA|0,00|0,00|0,00|0,00||0,00|",
+                                        "|G125|104|01032024|SI|3600,00|0,00|0,00|0,00|007|75,30|",
+                                        "|G125|104|31032024|BA|0,00|0,00|0,00|0,00||0,00|",
+                                        "|G125|104|20032024|OT|0,00|0,00|0,00|0,00||0,00|"}));
     // The document of each movement but BA, with its item and the G125 line's four values.
     const std::vector<std::string> g130 = de(l, "G130");
     ASSERT_EQ(g130.size(), 5u);
@@ -176,17 +176,16 @@ TEST_F(BlocoG, TheOutputRatioCountsEachDocumentOnceAndAnExportWhole) {
 
 TEST_F(BlocoG, AssetsAccountsAndCostCentresAreDeclaredInBlockZero) {
     bem({1, data(2024, 3, 8)});
-    bem({2, data(2022, 6, 15), 7500, 156.25, 1, std::nullopt, 2, 1, 1}); // part of asset 101
-    bem({3, data(2020, 6, 15), 7500, 156.25, 1, data(2024, 2, 1)});        // written off before
+    bem({2, data(2022, 6, 15), 7500, 156.25, 1, std::nullopt, 2, 1, 1});      // part of asset 101
+    bem({3, data(2020, 6, 15), 7500, 156.25, 1, data(2024, 2, 1)});           // written off before
     bem({4, data(2020, 2, 1), 3000, 62.5, 1, std::nullopt, std::nullopt, 2}); // last, no centre
     const std::vector<std::string> l = arquivo();
-    EXPECT_EQ(de(l, "0300"), (std::vector<std::string>{
-                                 "|0300|101|1|Máquina 1||1.2.3.01|48|",
-                                 "|0300|102|2|Máquina 2|101|1.2.3.01|48|",
-                                 "|0300|104|1|Máquina 4|||48|"}));
+    EXPECT_EQ(de(l, "0300"), (std::vector<std::string>{"|0300|101|1|Máquina 1||1.2.3.01|48|",
+                                                       "|0300|102|2|Máquina 2|101|1.2.3.01|48|",
+                                                       "|0300|104|1|Máquina 4|||48|"}));
     EXPECT_EQ(de(l, "0305"), (std::vector<std::string>{"|0305|CC1|.|120|", "|0305|CC2|.|120|"}));
-    EXPECT_EQ(de(l, "0500"), std::vector<std::string>{
-                                 "|0500|02012015|01|A|4|1.2.3.01|Maquinas e equipamentos|"});
+    EXPECT_EQ(de(l, "0500"),
+              std::vector<std::string>{"|0500|02012015|01|A|4|1.2.3.01|Maquinas e equipamentos|"});
     // The last asset has no cost centre: the others' are declared all the same.
     EXPECT_EQ(de(l, "0600"), (std::vector<std::string>{"|0600|01052016|CC1|Centro 1|",
                                                        "|0600|02052016|CC2|Centro 2|"}));

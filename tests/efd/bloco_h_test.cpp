@@ -25,14 +25,12 @@ TEST_P(CustoInventario, ValuesProductsByTheChosenCostAndMaterialsAtMarketCost) {
     });
     const std::string t = std::to_string(terceiro);
     EXPECT_EQ(h, (std::vector<std::string>{
-                     "|H001|0|",
-                     std::string("|H005|31032024|") + c.total + "|01|",
+                     "|H001|0|", std::string("|H005|31032024|") + c.total + "|01|",
                      std::string("|H010|1001|KG|100,500|") + c.unitario + "|" + c.proprio +
                          "|0|||246|" + c.proprio + "|",
                      std::string("|H010|1001|KG|20,000|") + c.unitario + "|" + c.terceiros + "|2|" +
                          t + "||246|" + c.terceiros + "|",
-                     "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|39,99|",
-                     "|H990|6|"}));
+                     "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|39,99|", "|H990|6|"}));
     // Its items, units and the other party reach block 0.
     EXPECT_FALSE(linha("0200|1001").empty());
     EXPECT_FALSE(linha("0200|M3001").empty());
@@ -60,9 +58,9 @@ TEST_F(BlocoH, TheTotalIsTheSumOfTheItemsWithTwoDecimalsWhateverTheLocale) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<std::string> h = blocoH({});
     QLocale::setDefault(antes);
-    EXPECT_EQ(h, (std::vector<std::string>{"|H001|0|", "|H005|31032024|1234,50|01|",
-                                           "|H010|M3001|UN|10,000|123,450000|1234,50|0|||246|1234,50|",
-                                           "|H990|4|"}));
+    EXPECT_EQ(h, (std::vector<std::string>{
+                     "|H001|0|", "|H005|31032024|1234,50|01|",
+                     "|H010|M3001|UN|10,000|123,450000|1234,50|0|||246|1234,50|", "|H990|4|"}));
 }
 
 TEST_F(BlocoH, WithoutTheOptionOrWithoutValueBlockHHasNoData) {

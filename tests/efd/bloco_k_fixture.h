@@ -27,10 +27,9 @@ protected:
         return out;
     }
     long apuracaoK(int completo, int tipoDoc) {
-        return apuracao(2024, 3,
-                        {{"GERA_BLOCO_K", 1},
-                         {"BLOCO_K_COMPLETO", completo},
-                         {"TIPO_DOC_BLOCO_K", tipoDoc}});
+        return apuracao(
+            2024, 3,
+            {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", completo}, {"TIPO_DOC_BLOCO_K", tipoDoc}});
     }
 
     void material(int codigo, const std::string &nome, const std::string &unidade,
@@ -47,8 +46,9 @@ protected:
         if (escalar("SELECT COUNT(*) FROM KORVA_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = '" + u +
                     "'")
                 .toInteger() == 0)
-            builder().insert("KORVA_MAT.UNIDADE_MEDIDA",
-                             {{"UNIDADE_MEDIDA", u}, {"DESCRICAO", u == "KG" ? "Quilo" : "Unidade"}});
+            builder().insert(
+                "KORVA_MAT.UNIDADE_MEDIDA",
+                {{"UNIDADE_MEDIDA", u}, {"DESCRICAO", u == "KG" ? "Quilo" : "Unidade"}});
     }
     // A product over a material of its own, numbered 100 below it.
     void produto(int codigo, const std::string &nome, const std::string &unidade,
@@ -83,12 +83,9 @@ protected:
         bool conjunta = false;
     };
     void ordem(const Ordem &o) {
-        erpdb::Columns c{{"ID_TABELA_PCP", o.id},
-                         {"ID_LINHA_PRODUCAO", o.linha},
-                         {"ID_FAMILIA", o.familia},
-                         {"DATA_PROGRAMACAO", o.inicio},
-                         {"OPERACAO", o.operacao},
-                         {"PRODUCAO_CONJUNTA", o.conjunta ? 1 : 0},
+        erpdb::Columns c{{"ID_TABELA_PCP", o.id},   {"ID_LINHA_PRODUCAO", o.linha},
+                         {"ID_FAMILIA", o.familia}, {"DATA_PROGRAMACAO", o.inicio},
+                         {"OPERACAO", o.operacao},  {"PRODUCAO_CONJUNTA", o.conjunta ? 1 : 0},
                          {"SITUACAO", "E"}};
         if (o.fim) {
             c["DATA_ENCERRAMENTO"] = *o.fim;
@@ -98,10 +95,10 @@ protected:
     }
     void lote(int id, int ordem, int produto, double peso, double pecas, db::DateTime dia,
               bool sobra = false, const std::string &especie = "PRD") {
-        erpdb::Columns c{{"ID_LOTE_ENTRADA", id},        {"ID_TABELA_PCP", ordem},
-                         {"CODIGO_PRODUTO", produto},    {"ESPECIE_MOVIMENTO", especie},
-                         {"PESO", peso},                 {"QUANTIDADE", pecas},
-                         {"DATA_PRODUCAO", dia}};
+        erpdb::Columns c{
+            {"ID_LOTE_ENTRADA", id},        {"ID_TABELA_PCP", ordem}, {"CODIGO_PRODUTO", produto},
+            {"ESPECIE_MOVIMENTO", especie}, {"PESO", peso},           {"QUANTIDADE", pecas},
+            {"DATA_PRODUCAO", dia}};
         if (sobra) {
             builder().insert("KORVA_PCP.PARAMETRO_LOTE",
                              {{"ID_PARAMETRO_LOTE", id}, {"SOBRA_PRODUCAO", 1}});
@@ -137,9 +134,9 @@ protected:
     }
     void desossa(int id, int ordem, int produto, int grupo, double peso, db::DateTime dia,
                  std::optional<int> lote = std::nullopt) {
-        erpdb::Columns c{{"ID_PESAGEM_DESOSSA", id},   {"ID_TABELA_PCP", ordem},
-                         {"CODIGO_PRODUTO", produto},  {"GRUPO_MATERIA_PRIMA", grupo},
-                         {"DATA_PESAGEM", dia},        {"PESO", peso}};
+        erpdb::Columns c{{"ID_PESAGEM_DESOSSA", id},  {"ID_TABELA_PCP", ordem},
+                         {"CODIGO_PRODUTO", produto}, {"GRUPO_MATERIA_PRIMA", grupo},
+                         {"DATA_PESAGEM", dia},       {"PESO", peso}};
         if (lote)
             c["ID_LOTE_ENTRADA"] = *lote;
         builder().insert("KORVA_PEC.PESAGEM_DESOSSA", c);

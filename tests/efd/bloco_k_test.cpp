@@ -16,25 +16,17 @@ TEST_F(BlocoKFixture, TheSlaughterOfAMonthBecomesItsProductionAndConsumption) {
     empresa();
     abate();
     estoqueMinimo();
-    EXPECT_EQ(blocoK(apuracaoK(0, 0)), (Linhas{"|K001|0|",
-                                              "|K010|1|",
-                                              "|K100|01032024|31032024|",
-                                              "|K200|31032024|M960|12,500|0||",
-                                              "|K230|05032024|05032024|AB-202403|1002|500,000|",
-                                              "|K230|05032024|05032024|AB-202403|1003|120,000|",
-                                              "|K235|05032024|1002|120,000||",
-                                              "|K230|05032024|06032024|DS-202403|2001|30,000|",
-                                              "|K235|05032024|1002|10,000||",
-                                              "|K235|06032024|1003|20,000||",
-                                              "|K235|06032024|M950|40,000||",
-                                              "|K230|05032024|06032024|DS-202403|2002|60,000|",
-                                              "|K235|05032024|1002|20,000||",
-                                              "|K235|06032024|1003|40,000||",
-                                              "|K230|05032024|05032024|MI-202403|3001|45,000|",
-                                              "|K235|05032024|1001|7,500||",
-                                              "|K230|05032024|05032024|MI-202403|3002|15,000|",
-                                              "|K235|05032024|1001|2,500||",
-                                              "|K990|19|"}));
+    EXPECT_EQ(
+        blocoK(apuracaoK(0, 0)),
+        (Linhas{"|K001|0|", "|K010|1|", "|K100|01032024|31032024|",
+                "|K200|31032024|M960|12,500|0||", "|K230|05032024|05032024|AB-202403|1002|500,000|",
+                "|K230|05032024|05032024|AB-202403|1003|120,000|", "|K235|05032024|1002|120,000||",
+                "|K230|05032024|06032024|DS-202403|2001|30,000|", "|K235|05032024|1002|10,000||",
+                "|K235|06032024|1003|20,000||", "|K235|06032024|M950|40,000||",
+                "|K230|05032024|06032024|DS-202403|2002|60,000|", "|K235|05032024|1002|20,000||",
+                "|K235|06032024|1003|40,000||", "|K230|05032024|05032024|MI-202403|3001|45,000|",
+                "|K235|05032024|1001|7,500||", "|K230|05032024|05032024|MI-202403|3002|15,000|",
+                "|K235|05032024|1001|2,500||", "|K990|19|"}));
     EXPECT_EQ(linha("9900|K235"), "|9900|K235|8|");
     // Every item block K names is in 0200, with its unit in 0190.
     for (const char *item : {"1001", "1002", "1003", "2001", "2002", "3001", "3002", "M950"})
@@ -125,10 +117,11 @@ TEST_P(AjustesBlocoK, DecideTheOpenerTheLayoutAndTheRecords) {
     familia(2, "DS");
     ordem({20, 2, 2, data(2024, 3, 5), data(2024, 3, 6)});
     lote(201, 20, 2001, 30, 12, data(2024, 3, 6));
-    const long id = apuracao(2024, 3,
-                             {{"GERA_BLOCO_K", c.gera},
-                              {"BLOCO_K_COMPLETO", c.completo ? db::Value(*c.completo) : db::Value()},
-                              {"TIPO_DOC_BLOCO_K", 0}});
+    const long id =
+        apuracao(2024, 3,
+                 {{"GERA_BLOCO_K", c.gera},
+                  {"BLOCO_K_COMPLETO", c.completo ? db::Value(*c.completo) : db::Value()},
+                  {"TIPO_DOC_BLOCO_K", 0}});
     EXPECT_EQ(blocoK(id), c.linhas);
     // Production codes are collected only for the complete layout.
     EXPECT_EQ(chaves("CHAVE = 14"), c.gera == 1 && c.completo == 0 ? 1 : 0);
@@ -141,19 +134,18 @@ const std::vector<std::string> kSoSaldos(const char *leiaute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AjustesBlocoK,
-    ::testing::Values(
-        CasoAjuste{"SemBlocoK", 0, 0, true, {"|K001|1|", "|K990|2|"}},
-        CasoAjuste{"SemSaldo", 1, 0, false, {"|K001|1|", "|K990|2|"}},
-        CasoAjuste{"Completo",
-                   1,
-                   0,
-                   true,
-                   {"|K001|0|", "|K010|1|", "|K100|01032024|31032024|",
-                    "|K200|31032024|M960|12,500|0||",
-                    "|K230|05032024|06032024|DS-202403|2001|30,000|", "|K990|6|"}},
-        CasoAjuste{"Restrito", 1, 1, true, kSoSaldos("2")},
-        CasoAjuste{"Simplificado", 1, 2, true, kSoSaldos("0")},
-        CasoAjuste{"Nulo", 1, std::nullopt, true, kSoSaldos("2")}),
+    ::testing::Values(CasoAjuste{"SemBlocoK", 0, 0, true, {"|K001|1|", "|K990|2|"}},
+                      CasoAjuste{"SemSaldo", 1, 0, false, {"|K001|1|", "|K990|2|"}},
+                      CasoAjuste{"Completo",
+                                 1,
+                                 0,
+                                 true,
+                                 {"|K001|0|", "|K010|1|", "|K100|01032024|31032024|",
+                                  "|K200|31032024|M960|12,500|0||",
+                                  "|K230|05032024|06032024|DS-202403|2001|30,000|", "|K990|6|"}},
+                      CasoAjuste{"Restrito", 1, 1, true, kSoSaldos("2")},
+                      CasoAjuste{"Simplificado", 1, 2, true, kSoSaldos("0")},
+                      CasoAjuste{"Nulo", 1, std::nullopt, true, kSoSaldos("2")}),
     [](const auto &i) { return std::string(i.param.nome); });
 
 // Month, day and order keys: one K230 per product and key.
@@ -300,8 +292,8 @@ TEST_F(BlocoKFixture, TransformationsOutsideProcessingAndReprocessing) {
     // Alcatra made by an outside party with trays returned; the sheet's substitute is picanha.
     ordem({80, 8, 8, data(2024, 3, 14), data(2024, 3, 15)});
     lote(801, 80, 2002, 20, 8, data(2024, 3, 15));
-    auto retorno = [&](int id, int ordem, int produto, int material, const char *tipo,
-                       int direta, double qtd) {
+    auto retorno = [&](int id, int ordem, int produto, int material, const char *tipo, int direta,
+                       double qtd) {
         builder().insert("KORVA_PCP.TABELA_PCP_RET_BENEFICIAMENTO", {{"ID_RET_BENEFICIAMENTO", id},
                                                                      {"ID_TABELA_PCP", ordem},
                                                                      {"CODIGO_PRODUTO", produto},
@@ -313,9 +305,11 @@ TEST_F(BlocoKFixture, TransformationsOutsideProcessingAndReprocessing) {
     retorno(1, 80, 2002, 950, "A", 0, 3);
     retorno(2, 80, 2002, 951, "D", 0, 9);
     retorno(3, 80, 2002, 951, "A", 1, 9);
-    builder().insert("KORVA_PCP.FICHA_TECNICA", {{"ID_FICHA_TECNICA", 1}, {"CODIGO_PRODUTO", 2002}});
-    builder().insert("KORVA_PCP.FICHA_TECNICA_ITEM",
-                     {{"ID_FICHA_TECNICA_ITEM", 1}, {"ID_FICHA_TECNICA", 1}, {"CODIGO_MATERIAL", 950}});
+    builder().insert("KORVA_PCP.FICHA_TECNICA",
+                     {{"ID_FICHA_TECNICA", 1}, {"CODIGO_PRODUTO", 2002}});
+    builder().insert(
+        "KORVA_PCP.FICHA_TECNICA_ITEM",
+        {{"ID_FICHA_TECNICA_ITEM", 1}, {"ID_FICHA_TECNICA", 1}, {"CODIGO_MATERIAL", 950}});
     builder().insert("KORVA_PCP.FICHA_TECNICA_ITEM_SUB",
                      {{"ID_FICHA_TECNICA_ITEM", 1}, {"CODIGO_PRODUTO_SUBSTITUTO", 2001}});
     // Joint processing by the outside party, closed on 16 March.
@@ -343,10 +337,12 @@ TEST_F(BlocoKFixture, TransformationsOutsideProcessingAndReprocessing) {
     sal.material = 960;
     sal.quantity = 10;
     sal.unitPrice = 2;
-    const long nota = builder().addIncoming(
-        {.company = 1, .entity = builder().addEntity({.name = "Salinas", .uf = "MS"}),
-         .number = 77, .issued = data(2024, 3, 10)},
-        {sal});
+    const long nota =
+        builder().addIncoming({.company = 1,
+                               .entity = builder().addEntity({.name = "Salinas", .uf = "MS"}),
+                               .number = 77,
+                               .issued = data(2024, 3, 10)},
+                              {sal});
     builder().insert("KORVA_MAT.ITEM_ENTRADA_COMPOSTO", {{"ID_ITEM_ENTRADA_COMPOSTO", 1},
                                                          {"SEQUENCIAL_NOTA_ENTRADA", nota},
                                                          {"CODIGO_MATERIAL", 960},
@@ -358,18 +354,13 @@ TEST_F(BlocoKFixture, TransformationsOutsideProcessingAndReprocessing) {
         if (l.rfind("|K22", 0) == 0 || l.rfind("|K25", 0) == 0 || l.rfind("|K26", 0) == 0 ||
             l.rfind("|K30", 0) == 0)
             outros.push_back(l);
-    EXPECT_EQ(outros, (Linhas{"|K220|10032024|M960|M961|10,000|10,000|",
-                              "|K220|20032024|2002|2001|4,000|4,000|",
-                              "|K220|21032024|2001|2002|2,000|2,000|",
-                              "|K250|15032024|2002|20,000|",
-                              "|K255|15032024|M950|3,000|2001|",
-                              "|K260|70|2001|12032024|14,000|13032024|12,000|",
-                              "|K265|1003|12,000|0|",
-                              "|K265|M950|5,000|0|",
-                              "|K300|16032024|",
-                              "|K301|2101|7,000|",
-                              "|K301|2102|3,000|",
-                              "|K302|M951|2,000|"}));
+    EXPECT_EQ(
+        outros,
+        (Linhas{"|K220|10032024|M960|M961|10,000|10,000|", "|K220|20032024|2002|2001|4,000|4,000|",
+                "|K220|21032024|2001|2002|2,000|2,000|", "|K250|15032024|2002|20,000|",
+                "|K255|15032024|M950|3,000|2001|", "|K260|70|2001|12032024|14,000|13032024|12,000|",
+                "|K265|1003|12,000|0|", "|K265|M950|5,000|0|", "|K300|16032024|",
+                "|K301|2101|7,000|", "|K301|2102|3,000|", "|K302|M951|2,000|"}));
     for (const char *item : {"M950", "M951", "M960", "M961", "2101", "2102"})
         EXPECT_NE(linha("0200|" + std::string(item)), "") << item;
 }

@@ -75,13 +75,15 @@ TEST_F(DemoEfd, December2023IsALayout017FileWithItsAdjustmentAndIndirectExport) 
     EXPECT_EQ(de(l, "E110"),
               std::vector<std::string>{"|E110|4800,00|0,00|0,00|0,00|0,00|0,00|1250,00|0,00|0,00|"
                                        "3550,00|0,00|3550,00|0,00|0,00|"});
-    EXPECT_EQ(de(l, "E111"), std::vector<std::string>{
-                                 "|E111|MS020099|Outros créditos - transferência de saldo|1250,00|"});
+    EXPECT_EQ(de(l, "E111"),
+              std::vector<std::string>{
+                  "|E111|MS020099|Outros créditos - transferência de saldo|1250,00|"});
     EXPECT_EQ(de(l, "E112"),
               std::vector<std::string>{"|E112|DAEMS 2023120045|SEFAZ-MS 11/2023|1|Regime "
                                        "especial de exportação indireta||"});
     ASSERT_EQ(de(l, "E113").size(), 1u);
-    EXPECT_EQ(de(l, "E116"), std::vector<std::string>{"|E116|000|3550,00|10012024|110|||||122023|"});
+    EXPECT_EQ(de(l, "E116"),
+              std::vector<std::string>{"|E116|000|3550,00|10012024|110|||||122023|"});
     EXPECT_EQ(de(l, "1010").at(0), "|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|");
     ASSERT_EQ(de(l, "1100").size(), 1u);
     EXPECT_EQ(de(l, "1100")[0].rfind("|1100|0|231215501|12122023|1|231210001001|15122023|", 0), 0u)
@@ -123,9 +125,9 @@ TEST_F(DemoEfd, Company3WritesItsSavedMarchInventoryAndItsEditedItem) {
     // The ribs counted again: 1480 kg typed into their row.
     ASSERT_TRUE(f.Q_InventarioEFD.locate("COD_ITEM", db::Value("1005")));
     auto *m = f.cxGrid1->tableView()->model();
-    ASSERT_TRUE(m->setData(m->index(f.Q_InventarioEFD.recNo() - 1,
-                                    f.cxGrid1->columnByField("QTD")->index()),
-                           "1480", Qt::EditRole));
+    ASSERT_TRUE(m->setData(
+        m->index(f.Q_InventarioEFD.recNo() - 1, f.cxGrid1->columnByField("QTD")->index()), "1480",
+        Qt::EditRole));
     f.Q_InventarioEFD.post();
 
     ui::guarded([&] { f.B_Imprime->click(); });

@@ -105,11 +105,11 @@ TEST(Layout316, DeclaresTheFieldCountsOfThePublishedLayout) {
     };
     efd::Layout l = efd::Layout316();
     for (const Campos &c :
-         {Campos{"0000", 15}, Campos{"0002", 2}, Campos{"0005", 10}, Campos{"0015", 3},
-          Campos{"0100", 14}, Campos{"0150", 13}, Campos{"0190", 3}, Campos{"0200", 13},
-          Campos{"0205", 5}, Campos{"0220", 4}, Campos{"0400", 3}, Campos{"0450", 3},
-          Campos{"0460", 3}, Campos{"0300", 7}, Campos{"0305", 4}, Campos{"0500", 7},
-          Campos{"0600", 4}, Campos{"G125", 10}, Campos{"G130", 9}, Campos{"G140", 9},
+         {Campos{"0000", 15}, Campos{"0002", 2},  Campos{"0005", 10}, Campos{"0015", 3},
+          Campos{"0100", 14}, Campos{"0150", 13}, Campos{"0190", 3},  Campos{"0200", 13},
+          Campos{"0205", 5},  Campos{"0220", 4},  Campos{"0400", 3},  Campos{"0450", 3},
+          Campos{"0460", 3},  Campos{"0300", 7},  Campos{"0305", 4},  Campos{"0500", 7},
+          Campos{"0600", 4},  Campos{"G125", 10}, Campos{"G130", 9},  Campos{"G140", 9},
           Campos{"H010", 11}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;

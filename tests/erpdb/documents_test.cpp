@@ -88,8 +88,8 @@ TEST(ClausulaIn, IsPrivateToTheConnectionAndSurvivesCommits) {
     const std::string arquivo = ::testing::TempDir() + "clausula_in_privada.db";
     std::filesystem::remove(arquivo);
     auto &sessao = db::Session::defaultSession();
-    const db::Handle h = sessao.openHandle(
-        {"SERVER NAME=" + arquivo, "USER NAME=KORVA", "CREATE=1"});
+    const db::Handle h =
+        sessao.openHandle({"SERVER NAME=" + arquivo, "USER NAME=KORVA", "CREATE=1"});
     db::Connection &c = sessao.connection(h);
     erpdb::createSchema(c);
     c.begin();

@@ -1,7 +1,7 @@
+#include "common/rotinas_banco.h"
 #include "framework/entry_grid5.h"
 #include "framework/filtro_global2.h"
 #include "framework/forms_fixture.h"
-#include "common/rotinas_banco.h"
 
 #include "ui/dbgrid.h"
 

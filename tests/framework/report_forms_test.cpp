@@ -4,10 +4,10 @@
 #include "framework/tf_preview.h"
 
 #include "db/database.h"
-#include "erpdb/builders.h"
-#include "erpdb/schema.h"
 #include "db/query.h"
 #include "db/session.h"
+#include "erpdb/builders.h"
+#include "erpdb/schema.h"
 #include "report/printing.h"
 #include "report/viewer.h"
 #include "ui/application.h"

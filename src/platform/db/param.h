@@ -25,7 +25,7 @@ public:
     void setAsInteger(long long v);
     void setAsFloat(double v);
     void setAsString(const std::string &v);
-    void setAsDate(DateTime v);     // the time part is dropped
+    void setAsDate(DateTime v); // the time part is dropped
     void setAsDateTime(DateTime v);
     void setAsBlob(Blob v);
     void clear(); // Null, keeping the type

@@ -5,8 +5,7 @@
 namespace db {
 
 // Appends the UTF-8 bytes of one code point.
-inline void appendUtf8(std::string &out, unsigned long cp)
-{
+inline void appendUtf8(std::string &out, unsigned long cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {

@@ -65,11 +65,11 @@ void Builder::addCompany(const CompanyData &c) {
                    {"u", c.uf, db::DataType::Text}});
     const db::Value cep = cols.at("CEP");
     if (!cep.isNull())
-        conn_.execute("INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_MUNICIPIO, ID_CIDADE) SELECT :c, :m, "
-                      ":m FROM DUAL "
-                      "WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.CEP P WHERE P.CEP = :c)",
-                      {{"c", cep, db::DataType::Text},
-                       {"m", c.municipality, db::DataType::Integer}});
+        conn_.execute(
+            "INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_MUNICIPIO, ID_CIDADE) SELECT :c, :m, "
+            ":m FROM DUAL "
+            "WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.CEP P WHERE P.CEP = :c)",
+            {{"c", cep, db::DataType::Text}, {"m", c.municipality, db::DataType::Integer}});
 }
 
 long Builder::addEntity(const EntityData &e) {

@@ -3,19 +3,19 @@
 // March 2024 (layout 018) holds the documents; its assessments are created and still open.
 // February of company 1 has a few documents and is closed with the credit they leave.
 #include "demo.h"
+#include "demo_dief.h"
 #include "demo_dime.h"
+#include "demo_dma_pgvat.h"
 #include "demo_gia.h"
 #include "demo_gia_msmt.h"
-#include "demo_dma_pgvat.h"
-#include "demo_dief.h"
-#include "demo_parcial.h"
 #include "demo_lancamentos.h"
+#include "demo_parcial.h"
 
 #include "builders.h"
 #include "demo_blococ.h"
-#include "demo_efd_blocos_e1.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
+#include "demo_efd_blocos_e1.h"
 #include "demo_sintegra.h"
 #include "functions.h"
 #include "schema.h"
@@ -545,8 +545,8 @@ void buildDemoDatabase(db::Connection &conn) {
         {
             NoteData n = note(1, acougueMs, "2D", 1, 27, 1);
             n.series = "ECF";
-            b.addOutgoing(n, {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000",
-                                   5102, 10, "KG", 39.90, 0, "040")});
+            b.addOutgoing(n, {item(Materials::Alcatra, "Alcatra bovina resfriada", "02013000", 5102,
+                                   10, "KG", 39.90, 0, "040")});
         }
         // Company 2 (same CNPJ): cold-store sales and a service note.
         {
@@ -635,8 +635,9 @@ void buildDemoDatabase(db::Connection &conn) {
         b.addAssessment(1, kYear, kMonth, accountant);
         b.addAssessment(3, kYear, kMonth, accountant);
         addBlocoCDemo(b, conn);
-        addEfdBlocosE1Demo(conn, b, {accountant, h.outrosCreditos, acougueMs, importador,
-                                     Materials::Costela, Materials::Alcatra});
+        addEfdBlocosE1Demo(conn, b,
+                           {accountant, h.outrosCreditos, acougueMs, importador, Materials::Costela,
+                            Materials::Alcatra});
         detail::addEfdBloco0Demo(conn);
         detail::addEfdBlocosGHDemo(conn);
         detail::addEfdInventarioDemo(conn);

@@ -81,16 +81,16 @@ void addDimeDemo(Builder &b) {
     addFiscalYear(b, ano);
 
     const long mercado =
-        declarationEntity(b, "Supermercado Joinville Ltda", cnpjWithCheckDigits("834567120001"), "SC", 4209102,
-               stateRegistrationWithCheckDigits("SC", "25598765"));
+        declarationEntity(b, "Supermercado Joinville Ltda", cnpjWithCheckDigits("834567120001"),
+                          "SC", 4209102, stateRegistrationWithCheckDigits("SC", "25598765"));
     const long parana =
-        declarationEntity(b, "Distribuidora Londrina Ltda", cnpjWithCheckDigits("912345670001"), "PR", 4113700,
-               stateRegistrationWithCheckDigits("PR", "90234567"));
-    const long pessoa = declarationEntity(b, "Carlos Eduardo Zimmermann", cpfWithCheckDigits("281937465"),
-                               "SC", 4205407, "", "F");
+        declarationEntity(b, "Distribuidora Londrina Ltda", cnpjWithCheckDigits("912345670001"),
+                          "PR", 4113700, stateRegistrationWithCheckDigits("PR", "90234567"));
+    const long pessoa = declarationEntity(b, "Carlos Eduardo Zimmermann",
+                                          cpfWithCheckDigits("281937465"), "SC", 4205407, "", "F");
     const long celesc =
-        declarationEntity(b, "Companhia de Energia do Litoral", cnpjWithCheckDigits("082468100001"), "SC",
-               4205407, stateRegistrationWithCheckDigits("SC", "25100200"));
+        declarationEntity(b, "Companhia de Energia do Litoral", cnpjWithCheckDigits("082468100001"),
+                          "SC", 4205407, stateRegistrationWithCheckDigits("SC", "25100200"));
 
     // Categories of the books: sales and purchases kept in the books, quadro 11's sales by item.
     b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 701},

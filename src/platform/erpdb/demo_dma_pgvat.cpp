@@ -75,19 +75,19 @@ void addDmaPgvatDemo(Builder &b) {
                       .officePhone = "(71) 3321-4455"});
 
     const long pecuarista =
-        declarationEntity(b, "Fazenda Rio Grande Agropecuária Ltda", cnpjWithCheckDigits("102938470001"), "BA",
-               2903201, "");
+        declarationEntity(b, "Fazenda Rio Grande Agropecuária Ltda",
+                          cnpjWithCheckDigits("102938470001"), "BA", 2903201, "");
     const long paulista =
-        declarationEntity(b, "Embalagens Paulistas Ltda", cnpjWithCheckDigits("223344550001"), "SP", 3550308,
-               stateRegistrationWithCheckDigits("SP", "1100424901"));
+        declarationEntity(b, "Embalagens Paulistas Ltda", cnpjWithCheckDigits("223344550001"), "SP",
+                          3550308, stateRegistrationWithCheckDigits("SP", "1100424901"));
     const long parana =
-        declarationEntity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("334455660001"), "PR",
-               4106902, stateRegistrationWithCheckDigits("PR", "90123457"));
+        declarationEntity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("334455660001"),
+                          "PR", 4106902, stateRegistrationWithCheckDigits("PR", "90123457"));
     const long energia = declarationEntity(b, "Companhia de Eletricidade da Bahia",
-                                cnpjWithCheckDigits("150000000001"), "BA", 2927408, "");
+                                           cnpjWithCheckDigits("150000000001"), "BA", 2927408, "");
     const long exterior = declarationEntity(b, "Pampas Genetics S.A.", "", "EX", 0, "", "E");
     const long atacado = declarationEntity(b, "Atacado Soteropolitano Ltda",
-                                cnpjWithCheckDigits("445566770001"), "BA", 2927408, "");
+                                           cnpjWithCheckDigits("445566770001"), "BA", 2927408, "");
 
     // Entries: cattle from Bahia, packaging from São Paulo, meat from Paraná, breeding cattle
     // from abroad, electricity, a fixed asset and goods for use and consumption.

@@ -95,8 +95,8 @@ void addCiap(db::Connection &conn, Builder &b) {
          11520, 240, 1, 1, 1, "Sala de desossa - linha 2", std::nullopt},
         {2, 102, 2002, "Câmara frigorífica modular", "84186999", dia(2022, 6, 15), 3310, 62500,
          7500, 156.25, 22, 1, 2, "Câmara fria 3", std::nullopt},
-        {3, 103, 2003, "Balança rodoviária 80 t", "84238200", dia(2021, 9, 20), 2105, 45000,
-         5400, 112.5, 31, 0, 1, nullptr, dia(2024, 3, 20)},
+        {3, 103, 2003, "Balança rodoviária 80 t", "84238200", dia(2021, 9, 20), 2105, 45000, 5400,
+         112.5, 31, 0, 1, nullptr, dia(2024, 3, 20)},
     };
     for (const Bem &x : bens) {
         b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", x.material},
@@ -190,12 +190,12 @@ void addEstoque(db::Connection &conn, Builder &b) {
               {"DESCRICAO", "Câmara de terceiros"},
               {"TERCEIROS", 2},
               {"ID_ENTIDADE_RELACIONADA", entidade(conn, "Açougue Ipê Roxo Ltda")}});
-    b.insert("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 30},
-                                        {"CODIGO_EMPRESA", 3},
-                                        {"DESCRICAO", "Câmara fria Goiânia"}});
+    b.insert(
+        "KORVA_MAT.ALMOXARIFADO",
+        {{"CODIGO_ALMOXARIFADO", 30}, {"CODIGO_EMPRESA", 3}, {"DESCRICAO", "Câmara fria Goiânia"}});
     const std::tuple<int, int, double> estoque[] = {
         {10, 1003, 1250.4}, {10, 1004, 830}, {10, 1005, 2400.25}, {10, 1008, 5000},
-        {11, 1005, 600},    {30, 1003, 980}, {30, 1005, 1500},     {30, 1008, 1200}};
+        {11, 1005, 600},    {30, 1003, 980}, {30, 1005, 1500},    {30, 1008, 1200}};
     for (const auto &[almoxarifado, material, quantidade] : estoque)
         b.insert("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", almoxarifado},
                                        {"CODIGO_MATERIAL", material},

@@ -227,7 +227,7 @@ void addEfdBlocoKDemo(db::Connection &c, Builder &b, long depositante) {
                                             {"TERCEIROS", terceiros},
                                             {"ID_ENTIDADE", entidade}});
     const std::tuple<int, int, double, double> saldos[] = {
-        {1, Picanha, 35, 42.5}, {1, Alcatra, 40, 80},  {1, Bandeja, 300, 0},
+        {1, Picanha, 35, 42.5}, {1, Alcatra, 40, 80},   {1, Bandeja, 300, 0},
         {2, Sebo, 1, 20},       {3, Costela, 5, 50.25},
     };
     for (const auto &[almoxarifado, material, pecas, peso] : saldos)

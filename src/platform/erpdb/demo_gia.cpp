@@ -64,15 +64,15 @@ void addGiaDemo(Builder &b) {
     addCity(b, {4106902, "Curitiba", "PR", std::nullopt, std::nullopt, "80010-000"});
 
     const long campinas =
-        declarationEntity(b, "Supermercado Campinas Ltda", cnpjWithCheckDigits("623456780001"), "SP", 3509502,
-               stateRegistrationWithCheckDigits("SP", "2441234561"));
+        declarationEntity(b, "Supermercado Campinas Ltda", cnpjWithCheckDigits("623456780001"),
+                          "SP", 3509502, stateRegistrationWithCheckDigits("SP", "2441234561"));
     const long manaus = declarationEntity(b, "Distribuidora Amazônia Ltda",
-                               cnpjWithCheckDigits("045678900001"), "AM", 1302603, "");
+                                          cnpjWithCheckDigits("045678900001"), "AM", 1302603, "");
     const long curitiba =
-        declarationEntity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("765432100001"), "PR",
-               4106902, stateRegistrationWithCheckDigits("PR", "90123456"));
-    const long produtor = declarationEntity(b, "José Aparecido Ribeiro", cpfWithCheckDigits("123456789"), "SP",
-                                 3541406, "", "F");
+        declarationEntity(b, "Casa de Carnes Curitiba Ltda", cnpjWithCheckDigits("765432100001"),
+                          "PR", 4106902, stateRegistrationWithCheckDigits("PR", "90123456"));
+    const long produtor = declarationEntity(
+        b, "José Aparecido Ribeiro", cpfWithCheckDigits("123456789"), "SP", 3541406, "", "F");
     b.insert("KORVA_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 4001},
                                              {"ID_ENTIDADE", produtor},
                                              {"NOME", "Fazenda Santa Luzia"},

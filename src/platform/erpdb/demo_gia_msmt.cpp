@@ -36,8 +36,8 @@ NoteData nota(long entidade, long numero, int mes, int d) {
     return n;
 }
 
-ItemData item(int material, const std::string &descricao, int cfop, double quantidade,
-              double preco, double aliquota, const Columns &extra = {}) {
+ItemData item(int material, const std::string &descricao, int cfop, double quantidade, double preco,
+              double aliquota, const Columns &extra = {}) {
     ItemData i;
     i.material = material;
     i.description = descricao;
@@ -80,8 +80,8 @@ void materiais(Builder &b) {
         int familia;
         const char *tipo;
         int empresa; // 0: every company
-    } classes[] = {{501, "PR", 0}, {502, "PA", 0}, {503, "ME", 0}, {503, "MC", 5},
-                   {504, "MC", 0}, {505, "BA", 0}};
+    } classes[] = {{501, "PR", 0}, {502, "PA", 0}, {503, "ME", 0},
+                   {503, "MC", 5}, {504, "MC", 0}, {505, "BA", 0}};
     for (const auto &c : classes)
         b.insert("KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA",
                  {{"CODIGO_FAMILIA", c.familia},
@@ -145,25 +145,25 @@ void documentos5(Builder &b) {
                  stateRegistrationWithCheckDigits("PR", "90765432"));
 
     // February: cattle, packaging and a local sale; the stock of March starts from them.
-    b.addIncoming(nota(pecuarista, 7001, 2, 6), {item(Boi, "Boi gordo para abate", 1101, 90,
-                                                      4700, 12)});
+    b.addIncoming(nota(pecuarista, 7001, 2, 6),
+                  {item(Boi, "Boi gordo para abate", 1101, 90, 4700, 12)});
     b.addIncoming(nota(embalagens, 7002, 2, 9),
                   {item(Embalagem, "Embalagem plástica a vácuo", 2101, 8000, 0.92, 7)});
     b.addOutgoing(nota(acougue, 8001, 2, 20),
                   {item(Carcaca, "Carcaça bovina resfriada", 5101, 9000, 21.10, 12)});
 
     // March.
-    b.addIncoming(nota(pecuarista, 7101, 3, 4), {item(Boi, "Boi gordo para abate", 1101, 110,
-                                                      4750, 12)});
+    b.addIncoming(nota(pecuarista, 7101, 3, 4),
+                  {item(Boi, "Boi gordo para abate", 1101, 110, 4750, 12)});
     b.addIncoming(nota(embalagens, 7102, 3, 7),
                   {item(Embalagem, "Embalagem plástica a vácuo", 2101, 10000, 0.95, 7,
                         {{"VALOR_ICMS_OUTRAS", 120.00}})});
     b.addIncoming(nota(embalagens, 7103, 3, 12),
                   {item(Faca, "Faca de desossa", 2556, 40, 86.50, 0,
                         {{"VALOR_ICMS_ISENTAS", 0.0}, {"VALOR_ICMS_OUTRAS", 3460.00}})});
-    const long venda = b.addOutgoing(nota(acougue, 8101, 3, 5),
-                                     {item(Carcaca, "Carcaça bovina resfriada", 5101, 12000,
-                                           21.40, 12)});
+    const long venda =
+        b.addOutgoing(nota(acougue, 8101, 3, 5),
+                      {item(Carcaca, "Carcaça bovina resfriada", 5101, 12000, 21.40, 12)});
     b.addOutgoing(nota(atacadoSp, 8102, 3, 14),
                   {item(Costela, "Costela bovina congelada", 6101, 6000, 24.80, 12)});
     b.addOutgoing(nota(consumidorSp, 8103, 3, 22),
@@ -217,15 +217,15 @@ void marco1(Builder &b) {
         return;
     const long marco = cur->value(0).toInteger();
     cur.reset();
-    b.addAdjustment(marco, historico(b, "MS020099"), 2480.00,
-                    {{"CODIGO_AJUSTE", "MS020099"},
-                     {"OBSERVACAO", "Transferência de saldo credor recebida"}});
-    b.addAdjustment(marco, historico(b, "MS000002"), 615.40,
-                    {{"CODIGO_AJUSTE", "MS000002"},
-                     {"OBSERVACAO", "Devolução de venda sem destaque"}});
-    b.addAdjustment(marco, historico(b, "MS010001"), 327.90,
-                    {{"CODIGO_AJUSTE", "MS010001"},
-                     {"OBSERVACAO", "Perecimento de carne em câmara fria"}});
+    b.addAdjustment(
+        marco, historico(b, "MS020099"), 2480.00,
+        {{"CODIGO_AJUSTE", "MS020099"}, {"OBSERVACAO", "Transferência de saldo credor recebida"}});
+    b.addAdjustment(
+        marco, historico(b, "MS000002"), 615.40,
+        {{"CODIGO_AJUSTE", "MS000002"}, {"OBSERVACAO", "Devolução de venda sem destaque"}});
+    b.addAdjustment(
+        marco, historico(b, "MS010001"), 327.90,
+        {{"CODIGO_AJUSTE", "MS010001"}, {"OBSERVACAO", "Perecimento de carne em câmara fria"}});
     b.connection().execute(
         "UPDATE KORVA_MAT.ITEM_ENTRADA SET ALIQUOTA_ICMS_DIFERENCIAL = DIFERENCIAL_ALIQUOTA_ICMS, "
         "BASE_CALCULO_ICMS_DIFERENCIAL = VALOR_ICMS_OUTRAS WHERE NVL(VALOR_ICMS_DIFERENCIAL, 0) > 0",

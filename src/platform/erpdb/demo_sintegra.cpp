@@ -124,9 +124,9 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
     b.addOutgoing(n, {exempt(1010, "Frete de couros - Três Lagoas", 5353, 1, 1850)});
     for (long numero : {34003L, 34004L})
         b.insert("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1},
-                                              {"SERIE", "1"},
-                                              {"NUMERO", numero},
-                                              {"DATA_CRIACAO", march(25)}});
+                                               {"SERIE", "1"},
+                                               {"NUMERO", numero},
+                                               {"DATA_CRIACAO", march(25)}});
 
     // Communication and telecommunication services (models 21 and 22).
     NoteData s;
@@ -230,8 +230,8 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
                                           {"INSCRICAO_ESTADUAL", "110.234.567.118"},
                                           {"PLACA_VEICULO", "FRG 4A21"},
                                           {"UF_PLACA", "SP"}});
-    b.insert("KORVA_FIS.PRODUTO_SEFAZ_GRF", {{"CODIGO_MATERIAL", 1003}, {"CODIGO_PRODUTO_GRF",
-                                                                          "0201300010"}});
+    b.insert("KORVA_FIS.PRODUTO_SEFAZ_GRF",
+             {{"CODIGO_MATERIAL", 1003}, {"CODIGO_PRODUTO_GRF", "0201300010"}});
     e = EntityData{};
     e.name = "Frigorífico Vale do Paraíba Ltda";
     e.cpfCnpj = cnpjWithCheckDigits("601234560001");
@@ -250,12 +250,9 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
     g.issued = march(12);
     g.entered = march(13);
     // The first is bought FOB (freight on the company), the second CIF.
-    g.extra = {{"CODIGO_TRANSPORTADORA", 1},
-               {"PLACA_VEICULO", "GHT 7B90"},
-               {"UF_PLACA", "MG"},
-               {"DATA_LIVRO", march(13)},
-               {"TIPO_FRETE", "F"},
-               {"MODALIDADE_FRETE", 1}};
+    g.extra = {{"CODIGO_TRANSPORTADORA", 1}, {"PLACA_VEICULO", "GHT 7B90"},
+               {"UF_PLACA", "MG"},           {"DATA_LIVRO", march(13)},
+               {"TIPO_FRETE", "F"},          {"MODALIDADE_FRETE", 1}};
     ItemData alcatra = exempt(1003, "Alcatra bovina resfriada", 2102, 1200, 36.5);
     alcatra.unit = "KG";
     ItemData picanha = exempt(1004, "Picanha bovina congelada", 2102, 300, 58.0);

@@ -71,8 +71,9 @@ std::string nativeText(db::Connection &conn, const std::string &oracleSql) {
 }
 
 std::vector<std::string> documentScans(db::Connection &conn, const std::string &nativeSql) {
-    return tableScans(conn, nativeSql,
-                      std::vector<std::string>(std::begin(kDocumentTables), std::end(kDocumentTables)));
+    return tableScans(
+        conn, nativeSql,
+        std::vector<std::string>(std::begin(kDocumentTables), std::end(kDocumentTables)));
 }
 
 std::vector<std::string> tableScans(db::Connection &conn, const std::string &nativeSql,

@@ -7,10 +7,10 @@
 
 namespace erpdb {
 
-const char *const kToolUsage =
-    "usage: erpdb schema <file>\n"
-    "       erpdb demo <file>\n"
-    "       erpdb generate <file> --seed N --documents N --items N [--year Y] [--month M]\n";
+const char *const kToolUsage = R"(usage: erpdb schema <file>
+       erpdb demo <file>
+       erpdb generate <file> --seed N --documents N --items N [--year Y] [--month M]
+)";
 
 namespace {
 

@@ -1000,15 +1000,16 @@ int DBGrid::fittedWidth(int c) const {
         col.measuredCaption_ = caption;
     }
     // A tick column without a caption keeps to its tick.
-    int need = col.checkBox() && col.caption().empty()
-                   ? 0
-                   : col.captionWidth_ +
-                         2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    int need =
+        col.checkBox() && col.caption().empty()
+            ? 0
+            : col.captionWidth_ + 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     const QFontMetrics cells = view_widget_->fontMetrics();
     const int pad = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_widget_) + 1) +
                     6 + view_widget_->showGrid();
     if (col.checkBox()) {
-        need = std::max(need, st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view_widget_) + pad);
+        need =
+            std::max(need, st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view_widget_) + pad);
     } else {
         int widest = 0;
         const int rows = std::min(model_->rowCount(), kMeasuredRows);
@@ -1049,7 +1050,8 @@ void DBGrid::applyColumnWidths() {
                     total += widths[static_cast<size_t>(c)];
                     last = c;
                 }
-            const int need = fontMetrics().horizontalAdvance(q(bands_[static_cast<size_t>(b)])) + 12;
+            const int need =
+                fontMetrics().horizontalAdvance(q(bands_[static_cast<size_t>(b)])) + 12;
             if (last >= 0 && need > total)
                 widths[static_cast<size_t>(last)] += need - total;
         }

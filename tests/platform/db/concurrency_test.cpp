@@ -51,7 +51,9 @@ public:
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db_);
     }
-    void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), 0) << sql; }
+    void exec(const char *sql) {
+        ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), 0) << sql;
+    }
 
 private:
     sqlite3 *db_ = nullptr;
@@ -324,7 +326,8 @@ TEST_F(ConcurrencyTest, StressedWritersLeaveExactlyWhatTheyReportedCommitted) {
         auto c = open(path, 200);
         long long reads = 0;
         while (Clock::now() < until) {
-            auto cur = c->query("SELECT COUNT(*), COUNT(DISTINCT id) FROM korva_fis.lancamento", {});
+            auto cur =
+                c->query("SELECT COUNT(*), COUNT(DISTINCT id) FROM korva_fis.lancamento", {});
             cur->next();
             if (cur->value(0).toInteger() != cur->value(1).toInteger())
                 return std::string("duplicate key");

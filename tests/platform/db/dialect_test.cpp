@@ -445,8 +445,7 @@ TEST_F(Dialect, AnonymousBlocks) {
          " exception when others then\n"
          "  insert into korva_fis.item (id, nome) values (21, 'tratado'); end; end;",
          "done"},
-        {"select id, nome from korva_fis.item where id in (20, 21) order by id",
-         "20|a;21|tratado"},
+        {"select id, nome from korva_fis.item where id in (20, 21) order by id", "20|a;21|tratado"},
         // An unhandled one undoes the whole block: its update and its insert.
         {"BEGIN UPDATE korva_fis.item SET valor = 2 WHERE id = 2; "
          "INSERT INTO korva_fis.item (id) VALUES (22); "

@@ -212,8 +212,9 @@ TEST_F(QueryTest, AStatementOpenedAgainReadsItsOwnParametersAndTwoOpenAtOnceStay
 }
 
 TEST_F(QueryTest, AGroupedQueryOverAUnionViewKeepsItsRowsAndTypes) {
-    native("CREATE VIEW \"KORVA_FIS.V_ITEM\" AS SELECT ID, NOME, VALOR, DATA FROM \"KORVA_FIS.ITEM\" "
-           "UNION ALL SELECT ID + 10, NOME, VALOR * 2, DATA FROM \"KORVA_FIS.ITEM\"");
+    native(
+        "CREATE VIEW \"KORVA_FIS.V_ITEM\" AS SELECT ID, NOME, VALOR, DATA FROM \"KORVA_FIS.ITEM\" "
+        "UNION ALL SELECT ID + 10, NOME, VALOR * 2, DATA FROM \"KORVA_FIS.ITEM\"");
     Query q;
     q.setSql("SELECT V.NOME, SUM(V.VALOR) TOTAL, MAX(V.DATA) ULTIMA FROM KORVA_FIS.V_ITEM V "
              "WHERE V.ID > :DE GROUP BY V.NOME ORDER BY V.NOME");
@@ -221,9 +222,8 @@ TEST_F(QueryTest, AGroupedQueryOverAUnionViewKeepsItsRowsAndTypes) {
     q.open();
     std::vector<std::string> rows;
     for (; !q.eof(); q.next())
-        rows.push_back(q.fieldByName("NOME").asString() + " " +
-                       q.fieldByName("TOTAL").asString() + " " +
-                       q.fieldByName("ULTIMA").asString());
+        rows.push_back(q.fieldByName("NOME").asString() + " " + q.fieldByName("TOTAL").asString() +
+                       " " + q.fieldByName("ULTIMA").asString());
     EXPECT_EQ(rows, (std::vector<std::string>{"Alcatra 21 09/12/2025", "Costela  ",
                                               "Picanha 60,75 10/12/2025 12:00:00"}));
     EXPECT_EQ(q.fieldByName("ULTIMA").dataType(), DataType::DateTime);
@@ -314,7 +314,8 @@ TEST_F(QueryTest, ALargeResultKeepsEveryRowAcrossItsBlocksThroughEditsAndACancel
         const long long id = row + 1;
         EXPECT_EQ(q.valueAt(row, 0), db::Value(id)) << row;
         if (id > 3)
-            EXPECT_EQ(q.valueAt(row, 1).toString(), "DESCRICAO LONGA DO ITEM " + std::to_string(id));
+            EXPECT_EQ(q.valueAt(row, 1).toString(),
+                      "DESCRICAO LONGA DO ITEM " + std::to_string(id));
     }
     q.setRecNo(4097);
     q.edit();

@@ -58,7 +58,8 @@ TEST(Routines, FunctionsOverloadByArgumentCountAndKeepTheLatestBody) {
     NoConnection none;
     int seen = 0;
     for (const auto &f : r.functions()) {
-        if (f.name != "KORVA_RT.PKG.GET_EMPRESA") continue;
+        if (f.name != "KORVA_RT.PKG.GET_EMPRESA")
+            continue;
         ++seen;
         EXPECT_EQ(f.fn(none, {}), Value(f.argc == 0 ? 1 : 3)) << f.argc;
     }

@@ -220,8 +220,8 @@ TEST_F(GridTest, ABandedViewKeepsItsBands) {
 }
 
 // Nothing is cut: a column widens to its longest value, its caption (with room for the sort
-// arrow when a title click may sort), its footer and its band's caption, and keeps its own width when that is wider; a
-// width the user drags stays.
+// arrow when a title click may sort), its footer and its band's caption, and keeps its own width
+// when that is wider; a width the user drags stays.
 TEST_F(GridTest, ColumnsAreSizedToTheirTextsUnlessTheUserSizedThem) {
     const std::string longo = "Ajuste de crédito presumido do período anterior";
     native("INSERT INTO \"KORVA_FIS.VALOR\" VALUES (4, '" + longo + "', 98765432.1)");
@@ -244,9 +244,10 @@ TEST_F(GridTest, ColumnsAreSizedToTheirTextsUnlessTheUserSizedThem) {
     EXPECT_GE(h->sectionSize(3),
               h->fontMetrics().horizontalAdvance("Valor do IPI a Recolher no Período ▲") +
                   2 * st->pixelMetric(QStyle::PM_HeaderMargin));
-    EXPECT_GE(h->sectionSize(3), grid->fontMetrics().horizontalAdvance(
-                                     QString::fromStdString(grid->footerText(3))));
-    EXPECT_GE(h->sectionSize(0), grid->fontMetrics().horizontalAdvance(QString::fromStdString(banda)));
+    EXPECT_GE(h->sectionSize(3),
+              grid->fontMetrics().horizontalAdvance(QString::fromStdString(grid->footerText(3))));
+    EXPECT_GE(h->sectionSize(0),
+              grid->fontMetrics().horizontalAdvance(QString::fromStdString(banda)));
     EXPECT_EQ(h->sectionSize(4), 300); // wider than its texts need
     EXPECT_EQ(grid->column(1).shownWidth(), h->sectionSize(1));
     EXPECT_EQ(grid->column(1).width(), 120);

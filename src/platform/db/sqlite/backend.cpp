@@ -16,13 +16,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <thread>
-#include <cstring>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
+#include <functional>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace db {
 

@@ -346,8 +346,7 @@ SequenceStatements &statementsFor(const Call &c, const std::string &name,
     return (conn ? conn->sequenceStatements() : local)[name];
 }
 
-sqlite3_stmt *prepared(const Call &c, sqlite3_stmt *&st, const char *sql,
-                       const std::string &name) {
+sqlite3_stmt *prepared(const Call &c, sqlite3_stmt *&st, const char *sql, const std::string &name) {
     if (!st) {
         if (sqlite3_prepare_v2(c.db(), sql, -1, &st, nullptr) != SQLITE_OK)
             throw Error("ORA-02289: sequence does not exist");
@@ -359,9 +358,9 @@ sqlite3_stmt *prepared(const Call &c, sqlite3_stmt *&st, const char *sql,
 // The value the sequence holds now; nullopt when there is no such sequence.
 std::optional<long long> sequenceValue(const Call &c, SequenceStatements &s,
                                        const std::string &name) {
-    sqlite3_stmt *st = prepared(
-        c, s.value, "SELECT LAST_VALUE FROM \"ORA$SEQUENCES\" WHERE NAME = ?1 COLLATE NOCASE",
-        name);
+    sqlite3_stmt *st =
+        prepared(c, s.value,
+                 "SELECT LAST_VALUE FROM \"ORA$SEQUENCES\" WHERE NAME = ?1 COLLATE NOCASE", name);
     const int rc = sqlite3_step(st);
     const std::optional<long long> v =
         rc == SQLITE_ROW ? std::optional<long long>(sqlite3_column_int64(st, 0)) : std::nullopt;
@@ -670,7 +669,6 @@ void setResult(sqlite3_context *ctx, const Value &v) {
         sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 }
-
 
 SequenceStatements::~SequenceStatements() {
     sqlite3_finalize(next);

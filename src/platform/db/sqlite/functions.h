@@ -12,7 +12,7 @@ struct sqlite3_stmt;
 namespace db {
 class Connection;
 class Value;
-}
+} // namespace db
 
 // SQL functions that give SQLite Oracle's results (see docs/sql-dialect.md).
 namespace db::sqlite {

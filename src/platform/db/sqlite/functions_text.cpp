@@ -2,8 +2,8 @@
 // fold ASCII.
 #include "../error.h"
 #include "../param.h"
-#include "functions_call.h"
 #include "../utf8.h"
+#include "functions_call.h"
 
 #include <algorithm>
 #include <cctype>

@@ -75,8 +75,7 @@ int xDisconnect(sqlite3_vtab *t) {
     return SQLITE_OK;
 }
 
-int xBestIndex(sqlite3_vtab *t, sqlite3_index_info *info)
-{
+int xBestIndex(sqlite3_vtab *t, sqlite3_index_info *info) {
     auto *vt = reinterpret_cast<VTab *>(t);
     const int first = static_cast<int>(vt->module->fn.columns.size());
     const int argc = vt->module->fn.argc;
@@ -84,8 +83,10 @@ int xBestIndex(sqlite3_vtab *t, sqlite3_index_info *info)
     unsigned seen = 0;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &c = info->aConstraint[i];
-        if (c.iColumn < first) continue;
-        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) return SQLITE_CONSTRAINT;
+        if (c.iColumn < first)
+            continue;
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            return SQLITE_CONSTRAINT;
         const int arg = c.iColumn - first;
         info->aConstraintUsage[i].argvIndex = arg + 1;
         info->aConstraintUsage[i].omit = 1;
@@ -93,8 +94,10 @@ int xBestIndex(sqlite3_vtab *t, sqlite3_index_info *info)
     }
     // The arguments given must be a leading run of at least minArgc.
     int given = 0;
-    while (given < argc && (seen & (1u << given))) ++given;
-    if (seen != (1u << given) - 1 || given < minArgc) return SQLITE_CONSTRAINT;
+    while (given < argc && (seen & (1u << given)))
+        ++given;
+    if (seen != (1u << given) - 1 || given < minArgc)
+        return SQLITE_CONSTRAINT;
     info->estimatedCost = 10;
     return SQLITE_OK;
 }

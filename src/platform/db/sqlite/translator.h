@@ -67,8 +67,8 @@ struct Translation {
     // Types of the outermost SELECT's items (Unknown where not known, empty when '*' is used).
     std::vector<DataType> columnTypes;
     StatementKind kind = StatementKind::Other;
-    bool usesSequence = false; // takes a NEXTVAL
-    bool projected = false;    // reads a compound view through the columns it uses
+    bool usesSequence = false;      // takes a NEXTVAL
+    bool projected = false;         // reads a compound view through the columns it uses
     std::string role, rolePassword; // SET ROLE <role> IDENTIFIED BY <password>
 };
 

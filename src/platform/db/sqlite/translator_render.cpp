@@ -487,15 +487,16 @@ std::string Translator::renderCore(const Core &c, bool named) {
                                 [](const SelectItem &i) { return isAggregate(i.expr); }));
     // SQLite merges a compound view only into a plain query over it alone, and merges no view
     // into a query with a window function.
-    const bool grouped =
-        c.distinct || c.groupBy || c.having ||
-        std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) {
-            return isAggregate(i.expr) || isWindowed(i.expr);
-        });
+    const bool grouped = c.distinct || c.groupBy || c.having ||
+                         std::any_of(c.items.begin(), c.items.end(), [](const SelectItem &i) {
+                             return isAggregate(i.expr) || isWindowed(i.expr);
+                         });
     const bool project = grouped || c.from.size() > 1;
     std::string from;
     for (const FromItem &f : c.from)
-        from += (f.join.empty() ? "" : f.join == "," ? ", " : " " + f.join + " ") +
+        from += (f.join.empty()  ? ""
+                 : f.join == "," ? ", "
+                                 : " " + f.join + " ") +
                 renderFrom(f, project, grouped);
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {

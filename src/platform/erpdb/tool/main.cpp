@@ -30,9 +30,8 @@ int main(int argc, char **argv) {
         auto &session = db::Session::defaultSession();
         // Only the commands that make a database may create its file.
         const bool creates = command.kind == Kind::Demo || command.kind == Kind::Generate;
-        const db::Handle h = session.openHandle({"SERVER NAME=" + command.file,
-                                                 "USER NAME=KORVA",
-                                                 creates ? "CREATE=1" : "CREATE=0"});
+        const db::Handle h = session.openHandle(
+            {"SERVER NAME=" + command.file, "USER NAME=KORVA", creates ? "CREATE=1" : "CREATE=0"});
         db::Connection &conn = session.connection(h);
         if (command.kind == Kind::Schema)
             erpdb::createSchema(conn);
