@@ -1,6 +1,6 @@
 #include "declarations/exportacao_dime.h"
 
-#include "efd/exportacao_efd316.h"
+#include "framework/grupo_opcoes.h"
 #include "platform/db/datetime.h"
 
 #include "ui/application.h"
@@ -315,7 +315,7 @@ void TF_ExportacaoDIME::MontaTela() {
         RadioButton27 =
             radio(g, l, "RadioButton27", "3 -Sim, dados informados no Estabelecimento Principal");
     }
-    RadioGroup2 = new efd::GrupoOpcoes(
+    RadioGroup2 = new framework::GrupoOpcoes(
         TabSheet1, "RadioGroup2", "Movimento",
         {"1- Sem Movimento e Sem Saldos", "2- Sem Movimento e Com Saldos", "3- Com Movimento"}, 1);
     respostas->addWidget(RadioGroup2, n / 3, n % 3);
@@ -326,8 +326,8 @@ void TF_ExportacaoDIME::MontaTela() {
         RadioButton20 = radio(g, l, "RadioButton20", "2- Não");
         RadioButton21 = radio(g, l, "RadioButton21", "3 -Informação Desnecessária");
     }
-    RadioGroup1 = new efd::GrupoOpcoes(TabSheet1, "RadioGroup1", "Tem Créditos Presumidos",
-                                       {"Sim", "Não"}, 1);
+    RadioGroup1 = new framework::GrupoOpcoes(TabSheet1, "RadioGroup1", "Tem Créditos Presumidos",
+                                             {"Sim", "Não"}, 1);
     respostas->addWidget(RadioGroup1, n / 3, n % 3);
     ++n;
     {

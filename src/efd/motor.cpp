@@ -23,22 +23,6 @@ const char *const kSqlRegistro9900 = R"(SELECT /*PRG# 8819*/ '9900' REG,
 
 namespace {
 
-const char *const kSqlIncluirClausulaIN = "INSERT INTO /*PRG# 8819*/ KORVA.CLAUSULA_IN ( CHAVE , "
-                                          "CARACTER, NUMERO ) VALUES ( :CHAVE , :CARACTER, "
-                                          ":NUMERO)";
-
-// One key-set row with CARACTER or NUMERO left Null, as a pre-pass files its columns.
-void insereChave(int chave, const db::Value &caracter, const db::Value &numero) {
-    db::Query q;
-    q.setSql(kSqlIncluirClausulaIN);
-    q.paramByName("CHAVE").setAsInteger(chave);
-    q.paramByName("CARACTER").setValue(caracter);
-    q.paramByName("CARACTER").setDataType(db::DataType::Text);
-    q.paramByName("NUMERO").setValue(numero);
-    q.paramByName("NUMERO").setDataType(db::DataType::Float);
-    q.execSql();
-}
-
 Registro *encontra(std::vector<Registro> &lista, const std::string &codigo) {
     for (Registro &r : lista) {
         if (r.codigo == codigo)
@@ -91,10 +75,10 @@ RegraChave NaChave(int chave, std::string coluna, bool caracter, bool pulaVazio)
         if (pulaVazio && vazio(v))
             return;
         if (caracter)
-            insereChave(chave, db::Value(v.toString()), db::Value());
+            common::IncluirClausulaIN(chave, db::Value(v.toString()), db::Value());
         else
-            insereChave(chave, db::Value(),
-                        v.isNumber() || v.isNull() ? v : db::Value(v.toFloat()));
+            common::IncluirClausulaIN(chave, db::Value(),
+                                      v.isNumber() || v.isNull() ? v : db::Value(v.toFloat()));
     };
 }
 
@@ -115,9 +99,10 @@ RegraChave RegraParticipante(std::string coluna, bool soAcimaDeZero) {
 void ChaveItem(const db::Value &tipoMaterial, const db::Value &codigoMaterial,
                const db::Value &texto, const db::Value &codigoItem) {
     if (tipoMaterial.toString() == "M")
-        insereChave(6, db::Value(texto.toString()), db::Value(codigoMaterial.toFloat()));
+        common::IncluirClausulaIN(6, db::Value(texto.toString()),
+                                  db::Value(codigoMaterial.toFloat()));
     else
-        insereChave(10, db::Value(codigoItem.toString()), db::Value());
+        common::IncluirClausulaIN(10, db::Value(codigoItem.toString()), db::Value());
 }
 
 void ChaveParticipante(const db::Value &codigo, bool soAcimaDeZero) {
@@ -132,7 +117,7 @@ void ChaveParticipante(const db::Value &codigo, bool soAcimaDeZero) {
     }
     if (soAcimaDeZero && numero <= 0)
         return;
-    insereChave(13, db::Value(), db::Value(numero));
+    common::IncluirClausulaIN(13, db::Value(), db::Value(numero));
 }
 
 Vinculo daExecucao(std::string parametro, db::DataType tipo, std::string valor) {
@@ -208,10 +193,6 @@ void AbrePorLinha(Layout &layout) {
             for (Passo &p : *passos)
                 if (auto *r = std::get_if<Registro>(&p))
                     abrePorLinha(r->filhos);
-}
-
-void IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
-    insereChave(chave, db::Value(caracter), db::Value(numero));
 }
 
 Execucao::Execucao(const Layout &layout, common::TextFile &arquivo)
@@ -428,9 +409,9 @@ void Execucao::prePasso(const PrePasso &p) {
             for (const PrePasso::Coluna &c : p.colunas) {
                 const db::Value v = q.fieldByName(c.coluna).value();
                 if (c.caracter)
-                    insereChave(c.chave, db::Value(v.toString()), db::Value());
+                    common::IncluirClausulaIN(c.chave, db::Value(v.toString()), db::Value());
                 else
-                    insereChave(c.chave, db::Value(), v);
+                    common::IncluirClausulaIN(c.chave, db::Value(), v);
             }
             for (const RegraChave &r : p.regras)
                 r(q, *this);

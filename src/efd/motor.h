@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rotinas_banco.h"
 #include "common/texto_arquivo.h"
 
 #include "platform/db/query.h"
@@ -211,7 +212,7 @@ bool RemoveRegistro(Layout &layout, const std::string &codigo);
 void AbrePorLinha(Layout &layout);
 
 // The writer's insert into KORVA.CLAUSULA_IN, without commit.
-void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
+using common::IncluirClausulaIN;
 
 // One run over a layout: the line counts, the record counters, the queries, the file.
 class Execucao {

@@ -167,14 +167,6 @@ const char *const kSqlIncluirInscricao0150 =
     ":CODIGO_MUNICIPIO_DEST, :SUFRAMA_DEST, SUBSTR(:LOGRADOURO_DEST, 1, 60), "
     "SUBSTR(:NUMERO_DEST, 1, 60), SUBSTR(:BAIRRO_DEST, 1, 60), :CODIGO_CLIENTE)";
 
-// The entity's own registration ("ISENTO" and none as a blank) and state.
-const char *const kSqlEntidade =
-    R"(SELECT /*PRG# 8819*/ CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '
-            ELSE NVL()" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") R"(, ' ') END ID_ST,
-       E.UF UF_ST
-  FROM KORVA_VEN.ENTIDADE E
- WHERE E.ID_ENTIDADE = :id_entidade)";
-
 // The work tables' distinct rows; 0015 in state order so that a file can be reproduced.
 const char *const kSqlRegistro0015 =
     R"(SELECT DISTINCT /*PRG# 8819*/ '0015' REG, T.UF_DEST UF_ST, T.INSCRICAO_ESTADUAL_DEST IE_ST
@@ -192,25 +184,6 @@ const char *const kSqlRegistro0150 =
 // clang-format on
 
 namespace {
-
-bool invalida(const std::string &inscricao, const std::string &uf) {
-    return common::ValidaInscricaoEstadual(inscricao, uf) == 1;
-}
-
-struct Entidade {
-    std::string inscricao, uf;
-};
-
-Entidade LeEntidade(const db::Value &id) {
-    db::Query q;
-    q.setSql(kSqlEntidade);
-    q.paramByName("id_entidade").setValue(id);
-    q.paramByName("id_entidade").setDataType(db::DataType::Float);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return {q.fieldByName("ID_ST").asString(), q.fieldByName("UF_ST").asString()};
-}
 
 void executa(const char *sql) {
     db::Query q;
@@ -251,23 +224,6 @@ void texto(db::Query &q, const char *parametro, const std::string &valor) {
 }
 
 } // namespace
-
-std::string DecideInscricaoEstadual(const CandidatoInscricao &c) {
-    if (c.tipo != "J" || c.origem == "FE")
-        return c.inscricao;
-    const db::Value validar = common::ValorConfiguracao("validar_inscricao_estadual");
-    if (validar.isNull() || validar.toInteger() != 1)
-        return c.inscricao;
-    const bool valida = !invalida(c.inscricao, c.uf);
-    if (valida && c.uf != "PE")
-        return c.inscricao;
-    const Entidade entidade = LeEntidade(c.entidade);
-    if (valida && common::AllTrim(entidade.inscricao) == common::AllTrim(c.inscricao))
-        return c.inscricao;
-    if (invalida(entidade.inscricao, entidade.uf))
-        IncluirClausulaIN(7, "I", c.entidade.toFloat());
-    return entidade.inscricao;
-}
 
 void PassoInscricao0015(Execucao &e) {
     executa(kSqlLimpa0015);

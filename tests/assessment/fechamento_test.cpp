@@ -111,6 +111,10 @@ struct CasoFechamento {
     const char *mensagem; // nullptr: the period closes
 };
 
+void PrintTo(const CasoFechamento &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class ChecagensFechamento : public FechamentoPeriodo,
                             public ::testing::WithParamInterface<CasoFechamento> {};
 

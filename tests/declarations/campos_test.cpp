@@ -21,6 +21,10 @@ struct Caso {
     const char *esperado;
 };
 
+void PrintTo(const Caso &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const Caso kCasos[] = {
     {"texto_cortado", {"NOME", 5, Forma::Texto}, "Açougue Boi", "Açoug"},
     {"texto_completado", {"NOME", 4, Forma::Texto}, "ab", "ab  "},
@@ -73,6 +77,10 @@ struct Excesso {
     db::Value valor;
     const char *mensagem;
 };
+
+void PrintTo(const Excesso &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 const Excesso kExcessos[] = {
     {"valor_grande",

@@ -297,6 +297,10 @@ struct CasoInscricao {
     bool chave7;
 };
 
+void PrintTo(const CasoInscricao &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class RegraInscricao : public Pgvat, public ::testing::WithParamInterface<CasoInscricao> {};
 
 TEST_P(RegraInscricao, escolheAInscricaoEMarcaAsInvalidas) {

@@ -122,6 +122,10 @@ struct CasoE110 {
     std::vector<int> campos;
 };
 
+void PrintTo(const CasoE110 &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoE110 kCasosE110[] = {
     {"DebitoAjuste30", "D", "MS300001", false, true, false, "M", 0, "", 0, 0, {2}},
     {"DebitoAjuste58", "D", "MS580001", false, true, false, "M", 0, "", 0, 0, {2}},

@@ -133,6 +133,10 @@ struct Caso0000 {
     const char *esperado; // COD_VER to CPF
 };
 
+void PrintTo(const Caso0000 &c, std::ostream *os) {
+    *os << c.mes << "/" << c.ano << " finalidade " << c.finalidade << " " << c.tipoPessoa;
+}
+
 class Registro0000 : public EscritorFixture, public ::testing::WithParamInterface<Caso0000> {};
 
 TEST_P(Registro0000, FollowsThePeriodThePurposeAndThePersonType) {
@@ -195,6 +199,10 @@ struct CasoFalha {
     bool semApuracao;
     const char *mensagem;
 };
+
+void PrintTo(const CasoFalha &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class FalhaDaExecucao : public EscritorFixture, public ::testing::WithParamInterface<CasoFalha> {};
 

@@ -234,6 +234,10 @@ struct CasoBloco9 {
     std::vector<std::string> ordem;   // the 9900 lines' record codes as the file must show them
 };
 
+void PrintTo(const CasoBloco9 &c, std::ostream *os) {
+    *os << (c.codigos.empty() ? "sem registros" : c.codigos.front() + (c.codigos.size() > 1 ? " e outros" : ""));
+}
+
 class Bloco9 : public MotorFixture, public ::testing::WithParamInterface<CasoBloco9> {};
 
 TEST_P(Bloco9, CountsItsOwnLinesAndListsTheRecordsInCharacterCodeOrder) {

@@ -132,6 +132,10 @@ struct ParseCase {
     Log statements;
 };
 
+void PrintTo(const ParseCase &c, std::ostream *os) {
+    *os << c.what;
+}
+
 class BlockParsing : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(BlockParsing, SendsEachStatementAsWritten) {
@@ -389,6 +393,10 @@ struct AtomicityCase {
     const char *error; // empty: the block succeeds
     Log log;
 };
+
+void PrintTo(const AtomicityCase &c, std::ostream *os) {
+    *os << c.what;
+}
 
 class BlockAtomicity : public testing::TestWithParam<AtomicityCase> {};
 
