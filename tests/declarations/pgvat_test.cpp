@@ -309,7 +309,7 @@ TEST_P(RegraInscricao, escolheAInscricaoEMarcaAsInvalidas) {
             (c.validar ? c.validar : "NULL"));
     executa(std::string("UPDATE KORVA_VEN.ENTIDADE SET RG_INSCRICAO = '") + c.entidade +
             "', UF = '" + c.uf + "' WHERE ID_ENTIDADE = " + std::to_string(acougue));
-    const std::string escolhida = efd::DecideInscricaoEstadual(
+    const std::string escolhida = common::DecideInscricaoEstadual(
         {c.tipo, c.origem, c.uf, c.documento, db::Value(static_cast<double>(acougue))});
     EXPECT_EQ(escolhida, c.esperada);
     EXPECT_EQ(chave7(), c.chave7 ? 1 : 0);
