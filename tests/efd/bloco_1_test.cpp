@@ -305,7 +305,7 @@ TEST_F(Bloco1, TheValuesOfProducersNotesGoToTheirMunicipality) {
     for (const std::string &l : bloco1(id))
         if (l.rfind("|1400|", 0) == 0)
             r1400.push_back(l);
-    EXPECT_EQ(r1400, std::vector<std::string>{"|1400|7|26|2000,50|"});
+    EXPECT_EQ(r1400, std::vector<std::string>{"|1400|7|5003207|2000,50|"});
     // Block 0's unit step grouped by unit too: the unit reached key 11.
     EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'CB'"), 1);
 }
