@@ -308,16 +308,18 @@ TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
         respostaDialogo = nullptr;
     });
     ASSERT_EQ(impressos, 4u);
-    // The closing page's debits, credits and February's credit; the book counts the FUNDERSUL
-    // entry among the other debits, which the closing page shows apart.
+    // The closing page's debits, credits and February's credit; the FUNDERSUL entry on a line
+    // of its own, outside the other debits, as on the closing page.
     contem(0, {"Por Saídas com Débito do Imposto\n106.421,01",
-               "Outros Débitos\n34.353,85\n1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45\n"
+               "Outros Débitos\n2.475,40\n"
                "1,02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40\n"
                "2,02 OUTROS DÉBITOS - SAÍDA DE AMOSTRAS E BRINDES\n1.860,00",
                "Estorno de Créditos\n327,90", "TOTAL\n141.102,76",
                "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n3.680,00",
                "Estorno de Débitos\n410,00", "Saldo Credor do Período Anterior\n18.432,17",
-               "Deduções\n250,00", "Imposto a Recolher\n70.437,99",
+               "Deduções\n250,00", "Imposto a Recolher\n38.559,54",
+               "Valores recolhidos ou a recolher extra-apuração\n31.878,45\n"
+               "1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45",
                "Inscrição Estadual:\n283.456.787\n", "Livro:\n003", "Folha:\n002"});
     // March's IPI entries: 540,00 + 90,00 against 320,00 + 60,00, less 50,00 deducted.
     contem(1, {"Imposto a Recolher\n200,00"});
