@@ -1,8 +1,8 @@
 // The assessment of one month, in a database holding that month alone and in one holding it
 // among twelve such months: the six assessment procedures, the closing page's summary
-// (QryResumo) and the opening of the detail form, against the plain indexed sum of the month's
-// item ICMS through the base tables. Prints times, ratios and each step's peak memory, and
-// checks that both databases give the same figures.
+// (QryResumo), the opening of the detail form and a mark and unmark of all its outgoing items,
+// against the plain indexed sum of the month's item ICMS through the base tables. Prints times,
+// ratios and each step's peak memory, and checks that both databases give the same figures.
 //
 //   assessment_bench [--documents N] [--items N] [--seed N] [--dir DIR] [--keep]
 //
@@ -175,15 +175,19 @@ public:
                         b);
     }
     // Opens the month in the detail form as the list's "Altera" does; the time until the form
-    // is shown with its pages filled.
-    double openDetail() {
+    // is shown with its pages filled. `onShown`, when given, runs on the form once it shows.
+    double
+    openDetail(const std::function<void(apuracao::TF_ApuracaoIcmsIPIDetalhe &)> &onShown = {}) {
         db::Database database;
         database.setDatabaseName("Data_Base");
         database.setHandle(handle_);
         std::chrono::steady_clock::time_point t0, shown;
         ui::ScopedResponder responder([&](const ui::DialogRequest &r) {
-            if (r.type == ui::DialogRequest::Type::Form)
+            if (r.type == ui::DialogRequest::Type::Form) {
                 shown = std::chrono::steady_clock::now();
+                if (onShown)
+                    onShown(*dynamic_cast<apuracao::TF_ApuracaoIcmsIPIDetalhe *>(r.form));
+            }
             return r.type == ui::DialogRequest::Type::Form ? ui::ModalResult::Cancel
                                                            : ui::ModalResult::Ok;
         });
@@ -196,6 +200,19 @@ public:
         list.B_Altera->click();
         const std::chrono::duration<double> d = shown - t0;
         return d.count();
+    }
+
+    // "Marcar todas" then "Desmarcar todas" on the outgoing documents: every item of the month
+    // posted twice.
+    double markAll() {
+        double seconds = 0;
+        openDetail([&](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) {
+            const auto t0 = std::chrono::steady_clock::now();
+            d.MarcaItensNotas(0, "S");
+            d.MarcaItensNotas(1, "S");
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        });
+        return seconds;
     }
 
 private:
@@ -254,7 +271,7 @@ std::pair<std::string, std::string> databases(const Options &o) {
 
 struct Results {
     Figure floor, procedures, summary;
-    double detail = 0;
+    double detail = 0, marking = 0;
     long detailPeakKb = 0;
     std::string figures;
 };
@@ -273,6 +290,7 @@ Results run(const std::string &file) {
         r.detail = std::min(r.detail, m.openDetail());
         r.detailPeakKb = std::max(r.detailPeakKb, peakKb(base));
     }
+    r.marking = m.markAll();
     return r;
 }
 
@@ -332,6 +350,7 @@ int main(int argc, char **argv) {
         line("summary (QryResumo)", one.summary.seconds, twelve.summary.seconds, one.summary.peakKb,
              twelve.summary.peakKb);
         line("detail form open", one.detail, twelve.detail, one.detailPeakKb, twelve.detailPeakKb);
+        line("mark + unmark all", one.marking, twelve.marking, 0, 0);
 
         const double procRatio = twelve.procedures.seconds / one.procedures.seconds;
         const double sumRatio = twelve.summary.seconds / one.summary.seconds;

@@ -1,14 +1,22 @@
 // The EFD writer of layout 3.1.6 on a generated month with its assessment: the file written
-// through the engine, without the form, against its reference: the same calls to the database
-// engine alone (every query with its binds and every row read, every insert and commit, in
-// the writer's order), each field read as text, nothing formatted or written. The writer's
-// calls are recorded to a file as it runs; the reference replays them on a copy of the
-// database taken before the writer ran. Each run is a child process, so its peak memory is its
-// own. Prints, for the month asked (--documents, default 100,000) and for a 10,000-document
-// month (a tenth of a smaller one): time, lines, lines per second, statements opened, rows
-// read and peak memory of both runs, the writer-to-reference ratio and the growth of the
-// writer's peak between the two months.
+// through the engine, without the form, against two measures timed in the same run:
+// - its reference: the same calls to the database engine alone (every query with its binds and
+//   every row read, every insert and commit, in the writer's order), each field read as text,
+//   nothing formatted or written. The writer's calls are recorded to a file as it runs; the
+//   reference replays them on a copy of the database taken before the writer ran;
+// - its floor: plain SQLite reading the month itself, one query per header table and one
+//   ordered join per item table, every field formatted as the file writes it and written.
+// Each run is a child process, so its memory is its own; the writer writes the file a second
+// time in the same process, on a new connection. Prints, for the month asked (--documents,
+// default 100,000) and for a 10,000-document month (a tenth of a smaller one): time, lines,
+// lines per second, statements opened, rows read and memory of the runs, the writer-to-reference
+// and writer-to-floor ratios, the second write against the first, and the growth of the
+// writer's private memory (RssAnon) between the two months. With --year, March alone and
+// March inside a year of months as large: the ratio of the writer's times and whether the
+// two files are the same.
 #include "efd/layout316.h"
+
+#include "proc_status.h"
 
 #include "common/texto_arquivo.h"
 #include "erpdb/builders.h"
@@ -21,11 +29,13 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -47,8 +57,19 @@ struct Figuras {
     long lidas = 0;      // rows read
     long preparados = 0; // distinct statement texts SQLite ran
     long picoKb = 0;
+    long anonimaKb = 0; // private memory (RssAnon) at the end of the run
     bool falhou = false;
+    char maiores[5][96] = {}; // the reference's five costliest query texts
 };
+
+// A statement's text on one line, blanks squeezed.
+std::string umaLinha(const std::string &sql) {
+    std::string s;
+    for (char c : sql)
+        if (!(std::isspace(static_cast<unsigned char>(c)) && (s.empty() || s.back() == ' ')))
+            s += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    return s;
+}
 
 // ---- the record of the writer's calls
 
@@ -321,7 +342,7 @@ Figuras escreve(const std::string &banco, const std::string &gravacao) {
     const efd::Layout layout = efd::Layout316();
     common::TextFile arquivo;
     arquivo.abre(banco + ".txt");
-    erpdb::StatementRecorder preparados(conexao.interna());
+    auto preparados = std::make_unique<erpdb::StatementRecorder>(conexao.interna());
     const auto t0 = std::chrono::steady_clock::now();
     efd::Execucao e(layout, arquivo);
     e.define("codigo_empresa", db::Value(1.0));
@@ -333,8 +354,12 @@ Figuras escreve(const std::string &banco, const std::string &gravacao) {
     f.linhas = e.linhasArquivo();
     arquivo.fecha();
     f.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    f.preparados = static_cast<long>(preparados.statements().size());
+    f.preparados = static_cast<long>(preparados->statements().size());
+    preparados.reset();
     f.picoKb = picoKb();
+    f.anonimaKb = statusKb("RssAnon:");
+    base.setHandle(0);
+    s.closeHandle(h);
     return f;
 }
 
@@ -352,7 +377,10 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
     Leitura l(gravacao);
     std::vector<std::string> textos;
     std::map<std::uint64_t, std::unique_ptr<db::Cursor>> cursores;
-    erpdb::StatementRecorder preparados(c);
+    // Where the replay's time goes: the opens and rows of each query text.
+    std::map<std::uint64_t, std::uint64_t> textoDoCursor;
+    std::map<std::uint64_t, std::chrono::steady_clock::duration> gasto;
+    auto preparados = std::make_unique<erpdb::StatementRecorder>(c);
     const auto t0 = std::chrono::steady_clock::now();
     std::string campo;
     for (int e; (e = l.evento()) != EOF;) {
@@ -364,20 +392,25 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
             break;
         }
         case Consulta: {
-            const std::uint64_t id = l.numero();
-            const std::string &sql = textos.at(l.numero());
-            cursores[id] = c.query(sql, l.binds());
+            const std::uint64_t id = l.numero(), texto = l.numero();
+            const auto inicio = std::chrono::steady_clock::now();
+            cursores[id] = c.query(textos.at(texto), l.binds());
+            textoDoCursor[id] = texto;
+            gasto[texto] += std::chrono::steady_clock::now() - inicio;
             ++f.abertos;
             break;
         }
         case Proxima:
         case Fim: {
-            db::Cursor &cur = *cursores.at(l.numero());
+            const std::uint64_t id = l.numero();
+            const auto inicio = std::chrono::steady_clock::now();
+            db::Cursor &cur = *cursores.at(id);
             if (cur.next()) {
                 ++f.lidas;
                 for (int i = 0; i < cur.columnCount(); ++i)
                     campo = cur.value(i).toString();
             }
+            gasto[textoDoCursor[id]] += std::chrono::steady_clock::now() - inicio;
             break;
         }
         case Fecha:
@@ -424,98 +457,292 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
     }
     cursores.clear();
     f.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    f.preparados = static_cast<long>(preparados.statements().size());
+    std::vector<std::pair<double, std::uint64_t>> maiores;
+    for (const auto &[texto, d] : gasto)
+        maiores.emplace_back(std::chrono::duration<double>(d).count(), texto);
+    std::sort(maiores.rbegin(), maiores.rend());
+    maiores.resize(std::min<std::size_t>(maiores.size(), 5));
+    for (std::size_t i = 0; i < maiores.size(); ++i)
+        std::snprintf(f.maiores[i], sizeof f.maiores[i], "%6.2f s  %.70s", maiores[i].first,
+                      umaLinha(textos.at(maiores[i].second)).c_str());
+    f.preparados = static_cast<long>(preparados->statements().size());
+    preparados.reset();
     f.picoKb = picoKb();
+    f.anonimaKb = statusKb("RssAnon:");
+    base.setHandle(0);
+    s.closeHandle(h);
     return f;
 }
 
+// ---- the floor
+
+// A field as the file writes it: amounts with two decimals and a comma, dates as ddmmyyyy.
+void formata(sqlite3_stmt *st, int i, std::string &linha) {
+    char b[64];
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        linha += std::to_string(sqlite3_column_int64(st, i));
+        return;
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, i);
+        const char *tipo = sqlite3_column_decltype(st, i);
+        if (tipo && std::strcmp(tipo, "DATE") == 0) {
+            const db::dates::Parts d = db::dates::decode(db::DateTime{v});
+            std::snprintf(b, sizeof b, "%02d%02d%04d", d.day, d.month, d.year);
+        } else {
+            std::snprintf(b, sizeof b, "%.2f", v);
+            if (char *ponto = std::strchr(b, '.'))
+                *ponto = ',';
+        }
+        linha += b;
+        return;
+    }
+    case SQLITE_NULL:
+        return;
+    default:
+        linha.append(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                     static_cast<size_t>(sqlite3_column_bytes(st, i)));
+    }
+}
+
+// The month read by plain SQLite and written as lines: the headers of each direction, then the
+// items of each item table joined to their headers, in document and item order.
+Figuras piso(const std::string &banco) {
+    Figuras f;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(banco.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw db::Error("cannot open " + banco);
+    std::FILE *saida = std::fopen((banco + ".piso.txt").c_str(), "wb");
+    std::setvbuf(saida, nullptr, _IOFBF, 1 << 16);
+    const double inicio = db::dates::encode(2024, 3, 1).days,
+                 fim = db::dates::encode(2024, 4, 1).days;
+    struct Leitura {
+        const char *tabela, *data, *itens, *chave;
+    };
+    const std::string cabecalho = "SELECT nota.* FROM \"%s\" nota WHERE nota.CODIGO_EMPRESA = 1 "
+                                  "AND nota.%s >= ?1 AND nota.%s < ?2 ORDER BY nota.ID_NOTA_FISCAL";
+    const std::string itens =
+        "SELECT item.* FROM \"%s\" nota JOIN \"%s\" item ON item.%s = nota.%s WHERE "
+        "nota.CODIGO_EMPRESA = 1 AND nota.%s >= ?1 AND nota.%s < ?2 ORDER BY nota.ID_NOTA_FISCAL, "
+        "item.ID_ITEM_NOTA";
+    std::vector<std::string> consultas;
+    char sql[1024];
+    for (const Leitura &l : {Leitura{"KORVA_MAT.NOTA_ENTRADA", "DATA_SAIDA_ENTRADA",
+                                     "KORVA_MAT.ITEM_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
+                             Leitura{"KORVA_MAT.NOTA_SAIDA", "DATA_EMISSAO",
+                                     "KORVA_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_NOTA_SAIDA"},
+                             Leitura{"KORVA_MAT.NOTA_SAIDA", "DATA_EMISSAO",
+                                     "KORVA_MAT.ITEM_NOTA_SERVICO", "SEQUENCIAL_NOTA_SAIDA"}}) {
+        if (std::strcmp(l.itens, "KORVA_MAT.ITEM_NOTA_SERVICO") != 0) {
+            std::snprintf(sql, sizeof sql, cabecalho.c_str(), l.tabela, l.data, l.data);
+            consultas.emplace_back(sql);
+        }
+        std::snprintf(sql, sizeof sql, itens.c_str(), l.tabela, l.itens, l.chave, l.chave, l.data,
+                      l.data);
+        consultas.emplace_back(sql);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string linha;
+    for (const std::string &c : consultas) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, c.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw db::Error(sqlite3_errmsg(db));
+        sqlite3_bind_double(st, 1, inicio);
+        sqlite3_bind_double(st, 2, fim);
+        ++f.abertos;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++f.lidas;
+            linha = "|";
+            for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
+                formata(st, i, linha);
+                linha += '|';
+            }
+            linha += "\r\n";
+            std::fwrite(linha.data(), 1, linha.size(), saida);
+            ++f.linhas;
+        }
+        sqlite3_finalize(st);
+    }
+    std::fclose(saida);
+    f.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.preparados = static_cast<long>(consultas.size());
+    f.picoKb = picoKb();
+    f.anonimaKb = statusKb("RssAnon:");
+    sqlite3_close(db);
+    std::filesystem::remove(banco + ".piso.txt");
+    return f;
+}
+
+// The first write and a second one in the same process, on a new connection.
+struct DuasEscritas {
+    Figuras primeira, segunda;
+};
+
+void falha(Figuras &f) {
+    f.falhou = true;
+}
+void falha(DuasEscritas &d) {
+    d.primeira.falhou = d.segunda.falhou = true;
+}
+
+// A database file with its write-ahead log and shared-memory index.
+void removeBanco(const std::string &banco) {
+    for (const char *sufixo : {"", "-wal", "-shm"})
+        std::filesystem::remove(banco + sufixo);
+}
+
 // Runs `passo` in a child process and brings back its figures.
-template <class Passo> Figuras filho(Passo passo) {
+template <class Passo> auto filho(Passo passo) {
+    using Resultado = decltype(passo());
     int canal[2];
     if (pipe(canal) != 0)
         std::exit(1);
     const pid_t pid = fork();
     if (pid == 0) {
         close(canal[0]);
-        Figuras f;
+        Resultado f{};
         try {
             f = passo();
         } catch (const std::exception &e) {
             std::fprintf(stderr, "efd_bench: %s\n", e.what());
-            f.falhou = true;
+            falha(f);
         }
         if (write(canal[1], &f, sizeof f) != sizeof f)
             std::_Exit(1);
         std::_Exit(0);
     }
     close(canal[1]);
-    Figuras f;
+    Resultado f{};
     if (read(canal[0], &f, sizeof f) != sizeof f)
-        f.falhou = true;
+        falha(f);
     close(canal[0]);
     waitpid(pid, nullptr, 0);
     return f;
 }
 
-std::string gera(int documentos) {
-    const std::string banco = (std::filesystem::temp_directory_path() /
-                               ("efd_bench_" + std::to_string(documentos) + ".db"))
-                                  .string();
-    std::filesystem::remove(banco);
+// A month of `documentos` documents, March 2024, with its assessment; with `doAno` the other
+// eleven months of the year after it, each as large, so March's rows are the same in both.
+std::string gera(int documentos, bool doAno = false) {
+    const std::string banco =
+        (std::filesystem::temp_directory_path() /
+         ("efd_bench_" + std::to_string(documentos) + (doAno ? "_ano" : "") + ".db"))
+            .string();
+    removeBanco(banco);
     auto &s = db::Session::defaultSession();
     db::Handle h = s.openHandle({"SERVER NAME=" + banco, "USER NAME=KORVA", "CREATE=1"});
     erpdb::GeneratorOptions o;
     o.documents = documentos;
     erpdb::generateMonth(s.connection(h), o);
+    for (int mes = 1; doAno && mes <= 12; ++mes)
+        if (mes != o.month) {
+            erpdb::GeneratorOptions outro = o;
+            outro.month = mes;
+            outro.seed = static_cast<unsigned>(mes + 100);
+            erpdb::generateMonth(s.connection(h), outro);
+        }
     erpdb::Builder(s.connection(h))
         .addAssessment(1, 2024, 3, {{"NOME_CONTADOR", "Contador"}, {"CPF_CONTADOR", 1234567890.0}});
     s.closeHandle(h);
     return banco;
 }
 
+std::string conteudo(const std::string &arquivo) {
+    std::FILE *f = std::fopen(arquivo.c_str(), "rb");
+    std::string s;
+    if (!f)
+        return s;
+    char b[1 << 16];
+    for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;)
+        s.append(b, n);
+    std::fclose(f);
+    return s;
+}
+
 void imprime(const char *nome, const Figuras &f) {
-    std::printf("  %-10s %8.2f s, %7ld lines, %7.0f lines/s, %8ld statements opened, %9ld rows "
-                "read, %4ld distinct texts, peak %7ld KiB%s\n",
+    std::printf("  %-13s %8.2f s, %7ld lines, %7.0f lines/s, %8ld statements opened, %9ld rows "
+                "read, %4ld distinct texts, peak %7ld KiB, RssAnon %7ld KiB%s\n",
                 nome, f.segundos, f.linhas, f.linhas / std::max(f.segundos, 1e-9), f.abertos,
-                f.lidas, f.preparados, f.picoKb, f.falhou ? " FAILED" : "");
+                f.lidas, f.preparados, f.picoKb, f.anonimaKb, f.falhou ? " FAILED" : "");
+}
+
+// March written alone and inside its year: the ratio of the times and whether the files agree.
+int doAno(int documentos) {
+    const std::string so = gera(documentos), ano = gera(documentos, true);
+    const Figuras a = filho([&] { return escreve(so, so + ".calls"); });
+    const Figuras b = filho([&] { return escreve(ano, ano + ".calls"); });
+    const bool iguais = !a.falhou && !b.falhou && conteudo(so + ".txt") == conteudo(ano + ".txt");
+    std::printf("March of %d documents:\n", documentos);
+    imprime("alone", a);
+    imprime("in its year", b);
+    std::printf("  in its year / alone: %.2f (goal: at most 1.15); files %s\n",
+                b.segundos / std::max(a.segundos, 1e-9), iguais ? "identical" : "DIFFER");
+    for (const std::string &banco : {so, ano}) {
+        removeBanco(banco);
+        std::filesystem::remove(banco + ".calls");
+        std::filesystem::remove(banco + ".txt");
+    }
+    return iguais ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     int documentos = 100000;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--documents") == 0)
-            documentos = std::atoi(argv[i + 1]);
+    bool ano = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
+            documentos = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--year") == 0)
+            ano = true;
+    }
     if (documentos < 10) {
-        std::fprintf(stderr, "usage: efd_bench [--documents N] (N at least 10)\n");
+        std::fprintf(stderr, "usage: efd_bench [--documents N] [--year] (N at least 10)\n");
         return 2;
     }
+    if (ano)
+        return doAno(documentos);
     const int base = std::min(10000, documentos / 10);
     Figuras escritorBase{}, escritor{};
     bool concordam = true;
-    double pior = 0;
     for (int n : {base, documentos}) {
         const std::string banco = gera(n), copia = banco + ".ref", gravacao = banco + ".calls";
         std::filesystem::copy_file(banco, copia, std::filesystem::copy_options::overwrite_existing);
-        const Figuras w = filho([&] { return escreve(banco, gravacao); });
+        const Figuras p = filho([&] { return piso(banco); });
+        const DuasEscritas d = filho([&] {
+            DuasEscritas d;
+            d.primeira = escreve(banco, gravacao);
+            d.segunda = escreve(banco, gravacao + ".2");
+            return d;
+        });
+        const Figuras &w = d.primeira;
         const Figuras r = filho([&] { return repete(copia, gravacao); });
-        const double razao = w.segundos / std::max(r.segundos, 1e-9);
         const bool iguais = !w.falhou && !r.falhou && w.abertos == r.abertos && w.lidas == r.lidas;
+        auto razao = [](const Figuras &a, const Figuras &b) {
+            return a.segundos / std::max(b.segundos, 1e-9);
+        };
         std::printf("%d documents:\n", n);
         imprime("writer", w);
+        imprime("second write", d.segunda);
         imprime("reference", r);
-        std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n", razao,
-                    iguais ? "agree" : "DIFFER");
+        imprime("floor", p);
+        for (const auto &m : r.maiores)
+            if (m[0])
+                std::printf("    reference's query %s\n", m);
+        std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n",
+                    razao(w, r), iguais ? "agree" : "DIFFER");
+        std::printf("  writer / floor: %.2f (goal: at most 5)\n", razao(w, p));
+        std::printf("  second write / first: %.2f (goal: at most 1.2)\n", razao(d.segunda, w));
         std::fflush(stdout);
         concordam = concordam && iguais;
-        pior = std::max(pior, razao);
         (n == documentos ? escritor : escritorBase) = w;
-        for (const std::string &f : {banco, copia, gravacao, banco + ".txt"})
+        for (const std::string &b : {banco, copia})
+            removeBanco(b);
+        for (const std::string &f : {gravacao, gravacao + ".2", banco + ".txt"})
             std::filesystem::remove(f);
     }
-    std::printf("writer's peak memory growth from %d to %d documents: %ld KiB (goal: under "
-                "32 MiB)\n",
-                base, documentos, escritor.picoKb - escritorBase.picoKb);
+    std::printf("writer's private memory (RssAnon) from %d to %d documents: %ld to %ld KiB, "
+                "growth %ld KiB (goal: flat, under 32 MiB)\n",
+                base, documentos, escritorBase.anonimaKb, escritor.anonimaKb,
+                escritor.anonimaKb - escritorBase.anonimaKb);
     return concordam ? 0 : 1;
 }

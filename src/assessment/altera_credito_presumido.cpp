@@ -40,6 +40,8 @@ TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::
       Detalhe(detalhe) {
     setCaption("Alterar Colunas do grupo Crédito Presumido / Crédito Outorgado dos itens "
                "selecionados");
+    // Wide enough for its long caption beside the title bar's buttons.
+    resize(fontMetrics().horizontalAdvance(windowTitle()) + 160, height());
     B_Novo->setVisible(false);
     Novo1->setVisible(false);
     auto *grade = new QGridLayout(Corpo);
@@ -142,6 +144,8 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::ckbAliquotaClick(
 }
 
 void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::Edt_HistoricoExit() {
+    if (pesquisandoHistorico_)
+        return;
     const std::string texto = textoDe(*Edt_Historico);
     if (texto.empty()) {
         Lbl_Historico->setCaption("");
@@ -177,8 +181,16 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::Edt_HistoricoKeyD
 
 void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::Spb_HistoricoClick() {
     setActiveControl(Edt_Historico);
-    const db::Value codigo = framework::F_PesquisaGlobal5->Open(kSqlPesquisaHistoricoIcms, 1, 1, 1,
-                                                                framework::pgWordSearch);
+    db::Value codigo;
+    {
+        pesquisandoHistorico_ = true;
+        struct Fim {
+            bool &f;
+            ~Fim() { f = false; }
+        } fim{pesquisandoHistorico_};
+        codigo = framework::F_PesquisaGlobal5->Open(kSqlPesquisaHistoricoIcms, 1, 1, 1,
+                                                    framework::pgWordSearch);
+    }
     if (codigo.isNull())
         return;
     Edt_Historico->setValue(codigo.toFloat());

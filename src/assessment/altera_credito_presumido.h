@@ -52,6 +52,8 @@ public:
 
 private:
     TF_ApuracaoIcmsIPIDetalhe &Detalhe;
+    // While the history's own search is open: the box lost the focus to it, not to the user.
+    bool pesquisandoHistorico_ = false;
 };
 
 // The batch form while a batch button's click shows it.

@@ -116,9 +116,10 @@ TF_ApuracaoICMSCadHistorico::TF_ApuracaoICMSCadHistorico(QWidget *AOwner, const 
     dbgrid_Pricipal = new ui::DBGrid(Corpo, "dbgrid_Pricipal");
     dbgrid_Pricipal->setReadOnly(true);
     dbgrid_Pricipal->tableView()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrid_Pricipal->addColumn("Fundamentação Legal", "Fundamentação Legal", 325);
-    dbgrid_Pricipal->addColumn("Observação", "Observação", 343);
-    dbgrid_Pricipal->addColumn("Valor", "Valor", 190);
+    // Fixed widths: a long text is cut and "Valor" stays in view.
+    for (auto [campo, largura] : {std::pair{"Fundamentação Legal", 325},
+                                  std::pair{"Observação", 343}, std::pair{"Valor", 190}})
+        dbgrid_Pricipal->addColumn(campo, campo, largura).setFitsValues(false);
     QFont titulos = dbgrid_Pricipal->tableView()->horizontalHeader()->font();
     titulos.setBold(true);
     dbgrid_Pricipal->tableView()->horizontalHeader()->setFont(titulos);
@@ -299,8 +300,7 @@ void TF_ApuracaoICMSCadHistorico::MainTableBeforePost() {
     // The list shows only entries whose history its lookup finds: another code would be
     // counted in the figures and never listed.
     if (!f.HistoricoCadastrado()) {
-        lancamentos::caixa("Advertência", "Histórico não cadastrado.",
-                           ui::MessageKind::Information);
+        f.AvisaHistoricoNaoCadastrado();
         foca(f.edt_Codigo);
         ui::silentAbort();
     }

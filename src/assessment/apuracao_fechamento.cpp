@@ -219,12 +219,15 @@ void TF_ApuracaoIcmsIPIDetalhe::ReabreApuracao() {
         throw db::Error(
             "Operação não permitida! Existem períodos de apuração posterior ao atual já fechados.");
     EmTransacao(m.database(), [&] {
+        // Under the transaction's lock: the period reopened is the one the form shows.
+        m.checkRecord();
         for (const char *sql : {kSqlReabreApuracao, kSqlReabreApuracaoIPI}) {
             db::Query q("Data_Base");
             q.setSql(sql);
             q.paramByName("ID_APURACAO_ICMS").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
             q.execSql();
         }
+        m.recordSavedHere();
     });
     if (!Editando(m))
         m.edit();

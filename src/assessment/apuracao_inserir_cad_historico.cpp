@@ -323,7 +323,7 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(
     botoes->addStretch();
     gr->addLayout(botoes, 3, 2, 1, 2);
     DBGrid1 = new ui::DBGrid(GroupBox1, "DBGrid1");
-    DBGrid1->addColumn("IE", "I.E.", 110);
+    DBGrid1->addColumn("IE", "I.E.", 110).setDisplayMask("999.999.999.999");
     DBGrid1->addColumn("NOTA_FISCAL", "Nota Fiscal", 80);
     DBGrid1->addColumn("DATA_INICIAL", "Data", 80);
     DBGrid1->addColumn("CODIGO_AUTORIZACAO", "Código Autorização", 120);
@@ -600,11 +600,18 @@ void TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
         return;
     }
     if (!HistoricoCadastrado()) {
-        lancamentos::caixa("Advertência", "Histórico não cadastrado.",
-                           ui::MessageKind::Information);
+        AvisaHistoricoNaoCadastrado();
         if (edt_Codigo->isVisible() && edt_Codigo->isEnabled())
             setActiveControl(edt_Codigo);
     }
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::AvisaHistoricoNaoCadastrado() {
+    const std::string codigo = Campo("Código").asString();
+    if (codigo == historicoAvisado_)
+        return;
+    historicoAvisado_ = codigo;
+    lancamentos::caixa("Advertência", "Histórico não cadastrado.", ui::MessageKind::Information);
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::b_HistoricoClick() {

@@ -99,6 +99,9 @@ public:
     // Looks the row's history code up with the kind's and group's conditions; false when the
     // code is not among them (or there is none).
     bool HistoricoCadastrado();
+    // "Histórico não cadastrado.", once for a code however often it is refused (leaving the
+    // field, saving, closing).
+    void AvisaHistoricoNaoCadastrado();
     // Stores the entry being typed, without a transaction of its own, and goes on editing it:
     // a detail row gets a stored parent.
     void GravaLancamentoAntes();
@@ -126,6 +129,8 @@ private:
     int vEstorno = 0;
     std::string SQLHistorico, SQLConsulta, Tipo_Tabela;
     long long CodSubItem = 0;
+    // The code the last "Histórico não cadastrado." was about.
+    std::string historicoAvisado_;
 };
 
 extern TF_ApuracaoICMSInserirCadHistorico *F_ApuracaoICMSInserirCadHistorico;

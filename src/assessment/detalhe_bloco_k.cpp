@@ -53,6 +53,7 @@ TF_ApuracaoIcmsIPIDetalheBlocoK::TF_ApuracaoIcmsIPIDetalheBlocoK(QWidget *owner)
     : TFilter5(owner, "F_ApuracaoIcmsIPIDetalheBlocoK") {
     setCaption("Detalhes Bloco K");
     resize(900, 560);
+    setCentered(true);
     SpeedButton2->setCaption("&Sair");
     SpeedButton1->setVisible(false);
     SpeedButton1->setEnabled(false);

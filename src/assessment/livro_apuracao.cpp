@@ -91,6 +91,8 @@ TF_Apuracao_icms_ipi::TF_Apuracao_icms_ipi(QWidget *owner)
             i.lista[static_cast<size_t>(k)] = &own<db::Query>(i.nomes[k]);
             i.lista[static_cast<size_t>(k)]->setSql(*i.sql[k]);
         }
+    ItensExtraApuracaoICMS = &own<db::Query>("Q_ExtraApuracaoICMS");
+    ItensExtraApuracaoICMS->setSql(kSqlQ_ExtraApuracaoICMS);
     Q_Relatorio.afterOpen = [this](db::Query &) { CarregaParamentros(); };
 
     auto *grade = new QGridLayout(Corpo);
@@ -170,12 +172,14 @@ std::string TF_Apuracao_icms_ipi::TextoImpressao() const {
 }
 
 void TF_Apuracao_icms_ipi::CarregaParamentros() {
-    for (auto *lista : {&ItensICMS, &ItensIPI})
-        for (db::Query *q : *lista) {
-            q->close();
-            q->paramByName("ID_APURACAO_ICMS").setAsFloat(FCodigoApuracao);
-            q->open();
-        }
+    std::vector<db::Query *> itens(ItensICMS.begin(), ItensICMS.end());
+    itens.insert(itens.end(), ItensIPI.begin(), ItensIPI.end());
+    itens.push_back(ItensExtraApuracaoICMS);
+    for (db::Query *q : itens) {
+        q->close();
+        q->paramByName("ID_APURACAO_ICMS").setAsFloat(FCodigoApuracao);
+        q->open();
+    }
 }
 
 void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject *Sender) {

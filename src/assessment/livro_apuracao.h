@@ -54,6 +54,8 @@ public:
     db::Query &Q_ResumoCFOPIPISaida;
     // Outros Débitos, Estorno de Créditos, Outros Créditos, Estorno de Débitos of each register.
     std::array<db::Query *, 4> ItensICMS{}, ItensIPI{}, ItensST{}, ItensDifal{};
+    // The ICMS amounts paid outside the assessment (the state funds), on lines of their own.
+    db::Query *ItensExtraApuracaoICMS = nullptr;
 
     report::Report &ppReportIcms() { return *Registros[0]; }
     report::Report &ppReportIpi() { return *Registros[1]; }

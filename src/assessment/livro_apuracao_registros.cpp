@@ -19,10 +19,10 @@ const double kLinha = 16;
 struct Campos {
     const char *debito, *credito, *outrosDebitos, *estornosCredito, *outrosCreditos,
         *estornosDebito, *deducao, *totalDebito, *subtotal, *saldoAnterior, *totalCredito,
-        *saldoDevedor, *recolher, *transportar, *devolucao;
+        *saldoDevedor, *recolher, *transportar, *devolucao, *extraApuracao;
 };
 
-Campos campos(const char *s, const char *devolucao) {
+Campos campos(const char *s, const char *devolucao, const char *extraApuracao = nullptr) {
     // A deque keeps its texts where they are, so the pointers stay good.
     static std::deque<std::string> guardados;
     auto c = [&](const std::string &n) {
@@ -45,7 +45,8 @@ Campos campos(const char *s, const char *devolucao) {
             c("SALDO_DEVEDOR_" + x),
             c("IMPOSTO_RECOLHER_" + x),
             c("SALDOCR_TRANS_SEGUINTE_" + x),
-            devolucao};
+            devolucao,
+            extraApuracao};
 }
 
 double valor(db::Query *q, const char *campo) {
@@ -86,21 +87,23 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
         db::Query *entradas, *saidas;
         bool colunasIcms;
         std::array<db::Query *, 4> itens;
+        db::Query *itensExtra;         // the amounts paid outside the assessment, where they are
         const char *chave, *parametro; // the state row's key and the items' parameter
         Campos f;
         const char *rodapeSaidas;
     };
     const Definicao definicoes[] = {
         {"Registro de Apuração do ICMS", false, &Q_Relatorio, &Q_ResumoCFOP, &Q_ResumoCFOPSaidas,
-         true, ItensICMS, nullptr, "ID_APURACAO_ICMS", campos("ICMS", nullptr), "Pagina 2"},
+         true, ItensICMS, ItensExtraApuracaoICMS, nullptr, "ID_APURACAO_ICMS",
+         campos("ICMS", nullptr, "DEBITOS_EXTRA_APURACAO"), "Pagina 2"},
         {"Registro de Apuração do IPI", false, &Q_Relatorio, &Q_ResumoCFOPIPI,
-         &Q_ResumoCFOPIPISaida, false, ItensIPI, nullptr, "ID_APURACAO_ICMS",
+         &Q_ResumoCFOPIPISaida, false, ItensIPI, nullptr, nullptr, "ID_APURACAO_ICMS",
          campos("IPI", nullptr), "Página 2"},
         {"Registro de Apuração do ICMS ST", true, &Q_RelatorioIcmsST, nullptr, nullptr, false,
-         ItensST, "ID_APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST",
+         ItensST, nullptr, "ID_APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST",
          campos("ICMS", "VALOR_DEVOLUCAO_ICMS"), nullptr},
         {"Registro de Apuração do DIFAL", true, &Q_RelatorioDifal, nullptr, nullptr, false,
-         ItensDifal, "ID_APURACAO_DIFAL", "id_apuracao_difal",
+         ItensDifal, nullptr, "ID_APURACAO_DIFAL", "id_apuracao_difal",
          campos("DIFAL", "VALOR_DEVOLUCAO_DIFAL"), nullptr},
     };
     for (size_t n = 0; n < 4; ++n) {
@@ -303,17 +306,24 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
         linhaValor(bloco(kLinha + 2), 0, "Estorno de Débitos", f.estornosDebito, true);
         linhas(d.itens[3], false, f.estornosDebito);
 
-        report::Band &saldos = bloco(16 * kLinha);
-        linhaValor(saldos, 4, "Subtotal", f.subtotal);
-        linhaValor(saldos, 4 + kLinha, "Saldo Credor do Período Anterior", f.saldoAnterior);
-        linhaValor(saldos, 4 + 2 * kLinha, "TOTAL", f.totalCredito, true);
-        saldos.label(0, 8 + 3 * kLinha, w, kLinha, "APURAÇÃO DE SALDOS").bold();
-        linhaValor(saldos, 8 + 4 * kLinha, "Saldo Devedor", f.saldoDevedor);
-        linhaValor(saldos, 8 + 5 * kLinha, "Deduções", f.deducao);
-        linhaValor(saldos, 8 + 6 * kLinha, "Imposto a Recolher", f.recolher, true);
-        linhaValor(saldos, 8 + 7 * kLinha, "Saldo Credor a Transportar para o Período Seguinte",
+        report::Band &apuracao = bloco(8 + 8 * kLinha);
+        linhaValor(apuracao, 4, "Subtotal", f.subtotal);
+        linhaValor(apuracao, 4 + kLinha, "Saldo Credor do Período Anterior", f.saldoAnterior);
+        linhaValor(apuracao, 4 + 2 * kLinha, "TOTAL", f.totalCredito, true);
+        apuracao.label(0, 8 + 3 * kLinha, w, kLinha, "APURAÇÃO DE SALDOS").bold();
+        linhaValor(apuracao, 8 + 4 * kLinha, "Saldo Devedor", f.saldoDevedor);
+        linhaValor(apuracao, 8 + 5 * kLinha, "Deduções", f.deducao);
+        linhaValor(apuracao, 8 + 6 * kLinha, "Imposto a Recolher", f.recolher, true);
+        linhaValor(apuracao, 8 + 7 * kLinha, "Saldo Credor a Transportar para o Período Seguinte",
                    f.transportar);
-        const double yi = 14 + 8 * kLinha;
+        // The funds paid outside the assessment: beside the tax to pay, never inside it.
+        if (f.extraApuracao) {
+            linhaValor(bloco(kLinha + 2), 0, "Valores recolhidos ou a recolher extra-apuração",
+                       f.extraApuracao, true);
+            linhas(d.itensExtra, false, f.extraApuracao);
+        }
+        report::Band &saldos = bloco(8 + 5 * kLinha);
+        const double yi = 3;
         saldos.line(0, yi - 3, w);
         saldos.label(0, yi, w, kLinha, "INFORMAÇÕES COMPLEMENTARES").bold();
         saldos.label(0, yi + kLinha, w / 2, kLinha, "Guia de Recolhimento (GA)").bold();

@@ -19,6 +19,14 @@ namespace apuracao {
 
 #define KORVA_TIPO(tipo, estorno) "H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = " estorno
 
+// The ICMS entries paid outside the assessment (the state funds), and the other debits that
+// are not among them: the closing page's lines.
+#define KORVA_EXTRA_APURACAO                                                                       \
+    "NVL(I.ORIGEM, 'M') IN ('F', 'U', 'M') AND NVL(H.ESTORNO, 0) = 0 AND "                         \
+    "NVL(H.EXTRA_APURACAO, 0) = 1 AND (H.TIPO = 'D' OR NVL(I.ORIGEM, 'M') = 'U')"
+#define KORVA_DENTRO_APURACAO "NVL(I.ORIGEM, 'M') <> 'F' AND NVL(H.EXTRA_APURACAO, 0) = 0"
+#define KORVA_OUTROS_DEBITOS_ICMS KORVA_TIPO("D", "0") " AND " KORVA_DENTRO_APURACAO
+
 // A partial's own previous balance leaves out the main assessment of the month before, which
 // the group's previous balance already holds: a partial starting on the 1st counted it twice.
 #define KORVA_NAO_ANTERIOR(p)                                                                      \
@@ -26,7 +34,7 @@ namespace apuracao {
     " KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R3 WHERE R3.ID_APURACAO_ICMS_PARCIAL = " p            \
     ".ID_APURACAO_ICMS))\n"
 
-// The IPI to pay stops at 0: deductions above the balance leave nothing to pay.
+// The IPI to pay stops at 0; what the deductions leave below 0 is carried, as for ICMS.
 const char *const kSqlQ_Relatorio = R"(SELECT C.*,
        CASE WHEN C.TOTAL_DEBITO_IMPOSTO_ICMS - C.TOTAL_CREDITO_IMPOSTO_ICMS > 0
             THEN C.TOTAL_DEBITO_IMPOSTO_ICMS - C.TOTAL_CREDITO_IMPOSTO_ICMS ELSE 0 END SALDO_DEVEDOR_ICMS,
@@ -38,8 +46,8 @@ const char *const kSqlQ_Relatorio = R"(SELECT C.*,
             THEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI ELSE 0 END SALDO_DEVEDOR_IPI,
        CASE WHEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI > C.DEDUCAO_IPI
             THEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI - C.DEDUCAO_IPI ELSE 0 END IMPOSTO_RECOLHER_IPI,
-       CASE WHEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI < 0
-            THEN -(C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI) ELSE 0 END SALDOCR_TRANS_SEGUINTE_IPI,
+       CASE WHEN C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI - C.DEDUCAO_IPI < 0
+            THEN -(C.TOTAL_DEBITO_IMPOSTO_IPI - C.TOTAL_CREDITO_IMPOSTO_IPI - C.DEDUCAO_IPI) ELSE 0 END SALDOCR_TRANS_SEGUINTE_IPI,
        0 DEBITO_IMPOSTO, 1 CREDITO_IMPOSTO, 2 APURACAO_SALDOS, 3 QUEBRA_OUTROS_DEBITOS,
        4 QUEBRA_OUTROS_CREDITOS, 5 QUEBRA_ESTORNO_CREDITOS, 6 QUEBRA_ESTORNO_DEBITOS,
        7 RESUMO_CFOP
@@ -63,7 +71,10 @@ const char *const kSqlQ_Relatorio = R"(SELECT C.*,
                                            "DATA_SAIDA_ENTRADA") R"( VALOR_IMPOSTO_IPI_CREDITO,
                        )" KORVA_SOMA_ITENS("APURACAO_ICMS_ITEM", "HISTORICO_ICMS",
                                            "ID_APURACAO_ICMS",
-                                           KORVA_TIPO("D", "0")) R"( OUTROS_DEBITOS_ICMS,
+                                           KORVA_OUTROS_DEBITOS_ICMS) R"( OUTROS_DEBITOS_ICMS,
+                       )" KORVA_SOMA_ITENS("APURACAO_ICMS_ITEM", "HISTORICO_ICMS",
+                                           "ID_APURACAO_ICMS",
+                                           KORVA_EXTRA_APURACAO) R"( DEBITOS_EXTRA_APURACAO,
                        )" KORVA_SOMA_ITENS("APURACAO_ICMS_ITEM", "HISTORICO_ICMS",
                                            "ID_APURACAO_ICMS",
                                            KORVA_TIPO("C", "1")) R"( ESTORNOS_CREDITO_ICMS,
@@ -115,14 +126,14 @@ const char *const kSqlQ_Relatorio = R"(SELECT C.*,
 
 // One line per history of a kind: subitem and description, legal basis and summed value.
 // clang-format off
-#define KORVA_LINHAS(tabela, historico, chave, param, tipo, estorno, descricao)                    \
+#define KORVA_LINHAS(tabela, historico, chave, param, tipo, estorno, descricao, filtro)            \
     "SELECT H.ID_" historico " CODIGO, " descricao " DESCRICAO,\n"                                 \
     "       MAX(H.DESCRICAO_FUNDAMENTACAO_LEGAL) DESCRICAO_FUNDAMENTACAO_LEGAL,\n"                 \
     "       SUM(I.VALOR) VALOR\n"                                                                  \
     "  FROM KORVA_FIS." tabela " I\n"                                                              \
     "  JOIN KORVA_FIS." historico " H ON H.ID_" historico " = I.ID_" historico "\n"                \
     " WHERE I." chave " = :" param "\n"                                                            \
-    "   AND " KORVA_TIPO(tipo, estorno) "\n"                                                       \
+    "   AND " KORVA_TIPO(tipo, estorno) filtro "\n"                                                \
     " GROUP BY H.ID_" historico ", H.CODIGO_SUBITEM, H.DESCRICAO\n"                                \
     " ORDER BY H.ID_" historico ""
 // clang-format on
@@ -130,22 +141,24 @@ const char *const kSqlQ_Relatorio = R"(SELECT C.*,
 #define KORVA_DESCRICAO "TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO)"
 #define KORVA_DESCRICAO_MAIUSCULA "UPPER(TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO))"
 
-#define KORVA_QUATRO(sufixo, tabela, historico, chave, param)                                      \
-    const char *const kSqlQ_OutrosDebitos##sufixo =                                                \
-        KORVA_LINHAS(tabela, historico, chave, param, "D", "0", KORVA_DESCRICAO_MAIUSCULA);        \
+// `outros`: what else the other debits' lines ask of an entry.
+#define KORVA_QUATRO(sufixo, tabela, historico, chave, param, outros)                              \
+    const char *const kSqlQ_OutrosDebitos##sufixo = KORVA_LINHAS(                                  \
+        tabela, historico, chave, param, "D", "0", KORVA_DESCRICAO_MAIUSCULA, outros);             \
     const char *const kSqlQ_EstornosCredito##sufixo =                                              \
-        KORVA_LINHAS(tabela, historico, chave, param, "C", "1", KORVA_DESCRICAO);                  \
+        KORVA_LINHAS(tabela, historico, chave, param, "C", "1", KORVA_DESCRICAO, "");              \
     const char *const kSqlQ_OutrosCreditos##sufixo =                                               \
-        KORVA_LINHAS(tabela, historico, chave, param, "C", "0", KORVA_DESCRICAO);                  \
+        KORVA_LINHAS(tabela, historico, chave, param, "C", "0", KORVA_DESCRICAO, "");              \
     const char *const kSqlQ_EstornosDebitos##sufixo =                                              \
-        KORVA_LINHAS(tabela, historico, chave, param, "D", "1", KORVA_DESCRICAO);
+        KORVA_LINHAS(tabela, historico, chave, param, "D", "1", KORVA_DESCRICAO, "");
 
-KORVA_QUATRO(ICMS, "APURACAO_ICMS_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS", "ID_APURACAO_ICMS")
-KORVA_QUATRO(IPI, "APURACAO_IPI_ITEM", "HISTORICO_IPI", "ID_APURACAO_IPI", "ID_APURACAO_ICMS")
+KORVA_QUATRO(ICMS, "APURACAO_ICMS_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS", "ID_APURACAO_ICMS",
+             " AND " KORVA_DENTRO_APURACAO)
+KORVA_QUATRO(IPI, "APURACAO_IPI_ITEM", "HISTORICO_IPI", "ID_APURACAO_IPI", "ID_APURACAO_ICMS", "")
 KORVA_QUATRO(ST, "APURACAO_ICMS_ST_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS_ST",
-             "ID_APURACAO_ICMS_ST")
+             "ID_APURACAO_ICMS_ST", "")
 KORVA_QUATRO(Difal, "APURACAO_DIFAL_ITEM", "HISTORICO_ICMS", "ID_APURACAO_DIFAL",
-             "id_apuracao_difal")
+             "id_apuracao_difal", "")
 
 // One row per CFOP of the period's documents of the company group.
 #define KORVA_CFOP(visao, data, filtro, colunas)                                                   \
@@ -249,5 +262,17 @@ const char *const kSqlQ_RelatorioDifal = R"(SELECT V.*,
 )" KORVA_EMPRESA_ESTADO R"(          JOIN KORVA_FIS.APURACAO_DIFAL S ON S.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
          WHERE A.ID_APURACAO_ICMS = :p_id_apuracao_icms) V
  ORDER BY V.UF, V.ID_APURACAO_DIFAL)";
+
+// The entries that the closing page's "extra-apuração" line sums, one line per history.
+const char *const kSqlQ_ExtraApuracaoICMS = R"(SELECT H.ID_HISTORICO_ICMS CODIGO,
+       UPPER(TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO)) DESCRICAO,
+       MAX(H.DESCRICAO_FUNDAMENTACAO_LEGAL) DESCRICAO_FUNDAMENTACAO_LEGAL,
+       SUM(I.VALOR) VALOR
+  FROM KORVA_FIS.APURACAO_ICMS_ITEM I
+  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+ WHERE I.ID_APURACAO_ICMS = :ID_APURACAO_ICMS
+   AND )" KORVA_EXTRA_APURACAO R"(
+ GROUP BY H.ID_HISTORICO_ICMS, H.CODIGO_SUBITEM, H.DESCRICAO
+ ORDER BY H.ID_HISTORICO_ICMS)";
 
 } // namespace apuracao

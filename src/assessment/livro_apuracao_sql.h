@@ -6,6 +6,8 @@ namespace apuracao {
 extern const char *const kSqlQ_Relatorio;
 // The adjustment lines of one kind (:ID_APURACAO_ICMS), ICMS and IPI.
 extern const char *const kSqlQ_OutrosDebitosICMS;
+// The ICMS entries paid outside the assessment (the state funds), one line per history.
+extern const char *const kSqlQ_ExtraApuracaoICMS;
 extern const char *const kSqlQ_EstornosCreditoICMS;
 extern const char *const kSqlQ_OutrosCreditosICMS;
 extern const char *const kSqlQ_EstornosDebitosICMS;

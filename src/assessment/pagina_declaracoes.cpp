@@ -35,6 +35,10 @@ public:
         dialogo_->setNameFilters({"Arquivo Texto (*.txt)", "Todos (*.*)"});
         dialogo_->setDirectory(QDir::homePath());
         dialogo_->selectFile(QString::fromStdString(nomeProposto));
+        // The title the dialog gives itself ("Salvar como" in Portuguese), centred as a
+        // save dialog opens.
+        setCaption(dialogo_->windowTitle().toStdString());
+        setCentered(true);
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(dialogo_);

@@ -16,7 +16,9 @@ const char *const kMascaraValor2 = ",0.00;-,0.00";
 const char *const kMascaraAliquota = " ,0.00%;- ,0.00%";
 const char *const kMascaraAliquota4 = " ,0.0000%;- ,0.0000%";
 
-enum class Tipo { Texto, Valor, Valor2, Aliquota, Aliquota4 };
+const char *const kMascaraUnitario = " ,0.00####;- ,0.00####";
+
+enum class Tipo { Texto, Valor, Valor2, Aliquota, Aliquota4, Unitario, Data };
 
 struct Coluna {
     const char *campo, *titulo;
@@ -50,6 +52,12 @@ void adiciona(ui::DBGrid &g, const std::vector<Banda> &bandas) {
             case Tipo::Aliquota4:
                 col.setDisplayMask(kMascaraAliquota4);
                 break;
+            case Tipo::Unitario:
+                col.setDisplayMask(kMascaraUnitario);
+                break;
+            case Tipo::Data:
+                col.setDisplayMask(ui::kDateMask);
+                break;
             case Tipo::Texto:
                 break;
             }
@@ -69,9 +77,9 @@ std::vector<Banda> bandasNotas(bool entrada) {
                 {"ESPECIE", "Espécie", 55},
                 {"SERIE", "Série", 40},
                 {"DOCUMENTO", "Documento", 75},
-                {"DATA_EMISSAO", "Emissão", 80}}};
+                {"DATA_EMISSAO", "Emissão", 80, T::Data}}};
     if (entrada)
-        nota.colunas.push_back({"DATA_SAIDA_ENTRADA", "Entrada", 80});
+        nota.colunas.push_back({"DATA_SAIDA_ENTRADA", "Entrada", 80, T::Data});
     nota.colunas.insert(nota.colunas.end(), {{"CATEGORIA", "Categoria", 65},
                                              {"SITUACAO", "Situação", 60},
                                              {"FORMA_EMISSAO", "Forma Emissão", 90}});
@@ -86,7 +94,7 @@ std::vector<Banda> bandasNotas(bool entrada) {
                   {"UF", "UF", 32},
                   {"TIPO_PESSOA", "Tipo Pessoa", 75},
                   {"SUFRAMA", "SUFRAMA", 75},
-                  {"DATA_VALIDADE_SUFRAMA", "Validade SUFRAMA", 105},
+                  {"DATA_VALIDADE_SUFRAMA", "Validade SUFRAMA", 105, T::Data},
                   {"SIMPLES_NACIONAL", "Simples Nacional", 100},
                   {"CONSUMIDOR_FINAL", "Consumidor Final", 100},
                   {"DESCRICAO_CONSUMIDOR_FINAL", "Descrição Consumidor Final", 160}}});
@@ -101,7 +109,7 @@ std::vector<Banda> bandasNotas(bool entrada) {
                   {"DESCRICAO", "Descrição", 220},
                   {"QUANTIDADE", "Quantidade", 80},
                   {"UNIDADE_MEDIDA", "Unidade", 55},
-                  {"VALOR_UNITARIO", "Valor Unitário", 90},
+                  {"VALOR_UNITARIO", "Valor Unitário", 90, T::Unitario},
                   {"VALOR_DESCONTO", "Desconto", 85, T::Valor},
                   {"TOTAL_ITEM", "Total Item", 95, T::Valor},
                   {"VALOR_CONTABIL", "Valor Contábil", 95, T::Valor},

@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <functional>
 
 namespace apuracao {
 
@@ -56,6 +58,39 @@ std::optional<long long> codigoHistorico(const std::string &texto) {
     if (texto.empty() || *fim != '\0')
         return std::nullopt;
     return v;
+}
+
+// The dataset whose batch is posting rows: their posts leave the writes to the batch's end.
+const db::Query *loteEmCurso = nullptr;
+
+// Runs `lote`, which posts many rows of `q`, then writes them all in one transaction. A row
+// whose post fails stays as it was; the rows posted before it are written.
+void gravaLote(db::Query &q, const std::function<void()> &lote) {
+    const bool externo = loteEmCurso == &q;
+    const db::Query *antes = loteEmCurso;
+    loteEmCurso = &q;
+    q.disableControls();
+    std::exception_ptr falha;
+    try {
+        lote();
+    } catch (...) {
+        falha = std::current_exception();
+        if (editando(q))
+            q.cancel();
+    }
+    loteEmCurso = antes;
+    try {
+        if (!externo) {
+            q.applyUpdates();
+            q.commitUpdates();
+        }
+    } catch (...) {
+        if (!falha)
+            falha = std::current_exception();
+    }
+    q.enableControls();
+    if (falha)
+        std::rethrow_exception(falha);
 }
 
 } // namespace
@@ -128,9 +163,8 @@ void TF_ApuracaoIcmsIPIDetalhe::MarcaItensNotas(int Acao, const std::string &Gri
     if (!q.active())
         return;
     const db::Field &marca = q.fieldByName("SELECIONADO");
-    const db::Field &id = q.fieldByName("ID_ITEM_NOTA");
     // The rows on show, as they are before any of them changes.
-    std::vector<std::pair<db::Value, int>> linhas;
+    std::vector<std::pair<int, int>> linhas;
     for (int r = 0; r < g.rowCount(); ++r) {
         const int registro = g.recordIndex(r);
         if (registro < 0)
@@ -145,24 +179,18 @@ void TF_ApuracaoIcmsIPIDetalhe::MarcaItensNotas(int Acao, const std::string &Gri
         else if (Acao == 2)
             novo = atual == 0 ? 1 : 0;
         if (novo != atual)
-            linhas.emplace_back(q.valueAt(registro, id.index()), novo);
+            linhas.emplace_back(registro, novo);
     }
     if (editando(q))
         q.post();
-    q.disableControls();
-    try {
-        for (const auto &[item, novo] : linhas) {
-            if (!q.locate("ID_ITEM_NOTA", item))
-                continue;
+    gravaLote(q, [&] {
+        for (const auto &[registro, novo] : linhas) {
+            q.setRecNo(registro + 1);
             q.edit();
             q.fieldByName("SELECIONADO").setAsInteger(novo);
             q.post();
         }
-    } catch (...) {
-        q.enableControls();
-        throw;
-    }
-    q.enableControls();
+    });
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::HistoricoCredPresumidoButtonClick(const std::string &Grid) {
@@ -251,9 +279,12 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_NotaEntradaICMSAfterPost() {
 
 void TF_ApuracaoIcmsIPIDetalhe::AposGravarNota(const std::string &Grid) {
     db::Query &q = QueryNotas(Grid);
-    // Each post applies its own row; the cache is then forgotten.
-    q.applyUpdates();
-    q.commitUpdates();
+    // Each post applies its own row, or a batch applies its rows at its end; the cache is then
+    // forgotten.
+    if (loteEmCurso != &q) {
+        q.applyUpdates();
+        q.commitUpdates();
+    }
     if (!vAtualizaCreditoPresumidoManual)
         return;
     vAtualizaCreditoPresumidoManual = false;
@@ -345,22 +376,20 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaItensMarcados(const std::string &Grid, b
     const db::Bookmark posicao = q.bookmark();
     const int marca = q.fieldByName("SELECIONADO").index();
     const int id = q.fieldByName("ID_ITEM_NOTA").index();
-    std::vector<db::Value> marcados;
+    std::vector<int> marcados;
     for (int r = 0; r < g.rowCount(); ++r) {
         const int registro = g.recordIndex(r);
         if (registro >= 0 && !q.valueAt(registro, marca).isNull() &&
             q.valueAt(registro, marca).toFloat() == 1)
-            marcados.push_back(q.valueAt(registro, id));
+            marcados.push_back(registro);
     }
-    q.disableControls();
-    try {
-        for (const db::Value &item : marcados) {
+    gravaLote(q, [&] {
+        for (const int registro : marcados) {
             std::string doc, apuracao, codDesoneracao;
             double historico = 0, aliquota = 0, valor = 0, base = 0;
-            BuscaDadosAlterados(item.toFloat(), doc, apuracao, codDesoneracao, historico, aliquota,
-                                valor, base);
-            if (!q.locate("ID_ITEM_NOTA", item))
-                continue;
+            BuscaDadosAlterados(q.valueAt(registro, id).toFloat(), doc, apuracao, codDesoneracao,
+                                historico, aliquota, valor, base);
+            q.setRecNo(registro + 1);
             q.edit();
             q.fieldByName("SELECIONADO").setAsInteger(0);
             if (desoneracao) {
@@ -381,11 +410,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaItensMarcados(const std::string &Grid, b
             }
             q.post();
         }
-    } catch (...) {
-        q.enableControls();
-        throw;
-    }
-    q.enableControls();
+    });
     if (q.recordCount() > 1 && q.bookmarkValid(posicao))
         q.gotoBookmark(posicao);
 }

@@ -39,6 +39,7 @@ class DialogoSalvar : public ui::Form {
 public:
     DialogoSalvar() : ui::Form(nullptr, kDialogoExportacao) {
         setCaption(kTituloExportacao);
+        setCentered(true);
         dialogo_ = new QFileDialog(this);
         dialogo_->setObjectName("Dialogo");
         dialogo_->setWindowFlags(Qt::Widget);
@@ -111,7 +112,8 @@ Planilha PlanilhaDoGrid(ui::DBGrid &Grid) {
             const ui::GridColumn &c = Grid.column(i);
             if (!c.visible())
                 continue;
-            std::string mascara = c.displayMask();
+            // The sheet's number formats know no date mask: a date keeps the cell's own.
+            std::string mascara = c.displayMask() == ui::kDateMask ? "" : c.displayMask();
             if (mascara.empty() && q && q->active())
                 if (const db::Field *f = q->findField(c.fieldName()))
                     mascara = f->displayFormat();

@@ -1,9 +1,11 @@
 #include "common/inscricao_estadual.h"
 
 #include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
 #include "common/texto_arquivo.h"
 
 #include "platform/db/error.h"
+#include "platform/db/query.h"
 
 #include <dlfcn.h>
 
@@ -12,6 +14,33 @@
 namespace common {
 
 namespace {
+
+// The entity's own registration ("ISENTO" and none as a blank) and state.
+const char *const kSqlEntidade =
+    R"(SELECT /*PRG# 8819*/ CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '
+            ELSE NVL(REPLACE(REPLACE(REPLACE(E.RG_INSCRICAO, '.', ''), '-', ''), '/', ''), ' ') END ID_ST,
+       E.UF UF_ST
+  FROM KORVA_VEN.ENTIDADE E
+ WHERE E.ID_ENTIDADE = :id_entidade)";
+
+bool invalida(const std::string &inscricao, const std::string &uf) {
+    return common::ValidaInscricaoEstadual(inscricao, uf) == 1;
+}
+
+struct Entidade {
+    std::string inscricao, uf;
+};
+
+Entidade LeEntidade(const db::Value &id) {
+    db::Query q;
+    q.setSql(kSqlEntidade);
+    q.paramByName("id_entidade").setValue(id);
+    q.paramByName("id_entidade").setDataType(db::DataType::Float);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.fieldByName("ID_ST").asString(), q.fieldByName("UF_ST").asString()};
+}
 
 constexpr const char *kBiblioteca = "libinscricao_estadual.so";
 constexpr const char *kEntrada = "ConsisteInscricaoEstadual";
@@ -79,5 +108,22 @@ void DefineBibliotecaInscricao(const std::string &caminho) {
     bibliotecaDeTeste() = caminho;
 }
 } // namespace detail
+
+std::string DecideInscricaoEstadual(const CandidatoInscricao &c) {
+    if (c.tipo != "J" || c.origem == "FE")
+        return c.inscricao;
+    const db::Value validar = common::ValorConfiguracao("validar_inscricao_estadual");
+    if (validar.isNull() || validar.toInteger() != 1)
+        return c.inscricao;
+    const bool valida = !invalida(c.inscricao, c.uf);
+    if (valida && c.uf != "PE")
+        return c.inscricao;
+    const Entidade entidade = LeEntidade(c.entidade);
+    if (valida && common::AllTrim(entidade.inscricao) == common::AllTrim(c.inscricao))
+        return c.inscricao;
+    if (invalida(entidade.inscricao, entidade.uf))
+        IncluirClausulaIN(7, "I", c.entidade.toFloat());
+    return entidade.inscricao;
+}
 
 } // namespace common

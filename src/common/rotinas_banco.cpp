@@ -13,6 +13,9 @@ bool LogAuditoriaAtivo = false;
 
 namespace {
 
+const char *const kSqlIncluirClausulaIN =
+    R"(INSERT INTO /*PRG# 8819*/ KORVA.CLAUSULA_IN ( CHAVE , CARACTER, NUMERO ) VALUES ( :CHAVE , :CARACTER, :NUMERO))";
+
 bool ehZero(const db::Value &v) {
     if (v.isNumber())
         return v.toFloat() == 0;
@@ -161,6 +164,21 @@ void LimpaClausulaIN(int Chave) {
     q.sql().add("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave");
     q.paramByName("Chave").setAsInteger(Chave);
     q.execSql();
+}
+
+void IncluirClausulaIN(int Chave, const db::Value &Caracter, const db::Value &Numero) {
+    db::Query q;
+    q.setSql(kSqlIncluirClausulaIN);
+    q.paramByName("CHAVE").setAsInteger(Chave);
+    q.paramByName("CARACTER").setValue(Caracter);
+    q.paramByName("CARACTER").setDataType(db::DataType::Text);
+    q.paramByName("NUMERO").setValue(Numero);
+    q.paramByName("NUMERO").setDataType(db::DataType::Float);
+    q.execSql();
+}
+
+void IncluirClausulaIN(int Chave, const std::string &Caracter, double Numero) {
+    IncluirClausulaIN(Chave, db::Value(Caracter), db::Value(Numero));
 }
 
 ValorClausula::ValorClausula(const db::Value &v) {

@@ -50,6 +50,9 @@ bool RegistroAlterado(db::Query *Query);
 
 // The key-set table KORVA.CLAUSULA_IN, never committed here.
 void LimpaClausulaIN(int Chave);
+// The writers' insert into it: CARACTER and NUMERO as given (either may be Null).
+void IncluirClausulaIN(int Chave, const db::Value &Caracter, const db::Value &Numero);
+void IncluirClausulaIN(int Chave, const std::string &Caracter, double Numero);
 
 // A value for GravaClausulaIN with the column its kind fills: whole numbers of 8, 16 and 32 bits
 // and floats go to NUMERO, dates to DATA, texts to CARACTER. Booleans, null, 64-bit and unsigned

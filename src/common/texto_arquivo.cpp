@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <system_error>
 
 namespace common {
@@ -104,9 +106,10 @@ TextFile::~TextFile() {
 void TextFile::abre(const std::string &caminho, Modo modo) {
     fecha();
     caminho_ = caminho;
-    file_ = std::fopen(caminho.c_str(), modo == Modo::Cria ? "wb" : "ab");
+    const char *como = modo == Modo::Cria ? "wb" : modo == Modo::Novo ? "wbx" : "ab";
+    file_ = std::fopen(caminho.c_str(), como);
     if (!file_)
-        falha("open");
+        falha(modo == Modo::Acrescenta ? "abrir" : "criar");
 }
 
 void TextFile::fecha() {
@@ -115,7 +118,7 @@ void TextFile::fecha() {
     std::FILE *f = file_;
     file_ = nullptr;
     if (std::fclose(f) != 0)
-        falha("close");
+        falha("fechar");
 }
 
 void TextFile::escreve(std::string_view utf8) {
@@ -125,22 +128,110 @@ void TextFile::escreve(std::string_view utf8) {
 void TextFile::terminaLinha() {
     grava("\r\n");
     if (std::fflush(file_) != 0)
-        falha("write");
+        falha("gravar");
 }
 
 void TextFile::grava(std::string_view bytes) {
     if (!file_) {
         errno = EBADF;
-        falha("write");
+        falha("gravar");
     }
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        falha("write");
+        falha("gravar");
 }
 
 void TextFile::falha(const char *operacao) const {
     const int erro = errno ? errno : EIO;
-    throw std::system_error(erro, std::generic_category(),
-                            std::string("Cannot ") + operacao + " " + caminho_);
+    throw std::system_error(erro, ErroDoSistema(),
+                            std::string("Não foi possível ") + operacao + " o arquivo " + caminho_);
+}
+
+namespace {
+
+class CategoriaErroDoSistema : public std::error_category {
+public:
+    const char *name() const noexcept override { return "sistema"; }
+    std::error_condition default_error_condition(int codigo) const noexcept override {
+        return std::generic_category().default_error_condition(codigo);
+    }
+    std::string message(int codigo) const override {
+        struct Motivo {
+            int codigo;
+            const char *texto;
+        };
+        static constexpr Motivo motivos[] = {
+            {ENOENT, "Arquivo ou pasta inexistente"},
+            {ENOTDIR, "Uma parte do caminho não é uma pasta"},
+            {EISDIR, "O caminho é uma pasta"},
+            {EACCES, "Permissão negada"},
+            {EPERM, "Operação não permitida"},
+            {EROFS, "A unidade é somente leitura"},
+            {ENOSPC, "Não há espaço livre no disco"},
+            {EDQUOT, "A cota de disco foi excedida"},
+            {EFBIG, "O arquivo excede o tamanho permitido"},
+            {EEXIST, "O arquivo já existe"},
+            {ENAMETOOLONG, "O nome do arquivo é longo demais"},
+            {EMFILE, "Arquivos abertos demais"},
+            {ENFILE, "Arquivos abertos demais no sistema"},
+            {EIO, "Erro de entrada e saída no disco"},
+            {EBUSY, "O arquivo está em uso"},
+            {ETXTBSY, "O arquivo está em uso"},
+            {EXDEV, "O destino está em outra unidade"},
+            {ENOTEMPTY, "A pasta não está vazia"},
+            {EBADF, "O arquivo não está aberto"},
+        };
+        for (const Motivo &m : motivos)
+            if (m.codigo == codigo)
+                return m.texto;
+        return "Erro do sistema " + std::to_string(codigo);
+    }
+};
+
+} // namespace
+
+const std::error_category &ErroDoSistema() {
+    static const CategoriaErroDoSistema categoria;
+    return categoria;
+}
+
+ArquivoNoLugar::ArquivoNoLugar(std::string caminho) : caminho_(std::move(caminho)) {
+    const std::string mensagem = "Não foi possível criar o arquivo " + caminho_;
+    std::error_code erro;
+    if (std::filesystem::is_directory(caminho_, erro))
+        throw std::system_error(EISDIR, ErroDoSistema(), mensagem);
+    // Beside the path under a name nothing holds yet: what this run removes is its own.
+    for (int n = 0;; ++n) {
+        temporario_ = caminho_ + (n == 0 ? "" : "." + std::to_string(n)) + ".tmp";
+        try {
+            arquivo_.abre(temporario_, TextFile::Modo::Novo);
+            return;
+        } catch (const std::system_error &e) {
+            if (e.code() != std::errc::file_exists || n == 99)
+                throw std::system_error(e.code().value(), ErroDoSistema(), mensagem);
+        }
+    }
+}
+
+ArquivoNoLugar::~ArquivoNoLugar() {
+    if (concluido_)
+        return;
+    try {
+        arquivo_.fecha();
+    } catch (...) {
+        // The run's own error is the one to report.
+    }
+    std::error_code ignorado;
+    std::filesystem::remove(temporario_, ignorado);
+}
+
+void ArquivoNoLugar::conclui() {
+    arquivo_.fecha();
+    std::error_code erro;
+    std::filesystem::rename(temporario_, caminho_, erro);
+    if (erro)
+        throw std::system_error(erro.value(), ErroDoSistema(),
+                                "Não foi possível gravar o arquivo " + caminho_);
+    concluido_ = true;
 }
 
 } // namespace common

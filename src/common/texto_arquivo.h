@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Text files as the declarations are read: Windows-1252 single bytes, CR LF line ends.
 namespace common {
@@ -19,7 +20,8 @@ std::string Windows1252ParaUtf8(std::string_view cp1252);
 // are std::system_error with the file's name.
 class TextFile {
 public:
-    enum class Modo { Cria, Acrescenta };
+    // Novo: creates the file only where nothing is at the path yet.
+    enum class Modo { Cria, Acrescenta, Novo };
 
     TextFile() = default;
     explicit TextFile(const std::string &caminho, Modo modo = Modo::Cria) { abre(caminho, modo); }
@@ -46,6 +48,32 @@ private:
 
     std::FILE *file_ = nullptr;
     std::string caminho_;
+};
+
+// The system's errors with their reasons in Portuguese ("Arquivo ou pasta inexistente"); they
+// compare equal to the std::errc they stand for.
+const std::error_category &ErroDoSistema();
+
+// A file written beside its path that takes the path's place only when the run concludes it.
+// A run that fails before then removes only the file it created: whatever was at the path (the
+// previous run's file, a folder) stays as it was. A path that names a folder is refused.
+class ArquivoNoLugar {
+public:
+    explicit ArquivoNoLugar(std::string caminho);
+    ~ArquivoNoLugar();
+    ArquivoNoLugar(const ArquivoNoLugar &) = delete;
+    ArquivoNoLugar &operator=(const ArquivoNoLugar &) = delete;
+
+    TextFile &texto() { return arquivo_; }
+    // Closes the file and puts it at its path.
+    void conclui();
+    bool concluido() const { return concluido_; }
+    const std::string &caminho() const { return caminho_; }
+
+private:
+    std::string caminho_, temporario_;
+    TextFile arquivo_;
+    bool concluido_ = false;
 };
 
 } // namespace common

@@ -1,50 +1,24 @@
 #include "declarations/arquivo_declaracao.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace declaracoes {
 
 ArquivoDeclaracao::ArquivoDeclaracao(std::string caminho, UltimaLinha ultima)
-    : caminho_(std::move(caminho)), temporario_(caminho_ + ".tmp"), ultima_(ultima) {
-    try {
-        arquivo_.abre(temporario_);
-    } catch (const std::system_error &e) {
-        throw std::system_error(e.code(), "Não foi possível criar o arquivo " + caminho_);
-    }
-}
-
-ArquivoDeclaracao::~ArquivoDeclaracao() {
-    if (concluido_)
-        return;
-    try {
-        arquivo_.fecha();
-    } catch (...) {
-        // The run's own error is the one to report.
-    }
-    std::error_code ignorado;
-    std::filesystem::remove(temporario_, ignorado);
-    std::filesystem::remove(caminho_, ignorado);
-}
+    : arquivo_(std::move(caminho)), ultima_(ultima) {}
 
 void ArquivoDeclaracao::escreveLinha(std::string_view utf8) {
+    common::TextFile &texto = arquivo_.texto();
     if (ultima_ == UltimaLinha::SemQuebra) {
         if (linhas_ > 0)
-            arquivo_.terminaLinha();
-        arquivo_.escreve(utf8);
+            texto.terminaLinha();
+        texto.escreve(utf8);
     } else {
-        arquivo_.escreveLinha(utf8);
+        texto.escreveLinha(utf8);
     }
     ++linhas_;
 }
 
 void ArquivoDeclaracao::conclui() {
-    arquivo_.fecha();
-    std::error_code erro;
-    std::filesystem::rename(temporario_, caminho_, erro);
-    if (erro)
-        throw std::system_error(erro, "Não foi possível gravar o arquivo " + caminho_);
-    concluido_ = true;
+    arquivo_.conclui();
 }
 
 } // namespace declaracoes

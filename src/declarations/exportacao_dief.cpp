@@ -43,7 +43,8 @@ ui::GroupBox *Grupo(QWidget *pai, const std::string &nome, const std::string &ca
 ui::DBGrid *Resumo(QWidget *pai, const std::string &nome, db::DataSource &ds) {
     auto *g = new ui::DBGrid(pai, nome);
     g->setDataSource(&ds);
-    g->addColumn("DISCRIMINACAO", "Discriminação", 300);
+    // The three grids share the page: the description takes what the value leaves.
+    g->addColumn("DISCRIMINACAO", "Discriminação", 300).setStretches(true);
     g->addColumn("VALOR", "Valor", 110).setDisplayMask("#,0.00");
     g->setReadOnly(true);
     return g;
@@ -381,6 +382,8 @@ void TF_ExportacaoDIEF::AtualizaDIEF() {
     q.paramByName("GERA_DADOS_ANO_ANTERIOR").setValue(db::Value(cbxGeraDados->isChecked() ? 1 : 0));
     q.paramByName("ID_APURACAO_ICMS").setValue(db::Value(IdApuracao()));
     q.execSql();
+    // The list's row changed here, not under another user: its next save goes on from it.
+    Origem.MainTable->recordSavedHere();
 }
 
 void TF_ExportacaoDIEF::CarregaFiliais() {

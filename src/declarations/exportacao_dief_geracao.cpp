@@ -177,6 +177,7 @@ void TF_ExportacaoDIEF::GeraArquivoDIEF(const std::string &caminho) {
             grava.paramByName("DATA_GERACAO_DIEF").setAsDateTime(agora.toDateTime());
             grava.paramByName("ID_APURACAO_ICMS").setValue(db::Value(IdApuracao()));
             grava.execSql();
+            Origem.MainTable->recordSavedHere();
             arquivo.conclui();
             if (propria)
                 banco.commit();

@@ -1,6 +1,6 @@
 #include "declarations/exportacao_dime.h"
 
-#include "efd/exportacao_efd316.h"
+#include "framework/grupo_opcoes.h"
 #include "platform/db/datetime.h"
 
 #include "ui/application.h"
@@ -216,8 +216,8 @@ QWidget *TF_ExportacaoDIME::MontaEditor(
     const char *captions[3][2] = {{"Novo", "Insert"}, {"Gravar", "Post"}, {"Deletar", "Delete"}};
     const char *nomes[3] = {"btnInsere", "btnGrava", "btnDeleta"};
     for (int i = 0; i < 3; ++i) {
-        auto *b = new ui::SpeedButton(
-            w, nomes[i] + nome, botoesQuadro46 ? captions[i][0] : captions[i][1], captions[i][1]);
+        auto *b = new ui::SpeedButton(w, nomes[i] + nome, captions[i][0],
+                                      botoesQuadro46 ? captions[i][0] : captions[i][1]);
         b->setFixedWidth(70);
         botoes->addWidget(b);
         db::Query *dq = &q;
@@ -315,7 +315,7 @@ void TF_ExportacaoDIME::MontaTela() {
         RadioButton27 =
             radio(g, l, "RadioButton27", "3 -Sim, dados informados no Estabelecimento Principal");
     }
-    RadioGroup2 = new efd::GrupoOpcoes(
+    RadioGroup2 = new framework::GrupoOpcoes(
         TabSheet1, "RadioGroup2", "Movimento",
         {"1- Sem Movimento e Sem Saldos", "2- Sem Movimento e Com Saldos", "3- Com Movimento"}, 1);
     respostas->addWidget(RadioGroup2, n / 3, n % 3);
@@ -326,8 +326,8 @@ void TF_ExportacaoDIME::MontaTela() {
         RadioButton20 = radio(g, l, "RadioButton20", "2- Não");
         RadioButton21 = radio(g, l, "RadioButton21", "3 -Informação Desnecessária");
     }
-    RadioGroup1 = new efd::GrupoOpcoes(TabSheet1, "RadioGroup1", "Tem Créditos Presumidos",
-                                       {"Sim", "Não"}, 1);
+    RadioGroup1 = new framework::GrupoOpcoes(TabSheet1, "RadioGroup1", "Tem Créditos Presumidos",
+                                             {"Sim", "Não"}, 1);
     respostas->addWidget(RadioGroup1, n / 3, n % 3);
     ++n;
     {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace efd {
+namespace framework {
 class GrupoOpcoes;
 }
 
@@ -49,9 +49,9 @@ public:
                  *RadioButton11 = nullptr;
     QRadioButton *RadioButton12 = nullptr, *RadioButton13 = nullptr, *RadioButton14 = nullptr;
     QRadioButton *RadioButton25 = nullptr, *RadioButton26 = nullptr, *RadioButton27 = nullptr;
-    efd::GrupoOpcoes *RadioGroup2 = nullptr; // "Movimento"
+    framework::GrupoOpcoes *RadioGroup2 = nullptr; // "Movimento"
     QRadioButton *RadioButton19 = nullptr, *RadioButton20 = nullptr, *RadioButton21 = nullptr;
-    efd::GrupoOpcoes *RadioGroup1 = nullptr; // "Tem Créditos Presumidos"
+    framework::GrupoOpcoes *RadioGroup1 = nullptr; // "Tem Créditos Presumidos"
     QRadioButton *RadioButton22 = nullptr, *RadioButton23 = nullptr, *RadioButton24 = nullptr;
     QSpinBox *cxSpinEdit1 = nullptr;
     QRadioButton *RadioButton15 = nullptr, *RadioButton16 = nullptr, *RadioButton17 = nullptr,

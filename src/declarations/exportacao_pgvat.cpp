@@ -4,11 +4,10 @@
 #include "declarations/parametros_periodo.h"
 #include "declarations/pgvat_sql.h"
 
+#include "common/inscricao_estadual.h"
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
-#include "efd/exportacao_efd316.h"
-#include "efd/motor.h"
-#include "efd/participantes_316.h"
+#include "framework/grupo_opcoes.h"
 
 #include "platform/db/database.h"
 
@@ -59,9 +58,9 @@ TF_ExportacaoPGVAT::TF_ExportacaoPGVAT(QWidget *AOwner, int CodigoEmpresa, int I
     B_Imprime->setCaption("&Gerar Arquivo");
     B_Imprime->setFixedWidth(110);
     auto *v = new QVBoxLayout(Corpo);
-    cxRadioGroup1 =
-        new efd::GrupoOpcoes(Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
-                             {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, 1);
+    cxRadioGroup1 = new framework::GrupoOpcoes(
+        Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
+        {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, 1);
     cxRadioGroup1->setItemIndex(0);
     v->addWidget(cxRadioGroup1);
     v->addStretch();
@@ -93,7 +92,7 @@ TF_ExportacaoPGVAT::TF_ExportacaoPGVAT(QWidget *AOwner, int CodigoEmpresa, int I
 TF_ExportacaoPGVAT::~TF_ExportacaoPGVAT() = default;
 
 void TF_ExportacaoPGVAT::IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
-    efd::IncluirClausulaIN(chave, caracter, numero);
+    common::IncluirClausulaIN(chave, caracter, numero);
 }
 
 void TF_ExportacaoPGVAT::Periodo(db::Query &q) {
@@ -134,7 +133,7 @@ void TF_ExportacaoPGVAT::Participantes() {
         db::Query inclui;
         inclui.setSql(kSqlPgvatIncluirInscricao0150);
         for (; !q.eof(); q.next()) {
-            v_inscricao_estadual = efd::DecideInscricaoEstadual(
+            v_inscricao_estadual = common::DecideInscricaoEstadual(
                 {q.fieldByName("TIPO").asString(), q.fieldByName("ORIGEM").asString(),
                  q.fieldByName("UF").asString(), q.fieldByName("IE").asString(),
                  q.fieldByName("ID_ENTIDADE").value()});
@@ -329,7 +328,7 @@ void TF_ExportacaoPGVAT::MontaRelatorio() {
     detalhe.field(640, 0, 60, 16, "UF").size(8);
     report::Band &rodape = g.footer(30);
     rodape.line(0, 2, w);
-    rodape.label(0, 6, 300, 16, "Numero de inconsistências encontradas: ").size(8);
+    rodape.label(0, 6, 300, 16, "Número de inconsistências encontradas: ").size(8);
     rodape.sum(300, 6, 100, 16, "CONTADOR").size(8);
 }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace efd {
+namespace framework {
 class GrupoOpcoes;
 }
 
@@ -35,7 +35,7 @@ public:
            v_Registro5001 = 0, v_Registro5200 = 0, v_Registro5220 = 0, v_Registro5400 = 0,
            v_Registro5440 = 0, v_Registro5800 = 0, v_Registro9001 = 0, v_Registro9900 = 0;
 
-    efd::GrupoOpcoes *cxRadioGroup1 = nullptr; // "Finalidade do Arquivo"
+    framework::GrupoOpcoes *cxRadioGroup1 = nullptr; // "Finalidade do Arquivo"
 
     db::Query &Q_Registro0000, &Q_Registro0001, &Q_Registro0150, &Q_Registro0300, &Q_Registro5001,
         &Q_Registro5200, &Q_Registro5220, &Q_Registro5400, &Q_Registro5440, &Q_Registro5800,

@@ -8,8 +8,8 @@
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 #include "common/texto_arquivo.h"
-#include "efd/exportacao_efd316.h"
 #include "framework/exporta_relatorio.h"
+#include "framework/grupo_opcoes.h"
 
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
@@ -177,7 +177,7 @@ void TF_ExportacaoSintegra::MontaOpcoes() {
     Label7->hide();
     Edit_Data_Base->hide();
 
-    rdgCodigoOperacao = new efd::GrupoOpcoes(
+    rdgCodigoOperacao = new framework::GrupoOpcoes(
         Corpo, "rdgCodigoOperacao", "Código Operação",
         {"1 - Interestaduais - Somente Operações Sujeitas ao Regime de Substituição Tributária.",
          "2 - Interestaduais - Operações com ou sem Substituição Tributária.",
@@ -193,8 +193,8 @@ void TF_ExportacaoSintegra::MontaOpcoes() {
     ComboBox1->setCurrentIndex(0);
     v->addWidget(linha(Corpo, {Label2, ComboBox1}));
 
-    tpArquivo = new efd::GrupoOpcoes(Corpo, "tpArquivo", "Gerar Arquivos",
-                                     {"Entrada", "Saída", "Ambos"}, 3);
+    tpArquivo = new framework::GrupoOpcoes(Corpo, "tpArquivo", "Gerar Arquivos",
+                                           {"Entrada", "Saída", "Ambos"}, 3);
     tpArquivo->setItemIndex(2);
     v->addWidget(tpArquivo);
     v->addStretch(1);

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace efd {
+namespace framework {
 class GrupoOpcoes;
 }
 namespace db {
@@ -41,10 +41,10 @@ public:
     ui::Label *Label7 = nullptr;
     ui::Edit *Edit_Data_Base = nullptr;
     ui::CheckBox *CheckBox3 = nullptr;
-    efd::GrupoOpcoes *rdgCodigoOperacao = nullptr;
+    framework::GrupoOpcoes *rdgCodigoOperacao = nullptr;
     ui::Label *Label2 = nullptr;
     QComboBox *ComboBox1 = nullptr;
-    efd::GrupoOpcoes *tpArquivo = nullptr;
+    framework::GrupoOpcoes *tpArquivo = nullptr;
     ui::SpeedButton *b_Inconsistencia = nullptr;
 
     void FormCreate() override;

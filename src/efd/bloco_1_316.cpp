@@ -127,7 +127,7 @@ const char *const kSqlRegistro1110 =
 #define EFD_REGISTRO_1400(transporte)                                                              \
     "SELECT /*PRG# 8819*/ '1400' REG, X.COD_ITEM_IPM, X.MUN, "                                     \
     "" EFD_VALOR("SUM(X.VALOR)") " VALOR, X.UNIDADE_MEDIDA "                                       \
-    "FROM (SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)) COD_ITEM_IPM, CID.CODIGO_GIA MUN, N.VALOR_CONTABIL VALOR, DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) UNIDADE_MEDIDA "\
+    "FROM (SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)) COD_ITEM_IPM, LPAD(TO_CHAR(CID.CODIGO_MUNICIPIO), 7, '0') MUN, N.VALOR_CONTABIL VALOR, DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) UNIDADE_MEDIDA "\
     "FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N "                                                        \
     "JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA "            \
     "JOIN KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = N.ID_ENTIDADE "                              \
@@ -142,7 +142,7 @@ const char *const kSqlRegistro1110 =
     "AND N.COD_SIT NOT IN ('02', '03', '04', '05') "                                               \
     "UNION ALL "                                                                                   \
     "SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)), "        \
-    "CID.CODIGO_GIA, N.VALOR_CONTABIL, "                                                           \
+    "LPAD(TO_CHAR(CID.CODIGO_MUNICIPIO), 7, '0'), N.VALOR_CONTABIL, "                              \
     "DECODE(:lista_unidade_medida, 'S', N.UNIDADE_MEDIDA) "                                        \
     "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "                                                          \
     "JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "                \

@@ -88,41 +88,67 @@ const char *const kSqlRegistroC100 = R"(SELECT /*PRG# 8819*/ * FROM (
                 "SUM(N.VALOR_COFINS)", "KORVA_FIN.TITULO_RECEBER") R"()
  ORDER BY ID_NOTA_FISCAL)";
 
+// clang-format off
+// The rows of the period's C100 documents in a document view, as C100 selects them; `periodo`
+// the column that dates them. A merged child reads its rows for all of them at once.
+#define EFD_NOTAS_C100(periodo) \
+    "N.REGISTRO_EFD = 'C100' AND N.COD_SIT NOT IN ('04', '05')\n" \
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n" \
+    "   AND " EFD_PERIODO(periodo)
+#define EFD_NOTAS_C100_ENTRADA EFD_NOTAS_C100("N.DATA_SAIDA_ENTRADA")
+#define EFD_NOTAS_C100_SAIDA EFD_NOTAS_C100("N.DATA_EMISSAO")
+// An outgoing note NS (KORVA_MAT.NOTA_SAIDA) among the period's C100 documents.
+#define EFD_NOTA_SAIDA_DO_PERIODO \
+    "NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" \
+    "                      WHERE " EFD_NOTAS_C100_SAIDA ")"
+// clang-format on
+
 // Interstate sharing of an operation with a final consumer: one line per document, the
 // sender's and the destination's shares swapped on incoming documents.
 // clang-format off
-#define EFD_C101_ARM(view, tipo, destino, remetente)                                               \
-    "SELECT 'C101' REG,\n"                                                                         \
-    "       " EFD_T2("N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n"                             \
-    "       " EFD_T2(destino) " VL_ICMS_UF_DEST,\n"                                                \
-    "       " EFD_T2(remetente) " VL_ICMS_UF_REM\n"                                                \
-    "  FROM " view " N\n"                                                                          \
-    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
-    "   AND N.TIPO_DOCUMENTO = " tipo "\n"                                                         \
-    "   AND NVL(N.VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0\n"                                         \
-    "   AND NVL(N.ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0\n"                                          \
-    "   AND N.UF <> N.UF_EMPRESA\n"                                                                \
-    "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"                                          \
-    " GROUP BY N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
+#define EFD_C101_ARM(view, tipo, destino, remetente, notas) \
+    "SELECT 'C101' REG,\n" \
+    "       " EFD_T2("N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n" \
+    "       " EFD_T2(destino) " VL_ICMS_UF_DEST,\n" \
+    "       " EFD_T2(remetente) " VL_ICMS_UF_REM,\n" \
+    "       N.ID_NOTA_FISCAL\n" \
+    "  FROM " view " N\n" \
+    " WHERE " notas "\n" \
+    "   AND N.TIPO_DOCUMENTO = " tipo "\n" \
+    "   AND NVL(N.VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0\n" \
+    "   AND NVL(N.ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0\n" \
+    "   AND N.UF <> N.UF_EMPRESA\n" \
+    "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n" \
+    " GROUP BY N.ID_NOTA_FISCAL, N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
+
+#define EFD_C101(entrada, saida) \
+    "SELECT /*PRG# 8819*/ * FROM (\n" \
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", entrada) \
+    " UNION ALL\n" \
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) \
+    ")"
+
+const char *const kSqlRegistroC101 =
+    EFD_C101("N.ID_NOTA_FISCAL = :id_nota_fiscal", "N.ID_NOTA_FISCAL = :id_nota_fiscal");
+
+// C101 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC101DoMes =
+    EFD_C101(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA) "\n"
+    " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
 // clang-format on
 
-const char *const kSqlRegistroC101 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_C101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT",
-                "N.VLR_ICMS_INTER_UF_DESTINO_TOT") R"( UNION ALL
-)" EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
-                "N.VR_ICMS_INTER_UF_REM_TOT") R"())";
-
-// Additional information: the document's observations; an incoming document also once per
-// document it references, with a text of its own when it has no observations.
+// Additional information: the document's observations; an incoming document also when it
+// references others (one line, whatever their number), with a text of its own when it has no
+// observations.
 const char *const kSqlRegistroC110 = R"(SELECT /*PRG# 8819*/ 'C110' REG,
        )" EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") R"( COD_INF,
        NVL()" EFD_TEXTO_247("NE.OBSERVACOES") R"(, 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
        NE.ID_NOTA_FISCAL
   FROM KORVA_MAT.NOTA_ENTRADA NE
-  LEFT JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
-    ON D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
  WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND (NE.OBSERVACOES IS NOT NULL OR D.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL)
+   AND (NE.OBSERVACOES IS NOT NULL
+        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))
    AND )" EFD_NOTA_VALIDA("NE") R"(
 UNION ALL
 SELECT 'C110' REG,
@@ -259,24 +285,35 @@ const char *const kSqlRegistroC120 = R"(SELECT /*PRG# 8819*/ 'C120' REG,
 HAVING SUM(NVL(N.VALOR_PIS, 0)) + SUM(NVL(N.VALOR_COFINS, 0)) > 0
  ORDER BY DI.NUMERO_DECLARACAO)";
 
-#define EFD_RETIDO(tipo, coluna)                                                                   \
+// clang-format off
+#define EFD_RETIDO(tipo, coluna) \
     EFD_T2("SUM(CASE WHEN R.TIPO_IMPOSTO = " tipo " THEN R." coluna " ELSE 0 END)")
 
-// ISSQN and withholdings of an outgoing note.
-const char *const kSqlRegistroC130 = R"(SELECT /*PRG# 8819*/ 'C130' REG,
-       )" EFD_RETIDO("11", "BASE_CALCULO") R"( VL_SERV_NT,
-       )" EFD_RETIDO("11", "BASE_CALCULO") R"( VL_BC_ISSQN,
-       )" EFD_RETIDO("11", "VALOR") R"( VL_ISSQN,
-       )" EFD_RETIDO("5", "BASE_CALCULO") R"( VL_BC_IRRF,
-       )" EFD_RETIDO("5", "VALOR") R"( VL_IRRF,
-       )" EFD_RETIDO("6", "BASE_CALCULO") R"( VL_BC_PREV,
-       )" EFD_RETIDO("6", "VALOR") R"( VL_PREV
-  FROM KORVA_MAT.NOTA_SAIDA NS
-  JOIN KORVA_MAT.NOTA_SAIDA_RETENCAO R ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
- WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND NS.MODELO <> '65'
-   AND R.TIPO_IMPOSTO IN (5, 6, 11)
- GROUP BY NS.ID_NOTA_FISCAL)";
+// ISSQN and withholdings of the outgoing notes of `notas`.
+#define EFD_C130(notas) \
+    "SELECT /*PRG# 8819*/ 'C130' REG,\n" \
+    "       " EFD_RETIDO("11", "BASE_CALCULO") " VL_SERV_NT,\n" \
+    "       " EFD_RETIDO("11", "BASE_CALCULO") " VL_BC_ISSQN,\n" \
+    "       " EFD_RETIDO("11", "VALOR") " VL_ISSQN,\n" \
+    "       " EFD_RETIDO("5", "BASE_CALCULO") " VL_BC_IRRF,\n" \
+    "       " EFD_RETIDO("5", "VALOR") " VL_IRRF,\n" \
+    "       " EFD_RETIDO("6", "BASE_CALCULO") " VL_BC_PREV,\n" \
+    "       " EFD_RETIDO("6", "VALOR") " VL_PREV,\n" \
+    "       NS.ID_NOTA_FISCAL\n" \
+    "  FROM KORVA_MAT.NOTA_SAIDA NS\n" \
+    "  JOIN KORVA_MAT.NOTA_SAIDA_RETENCAO R ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n" \
+    " WHERE " notas "\n" \
+    "   AND NS.MODELO <> '65'\n" \
+    "   AND R.TIPO_IMPOSTO IN (5, 6, 11)\n" \
+    " GROUP BY NS.ID_NOTA_FISCAL"
+
+const char *const kSqlRegistroC130 = EFD_C130("NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+
+// C130 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC130DoMes =
+    EFD_C130(EFD_NOTA_SAIDA_DO_PERIODO) "\n"
+    " ORDER BY NS.ID_NOTA_FISCAL";
+// clang-format on
 
 #define EFD_IND_TIT(t) "DECODE(" t ".TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99')"
 #define EFD_DESC_TIT(t)                                                                            \
@@ -339,89 +376,119 @@ const char *const kSqlRegistroC141 = R"(SELECT /*PRG# 8819*/ 'C141' REG,
            AND T.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
          ORDER BY 1, 3) X)";
 
-// Volumes carried on a model "01"/"04" sale. A company carrying its own goods names no carrier.
-const char *const kSqlRegistroC160 = R"(SELECT /*PRG# 8819*/ 'C160' REG,
-       CASE WHEN T.ID_ENTIDADE IS NULL
-              OR )" EFD_SO_DIGITOS("T.CPF_CNPJ") R"( = )" EFD_SO_DIGITOS("EMP.CGC") R"( THEN ' '
-            ELSE TO_CHAR(T.ID_ENTIDADE) END COD_PART,
-       NS.PLACA_VEICULO VEIC_ID,
-       TO_CHAR(ROUND(NVL(NS.QUANTIDADE_VOLUMES, 0))) QTD_VOL,
-       )" EFD_T2("NS.PESO_BRUTO") R"( PESO_BRT,
-       )" EFD_T2("NS.PESO_LIQUIDO") R"( PESO_LIQ,
-       NS.UF_VEICULO UF_ID,
-       CASE WHEN T.ID_ENTIDADE IS NULL
-              OR )" EFD_SO_DIGITOS("T.CPF_CNPJ") R"( = )" EFD_SO_DIGITOS("EMP.CGC") R"( THEN 0
-            ELSE T.ID_ENTIDADE END CODIGO_PARTICIPANTE
-  FROM KORVA_MAT.NOTA_SAIDA NS
-  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
-  LEFT JOIN KORVA_VEN.ENTIDADE T ON T.ID_ENTIDADE = NS.ID_ENTIDADE_TRANSPORTADORA
- WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND NS.MODELO IN ('01', '04')
-   AND NS.SITUACAO <> 'C'
-   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C')";
-
-// One arm of C170's items per direction; `vlitem` the item value.
 // clang-format off
-#define EFD_C170_ARM(view, vlitem, extra)                                                          \
-    "SELECT N.ID_ITEM_NOTA,\n"                                                                     \
-    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"                                            \
-    "       KORVA.TIRA_ACENTO(REPLACE(REPLACE(REPLACE(NVL(PR.DESCRICAO, M.NOME), CHR(13)),\n"      \
-    "                         CHR(10)), CHR(9))) DESCR_COMPL,\n"                                   \
-    "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.00000'), '.', ',') QTD,\n"       \
-    "       N.UNIDADE_MEDIDA UNID,\n"                                                              \
-    "       " EFD_T2(vlitem) " VL_ITEM,\n"                                                         \
-    "       " EFD_R2("N.VALOR_DESCONTO") " VL_DESC,\n"                                             \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_R2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"                                       \
-    "       " EFD_R2("N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n"                                            \
-    "       " EFD_R2("N.VALOR_ICMS") " VL_ICMS,\n"                                                 \
-    "       " EFD_R2("N.BASE_CALCULO_ICMS_ST") " VL_BC_ICMS_ST,\n"                                 \
-    "       " EFD_R2("N.ALIQUOTA_ICMS_ST") " ALIQ_ST,\n"                                           \
-    "       " EFD_R2("N.VALOR_ICMS_ST") " VL_ICMS_ST,\n"                                           \
-    "       N.CST_IPI,\n"                                                                          \
-    "       " EFD_R2("N.BASE_CALCULO_IPI") " VL_BC_IPI,\n"                                         \
-    "       " EFD_R2("N.ALIQUOTA_IPI") " ALIQ_IPI,\n"                                              \
-    "       " EFD_R2("N.VLR_IPI_ITEM") " VL_IPI,\n"                                                \
-    "       N.CST_PIS,\n"                                                                          \
-    "       " EFD_R2("N.BASE_CALCULO_PIS") " VL_BC_PIS,\n"                                         \
-    "       " EFD_R4("N.ALIQUOTA_PIS") " ALIQ_PIS,\n"                                              \
-    "       " EFD_R2("N.VALOR_PIS") " VL_PIS,\n"                                                   \
-    "       N.CST_COFINS,\n"                                                                       \
-    "       " EFD_R2("N.BASE_CALCULO_COFINS") " VL_BC_COFINS,\n"                                   \
-    "       " EFD_R4("N.ALIQUOTA_COFINS") " ALIQ_COFINS,\n"                                        \
-    "       " EFD_R2("N.VALOR_COFINS") " VL_COFINS,\n"                                             \
-    "       N.COD_CTA_ITEM COD_CTA,\n"                                                             \
-    "       N.QUANTIDADE\n"                                                                        \
-    "  FROM " view " N\n"                                                                          \
-    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"                  \
-    "" EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"                                                        \
-    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
-    "   AND N.GERAREGISTROITEM = 1\n"                                                              \
-    "   AND TRUNC(N.QUANTIDADE, 3) > 0\n"                                                          \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
-    "" extra ""
-// clang-format on
+
+// Volumes carried on a model "01"/"04" sale. A company carrying its own goods names no carrier.
+// `notas` the documents read.
+#define EFD_C160(notas) \
+    "SELECT /*PRG# 8819*/ 'C160' REG,\n" \
+    "       CASE WHEN T.ID_ENTIDADE IS NULL\n" \
+    "              OR " EFD_SO_DIGITOS("T.CPF_CNPJ") " = " EFD_SO_DIGITOS("EMP.CGC") " THEN ' '\n" \
+    "            ELSE TO_CHAR(T.ID_ENTIDADE) END COD_PART,\n" \
+    "       NS.PLACA_VEICULO VEIC_ID,\n" \
+    "       TO_CHAR(ROUND(NVL(NS.QUANTIDADE_VOLUMES, 0))) QTD_VOL,\n" \
+    "       " EFD_T2("NS.PESO_BRUTO") " PESO_BRT,\n" \
+    "       " EFD_T2("NS.PESO_LIQUIDO") " PESO_LIQ,\n" \
+    "       NS.UF_VEICULO UF_ID,\n" \
+    "       CASE WHEN T.ID_ENTIDADE IS NULL\n" \
+    "              OR " EFD_SO_DIGITOS("T.CPF_CNPJ") " = " EFD_SO_DIGITOS("EMP.CGC") " THEN 0\n" \
+    "            ELSE T.ID_ENTIDADE END CODIGO_PARTICIPANTE,\n" \
+    "       NS.ID_NOTA_FISCAL\n" \
+    "  FROM KORVA_MAT.NOTA_SAIDA NS\n" \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA\n" \
+    "  LEFT JOIN KORVA_VEN.ENTIDADE T ON T.ID_ENTIDADE = NS.ID_ENTIDADE_TRANSPORTADORA\n" \
+    " WHERE " notas "\n" \
+    "   AND NS.MODELO IN ('01', '04')\n" \
+    "   AND NS.SITUACAO <> 'C'\n" \
+    "   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C'"
+
+const char *const kSqlRegistroC160 = EFD_C160("NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+
+// C160 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC160DoMes =
+    EFD_C160(EFD_NOTA_SAIDA_DO_PERIODO) "\n"
+    " ORDER BY NS.ID_NOTA_FISCAL";
+
+// One arm of C170's items per direction; `vlitem` the item value, `notas` the documents read.
+#define EFD_C170_ARM(view, vlitem, extra, notas) \
+    "SELECT N.ID_ITEM_NOTA,\n" \
+    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n" \
+    "       KORVA.TIRA_ACENTO(REPLACE(REPLACE(REPLACE(NVL(PR.DESCRICAO, M.NOME), CHR(13)),\n" \
+    "                         CHR(10)), CHR(9))) DESCR_COMPL,\n" \
+    "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.00000'), '.', ',') QTD,\n" \
+    "       N.UNIDADE_MEDIDA UNID,\n" \
+    "       " EFD_T2(vlitem) " VL_ITEM,\n" \
+    "       " EFD_R2("N.VALOR_DESCONTO") " VL_DESC,\n" \
+    "       N.CST_ICMS,\n" \
+    "       TO_CHAR(N.CFOP) CFOP,\n" \
+    "       " EFD_R2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n" \
+    "       " EFD_R2("N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n" \
+    "       " EFD_R2("N.VALOR_ICMS") " VL_ICMS,\n" \
+    "       " EFD_R2("N.BASE_CALCULO_ICMS_ST") " VL_BC_ICMS_ST,\n" \
+    "       " EFD_R2("N.ALIQUOTA_ICMS_ST") " ALIQ_ST,\n" \
+    "       " EFD_R2("N.VALOR_ICMS_ST") " VL_ICMS_ST,\n" \
+    "       N.CST_IPI,\n" \
+    "       " EFD_R2("N.BASE_CALCULO_IPI") " VL_BC_IPI,\n" \
+    "       " EFD_R2("N.ALIQUOTA_IPI") " ALIQ_IPI,\n" \
+    "       " EFD_R2("N.VLR_IPI_ITEM") " VL_IPI,\n" \
+    "       N.CST_PIS,\n" \
+    "       " EFD_R2("N.BASE_CALCULO_PIS") " VL_BC_PIS,\n" \
+    "       " EFD_R4("N.ALIQUOTA_PIS") " ALIQ_PIS,\n" \
+    "       " EFD_R2("N.VALOR_PIS") " VL_PIS,\n" \
+    "       N.CST_COFINS,\n" \
+    "       " EFD_R2("N.BASE_CALCULO_COFINS") " VL_BC_COFINS,\n" \
+    "       " EFD_R4("N.ALIQUOTA_COFINS") " ALIQ_COFINS,\n" \
+    "       " EFD_R2("N.VALOR_COFINS") " VL_COFINS,\n" \
+    "       N.COD_CTA_ITEM COD_CTA,\n" \
+    "       N.QUANTIDADE,\n" \
+    "       N.ID_NOTA_FISCAL\n" \
+    "  FROM " view " N\n" \
+    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n" \
+    EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n" \
+    " WHERE " notas "\n" \
+    "   AND N.GERAREGISTROITEM = 1\n" \
+    "   AND TRUNC(N.QUANTIDADE, 3) > 0\n" \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n" extra
+
+#define EFD_C170_ENTRADA(notas) EFD_C170_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.TOTAL_ITEM", "", notas)
+#define EFD_C170_SAIDA(notas) \
+    EFD_C170_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "NVL(N.TOTAL_ITEM, 0) + NVL(N.VALOR_FRETE, 0)", \
+                 "   AND N.MODELO <> '65'\n", notas)
+
+// The fields of C170 after NUM_ITEM, from the items of its arms.
+#define EFD_C170_CAMPOS \
+    "       X.COD_ITEM, X.DESCR_COMPL, X.QTD, X.UNID, X.VL_ITEM, X.VL_DESC,\n" \
+    "       '0' IND_MOV,\n" \
+    "       X.CST_ICMS, X.CFOP, X.CFOP COD_NAT,\n" \
+    "       X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, X.VL_BC_ICMS_ST, X.ALIQ_ST, X.VL_ICMS_ST,\n" \
+    "       '0' IND_APUR,\n" \
+    "       X.CST_IPI, ' ' COD_ENQ, X.VL_BC_IPI, X.ALIQ_IPI, X.VL_IPI,\n" \
+    "       X.CST_PIS, X.VL_BC_PIS, X.ALIQ_PIS, ' ' QUANT_BC_PIS, ' ' ALIQ_PIS_QUANT, X.VL_PIS,\n" \
+    "       X.CST_COFINS, X.VL_BC_COFINS, X.ALIQ_COFINS, ' ' QUANT_BC_COFINS,\n" \
+    "       ' ' ALIQ_COFINS_QUANT, X.VL_COFINS,\n" \
+    "       X.COD_CTA,\n" \
+    "       '0,00' VL_ABAT_NT,\n" \
+    "       X.QUANTIDADE,\n" \
+    "       X.ID_ITEM_NOTA"
 
 // The items of a listed document, numbered in item order.
-const char *const kSqlRegistroC170 = R"(SELECT /*PRG# 8819*/ 'C170' REG,
-       TO_CHAR(ROWNUM) NUM_ITEM,
-       X.COD_ITEM, X.DESCR_COMPL, X.QTD, X.UNID, X.VL_ITEM, X.VL_DESC,
-       '0' IND_MOV,
-       X.CST_ICMS, X.CFOP, X.CFOP COD_NAT,
-       X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, X.VL_BC_ICMS_ST, X.ALIQ_ST, X.VL_ICMS_ST,
-       '0' IND_APUR,
-       X.CST_IPI, ' ' COD_ENQ, X.VL_BC_IPI, X.ALIQ_IPI, X.VL_IPI,
-       X.CST_PIS, X.VL_BC_PIS, X.ALIQ_PIS, ' ' QUANT_BC_PIS, ' ' ALIQ_PIS_QUANT, X.VL_PIS,
-       X.CST_COFINS, X.VL_BC_COFINS, X.ALIQ_COFINS, ' ' QUANT_BC_COFINS,
-       ' ' ALIQ_COFINS_QUANT, X.VL_COFINS,
-       X.COD_CTA,
-       '0,00' VL_ABAT_NT,
-       X.QUANTIDADE,
-       X.ID_ITEM_NOTA
-  FROM ()" EFD_C170_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.TOTAL_ITEM", "") R"(        UNION ALL
-)" EFD_C170_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "NVL(N.TOTAL_ITEM, 0) + NVL(N.VALOR_FRETE, 0)",
-                "   AND N.MODELO <> '65'\n") R"(        ORDER BY 1) X)";
+const char *const kSqlRegistroC170 =
+    "SELECT /*PRG# 8819*/ 'C170' REG,\n"
+    "       TO_CHAR(ROWNUM) NUM_ITEM,\n"
+    EFD_C170_CAMPOS "\n"
+    "  FROM (" EFD_C170_ENTRADA("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL")
+    "        UNION ALL\n" EFD_C170_SAIDA("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL")
+    "        ORDER BY 1) X";
+
+// C170 of every C100 document of the period, in document order, each numbered in item order.
+const char *const kSqlRegistroC170DoMes =
+    "SELECT /*PRG# 8819*/ 'C170' REG,\n"
+    "       TO_CHAR(ROW_NUMBER() OVER (PARTITION BY X.ID_NOTA_FISCAL ORDER BY X.ID_ITEM_NOTA)) NUM_ITEM,\n"
+    EFD_C170_CAMPOS ",\n"
+    "       X.ID_NOTA_FISCAL\n"
+    "  FROM (" EFD_C170_ENTRADA(EFD_NOTAS_C100_ENTRADA)
+    "        UNION ALL\n" EFD_C170_SAIDA(EFD_NOTAS_C100_SAIDA) ") X\n"
+    " ORDER BY X.ID_NOTA_FISCAL, X.ID_ITEM_NOTA";
 
 const char *const kSqlRegistroC172 =
     R"(SELECT /*PRG# 8819*/ 'C172' REG, '0' VL_BC_ISSQN, '0' ALIQ_ISSQN, '0' VL_ISSQN
@@ -429,43 +496,54 @@ const char *const kSqlRegistroC172 =
  WHERE N.ID_ITEM_NOTA = :ID_ITEM_NOTA
    AND N.MODELO = '01')";
 
-// One arm of C190 per direction; `reducao` the reduced base.
-// clang-format off
-#define EFD_C190_ARM(view, reducao)                                                                \
-    "SELECT 'C190' REG,\n"                                                                         \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                                    \
-    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n"                                         \
-    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                                  \
-    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                            \
-    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n              THEN N.BASE_CALCULO_ICMS_ST ELSE 0 END)") " VL_BC_ICMS_ST,\n"\
-    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n              THEN N.VALOR_ICMS_ST ELSE 0 END)") " VL_ICMS_ST,\n"\
-    "       " EFD_T2(reducao) " VL_RED_BC,\n"                                                      \
-    "       " EFD_T2("SUM(CASE WHEN NVL(N.ALIQUOTA_IPI, 0) <> 0 THEN N.VLR_IPI_ITEM ELSE 0 END)") " VL_IPI,\n"\
-    "       ' ' COD_OBS,\n"                                                                        \
-    "       N.ID_NOTA_FISCAL,\n"                                                                   \
-    "       N.CST_ICMS CST,\n"                                                                     \
-    "       N.CFOP CODIGO_CFOP,\n"                                                                 \
-    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n"                                                    \
-    "  FROM " view " N\n"                                                                          \
-    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+// One arm of C190 per direction; `reducao` the reduced base, `notas` the documents read.
+#define EFD_C190_ARM(view, reducao, notas) \
+    "SELECT 'C190' REG,\n" \
+    "       N.CST_ICMS,\n" \
+    "       TO_CHAR(N.CFOP) CFOP,\n" \
+    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n" \
+    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n" \
+    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n" \
+    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n" \
+    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n" \
+    "              THEN N.BASE_CALCULO_ICMS_ST ELSE 0 END)") " VL_BC_ICMS_ST,\n" \
+    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n" \
+    "              THEN N.VALOR_ICMS_ST ELSE 0 END)") " VL_ICMS_ST,\n" \
+    "       " EFD_T2(reducao) " VL_RED_BC,\n" \
+    "       " EFD_T2("SUM(CASE WHEN NVL(N.ALIQUOTA_IPI, 0) <> 0 THEN N.VLR_IPI_ITEM ELSE 0 END)") " VL_IPI,\n" \
+    "       ' ' COD_OBS,\n" \
+    "       N.ID_NOTA_FISCAL,\n" \
+    "       N.CST_ICMS CST,\n" \
+    "       N.CFOP CODIGO_CFOP,\n" \
+    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n" \
+    "  FROM " view " N\n" \
+    " WHERE " notas "\n" \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n" \
     " GROUP BY N.ID_NOTA_FISCAL, N.CST_ICMS, N.CFOP, NVL(N.ALIQUOTA_ICMS, 0)\n"
-// clang-format on
 
-#define EFD_C190_REDUCAO                                                                           \
-    "SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0\n"                                              \
+#define EFD_C190_REDUCAO \
+    "SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0\n" \
     "         THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END)"
 
-// The document's analytic lines by CST, CFOP and rate. Incoming items add their relieved base
-// times the relief rate to the reduced base.
-const char *const kSqlRegistroC190 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_C190_ARM(
-    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", EFD_C190_REDUCAO
-    " + SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / 100)") R"(UNION ALL
-)" EFD_C190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", EFD_C190_REDUCAO) R"()
- ORDER BY CST, CODIGO_CFOP, ALIQUOTA)";
+// Incoming items add their relieved base times the relief rate to the reduced base.
+#define EFD_C190_ARMS(entrada, saida) \
+    EFD_C190_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", \
+                 EFD_C190_REDUCAO " + SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / 100)", \
+                 entrada) \
+    "UNION ALL\n" EFD_C190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", EFD_C190_REDUCAO, saida) ")\n"
+
+// The document's analytic lines by CST, CFOP and rate.
+const char *const kSqlRegistroC190 =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", "N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL")
+    " ORDER BY CST, CODIGO_CFOP, ALIQUOTA";
+
+// C190 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC190DoMes =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA)
+    " ORDER BY ID_NOTA_FISCAL, CST, CODIGO_CFOP, ALIQUOTA";
+// clang-format on
 
 #define EFD_FCP(csts)                                                                              \
     EFD_T2("SUM(CASE WHEN N.CST_ICMS IN (" csts ") THEN N.VALOR_COMBATE_POBREZA ELSE 0 END)")
@@ -492,23 +570,38 @@ const char *const kSqlRegistroC191 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_C191_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") R"(UNION ALL
 )" EFD_C191_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") R"())";
 
-// The document's book notes: the FUNDERSUL contribution first, then the rate differential,
-// then the others.
-const char *const kSqlRegistroC195 = R"(SELECT /*PRG# 8819*/ 'C195' REG,
-       )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
-       )" EFD_TEXTO_247("O.DESCRICAO") R"( TXT_COMPL,
-       '#FIM#' FIM,
-       O.ID_NOTA_FISCAL,
-       CASE WHEN O.DESCRICAO LIKE 'Recolhimento da contribuição destinada ao FUNDERSUL%'
-            THEN 'MS70000002'
-            WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'
-            ELSE 'OUTROS' END CLASSE
-  FROM KORVA_FIS.OBSERVACAO_LIVRO O
-  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
- WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND NF.MODELO <> '65'
-   AND )" EFD_NOTA_VALIDA("NF") R"(
- ORDER BY DECODE(CLASSE, 'MS70000002', 1, 'MS70000001', 2, 3), O.ID_OBSERVACAO_LIVRO)";
+// clang-format off
+// The book notes of `notas`: the FUNDERSUL contribution first, then the rate differential, then
+// the others.
+#define EFD_C195(notas, ordem) \
+    "SELECT /*PRG# 8819*/ 'C195' REG,\n" \
+    "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n" \
+    "       " EFD_TEXTO_247("O.DESCRICAO") " TXT_COMPL,\n" \
+    "       '#FIM#' FIM,\n" \
+    "       O.ID_NOTA_FISCAL,\n" \
+    "       CASE WHEN O.DESCRICAO LIKE 'Recolhimento da contribuição destinada ao FUNDERSUL%'\n" \
+    "            THEN 'MS70000002'\n" \
+    "            WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'\n" \
+    "            ELSE 'OUTROS' END CLASSE\n" \
+    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n" \
+    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n" \
+    " WHERE " notas "\n" \
+    "   AND NF.MODELO <> '65'\n" \
+    "   AND " EFD_NOTA_VALIDA("NF") "\n" \
+    " ORDER BY " ordem "DECODE(CLASSE, 'MS70000002', 1, 'MS70000001', 2, 3), O.ID_OBSERVACAO_LIVRO"
+
+// The document's book notes.
+const char *const kSqlRegistroC195 = EFD_C195("O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", "");
+
+// The book notes of every C100 document of the period, in document order.
+const char *const kSqlRegistroC195DoMes = EFD_C195(
+    "O.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
+    "                      WHERE " EFD_NOTAS_C100_ENTRADA "\n"
+    "                     UNION ALL\n"
+    "                     SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+    "                      WHERE " EFD_NOTAS_C100_SAIDA ")",
+    "O.ID_NOTA_FISCAL, ");
+// clang-format on
 
 // Grouped presumed-credit or relief lines of one direction.
 // clang-format off
@@ -606,31 +699,29 @@ bool OutroEstado(Execucao &e) {
     return estado.toString() != uf.toString();
 }
 
-// The carriers of C160 under key 13, before block 0 lists its participants: C100 walked
-// forward only, its C160 query opened again per document.
+// The carriers of C160 under key 13, before block 0 lists its participants: C160 of every
+// document of the period in one query.
 void ParticipantesC160(Execucao &e) {
-    db::Query c100, c160;
-    c100.setSql(kSqlRegistroC100);
-    c100.setUniDirectional(true);
-    c100.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
-    c100.paramByName("codigo_empresa").setDataType(db::DataType::Float);
-    for (const char *p : {"data_inicial", "data_final"}) {
-        c100.paramByName(p).setValue(e.valor(p));
-        c100.paramByName(p).setDataType(db::DataType::Date);
-    }
-    c160.setSql(kSqlRegistroC160);
+    db::Query c160;
+    c160.setSql(kSqlRegistroC160DoMes);
     c160.setUniDirectional(true);
-    c100.open();
-    for (; !c100.eof(); c100.next()) {
-        c160.close();
-        c160.paramByName("ID_NOTA_FISCAL").setValue(c100.fieldByName("ID_NOTA_FISCAL").value());
-        c160.paramByName("ID_NOTA_FISCAL").setDataType(db::DataType::Float);
-        c160.open();
-        for (; !c160.eof(); c160.next())
-            ChaveParticipante(c160.fieldByName("CODIGO_PARTICIPANTE").value());
+    c160.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
+    c160.paramByName("codigo_empresa").setDataType(db::DataType::Float);
+    for (const char *p : {"data_inicial", "data_final"}) {
+        c160.paramByName(p).setValue(e.valor(p));
+        c160.paramByName(p).setDataType(db::DataType::Date);
     }
+    c160.open();
+    for (; !c160.eof(); c160.next())
+        ChaveParticipante(c160.fieldByName("CODIGO_PARTICIPANTE").value());
     c160.close();
-    c100.close();
+}
+
+// The child read for the whole period at once, each document handed its rows.
+void intercala(Registro &r, const char *sqlDoMes) {
+    r.sqlIntercalada = sqlDoMes;
+    r.vinculosIntercalada = vinculosPeriodo();
+    r.chave = "ID_NOTA_FISCAL";
 }
 
 } // namespace
@@ -641,6 +732,7 @@ Registro RegistroC100_316() {
 
     Registro c101 = registroC("C101", kSqlRegistroC101, 4, {daNota("id_nota_fiscal")});
     c101.condicao = OutroEstado;
+    intercala(c101, kSqlRegistroC101DoMes);
 
     Registro c110 = registroC("C110", kSqlRegistroC110, 3, {daNota()});
     c110.filhos = {registroC("C113", kSqlRegistroC113, 0, {daNota()}),
@@ -653,6 +745,7 @@ Registro RegistroC100_316() {
 
     Registro c130 = registroC("C130", kSqlRegistroC130, 8, {daNota()});
     c130.primeiraLinha = true;
+    intercala(c130, kSqlRegistroC130DoMes);
     Registro c140 = registroC("C140", kSqlRegistroC140, 7, {daNota()});
     c140.primeiraLinha = true;
     Registro c141 =
@@ -661,18 +754,25 @@ Registro RegistroC100_316() {
                    doIrmao("CHAVE_TITULO", "C140", "CHAVE", db::DataType::Float, db::Value(0.0))});
     Registro c160 = registroC("C160", kSqlRegistroC160, 7, {daNota()});
     c160.primeiraLinha = true;
+    intercala(c160, kSqlRegistroC160DoMes);
 
     Registro c170 = registroC("C170", kSqlRegistroC170, 38, {daNota()});
     Registro c172 = registroC("C172", kSqlRegistroC172, 4,
                               {doPai("ID_ITEM_NOTA", "ID_ITEM_NOTA", db::DataType::Float)});
     c172.primeiraLinha = true;
+    // Only the items of a model "01" document have one.
+    c172.condicao = [](Execucao &e) {
+        return e.consulta("C100").fieldByName("COD_MOD").asString() == "01";
+    };
     c170.filhos = {c172};
+    intercala(c170, kSqlRegistroC170DoMes);
 
     Registro c190 = registroC("C190", kSqlRegistroC190, 12, {daNota()});
     c190.filhos = {registroC("C191", kSqlRegistroC191, 4,
                              {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
                               doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
                               doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)})};
+    intercala(c190, kSqlRegistroC190DoMes);
 
     Registro c195 = registroC("C195", kSqlRegistroC195, 0, {daNota()});
     Registro c197 = registroC("C197", kSqlRegistroC197, 8,
@@ -680,6 +780,7 @@ Registro RegistroC100_316() {
                                                 db::DataType::Integer)});
     c197.condicao = PrimeiraLinhaDaNota("C197");
     c195.filhos = {c197};
+    intercala(c195, kSqlRegistroC195DoMes);
 
     c100.filhos = {c101, c110, c120, c130, c140, c141, c160, c170, c190, c195};
     return c100;

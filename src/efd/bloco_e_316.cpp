@@ -105,6 +105,15 @@ const char *const kSqlRegistroE110 =
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P') X";
 // clang-format on
 
+// The entries that E110 sums by their adjustment codes and the funds of its DEB_ESP: each has
+// its E111 line, automatic or not, so that every sum equals its lines.
+#define EFD_E111_DAS_SOMAS                                                                         \
+    "OR (H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND " EFD_NAO_ESTORNO                          \
+    "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') "                 \
+    "OR (H.TIPO = 'C' AND " EFD_NAO_ESTORNO "AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') "          \
+    "OR (I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') AND " EFD_NAO_ESTORNO         \
+    "AND E.UF NOT IN " EFD_UF_E115 ")"
+
 // The entries of the main assessment A that E111 lists, with their histories H and company E.
 #define EFD_CONDICAO_E111                                                                          \
     "((NVL(I.ORIGEM, 'M') NOT IN ('F', 'U', 'I') "                                                 \
@@ -119,7 +128,7 @@ const char *const kSqlRegistroE110 =
     "OR (H.TIPO = 'C' AND " EFD_NAO_ESTORNO "AND A.SAIDA_REGISTRO_E111 = 1))) "                    \
     "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG' AND H.TIPO = 'C' AND H.ESTORNO = 1))) "         \
     "OR (I.ORIGEM = 'F' AND NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO = 'D' AND " EFD_NAO_ESTORNO        \
-    "AND E.UF NOT IN " EFD_UF_E115 ")) "
+    "AND E.UF NOT IN " EFD_UF_E115 ") " EFD_E111_DAS_SOMAS ") "
 
 // One line per entry: two entries alike stay two lines. The entry's key leads its E112 and
 // E113 lines.
@@ -283,11 +292,13 @@ const char *const kSqlRegistroE200 = R"(SELECT /*PRG# 8819*/ 'E200' REG,
  WHERE S.ID_APURACAO_ICMS = :id_apuracao_icms
  ORDER BY S.UF, S.ID_APURACAO_ICMS_ST)";
 
-// Entries of the ST row, credits or debits by the history's type.
+// Entries of the ST row that are not reversals, credits or debits by the history's type; the
+// reversals are the row's own columns, each on the other side.
 #define EFD_LANCAMENTOS_ST(tipo)                                                                   \
     "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ST_ITEM I "                                 \
     "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "                \
-    "WHERE I.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST AND H.TIPO = '" tipo "')"
+    "WHERE I.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST AND H.TIPO = '" tipo "' "                 \
+    "AND " EFD_NAO_ESTORNO ")"
 
 // clang-format off
 const char *const kSqlRegistroE210 =
@@ -400,8 +411,9 @@ const char *const kSqlRegistroE311 =
     "ORDER BY 2, 3";
 // clang-format on
 
+// COD_OR is the obligation of the row's table: the DIFAL's, or the FCP's "006".
 const char *const kSqlRegistroE316 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
-       '003' COD_OR,
+       NVL(T.CODIGO_OBRIGACAO, '003') COD_OR,
        )" EFD_VALOR("SUM(D.IMPOSTO_RECOLHER)") R"( VL_OR,
        TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
        D.CODIGO_RECEITA_EFD COD_REC,
@@ -412,9 +424,12 @@ const char *const kSqlRegistroE316 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
        TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
   FROM KORVA_FIS.APURACAO_DIFAL D
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = D.ID_APURACAO_ICMS
+  LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T
+    ON T.ID_TABELA_OBRIGACAO_ICMS = D.ID_TABELA_OBRIGACAO_ICMS
  WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf
    AND D.IMPOSTO_RECOLHER > 0
- GROUP BY D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD, A.DATA_FINAL
+ GROUP BY NVL(T.CODIGO_OBRIGACAO, '003'), D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD,
+          A.DATA_FINAL
  ORDER BY 5, 6)";
 
 const char *const kSqlRegistroE500 = R"(SELECT /*PRG# 8819*/ 'E500' REG,
@@ -447,10 +462,23 @@ const char *const kSqlRegistroE510 =
     "ORDER BY X.CFOP, X.CST_IPI";
 // clang-format on
 
-#define EFD_LANCAMENTOS_IPI(tipo)                                                                  \
-    "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_IPI_ITEM I "                                     \
+// The IPI entries of the assessment and of its partial assessments (I, histories H).
+#define EFD_AJUSTES_IPI(assessment)                                                                \
+    "FROM KORVA_FIS.APURACAO_IPI_ITEM I "                                                          \
     "JOIN KORVA_FIS.HISTORICO_IPI H ON H.ID_HISTORICO_IPI = I.ID_HISTORICO_IPI "                   \
-    "WHERE I.ID_APURACAO_IPI = P.ID_APURACAO_IPI AND H.TIPO = '" tipo "')"
+    "WHERE (I.ID_APURACAO_IPI = " assessment " "                                                   \
+    "OR I.ID_APURACAO_IPI IN (SELECT R.ID_APURACAO_ICMS_PARCIAL "                                  \
+    "FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R "                                               \
+    "WHERE R.ID_APURACAO_ICMS_PRINCIPAL = " assessment ")) "
+// The sides of E520: other debits with the reversals of credits (D); other credits with the
+// reversals of debits and the deductions (C), which the record has no field of their own for.
+#define EFD_LADO_IPI_D                                                                             \
+    "((H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0) OR (H.TIPO = 'C' AND H.ESTORNO = 1))"
+#define EFD_LADO_IPI_C                                                                             \
+    "((H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0) OR (H.TIPO = 'D' AND H.ESTORNO = 1) "               \
+    "OR (H.TIPO = 'E' AND NVL(H.ESTORNO, 0) = 0))"
+#define EFD_LANCAMENTOS_IPI(lado)                                                                  \
+    "(SELECT SUM(I.VALOR) " EFD_AJUSTES_IPI("P.ID_APURACAO_IPI") "AND " lado ")"
 
 // The IPI row as the computation stored it; zeros when there is none.
 // clang-format off
@@ -463,26 +491,20 @@ const char *const kSqlRegistroE520 =
     "" EFD_VALOR("SUM(X.VL_OC_IPI)") " VL_OC_IPI, "
     "" EFD_VALOR("SUM(X.VL_SC_IPI)") " VL_SC_IPI, "
     "" EFD_VALOR("SUM(X.VL_SD_IPI)") " VL_SD_IPI "
-    "FROM (SELECT P.SALDO_CREDOR_PERIODO_ANTERIOR VL_SD_ANT_IPI, P.VALOR_SAIDA VL_DEB_IPI, P.VALOR_ENTRADA VL_CRED_IPI, NVL(" EFD_LANCAMENTOS_IPI("D") ", 0) + NVL(P.ESTORNO_DEBITO, 0) VL_OD_IPI, NVL(" EFD_LANCAMENTOS_IPI("C") ", 0) + NVL(P.ESTORNO_CREDITO, 0) VL_OC_IPI, P.SALDO_CREDOR_TRANSPORTAR VL_SC_IPI, P.IMPOSTO_RECOLHER VL_SD_IPI "
+    "FROM (SELECT P.SALDO_CREDOR_PERIODO_ANTERIOR VL_SD_ANT_IPI, P.VALOR_SAIDA VL_DEB_IPI, P.VALOR_ENTRADA VL_CRED_IPI, NVL(" EFD_LANCAMENTOS_IPI(EFD_LADO_IPI_D) ", 0) VL_OD_IPI, NVL(" EFD_LANCAMENTOS_IPI(EFD_LADO_IPI_C) ", 0) VL_OC_IPI, P.SALDO_CREDOR_TRANSPORTAR VL_SC_IPI, P.IMPOSTO_RECOLHER VL_SD_IPI "
     "FROM KORVA_FIS.APURACAO_IPI P WHERE P.ID_APURACAO_IPI = :id_apuracao_icms) X";
 // clang-format on
 
-// Credit entries of the IPI rows of the assessment and of its partial assessments.
+// Every entry behind the two sides of E520, of the assessment and of its partial assessments.
 const char *const kSqlRegistroE530 = R"(SELECT /*PRG# 8819*/ 'E530' REG,
-       '1' IND_AJ,
+       CASE WHEN )" EFD_LADO_IPI_D R"( THEN '0' ELSE '1' END IND_AJ,
        )" EFD_VALOR("I.VALOR") R"( VL_AJ,
        H.CODIGO_SUBITEM COD_AJ,
        '9' IND_DOC,
        ' ' NUM_DOC,
        SUBSTR(REPLACE(REPLACE(REPLACE(KORVA.TIRA_ACENTO(I.OBSERVACAO), CHR(13), ''), CHR(10), ''), CHR(9), ''), 1, 250) DESCR_AJ
-  FROM KORVA_FIS.APURACAO_IPI_ITEM I
-  JOIN KORVA_FIS.HISTORICO_IPI H ON H.ID_HISTORICO_IPI = I.ID_HISTORICO_IPI
- WHERE (I.ID_APURACAO_IPI = :id_apuracao_icms
-        OR I.ID_APURACAO_IPI IN (SELECT R.ID_APURACAO_ICMS_PARCIAL
-                                   FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R
-                                  WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :id_apuracao_icms))
-   AND H.TIPO = 'C'
-   AND NVL(H.ESTORNO, 0) = 0
+  )" EFD_AJUSTES_IPI(":id_apuracao_icms") R"(
+   AND ()" EFD_LADO_IPI_D R"( OR )" EFD_LADO_IPI_C R"()
  ORDER BY I.ID_APURACAO_IPI, I.ID_APURACAO_IPI_ITEM)";
 
 Vinculo assessment(const char *parametro = "id_apuracao_icms") {

@@ -86,29 +86,6 @@ QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> controles) {
 
 } // namespace
 
-GrupoOpcoes::GrupoOpcoes(QWidget *parent, const std::string &name, const std::string &caption,
-                         const std::vector<std::string> &itens, int colunas)
-    : QGroupBox(QString::fromStdString(caption), parent), grupo_(new QButtonGroup(this)) {
-    setObjectName(QString::fromStdString(name));
-    auto *g = new QGridLayout(this);
-    for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
-        auto *b = new QRadioButton(QString::fromStdString(itens[static_cast<size_t>(i)]), this);
-        b->setObjectName(QString::fromStdString(name + "_" + std::to_string(i)));
-        grupo_->addButton(b, i);
-        g->addWidget(b, i / colunas, i % colunas);
-    }
-    connect(grupo_, &QButtonGroup::idClicked, this, [this](int) { ui::guarded(onClick); });
-}
-
-int GrupoOpcoes::itemIndex() const {
-    return grupo_->checkedId();
-}
-
-void GrupoOpcoes::setItemIndex(int i) {
-    if (QAbstractButton *b = grupo_->button(i))
-        b->setChecked(true);
-}
-
 TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int IdApuracao,
                                          int geraBloco1010, db::DateTime dataInicial,
                                          db::DateTime dataFinal, const std::string &caminhoArquivo,
@@ -186,10 +163,10 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
 
     lblValorUnitario = new ui::Label(Corpo, "lblValorUnitario", "Valor Unitário Baseado em");
     cxRadioGroup2ValorUnitario =
-        new GrupoOpcoes(Corpo, "cxRadioGroup2ValorUnitario", "",
-                        {"Custo do Produto            ", "Custo Médio Ponderado     ",
-                         "Tabela Preço Estoque", "Última Entrada        "},
-                        4);
+        new framework::GrupoOpcoes(Corpo, "cxRadioGroup2ValorUnitario", "",
+                                   {"Custo do Produto            ", "Custo Médio Ponderado     ",
+                                    "Tabela Preço Estoque", "Última Entrada        "},
+                                   4);
     cxRadioGroup2ValorUnitario->setItemIndex(0);
     v->addWidget(linha(Corpo, {lblValorUnitario, cxRadioGroup2ValorUnitario}));
 
@@ -208,14 +185,14 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
         w->hide();
 
     lblOpcaoInclusao = new ui::Label(Corpo, "lblOpcaoInclusao", "Opção de Inclusão");
-    cxRadioGroup3 = new GrupoOpcoes(Corpo, "cxRadioGroup3", "",
-                                    {"Valores do Sistema", "Último Processamento", "Vazio"}, 3);
+    cxRadioGroup3 = new framework::GrupoOpcoes(
+        Corpo, "cxRadioGroup3", "", {"Valores do Sistema", "Último Processamento", "Vazio"}, 3);
     cxRadioGroup3->setItemIndex(0);
     v->addWidget(linha(Corpo, {lblOpcaoInclusao, cxRadioGroup3}));
 
-    cxRadioGroup1 =
-        new GrupoOpcoes(Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
-                        {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, 2);
+    cxRadioGroup1 = new framework::GrupoOpcoes(
+        Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
+        {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, 2);
     cxRadioGroup1->setItemIndex(0);
     v->addWidget(cxRadioGroup1);
 
@@ -312,25 +289,16 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     arquivoGerado_ = false;
     PreparaInventario();
 
-    // The file is written beside its target and takes its place only when complete: a failed
-    // run leaves no file behind, so that nobody takes a partial file for the declaration.
-    const std::string temporario = v_caminhoArquivo + ".tmp";
-    common::TextFile arquivo;
-    bool renomeado = false;
     try {
-        try {
-            arquivo.abre(temporario);
-        } catch (const std::system_error &e) {
-            throw std::system_error(e.code(), "Cannot open " + v_caminhoArquivo);
-        }
+        // Written beside its target, the file takes its place only when complete; a failed
+        // run leaves the target as it was.
+        common::ArquivoNoLugar arquivo(v_caminhoArquivo);
         for (int chave : kChavesDaExecucao)
             common::LimpaClausulaIN(chave);
         ValidaDocumentos();
         ConfereExercicio();
-        EscreveArquivo(arquivo);
-        arquivo.fecha();
-        std::filesystem::rename(temporario, v_caminhoArquivo);
-        renomeado = true;
+        EscreveArquivo(arquivo.texto());
+        arquivo.conclui();
         arquivoGerado_ = true;
 
         RelatorioInconsistencias();
@@ -338,16 +306,6 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         if (chkRegistroH010->isChecked())
             B_Imprime->setEnabled(false);
     } catch (...) {
-        if (!renomeado) {
-            try {
-                arquivo.fecha();
-            } catch (...) {
-                // The run's own error is the one to report.
-            }
-            std::error_code ignorado;
-            std::filesystem::remove(temporario, ignorado);
-            std::filesystem::remove(v_caminhoArquivo, ignorado);
-        }
         ui::messageBox("Erro ao tentar gerar o arquivo!", ui::MessageKind::Information);
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "efd/motor.h"
 
+#include "framework/grupo_opcoes.h"
 #include "framework/print_form5.h"
 
 #include "platform/db/query.h"
@@ -23,21 +24,6 @@ struct CellValidation;
 } // namespace ui
 
 namespace efd {
-
-// A radio group of captions, numbered from 0 as the options they choose.
-class GrupoOpcoes : public QGroupBox {
-    Q_OBJECT
-public:
-    GrupoOpcoes(QWidget *parent, const std::string &name, const std::string &caption,
-                const std::vector<std::string> &itens, int colunas);
-    int itemIndex() const;
-    void setItemIndex(int i);
-    // Runs when the user picks an item.
-    ui::Event onClick;
-
-private:
-    QButtonGroup *grupo_;
-};
 
 // The writer of one layout version: its code, form class and caption.
 struct VersaoEfd {
@@ -78,14 +64,14 @@ public:
     ui::SpeedButton *SpeedButton1 = nullptr;
     ui::CheckBox *chkItensInativos = nullptr;
     ui::Label *lblValorUnitario = nullptr;
-    GrupoOpcoes *cxRadioGroup2ValorUnitario = nullptr;
+    framework::GrupoOpcoes *cxRadioGroup2ValorUnitario = nullptr;
     ui::Label *lblTabelaPreco = nullptr;
     ui::Edit *Ed_TabelaPreco = nullptr;
     ui::SpeedButton *Btn_TabelaPreco = nullptr;
     ui::Label *L_DescricaoTabela = nullptr;
     ui::Label *lblOpcaoInclusao = nullptr;
-    GrupoOpcoes *cxRadioGroup3 = nullptr;
-    GrupoOpcoes *cxRadioGroup1 = nullptr;
+    framework::GrupoOpcoes *cxRadioGroup3 = nullptr;
+    framework::GrupoOpcoes *cxRadioGroup1 = nullptr;
     ui::GroupBox *GroupBox1 = nullptr;
     ui::SpeedButton *b_AdicionaProduto = nullptr;
     ui::SpeedButton *b_ExcluiProduto = nullptr;

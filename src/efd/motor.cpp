@@ -23,22 +23,6 @@ const char *const kSqlRegistro9900 = R"(SELECT /*PRG# 8819*/ '9900' REG,
 
 namespace {
 
-const char *const kSqlIncluirClausulaIN = "INSERT INTO /*PRG# 8819*/ KORVA.CLAUSULA_IN ( CHAVE , "
-                                          "CARACTER, NUMERO ) VALUES ( :CHAVE , :CARACTER, "
-                                          ":NUMERO)";
-
-// One key-set row with CARACTER or NUMERO left Null, as a pre-pass files its columns.
-void insereChave(int chave, const db::Value &caracter, const db::Value &numero) {
-    db::Query q;
-    q.setSql(kSqlIncluirClausulaIN);
-    q.paramByName("CHAVE").setAsInteger(chave);
-    q.paramByName("CARACTER").setValue(caracter);
-    q.paramByName("CARACTER").setDataType(db::DataType::Text);
-    q.paramByName("NUMERO").setValue(numero);
-    q.paramByName("NUMERO").setDataType(db::DataType::Float);
-    q.execSql();
-}
-
 Registro *encontra(std::vector<Registro> &lista, const std::string &codigo) {
     for (Registro &r : lista) {
         if (r.codigo == codigo)
@@ -47,6 +31,13 @@ Registro *encontra(std::vector<Registro> &lista, const std::string &codigo) {
             return f;
     }
     return nullptr;
+}
+
+void abrePorLinha(std::vector<Registro> &lista) {
+    for (Registro &r : lista) {
+        r.sqlIntercalada = nullptr;
+        abrePorLinha(r.filhos);
+    }
 }
 
 bool remove(std::vector<Registro> &lista, const std::string &codigo) {
@@ -84,10 +75,10 @@ RegraChave NaChave(int chave, std::string coluna, bool caracter, bool pulaVazio)
         if (pulaVazio && vazio(v))
             return;
         if (caracter)
-            insereChave(chave, db::Value(v.toString()), db::Value());
+            common::IncluirClausulaIN(chave, db::Value(v.toString()), db::Value());
         else
-            insereChave(chave, db::Value(),
-                        v.isNumber() || v.isNull() ? v : db::Value(v.toFloat()));
+            common::IncluirClausulaIN(chave, db::Value(),
+                                      v.isNumber() || v.isNull() ? v : db::Value(v.toFloat()));
     };
 }
 
@@ -108,9 +99,10 @@ RegraChave RegraParticipante(std::string coluna, bool soAcimaDeZero) {
 void ChaveItem(const db::Value &tipoMaterial, const db::Value &codigoMaterial,
                const db::Value &texto, const db::Value &codigoItem) {
     if (tipoMaterial.toString() == "M")
-        insereChave(6, db::Value(texto.toString()), db::Value(codigoMaterial.toFloat()));
+        common::IncluirClausulaIN(6, db::Value(texto.toString()),
+                                  db::Value(codigoMaterial.toFloat()));
     else
-        insereChave(10, db::Value(codigoItem.toString()), db::Value());
+        common::IncluirClausulaIN(10, db::Value(codigoItem.toString()), db::Value());
 }
 
 void ChaveParticipante(const db::Value &codigo, bool soAcimaDeZero) {
@@ -125,7 +117,7 @@ void ChaveParticipante(const db::Value &codigo, bool soAcimaDeZero) {
     }
     if (soAcimaDeZero && numero <= 0)
         return;
-    insereChave(13, db::Value(), db::Value(numero));
+    common::IncluirClausulaIN(13, db::Value(), db::Value(numero));
 }
 
 Vinculo daExecucao(std::string parametro, db::DataType tipo, std::string valor) {
@@ -195,8 +187,12 @@ bool RemoveRegistro(Layout &layout, const std::string &codigo) {
     return false;
 }
 
-void IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
-    insereChave(chave, db::Value(caracter), db::Value(numero));
+void AbrePorLinha(Layout &layout) {
+    for (Bloco &b : layout.blocos)
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                if (auto *r = std::get_if<Registro>(&p))
+                    abrePorLinha(r->filhos);
 }
 
 Execucao::Execucao(const Layout &layout, common::TextFile &arquivo)
@@ -311,9 +307,20 @@ void Execucao::abre(const std::string &codigo, const char *sql,
     q.open();
 }
 
+// The current row's line, then its children under it and the record's hook.
+void Execucao::escreveComFilhos(const Registro &r, db::Query &q) {
+    escreveLinha(r.codigo, q, r.campos);
+    for (const Registro &f : r.filhos)
+        percorre(f);
+    if (r.aposFilhos)
+        r.aposFilhos(q, *this);
+}
+
 int Execucao::percorre(const Registro &r) {
     if (r.condicao && !r.condicao(*this))
         return 0;
+    if (r.sqlIntercalada && pai())
+        return percorreIntercalada(r);
     db::Query &q = consulta(r.codigo);
     if ((abertasParaTeste_[r.codigo] || abertasNoPrePasso_[r.codigo]) && q.active()) {
         abertasParaTeste_[r.codigo] = false;
@@ -326,15 +333,36 @@ int Execucao::percorre(const Registro &r) {
     int linhas = 0;
     pilha_.push_back(&q);
     while (!q.eof()) {
-        escreveLinha(r.codigo, q, r.campos);
+        escreveComFilhos(r, q);
         ++linhas;
-        for (const Registro &f : r.filhos)
-            percorre(f);
-        if (r.aposFilhos)
-            r.aposFilhos(q, *this);
         if (r.primeiraLinha)
             break;
         q.next();
+    }
+    pilha_.pop_back();
+    return linhas;
+}
+
+// The merged child's query is opened once, under its first parent row, and read forward: the
+// rows of parents before this one (or not walked) are passed over.
+int Execucao::percorreIntercalada(const Registro &r) {
+    db::Query &q = consulta(r.codigo);
+    bool &aberta = intercaladas_[r.codigo];
+    if (!aberta || !q.active()) {
+        abre(r.codigo, r.sqlIntercalada, r.vinculosIntercalada, r.antesDeAbrir, false);
+        aberta = true;
+    }
+    const double chave = pai()->fieldByName(r.chave).asFloat();
+    db::Field &campo = q.fieldByName(r.chave);
+    while (!q.eof() && campo.asFloat() < chave)
+        q.next();
+    int linhas = 0;
+    pilha_.push_back(&q);
+    for (; !q.eof() && campo.asFloat() == chave; q.next()) {
+        if (r.primeiraLinha && linhas > 0)
+            continue;
+        escreveComFilhos(r, q);
+        ++linhas;
     }
     pilha_.pop_back();
     return linhas;
@@ -365,6 +393,7 @@ void Execucao::arquivaFamilia(const Registro &r, bool secaoRodou) {
 void Execucao::fechaConsultas(const Registro &r) {
     if (!r.deixaAberta && temConsulta(r.codigo))
         consulta(r.codigo).close();
+    intercaladas_.erase(r.codigo);
     for (const Registro &f : r.filhos)
         fechaConsultas(f);
 }
@@ -380,9 +409,9 @@ void Execucao::prePasso(const PrePasso &p) {
             for (const PrePasso::Coluna &c : p.colunas) {
                 const db::Value v = q.fieldByName(c.coluna).value();
                 if (c.caracter)
-                    insereChave(c.chave, db::Value(v.toString()), db::Value());
+                    common::IncluirClausulaIN(c.chave, db::Value(v.toString()), db::Value());
                 else
-                    insereChave(c.chave, db::Value(), v);
+                    common::IncluirClausulaIN(c.chave, db::Value(), v);
             }
             for (const RegraChave &r : p.regras)
                 r(q, *this);

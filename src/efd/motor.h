@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rotinas_banco.h"
 #include "common/texto_arquivo.h"
 
 #include "platform/db/query.h"
@@ -66,6 +67,13 @@ struct Registro {
     std::string teste;        // the named test of Arquivamento::SobTeste
     bool instantaneo = false; // read whole at open (a snapshot); otherwise forward-only
     bool deixaAberta = false; // later steps read its row: not closed with its block
+    // The merge walk of a child: `sqlIntercalada` reads the rows of every parent row at once
+    // (bound by `vinculosIntercalada`), ascending by the numeric column `chave`, which the
+    // parent's rows carry in the same ascending order; each parent row is handed the run whose
+    // `chave` equals its own, the rows its own query would have read, in the same order.
+    const char *sqlIntercalada = nullptr;
+    std::vector<Vinculo> vinculosIntercalada;
+    std::string chave;
 };
 
 // What one row of a pre-pass query puts under the keys of KORVA.CLAUSULA_IN. Every value is
@@ -200,8 +208,11 @@ Registro *EncontraRegistro(Layout &layout, const std::string &codigo);
 // Removes the record (and its children) of a code; false when none.
 bool RemoveRegistro(Layout &layout, const std::string &codigo);
 
+// Every merged child opened again once per parent row (the walk the merge walk replaces).
+void AbrePorLinha(Layout &layout);
+
 // The writer's insert into KORVA.CLAUSULA_IN, without commit.
-void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
+using common::IncluirClausulaIN;
 
 // One run over a layout: the line counts, the record counters, the queries, the file.
 class Execucao {
@@ -251,6 +262,8 @@ private:
     bool escreveAbertura(const Bloco &b);
     void escreveFechamento(const Fechamento &f);
     int percorre(const Registro &r);
+    int percorreIntercalada(const Registro &r);
+    void escreveComFilhos(const Registro &r, db::Query &q);
     void arquivaFamilia(const Registro &r, bool secaoRodou);
     void fechaConsultas(const Registro &r);
     void executaPasso(const Passo &p);
@@ -264,6 +277,7 @@ private:
     std::map<std::string, std::unique_ptr<db::Query>> consultas_;
     std::map<std::string, bool> abertasParaTeste_;
     std::map<std::string, bool> abertasNoPrePasso_; // walked again by a later block's record
+    std::map<std::string, bool> intercaladas_;      // merged children open over their parents
     std::map<std::string, bool> testes_;
     std::map<std::string, double> contadores_;
     std::vector<db::Query *> pilha_;

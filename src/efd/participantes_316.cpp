@@ -6,7 +6,10 @@
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 
+#include "platform/db/database.h"
 #include "platform/db/query.h"
+
+#include <functional>
 
 namespace efd {
 
@@ -55,8 +58,13 @@ const char *const kSqlLimpa0150 =
     "DELETE FROM /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150";
 
 const char *const kSqlIncluirInscricaoEstadual0015 =
-    "BEGIN INSERT INTO /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF_DEST, "
-    "INSCRICAO_ESTADUAL_DEST) VALUES (:UF_DEST, :INSCRICAO_ESTADUAL_DEST); COMMIT; END;";
+    "INSERT INTO /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF_DEST, "
+    "INSCRICAO_ESTADUAL_DEST) VALUES (:UF_DEST, :INSCRICAO_ESTADUAL_DEST)";
+
+// The later of two dates falls in the period: one of them in it and the other not after it,
+// each side a range over one column, so an index on either reaches the period alone.
+#define EFD_DIA_DO_PERIODO(data, outra)                                                            \
+    "(" data " >= :data_inicial AND " data " < :data_final + 1 AND " outra " < :data_final + 1)"
 
 // The document entities of the period (C100, C500, D100, D500; situations 02 to 05 left out,
 // outgoing model 65 too).
@@ -65,8 +73,8 @@ const char *const kSqlIncluirInscricaoEstadual0015 =
     "SELECT N.ID_ENTIDADE FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                  \
     " WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"                                  \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial\n"                     \
-    "   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1\n"                    \
+    "   AND (" EFD_DIA_DO_PERIODO("N.DATA_SAIDA_ENTRADA", "N.DATA_EMISSAO") "\n"                    \
+    "        OR " EFD_DIA_DO_PERIODO("N.DATA_EMISSAO", "N.DATA_SAIDA_ENTRADA") ")\n"                \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                              \
     " WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')\n"                                  \
@@ -149,23 +157,15 @@ SELECT 3 FONTE,
  WHERE LINHA = 1
  ORDER BY COD_PART)";
 
-// One committed row per participant; name, address, number and district cut to 60.
+// One row per participant; name, address, number and district cut to 60.
 const char *const kSqlIncluirInscricao0150 =
-    "BEGIN INSERT INTO /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 "
+    "INSERT INTO /*PRG# 8819*/ KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0150 "
     "(INSCRICAO_ESTADUAL_DEST, ID_ENTIDADE_DEST, TIPO_DEST, NOME_DEST, CODIGO_PAIS_DEST, "
     "CNPJ_DEST, CPF_DEST, CODIGO_MUNICIPIO_DEST, SUFRAMA_DEST, LOGRADOURO_DEST, NUMERO_DEST, "
     "BAIRRO_DEST, CODIGO_CLIENTE) VALUES (:INSCRICAO_ESTADUAL_DEST, :ID_ENTIDADE_DEST, "
     ":TIPO_DEST, SUBSTR(:NOME_DEST, 1, 60), :CODIGO_PAIS_DEST, :CNPJ_DEST, :CPF_DEST, "
     ":CODIGO_MUNICIPIO_DEST, :SUFRAMA_DEST, SUBSTR(:LOGRADOURO_DEST, 1, 60), "
-    "SUBSTR(:NUMERO_DEST, 1, 60), SUBSTR(:BAIRRO_DEST, 1, 60), :CODIGO_CLIENTE); COMMIT; END;";
-
-// The entity's own registration ("ISENTO" and none as a blank) and state.
-const char *const kSqlEntidade =
-    R"(SELECT /*PRG# 8819*/ CASE WHEN UPPER(TRIM(E.RG_INSCRICAO)) = 'ISENTO' THEN ' '
-            ELSE NVL()" EFD_SEM_SEPARADORES("E.RG_INSCRICAO") R"(, ' ') END ID_ST,
-       E.UF UF_ST
-  FROM KORVA_VEN.ENTIDADE E
- WHERE E.ID_ENTIDADE = :id_entidade)";
+    "SUBSTR(:NUMERO_DEST, 1, 60), SUBSTR(:BAIRRO_DEST, 1, 60), :CODIGO_CLIENTE)";
 
 // The work tables' distinct rows; 0015 in state order so that a file can be reproduced.
 const char *const kSqlRegistro0015 =
@@ -185,25 +185,6 @@ const char *const kSqlRegistro0150 =
 
 namespace {
 
-bool invalida(const std::string &inscricao, const std::string &uf) {
-    return common::ValidaInscricaoEstadual(inscricao, uf) == 1;
-}
-
-struct Entidade {
-    std::string inscricao, uf;
-};
-
-Entidade LeEntidade(const db::Value &id) {
-    db::Query q;
-    q.setSql(kSqlEntidade);
-    q.paramByName("id_entidade").setValue(id);
-    q.paramByName("id_entidade").setDataType(db::DataType::Float);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return {q.fieldByName("ID_ST").asString(), q.fieldByName("UF_ST").asString()};
-}
-
 void executa(const char *sql) {
     db::Query q;
     q.setSql(sql);
@@ -219,29 +200,30 @@ void periodo(db::Query &q, Execucao &e) {
     q.paramByName("data_final").setDataType(db::DataType::Date);
 }
 
+// A work table's rows are committed together: one transaction for the table, unless the run
+// is inside a transaction of its caller.
+void numaTransacao(db::Query &q, const std::function<void()> &passos) {
+    db::Database &banco = q.database();
+    const bool propria = !banco.inTransaction();
+    if (propria)
+        banco.startTransaction();
+    try {
+        passos();
+    } catch (...) {
+        if (propria)
+            banco.rollback();
+        throw;
+    }
+    if (propria)
+        banco.commit();
+}
+
 void texto(db::Query &q, const char *parametro, const std::string &valor) {
     q.paramByName(parametro).setValue(db::Value(valor));
     q.paramByName(parametro).setDataType(db::DataType::Text);
 }
 
 } // namespace
-
-std::string DecideInscricaoEstadual(const CandidatoInscricao &c) {
-    if (c.tipo != "J" || c.origem == "FE")
-        return c.inscricao;
-    const db::Value validar = common::ValorConfiguracao("validar_inscricao_estadual");
-    if (validar.isNull() || validar.toInteger() != 1)
-        return c.inscricao;
-    const bool valida = !invalida(c.inscricao, c.uf);
-    if (valida && c.uf != "PE")
-        return c.inscricao;
-    const Entidade entidade = LeEntidade(c.entidade);
-    if (valida && common::AllTrim(entidade.inscricao) == common::AllTrim(c.inscricao))
-        return c.inscricao;
-    if (invalida(entidade.inscricao, entidade.uf))
-        IncluirClausulaIN(7, "I", c.entidade.toFloat());
-    return entidade.inscricao;
-}
 
 void PassoInscricao0015(Execucao &e) {
     executa(kSqlLimpa0015);
@@ -250,20 +232,22 @@ void PassoInscricao0015(Execucao &e) {
     q.close();
     q.setSql(kSqlInscricaoEstadual0015);
     periodo(q, e);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const std::string inscricao = DecideInscricaoEstadual(
-            {q.fieldByName("TIPO_DEST").asString(), q.fieldByName("ORIGEM").asString(),
-             q.fieldByName("UF_ST").asString(), q.fieldByName("ID_ST").asString(),
-             q.fieldByName("ID_ENTIDADE_DEST").value()});
-        e.estado["v_inscricao_estadual"] = db::Value(inscricao);
-        db::Query inclui;
-        inclui.setSql(kSqlIncluirInscricaoEstadual0015);
-        texto(inclui, "UF_DEST", q.fieldByName("UF_ST").asString());
-        texto(inclui, "INSCRICAO_ESTADUAL_DEST", inscricao);
-        inclui.execSql();
-    }
-    q.close();
+    db::Query inclui;
+    inclui.setSql(kSqlIncluirInscricaoEstadual0015);
+    numaTransacao(inclui, [&] {
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const std::string inscricao = DecideInscricaoEstadual(
+                {q.fieldByName("TIPO_DEST").asString(), q.fieldByName("ORIGEM").asString(),
+                 q.fieldByName("UF_ST").asString(), q.fieldByName("ID_ST").asString(),
+                 q.fieldByName("ID_ENTIDADE_DEST").value()});
+            e.estado["v_inscricao_estadual"] = db::Value(inscricao);
+            texto(inclui, "UF_DEST", q.fieldByName("UF_ST").asString());
+            texto(inclui, "INSCRICAO_ESTADUAL_DEST", inscricao);
+            inclui.execSql();
+        }
+        q.close();
+    });
 }
 
 void LimpaTabela0150(Execucao &) {
@@ -276,31 +260,33 @@ void PassoInscricao0150(Execucao &e) {
     q.close();
     q.setSql(kSqlInscricao0150);
     periodo(q, e);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const std::string inscricao = DecideInscricaoEstadual(
-            {q.fieldByName("TIPO").asString(), q.fieldByName("ORIGEM").asString(),
-             q.fieldByName("UF").asString(), q.fieldByName("IE").asString(),
-             q.fieldByName("ID_ENTIDADE").value()});
-        e.estado["v_inscricao_estadual"] = db::Value(inscricao);
-        db::Query inclui;
-        inclui.setSql(kSqlIncluirInscricao0150);
-        texto(inclui, "INSCRICAO_ESTADUAL_DEST", inscricao);
-        texto(inclui, "ID_ENTIDADE_DEST", q.fieldByName("COD_PART").asString());
-        texto(inclui, "TIPO_DEST", q.fieldByName("TIPO").asString());
-        texto(inclui, "NOME_DEST", q.fieldByName("NOME").asString());
-        texto(inclui, "CODIGO_PAIS_DEST", q.fieldByName("COD_PAIS").asString());
-        texto(inclui, "CNPJ_DEST", q.fieldByName("CNPJ").asString());
-        texto(inclui, "CPF_DEST", q.fieldByName("CPF").asString());
-        texto(inclui, "CODIGO_MUNICIPIO_DEST", q.fieldByName("COD_MUN").asString());
-        texto(inclui, "SUFRAMA_DEST", q.fieldByName("SUFRAMA").asString());
-        texto(inclui, "LOGRADOURO_DEST", q.fieldByName("END_").asString());
-        texto(inclui, "NUMERO_DEST", q.fieldByName("NUM").asString());
-        texto(inclui, "BAIRRO_DEST", q.fieldByName("BAIRRO").asString());
-        texto(inclui, "CODIGO_CLIENTE", q.fieldByName("CODIGO_CLIENTE").asString());
-        inclui.execSql();
-    }
-    q.close();
+    db::Query inclui;
+    inclui.setSql(kSqlIncluirInscricao0150);
+    numaTransacao(inclui, [&] {
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const std::string inscricao = DecideInscricaoEstadual(
+                {q.fieldByName("TIPO").asString(), q.fieldByName("ORIGEM").asString(),
+                 q.fieldByName("UF").asString(), q.fieldByName("IE").asString(),
+                 q.fieldByName("ID_ENTIDADE").value()});
+            e.estado["v_inscricao_estadual"] = db::Value(inscricao);
+            texto(inclui, "INSCRICAO_ESTADUAL_DEST", inscricao);
+            texto(inclui, "ID_ENTIDADE_DEST", q.fieldByName("COD_PART").asString());
+            texto(inclui, "TIPO_DEST", q.fieldByName("TIPO").asString());
+            texto(inclui, "NOME_DEST", q.fieldByName("NOME").asString());
+            texto(inclui, "CODIGO_PAIS_DEST", q.fieldByName("COD_PAIS").asString());
+            texto(inclui, "CNPJ_DEST", q.fieldByName("CNPJ").asString());
+            texto(inclui, "CPF_DEST", q.fieldByName("CPF").asString());
+            texto(inclui, "CODIGO_MUNICIPIO_DEST", q.fieldByName("COD_MUN").asString());
+            texto(inclui, "SUFRAMA_DEST", q.fieldByName("SUFRAMA").asString());
+            texto(inclui, "LOGRADOURO_DEST", q.fieldByName("END_").asString());
+            texto(inclui, "NUMERO_DEST", q.fieldByName("NUM").asString());
+            texto(inclui, "BAIRRO_DEST", q.fieldByName("BAIRRO").asString());
+            texto(inclui, "CODIGO_CLIENTE", q.fieldByName("CODIGO_CLIENTE").asString());
+            inclui.execSql();
+        }
+        q.close();
+    });
 }
 
 } // namespace efd

@@ -2,6 +2,8 @@
 
 #include "efd/motor.h"
 
+#include "common/inscricao_estadual.h"
+
 #include "platform/db/value.h"
 
 #include <string>
@@ -10,19 +12,8 @@
 // declares (checked when the configuration asks for it) and the work tables the records read.
 namespace efd {
 
-// A candidate row as the decision rule reads it.
-struct CandidatoInscricao {
-    std::string tipo;      // "J" legal entity, "F" natural person, "E" abroad
-    std::string origem;    // "FE": codes the later blocks collected, never checked
-    std::string uf;        // the row's state
-    std::string inscricao; // the row's registration
-    db::Value entidade;    // its entity id
-};
-
-// The registration to declare for the row. When the row's registration fails the check, the
-// entity's own is declared; when that one fails too, the entity goes under key 7 for the
-// inconsistency report.
-std::string DecideInscricaoEstadual(const CandidatoInscricao &c);
+using common::CandidatoInscricao;
+using common::DecideInscricaoEstadual;
 
 // The 0015 step: the work table emptied and filled one committed row per state.
 void PassoInscricao0015(Execucao &e);

@@ -100,18 +100,18 @@ void TF_ExportacaoEFD316::MontaRelatorio() {
     report::Band &cabecalho = g.header(48);
     cabecalho.field(0, 0, 700, 18, "RELATORIO").bold().right();
     cabecalho.line(0, 20, 700);
-    cabecalho.field(0, 26, 90, 16, "COLUNA_CODIGO").bold();
-    cabecalho.field(95, 26, 330, 16, "COLUNA_NOME").bold();
+    cabecalho.field(0, 26, 130, 16, "COLUNA_CODIGO").bold();
+    cabecalho.field(135, 26, 290, 16, "COLUNA_NOME").bold();
     cabecalho.field(430, 26, 200, 16, "COLUNA_DETALHE").bold();
     cabecalho.field(640, 26, 60, 16, "COLUNA_UF").bold();
     report::Band &detalhe = RB_Inscricao.detail(17);
-    detalhe.field(0, 0, 90, 16, "CODIGO");
-    detalhe.field(95, 0, 330, 16, "NOME");
+    detalhe.field(0, 0, 130, 16, "CODIGO");
+    detalhe.field(135, 0, 290, 16, "NOME");
     detalhe.field(430, 0, 200, 16, "RG_INSCRICAO");
     detalhe.field(640, 0, 60, 16, "UF");
     report::Band &rodape = g.footer(30);
     rodape.line(0, 2, 700);
-    rodape.label(0, 6, 300, 16, "Numero de inconsistências encontradas: ");
+    rodape.label(0, 6, 300, 16, "Número de inconsistências encontradas: ");
     rodape.sum(300, 6, 100, 16, "CONTADOR");
     rodape.line(0, 26, 700);
 }

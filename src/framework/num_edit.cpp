@@ -60,6 +60,9 @@ QString TNumEdit::Formata(double v) const {
 }
 
 QString TNumEdit::TextoExibido() const {
+    // An emptied control shows nothing until a number is typed.
+    if (text().isEmpty())
+        return {};
     const QString s = Formata(Value());
     return FShowSeparator ? agrupa(s) : s;
 }
@@ -192,7 +195,9 @@ void TNumEdit::keyPressEvent(QKeyEvent *e) {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent *e) {
-    setText(Formata(Value()));
+    // An emptied box stays empty: "nothing typed" is not a zero.
+    if (!text().isEmpty())
+        setText(Formata(Value()));
     QLineEdit::focusInEvent(e);
     selectAll();
 }

@@ -35,7 +35,7 @@ public:
 
     // The value with the fixed decimals, without grouping ("1234,50").
     QString Formata(double v) const;
-    // What the control shows while it is not focused.
+    // What the control shows while it is not focused: nothing for an empty text.
     QString TextoExibido() const;
 
 signals:

@@ -126,8 +126,12 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *owner, std::string name,
     RadioIdentico = new QRadioButton(QString::fromUtf8("&Idêntico"), Panel1);
     RadioIdentico->setObjectName("RadioIdentico");
     RadioMaiuscula->setChecked(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Word_Search, ComboBox1, ComboBox2, RadioMaiuscula, RadioMinuscula, RadioIdentico})
+    // The word keeps room for a code or a name of some length; it takes what the row leaves.
+    Word_Search->setMinimumWidth(Word_Search->fontMetrics().horizontalAdvance(QLatin1Char('x')) *
+                                 20);
+    linha->addWidget(Word_Search, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox1, ComboBox2, RadioMaiuscula,
+                                                       RadioMinuscula, RadioIdentico})
         linha->addWidget(w);
     layout->addWidget(Panel1);
 
@@ -257,6 +261,13 @@ void TF_PesquisaBase::PreparaPesquisa(int DefaultField, int DefaultOperator, pgS
         ComboBox1->addItem(QString::fromStdString(campo));
     ComboBox1->setCurrentIndex(DefaultField - 1);
     ComboBox2->setCurrentIndex(DefaultOperator - 1);
+    // The window widens, when it must, to the field names just listed.
+    Panel1->layout()->activate();
+    if (layout()) {
+        layout()->activate();
+        if (width() < minimumSizeHint().width())
+            resize(minimumSizeHint().width(), height());
+    }
 }
 
 db::Value TF_PesquisaBase::Mostra(int ResultField) {

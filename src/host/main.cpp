@@ -70,6 +70,46 @@ void escreveParametros(db::Connection &conn, const Opcoes &o) {
                       {"n_value", db::Value(++ordem), db::DataType::Float}});
 }
 
+// A file of an older schema is upgraded in place, in one transaction, once the user agrees;
+// one of a newer schema is refused. False when the file cannot be used.
+bool confereVersao(db::Connection &conn, const std::string &arquivo, int versao) {
+    if (versao > erpdb::kSchemaVersion) {
+        std::fprintf(stderr,
+                     "korva-host: o banco de dados %s foi criado por uma versão mais nova do "
+                     "sistema (esquema %d; esta versão conhece até o esquema %d). Atualize o "
+                     "sistema para abri-lo.\n",
+                     arquivo.c_str(), versao, erpdb::kSchemaVersion);
+        return false;
+    }
+    if (versao == erpdb::kSchemaVersion)
+        return true;
+    std::fprintf(stderr,
+                 "O banco de dados %s está no esquema %d; esta versão do sistema usa o esquema "
+                 "%d. Atualizar o banco de dados agora? Faça antes uma cópia do arquivo. (s/n) ",
+                 arquivo.c_str(), versao, erpdb::kSchemaVersion);
+    std::fflush(stderr);
+    char resposta[16] = {};
+    const bool sim =
+        std::fgets(resposta, sizeof resposta, stdin) && (resposta[0] == 's' || resposta[0] == 'S');
+    if (!sim) {
+        std::fprintf(stderr,
+                     "\nkorva-host: o banco de dados %s não foi atualizado; esta versão "
+                     "do sistema não o abre no esquema %d.\n",
+                     arquivo.c_str(), versao);
+        return false;
+    }
+    try {
+        erpdb::createSchema(conn);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "korva-host: não foi possível atualizar o banco de dados %s: %s\n",
+                     arquivo.c_str(), e.what());
+        return false;
+    }
+    std::fprintf(stderr, "korva-host: banco de dados %s atualizado para o esquema %d.\n",
+                 arquivo.c_str(), erpdb::kSchemaVersion);
+    return true;
+}
+
 // The loaded module; unloaded when it goes.
 class Modulo {
 public:
@@ -132,9 +172,14 @@ int main(int argc, char **argv) {
     db::Handle h = 0;
     try {
         h = session.openHandle({"SERVER NAME=" + o.database, "USER NAME=" + o.user});
-        if (erpdb::schemaVersion(session.connection(h)) == 0) {
+        const int versao = erpdb::schemaVersion(session.connection(h));
+        if (versao == 0) {
             std::fprintf(stderr, "korva-host: %s is not an ERP database (no schema version)\n",
                          o.database.c_str());
+            session.closeHandle(h);
+            return kFalha;
+        }
+        if (!confereVersao(session.connection(h), o.database, versao)) {
             session.closeHandle(h);
             return kFalha;
         }

@@ -4,6 +4,7 @@
 
 #include "db/error.h"
 #include "db/routines.h"
+#include "framework/pesquisa_global_instancias.h"
 
 #include <QTest>
 
@@ -305,4 +306,43 @@ TEST_F(LoteCreditoPresumido, NoMarkedRowWarnsAndOpensNothing) {
         clica(d.SpdB_CreditoPresumido_Credito);
         EXPECT_EQ(mensagens, std::vector<std::string>{"Não foi selecionado Notas Entradas."});
     });
+}
+
+TEST_F(LoteCreditoPresumido, F3OnTheEmptyHistoryOpensItsSearchWithoutCheckingTheBox) {
+    framework::CriaPesquisasGlobais();
+    struct Libera {
+        ~Libera() { framework::LiberaPesquisasGlobais(); }
+    } libera;
+    std::vector<std::string> avisos, formularios;
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        d.PageControl1->setActivePage(d.TabSheet2);
+        d.PageControl1Change();
+        marca(d, d.Q_NotaSaidaICMS, item("Picanha"));
+        respostaDialogo = [&](const ui::DialogRequest &r) {
+            if (r.type != ui::DialogRequest::Type::Form) {
+                avisos.push_back(r.text);
+                return ui::ModalResult::Ok;
+            }
+            formularios.push_back(r.formName);
+            if (formularios.size() == 1) {
+                Lote &l = *apuracao::F_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito;
+                marcaCaixa(l.ckbHistorico);
+                QApplication::setActiveWindow(&l);
+                l.Edt_Historico->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+                QTest::keyClick(l.windowHandle(), Qt::Key_F3);
+                QApplication::processEvents();
+                return ui::ModalResult::Cancel;
+            }
+            // The search takes the focus from the history box while it is on show.
+            QApplication::setActiveWindow(r.form);
+            QApplication::processEvents();
+            return ui::ModalResult::Cancel;
+        };
+        clica(d.SpdB_CreditoPresumido_Debito);
+        respostaDialogo = nullptr;
+    });
+    ASSERT_EQ(formularios.size(), 2u);
+    EXPECT_EQ(formularios[1], "F_PesquisaGlobal5");
+    EXPECT_EQ(avisos, std::vector<std::string>{});
 }

@@ -20,12 +20,12 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    // Balance due 20.276,44: the deduction pays it and the rest is no credit.
-    {"deducao_acima_do_saldo_devedor", 30276.44, 10000.00, 25050.00, 0, 0},
+    // Balance due 20.276,44: the deduction pays it and the rest is carried.
+    {"deducao_acima_do_saldo_devedor", 30276.44, 10000.00, 25050.00, 0, 4773.56},
     {"deducao_abaixo_do_saldo_devedor", 1234.56, 400.00, 250.00, 584.56, 0},
     {"deducao_igual_ao_saldo_devedor", 900.00, 150.00, 750.00, 0, 0},
-    // Credits above the debits: the excess is carried, the deduction adds nothing to it.
-    {"saldo_credor_com_deducao", 300.00, 1000.00, 120.00, 0, 700.00},
+    // Credits above the debits: the excess is carried, and the deduction with it.
+    {"saldo_credor_com_deducao", 300.00, 1000.00, 120.00, 0, 820.00},
 };
 
 void PrintTo(const Caso &c, std::ostream *os) {
@@ -84,7 +84,7 @@ protected:
     long cliente = 0, deducao = 0, marco = 0, numero = 0;
 };
 
-TEST_P(Deducoes, BringTheTaxToPayToZeroAtMostAndNeverAddToTheCreditCarried) {
+TEST_P(Deducoes, BringTheTaxToPayToZeroAtMostAndCarryTheirExcess) {
     const Caso &c = GetParam();
     // Debits: a sale to São Paulo with ICMS, ST and the destination's DIFAL; credits: a refund
     // of ST (CFOP 2.603) with ICMS and a purchase with DIFAL from there.

@@ -136,6 +136,10 @@ struct CasoOrdens {
     const char *lista;
 };
 
+void PrintTo(const CasoOrdens &c, std::ostream *os) {
+    *os << c.quantas << " ordens";
+}
+
 class OrdensAbertas : public DespachoEfd, public ::testing::WithParamInterface<CasoOrdens> {};
 
 TEST_P(OrdensAbertas, BlockKRefusesOpenProductionOrdersListingTenAtMost) {

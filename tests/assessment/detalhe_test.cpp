@@ -78,7 +78,7 @@ protected:
 TEST_F(DetalheApuracao, TheClosingPageShowsTheBookOfThePeriodWithItsMask) {
     abreDetalhe([](TF_ApuracaoIcmsIPIDetalhe &d) {
         // Debit 1.234,56; credit 400,00 + 150,00 brought forward; balance 684,56; the
-        // deduction of 1.000,00 leaves nothing to pay, and its excess is no credit to carry.
+        // deduction of 1.000,00 leaves nothing to pay and 315,44 to carry.
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_DEBITOIcms"), "1.234,56");
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_CREDITOIcms"), "400,00");
         EXPECT_EQ(texto(d, "txtSALDO_CREDOR_ICMSIcms"), "150,00");
@@ -86,7 +86,7 @@ TEST_F(DetalheApuracao, TheClosingPageShowsTheBookOfThePeriodWithItsMask) {
         EXPECT_EQ(texto(d, "txtSALDO_DEVEDOR_ICMSIcms"), "684,56");
         EXPECT_EQ(texto(d, "txtDEDUCAO_ICMSIcms"), "1.000,00");
         EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_ICMSIcms"), "0,00");
-        EXPECT_EQ(texto(d, "txtSALDOCR_TRANS_SEGUINTE_ICMSIcms"), "0,00");
+        EXPECT_EQ(texto(d, "txtSALDOCR_TRANS_SEGUINTE_ICMSIcms"), "315,44");
         EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_IPIIpi"), "0,00");
         EXPECT_EQ(d.cxGrid1->rowCount(), 1);
         EXPECT_EQ(d.cxGrid1->footerText(d.cxGrid1->columnByField("VALOR_ICMS")->index()),

@@ -2,8 +2,10 @@
 
 #include "assessment/apuracao_detalhe.h"
 #include "efd/exportacao_efd316.h"
+#include "efd/validador_efd.h"
 #include "erpdb/demo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,11 +51,13 @@ protected:
         d.EdtSalvarEmEFD->setValue(caminho);
         clica(d.SpeedButton10);
     }
-    void confere(const std::string &esperado) {
+    // The file as expected, and the validator's rules it still breaks, `restantes`, literally.
+    void confere(const std::string &esperado, const std::vector<std::string> &restantes = {}) {
         std::ifstream in(caminho, std::ios::binary);
         ASSERT_TRUE(in) << "no file; messages: " << junta(mensagens);
         std::ostringstream s;
         s << in.rdbuf();
+        EXPECT_EQ(efd::teste::ValidaEfd(s.str()), restantes) << esperado;
         const std::filesystem::path alvo =
             std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
         if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
@@ -81,7 +85,10 @@ protected:
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
     abreDetalhe(1, apuracao(2), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
-    confere("demo-2024-02.txt");
+    // Items and a nature 0200 and 0400 list without a later record naming them.
+    confere("demo-2024-02.txt", {"linha 11 0200: COD_ITEM 1002 declarado e não usado",
+                                 "linha 12 0200: COD_ITEM 1005 declarado e não usado",
+                                 "linha 14 0400: COD_NAT 1252 declarado e não usado"});
 }
 
 TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
@@ -89,13 +96,60 @@ TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
         calculaEFecha(d, apuracao(3));
         gera(d);
     });
-    confere("demo-2024-03.txt");
+    // Still open: E110 against C197/D197, E520 against its expression and E530, and the items
+    // and nature no later record names.
+    confere("demo-2024-03.txt",
+            {"linha 206 E110: VL_AJ_DEBITOS 0,00 difere de Σ C197/D197 1374,00",
+             "linha 206 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 777,00",
+             "linha 206 E110: DEB_ESP 31878,45 difere de Σ E111/C197/D197 1651,95",
+             "linha 233 E520: VL_OD_IPI 660,00 difere de Σ E530 IND_AJ 0 0,00",
+             "linha 233 E520: VL_OC_IPI 500,00 difere de Σ E530 IND_AJ 1 320,00",
+             "linha 233 E520: VL_SD_IPI 200,00 difere de a expressão do saldo 160,00",
+             "linha 43 0200: COD_ITEM 1011 declarado e não usado",
+             "linha 62 0400: COD_NAT 1252 declarado e não usado"});
     // The customer whose registration fails its state's check, on its documents and its own
     // record, is the one under key 7 for the report.
     EXPECT_EQ(scalar("SELECT E.NOME FROM KORVA.CLAUSULA_IN C JOIN KORVA_VEN.ENTIDADE E ON "
                      "E.ID_ENTIDADE = C.NUMERO WHERE C.CHAVE = 7")
                   .toString(),
               "Casa de Carnes Chapada Cuiabana Ltda");
+}
+
+// A file of the build before, without the documents' payment form the EFD reads, upgraded as
+// the host upgrades it once the user agrees: March computes, closes and writes as on a new one.
+TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
+    std::vector<std::string> visoes;
+    for (auto cur = conn().query("SELECT name FROM sqlite_schema WHERE type = 'view'", {});
+         cur->next();)
+        visoes.push_back(cur->value(0).toString());
+    for (const auto &v : visoes)
+        conn().executeNative("DROP VIEW \"" + v + "\"");
+    conn().executeNative("ALTER TABLE \"KORVA_MAT.NOTA_ENTRADA\" DROP COLUMN FORMA_PAGAMENTO");
+    conn().executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = " +
+                         std::to_string(erpdb::kSchemaVersion - 1));
+    erpdb::createSchema(conn());
+    EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
+    abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, apuracao(3));
+        gera(d);
+    });
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+              mensagens.end())
+        << junta(mensagens);
+    // The records of a new file, in its order (the payment forms the old file never held are
+    // blank now).
+    auto registros = [](const std::string &caminhoArquivo) {
+        std::ifstream in(caminhoArquivo, std::ios::binary);
+        std::vector<std::string> r;
+        for (std::string linha; std::getline(in, linha);)
+            r.push_back(linha.substr(0, linha.find('|', 1) + 1));
+        return r;
+    };
+    const auto escritos = registros(caminho);
+    EXPECT_EQ(escritos.size(), 431u);
+    EXPECT_EQ(escritos, registros((std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" /
+                                   "demo-2024-03.txt")
+                                      .string()));
 }
 
 // The GO company of profile "B": SAT coupons per day and a sale with presumed credit and
@@ -106,5 +160,14 @@ TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {
         calculaEFecha(d, marco);
         gera(d);
     });
-    confere("demo-2024-03-empresa3.txt");
+    // Still open: the FUNDEINFRA outside the balance, the C197 credits outside E110, and the
+    // items no later record names.
+    confere("demo-2024-03-empresa3.txt",
+            {"linha 46 E110: VL_AJ_DEBITOS 2367,75 difere de Σ C197/D197 0,00",
+             "linha 46 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 4920,00",
+             "linha 46 E110: VL_SLD_APURADO 71412,00 difere de a expressão do saldo 73779,75",
+             "linha 46 E110: VL_ICMS_RECOLHER 71412,00 difere de o saldo menos as deduções "
+             "73779,75",
+             "linha 12 0200: COD_ITEM 1001 declarado e não usado",
+             "linha 13 0200: COD_ITEM 1002 declarado e não usado"});
 }

@@ -1,5 +1,7 @@
 #include "fixture_apuracao.h"
 
+#include "framework/erro.h"
+
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
 // March 2024 of company 1 (company 2 shares its CNPJ), computed on 11/04/2024, after February
@@ -108,6 +110,10 @@ struct CasoFechamento {
     const char *sql;      // run before the closing
     const char *mensagem; // nullptr: the period closes
 };
+
+void PrintTo(const CasoFechamento &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class ChecagensFechamento : public FechamentoPeriodo,
                             public ::testing::WithParamInterface<CasoFechamento> {};
@@ -356,4 +362,149 @@ TEST_F(FechamentoPeriodo, ReopeningFrom2012WithNoLaterClosingClearsOnlyTheClosin
                            std::to_string(posterior) + ")",
                        {});
     }
+}
+
+// A second user on the same file, with a database component of its own named as the module
+// names it. The session that acts is the one found by that name.
+class SegundaSessao {
+public:
+    explicit SegundaSessao(const std::string &arquivo, db::Database &primeira)
+        : primeira_(primeira), handle_(db::Session::defaultSession().openHandle(
+                                   {"SERVER NAME=" + arquivo, "USER NAME=KORVA"})) {
+        erpdb::prepareConnection(db::Session::defaultSession().connection(handle_));
+        banco_.setDatabaseName("Data_Base");
+        banco_.setHandle(handle_);
+    }
+    ~SegundaSessao() {
+        lista.reset();
+        banco_.setHandle(0);
+        db::Session::defaultSession().closeHandle(handle_);
+    }
+    // The first registered of the name is the one a query finds.
+    void age() { reordena(primeira_); }
+    void devolve() { reordena(banco_); }
+
+    std::unique_ptr<apuracao::TF_ApuracaoIcmsIPI> lista;
+
+private:
+    static void reordena(db::Database &paraOFim) {
+        db::Session::defaultSession().removeDatabase(&paraOFim);
+        db::Session::defaultSession().addDatabase(&paraOFim);
+    }
+    db::Database &primeira_;
+    db::Handle handle_;
+    db::Database banco_;
+};
+
+class DuasSessoes : public FechamentoPeriodo {
+protected:
+    // Opens the list and the detail form of March in the second session and runs `olha` on it,
+    // inside the first session's own detail form.
+    void abreNaSegunda(SegundaSessao &b,
+                       const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &olha) {
+        b.age();
+        b.lista = std::make_unique<apuracao::TF_ApuracaoIcmsIPI>();
+        b.lista->showModeless();
+        b.lista->cmbEmpresa->chooseKey(db::Value(1));
+        ASSERT_TRUE(b.lista->MainTable.locate("ID_APURACAO_ICMS", db::Value(marco)));
+        bool mostrado = false;
+        respostaDialogo = [&](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Form && !mostrado) {
+                mostrado = true;
+                olha(b.lista->Detalhe());
+            }
+            return respondeFechamento(r);
+        };
+        b.lista->B_Altera->click();
+        EXPECT_TRUE(mostrado);
+        respostaDialogo = respondeFechamento;
+    }
+    // The one message, as the error form shows it.
+    void comoOErroMostra() {
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(framework::MensagemUsuario(mensagens[0]), kAlterado) << mensagens[0];
+    }
+    static constexpr const char *kAlterado =
+        "O registro foi alterado por outro usuário. Reabra o registro e tente novamente.";
+};
+
+TEST_F(DuasSessoes, TheLaterSaveOfTheSameRowIsRefusedAndKeepsItsEdits) {
+    SegundaSessao b(arquivo, *database);
+    respostaDialogo = respondeFechamento;
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &a) {
+        lista->MainTable.fieldByName("CRC_CONTADOR").setAsString("MS-A");
+        abreNaSegunda(b, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            db::Query &m = b.lista->MainTable;
+            m.fieldByName("CRC_CONTADOR").setAsString("MS-B");
+            m.fieldByName("NOME_CONTADOR").setAsString("Bruno");
+            b.devolve();
+            clica(a.B_Grava);
+            EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+            EXPECT_EQ(deMarco("CRC_CONTADOR"), "MS-A");
+            b.age();
+            clica(d.B_Grava);
+            comoOErroMostra();
+            EXPECT_EQ(deMarco("CRC_CONTADOR || ' ' || NVL(NOME_CONTADOR, '-')"), "MS-A -");
+            // B's edits are still on B's form, to be typed again over the row read anew.
+            EXPECT_EQ(m.fieldByName("CRC_CONTADOR").asString(), "MS-B");
+            EXPECT_EQ(m.fieldByName("NOME_CONTADOR").asString(), "Bruno");
+            m.cancelUpdates();
+            m.close();
+            m.open();
+            ASSERT_TRUE(m.locate("ID_APURACAO_ICMS", db::Value(marco)));
+            EXPECT_EQ(m.fieldByName("CRC_CONTADOR").asString(), "MS-A");
+        });
+        b.devolve();
+    });
+}
+
+TEST_F(DuasSessoes, ClosingAPeriodTheOtherSessionComputedMeanwhileIsRefused) {
+    SegundaSessao b(arquivo, *database);
+    respostaDialogo = respondeFechamento;
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &a) {
+        lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER")
+            .setValue(db::Value(db::dates::encode(2024, 4, 10)));
+        abreNaSegunda(b, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            clica(d.btnApurar);
+            EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+            EXPECT_EQ(deMarco("TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY')"), hojeMais(0));
+            b.devolve();
+            mensagens.clear();
+            a.PageControl1->setActivePage(a.TabSheet4);
+            clica(a.btnReabrir);
+            comoOErroMostra();
+            EXPECT_EQ(deMarco("NVL(TO_CHAR(DATA_FECHAMENTO), '-') || ' ' || TOTAL_DEBITO"), "- 0");
+            EXPECT_FALSE(database->inTransaction());
+            b.age();
+        });
+        b.devolve();
+    });
+}
+
+TEST_F(DuasSessoes, ReopeningAPeriodTheOtherSessionReopenedAndComputedIsRefused) {
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = :d, "
+                   "USUARIO_FECHAMENTO = 'ANA' WHERE ID_APURACAO_ICMS = :id",
+                   {{"d", data(2024, 4, 12), db::DataType::Date},
+                    {"id", static_cast<double>(marco), db::DataType::Float}});
+    SegundaSessao b(arquivo, *database);
+    respostaDialogo = respondeFechamento;
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &a) {
+        abreNaSegunda(b, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            d.PageControl1->setActivePage(d.TabSheet4);
+            clica(d.btnReabrir);
+            clica(d.btnApurar);
+            clica(d.B_Grava);
+            EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+            const std::string reaberta =
+                "NVL(TO_CHAR(DATA_FECHAMENTO), '-') || ' ' || TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY')";
+            EXPECT_EQ(deMarco(reaberta), "- " + hojeMais(0));
+            b.devolve();
+            a.PageControl1->setActivePage(a.TabSheet4);
+            clica(a.btnReabrir);
+            comoOErroMostra();
+            EXPECT_EQ(deMarco(reaberta), "- " + hojeMais(0));
+            b.age();
+        });
+        b.devolve();
+    });
 }

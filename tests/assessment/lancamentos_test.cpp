@@ -11,6 +11,7 @@
 
 #include <QScrollArea>
 #include <QTest>
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -403,6 +404,28 @@ TEST_F(Lancamentos, EachSaveCheckShowsItsMessageAndSavesNothing) {
     EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM", "ID_HISTORICO_ICMS = " + std::to_string(extra)),
               1);
     EXPECT_EQ(l.MainTable.recordCount(), 1);
+}
+
+TEST_F(Lancamentos, AnUnknownHistoryIsToldOnceWhereverItIsRefused) {
+    TF_ApuracaoICMSCadHistorico &l = abre("ICMS", "Outros Débitos - ICMS", marco);
+    naForma = [&](ui::Form &form) {
+        auto &f = static_cast<TF_ApuracaoICMSInserirCadHistorico &>(form);
+        db::Query &m = f.Lista.MainTable;
+        m.fieldByName("Valor").setAsFloat(10);
+        m.fieldByName("CODIGO_AJUSTE").setValue(db::Value("MS1"));
+        m.fieldByName("Código").setValue(db::Value(999LL));
+        f.edt_CodigoExit();                        // leaving the field
+        ui::guarded([&f] { f.B_Grava->click(); }); // saving
+        resposta = ui::ModalResult::Yes;           // closing, and saving on the way
+        ui::guarded([&f] { f.B_Sair->click(); });
+        resposta = ui::ModalResult::Ok;
+        m.fieldByName("Código").setValue(db::Value(998LL)); // another code is told again
+        ui::guarded([&f] { f.B_Grava->click(); });
+        EXPECT_TRUE(f.isVisible());
+    };
+    l.B_Novo->click();
+    EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), "Histórico não cadastrado."), 2);
+    EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM"), 0);
 }
 
 TEST_F(Lancamentos, TheWindowFollowsTheKind) {

@@ -59,6 +59,10 @@ struct CasoLinha {
     const char *esperado;
 };
 
+void PrintTo(const CasoLinha &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoLinha kCasosLinha[] = {
     {"contada_modo1", kLinhaC100, 3, "|", 1, "|C100|0||"},
     {"contada_modo0_sem_aparar", kLinhaC100, 3, "|", 0, "C100| 0 |"},

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace declaracoes;
 
@@ -19,6 +20,10 @@ struct Caso {
     db::Value valor;
     const char *esperado;
 };
+
+void PrintTo(const Caso &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 const Caso kCasos[] = {
     {"texto_cortado", {"NOME", 5, Forma::Texto}, "Açougue Boi", "Açoug"},
@@ -72,6 +77,10 @@ struct Excesso {
     db::Value valor;
     const char *mensagem;
 };
+
+void PrintTo(const Excesso &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 const Excesso kExcessos[] = {
     {"valor_grande",
@@ -153,29 +162,72 @@ TEST_F(Arquivo, semQuebraDepoisDaUltimaLinha) {
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "10\r\n90");
 }
 
-TEST_F(Arquivo, falhaDepoisDeAbertoNaoDeixaArquivoNemOAnterior) {
+TEST_F(Arquivo, falhaDepoisDeAbertoDeixaOAnteriorComoEstava) {
     const std::string caminho = arquivo("GIA.txt");
     { std::ofstream(caminho) << "declaração do mês passado\n"; }
+    // A file of the user's own under the first name beside it is neither used nor removed.
+    { std::ofstream(caminho + ".tmp") << "meu rascunho\n"; }
     try {
         ArquivoDeclaracao a(caminho);
         a.escreveLinha("01");
-        EXPECT_EQ(arquivosNaPasta(), (std::vector<std::string>{"GIA.txt", "GIA.txt.tmp"}));
+        EXPECT_EQ(arquivosNaPasta(),
+                  (std::vector<std::string>{"GIA.txt", "GIA.txt.1.tmp", "GIA.txt.tmp"}));
         throw std::runtime_error("falha do banco");
     } catch (const std::runtime_error &) {
     }
-    EXPECT_TRUE(arquivosNaPasta().empty());
+    EXPECT_EQ(arquivosNaPasta(), (std::vector<std::string>{"GIA.txt", "GIA.txt.tmp"}));
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "declaração do mês passado\n");
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho + ".tmp"), "meu rascunho\n");
 }
 
-TEST_F(Arquivo, pastaSemEscritaRecusaComMensagemEmPortugues) {
-    const std::string caminho = (pasta / "nao_existe" / "GIA.txt").string();
+// The reason the system gives comes after the file's name, in Portuguese; nothing at the path
+// is removed, not even an empty folder the path names.
+struct CaminhoRecusado {
+    const char *nome;
+    const char *relativo; // under the test's folder
+    const char *motivo;
+};
+
+class CaminhoQueNaoServe : public DeclaracaoFixture,
+                           public ::testing::WithParamInterface<CaminhoRecusado> {};
+
+TEST_P(CaminhoQueNaoServe, recusaComOMotivoEmPortuguesENadaRemove) {
+    const CaminhoRecusado &c = GetParam();
+    std::filesystem::create_directories(pasta / "vazia");
+    const std::string caminho = (pasta / c.relativo).string();
     try {
         ArquivoDeclaracao a(caminho);
         FAIL() << "opened";
     } catch (const std::system_error &e) {
-        EXPECT_NE(std::string(e.what()).find("Não foi possível criar o arquivo " + caminho),
-                  std::string::npos)
-            << e.what();
+        EXPECT_EQ(std::string(e.what()),
+                  "Não foi possível criar o arquivo " + caminho + ": " + c.motivo);
     }
+    EXPECT_EQ(arquivosNaPasta(), std::vector<std::string>{"vazia"});
+    EXPECT_TRUE(std::filesystem::is_directory(pasta / "vazia"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CaminhoQueNaoServe,
+                         ::testing::Values(CaminhoRecusado{"PastaInexistente", "nao_existe/GIA.txt",
+                                                           "Arquivo ou pasta inexistente"},
+                                           CaminhoRecusado{"PastaVazia", "vazia",
+                                                           "O caminho é uma pasta"}),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
+TEST_F(Arquivo, pastaSemEscritaDizOMotivoEmPortugues) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    std::filesystem::create_directories(pasta / "fechada");
+    std::filesystem::permissions(pasta / "fechada", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_exec);
+    const std::string caminho = (pasta / "fechada" / "GIA.txt").string();
+    try {
+        ArquivoDeclaracao a(caminho);
+        FAIL() << "opened";
+    } catch (const std::system_error &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Não foi possível criar o arquivo " + caminho + ": Permissão negada");
+    }
+    std::filesystem::permissions(pasta / "fechada", std::filesystem::perms::owner_all);
 }
 
 } // namespace

@@ -74,6 +74,10 @@ struct CasoRecusa {
     const char *mensagem;
 };
 
+void PrintTo(const CasoRecusa &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoRecusa kRecusas[] = {
     {"semCodigo", "", "10,00", "Informe o Campo Receita! "},
     {"codigoForaDoCatalogo", "9999", "10,00",

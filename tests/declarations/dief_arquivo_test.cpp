@@ -131,6 +131,10 @@ struct CasoValor {
     const char *esperado;
 };
 
+void PrintTo(const CasoValor &c, std::ostream *os) {
+    *os << "valor " << c.esperado;
+}
+
 class ValorDief : public ::testing::TestWithParam<CasoValor> {};
 
 TEST_P(ValorDief, catorzeDigitosComDuasDecimaisImplicitas) {

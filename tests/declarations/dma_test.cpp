@@ -19,6 +19,10 @@ struct CasoGrupo {
     bool exterior;
 };
 
+void PrintTo(const CasoGrupo &c, std::ostream *os) {
+    *os << "CFOP " << c.cfop;
+}
+
 class GruposDma : public ::testing::TestWithParam<CasoGrupo> {};
 
 TEST_P(GruposDma, cfopCaiNoSeuGrupo) {
@@ -329,6 +333,10 @@ struct CasoRecusa {
     const char *sql;
     const char *mensagem;
 };
+
+void PrintTo(const CasoRecusa &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class DmaRecusa : public DmaFixture, public ::testing::WithParamInterface<CasoRecusa> {};
 

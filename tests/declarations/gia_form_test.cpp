@@ -31,6 +31,10 @@ struct CasoPaineis {
     bool identificacao, motivo, outras, retificadora;
 };
 
+void PrintTo(const CasoPaineis &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoPaineis kPaineis[] = {
     {"MT_normal", "MT", 0, true, true, true, false},
     {"MT_substitutiva", "MT", 1, true, true, true, false},

@@ -59,6 +59,10 @@ struct CasoCabecalho {
     const char *esperado;
 };
 
+void PrintTo(const CasoCabecalho &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoCabecalho kCabecalhos[] = {
     {"normal", 0, 0, 0,
      "283456789"

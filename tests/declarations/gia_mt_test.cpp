@@ -174,6 +174,10 @@ struct CasoFalta {
     const char *nome, *sql, *mensagem;
 };
 
+void PrintTo(const CasoFalta &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoFalta kFaltas[] = {
     {"cep", "UPDATE KORVA_FIS.EMPRESA SET CEP = '78999-000' WHERE CODIGO_EMPRESA = 5",
      "Não foi possível gerar a GIA de MT: o CEP da empresa (78999-000) não está cadastrado. "

@@ -298,6 +298,10 @@ struct CasoInscricao {
     bool chave7;
 };
 
+void PrintTo(const CasoInscricao &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class RegraInscricao : public Pgvat, public ::testing::WithParamInterface<CasoInscricao> {};
 
 TEST_P(RegraInscricao, escolheAInscricaoEMarcaAsInvalidas) {
@@ -306,7 +310,7 @@ TEST_P(RegraInscricao, escolheAInscricaoEMarcaAsInvalidas) {
             (c.validar ? c.validar : "NULL"));
     executa(std::string("UPDATE KORVA_VEN.ENTIDADE SET RG_INSCRICAO = '") + c.entidade +
             "', UF = '" + c.uf + "' WHERE ID_ENTIDADE = " + std::to_string(acougue));
-    const std::string escolhida = efd::DecideInscricaoEstadual(
+    const std::string escolhida = common::DecideInscricaoEstadual(
         {c.tipo, c.origem, c.uf, c.documento, db::Value(static_cast<double>(acougue))});
     EXPECT_EQ(escolhida, c.esperada);
     EXPECT_EQ(chave7(), c.chave7 ? 1 : 0);

@@ -136,6 +136,10 @@ struct CasoDecisao {
     bool chave7;
 };
 
+void PrintTo(const CasoDecisao &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class DecisaoInscricao : public Bloco0, public ::testing::WithParamInterface<CasoDecisao> {};
 
 TEST_P(DecisaoInscricao, ChoosesTheRegistrationAndReportsTheEntityOnlyWhenItsOwnFails) {

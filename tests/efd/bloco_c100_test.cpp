@@ -24,6 +24,10 @@ struct CasoC100 {
     const char *esperado; // "" for no line
 };
 
+void PrintTo(const CasoC100 &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class C100Derivacoes : public BlocoCFixture, public ::testing::WithParamInterface<CasoC100> {};
 
 TEST_P(C100Derivacoes, FillTheFieldsByModelSituationDirectionAndPeriod) {
@@ -99,6 +103,10 @@ struct CasoFreteC100 {
     const char *tipoFrete;
     const char *indFrt;
 };
+
+void PrintTo(const CasoFreteC100 &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class C100IndFrt : public BlocoCFixture, public ::testing::WithParamInterface<CasoFreteC100> {};
 
@@ -227,6 +235,10 @@ struct CasoC101 {
     bool partilha;  // the sale carries interstate sharing
     bool escrito;
 };
+
+void PrintTo(const CasoC101 &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class C101Estado : public BlocoCFixture, public ::testing::WithParamInterface<CasoC101> {};
 

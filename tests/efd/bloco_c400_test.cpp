@@ -63,6 +63,10 @@ struct CasoMesmoDia {
     const char *esperado;      // per C405 line, the receipts under it
 };
 
+void PrintTo(const CasoMesmoDia &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class MesmoDia : public BlocoC400Fixture, public ::testing::WithParamInterface<CasoMesmoDia> {};
 
 TEST_P(MesmoDia, EachReceiptFallsUnderExactlyOneReduction) {
@@ -147,6 +151,10 @@ struct CasoPerfil {
     const char *perfil;
     std::vector<std::string> esperado;
 };
+
+void PrintTo(const CasoPerfil &c, std::ostream *os) {
+    *os << "perfil " << c.perfil;
+}
 
 class PerfilSat : public BlocoC400Fixture, public ::testing::WithParamInterface<CasoPerfil> {};
 

@@ -21,6 +21,10 @@ struct CasoCodigoItem {
     const char *esperado;
 };
 
+void PrintTo(const CasoCodigoItem &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class CodigoItem : public BlocoCFixture, public ::testing::WithParamInterface<CasoCodigoItem> {};
 
 TEST_P(CodigoItem, C170NamesTheItemUnderTheCodeBlock0ListsIt) {
@@ -94,6 +98,10 @@ struct CasoMercadoria {
     const char *esperado;
 };
 
+void PrintTo(const CasoMercadoria &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class C100Mercadoria : public BlocoCFixture,
                        public ::testing::WithParamInterface<CasoMercadoria> {};
 
@@ -152,6 +160,10 @@ struct CasoConta {
     const char *situacao;
     std::vector<std::string> esperado;
 };
+
+void PrintTo(const CasoConta &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class ContaDeEnergia : public BlocoCFixture, public ::testing::WithParamInterface<CasoConta> {};
 

@@ -106,6 +106,10 @@ struct CasoModelo {
     Codigos registros;
 };
 
+void PrintTo(const CasoModelo &c, std::ostream *os) {
+    *os << "modelo " << c.modelo;
+}
+
 class D100PorModelo : public BlocoDFixture, public ::testing::WithParamInterface<CasoModelo> {};
 
 TEST_P(D100PorModelo, WritesTheChildrenItsModelCodeAsksFor) {
@@ -177,6 +181,10 @@ struct CasoFrete {
     const char *tipoFrete;
     const char *indFrt;
 };
+
+void PrintTo(const CasoFrete &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class D100IndFrt : public BlocoDFixture, public ::testing::WithParamInterface<CasoFrete> {};
 
@@ -285,6 +293,10 @@ struct CasoD101 {
     const char *modelo, *uf;
     const char *esperado; // "" for no line
 };
+
+void PrintTo(const CasoD101 &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class D101Partilha : public BlocoDFixture, public ::testing::WithParamInterface<CasoD101> {};
 

@@ -122,6 +122,10 @@ struct CasoE110 {
     std::vector<int> campos;
 };
 
+void PrintTo(const CasoE110 &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 const CasoE110 kCasosE110[] = {
     {"DebitoAjuste30", "D", "MS300001", false, true, false, "M", 0, "", 0, 0, {2}},
     {"DebitoAjuste58", "D", "MS580001", false, true, false, "M", 0, "", 0, 0, {2}},
@@ -553,7 +557,7 @@ TEST_F(BlocoE, TheSubstituteRegistrationStatesWithoutDifalGetAZeroRow) {
 
 // E520 is the stored IPI row; E530 lists the credit entries of the assessment and of its
 // partial assessments.
-TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
+TEST_F(BlocoE, TheIpiFamilyPutsEachEntryOnItsSideAndListsIt) {
     empresa();
     const long id = apuracao(2024, 3);
     const long parcial = builder().addPartial(id, 1, data(2024, 3, 1), data(2024, 3, 15));
@@ -601,7 +605,87 @@ TEST_F(BlocoE, TheIpiFamilyReproducesTheStoredRowAndItsCreditEntries) {
         if (l.rfind("|E51", 0) == 0 || l.rfind("|E52", 0) == 0 || l.rfind("|E53", 0) == 0)
             ipi.push_back(l);
     const std::vector<std::string> esperado = {
-        "|E510|5101|50|126,00|120,00|6,00|", "|E520|1,00|200,00|30,00|11,00|22,00|0,00|-12,34|",
-        "|E530|1|8,00|002|9||Creditode acao|", "|E530|1|6,50|002|9||Parcial|"};
+        "|E510|5101|50|126,00|120,00|6,00|", "|E520|1,00|200,00|30,00|16,00|14,50|0,00|-12,34|",
+        "|E530|0|7,00|001|9||Debito|",       "|E530|1|8,00|002|9||Creditode acao|",
+        "|E530|0|9,00|003|9||Estornado|",    "|E530|1|6,50|002|9||Parcial|"};
     EXPECT_EQ(ipi, esperado);
 }
+
+// The due dates and reference months of a November and a December period: the FEEF and the
+// incoming DIFAL fall due in the next month, December's in the next year; the ST and DIFAL
+// obligations keep the dates typed on their rows.
+struct Vencimentos {
+    int mes;
+    db::DateTime vencimentoDigitado;
+    std::vector<std::string> esperado;
+};
+
+class BlocoEVencimentos : public BlocoE, public ::testing::WithParamInterface<Vencimentos> {};
+
+TEST_P(BlocoEVencimentos, FallInTheNextMonthAndYear) {
+    const Vencimentos &v = GetParam();
+    empresaEm("MS", {{"GERA_REGISTRO_E116_DIFAL", 1}, {"GERAR_REGISTRO_C197", 1}});
+    const long id = apuracao(2024, v.mes);
+    const db::DateTime inicio = data(2024, v.mes, 1);
+    builder().addAdjustment(id, historico("D", false, true, true, "FEEF"), 12.34,
+                            {{"ORIGEM", "F"}, {"AUTOMATICO", 1}, {"OBSERVACAO", "FEEF"}});
+    const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
+                                                 .cpfCnpj = "60701190000104",
+                                                 .stateReg = "110042490114",
+                                                 .uf = "SP",
+                                                 .municipality = 3550308,
+                                                 .supplier = true});
+    erpdb::ItemData luvas;
+    luvas.cfop = 2556;
+    luvas.unitPrice = 100;
+    luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                   {"VALOR_ICMS_DIFERENCIAL", 56.78},
+                   {"COD_AJUSTE_DIFAL", "MS70000001"}};
+    builder().addIncoming(
+        {.company = 1, .entity = fornecedor, .number = 7, .issued = data(2024, v.mes, 20)},
+        {luvas});
+    builder().insert("KORVA_FIS.APURACAO_ICMS_ST",
+                     {{"ID_APURACAO_ICMS_ST", 71},
+                      {"ID_APURACAO_ICMS", id},
+                      {"UF", "SP"},
+                      {"VALOR_SAIDA", 90.12},
+                      {"SALDO_DEVEDOR", 90.12},
+                      {"IMPOSTO_RECOLHER", 90.12},
+                      {"DATA_VENCIMENTO_RECOLHER", v.vencimentoDigitado},
+                      {"CODIGO_RECEITA_EFD", "100099"}});
+    builder().insert("KORVA_FIS.APURACAO_DIFAL",
+                     {{"ID_APURACAO_DIFAL", 1},
+                      {"ID_APURACAO_ICMS", id},
+                      {"UF", "SP"},
+                      {"ORIGEM", "D"},
+                      {"VALOR_SAIDA_DIFAL", 34.56},
+                      {"SALDO_DEVEDOR", 34.56},
+                      {"IMPOSTO_RECOLHER", 34.56},
+                      {"DATA_VENCIMENTO_RECOLHER", v.vencimentoDigitado},
+                      {"CODIGO_RECEITA_EFD", "100102"}});
+    ASSERT_TRUE(gera(id, inicio, db::dates::lastDay(inicio)));
+    std::vector<std::string> obrigacoes;
+    for (const std::string &l : blocoE(linhas()))
+        if (l.rfind("|E116|", 0) == 0 || l.rfind("|E250|", 0) == 0 || l.rfind("|E316|", 0) == 0)
+            obrigacoes.push_back(l);
+    EXPECT_EQ(obrigacoes, v.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NovembroEDezembro, BlocoEVencimentos,
+    ::testing::Values(
+        Vencimentos{11,
+                    db::dates::encode(2024, 12, 9),
+                    {"|E116|090|12,34|05122024|9800||||Fundo Estadual de Equilíbrio Fiscal de "
+                     "Mato Grosso - FEEF/MT|112024|",
+                     "|E116|090|56,78|10122024|1141||||Diferencial de Aliquota|112024|",
+                     "|E250||90,12|09122024|100099|||||112024|",
+                     "|E316|003|34,56|09122024|100102|||||112024|"}},
+        Vencimentos{12,
+                    db::dates::encode(2025, 1, 9),
+                    {"|E116|090|12,34|05012025|9800||||Fundo Estadual de Equilíbrio Fiscal de "
+                     "Mato Grosso - FEEF/MT|122024|",
+                     "|E116|090|56,78|10012025|1141||||Diferencial de Aliquota|122024|",
+                     "|E250||90,12|09012025|100099|||||122024|",
+                     "|E316|003|34,56|09012025|100102|||||122024|"}}),
+    [](const auto &info) { return info.param.mes == 11 ? "Novembro" : "Dezembro"; });

@@ -9,6 +9,10 @@ struct CasoCusto {
     const char *unitario, *proprio, *terceiros, *total;
 };
 
+void PrintTo(const CasoCusto &c, std::ostream *os) {
+    *os << "custo " << c.custo;
+}
+
 class CustoInventario : public BlocoH, public ::testing::WithParamInterface<CasoCusto> {};
 
 } // namespace

@@ -101,6 +101,10 @@ struct CasoAjuste {
     std::vector<std::string> linhas;
 };
 
+void PrintTo(const CasoAjuste &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class AjustesBlocoK : public BlocoKFixture, public ::testing::WithParamInterface<CasoAjuste> {};
 
 TEST_P(AjustesBlocoK, DecideTheOpenerTheLayoutAndTheRecords) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expect_valida_efd.h"
 #include "motor_fixture.h"
 
 #include "efd/exportacao_efd316.h"

@@ -133,6 +133,10 @@ struct Caso0000 {
     const char *esperado; // COD_VER to CPF
 };
 
+void PrintTo(const Caso0000 &c, std::ostream *os) {
+    *os << c.mes << "/" << c.ano << " finalidade " << c.finalidade << " " << c.tipoPessoa;
+}
+
 class Registro0000 : public EscritorFixture, public ::testing::WithParamInterface<Caso0000> {};
 
 TEST_P(Registro0000, FollowsThePeriodThePurposeAndThePersonType) {
@@ -188,7 +192,7 @@ TEST_F(EscritorFixture, TheAccountantTakesTheOfficeAndTheEmailOfTheEntityWithIts
     EXPECT_NE(linha("0100").find("|luiz@prado.com.br|5003702|"), std::string::npos);
 }
 
-// What stops a run before its file is complete: the messages, then no file at all.
+// What stops a run before its file is complete: the messages, and the previous file as it was.
 struct CasoFalha {
     const char *nome;
     const char *preparo; // SQL run before the run; "" for none
@@ -196,9 +200,13 @@ struct CasoFalha {
     const char *mensagem;
 };
 
+void PrintTo(const CasoFalha &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class FalhaDaExecucao : public EscritorFixture, public ::testing::WithParamInterface<CasoFalha> {};
 
-TEST_P(FalhaDaExecucao, ShowsItsMessageAndLeavesNoFile) {
+TEST_P(FalhaDaExecucao, ShowsItsMessageAndKeepsThePreviousFile) {
     const CasoFalha &c = GetParam();
     empresa();
     const long id = apuracao(2024, 2);
@@ -207,7 +215,8 @@ TEST_P(FalhaDaExecucao, ShowsItsMessageAndLeavesNoFile) {
     { std::ofstream(caminho) << "arquivo anterior"; }
     EXPECT_FALSE(gera(c.semApuracao ? id + 100 : id, data(2024, 2, 1), data(2024, 2, 29)));
     EXPECT_EQ(mensagens, (std::vector<std::string>{c.mensagem, kFalhaGeracao}));
-    EXPECT_FALSE(existe());
+    std::ifstream anterior(caminho);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(anterior), {}), "arquivo anterior");
     EXPECT_FALSE(std::filesystem::exists(caminho + ".tmp"));
 }
 

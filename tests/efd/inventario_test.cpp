@@ -81,7 +81,7 @@ protected:
         }
         return *form;
     }
-    static void opcao(efd::GrupoOpcoes *g, int item) {
+    static void opcao(framework::GrupoOpcoes *g, int item) {
         g->findChild<QRadioButton *>(g->objectName() + "_" + QString::number(item))->click();
     }
     // "Opção de Inclusão" `item` processed, the confirmation answered `resposta`.

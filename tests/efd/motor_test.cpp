@@ -161,11 +161,82 @@ TEST_F(MotorFixture, AForwardOnlyWalkSurvivesInsertsAndCommitsOnItsConnection) {
     EXPECT_EQ(std::vector<std::string>(todas.begin(), todas.begin() + 8), esperado);
 }
 
+// Documents 1 to 4 with their items (none under 2 and 4; key 0 and 5 belong to no walked
+// document), a first-line-only child and a child of the items (under items 12 and 31).
+Layout layoutIntercalado() {
+    Registro pai = registro("X100", R"(SELECT 'X100' REG, 1 ID FROM DUAL
+UNION ALL SELECT 'X100', 2 FROM DUAL
+UNION ALL SELECT 'X100', 3 FROM DUAL
+UNION ALL SELECT 'X100', 4 FROM DUAL ORDER BY 2)",
+                            2);
+    Registro volumes = registro("X160", R"(SELECT * FROM (
+SELECT 'X160' REG, 'p' V, 3 ID FROM DUAL
+UNION ALL SELECT 'X160', 'q', 3 FROM DUAL
+UNION ALL SELECT 'X160', 'r', 0 FROM DUAL) WHERE ID = :ID ORDER BY V)",
+                                2);
+    volumes.vinculos = {efd::doPai("ID", "ID", db::DataType::Float)};
+    volumes.primeiraLinha = true;
+    volumes.sqlIntercalada = R"(SELECT * FROM (
+SELECT 'X160' REG, 'p' V, 3 ID FROM DUAL
+UNION ALL SELECT 'X160', 'q', 3 FROM DUAL
+UNION ALL SELECT 'X160', 'r', 0 FROM DUAL) ORDER BY ID, V)";
+    volumes.chave = "ID";
+
+    Registro itens = registro("X170", R"(SELECT * FROM (
+SELECT 'X170' REG, 'a' ITEM, 1 ID, 11 ID_ITEM FROM DUAL
+UNION ALL SELECT 'X170', 'b', 1, 12 FROM DUAL
+UNION ALL SELECT 'X170', 'c', 3, 31 FROM DUAL
+UNION ALL SELECT 'X170', 'y', 0, 1 FROM DUAL
+UNION ALL SELECT 'X170', 'w', 5, 51 FROM DUAL) WHERE ID = :ID ORDER BY ID_ITEM)",
+                              2);
+    itens.vinculos = {efd::doPai("ID", "ID", db::DataType::Float)};
+    itens.sqlIntercalada = R"(SELECT * FROM (
+SELECT 'X170' REG, 'a' ITEM, 1 ID, 11 ID_ITEM FROM DUAL
+UNION ALL SELECT 'X170', 'b', 1, 12 FROM DUAL
+UNION ALL SELECT 'X170', 'c', 3, 31 FROM DUAL
+UNION ALL SELECT 'X170', 'y', 0, 1 FROM DUAL
+UNION ALL SELECT 'X170', 'w', 5, 51 FROM DUAL) WHERE ID >= :MINIMO ORDER BY ID, ID_ITEM)";
+    itens.vinculosIntercalada = {efd::daExecucao("MINIMO", db::DataType::Float, "minimo")};
+    itens.chave = "ID";
+    Registro doItem = registro(
+        "X172", "SELECT 'X172' REG, 'z' || :ID_ITEM V FROM DUAL WHERE :ID_ITEM IN (12, 31)", 2);
+    doItem.vinculos = {efd::doPai("ID_ITEM", "ID_ITEM", db::DataType::Float)};
+    itens.filhos = {doItem};
+    pai.filhos = {volumes, itens};
+
+    Layout l;
+    Bloco x = bloco("X", {"X100"}, kAbertura);
+    x.corpo = {pai};
+    l.blocos = {x};
+    return l;
+}
+
+TEST_F(MotorFixture, AMergedChildWritesWhatItsQueryPerParentRowWrites) {
+    const Layout intercalado = layoutIntercalado();
+    Layout porLinha = intercalado;
+    efd::AbrePorLinha(porLinha);
+    EXPECT_EQ(efd::EncontraRegistro(porLinha, "X170")->sqlIntercalada, nullptr);
+    const std::vector<std::pair<std::string, db::Value>> valores = {{"minimo", db::Value(0.0)}};
+    const std::vector<std::string> esperado = {"|X001|0|",   "|X100|1|",   "|X170|a|", "|X170|b|",
+                                               "|X172|z12|", "|X100|2|",   "|X100|3|", "|X160|p|",
+                                               "|X170|c|",   "|X172|z31|", "|X100|4|", "|X990|12|"};
+    const std::vector<std::string> unidos = linhas(gera(intercalado, valores));
+    EXPECT_EQ(std::vector<std::string>(unidos.begin(), unidos.begin() + 12), esperado);
+    const std::vector<std::string> contagens = chave2();
+    conn().execute("DELETE FROM KORVA.CLAUSULA_IN", {});
+    EXPECT_EQ(linhas(gera(porLinha, valores)), unidos);
+    EXPECT_EQ(chave2(), contagens);
+}
+
 // Block 9 over n record types counted above 0: 9001, n lines 9900, three by hand, 9990, 9999.
 struct CasoBloco9 {
     std::vector<std::string> codigos; // one row each; "E…" codes return none
     std::vector<std::string> ordem;   // the 9900 lines' record codes as the file must show them
 };
+
+void PrintTo(const CasoBloco9 &c, std::ostream *os) {
+    *os << (c.codigos.empty() ? "sem registros" : c.codigos.front() + (c.codigos.size() > 1 ? " e outros" : ""));
+}
 
 class Bloco9 : public MotorFixture, public ::testing::WithParamInterface<CasoBloco9> {};
 

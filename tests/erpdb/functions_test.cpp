@@ -153,6 +153,31 @@ TEST_F(FunctionsTest, ErrorMessagesExplainKnownViolations) {
          "O banco de dados está em uso por outro usuário. Tente novamente."},
         {"attempt to write a readonly database",
          "O banco de dados foi aberto somente para leitura: não é possível gravar."},
+        {"Record changed by another user",
+         "O registro foi alterado por outro usuário. Reabra o registro e tente novamente."},
+        {"database or disk is full (the transaction was rolled back)",
+         "Não há espaço livre no disco do banco de dados: nada da operação foi gravado. Libere "
+         "espaço e tente novamente."},
+        {"disk I/O error (the transaction was rolled back)",
+         "Erro de leitura ou gravação no disco do banco de dados: nada da operação foi gravado."},
+        {"Cannot open database '/mnt/erp.db': unable to open database file",
+         "Não foi possível abrir o arquivo do banco de dados."},
+        {"The database ended the transaction by itself (disk I/O error): nothing of it was "
+         "saved; roll it back",
+         "O banco de dados desfez a transação: nada dela foi gravado. Feche a tela e tente "
+         "novamente."},
+        {failure("INSERT INTO korva_fis.apuracao_icms (id_apuracao_icms, data_inicial) VALUES "
+                 "(900, '31/04/2024')"),
+         "A data informada não existe no mês indicado. Verifique!"},
+        {"ORA-01858: a non-numeric character was found where a numeric was expected",
+         "A data informada não é válida: há caracteres onde deveriam estar números. Verifique!"},
+        {"ORA-01841: (full) year must be between -4713 and +9999, and not be 0",
+         "O ano da data informada deve estar entre 1 e 9999. Verifique!"},
+        {"ORA-01476: divisor is equal to zero (the work before the block's COMMIT was committed)",
+         "Divisão por zero. O que foi feito antes do COMMIT do processo ficou gravado."},
+        {"database is locked (the work before the block's COMMIT was committed)",
+         "O banco de dados está em uso por outro usuário. O que foi feito antes do COMMIT do "
+         "processo ficou gravado."},
         {"something else went wrong", "something else went wrong"},
     };
     for (const auto &c : cases)

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -126,6 +127,34 @@ TEST_F(DocumentPlansTest, APeriodFilterReachesTheNotesOfThePeriodInEveryView) {
             })) << ::testing::PrintToString(plan);
             EXPECT_EQ(erpdb::documentScans(conn(), native), std::vector<std::string>{});
         }
+    }
+}
+
+// A date written as TO_DATE of literals is one value for the whole statement, so the filter is
+// pushed into both arms of the outgoing view; with a two-digit year it stays a filter on top.
+TEST_F(DocumentPlansTest, APeriodOfLiteralDatesReachesTheNotesOfThePeriod) {
+    for (const auto &[mascara, inicio, fim, alcanca] :
+         {std::tuple{"DD/MM/YYYY", "01/03/2024", "31/03/2024", true},
+          std::tuple{"dd/mm/yyyy", "01/03/2024", "31/03/2024", true},
+          std::tuple{"DD/MM/RR", "01/03/24", "31/03/24", false}}) {
+        const std::string sql = std::string("SELECT SUM(N.VALOR_ICMS) FROM "
+                                            "KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE N.CODIGO_EMPRESA "
+                                            "= :EMPRESA AND TRUNC(N.DATA_EMISSAO) BETWEEN "
+                                            "TO_DATE('") +
+                                inicio + "', '" + mascara + "') AND TO_DATE('" + fim + "', '" +
+                                mascara + "')";
+        SCOPED_TRACE(sql);
+        const std::string native = erpdb::nativeText(conn(), sql);
+        // The notes are sought by their day only when the filter reaches the arms.
+        const auto plan = erpdb::nativePlan(conn(), native);
+        EXPECT_EQ(std::any_of(plan.begin(), plan.end(),
+                              [](const std::string &l) {
+                                  return l.find("_DIA_") != std::string::npos &&
+                                         l.find("<expr>>?") != std::string::npos;
+                              }),
+                  alcanca)
+            << ::testing::PrintToString(plan);
+        EXPECT_EQ(erpdb::documentScans(conn(), native), std::vector<std::string>{});
     }
 }
 

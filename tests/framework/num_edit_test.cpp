@@ -123,6 +123,16 @@ TEST_F(NumEditTest, UnfocusedTextIsGroupedWhenAsked) {
     EXPECT_EQ(num->TextoExibido().toStdString(), "123,00");
     num->setDecimals(0);
     EXPECT_EQ(num->TextoExibido().toStdString(), "123");
+    num->setValue(0);
+    EXPECT_EQ(num->TextoExibido().toStdString(), "0");
+    num->clear(); // an emptied box shows nothing, not a zero, and stays empty in the focus
+    EXPECT_EQ(num->TextoExibido().toStdString(), "");
+    num->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(num->text().toStdString(), "");
+    outro->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(num->text().toStdString(), "");
     // Painting unfocused must not fail and shows a picture.
     QImage img(num->size(), QImage::Format_ARGB32);
     num->render(&img);

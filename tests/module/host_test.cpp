@@ -22,9 +22,10 @@ struct Resultado {
 };
 
 // Runs the host offscreen and waits for it.
-Resultado executa(const std::string &argumentos) {
-    const std::string comando =
-        std::string("QT_QPA_PLATFORM=offscreen ") + KORVA_HOST + " " + argumentos + " 2>&1";
+// `resposta` is what the user types at the host's question.
+Resultado executa(const std::string &argumentos, const std::string &resposta = "") {
+    const std::string comando = "printf '" + resposta + "' | QT_QPA_PLATFORM=offscreen " +
+                                KORVA_HOST + " " + argumentos + " 2>&1";
     Resultado r;
     FILE *p = ::popen(comando.c_str(), "r");
     if (!p)
@@ -140,6 +141,67 @@ TEST_F(HostTest, AReadOnlyDatabaseOpensAndListsAndStaysAsItWas) {
     EXPECT_EQ(r.codigo, 0) << r.saida;
     EXPECT_TRUE(contem(r.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << r.saida;
     EXPECT_TRUE(conteudo(arquivo) == antes) << "the read-only file changed";
+}
+
+// The demo file as the build before left it.
+void envelhece(const std::string &arquivo) {
+    auto &s = db::Session::defaultSession();
+    db::Handle h = s.openHandle({"SERVER NAME=" + arquivo});
+    s.connection(h).executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = " +
+                                  std::to_string(erpdb::kSchemaVersion - 1));
+    s.closeHandle(h);
+}
+
+std::string consulta(const std::string &arquivo, const std::string &sql) {
+    auto &s = db::Session::defaultSession();
+    db::Handle h = s.openHandle({"SERVER NAME=" + arquivo});
+    std::string valor;
+    try {
+        auto c = s.connection(h).query(sql, {});
+        valor = c->next() ? c->value(0).toString() : "";
+    } catch (const std::exception &e) {
+        valor = std::string("error: ") + e.what();
+    }
+    s.closeHandle(h);
+    return valor;
+}
+
+TEST_F(HostTest, AnOlderSchemaIsUpgradedOnlyOnceTheUserAgrees) {
+    envelhece(arquivo);
+    const std::string antes = conteudo(arquivo);
+    const std::string versao = "SELECT MAX(VERSAO) FROM KORVA.ERPDB_VERSION";
+    const Resultado nao = executa("--database " + arquivo + " --close-after-show", "n\\n");
+    EXPECT_EQ(nao.codigo, 1) << nao.saida;
+    EXPECT_TRUE(contem(nao.saida, "Atualizar o banco de dados agora?")) << nao.saida;
+    EXPECT_TRUE(contem(nao.saida, "não foi atualizado")) << nao.saida;
+    EXPECT_TRUE(conteudo(arquivo) == antes) << "the refused upgrade changed the file";
+
+    const Resultado sim = executa("--database " + arquivo + " --close-after-show", "s\\n");
+    EXPECT_EQ(sim.codigo, 0) << sim.saida;
+    EXPECT_TRUE(
+        contem(sim.saida, "atualizado para o esquema " + std::to_string(erpdb::kSchemaVersion)))
+        << sim.saida;
+    EXPECT_TRUE(contem(sim.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << sim.saida;
+    EXPECT_EQ(consulta(arquivo, versao), std::to_string(erpdb::kSchemaVersion));
+    // Opened again, it asks nothing.
+    const Resultado depois = executa("--database " + arquivo + " --close-after-show");
+    EXPECT_EQ(depois.codigo, 0) << depois.saida;
+    EXPECT_FALSE(contem(depois.saida, "Atualizar")) << depois.saida;
+}
+
+TEST_F(HostTest, ANewerSchemaIsRefusedUntouched) {
+    {
+        auto &s = db::Session::defaultSession();
+        db::Handle h = s.openHandle({"SERVER NAME=" + arquivo});
+        s.connection(h).executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = " +
+                                      std::to_string(erpdb::kSchemaVersion + 1));
+        s.closeHandle(h);
+    }
+    const std::string antes = conteudo(arquivo);
+    const Resultado r = executa("--database " + arquivo + " --close-after-show", "s\\n");
+    EXPECT_EQ(r.codigo, 1) << r.saida;
+    EXPECT_TRUE(contem(r.saida, "foi criado por uma versão mais nova do sistema")) << r.saida;
+    EXPECT_TRUE(conteudo(arquivo) == antes) << "the newer file changed";
 }
 
 } // namespace

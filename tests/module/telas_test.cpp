@@ -23,11 +23,20 @@
 #include "platform/db/datetime.h"
 
 #include "ui/application.h"
+#include "ui/dbcontrols.h"
+#include "ui/dbgrid.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 
@@ -93,11 +102,77 @@ std::string foraDoAlcance(const QWidget &form, const QWidget &w) {
     return {};
 }
 
+// The longest text an edit must show whole: a date or a date and time at its longest, else
+// what it shows now.
+QString textoMaisLongo(const QLineEdit &e) {
+    if (e.inputMask().startsWith("99/99/9999"))
+        return QStringLiteral("00/00/0000");
+    if (const auto *c = dynamic_cast<const ui::DataControl *>(&e)) {
+        const db::Field *f = const_cast<ui::DataControl *>(c)->dataLink().field();
+        if (f && f->dataType() == db::DataType::Date)
+            return QStringLiteral("00/00/0000");
+        if (f && f->dataType() == db::DataType::DateTime)
+            return QStringLiteral("00/00/0000 00:00:00");
+    }
+    static const QRegularExpression data(R"(^\d\d/\d\d/\d{4}( \d\d:\d\d:\d\d)?$)");
+    return data.match(e.displayText()).hasMatch() ? e.displayText() : QString();
+}
+
+// Where an edit's text is cut: the room inside its frame and margins is less than the text.
+std::string textoCortado(const QLineEdit &e) {
+    const QString texto = textoMaisLongo(e);
+    if (texto.isEmpty())
+        return {};
+    QStyleOptionFrame opt;
+    opt.initFrom(&e);
+    opt.rect = e.rect();
+    opt.lineWidth =
+        e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+    const QRect dentro = e.style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &opt, &e)
+                             .marginsRemoved(e.textMargins())
+                             .adjusted(2, 0, -2, 0);
+    const int precisa = e.fontMetrics().horizontalAdvance(texto);
+    if (dentro.width() >= precisa)
+        return {};
+    return "corta \"" + texto.toStdString() + "\" (" + std::to_string(dentro.width()) + " de " +
+           std::to_string(precisa) + " px)";
+}
+
+// A grid whose columns, at the widths the form gave them, fit its width keeps them all in
+// view: no value pushes one off the edge.
+std::string colunaForaDaGrade(const ui::DBGrid &g) {
+    QTableView *v = g.tableView();
+    const int largura = v->viewport()->width();
+    int dadas = 0;
+    for (int c = 0; c < g.columnCount(); ++c)
+        if (g.column(c).visible())
+            dadas += g.column(c).width();
+    if (dadas > largura)
+        return {};
+    for (int c = 0; c < g.columnCount(); ++c) {
+        if (!g.column(c).visible())
+            continue;
+        const int fim =
+            v->horizontalHeader()->sectionPosition(c) + v->horizontalHeader()->sectionSize(c);
+        if (fim > largura)
+            return "\"" + g.column(c).caption() + "\" termina em " + std::to_string(fim) + " de " +
+                   std::to_string(largura) + " px";
+    }
+    return {};
+}
+
 void olhaControles(const QWidget &form, const std::string &onde, std::vector<std::string> &falhas) {
     for (const QWidget *w : form.findChildren<QWidget *>()) {
         if (w->isWindow() || !w->isVisible() || !controle(w) || w->size().isEmpty())
             continue;
-        const std::string motivo = foraDoAlcance(form, *w);
+        std::string motivo = foraDoAlcance(form, *w);
+        if (motivo.empty())
+            if (auto *e = qobject_cast<const QLineEdit *>(w))
+                motivo = textoCortado(*e);
+        if (motivo.empty())
+            if (auto *g = qobject_cast<const ui::DBGrid *>(w))
+                motivo = colunaForaDaGrade(*g);
         if (!motivo.empty())
             falhas.push_back(onde + w->objectName().toStdString() + ": " + motivo);
     }
@@ -422,4 +497,72 @@ TEST_F(Telas, AnErrorOfAMaximisedFormOpensTheErrorFormAboveItWithTheFocus) {
     EXPECT_TRUE(mostrado);
     EXPECT_EQ(erroMostrado, 1); // once for one typo
     EXPECT_EQ(erro.sMensagemTecnica, "'abc' não é um valor numérico válido.");
+}
+
+TEST_F(Telas, EachCompanyShowsItsStatesFileTabsWhateverWasOpenedBefore) {
+    const std::vector<std::string> comuns = {"EFD", "Sintegra", "GIA", "PGVAT", "DIEF"};
+    const struct {
+        int empresa;
+        const char *cnpj, *uf;
+        std::vector<std::string> abas;
+    } estados[] = {
+        {1, "11222333000181", "MS", comuns},
+        {2, "22333444000172", "BA", {"EFD", "Sintegra", "GIA", "DMA", "PGVAT", "DIEF"}},
+        {3, "33444555000163", "SC", {"EFD", "Sintegra", "GIA", "DIME", "PGVAT", "DIEF"}},
+        {4, "44555666000154", "SP", comuns},
+        {5, "55666777000145", "PA", comuns},
+    };
+    for (int i = 1; i < 5; ++i) {
+        empresa(estados[i].empresa, estados[i].cnpj, estados[i].uf);
+        builder().addAssessment(estados[i].empresa, 2024, 3);
+    }
+    apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+    // Every state after every other one, in one walk of the list's company box.
+    const int ordem[] = {0, 1, 0, 2, 0, 3, 0, 4, 1, 2, 1, 3, 1, 4, 2, 3, 2, 4, 3, 4, 0};
+    int anterior = -1;
+    for (int k : ordem) {
+        const auto &e = estados[k];
+        SCOPED_TRACE(std::string(anterior < 0 ? "-" : estados[anterior].uf) + " -> " + e.uf);
+        anterior = k;
+        l.cmbEmpresa->chooseKey(db::Value(e.empresa));
+        ASSERT_TRUE(l.MainTable.locate("MES", db::Value(3)));
+        std::vector<std::string> abas;
+        std::string lugares;
+        bool visto = false;
+        responde = [&](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Form && !visto) {
+                visto = true;
+                apuracao::TF_ApuracaoIcmsIPIDetalhe &d = l.Detalhe();
+                d.PageControl1->setActivePage(d.TabSheet4);
+                processa();
+                // The tabs as the bar draws them: side by side from its left edge, no gap, no
+                // place for a hidden one.
+                const QTabBar *barra = d.PgcArquivos->tabBar();
+                int x = barra->tabRect(0).isEmpty() ? -1 : barra->tabRect(0).left();
+                for (int i = 0; i < d.PgcArquivos->count(); ++i) {
+                    const QRect rect = barra->tabRect(i);
+                    const std::string texto = d.PgcArquivos->tabText(i).toStdString();
+                    if (!d.PgcArquivos->isTabVisible(i)) {
+                        if (!rect.isEmpty())
+                            lugares += texto + " escondida com lugar; ";
+                        continue;
+                    }
+                    abas.push_back(texto);
+                    if (rect.isEmpty() || !barra->isVisible())
+                        lugares += texto + " sem lugar; ";
+                    else if (x >= 0 && std::abs(rect.left() - x) > 2)
+                        lugares += texto + " em " + std::to_string(rect.left()) + " e não " +
+                                   std::to_string(x) + "; ";
+                    x = rect.right() + 1;
+                }
+                d.Lista.MainTable.cancel();
+            }
+            return ui::ModalResult::No;
+        };
+        l.B_Altera->click();
+        responde = nullptr;
+        ASSERT_TRUE(visto);
+        EXPECT_EQ(abas, e.abas);
+        EXPECT_EQ(lugares, "");
+    }
 }

@@ -14,6 +14,8 @@ namespace {
 
 using namespace plsql;
 
+constexpr const char *kCommittedBefore = " (the work before the block's COMMIT was committed)";
+
 // Savepoint names stay unique across re-entrant blocks (a procedure may run a block itself).
 std::string newSavepointName(std::string_view prefix) {
     static std::atomic<unsigned long> counter{0};
@@ -133,7 +135,15 @@ public:
         try {
             runBlock(p_.root);
             // Outside a transaction this commits; a failure is handled below like any other.
-            conn_.releaseSavepoint(blockSavepoint_);
+            // After a final COMMIT there is nothing left to release.
+            if (!blockSavepoint_.empty())
+                conn_.releaseSavepoint(blockSavepoint_);
+        } catch (const TransactionRolledBack &e) {
+            undoBlock();
+            throw TransactionRolledBack(afterCommit(e));
+        } catch (const Error &e) {
+            undoBlock();
+            throw Error(afterCommit(e));
         } catch (...) {
             undoBlock();
             throw;
@@ -151,8 +161,11 @@ private:
     unsigned variableCount_ = 0;
     long long sqlRowCount_ = 0; // SQL%ROWCOUNT
     long long lastDmlRows_ = 0;
-    std::string blockSavepoint_; // everything since the block's start or its last COMMIT
-    bool writes_ = false;        // the block holds a statement that writes
+    // Everything since the block's start or its last COMMIT; empty from a COMMIT until the
+    // next statement needs the database.
+    std::string blockSavepoint_;
+    bool writes_ = false;    // the block holds a statement that writes
+    bool committed_ = false; // a COMMIT of the block ran
 
     // Rolls back to a savepoint and drops it. When that fails too (the backend already ended
     // the transaction), the statement's error is the one worth reporting.
@@ -164,7 +177,18 @@ private:
         }
     }
 
-    void undoBlock() { undoTo(blockSavepoint_); }
+    void undoBlock() {
+        if (!blockSavepoint_.empty())
+            undoTo(blockSavepoint_);
+    }
+
+    // An error after a COMMIT of the block says that what the commit saved stands.
+    std::string afterCommit(const Error &e) const {
+        std::string message = e.what();
+        if (committed_)
+            message += kCommittedBefore;
+        return message;
+    }
 
     // Runs one statement with Oracle's statement-level atomicity.
     template <class F> void atomically(F &&f) {
@@ -182,11 +206,19 @@ private:
     // A block that writes takes the write lock at its start (waiting for it): a lock asked
     // for after a read fails at once when another process writes.
     void restartBlockSavepoint() {
-        blockSavepoint_ = newSavepointName("blk");
+        const std::string name = newSavepointName("blk");
         if (writes_)
-            conn_.writeSavepoint(blockSavepoint_);
+            conn_.writeSavepoint(name);
         else
-            conn_.savepoint(blockSavepoint_);
+            conn_.savepoint(name);
+        blockSavepoint_ = name;
+    }
+
+    // A statement after a COMMIT opens the block's next savepoint (and takes the lock) only
+    // when it runs: a block whose COMMIT is its last statement takes nothing again.
+    void resume() {
+        if (blockSavepoint_.empty())
+            restartBlockSavepoint();
     }
 
     static bool mayWrite(const ParsedBlock &p) {
@@ -371,6 +403,8 @@ private:
             std::vector<std::vector<Variable>> &scopes;
             ~PopScope() { scopes.pop_back(); }
         } pop{scopes_};
+        if (!block.variables.empty())
+            resume();
         for (const auto &decl : block.variables) {
             Variable v{decl.name, "PLSQL_V" + std::to_string(++variableCount_) + "_" + decl.name,
                        decl.type, Value()};
@@ -399,16 +433,22 @@ private:
     }
 
     void runBody(const Body &body) {
-        for (const auto &s : body)
+        for (const auto &s : body) {
+            if (!std::holds_alternative<Commit>(s.node) &&
+                !std::holds_alternative<NullStatement>(s.node) &&
+                !std::holds_alternative<Block>(s.node))
+                resume();
             std::visit([this](const auto &node) { run(node); }, s.node);
+        }
     }
 
     void run(const NullStatement &) {}
     void run(const Block &b) { runBlock(b); }
 
     void run(const Commit &) {
+        blockSavepoint_.clear(); // the commit ends every savepoint
         conn_.commitAll();
-        restartBlockSavepoint(); // the commit ended every savepoint
+        committed_ = true;
     }
 
     void run(const Rollback &) {

@@ -17,6 +17,9 @@ class Session;
 struct ColumnInfo {
     std::string name;
     DataType type = DataType::Unknown;
+    // The table column the value is read from, as the backend names them (upper case); empty
+    // for an expression.
+    std::string table, origin;
 };
 
 // A statement's result, read one row at a time.

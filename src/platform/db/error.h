@@ -18,4 +18,10 @@ public:
     using Error::Error;
 };
 
+// A save or a check over a row that another connection changed or deleted since it was read.
+class RecordChanged : public Error {
+public:
+    RecordChanged() : Error("Record changed by another user") {}
+};
+
 } // namespace db

@@ -339,7 +339,7 @@ namespace {
 struct Section {
     std::string prefix, suffix;
     int minInt = 0, minFrac = 0, maxFrac = 0;
-    bool grouping = false, percent = false, hasDigits = false;
+    bool grouping = false, hasDigits = false;
 };
 
 bool isPlaceholder(char c) {
@@ -403,8 +403,6 @@ Section readSection(std::string_view text) {
             }
             continue;
         }
-        if (c == '%')
-            s.percent = true;
         if (inNumber)
             afterNumber = true;
         (afterNumber ? pending : s.prefix) += c;
@@ -453,15 +451,13 @@ std::string formatMask(double v, std::string_view mask) {
         return toText(v);
     const std::vector<std::string_view> texts = splitSections(mask);
     const Section positive = readSection(texts[0]);
-    double scaled = positive.percent ? v * 100 : v;
-    const double rounded = roundDecimal(std::fabs(scaled), positive.maxFrac);
+    const double rounded = roundDecimal(std::fabs(v), positive.maxFrac);
     if (rounded == 0 && texts.size() > 2 && !texts[2].empty())
         return formatSection(0, readSection(texts[2]), false);
     if (v < 0 && rounded != 0) {
         if (texts.size() > 1 && !texts[1].empty()) {
             const Section negative = readSection(texts[1]);
-            const double abs = std::fabs(negative.percent ? v * 100 : v);
-            return formatSection(roundDecimal(abs, negative.maxFrac), negative, false);
+            return formatSection(roundDecimal(std::fabs(v), negative.maxFrac), negative, false);
         }
         return formatSection(rounded, positive, true);
     }

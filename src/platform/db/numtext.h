@@ -33,7 +33,8 @@ std::optional<double> parseSessionNumber(std::string_view text);
 
 // Formats with a display mask of the grid and report kind: ",0.00", " ,0.00;- ,0.00",
 // "#,0.00", "###,000", "Total:,0", " ,0.0000%". "," asks for grouping, "." is the decimal
-// point; both are written with the pinned separators ("1.234,56").
+// point; both are written with the pinned separators ("1.234,56"). A "%" is a literal sign:
+// the value is written as it stands (12 gives "12,00%").
 std::string formatMask(double v, std::string_view mask);
 
 } // namespace db::numbers

@@ -144,8 +144,10 @@ void Query::setUniDirectional(bool on) {
 
 void Query::buildFields(Cursor &cursor) {
     fields_.clear();
+    origins_.clear();
     for (int i = 0; i < cursor.columnCount(); ++i) {
         const ColumnInfo &c = cursor.column(i);
+        origins_.emplace_back(c.table, c.origin);
         auto f = std::make_unique<Field>(*this, i, c.name, c.type);
         auto it = displayFormats_.find(upper(c.name));
         if (it != displayFormats_.end())
@@ -185,6 +187,7 @@ void Query::clearRows() {
     deleted_.clear();
     editBuffer_.reset();
     blocks_.clear();
+    saved_.clear();
 }
 
 void Query::fetchAll() {
@@ -195,6 +198,7 @@ void Query::fetchAll() {
             cursor_->read(i, cells[i]);
         Row &r = rows_.emplace_back();
         r.id = nextRowId_++;
+        r.read = true;
         r.values = Cells(cells, static_cast<size_t>(n));
     }
     cursor_.reset();
@@ -208,6 +212,7 @@ bool Query::fetchNext() {
         rows_.emplace_back();
     Row &r = rows_.front();
     r.id = nextRowId_++;
+    r.read = true;
     r.values.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         cursor_->read(i, r.values[static_cast<size_t>(i)]);
@@ -595,7 +600,8 @@ void Query::post() {
         if (!updateObject_)
             throw Error("Cannot modify a read-only dataset");
         row.status = inserting ? UpdateStatus::Inserted : UpdateStatus::Modified;
-        applyRow(database().connection(), row);
+        Connection &conn = database().connection();
+        applyInSavepoint(conn, [&] { applyRow(conn, row); });
         row.original.clear();
         row.status = UpdateStatus::Unmodified;
     } else if (!inserting && row.status == UpdateStatus::Unmodified) {
@@ -651,7 +657,9 @@ void Query::deleteRecord() {
         if (!updateObject_)
             throw Error("Cannot modify a read-only dataset");
         row.status = UpdateStatus::Deleted;
-        applyRow(database().connection(), row);
+        Connection &conn = database().connection();
+        applyInSavepoint(conn, [&] { applyRow(conn, row); });
+        saved_.erase(row.id);
     } else if (row.status != UpdateStatus::Inserted) {
         row.status = UpdateStatus::Deleted;
         deleted_.push_back(std::move(row));
@@ -693,8 +701,12 @@ UpdateStatus Query::updateStatus() const {
 }
 
 Binds Query::bindsFor(const SqlText &stmt, const Row &row) const {
+    return bindsFor(stmt.text(), row);
+}
+
+Binds Query::bindsFor(const std::string &text, const Row &row) const {
     Binds out;
-    for (const auto &name : sqlscan::parameterNames(stmt.text())) {
+    for (const auto &name : sqlscan::parameterNames(text)) {
         bool old = startsWithNoCase(name, "OLD_");
         const Field *f = nullptr;
         if (old)
@@ -731,24 +743,149 @@ void Query::applyRow(Connection &conn, const Row &row) {
     const std::string text = stmt->text();
     if (onlyComments(text))
         return;
+    if (row.status != UpdateStatus::Inserted)
+        checkStored(conn, *stmt, row);
     conn.execute(text, bindsFor(*stmt, row));
+    if (row.status != UpdateStatus::Deleted)
+        keepStored(conn, row);
 }
 
-void Query::applyUpdates() {
-    checkActive();
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
-        post();
-    if (!updatesPending())
+namespace {
+
+// Numbers compare by value (a whole amount may come back as an integer), the rest as they are.
+bool sameStored(const Value &a, const Value &b) {
+    const bool an = a.isNumber() || a.isDateTime(), bn = b.isNumber() || b.isDateTime();
+    if (an && bn)
+        return (a.isDateTime() ? a.toDateTime().days : a.toFloat()) ==
+               (b.isDateTime() ? b.toDateTime().days : b.toFloat());
+    return a == b;
+}
+
+bool sameTable(const std::string &origin, const std::string &target) {
+    return origin == target || (origin.size() > target.size() && origin.ends_with(target) &&
+                                origin[origin.size() - target.size() - 1] == '.');
+}
+
+} // namespace
+
+std::optional<Query::RecordCheck> Query::recordCheck(const SqlText &stmt) const {
+    const sqlscan::WriteTarget target = sqlscan::writeTarget(stmt.text());
+    if (target.table.empty())
+        return std::nullopt;
+    RecordCheck check;
+    std::string columns;
+    for (std::size_t i = 0; i < origins_.size(); ++i) {
+        const auto &[table, column] = origins_[i];
+        if (column.empty() || !sameTable(table, target.table))
+            continue;
+        // A column read twice (a table joined to itself) cannot tell which row it came from.
+        const auto twice = std::count(origins_.begin(), origins_.end(), origins_[i]);
+        if (twice > 1)
+            continue;
+        check.fields.push_back(i);
+        columns += (columns.empty() ? "" : ", ") + column;
+    }
+    if (check.fields.empty())
+        return std::nullopt;
+    check.sql = "SELECT " + columns + "\n  FROM " + target.from + "\n WHERE " + target.where;
+    return check;
+}
+
+std::optional<std::vector<Value>> Query::storedValues(Connection &conn, const RecordCheck &check,
+                                                      const Row &row, bool asRead) const {
+    Row now;
+    if (!asRead)
+        now.values = row.values; // its :OLD_ names are the values just saved
+    auto cursor = conn.query(check.sql, bindsFor(check.sql, asRead ? row : now));
+    if (!cursor->next())
+        return std::nullopt;
+    std::vector<Value> held(check.fields.size());
+    for (std::size_t k = 0; k < held.size(); ++k)
+        cursor->read(static_cast<int>(k), held[k]);
+    return held;
+}
+
+void Query::checkStored(Connection &conn, const SqlText &stmt, const Row &row) const {
+    const auto check = recordCheck(stmt);
+    if (!check)
         return;
-    Connection &conn = database().connection();
+    // What this query knows the row held: as it saved it last, and as read (or as the cache
+    // holds it while a transaction that saved it was rolled back).
+    std::vector<std::vector<Value>> known;
+    if (auto it = saved_.find(row.id); it != saved_.end()) {
+        if (it->second.empty())
+            return; // a row this query made and could not read back: nothing to hold it to
+        known.push_back(it->second);
+    }
+    if (row.read || !known.empty()) {
+        std::vector<Value> old;
+        for (std::size_t f : check->fields)
+            old.push_back(row.old(f));
+        known.push_back(std::move(old));
+    }
+    if (known.empty())
+        return;
+    std::optional<std::vector<Value>> held;
+    try {
+        held = storedValues(conn, *check, row, true);
+    } catch (const TransactionRolledBack &) {
+        throw;
+    } catch (const Error &) {
+        return; // a condition the row cannot bind: the statement reports it itself
+    }
+    if (!held)
+        throw RecordChanged();
+    for (const auto &expected : known) {
+        bool same = true;
+        for (std::size_t k = 0; same && k < expected.size(); ++k)
+            same = sameStored((*held)[k], expected[k]);
+        if (same)
+            return;
+    }
+    throw RecordChanged();
+}
+
+// What the database holds after a save (rounded, defaulted) is what the next save checks.
+void Query::keepStored(Connection &conn, const Row &row) {
+    saved_.erase(row.id);
+    const auto check = recordCheck(updateObject_->modifySql());
+    if (!check)
+        return;
+    // A row it cannot read back (its key made by the statement) is held to nothing.
+    std::optional<std::vector<Value>> held;
+    try {
+        held = storedValues(conn, *check, row, false);
+    } catch (const TransactionRolledBack &) {
+        throw;
+    } catch (const Error &) {
+    }
+    saved_[row.id] = held ? std::move(*held) : std::vector<Value>{};
+}
+
+void Query::checkRecord() {
+    checkActive();
+    const Row *row = currentRow();
+    if (!row || !updateObject_ || state_ == DataSetState::Insert)
+        return;
+    Row as = *row;
+    as.status = UpdateStatus::Modified;
+    checkStored(database().connection(), updateObject_->modifySql(), as);
+}
+
+void Query::recordSavedHere() {
+    if (!active())
+        return;
+    if (const Row *row = currentRow(); row && updateObject_)
+        keepStored(database().connection(), *row);
+}
+
+// A check and the statement it guards run under one write lock, all or nothing.
+void Query::applyInSavepoint(Connection &conn, const std::function<void()> &apply) {
     static int counter = 0;
     const std::string sp = "apply_updates_" + std::to_string(++counter);
     conn.writeSavepoint(sp);
     try {
-        for (const auto &r : deleted_)
-            applyRow(conn, r);
-        for (const auto &r : rows_)
-            applyRow(conn, r);
+        apply();
         // Outside a transaction this commits; a failure is undone below like any other.
         conn.releaseSavepoint(sp);
     } catch (...) {
@@ -760,6 +897,30 @@ void Query::applyUpdates() {
         }
         throw;
     }
+}
+
+void Query::applyUpdates() {
+    checkActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        post();
+    if (!updatesPending())
+        return;
+    Connection &conn = database().connection();
+    // The saved values are kept only once all of the rows are saved.
+    const auto savedBefore = saved_;
+    try {
+        applyInSavepoint(conn, [&] {
+            for (const auto &r : deleted_)
+                applyRow(conn, r);
+            for (const auto &r : rows_)
+                applyRow(conn, r);
+        });
+    } catch (...) {
+        saved_ = savedBefore;
+        throw;
+    }
+    for (const auto &r : deleted_)
+        saved_.erase(r.id);
 }
 
 void Query::commitUpdates() {

@@ -135,6 +135,12 @@ public:
     // Runs the update object's statements for every changed row, all or nothing; on failure
     // the cache is left as it was and the error propagates.
     void applyUpdates();
+    // Raises RecordChanged when the current row no longer holds, in the database, the values
+    // this query read (or last saved) in the columns of the modify statement's table.
+    void checkRecord();
+    // Takes what the database holds now in the current row as what its next save checks:
+    // after this connection changed the row with statements of its own.
+    void recordSavedHere();
     // Forgets the cache: the current rows become the original ones.
     void commitUpdates();
     // Drops the cache and restores the rows as read.
@@ -233,7 +239,22 @@ private:
             return original.empty() ? values.at(c) : original.at(c);
         }
         UpdateStatus status = UpdateStatus::Unmodified;
+        bool read = false; // its values as read are the database's
     };
+
+    // What a modify or delete statement checks before it runs: the row, read by the
+    // statement's own condition, must still hold what this query read in the columns of the
+    // statement's table.
+    struct RecordCheck {
+        std::string sql;                 // SELECT <columns> FROM <table> WHERE <condition>
+        std::vector<std::size_t> fields; // the fields read from those columns, in order
+    };
+    std::optional<RecordCheck> recordCheck(const SqlText &stmt) const;
+    std::optional<std::vector<Value>> storedValues(Connection &conn, const RecordCheck &check,
+                                                   const Row &row, bool asRead) const;
+    void checkStored(Connection &conn, const SqlText &stmt, const Row &row) const;
+    void keepStored(Connection &conn, const Row &row);
+    void applyInSavepoint(Connection &conn, const std::function<void()> &apply);
 
     void sqlChanged();
     void buildFields(Cursor &cursor);
@@ -250,6 +271,7 @@ private:
     void scrolled();
     void applyRow(Connection &conn, const Row &row);
     Binds bindsFor(const SqlText &stmt, const Row &row) const;
+    Binds bindsFor(const std::string &text, const Row &row) const;
     void writeOutParams(const Outs &outs);
 
     std::string databaseName_;
@@ -287,6 +309,11 @@ private:
     bool cachedUpdates_ = false;
     UpdateSql *updateObject_ = nullptr;
     std::vector<Row> deleted_; // rows deleted in the cache, in order
+    // Where each field is read from (backend table and column; empty for an expression).
+    std::vector<std::pair<std::string, std::string>> origins_;
+    // The values the database held after this query saved a row, by row id: what its next
+    // save checks instead of the values as read.
+    std::map<long long, std::vector<Value>> saved_;
 
     int disableCount_ = 0;
     bool pendingNotify_ = false;

@@ -95,4 +95,95 @@ bool isAnonymousBlock(std::string_view sql) {
     return sameName(word, "BEGIN") || sameName(word, "DECLARE");
 }
 
+namespace {
+
+// Words, quoted names and single characters of SQL code, with the depth of parentheses each
+// stands at; comments and literals are skipped.
+struct Word {
+    std::string_view text;
+    std::size_t at;
+    int depth;
+};
+
+std::vector<Word> words(std::string_view sql) {
+    std::vector<Word> out;
+    const std::size_t n = sql.size();
+    int depth = 0;
+    for (std::size_t i = 0; i < n;) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            const std::size_t eol = sql.find('\n', i);
+            i = eol == std::string_view::npos ? n : eol + 1;
+        } else if (sql.substr(i, 2) == "/*") {
+            const std::size_t close = sql.find("*/", i + 2);
+            i = close == std::string_view::npos ? n : close + 2;
+        } else if (c == '\'') {
+            const std::size_t close = sql.find(c, i + 1);
+            i = close == std::string_view::npos ? n : close + 1;
+        } else if (isNameByte(static_cast<unsigned char>(c)) || c == '"') {
+            // A dotted name, quoted parts and all, is one word.
+            const std::size_t b = i;
+            while (i < n && (isNameByte(static_cast<unsigned char>(sql[i])) || sql[i] == '.' ||
+                             sql[i] == '"')) {
+                if (sql[i] == '"') {
+                    const std::size_t close = sql.find('"', i + 1);
+                    i = close == std::string_view::npos ? n : close + 1;
+                } else {
+                    ++i;
+                }
+            }
+            out.push_back({sql.substr(b, i - b), b, depth});
+        } else {
+            if (c == ')')
+                --depth;
+            out.push_back({sql.substr(i, 1), i, depth});
+            if (c == '(')
+                ++depth;
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+WriteTarget writeTarget(std::string_view sql) {
+    const std::vector<Word> w = words(sql);
+    std::size_t k = 0;
+    const bool update = !w.empty() && sameName(w[0].text, "UPDATE");
+    if (!update && !(w.size() > 1 && sameName(w[0].text, "DELETE")))
+        return {};
+    k = 1;
+    if (!update && sameName(w[k].text, "FROM"))
+        ++k;
+    if (k >= w.size())
+        return {};
+    WriteTarget t;
+    for (char c : w[k].text)
+        if (c != '"')
+            t.table += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t fromAt = w[k].at;
+    std::size_t fromEnd = std::string_view::npos;
+    for (std::size_t i = k + 1; i < w.size(); ++i) {
+        if (w[i].depth != 0)
+            continue;
+        if (fromEnd == std::string_view::npos && (sameName(w[i].text, update ? "SET" : "WHERE")))
+            fromEnd = w[i].at;
+        if (sameName(w[i].text, "WHERE")) {
+            if (fromEnd == std::string_view::npos)
+                break;
+            t.from = std::string(sql.substr(fromAt, fromEnd - fromAt));
+            while (!t.from.empty() && std::isspace(static_cast<unsigned char>(t.from.back())))
+                t.from.pop_back();
+            t.where = std::string(sql.substr(w[i].at + w[i].text.size()));
+            return t;
+        }
+        if (sameName(w[i].text, "RETURNING"))
+            break;
+    }
+    return {};
+}
+
 } // namespace db::sqlscan

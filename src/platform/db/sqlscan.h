@@ -18,4 +18,12 @@ std::vector<std::string> parameterNames(std::string_view sql);
 // is BEGIN or DECLARE.
 bool isAnonymousBlock(std::string_view sql);
 
+// The parts of a plain UPDATE or DELETE: its table as the statement names it (upper case, no
+// quotes), the table with its alias as written, and the text after its top-level WHERE. All
+// empty for any other statement and for one without a WHERE.
+struct WriteTarget {
+    std::string table, from, where;
+};
+WriteTarget writeTarget(std::string_view sql);
+
 } // namespace db::sqlscan

@@ -12,6 +12,7 @@
 #include "demo_parcial.h"
 
 #include "builders.h"
+#include "completion.h"
 #include "demo_blococ.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
@@ -659,6 +660,41 @@ void buildDemoDatabase(db::Connection &conn) {
         // After the partial: its histories and state rows take the next keys.
         addLancamentosDemo(b, accountant);
         addBlocoCCamposDemo(b, conn);
+        // The natures of the CFOPs the later parts use.
+        const std::pair<int, const char *> natures[] = {
+            {1202, "Devolução de venda de mercadoria adquirida ou recebida de terceiros"},
+            {1253, "Compra de energia elétrica por estabelecimento comercial"},
+            {1303, "Aquisição de serviço de comunicação por estabelecimento comercial"},
+            {1501, "Entrada de mercadoria recebida com fim específico de exportação"},
+            {2102, "Compra para comercialização"},
+            {3101, "Compra para industrialização"},
+            {3102, "Compra para comercialização"},
+            {5102, "Venda de mercadoria adquirida ou recebida de terceiros"},
+            {5251, "Venda de energia elétrica para distribuição ou comercialização"},
+            {5353, "Prestação de serviço de transporte a estabelecimento comercial"},
+            {5401, "Venda de produção do estabelecimento em operação com produto sujeito ao regime "
+                   "de substituição tributária, na condição de contribuinte substituto"},
+            {5405, "Venda de mercadoria adquirida ou recebida de terceiros em operação com "
+                   "mercadoria sujeita ao regime de substituição tributária, na condição de "
+                   "contribuinte substituído"},
+            {5929,
+             "Lançamento efetuado em decorrência de emissão de documento fiscal relativo a "
+             "operação ou prestação também registrada em equipamento Emissor de Cupom Fiscal"},
+            {6109,
+             "Venda de produção do estabelecimento, destinada à Zona Franca de Manaus ou Áreas "
+             "de Livre Comércio"},
+            {7501, "Exportação de mercadorias recebidas com fim específico de exportação"}};
+        for (const auto &[cfop, text] : natures)
+            conn.execute("UPDATE KORVA_MAT.NATUREZA_OPERACAO SET DESCRICAO = :d WHERE CFOP = :c "
+                         "AND TRIM(DESCRICAO) IS NULL",
+                         {{"d", std::string(text)}, {"c", cfop, db::DataType::Float}});
+        for (const auto &[cfop, text] : natures)
+            conn.execute("INSERT INTO KORVA_MAT.NATUREZA_OPERACAO (CFOP, DESCRICAO) SELECT :c, :d "
+                         "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KORVA_MAT.NATUREZA_OPERACAO "
+                         "WHERE CFOP = :c)",
+                         {{"d", std::string(text)}, {"c", cfop, db::DataType::Float}});
+        // Last: what every registration of a real ERP holds.
+        completeRegistrations(conn);
     });
 }
 

@@ -483,6 +483,9 @@ std::vector<std::string> documentIndexes() {
              "\"KORVA_MAT.NOTA_SAIDA\" (ID_NOTA_FISCAL)",
              "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_ENTRADA_DATA\" ON "
              "\"KORVA_MAT.NOTA_ENTRADA\" (CODIGO_EMPRESA, DATA_SAIDA_ENTRADA)",
+             // 0150's incoming notes by the later of their two dates: one range over each.
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_ENTRADA_EMISSAO\" ON "
+             "\"KORVA_MAT.NOTA_ENTRADA\" (CODIGO_EMPRESA, DATA_EMISSAO)",
              "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_SAIDA_DATA\" ON "
              "\"KORVA_MAT.NOTA_SAIDA\" (CODIGO_EMPRESA, DATA_EMISSAO)",
              "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_ITEM_ENTRADA_NOTA\" ON "

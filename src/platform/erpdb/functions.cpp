@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <regex>
 #include <vector>
 
@@ -207,6 +208,55 @@ bool isValidStateRegistration(std::string_view uf, std::string_view text) {
     return stateRegistrationWithCheckDigits(uf, base) == d;
 }
 
+namespace {
+
+// The engine's and the system's own texts, in the session's language.
+std::optional<std::string> engineMessage(const std::string &raw) {
+    struct Texto {
+        const char *original, *portugues;
+    };
+    static constexpr Texto textos[] = {
+        // Before the reasons it quotes.
+        {"The database ended the transaction by itself",
+         "O banco de dados desfez a transação: nada dela foi gravado. Feche a tela e tente "
+         "novamente."},
+        {"database or disk is full",
+         "Não há espaço livre no disco do banco de dados: nada da operação foi gravado. Libere "
+         "espaço e tente novamente."},
+        {"No space left on device",
+         "Não há espaço livre no disco: nada da operação foi gravado. Libere espaço e tente "
+         "novamente."},
+        {"disk I/O error",
+         "Erro de leitura ou gravação no disco do banco de dados: nada da operação foi gravado."},
+        {"unable to open database file", "Não foi possível abrir o arquivo do banco de dados."},
+        {"ORA-01858", "A data informada não é válida: há caracteres onde deveriam estar números. "
+                      "Verifique!"},
+        {"ORA-01847", "O dia da data informada deve estar entre 1 e o último dia do mês. "
+                      "Verifique!"},
+        {"ORA-01839", "A data informada não existe no mês indicado. Verifique!"},
+        {"ORA-01843", "O mês da data informada não é válido. Verifique!"},
+        {"ORA-01841", "O ano da data informada deve estar entre 1 e 9999. Verifique!"},
+        {"ORA-01830", "A data informada tem mais caracteres do que o formato dd/mm/aaaa. "
+                      "Verifique!"},
+        {"ORA-01722", "O valor informado não é um número válido. Verifique!"},
+        {"ORA-01426", "O valor numérico excede o limite permitido. Verifique!"},
+        {"ORA-01476", "Divisão por zero."},
+        {"ORA-01403", "Nenhum registro encontrado."},
+        {"ORA-01422", "A consulta retornou mais de um registro onde se esperava um só."},
+        {"ORA-06502", "Valor numérico ou de texto inválido."},
+    };
+    for (const Texto &t : textos)
+        if (raw.find(t.original) != std::string::npos) {
+            std::string texto = t.portugues;
+            if (raw.find("(the work before the block's COMMIT was committed)") != std::string::npos)
+                texto += " O que foi feito antes do COMMIT do processo ficou gravado.";
+            return texto;
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::string userErrorMessage(std::string_view rawMessage) {
     const std::string raw(rawMessage);
     std::smatch m;
@@ -242,9 +292,16 @@ std::string userErrorMessage(std::string_view rawMessage) {
                " tem mais dígitos do que o permitido. Verifique!";
     if (std::regex_search(raw, m, tooLarge))
         return "Valor maior que o permitido para o campo. Verifique!";
+    if (raw.find("Record changed by another user") != std::string::npos)
+        return "O registro foi alterado por outro usuário. Reabra o registro e tente novamente.";
+    if (auto texto = engineMessage(raw))
+        return *texto;
     if (raw.find("database is locked") != std::string::npos ||
         raw.find("database table is locked") != std::string::npos)
-        return "O banco de dados está em uso por outro usuário. Tente novamente.";
+        return raw.find("(the work before the block's COMMIT was committed)") != std::string::npos
+                   ? "O banco de dados está em uso por outro usuário. O que foi feito antes do "
+                     "COMMIT do processo ficou gravado."
+                   : "O banco de dados está em uso por outro usuário. Tente novamente.";
     if (raw.find("ORA-00054") != std::string::npos)
         return "Registro em uso por outro usuário. Tente novamente em instantes.";
     if (raw.find("attempt to write a readonly database") != std::string::npos)

@@ -4,6 +4,7 @@
 #include "generator.h"
 
 #include "builders.h"
+#include "completion.h"
 #include "functions.h"
 #include "schema.h"
 
@@ -42,7 +43,17 @@ constexpr Product kProducts[] = {
     {2005, "Sebo bovino industrial", "15021011", 3, 6},
 };
 
+// The natures of the CFOPs the documents carry.
+constexpr std::pair<int, const char *> kNatures[] = {
+    {1101, "Compra para industrialização"},
+    {2101, "Compra para industrialização"},
+    {5101, "Venda de produção do estabelecimento"},
+    {6101, "Venda de produção do estabelecimento"},
+};
+
 constexpr const char *kStates[] = {"MS", "SP", "PR", "MT", "GO", "RJ", "MG"};
+// Each state's capital (IBGE code), the participants' city.
+constexpr int kCapitals[] = {5002704, 3550308, 4106902, 5103403, 5208707, 3304557, 3106200};
 
 } // namespace
 
@@ -80,12 +91,26 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
                                                 {"UNIDADE_MEDIDA", "KG"},
                                                 {"SITUACAO", "A"}});
         }
+        auto missing = [&](const std::string &sql, const db::Value &key) {
+            auto q = conn.query(sql, {{"k", key}});
+            return q->next() && q->value(0).toInteger() == 0;
+        };
+        if (missing("SELECT COUNT(*) FROM KORVA_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :k",
+                    std::string("KG")))
+            b.insert("KORVA_MAT.UNIDADE_MEDIDA",
+                     {{"UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilograma"}});
+        for (const auto &[cfop, text] : kNatures)
+            if (missing("SELECT COUNT(*) FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = :k",
+                        db::Value(cfop)))
+                b.insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", cfop}, {"DESCRICAO", text}});
         // A pool of participants, one per twenty documents.
         std::vector<std::pair<long, std::string>> parties;
         const int partyCount = std::max(4, o.documents / 20);
         for (int i = 0; i < partyCount; ++i) {
             EntityData e;
-            e.uf = kStates[dice.upTo(7)];
+            const int state = dice.upTo(7);
+            e.uf = kStates[state];
+            e.municipality = kCapitals[state];
             e.name = "Participante " + std::to_string(i + 1) + " " + e.uf;
             e.cpfCnpj =
                 cnpjWithCheckDigits(std::to_string(20000000 + dice.upTo(79999999)) + "0001");
@@ -120,6 +145,7 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
             else
                 b.addOutgoing(n, items);
         }
+        completeRegistrations(conn);
     });
 }
 

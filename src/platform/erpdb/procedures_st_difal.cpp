@@ -247,15 +247,15 @@ void apurarDifal(db::ProcedureCall &call) {
         parameters = *p;
 
     // Stored balances, as the DIFAL and FCP screens show them: the deductions lower the tax to
-    // pay down to 0 at most; a negative tax to pay is the credit carried to the next month,
-    // which only credits above the debits make.
+    // pay, and a negative result (credits above the debits, or deductions above the balance due)
+    // is the credit carried to the next month.
     auto write = [&](long long rowId, const std::string &origin, const DifalFigures &f) {
         const EntrySums s = difalEntrySums(c, rowId);
         const double debit = db::numbers::clean(f.out + s.otherDebits + s.creditReversals);
         const double credit = db::numbers::clean(f.in + s.debitReversals + s.otherCredits +
                                                  f.returns + f.previousCredit);
         const double balance = money(debit - credit);
-        const double toPay = balance > 0 ? std::max(money(balance - s.deductions), 0.0) : balance;
+        const double toPay = money(balance - s.deductions);
         const bool fcp = origin == "F";
         c.execute(
             "UPDATE KORVA_FIS.APURACAO_DIFAL SET VALOR_SAIDA_DIFAL = :SAIDA_DIFAL, "

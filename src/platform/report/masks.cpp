@@ -51,18 +51,18 @@ struct Slot {
 };
 
 std::vector<Slot> pictureSlots(std::string_view picture) {
-    std::vector<Slot> slots;
+    std::vector<Slot> places;
     for (size_t i = 0; i < picture.size(); ++i) {
         char c = picture[i];
         if (c == '\\' && i + 1 < picture.size()) {
-            slots.push_back({picture[++i], true});
+            places.push_back({picture[++i], true});
         } else if (c == '<' || c == '>' || c == '!') {
             continue;
         } else {
-            slots.push_back({c, !isPlaceholder(c)});
+            places.push_back({c, !isPlaceholder(c)});
         }
     }
-    return slots;
+    return places;
 }
 
 bool isDateMask(std::string_view mask) {
@@ -121,11 +121,11 @@ std::string formatTextMask(std::string_view text, std::string_view mask) {
     std::string_view picture = parts[0];
     bool dataHasLiterals = parts.size() > 1 && parts[1] == "1";
     char blank = parts.size() > 2 && !parts[2].empty() ? parts[2][0] : ' ';
-    auto slots = pictureSlots(picture);
+    auto places = pictureSlots(picture);
 
     std::string out;
     size_t pos = 0;
-    for (const Slot &s : slots) {
+    for (const Slot &s : places) {
         if (s.literal) {
             out += s.c;
             // Data that keeps the literals has one in the same place.

@@ -3,10 +3,13 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "ui/translator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -75,7 +78,9 @@ public:
             return false;
         last_ = event;
         Form *form = formOf(widget);
-        if (!form)
+        // A message box or dialog of the form's is a window of its own: its keys are its own,
+        // and none of them reaches the form behind it.
+        if (!form || widget->window() != form->window())
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (isModifierKey(key->key()))
@@ -101,9 +106,43 @@ private:
     const QEvent *last_ = nullptr;
 };
 
+// Qt's own texts (the file and print dialogs, the standard buttons and menus) in the session's
+// language, from the translations the system installs beside Qt.
+class QtTexts {
+public:
+    QtTexts() {
+        load(LanguageDispatcher::global().language());
+        listener_ = LanguageDispatcher::global().addListener([this](Language l) { load(l); });
+    }
+    ~QtTexts() {
+        LanguageDispatcher::global().removeListener(listener_);
+        if (installed_)
+            QCoreApplication::removeTranslator(&translator_);
+    }
+    QtTexts(const QtTexts &) = delete;
+    QtTexts &operator=(const QtTexts &) = delete;
+
+private:
+    void load(Language l) {
+        if (installed_)
+            QCoreApplication::removeTranslator(&translator_);
+        installed_ = false;
+        const char *file = l == Language::Portuguese ? "qtbase_pt_BR"
+                           : l == Language::Spanish  ? "qtbase_es"
+                                                     : nullptr;
+        if (file && translator_.load(QString::fromLatin1(file),
+                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            installed_ = QCoreApplication::installTranslator(&translator_);
+    }
+    QTranslator translator_;
+    bool installed_ = false;
+    int listener_ = 0;
+};
+
 struct Application::Impl {
     std::unique_ptr<QWidget> mainWindow;
     KeyDispatcher keys;
+    QtTexts qtTexts;
 };
 
 void silentAbort() {

@@ -209,7 +209,9 @@ int TabSheet::pageIndex() const {
 
 void TabSheet::setTabVisible(bool on) {
     int i = pageIndex();
-    if (i >= 0)
+    // The tab bar of a hidden control defers its layout, and telling it a visibility a tab
+    // already has drops the pending layout: its tabs would keep the places of before.
+    if (i >= 0 && owner_->isTabVisible(i) != on)
         owner_->setTabVisible(i, on);
 }
 

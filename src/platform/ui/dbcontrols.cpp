@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,6 +69,25 @@ bool refuseKey(DataLink &link, QKeyEvent *e) {
     return true;
 }
 
+// The width a line edit needs to show `text` whole in its font, frame and margins included.
+int lineEditWidth(const QLineEdit &e, const QString &text) {
+    const QFontMetrics fm(e.font());
+    const QMargins tm = e.textMargins(), cm = e.contentsMargins();
+    // Two pixels each side inside the frame, and one for the cursor.
+    const int w =
+        fm.horizontalAdvance(text) + 2 * 2 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
+    QStyleOptionFrame opt;
+    opt.initFrom(&e);
+    opt.rect = e.rect();
+    opt.lineWidth =
+        e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    return e.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, fm.height()), &e)
+        .width();
+}
+
 // Runs the post of a control leaving the focus; on failure the error is reported and false
 // returned, so onExit does not run.
 bool postGuarded(const std::function<void()> &post) {
@@ -105,8 +126,46 @@ void DBEdit::load() {
     QString t;
     if (f)
         t = q(hasFocus() ? f->asString() : f->displayText());
-    if (text() != t)
+    if (text() != t) {
         setText(t);
+        // A text longer than the box shows its start until the user goes into it.
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
+    checkLongestText();
+}
+
+QString DBEdit::longestText() const {
+    const db::Field *f = link_.field();
+    if (!f)
+        return {};
+    if (f->dataType() == db::DataType::Date)
+        return QStringLiteral("00/00/0000");
+    if (f->dataType() == db::DataType::DateTime)
+        return QStringLiteral("00/00/0000 00:00:00");
+    return {};
+}
+
+void DBEdit::checkLongestText() {
+    const QString l = longestText();
+    if (l != longest_) {
+        longest_ = l;
+        updateGeometry();
+    }
+}
+
+QSize DBEdit::minimumSizeHint() const {
+    QSize s = QLineEdit::minimumSizeHint();
+    if (!longest_.isEmpty())
+        s.setWidth(std::max(s.width(), lineEditWidth(*this, longest_)));
+    return s;
+}
+
+QSize DBEdit::sizeHint() const {
+    QSize s = QLineEdit::sizeHint();
+    if (!longest_.isEmpty())
+        s.setWidth(std::max(s.width(), lineEditWidth(*this, longest_)));
+    return s;
 }
 
 void DBEdit::store(db::Field &field) {
@@ -172,6 +231,11 @@ void DBDateEdit::load() {
     }
     if (text() != t)
         setText(t);
+    checkLongestText();
+}
+
+QString DBDateEdit::longestText() const {
+    return QStringLiteral("00/00/0000");
 }
 
 void DBDateEdit::store(db::Field &field) {

@@ -59,6 +59,11 @@ public:
 
     Event onChange, onClick, onDblClick;
 
+    // Never narrower than the longest text of its field's type (a date, a date and time), so
+    // no layout cuts one.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
@@ -67,6 +72,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     virtual void load();
     virtual void store(db::Field &field);
+    // The longest text the field's type shows; empty when any width will do.
+    virtual QString longestText() const;
+    // Asks the layout again when the longest text changed (the field became known).
+    void checkLongestText();
+
+private:
+    QString longest_;
 };
 
 // A date typed under the mask "99/99/9999", no time; an empty mask clears the field.
@@ -78,6 +90,7 @@ public:
 protected:
     void load() override;
     void store(db::Field &field) override;
+    QString longestText() const override;
 };
 
 class DBMemo : public FocusEvents<QPlainTextEdit>, public DataControl {

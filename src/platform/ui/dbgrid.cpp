@@ -42,6 +42,35 @@ bool numericType(db::DataType t) {
 // A column is sized to the values of this many rows at most, so that a large dataset opens as
 // fast as a small one; and a value widens its column up to this many pixels at most.
 constexpr int kMeasuredRows = 500;
+
+// An edit mask of digits and literals: "999.999.999.999".
+bool isEditMask(const std::string &mask) {
+    return !mask.empty() && mask.front() == '9' && mask.find_first_of("#,%") == std::string::npos;
+}
+
+// A mask for numbers (",0.00"), not for dates or edit masks.
+bool isNumberMask(const std::string &mask) {
+    return !mask.empty() && mask != kDateMask && !isEditMask(mask);
+}
+
+// The digits of `text` put into the places of the mask's 9s; a text with another count of
+// digits (or one already written with the literals) stays as it is.
+std::string withEditMask(const std::string &text, const std::string &mask) {
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else
+            return text;
+    }
+    if (static_cast<size_t>(std::count(mask.begin(), mask.end(), '9')) != digits.size())
+        return text;
+    std::string out;
+    size_t d = 0;
+    for (char c : mask)
+        out += c == '9' ? digits[d++] : c;
+    return out;
+}
 constexpr int kWidestText = 600;
 
 } // namespace
@@ -289,13 +318,20 @@ public:
         std::string mask = grid_.column(column).displayMask();
         if (mask.empty() && field)
             mask = field->displayFormat();
+        if (isEditMask(mask))
+            return withEditMask(v->toString(), mask);
         if (v->isNumber() && !mask.empty())
             return db::numbers::formatMask(v->toFloat(), mask);
+        // A number a view hands over as text still takes the column's number mask.
+        if (isNumberMask(mask) && v->type() == db::DataType::Text)
+            if (const auto n = db::numbers::parse(v->toString()))
+                return db::numbers::formatMask(*n, mask);
         if (v->isDateTime() || (field && field->dataType() == db::DataType::Date)) {
             try {
                 const db::DateTime d = v->toDateTime();
-                return field && field->dataType() == db::DataType::Date ? db::dates::formatDate(d)
-                                                                        : db::dates::format(d);
+                const bool soData =
+                    mask == kDateMask || (field && field->dataType() == db::DataType::Date);
+                return soData ? db::dates::formatDate(d) : db::dates::format(d);
             } catch (const db::Error &) {
             }
         }
@@ -306,7 +342,10 @@ public:
         Alignment a = grid_.column(column).alignment();
         if (a == Alignment::Default) {
             db::Field *f = fieldOf(column);
-            a = f && numericType(f->dataType()) ? Alignment::Right : Alignment::Left;
+            a = (f && numericType(f->dataType())) ||
+                        isNumberMask(grid_.column(column).displayMask())
+                    ? Alignment::Right
+                    : Alignment::Left;
         }
         switch (a) {
         case Alignment::Right:
@@ -610,6 +649,14 @@ int GridColumn::shownWidth() const {
     return visible_ && i >= 0 ? grid_->tableView()->horizontalHeader()->sectionSize(i) : width_;
 }
 
+void GridColumn::setFitsValues(bool on) {
+    change(fitsValues_, on);
+}
+
+void GridColumn::setStretches(bool on) {
+    change(stretches_, on);
+}
+
 void GridColumn::setAlignment(Alignment a) {
     change(alignment_, a);
 }
@@ -698,6 +745,7 @@ DBGrid::DBGrid(QWidget *parent, const std::string &name)
                                   QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
     view_widget_->installEventFilter(this);
+    view_widget_->viewport()->installEventFilter(this);
     setFocusProxy(view_widget_);
 
     connect(view_widget_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int i) {
@@ -986,7 +1034,7 @@ void DBGrid::listen(db::DataEvent e, db::Field *) {
 
 int DBGrid::fittedWidth(int c) const {
     const GridColumn &col = column(c);
-    if (col.userSized_)
+    if (col.userSized_ || (!col.fitsValues_ && !col.stretches_))
         return col.width();
     QStyle *st = view_widget_->style();
     QHeaderView *header = view_widget_->horizontalHeader();
@@ -1004,6 +1052,8 @@ int DBGrid::fittedWidth(int c) const {
         col.checkBox() && col.caption().empty()
             ? 0
             : col.captionWidth_ + 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    if (col.stretches_)
+        return need;
     const QFontMetrics cells = view_widget_->fontMetrics();
     const int pad = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_widget_) + 1) +
                     6 + view_widget_->showGrid();
@@ -1056,6 +1106,18 @@ void DBGrid::applyColumnWidths() {
                 widths[static_cast<size_t>(last)] += need - total;
         }
     }
+    // A stretching column takes what the others leave of the visible width.
+    int others = 0, stretching = -1;
+    for (int c = 0; c < columnCount(); ++c)
+        if (column(c).visible() && column(c).stretches() && stretching < 0 && !column(c).userSized_)
+            stretching = c;
+        else
+            others += widths[static_cast<size_t>(c)];
+    if (stretching >= 0) {
+        const int left = view_widget_->viewport()->width() - others;
+        widths[static_cast<size_t>(stretching)] =
+            std::max(widths[static_cast<size_t>(stretching)], left);
+    }
     sizing_ = true;
     for (int c = 0; c < columnCount(); ++c) {
         view_widget_->setColumnHidden(c, !column(c).visible());
@@ -1082,6 +1144,13 @@ void DBGrid::followDataset() {
 }
 
 bool DBGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == view_widget_->viewport() && event->type() == QEvent::Resize) {
+        for (const auto &c : columns_)
+            if (c->stretches() && c->visible()) {
+                applyColumnWidths();
+                break;
+            }
+    }
     if (watched == view_widget_) {
         if (event->type() == QEvent::KeyPress && onKeyDown) {
             auto *key = static_cast<QKeyEvent *>(event);

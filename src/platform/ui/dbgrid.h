@@ -36,6 +36,9 @@ struct CellValidation {
     bool stored = false;
 };
 
+// The display mask of a column that shows the date of a date and time.
+inline constexpr const char *kDateMask = "dd/mm/yyyy";
+
 // A column of a grid: the field it shows and how. Changing a setting repaints the grid.
 class GridColumn {
 public:
@@ -53,10 +56,20 @@ public:
     int width() const { return width_; }
     void setWidth(int width);
     int shownWidth() const;
+    // Off, the column keeps the width it was given whatever its values (a longer one is cut);
+    // its neighbours keep their places.
+    bool fitsValues() const { return fitsValues_; }
+    void setFitsValues(bool on);
+    // A stretching column takes the width the other columns leave in the grid, never less
+    // than its caption needs; its values are cut to it.
+    bool stretches() const { return stretches_; }
+    void setStretches(bool on);
     // Default: numbers right, everything else left.
     Alignment alignment() const { return alignment_; }
     void setAlignment(Alignment a);
     // A number mask such as ",0.00" (pt-BR separators); empty: the field's own display format.
+    // A number mask (",0.00"); kDateMask: a date and time shows its date only; an edit mask of
+    // 9s and literals ("999.999.999.999"): the value's digits in the places of the 9s.
     const std::string &displayMask() const { return mask_; }
     void setDisplayMask(std::string mask);
     bool visible() const { return visible_; }
@@ -112,6 +125,7 @@ private:
     Alignment alignment_ = Alignment::Default;
     bool visible_ = true, readOnly_ = false;
     bool userSized_ = false;
+    bool fitsValues_ = true, stretches_ = false;
     // The header's width for the caption as last measured: the grid lays its columns out again
     // at every column it is given.
     mutable QString measuredCaption_;

@@ -150,6 +150,10 @@ ModalResult messageBox(const std::string &text, MessageKind kind, Buttons button
     return DialogSeam::show(r);
 }
 
+ModalResult DialogSeam::showMessageBox(const DialogRequest &request) {
+    return realMessageBox(request);
+}
+
 void DialogSeam::setResponder(Responder r) {
     seam().responder = std::move(r);
 }

@@ -67,6 +67,9 @@ public:
     static void clearRecorded();
 
     static ModalResult show(const DialogRequest &request);
+    // Shows the message box of the request on screen and waits for its answer, with or
+    // without a responder: what show() does for a message when none answers it.
+    static ModalResult showMessageBox(const DialogRequest &request);
 };
 
 // Installs a responder and clears the record for its lifetime; restores the previous responder.

@@ -132,6 +132,10 @@ struct ParseCase {
     Log statements;
 };
 
+void PrintTo(const ParseCase &c, std::ostream *os) {
+    *os << c.what;
+}
+
 class BlockParsing : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(BlockParsing, SendsEachStatementAsWritten) {
@@ -390,6 +394,10 @@ struct AtomicityCase {
     Log log;
 };
 
+void PrintTo(const AtomicityCase &c, std::ostream *os) {
+    *os << c.what;
+}
+
 class BlockAtomicity : public testing::TestWithParam<AtomicityCase> {};
 
 TEST_P(BlockAtomicity, UndoesWhatOracleUndoes) {
@@ -427,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
         AtomicityCase{"commit starts a new block savepoint",
                       "begin update a; commit; delete b; end;",
                       "delete b",
-                      "ORA-00942: table or view does not exist",
+                      "ORA-00942: table or view does not exist (the work before the block's "
+                      "COMMIT was committed)",
                       {"savepoint blk1", "savepoint st1", "execute update a", "release st1",
                        "commit all", "savepoint blk2", "savepoint st2", "execute delete b",
                        "rollback to st2", "release st2", "rollback to blk2", "release blk2"}},
@@ -467,8 +476,9 @@ TEST(AuditBlock, CommitsTheLogRowWithItsBinds) {
                       {"action", Value("Abrir"), db::DataType::Text},
                       {"log", Value("texto; com END"), db::DataType::Text}};
     db::runBlock(conn, kAuditBlock, binds, nullptr);
-    EXPECT_EQ(conn.log, (Log{"savepoint blk1", "savepoint st1", kAuditInsert, "release st1",
-                             "commit all", "savepoint blk2", "release blk2"}));
+    // Nothing is taken again after the final COMMIT.
+    EXPECT_EQ(conn.log,
+              (Log{"savepoint blk1", "savepoint st1", kAuditInsert, "release st1", "commit all"}));
     ASSERT_EQ(conn.executedBinds.size(), 1u);
     EXPECT_EQ(*bindValue(conn.executedBinds[0], "log"), Value("texto; com END"));
 }

@@ -165,3 +165,114 @@ TEST_F(CachedUpdatesTest, StatesEventsAndChangeTracking) {
     q.cancel();
     EXPECT_NE(q.fieldByName("NOME").asString(), "Y");
 }
+
+// --- a row another user changed since it was read ------------------------------------------
+
+class RowReadEarlier : public CachedUpdatesTest {
+protected:
+    // Another user's committed change, made behind the query's back.
+    void otherUser(const std::string &sql) { database->connection().execute(sql, {}); }
+    std::string row(int id) {
+        Query r;
+        r.setSql("SELECT NOME || '/' || VALOR || '/' || DATA X FROM KORVA_FIS.ITEM WHERE ID = :ID");
+        r.paramByName("ID").setAsInteger(id);
+        r.open();
+        return r.isEmpty() ? "<none>" : r.fieldByName("X").asString();
+    }
+};
+
+TEST_F(RowReadEarlier, ASaveOverAnotherUsersChangeIsRefusedAndKeepsTheEdit) {
+    struct Case {
+        const char *what, *change, *after;
+    } cases[] = {
+        {"a column the save writes", "UPDATE korva_fis.item SET nome = 'Picanha B' WHERE id = 1",
+         "Picanha B/10,5/09/12/2025"},
+        {"a column the save does not write", "UPDATE korva_fis.item SET valor = 99 WHERE id = 1",
+         "Alcatra/99/09/12/2025"},
+        {"to null", "UPDATE korva_fis.item SET valor = NULL WHERE id = 1", "Alcatra//09/12/2025"},
+        {"the row deleted", "DELETE FROM korva_fis.item WHERE id = 1", "<none>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        otherUser("DELETE FROM korva_fis.item WHERE id = 1");
+        otherUser("INSERT INTO korva_fis.item (id, nome, valor, data) VALUES (1, 'Alcatra', "
+                  "10.5, 46000)");
+        q.close();
+        q.open();
+        q.edit();
+        q.fieldByName("NOME").setAsString("Maminha");
+        otherUser(c.change);
+        EXPECT_THROW(save(), db::RecordChanged);
+        EXPECT_EQ(row(1), c.after);
+        EXPECT_FALSE(database->inTransaction());
+        // The edit is still there to be saved once the row is read again.
+        EXPECT_TRUE(q.updatesPending());
+        EXPECT_EQ(q.fieldByName("NOME").asString(), "Maminha");
+        q.cancelUpdates();
+    }
+}
+
+TEST_F(RowReadEarlier, AChangeToAColumnTheQueryDidNotReadDoesNotStopTheSave) {
+    q.edit();
+    q.fieldByName("NOME").setAsString("Maminha");
+    otherUser("UPDATE korva_fis.item SET data = 46100 WHERE id = 1");
+    save();
+    EXPECT_EQ(row(1), "Maminha/10,5/19/03/2026");
+}
+
+TEST_F(RowReadEarlier, TheQuerysOwnSavesFollowOneAnotherAsTheDatabaseStoredThem) {
+    q.edit();
+    q.fieldByName("VALOR").setAsFloat(10.555); // stored as 10,56
+    save();
+    q.edit();
+    q.fieldByName("NOME").setAsString("Maminha");
+    save();
+    EXPECT_EQ(row(1), "Maminha/10,56/09/12/2025");
+    // An inserted row is held to what its insert stored.
+    q.append();
+    q.fieldByName("ID").setAsInteger(9);
+    q.fieldByName("NOME").setAsString("Cupim");
+    save();
+    q.edit();
+    q.fieldByName("VALOR").setAsFloat(3);
+    save();
+    otherUser("UPDATE korva_fis.item SET valor = 4 WHERE id = 9");
+    q.edit();
+    q.fieldByName("VALOR").setAsFloat(5);
+    EXPECT_THROW(save(), db::RecordChanged);
+    EXPECT_EQ(row(9), "Cupim/4/");
+}
+
+TEST_F(RowReadEarlier, ADeleteAndADirectPostAreCheckedToo) {
+    q.locate("ID", db::Value(2));
+    otherUser("UPDATE korva_fis.item SET valor = 21 WHERE id = 2");
+    q.deleteRecord();
+    database->startTransaction();
+    EXPECT_THROW(q.applyUpdates(), db::RecordChanged);
+    database->rollback();
+    EXPECT_EQ(row(2), "Picanha/21/10/12/2025");
+    q.cancelUpdates();
+
+    q.setCachedUpdates(false);
+    q.close();
+    q.open();
+    q.edit();
+    q.fieldByName("NOME").setAsString("Maminha");
+    otherUser("UPDATE korva_fis.item SET nome = 'Fraldinha' WHERE id = 1");
+    EXPECT_THROW(q.post(), db::RecordChanged);
+    EXPECT_EQ(q.state(), db::DataSetState::Edit);
+    EXPECT_EQ(row(1), "Fraldinha/10,5/09/12/2025");
+}
+
+TEST_F(RowReadEarlier, CheckRecordTellsWhetherTheRowIsStillWhatWasRead) {
+    EXPECT_NO_THROW(q.checkRecord());
+    otherUser("UPDATE korva_fis.item SET valor = 11 WHERE id = 1");
+    EXPECT_THROW(q.checkRecord(), db::RecordChanged);
+    // After a change of its own connection the row is taken as it now stands.
+    q.recordSavedHere();
+    EXPECT_NO_THROW(q.checkRecord());
+    q.edit();
+    q.fieldByName("NOME").setAsString("Maminha");
+    save();
+    EXPECT_EQ(row(1), "Maminha/10,5/09/12/2025");
+}

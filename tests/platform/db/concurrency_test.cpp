@@ -5,9 +5,13 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/sqlite/backend.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -351,6 +355,205 @@ TEST_F(ConcurrencyTest, StressedWritersLeaveExactlyWhatTheyReportedCommitted) {
     EXPECT_EQ(scalar(*c, "SELECT COUNT(*) FROM korva_fis.lancamento"), count);
     EXPECT_EQ(scalar(*c, "SELECT SUM(valor) * 100 FROM korva_fis.lancamento"), cents);
     EXPECT_EQ(scalar(*c, "SELECT COUNT(DISTINCT id) FROM korva_fis.lancamento"), count);
+}
+
+// A process that takes the write lock the moment the connection's commit has ended, and holds
+// it well past the connection's busy wait (100 ms).
+class LockTakerAfterCommit {
+public:
+    // Forked before this process opens the file: a child must not inherit open connections.
+    explicit LockTakerAfterCommit(const std::string &path) {
+        if (pipe(ask_) != 0 || pipe(told_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ask_[1]);
+            close(told_[0]);
+            char c;
+            while (read(ask_[0], &c, 1) == 1) {
+                sqlite3 *db = nullptr;
+                sqlite3_open(path.c_str(), &db);
+                sqlite3_busy_timeout(db, 5000);
+                const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                (void)!write(told_[1], rc == SQLITE_OK ? "1" : "0", 1);
+                usleep(800 * 1000);
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            }
+            _exit(0);
+        }
+        close(ask_[0]);
+        close(told_[1]);
+    }
+    // SQLite calls the hook once a commit to the log is complete and its lock released.
+    void watch(Connection &conn) {
+        auto &c = dynamic_cast<db::sqlite::SqliteConnection &>(conn);
+        sqlite3_wal_hook(
+            c.handle(),
+            [](void *self, sqlite3 *, const char *, int) {
+                auto *t = static_cast<LockTakerAfterCommit *>(self);
+                (void)!write(t->ask_[1], "t", 1);
+                char held = '0';
+                (void)!read(t->told_[0], &held, 1);
+                t->taken_ += held == '1';
+                return SQLITE_OK;
+            },
+            this);
+    }
+    ~LockTakerAfterCommit() {
+        close(ask_[1]);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        close(told_[0]);
+    }
+    int taken() const { return taken_; }
+
+private:
+    int ask_[2] = {-1, -1}, told_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    int taken_ = 0;
+};
+
+TEST_F(ConcurrencyTest, ABlockEndingInCommitSucceedsWhileAnotherProcessTakesTheLockAfterIt) {
+    LockTakerAfterCommit taker(path);
+    auto conn = open(path, 100);
+    taker.watch(*conn);
+    conn->execute("begin insert into korva_fis.lancamento (id, escritor, valor) values (1, 1, 10); "
+                  "commit; end;",
+                  {});
+    EXPECT_EQ(taker.taken(), 1);
+    EXPECT_FALSE(conn->inTransaction());
+    auto other = open(path, 1000);
+    EXPECT_EQ(scalar(*other, "SELECT COUNT(*) FROM korva_fis.lancamento WHERE id = 1"), 1);
+}
+
+TEST_F(ConcurrencyTest, AStatementAfterTheBlocksCommitThatCannotLockSaysTheCommitStands) {
+    LockTakerAfterCommit taker(path);
+    auto conn = open(path, 100);
+    taker.watch(*conn);
+    try {
+        conn->execute("begin insert into korva_fis.lancamento (id, escritor, valor) values "
+                      "(1, 1, 10); commit; insert into korva_fis.lancamento (id, escritor, valor) "
+                      "values (2, 1, 20); end;",
+                      {});
+        FAIL() << "the second insert took the lock";
+    } catch (const db::Error &e) {
+        EXPECT_STREQ(e.what(),
+                     "database is locked (the work before the block's COMMIT was committed)");
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    auto other = open(path, 1000);
+    EXPECT_EQ(scalar(*other, "SELECT COUNT(*) FROM korva_fis.lancamento WHERE id = 1"), 1);
+    EXPECT_EQ(scalar(*other, "SELECT COUNT(*) FROM korva_fis.lancamento WHERE id = 2"), 0);
+}
+
+// A child process whose files may not grow past a limit: its writes beyond fail.
+std::string withFullDisk(const std::string &path,
+                         const std::function<std::string(Connection &)> &f) {
+    return collect(spawn([&] {
+        auto c = open(path, 1000);
+        c->executeNative("PRAGMA cache_size = 10"); // pages spill to the log mid-transaction
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = static_cast<rlim_t>(fs::file_size(path)) + 64 * 1024;
+        const rlimit r{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &r);
+        return f(*c);
+    }));
+}
+
+// A table of large rows to write and 400 numbers to write them from.
+void makeLargeRowTables(const std::string &path) {
+    open(path, 1000)
+        ->executeNative(
+            "CREATE TABLE \"KORVA_FIS.TEXTO\" (ID NUMBER(10), TEXTO VARCHAR2(4000));"
+            "CREATE TABLE \"KORVA_FIS.NUMERO\" (N NUMBER(10));"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+            "INSERT INTO \"KORVA_FIS.NUMERO\" SELECT i FROM n;");
+}
+
+TEST_F(ConcurrencyTest, ATransactionTheDiskEndsRaisesUntilRolledBackAndSavesNothing) {
+    makeLargeRowTables(path);
+    const std::string report = withFullDisk(path, [](Connection &c) {
+        std::ostringstream out;
+        c.begin();
+        c.execute("INSERT INTO korva_fis.lancamento (id, escritor, valor) VALUES (1, 1, 10)", {});
+        try {
+            for (int i = 0; i < 400; ++i)
+                c.execute("INSERT INTO korva_fis.texto (id, texto) VALUES (:i, RPAD('x', 4000, "
+                          "'x'))",
+                          {{"i", Value(i), db::DataType::Integer}});
+            out << "all written\n";
+        } catch (const db::TransactionRolledBack &e) {
+            out << "ended: " << e.what() << "\n";
+        }
+        out << "open " << c.inTransaction() << "\n";
+        try {
+            c.execute("INSERT INTO korva_fis.lancamento (id, escritor, valor) VALUES (2, 1, 20)",
+                      {});
+            out << "A2 written\n";
+        } catch (const db::TransactionRolledBack &) {
+            out << "A2 refused\n";
+        }
+        try {
+            c.commit();
+            out << "commit OK\n";
+        } catch (const db::TransactionRolledBack &) {
+            out << "commit refused\n";
+        }
+        c.rollback();
+        out << "open " << c.inTransaction() << "\n";
+        return out.str();
+    });
+    // Past the file-size limit a write fails as an I/O error does.
+    EXPECT_EQ(report, "ended: disk I/O error (the transaction was rolled back)\n"
+                      "open 1\nA2 refused\ncommit refused\nopen 0\n");
+    auto other = open(path, 1000);
+    EXPECT_EQ(scalar(*other, "SELECT COUNT(*) FROM korva_fis.lancamento"), 0);
+    EXPECT_EQ(scalar(*other, "SELECT COUNT(*) FROM korva_fis.texto"), 0);
+}
+
+TEST_F(ConcurrencyTest, ABlockHandlerDoesNotHideTheDiskError) {
+    makeLargeRowTables(path);
+    const std::string report = withFullDisk(path, [](Connection &c) {
+        try {
+            c.execute("begin insert into korva_fis.lancamento (id, escritor, valor) values (1, 1, "
+                      "10); begin insert into korva_fis.texto (id, texto) select n, rpad('x', "
+                      "4000, 'x') from korva_fis.numero; exception when others then null; end; "
+                      "end;",
+                      {});
+            return std::string("block OK");
+        } catch (const db::Error &e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_EQ(report, "disk I/O error (the transaction was rolled back)");
+    auto other = open(path, 1000);
+    EXPECT_EQ(scalar(*other, "SELECT COUNT(*) FROM korva_fis.lancamento"), 0);
+}
+
+TEST_F(ConcurrencyTest, AFileOnReadOnlyMediaOpensForReading) {
+    {
+        auto c = open(path, 1000);
+        c->execute("INSERT INTO korva_fis.lancamento (id, escritor, valor) VALUES (1, 1, 10)", {});
+    }
+    const fs::path midia = dir / "midia";
+    fs::create_directories(midia);
+    if (::mount("tmpfs", midia.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no permission to mount a file system here";
+    struct Desmonta {
+        std::string ponto;
+        ~Desmonta() { ::umount2(ponto.c_str(), MNT_DETACH); }
+    } desmonta{midia.string()};
+    fs::copy_file(path, midia / "erp.db"); // in WAL mode, without its -shm beside it
+    ASSERT_EQ(::mount(nullptr, midia.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    auto c = open((midia / "erp.db").string(), 1000);
+    EXPECT_EQ(scalar(*c, "SELECT SUM(valor) FROM korva_fis.lancamento"), 10);
+    try {
+        c->execute("INSERT INTO korva_fis.lancamento (id, escritor, valor) VALUES (2, 1, 20)", {});
+        ADD_FAILURE() << "wrote to read-only media";
+    } catch (const db::Error &e) {
+        EXPECT_NE(std::string(e.what()).find("readonly database"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

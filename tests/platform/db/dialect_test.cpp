@@ -330,7 +330,7 @@ TEST_F(Dialect, DatesAndTheirMasks) {
          "2",
          {{"d", db::Value(std::string("10/12/2025"))}}},
         {"select to_date('31/02/2024') from dual",
-         "error: ORA-01847: day of month must be between 1 and last day of month"},
+         "error: ORA-01839: date not valid for month specified"},
     });
 }
 

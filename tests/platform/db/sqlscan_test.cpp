@@ -12,6 +12,10 @@ struct NamesCase {
     std::vector<std::string> names;
 };
 
+void PrintTo(const NamesCase &c, std::ostream *os) {
+    *os << c.sql;
+}
+
 const NamesCase kNames[] = {
     {"select * from t where a = :a and b = :B", {"a", "B"}},
     {"where a = :Cod and b = :cod or c = :COD", {"Cod"}},

@@ -2,6 +2,7 @@
 // scale, too many integer digits and too long texts refused with the column named.
 #include "fixture.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -12,7 +13,8 @@ protected:
         DbFixture::SetUp();
         native("CREATE TABLE \"KORVA_FIS.NOTA\" (ID NUMBER(10), VALOR NUMBER(15,2), "
                "QTD NUMBER(5), ALIQ NUMBER(3,1), LIVRE NUMBER, UF VARCHAR2(2), "
-               "NOME VARCHAR2(5), TEXTO VARCHAR2(20), SIGLA CHAR(3), CENTENA NUMBER(4,-2))");
+               "NOME VARCHAR2(5), TEXTO VARCHAR2(20), SIGLA CHAR(3), CENTENA NUMBER(4,-2), "
+               "EMISSAO DATE)");
     }
     // What the statement leaves in the row it wrote (its first column is the id), or the error.
     std::string store(const std::string &sql, const std::string &column,
@@ -31,6 +33,12 @@ protected:
         return store("INSERT INTO korva_fis.nota (id, " + column + ") VALUES (" +
                          std::to_string(++id_) + ", " + value + ")",
                      column);
+    }
+    long long notas(const std::string &where) {
+        db::Query q;
+        q.setSql("SELECT COUNT(*) N FROM KORVA_FIS.NOTA WHERE " + where);
+        q.open();
+        return q.fieldByName("N").asInteger();
     }
     int id_ = 0;
 };
@@ -129,11 +137,12 @@ TEST_F(ColumnStore, UpdatesSelectsAndBindsAreHeldToo) {
          "5,56/7"},
         // Without a column list the table's columns are taken in order.
         {"INSERT INTO korva_fis.nota VALUES (4, 0.125, 1.5, 1.25, 1.25, 'MS', 'abc', 'x', 'b', "
-         "150)",
+         "150, NULL)",
          "VALOR || '/' || QTD || '/' || ALIQ || '/' || LIVRE || '/' || SIGLA || '/' || CENTENA",
          {},
          ",13/2/1,3/1,25/b  /200"},
-        {"INSERT INTO korva_fis.nota SELECT 5, 1, 1, 1, 1, 'MSX', NULL, NULL, NULL, NULL FROM dual",
+        {"INSERT INTO korva_fis.nota SELECT 5, 1, 1, 1, 1, 'MSX', NULL, NULL, NULL, NULL, NULL "
+         "FROM dual",
          "ID",
          {},
          "error: ORA-12899: value too large for column \"KORVA_FIS\".\"NOTA\".\"UF\" (actual: 3, "
@@ -141,6 +150,69 @@ TEST_F(ColumnStore, UpdatesSelectsAndBindsAreHeldToo) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(store(c.sql, c.column, c.binds), c.expected) << c.sql;
+}
+
+// A DATE holds a day of the years 1 to 9999; a text stored into it is read as the session
+// reads dates, and one that is no date is refused at the store, never by a later read.
+TEST_F(ColumnStore, ADateColumnRefusesWhatOracleRefuses) {
+    const std::string kDia = "error: ORA-01847: day of month must be between 1 and last day of "
+                             "month";
+    const std::string kMes = "error: ORA-01839: date not valid for month specified";
+    const std::string kAno = "error: ORA-01841: (full) year must be between -4713 and +9999, and "
+                             "not be 0";
+    const std::string kLetras = "error: ORA-01858: a non-numeric character was found where a "
+                                "numeric was expected";
+    const std::string kSobra =
+        "error: ORA-01830: date format picture ends before converting entire input string";
+    const struct Case {
+        std::string value, expected;
+    } cases[] = {
+        {"'29/02/2024'", "29/02/2024"},
+        {"'31/12/9999 23:59:59'", "31/12/9999 23:59:59"},
+        {"'01/01/0001'", "01/01/0001"},
+        {"'15/03/24'", "15/03/2024"},
+        {"'15/03/50'", "15/03/1950"},
+        {"to_date('31/12/9999', 'dd/mm/yyyy') + 0.5", "31/12/9999 12:00:00"},
+        {"'31/04/2024'", kMes},
+        {"'29/02/2023'", kMes},
+        {"'32/01/2024'", kDia},
+        {"'00/01/2024'", kDia},
+        {"'99/99/9999'", kDia},
+        {"'15/13/2024'", "error: ORA-01843: not a valid month"},
+        {"'abc'", kLetras},
+        {"'01/01/10000'", kSobra},
+        {"'01/01/2024 25:00:00'", "error: ORA-01850: hour must be between 0 and 23"},
+        {"to_date('31/12/9999', 'dd/mm/yyyy') + 1", kAno},
+        {"to_date('01/01/0001', 'dd/mm/yyyy') - 1", kAno},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(insert("EMISSAO", c.value), c.expected) << c.value;
+    // Nothing refused reached the table: every row left reads.
+    EXPECT_EQ(notas("EMISSAO IS NOT NULL"), 6);
+    EXPECT_EQ(store("UPDATE korva_fis.nota SET emissao = :d", "EMISSAO",
+                    {{"d", db::Value(std::string("30/02/2024")), db::DataType::Text}}),
+              kMes);
+    EXPECT_EQ(store("UPDATE korva_fis.nota SET emissao = :d", "EMISSAO",
+                    {{"d", db::Value(db::DateTime{2958466.0}), db::DataType::Date}}),
+              kAno);
+}
+
+TEST_F(ColumnStore, ANumberColumnRefusesInfinity) {
+    const double infinito = std::numeric_limits<double>::infinity();
+    const struct Case {
+        const char *column;
+        std::string expected;
+    } cases[] = {
+        {"LIVRE", "error: ORA-01426: numeric overflow"},
+        {"VALOR", "error: ORA-01438: value larger than specified precision allowed for this "
+                  "column (\"KORVA_FIS\".\"NOTA\".\"VALOR\")"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(
+            store(std::string("INSERT INTO korva_fis.nota (id, ") + c.column + ") VALUES (9, :v)",
+                  c.column, {{"v", db::Value(-infinito), db::DataType::Float}}),
+            c.expected);
+    EXPECT_EQ(notas("ID = 9"), 0);
 }
 
 TEST_F(ColumnStore, SumsOfStoredAmountsAreSumsOfRoundedAmounts) {

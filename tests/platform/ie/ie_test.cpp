@@ -15,6 +15,10 @@ struct Case {
     const char *why;
 };
 
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.state << " " << c.registration;
+}
+
 // Each state's published example where it gives one, and numbers whose check digits were
 // computed from the state's rule outside this code. Every format a state issues appears.
 const Case kValid[] = {

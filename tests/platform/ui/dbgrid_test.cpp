@@ -507,3 +507,58 @@ TEST_F(GridTest, ACellButtonClosesTheEditorWithoutStoringItAndRunsItsHandler) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(query->fieldByName("HISTORICO").asString(), "Escolhido");
 }
+
+TEST_F(GridTest, MasksFormatRatesDatesRegistrationsAndNumbersHeldAsText) {
+    native("CREATE TABLE \"KORVA_FIS.ITEM_GRADE\" (ID INTEGER PRIMARY KEY, ALIQUOTA NUMBER(7,4), "
+           "EMISSAO DATE, IE VARCHAR2(20), DESPESAS VARCHAR2(20))");
+    native("INSERT INTO \"KORVA_FIS.ITEM_GRADE\" VALUES (1, 12, NULL, '285678906', "
+           "'1598'), (2, 0.5, NULL, '28.567.890-6', '0')");
+    const std::pair<int, const char *> emissoes[] = {{1, "05/03/2024 14:30:00"},
+                                                     {2, "06/03/2024 00:00:00"}};
+    for (const auto &[id, data] : emissoes) {
+        db::Query u;
+        u.setSql("UPDATE KORVA_FIS.ITEM_GRADE SET EMISSAO = TO_DATE('" + std::string(data) +
+                 "', 'DD/MM/YYYY HH24:MI:SS') WHERE ID = " + std::to_string(id));
+        u.execSql();
+    }
+    db::Query q;
+    q.setSql("SELECT ID, ALIQUOTA, EMISSAO, IE, DESPESAS FROM KORVA_FIS.ITEM_GRADE ORDER BY ID");
+    q.open();
+    db::DataSource ds(&q);
+    ui::DBGrid g(form.get(), "cxGrid2");
+    g.addColumn("ID", "Id", 30);
+    g.addColumn("ALIQUOTA", "Alíquota", 60).setDisplayMask(" ,0.00%;- ,0.00%");
+    g.addColumn("EMISSAO", "Emissão", 80).setDisplayMask(ui::kDateMask);
+    g.addColumn("IE", "I.E.", 110).setDisplayMask("9999.999.99");
+    g.addColumn("DESPESAS", "Despesas", 80).setDisplayMask(",0.00");
+    g.setDataSource(&ds);
+    const char *esperado[2][4] = {{" 12,00%", "05/03/2024", "2856.789.06", "1.598,00"},
+                                  {" 0,50%", "06/03/2024", "28.567.890-6", "0,00"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(g.cellText(r, c), esperado[r][c - 1]) << r << "," << c;
+    const auto align = g.tableView()->model()->index(0, 4).data(Qt::TextAlignmentRole);
+    EXPECT_TRUE(align.value<Qt::Alignment>() & Qt::AlignRight);
+}
+
+TEST_F(GridTest, AFixedColumnKeepsItsWidthAndAStretchingOneTakesWhatIsLeft) {
+    const std::string longo(80, 'x');
+    native("INSERT INTO \"KORVA_FIS.VALOR\" VALUES (4, '" + longo.substr(0, 20) + "', 1)");
+    grid->column(1).setFitsValues(false);
+    grid->column(1).setWidth(40);
+    query->close();
+    query->open();
+    KitFixture::showActive(*form);
+    QHeaderView *h = grid->tableView()->horizontalHeader();
+    EXPECT_EQ(h->sectionSize(1), 40);
+    form->resize(600, 300);
+    grid->column(1).setStretches(true);
+    QApplication::processEvents();
+    const int largura = grid->tableView()->viewport()->width();
+    EXPECT_EQ(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2), largura);
+    form->resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2),
+              grid->tableView()->viewport()->width());
+    EXPECT_GT(grid->tableView()->viewport()->width(), largura);
+}

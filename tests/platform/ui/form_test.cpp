@@ -6,6 +6,7 @@
 
 #include "db/query.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 using ui::DialogSeam;
@@ -269,4 +270,70 @@ TEST_F(FormTest, EnterMovesToTheNextControlAndStaysInAMemoWhenAsked) {
     EXPECT_EQ(QApplication::focusWidget(), form.last);
     QTest::keyClick(form.last, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form.first); // wraps around the tab order
+}
+
+TEST_F(FormTest, AMessageBoxOverAFormTakesItsKeysAndEnterPressesItsDefaultButton) {
+    // The form saves on Ctrl+S and, with key preview, turns Enter into a move to the next
+    // control; neither reaches it while its box is open.
+    ui::Form form(nullptr, "F_Cadastro");
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new ui::Edit(&form, "Edit1");
+    layout->addWidget(edit);
+    auto *menu = new ui::PopupMenu(&form, "PopupMenu1");
+    int gravacoes = 0, enters = 0;
+    menu->addItem("Grava1", "&Grava", QKeySequence(Qt::ControlModifier | Qt::Key_S),
+                  [&] { ++gravacoes; });
+    form.setPopupMenu(menu);
+    form.setKeyPreview(true);
+    form.onKeyDown = [&](int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ++enters;
+            key = 0;
+        }
+    };
+    showActive(form);
+    focus(edit);
+    const struct {
+        const char *nome;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        ui::Buttons botoes;
+        ModalResult esperado;
+    } casos[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, ui::Buttons::Ok, ModalResult::Ok},
+        {"Enter do teclado numérico", Qt::Key_Enter, Qt::KeypadModifier, ui::Buttons::Ok,
+         ModalResult::Ok},
+        {"Enter numa pergunta", Qt::Key_Return, Qt::NoModifier, ui::Buttons::YesNo,
+         ModalResult::Yes},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ui::ScopedResponder real(
+            [](const ui::DialogRequest &r) { return DialogSeam::showMessageBox(r); });
+        bool fechou = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *caixa = QApplication::activeModalWidget();
+            if (!caixa) {
+                ADD_FAILURE() << "no box on show";
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowActive(caixa));
+            QTest::keyClick(caixa->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(caixa->windowHandle(), c.tecla, c.mods);
+            QApplication::processEvents();
+            fechou = !caixa->isVisible();
+            if (!fechou)
+                caixa->close();
+        });
+        const ModalResult r =
+            ui::messageBox("Registro gravado.", ui::MessageKind::Information, c.botoes);
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(r, c.esperado);
+    }
+    EXPECT_EQ(gravacoes, 0);
+    EXPECT_EQ(enters, 0);
+    // With the box gone the form has its keys again.
+    QTest::keyClick(form.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(gravacoes, 1);
 }

@@ -1,6 +1,7 @@
 #include "kit_fixture.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/translator.h"
 
 #include <stdexcept>
 
@@ -134,4 +135,26 @@ TEST_F(ModalTest, AFormLeftOpenEndsWithTheResponderAnswerAndNoCloseQuestion) {
     EXPECT_EQ(form.showModal(), ModalResult::Yes);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(queries, 0);
+}
+
+TEST(TextosDoQt, QtsOwnDialogsSpeakTheSessionsLanguage) {
+    ui::Application::instance();
+    ui::LanguageDispatcher &idioma = ui::LanguageDispatcher::global();
+    const auto texto = [](const char *contexto, const char *original) {
+        return QCoreApplication::translate(contexto, original).toStdString();
+    };
+    const struct {
+        ui::Language idioma;
+        const char *procurar, *salvar;
+    } casos[] = {
+        {ui::Language::Portuguese, "Procurar em:", "Salvar como"},
+        {ui::Language::English, "Look in:", "Save As"},
+        {ui::Language::Spanish, "Ver en:", "Guardar como"},
+        {ui::Language::Portuguese, "Procurar em:", "Salvar como"},
+    };
+    for (const auto &c : casos) {
+        idioma.setLanguage(c.idioma);
+        EXPECT_EQ(texto("QFileDialog", "Look in:"), c.procurar);
+        EXPECT_EQ(texto("QFileDialog", "Save As"), c.salvar);
+    }
 }

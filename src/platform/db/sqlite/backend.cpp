@@ -15,12 +15,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -274,6 +277,11 @@ public:
             const char *name = sqlite3_column_name(st, i);
             c.name = name ? name : "";
             c.type = declaredType(sqlite3_column_decltype(st, i));
+            if (const char *table = sqlite3_column_table_name(st, i))
+                if (const char *origin = sqlite3_column_origin_name(st, i)) {
+                    c.table = upper(table);
+                    c.origin = upper(origin);
+                }
             if (c.type == DataType::Unknown && static_cast<size_t>(i) < hints.size())
                 c.type = hints[static_cast<size_t>(i)];
             if (c.type == DataType::Unknown && hasRow_) {
@@ -365,6 +373,26 @@ std::string cannotOpen(const std::string &path, const std::string &why) {
     return "Cannot open database '" + path + "': " + why;
 }
 
+bool onReadOnlyMedia(const std::string &path) {
+    struct statvfs fs {};
+    return ::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+}
+
+// file:<path>?immutable=1, the path's reserved characters escaped.
+std::string immutableUri(const std::string &path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 SqliteConnection::SqliteConnection(const std::string &path, std::string user,
@@ -413,7 +441,23 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         try {
             exec(db_, "SELECT COUNT(*) FROM sqlite_schema");
         } catch (const Error &e) {
-            throw Error(cannotOpen(path, e.what()));
+            // A file in WAL mode on read-only media cannot have its shared-memory index made
+            // beside it; nothing can change such a file, so it is read as immutable.
+            if (!readOnly_ || !onReadOnlyMedia(path))
+                throw Error(cannotOpen(path, e.what()));
+            sqlite3_close(db_);
+            db_ = nullptr;
+            if (sqlite3_open_v2(immutableUri(path).c_str(), &db_, flags, nullptr) != SQLITE_OK)
+                throw Error(cannotOpen(path, db_ ? sqlite3_errmsg(db_) : "out of memory"));
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+            sqlite3_busy_handler(db_, &SqliteConnection::busyWait, this);
+            sqlite3_extended_result_codes(db_, 0);
+            try {
+                exec(db_, "SELECT COUNT(*) FROM sqlite_schema");
+            } catch (const Error &again) {
+                throw Error(cannotOpen(path, again.what()));
+            }
         }
         // Readers never wait for a writer, nor a writer for readers. Switching is a one-off
         // change of the file's header; a file another process holds stays as it is.
@@ -676,7 +720,27 @@ std::unique_ptr<Cursor> SqliteConnection::queryInOwnTransaction(const Translatio
     }
 }
 
+void SqliteConnection::checkTransaction() const {
+    if (lost_)
+        throw TransactionRolledBack("The database ended the transaction by itself (" + lostReason_ +
+                                    "): nothing of it was saved; roll it back");
+}
+
+void SqliteConnection::failStatement(const std::string &msg) {
+    // A full disk or an I/O error can end the whole transaction, not just the statement.
+    const bool holding = explicit_ || !outerSavepoint_.empty();
+    if (!holding || !sqlite3_get_autocommit(db_))
+        throw Error(msg);
+    outerSavepoint_.clear();
+    if (explicit_) {
+        lost_ = true;
+        lostReason_ = msg;
+    }
+    throw TransactionRolledBack(msg + " (the transaction was rolled back)");
+}
+
 std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Binds &binds) {
+    checkTransaction();
     if (sqlscan::isAnonymousBlock(sql)) {
         runBlock(*this, sql, binds, nullptr);
         return std::make_unique<EmptyCursor>();
@@ -692,17 +756,24 @@ std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Bind
     auto s = prepare(t, binds, true);
     sqlite3_stmt *st = s->st;
     s->st = nullptr;
-    if (!s->kept)
-        return std::make_unique<SqliteCursor>(db_, st, t.columnTypes);
-    auto kept = std::move(s->kept);
-    return std::make_unique<SqliteCursor>(db_, st, t.columnTypes, [kept] {
-        sqlite3_reset(kept->st);
-        sqlite3_clear_bindings(kept->st);
-        kept->busy = false;
-    });
+    try {
+        if (!s->kept)
+            return std::make_unique<SqliteCursor>(db_, st, t.columnTypes);
+        auto kept = std::move(s->kept);
+        return std::make_unique<SqliteCursor>(db_, st, t.columnTypes, [kept] {
+            sqlite3_reset(kept->st);
+            sqlite3_clear_bindings(kept->st);
+            kept->busy = false;
+        });
+    } catch (const TransactionRolledBack &) {
+        throw;
+    } catch (const Error &e) {
+        failStatement(e.what());
+    }
 }
 
 long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Outs *outs) {
+    checkTransaction();
     if (sqlscan::isAnonymousBlock(sql))
         return runBlock(*this, sql, binds, outs);
     const Translation &t = translated(sql);
@@ -717,7 +788,7 @@ long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Ou
     while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        fail(db_);
+        failStatement(sqlite3_errmsg(db_));
     return t.kind == StatementKind::Dml ? sqlite3_changes(db_) : 0;
 }
 
@@ -735,6 +806,7 @@ void SqliteConnection::begin() {
 }
 
 void SqliteConnection::commitOrUndo() {
+    checkTransaction();
     explicit_ = false;
     outerSavepoint_.clear();
     if (sqlite3_get_autocommit(db_))
@@ -754,16 +826,19 @@ void SqliteConnection::commit() {
 
 void SqliteConnection::rollback() {
     explicit_ = false;
+    lost_ = false;
     outerSavepoint_.clear();
     if (!sqlite3_get_autocommit(db_))
         exec(db_, "ROLLBACK");
 }
 
 bool SqliteConnection::inTransaction() const {
-    return explicit_ && !sqlite3_get_autocommit(db_);
+    // A transaction the database ended by itself stays open for the client until it rolls back.
+    return explicit_ && (lost_ || !sqlite3_get_autocommit(db_));
 }
 
 void SqliteConnection::openSavepoint(const std::string &name, bool write) {
+    checkTransaction();
     if (sqlite3_get_autocommit(db_)) {
         outerSavepoint_.clear();
         exec(db_, write && !readOnly_ ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -789,12 +864,14 @@ void SqliteConnection::writeSavepoint(const std::string &name) {
 }
 
 void SqliteConnection::releaseSavepoint(const std::string &name) {
+    checkTransaction();
     exec(db_, ("RELEASE \"" + name + "\"").c_str());
     if (name == outerSavepoint_)
         commitOrUndo();
 }
 
 void SqliteConnection::rollbackToSavepoint(const std::string &name) {
+    checkTransaction();
     exec(db_, ("ROLLBACK TO \"" + name + "\"").c_str());
 }
 

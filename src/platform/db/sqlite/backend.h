@@ -92,6 +92,10 @@ private:
     // so the connection never holds a transaction it does not report.
     void commitOrUndo();
     void createEngineTables();
+    // Raises while the client's transaction is one the database ended by itself.
+    void checkTransaction() const;
+    // Raises the failed statement's error; TransactionRolledBack when it ended the transaction.
+    [[noreturn]] void failStatement(const std::string &msg);
     std::unique_ptr<Cursor> queryInOwnTransaction(const Translation &t, const Binds &binds);
     // `keep`: the statement stays prepared for the next run of the same text.
     std::unique_ptr<Statement> prepare(const Translation &t, const Binds &binds, bool keep = false);
@@ -99,6 +103,8 @@ private:
     sqlite3 *db_ = nullptr;
     std::string user_;
     bool explicit_ = false;
+    bool lost_ = false; // the database ended the client's transaction (disk full, I/O error)
+    std::string lostReason_;
     bool readOnly_ = false;
     int busyTimeoutMs_ = 0;
     std::chrono::steady_clock::time_point busySince_;

@@ -73,6 +73,10 @@ std::string numberText(double v);
 // The UTF-8 characters of s (an invalid byte is a character by itself).
 std::vector<std::string_view> characters(std::string_view s);
 
+// A text stored into a DATE column, read as the session reads one (DD/MM/RRRR, an optional
+// time); Oracle's error (ORA-01858, ORA-01847, ...) when it is no date.
+DateTime storedDateText(std::string_view text);
+
 void registerTextFunctions(sqlite3 *db, Connection &owner);
 void registerConversionFunctions(sqlite3 *db, Connection &owner);
 void registerStoreFunctions(sqlite3 *db, Connection &owner);

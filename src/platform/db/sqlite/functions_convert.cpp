@@ -189,9 +189,13 @@ DateTime parseDateMask(std::string_view text, std::string_view mask) {
             year = (local.tm_year + 1900) / 100 * 100 + v;
             break;
         case DateToken::Month:
+            if (v < 1 || v > 12)
+                throw Error("ORA-01843: not a valid month");
             month = v;
             break;
         case DateToken::Day:
+            if (v < 1 || v > 31)
+                throw Error("ORA-01847: day of month must be between 1 and last day of month");
             day = v;
             break;
         case DateToken::Hour24:
@@ -224,8 +228,8 @@ DateTime parseDateMask(std::string_view text, std::string_view mask) {
         throw Error("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (month < 1 || month > 12)
         throw Error("ORA-01843: not a valid month");
-    if (day < 1 || day > dates::daysInMonth(year, month))
-        throw Error("ORA-01847: day of month must be between 1 and last day of month");
+    if (day > dates::daysInMonth(year, month))
+        throw Error("ORA-01839: date not valid for month specified");
     if (hour > 23)
         throw Error("ORA-01850: hour must be between 0 and 23");
     if (minute > 59)
@@ -543,11 +547,23 @@ void monthsBetween(Call &c) {
 
 } // namespace
 
+DateTime storedDateText(std::string_view text) {
+    if (auto d = dates::parse(text))
+        return *d;
+    // The time's model only where the text has a time: "01/01/10000" is a year too long.
+    const auto last = text.find_last_not_of(' ');
+    const bool time = last != std::string_view::npos &&
+                      text.substr(0, last).find_first_of(" :") != std::string_view::npos;
+    return parseDateMask(text, time ? "DD/MM/RRRR HH24:MI:SS" : "DD/MM/RRRR");
+}
+
 void registerConversionFunctions(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "to_char", 1, toChar);
     addBuiltin(db, owner, "to_char", 2, toChar);
     addBuiltin(db, owner, "to_date", 1, toDate, false);
     addBuiltin(db, owner, "to_date", 2, toDate, false);
+    // TO_DATE of a literal by a literal mask naming the whole date (the translator's choice).
+    addBuiltin(db, owner, "ora_to_date_fixed", 2, toDate);
     addBuiltin(db, owner, "to_number", 1, toNumber);
     addBuiltin(db, owner, "to_number", 2, toNumber);
     addBuiltin(db, owner, "round", 1, roundFn);

@@ -1,6 +1,7 @@
 // What a typed column keeps of a stored value, as Oracle keeps it: NUMBER(p,s) rounds to its
 // scale and refuses more integer digits than it has, VARCHAR2(n) and CHAR(n) refuse a longer
 // text. The translator wraps every value an INSERT or UPDATE stores into such a column.
+#include "../datetime.h"
 #include "../error.h"
 #include "../numtext.h"
 #include "functions_call.h"
@@ -105,11 +106,38 @@ void storeText(Call &c) {
     c.resultText(text);
 }
 
+// Days since 30/12/1899 of 01/01/0001 and of 01/01/10000: a DATE holds years 1 to 9999.
+constexpr double kFirstDay = -693593, kPastLastDay = 2958466;
+
+// ora_date(value, column): a date, or a text the session reads as one; any other text is
+// refused as Oracle refuses it, and so is a day outside the years a DATE holds.
+void storeDate(Call &c) {
+    if (c.null(0))
+        return c.resultNull();
+    const int type = c.type(0);
+    if (type == SQLITE_BLOB)
+        throw Error("ORA-00932: inconsistent datatypes: expected DATE got BLOB");
+    const double days =
+        type == SQLITE_TEXT ? storedDateText(c.text(0)).days : sqlite3_value_double(c.raw(0));
+    if (!std::isfinite(days) || days < kFirstDay || days >= kPastLastDay)
+        throw Error("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    c.resultDate(DateTime{days});
+}
+
+// ora_finite(value): an unsized NUMBER holds no infinity (SQLite turns NaN into NULL).
+void storeFinite(Call &c) {
+    if (c.type(0) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(c.raw(0))))
+        throw Error("ORA-01426: numeric overflow");
+    c.resultArgument(0);
+}
+
 } // namespace
 
 void registerStoreFunctions(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "ora_number", 4, storeNumber);
     addBuiltin(db, owner, "ora_text", 4, storeText);
+    addBuiltin(db, owner, "ora_store_date", 2, storeDate);
+    addBuiltin(db, owner, "ora_finite", 1, storeFinite);
 }
 
 } // namespace db::sqlite::detail

@@ -421,9 +421,15 @@ ColumnStore columnStore(std::string_view declaredType) {
     for (char c : declaredType)
         if (c != ' ' && c != '\t')
             d += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ColumnStore plain;
+    if (d == "DATE" || d.starts_with("TIMESTAMP"))
+        plain.kind = ColumnStore::Kind::Date;
+    if (d == "NUMBER" || d == "INTEGER" || d == "INT" || d == "FLOAT" || d == "REAL" ||
+        d == "DOUBLE" || d == "NUMERIC")
+        plain.kind = ColumnStore::Kind::Finite;
     const std::size_t open = d.find('(');
     if (open == std::string::npos || d.back() != ')')
-        return {};
+        return plain;
     const std::string base = d.substr(0, open);
     // "15,2", "10", "*,2", "60CHAR", "60BYTE"
     const char *p = d.c_str() + open + 1;

@@ -15,15 +15,16 @@ namespace db::sqlite {
 // in which case the answer is the type every column of that name shares, else Unknown.
 // How a column holds what is stored into it, as its declared Oracle type says.
 struct ColumnStore {
-    enum class Kind { Any, Number, Text };
+    // Date: DATE, TIMESTAMP; Finite: an unsized NUMBER, INTEGER or FLOAT.
+    enum class Kind { Any, Number, Text, Date, Finite };
     Kind kind = Kind::Any;
     int precision = 0, scale = 0; // NUMBER(p,s); NUMBER(p) has scale 0
     int length = 0;               // VARCHAR2(n), CHAR(n): characters
     bool fixed = false;           // CHAR(n): padded with blanks
 };
 
-// Reads "NUMBER(15,2)", "NUMBER(10)", "VARCHAR2(60)", "CHAR(1)"; anything else (NUMBER, DATE,
-// INTEGER, BLOB) stores what it gets.
+// Reads "NUMBER(15,2)", "NUMBER(10)", "VARCHAR2(60)", "CHAR(1)", "DATE", "NUMBER"; anything
+// else (BLOB, CLOB, no type) stores what it gets.
 ColumnStore columnStore(std::string_view declaredType);
 
 class Catalog {

@@ -46,6 +46,23 @@ bool marksDate(const Node &n) {
     return f == "TO_DATE" || f == "ADD_MONTHS" || f == "LAST_DAY" || f == "NEXT_DAY";
 }
 
+// TO_DATE of a literal text by a literal mask that names the day, month and four-digit year
+// (no RR, no part taken from today): the same date in every row and on every day, so the call
+// is deterministic and a view's filter that compares with it reaches the view's arms.
+bool fixedDate(const Node &args) {
+    std::vector<const Node *> a;
+    for (const Node &k : args.kids)
+        if (k.kind != K::Raw)
+            a.push_back(&k);
+    if (a.size() != 2 || a[0]->kind != K::Str || a[1]->kind != K::Str)
+        return false;
+    std::string mask = a[1]->text;
+    for (char &c : mask)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return mask.find("YYYY") != std::string::npos && mask.find("RR") == std::string::npos &&
+           mask.find("DD") != std::string::npos && mask.find("MM") != std::string::npos;
+}
+
 bool isChoice(const std::string &f) {
     return f == "NVL" || f == "NVL2" || f == "DECODE" || f == "GREATEST" || f == "LEAST" ||
            f == "COALESCE";
@@ -189,6 +206,8 @@ std::string Translator::renderStored(const Node &value, const std::string &table
     const ColumnStore store = cat_.store(table, column);
     if (store.kind == ColumnStore::Kind::Any)
         return render(value);
+    if (store.kind == ColumnStore::Kind::Finite)
+        return "ora_finite(" + render(value) + ")";
     // Named as Oracle's errors name it: "KORVA_FIS"."EMPRESA"."UF".
     std::string name;
     for (std::size_t b = 0, dot; b <= table.size(); b = dot + 1) {
@@ -199,6 +218,8 @@ std::string Translator::renderStored(const Node &value, const std::string &table
     if (store.kind == ColumnStore::Kind::Number)
         return "ora_number(" + render(value) + ", " + std::to_string(store.precision) + ", " +
                std::to_string(store.scale) + ", " + name + ")";
+    if (store.kind == ColumnStore::Kind::Date)
+        return "ora_store_date(" + render(value) + ", " + name + ")";
     return "ora_text(" + renderShown(value) + ", " + std::to_string(store.length) + ", " +
            (store.fixed ? "1, " : "0, ") + name + ")";
 }
@@ -210,6 +231,8 @@ std::string Translator::renderCall(const Node &n) {
     else
         name = mangle(dotted(n.parts, n.parts.size()));
     const Node &args = n.kids[0];
+    if (functionName(n) == "TO_DATE" && n.kids.size() == 1 && fixedDate(args))
+        return "ora_to_date_fixed(" + renderSeq(args) + ")";
     if (name == "TO_CHAR" && args.kids.size() == 1 && args.kids[0].kind != K::Raw)
         return name + "(" + renderShown(args.kids[0]) + ")";
     if (name == "NVL" && n.kids.size() == 1) {

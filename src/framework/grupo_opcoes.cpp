@@ -1,0 +1,34 @@
+#include "framework/grupo_opcoes.h"
+
+#include "ui/application.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace framework {
+
+GrupoOpcoes::GrupoOpcoes(QWidget *parent, const std::string &name, const std::string &caption,
+                         const std::vector<std::string> &itens, int colunas)
+    : QGroupBox(QString::fromStdString(caption), parent), grupo_(new QButtonGroup(this)) {
+    setObjectName(QString::fromStdString(name));
+    auto *g = new QGridLayout(this);
+    for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
+        auto *b = new QRadioButton(QString::fromStdString(itens[static_cast<size_t>(i)]), this);
+        b->setObjectName(QString::fromStdString(name + "_" + std::to_string(i)));
+        grupo_->addButton(b, i);
+        g->addWidget(b, i / colunas, i % colunas);
+    }
+    connect(grupo_, &QButtonGroup::idClicked, this, [this](int) { ui::guarded(onClick); });
+}
+
+int GrupoOpcoes::itemIndex() const {
+    return grupo_->checkedId();
+}
+
+void GrupoOpcoes::setItemIndex(int i) {
+    if (QAbstractButton *b = grupo_->button(i))
+        b->setChecked(true);
+}
+
+} // namespace framework

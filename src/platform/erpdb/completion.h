@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/connection.h"
+
+#include <string>
+#include <string_view>
+
+namespace erpdb {
+
+// The 44-digit access key of an NF-e or NFC-e with its check digit (modulo 11, weights 2 to 9
+// from the right). `issuer` is the issuer's CNPJ or CPF (left-padded to 14 digits).
+std::string accessKey(std::string_view uf, int year, int month, std::string_view issuer,
+                      std::string_view model, int series, long number, int emission);
+
+// What an ERP's registrations always hold and the demo and generated rows may lack: every
+// participant's address, number, district and city, and every NF-e and NFC-e (models 55 and 65,
+// any situation but a voided number) an access key whose check digit holds. Throws when a
+// CFOP an item carries has no nature of operation.
+void completeRegistrations(db::Connection &conn);
+
+} // namespace erpdb

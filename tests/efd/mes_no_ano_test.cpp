@@ -1,0 +1,37 @@
+#include "motor_fixture.h"
+
+#include "efd/layout316.h"
+
+#include "erpdb/generator.h"
+
+// A month's file depends on the month alone: the same March with and without the rest of its
+// year around it.
+TEST_F(MotorFixture, AMonthWritesTheSameFileAloneAndInsideItsYear) {
+    erpdb::GeneratorOptions marco;
+    marco.documents = 40;
+    erpdb::generateMonth(conn(), marco);
+    erpdb::Builder(conn()).addAssessment(
+        1, 2024, 3, {{"NOME_CONTADOR", "Contador"}, {"CPF_CONTADOR", 1234567890.0}});
+    db::Query id;
+    id.setSql("SELECT MAX(ID_APURACAO_ICMS) FROM KORVA_FIS.APURACAO_ICMS");
+    id.open();
+    const std::vector<std::pair<std::string, db::Value>> valores = {
+        {"codigo_empresa", db::Value(1.0)},
+        {"data_inicial", db::Value(db::dates::encode(2024, 3, 1))},
+        {"data_final", db::Value(db::dates::encode(2024, 3, 31))},
+        {"id_apuracao_icms", db::Value(id.field(0).asFloat())},
+        {"codigo_finalidade", db::Value(0)}};
+    id.close();
+    const efd::Layout layout = efd::Layout316();
+    const std::string so = gera(layout, valores);
+    ASSERT_NE(so.find("|C170|"), std::string::npos);
+
+    conn().execute("DELETE FROM KORVA.CLAUSULA_IN", {});
+    for (int mes : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+        erpdb::GeneratorOptions outro = marco;
+        outro.month = mes;
+        outro.seed = static_cast<unsigned>(100 + mes);
+        erpdb::generateMonth(conn(), outro);
+    }
+    EXPECT_EQ(gera(layout, valores), so);
+}

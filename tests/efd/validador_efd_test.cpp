@@ -1,0 +1,191 @@
+#include "validador_efd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using efd::teste::ValidaEfd;
+
+// A small file every rule holds on: each summed term its own amount.
+const std::vector<std::string> kLimpo = {
+    "|0000|018|0|01032024|31032024|Frigorifico|45123456000187||MS|283456787|5002704|||A|0|",
+    "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||||||",
+    "|0190|KG|Quilograma|",
+    "|0200|1003|Alcatra|||KG|04|02013000||02||12||",
+    "|0400|5101|Venda de producao|",
+    "|0450|000009|Informacao|",
+    "|0460|000001|Observacao|",
+    "|C100|1|0|10|55|00|1|12001|35240345123456000187550010000120011000120010|05032024|05032024|"
+    "1000,00|0|0,00|0|1000,00|9|0,00|0|0,00|900,00|108,00|0,00|0,00|0,00|0,00|0,00|0|0|",
+    "|C110|000009|Informacao|",
+    "|C113|1|0|10|55|1||11|01032024||",
+    "|C170|1|1003|Alcatra|10,00000|KG|1000,00|0,00|0|000|5101|5101|900,00|12,00|108,00|0,00|0,00|"
+    "0,00|0|||0,00|0,00|0,00||",
+    "|C190|000|5101|12,00|1000,00|900,00|108,00|0,00|0,00|0,00|0,00|000001|",
+    "|C195|000001|Observacao|",
+    "|C197|MS40000001||1003|0,00|0,00|30,00|0,00|",
+    "|E100|01032024|31032024|",
+    "|E110|108,00|30,00|20,00|5,00|0,00|0,00|40,00|8,00|1,00|114,00|7,00|107,00|0,00|0,00|",
+    "|E111|MS000001|Outros debitos|20,00|",
+    "|E111|MS010001|Estorno de credito|5,00|",
+    "|E111|MS020001|Outros creditos|40,00|",
+    "|E111|MS030001|Estorno de debito|8,00|",
+    "|E111|MS040001|Deducao|7,00|",
+    "|E116|000|107,00|10042024|110|||||032024|",
+    "|E200|SP|01032024|31032024|",
+    "|E210|1|2,00|0,00|0,00|10,00|0,00|50,00|15,00|0,00|53,00|5,00|48,00|0,00|0,00|",
+    "|E220|SP100001|Outros debitos ST|15,00|",
+    "|E220|SP120001|Outros creditos ST|10,00|",
+    "|E220|SP140001|Deducao ST|5,00|",
+    "|E250|999|48,00|09042024|100099|||||032024|",
+    "|E300|SP|01032024|31032024|",
+    "|E310|1|0,00|100,00|3,00|0,00|0,00|103,00|0,00|103,00|0,00|0,00|"
+    "0,00|20,00|0,00|0,00|0,00|20,00|0,00|20,00|0,00|0,00|",
+    "|E311|SP200001|Outros debitos DIFAL|3,00|",
+    "|E316|003|103,00|09042024|100102|||||032024|",
+    "|E316|006|20,00|09042024|100129|||||032024|",
+    "|E500|0|01032024|31032024|",
+    "|E520|4,00|100,00|30,00|12,00|7,00|0,00|71,00|",
+    "|E530|0|12,00|099|9||Outro debito|",
+    "|E530|1|7,00|099|9||Outro credito|",
+    "|H005|31032024|500,00|01|",
+    "|H010|1003|KG|10,000|50,000000|500,00|0|||246|500,00|",
+    "|1400|1003|5002704|1000,00|",
+};
+
+std::string Arquivo(const std::vector<std::string> &linhas) {
+    std::string s;
+    for (const std::string &l : linhas)
+        s += l + "\r\n";
+    return s;
+}
+
+// The clean file with the line starting with `de` replaced by `por` (removed when empty, added
+// after it when `acrescenta`).
+std::string Troca(const std::string &de, const std::string &por, bool acrescenta = false) {
+    std::vector<std::string> l;
+    for (const std::string &x : kLimpo) {
+        if (x.rfind(de, 0) != 0) {
+            l.push_back(x);
+            continue;
+        }
+        if (acrescenta)
+            l.push_back(x);
+        if (!por.empty())
+            l.push_back(por);
+    }
+    return Arquivo(l);
+}
+
+TEST(ValidaEfd, ACleanFileBreaksNoRule) {
+    EXPECT_EQ(ValidaEfd(Arquivo(kLimpo)), std::vector<std::string>{});
+}
+
+struct Caso {
+    const char *nome;
+    std::string arquivo;
+    std::vector<std::string> mensagens;
+};
+
+class ValidaEfdCaso : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(ValidaEfdCaso, ReportsEachBrokenRule) {
+    EXPECT_EQ(ValidaEfd(GetParam().arquivo), GetParam().mensagens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regras, ValidaEfdCaso,
+    ::testing::Values(
+        Caso{"C190AgainstItsItems",
+             Troca("|C190|", "|C190|000|5101|12,00|1000,00|900,00|110,00|0,00|0,00|0,00|0,00|"
+                             "000001|"),
+             {"linha 8 C100: VL_ICMS 108,00 difere de Σ C190 110,00",
+              "linha 12 C190: VL_ICMS 110,00 difere de Σ C170 108,00"}},
+        Caso{"C100AgainstC190",
+             Troca("|C100|",
+                   "|C100|1|0|10|55|00|1|12001|35240345123456000187550010000120011000120010|"
+                   "05032024|05032024|1100,00|0|0,00|0|1000,00|9|0,00|0|0,00|900,00|108,00|0,00|"
+                   "0,00|0,00|0,00|0,00|0|0|"),
+             {"linha 8 C100: VL_DOC 1100,00 difere de Σ C190 VL_OPR 1000,00"}},
+        Caso{"ItemLineWithoutItsC190",
+             Troca("|C170|",
+                   "|C170|2|1003|Alcatra|1,00000|KG|0,00|0,00|0|000|5101|5101|0,00|7,00|0,00|"
+                   "0,00|0,00|0,00|0|||0,00|0,00|0,00||",
+                   true),
+             {"linha 12 C170: sem C190 de CST, CFOP e alíquota iguais"}},
+        Caso{"ReferencedDocumentTwice",
+             Troca("|C113|", "|C113|1|0|10|55|1||11|01032024||", true),
+             {"linha 11 C113: documento referenciado repetido no documento 12001"}},
+        Caso{"AccessKeyWithAWrongCheckDigit",
+             Troca("|C100|",
+                   "|C100|1|0|10|55|00|1|12001|35240345123456000187550010000120011000120011|"
+                   "05032024|05032024|1000,00|0|0,00|0|1000,00|9|0,00|0|0,00|900,00|108,00|0,00|"
+                   "0,00|0,00|0,00|0,00|0|0|"),
+             {"linha 8 C100: CHV_NFE 35240345123456000187550010000120011000120011 com dígito "
+              "verificador errado (esperado 0)"}},
+        Caso{"NfeWithoutAccessKey",
+             Troca("|C100|", "|C100|1|0|10|55|00|1|12001||05032024|05032024|1000,00|0|0,00|0|"
+                             "1000,00|9|0,00|0|0,00|900,00|108,00|0,00|0,00|0,00|0,00|0,00|0|0|"),
+             {"linha 8 C100: CHV_NFE '' do documento 12001 não tem 44 dígitos"}},
+        Caso{"InventoryAgainstItsLines",
+             Troca("|H010|", "|H010|1003|KG|10,000|45,000000|450,00|0|||246|450,00|"),
+             {"linha 38 H005: VL_INV 500,00 difere de Σ H010 VL_ITEM 450,00"}},
+        Caso{"AdjustmentWithoutItsE111Line",
+             Troca("|E111|MS000001|", ""),
+             {"linha 16 E110: VL_TOT_AJ_DEBITOS 20,00 difere de Σ E111 0,00"}},
+        Caso{"DocumentAdjustmentOutsideE110",
+             Troca("|C197|", "|C197|MS40000001||1003|0,00|0,00|"
+                             "45,00|0,00|"),
+             {"linha 16 E110: VL_AJ_DEBITOS 30,00 difere de Σ C197/D197 45,00"}},
+        // 114,00 of balance and 120,00 of deductions: nothing to pay and 6,00 to carry.
+        Caso{"DeductionAboveTheBalanceNotCarried",
+             Troca("|E110|",
+                   "|E110|108,00|30,00|20,00|5,00|0,00|0,00|40,00|8,00|1,00|114,00|120,00|0,00|"
+                   "0,00|0,00|"),
+             {"linha 16 E110: VL_TOT_DED 120,00 difere de Σ E111/C197/D197 7,00",
+              "linha 16 E110: VL_SLD_CREDOR_TRANSPORTAR 0,00 difere de o saldo credor a "
+              "transportar 6,00",
+              "linha 16 E110: VL_ICMS_RECOLHER + DEB_ESP 0,00 difere de Σ E116 VL_OR 107,00"}},
+        Caso{"StReversalCountedOnBothSides",
+             Troca("|E220|SP120001|", "|E220|SP110001|Estorno de credito ST|10,00|"),
+             {"linha 24 E210: VL_OUT_CRED_ST 10,00 difere de Σ E220 0,00",
+              "linha 24 E210: VL_OUT_DEB_ST 15,00 difere de Σ E220 25,00"}},
+        Caso{"FcpUnderTheDifalCode",
+             Troca("|E316|006|", "|E316|003|20,00|09042024|100129|||||"
+                                 "032024|"),
+             {"linha 30 E310: VL_RECOL_DIFAL + DEB_ESP_DIFAL 103,00 difere de Σ E316 VL_OR de "
+              "código diferente de 006 123,00",
+              "linha 30 E310: VL_RECOL_FCP + DEB_ESP_FCP 20,00 difere de Σ E316 VL_OR de código "
+              "006 0,00"}},
+        Caso{"IpiToPayAgainstItsExpression",
+             Troca("|E520|", "|E520|4,00|100,00|30,00|12,00|7,00|0,00|75,00|"),
+             {"linha 35 E520: VL_SD_IPI 75,00 difere de a expressão do saldo 71,00"}},
+        Caso{"IpiSideAgainstItsE530",
+             Troca("|E530|1|", "|E530|0|7,00|099|9||Outro credito|"),
+             {"linha 35 E520: VL_OD_IPI 12,00 difere de Σ E530 IND_AJ 0 19,00",
+              "linha 35 E520: VL_OC_IPI 7,00 difere de Σ E530 IND_AJ 1 0,00"}},
+        Caso{"NoteCodeDeclaredNowhere",
+             Troca("|C110|", "|C110|000010|Informacao|"),
+             {"linha 9 C110: COD_INF 000010 não declarado em 0450",
+              "linha 6 0450: COD_INF 000009 declarado e não usado"}},
+        Caso{"UnitDeclaredNowhere",
+             Troca("|0190|", ""),
+             {"linha 3 0200: UNID KG não declarado em 0190",
+              "linha 10 C170: UNID KG não declarado em 0190",
+              "linha 38 H010: UNID KG não declarado em 0190"}},
+        Caso{"ParticipantDeclaredTwice",
+             Troca("|0150|", "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||||||",
+                   true),
+             {"linha 3 0150: COD_PART 10 declarado mais de uma vez"}},
+        Caso{"NatureUnused",
+             Troca("|0400|", "|0400|5102|Venda de mercadoria|", true),
+             {"linha 6 0400: COD_NAT 5102 declarado e não usado"}},
+        Caso{"MunicipalityOfTheStateTable",
+             Troca("|1400|", "|1400|1003|2951|1000,00|"),
+             {"linha 40 1400: MUN '2951' não é um código de município de sete dígitos"}}),
+    [](const ::testing::TestParamInfo<Caso> &i) { return std::string(i.param.nome); });
+
+} // namespace
