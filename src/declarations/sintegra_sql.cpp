@@ -31,6 +31,8 @@ namespace declaracoes::sintegra {
     "N.TIPO_ENTIDADE, KORVA.SO_NUMERO(N.CPF_CNPJ) CPF_CNPJ, N.RG_INSCRICAO, N.UF"
 #define SIN_PARTICIPANTE_GRUPO "N.TIPO_ENTIDADE, KORVA.SO_NUMERO(N.CPF_CNPJ), N.RG_INSCRICAO, N.UF"
 #define SIN_SERIE "NVL(KORVA.SO_NUMERO(N.SERIE), '1')"
+// The note's issuer: "P" the company itself, "T" a third party.
+#define SIN_EMITENTE "CASE WHEN N.EMITENTE = 1 THEN 'T' ELSE 'P' END"
 
 const char *const kSqlCategoriaGrf =
     "SELECT 1 FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA WHERE REGISTRO_88_GRF = 1";
@@ -57,14 +59,14 @@ const char *const kSqlRegistro11 = R"(SELECT E.ENDERECO || ' ' || E.NUMERO ENDER
     "SELECT N.ID_NOTA_FISCAL, N.TIPO_ENTIDADE, KORVA.SO_NUMERO(N.CPF_CNPJ) CPF_CNPJ,\n"                  \
     "       KORVA.RETIRA_ESPACOS_ENTER(N.RG_INSCRICAO) RG_INSCRICAO, TRUNC(N." data ") DATA,\n"          \
     "       N.UF, N.ESPECIE, " SIN_SERIE " SERIE, N.MODELO, N.DOCUMENTO, TRUNC(N.CFOP) CFOP,\n"          \
-    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA, N.SITUACAO_NFE,\n"                                         \
+    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA, N.SITUACAO_NFE, " SIN_EMITENTE " EMITENTE,\n"              \
     "       ABS(SUM(NVL(N.VALOR_CONTABIL, 0))) VALOR_CONTABIL,\n"                                        \
     "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_ICMS, SUM(NVL(N.VALOR_ICMS, 0)) VALOR_ICMS,\n"         \
     "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTAS, SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS\n" filtro \
     " AND N.REGISTRO_50 = 1\n"                                                                           \
     " GROUP BY N.ID_NOTA_FISCAL, " SIN_PARTICIPANTE_GRUPO ", TRUNC(N." data                              \
     "), N.ESPECIE, " SIN_SERIE                                                                           \
-    ", N.MODELO, N.DOCUMENTO, TRUNC(N.CFOP), NVL(N.ALIQUOTA_ICMS, 0), N.SITUACAO_NFE\n"
+    ", N.MODELO, N.DOCUMENTO, TRUNC(N.CFOP), NVL(N.ALIQUOTA_ICMS, 0), N.SITUACAO_NFE, N.EMITENTE\n"
 
 const char *const kSqlRegistro50 = R"(SELECT * FROM (
 )" SIN_DOC50("DATA_EMISSAO", SIN_SAIDAS) R"( UNION ALL
@@ -87,11 +89,11 @@ const char *const kSqlRegistro51 = R"(SELECT * FROM (
 
 #define SIN_DOC53(data, filtro)                                                                    \
     "SELECT " SIN_PARTICIPANTE ", TRUNC(N." data ") DATA, N.ESPECIE, " SIN_SERIE " SERIE,\n"       \
-    "       N.DOCUMENTO, TRUNC(N.CFOP) CFOP, N.SITUACAO_NFE,\n"                                    \
+    "       N.DOCUMENTO, TRUNC(N.CFOP) CFOP, N.SITUACAO_NFE, " SIN_EMITENTE " EMITENTE,\n"        \
     "       SUM(N.BASE_CALCULO_ICMS_ST) BASE_ST, SUM(NVL(N.VALOR_ICMS_ST, 0)) VALOR_ST\n" filtro   \
     " AND N.REGISTRO_53 = 1 AND N.BASE_CALCULO_ICMS_ST > 0" SIN_EXCLUSAO_GRF "\n"                  \
     " GROUP BY " SIN_PARTICIPANTE_GRUPO ", TRUNC(N." data "), N.ESPECIE, " SIN_SERIE               \
-    ", N.DOCUMENTO, TRUNC(N.CFOP), N.SITUACAO_NFE\n"
+    ", N.DOCUMENTO, TRUNC(N.CFOP), N.SITUACAO_NFE, N.EMITENTE\n"
 
 const char *const kSqlRegistro53 = R"(SELECT * FROM (
 )" SIN_DOC53("DATA_EMISSAO", SIN_SAIDAS) R"( UNION ALL

@@ -148,7 +148,8 @@ void ConfereContagens(const std::vector<std::string> &l) {
     std::map<std::string, int> porRegistro, porBloco;
     for (const std::string &linha : l) {
         ++porRegistro[linha.substr(0, 4)];
-        ++porBloco[linha.substr(0, 1)];
+        if (linha.substr(0, 4) != "9999") // the file's closer is in no block
+            ++porBloco[linha.substr(0, 1)];
     }
     for (const std::string &linha : l) {
         const std::string reg = linha.substr(0, 4);
