@@ -96,15 +96,12 @@ TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
         calculaEFecha(d, apuracao(3));
         gera(d);
     });
-    // Still open: E110 against C197/D197, E520 against its expression and E530, and the items
-    // and nature no later record names.
+    // Still open: E110 against the documents' C197/D197 adjustments, and the item and nature no
+    // later record names.
     confere("demo-2024-03.txt",
             {"linha 206 E110: VL_AJ_DEBITOS 0,00 difere de Σ C197/D197 1374,00",
              "linha 206 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 777,00",
-             "linha 206 E110: DEB_ESP 31878,45 difere de Σ E111/C197/D197 1651,95",
-             "linha 233 E520: VL_OD_IPI 660,00 difere de Σ E530 IND_AJ 0 0,00",
-             "linha 233 E520: VL_OC_IPI 500,00 difere de Σ E530 IND_AJ 1 320,00",
-             "linha 233 E520: VL_SD_IPI 200,00 difere de a expressão do saldo 160,00",
+             "linha 206 E110: DEB_ESP 31878,45 difere de Σ E111/C197/D197 33530,40",
              "linha 43 0200: COD_ITEM 1011 declarado e não usado",
              "linha 62 0400: COD_NAT 1252 declarado e não usado"});
     // The customer whose registration fails its state's check, on its documents and its own
@@ -146,7 +143,7 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
         return r;
     };
     const auto escritos = registros(caminho);
-    EXPECT_EQ(escritos.size(), 431u);
+    EXPECT_EQ(escritos.size(), 437u);
     EXPECT_EQ(escritos, registros((std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" /
                                    "demo-2024-03.txt")
                                       .string()));

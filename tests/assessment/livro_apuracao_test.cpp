@@ -314,7 +314,7 @@ TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
                "Outros Débitos\n2.475,40\n"
                "1,02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40\n"
                "2,02 OUTROS DÉBITOS - SAÍDA DE AMOSTRAS E BRINDES\n1.860,00",
-               "Estorno de Créditos\n327,90", "TOTAL\n141.102,76",
+               "Estorno de Créditos\n327,90", "TOTAL\n109.224,31",
                "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n3.680,00",
                "Estorno de Débitos\n410,00", "Saldo Credor do Período Anterior\n18.432,17",
                "Deduções\n250,00", "Imposto a Recolher\n38.559,54",

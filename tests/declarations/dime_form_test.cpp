@@ -218,12 +218,12 @@ TEST_F(DimeChecks, typedValuesTheFileCannotHoldStopBeforeIt) {
     }
 }
 
-TEST_F(DimeChecks, aQueryFailingAfterTheFileWasOpenedLeavesNoFile) {
+TEST_F(DimeChecks, aQueryFailingAfterTheFileWasOpenedKeepsThePreviousFile) {
     executa("DROP TABLE KORVA_MAT.TRIBUTACAO_ENTRADA");
     TF_ExportacaoDIME &f = abre();
     gera();
     EXPECT_EQ(mensagens, std::vector<std::string>{"Erro no  Processo !"});
-    EXPECT_TRUE(arquivosNaPasta().empty());
+    confereArquivoIntacto();
     EXPECT_FALSE(f.ArquivoGerado());
     // Key 1 keeps the company after the run, whatever its outcome.
     EXPECT_EQ(escalar("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1").toFloat(), 7.0);

@@ -124,7 +124,7 @@ TEST_F(PaginaDime, marchOfCompany7AnsweredTypedWrittenAndStamped) {
                                  std::to_string(linhas.size()) + "00001");
 }
 
-TEST_F(PaginaDime, aFailedRunStampsNothingAndLeavesNoFile) {
+TEST_F(PaginaDime, aFailedRunStampsNothingAndKeepsThePreviousFile) {
     { std::ofstream(caminho) << "DIME antiga\r\n"; }
     conn().execute("DROP TABLE KORVA_FIN.VENDA_PDV_NOTA", {});
     bool carimbado = true;
@@ -133,7 +133,7 @@ TEST_F(PaginaDime, aFailedRunStampsNothingAndLeavesNoFile) {
              carimbado = !d.Lista.MainTable.fieldByName("DATA_GERACAO_DIME").isNull();
          });
     EXPECT_FALSE(carimbado);
-    EXPECT_FALSE(std::filesystem::exists(caminho));
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "DIME antiga\r\n");
     EXPECT_EQ(mensagens, std::vector<std::string>{"Erro no  Processo !"});
 }
 

@@ -371,16 +371,16 @@ TEST_F(Dma, exercicioQueTerminaNoMeioDoMesAindaCobreOMes) {
     EXPECT_TRUE(gera());
 }
 
-TEST_F(Dma, falhaNaoDeixaArquivoNemMensagemDeSucesso) {
+TEST_F(Dma, falhaGuardaOArquivoAnteriorSemMensagemDeSucesso) {
     { std::ofstream(caminho) << "DMA de fevereiro\r\n"; }
     auto b = builder();
     erpdb::ItemData grande = item(1101, 200000000);
     grande.quantity = 100; // 13 digits in cents: more than the field holds
     b.addIncoming(nota(baiano, 5), {grande});
     EXPECT_FALSE(gera());
-    EXPECT_FALSE(std::filesystem::exists(caminho));
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "DMA de fevereiro\r\n");
     EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), "Processamento Concluído!"), 0);
-    EXPECT_EQ(arquivosNaPasta(), std::vector<std::string>{});
+    EXPECT_EQ(arquivosNaPasta(), std::vector<std::string>{"ADMA.txt"});
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(PaginaGia, marcoDaEmpresa4EscritoSemFormularioECarimbado) {
                                      "0001");
 }
 
-TEST_F(PaginaGia, falhaNaoDeixaArquivoNemCarimbo) {
+TEST_F(PaginaGia, falhaGuardaOArquivoAnteriorENaoCarimba) {
     { std::ofstream(caminho) << "GIA antiga\r\n"; }
     conn().execute("UPDATE KORVA_FIN.CIDADE SET CODIGO_GIA = NULL WHERE NOME = 'Campinas'", {});
     bool carimbado = true;
@@ -85,7 +85,7 @@ TEST_F(PaginaGia, falhaNaoDeixaArquivoNemCarimbo) {
         carimbado = !d.Lista.MainTable.fieldByName("DATA_GERACAO_GIA").isNull();
     });
     EXPECT_FALSE(carimbado);
-    EXPECT_FALSE(std::filesystem::exists(caminho));
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "GIA antiga\r\n");
     ASSERT_EQ(mensagens.size(), 2u);
     EXPECT_EQ(mensagens[0], "Código GIA não cadastrado para a cidade (Campinas).");
     EXPECT_EQ(mensagens[1].substr(0, 33), "Erro na geração do arquivo!!!\r\r");

@@ -228,16 +228,16 @@ TEST_F(GiaFixture, layout0210SeparaPropriaESubstituicaoCadaUmaComSeusRessarcimen
                                                  "25000000000222", "25000000000333"}));
 }
 
-TEST_F(GiaFixture, ressarcimentoComInscricaoQueNaoENumeroFalhaSemArquivo) {
+TEST_F(GiaFixture, ressarcimentoComInscricaoQueNaoENumeroFalhaGuardandoOArquivoAnterior) {
     { std::ofstream(caminho) << "GIA de fevereiro\r\n"; }
     ressarcimento(ajuste("218", 10), "Q25", "ISENTO", 1, 10);
     EXPECT_FALSE(gera(true));
-    EXPECT_FALSE(existe());
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "GIA de fevereiro\r\n");
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0],
               "Erro na geração do arquivo!!!\r\rOcorrência 00218: Registro 25, campo IE: o valor "
               "\"ISENTO\" não é um número.");
-    EXPECT_TRUE(arquivosNaPasta().empty());
+    EXPECT_EQ(arquivosNaPasta().size(), 1u);
 }
 
 // The layout's amounts carry no sign: a negative one stops the run, naming its CFOP and field.

@@ -250,7 +250,7 @@ TEST_F(Pgvat, empresaSemCepRecusadaSemArquivo) {
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "PGVAT de fevereiro\r\n");
 }
 
-TEST_F(Pgvat, falhaMostraErroENaoDeixaArquivo) {
+TEST_F(Pgvat, falhaMostraErroEGuardaOArquivoAnterior) {
     { std::ofstream(caminho) << "PGVAT de fevereiro\r\n"; }
     entrada({item(10, 1101, 2, 500)});
     executa("UPDATE KORVA.CONFIG_KORVA SET VALIDAR_INSCRICAO_ESTADUAL = 1");
@@ -259,7 +259,7 @@ TEST_F(Pgvat, falhaMostraErroENaoDeixaArquivo) {
     ASSERT_FALSE(mensagens.empty());
     EXPECT_EQ(mensagens[0], "Erro ao tentar gerar o arquivo!");
     EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), "Processamento Concluído!"), 0);
-    EXPECT_FALSE(std::filesystem::exists(caminho));
+    EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "PGVAT de fevereiro\r\n");
 }
 
 TEST_F(Pgvat, inscricaoInvalidaPerguntaEMostraORelatorio) {

@@ -348,19 +348,20 @@ TEST_F(Bloco0, The0002LineNeedsAnIndustrialActivityAndThe0005PhoneItsDigits) {
 TEST_F(Bloco0, NaturesObservationsAndBookNotesOfTheDocuments) {
     configura(0);
     builder().insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", 1101}, {"DESCRICAO", "Compra"}});
-    builder().insert("KORVA_FIS.OBSERVACAO_LIVRO",
-                     {{"ID_OBSERVACAO_LIVRO", 1234567}, {"DESCRICAO", "Linha um\r\nLinha dois"}});
     const long cliente = entidade("Cliente", "12345678000195", "", "MS");
     erpdb::ItemData compra = item(1);
     compra.cfop = 1101;
-    const long nota = entrada(cliente, 5, {compra},
-                              {{"OBSERVACAO", "  Pedido 77  "}, {"OBSERVACAO_LIVRO", "1234567"}});
-    const std::vector<std::string> l = roda(2024, 3);
-    EXPECT_EQ(de(l, "0400"), std::vector<std::string>{"|0400|1101|Compra|"});
+    const long nota = entrada(cliente, 5, {compra}, {{"OBSERVACOES", "  Pedido 77  "}});
     const std::string id = escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
                                    "SEQUENCIAL_NOTA_ENTRADA = " +
                                    std::to_string(nota))
                                .toString();
+    builder().insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 1234567},
+                                                    {"ID_NOTA_FISCAL", std::stol(id)},
+                                                    {"DESCRICAO", "Linha um\r\nLinha dois"}});
+    const std::vector<std::string> l = roda(2024, 3);
+    EXPECT_EQ(de(l, "0400"), std::vector<std::string>{"|0400|1101|Compra|"});
+    // 0450 declares the note's text C110 names, 0460 the book observation C195 names.
     EXPECT_EQ(de(l, "0450"), std::vector<std::string>{"|0450|" + std::string(6 - id.size(), '0') +
                                                       id + "|Pedido 77|"});
     EXPECT_EQ(de(l, "0460"), std::vector<std::string>{"|0460|234567|Linha um  Linha dois|"});

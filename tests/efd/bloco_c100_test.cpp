@@ -196,7 +196,7 @@ TEST_F(BlocoCFixture, C190GroupsByCstCfopAndRateAndC191SplitsTheFcpOfItsOwnLine)
     EXPECT_TRUE(de(c, "C101").empty()); // another state, but no interstate sharing
 }
 
-TEST_F(BlocoCFixture, EachC110LineRepeatsTheReferencedDocumentsUnderIt) {
+TEST_F(BlocoCFixture, OneC110LineListsEachReferencedDocumentOnce) {
     const long cliente = participante("MS");
     erpdb::NoteData v1 = nota(cliente, 5);
     v1.extra = {{"CHAVE_ACESSO", kChave}};
@@ -224,9 +224,9 @@ TEST_F(BlocoCFixture, EachC110LineRepeatsTheReferencedDocumentsUnderIt) {
     const std::string c110 = "|C110|" + seis(devolucao) + "|Devolução parcial  NF 1005|";
     const std::string c113a = std::string("|C113|1|0|1|55|1||1005|05032024|") + kChave + "|";
     const std::string c113b = "|C113|1|0|1|55|1||1006|06032024||";
-    EXPECT_EQ(c1xx, (std::vector<std::string>{c110, c113a, c113b, c110, c113a, c113b}));
-    EXPECT_EQ(contagem("C110"), 2);
-    EXPECT_EQ(contagem("C113"), 4);
+    EXPECT_EQ(c1xx, (std::vector<std::string>{c110, c113a, c113b}));
+    EXPECT_EQ(contagem("C110"), 1);
+    EXPECT_EQ(contagem("C113"), 2);
 }
 
 struct CasoC101 {

@@ -309,7 +309,8 @@ TEST_F(BlocoE, AMatoGrossoDoSulCompanyWritesItsManualFeefAsAnAdjustment) {
                 out.push_back(l);
         return out;
     };
-    EXPECT_EQ(de("E111"), std::vector<std::string>{"|E111|MS050001|Nota F|11,11|"});
+    EXPECT_EQ(de("E111"), (std::vector<std::string>{"|E111|MS050001|Nota F|11,11|",
+                                                    "|E111|MS050002|FEEF|22,22|"}));
     EXPECT_EQ(de("E115"), std::vector<std::string>{});
     EXPECT_EQ(campos(de("E110").at(0)).at(14), "33,33");
     EXPECT_EQ(de("E116"),

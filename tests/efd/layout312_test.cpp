@@ -73,10 +73,10 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
     frete(2, 6, "KM", 300.25);
     ASSERT_TRUE(geraVersao(id, data(2024, 3, 1), data(2024, 3, 31)));
     if (e017())
-        EXPECT_EQ(de("1400"),
-                  (std::vector<std::string>{"|1400|9|26|300,25|", "|1400|IPM01|26|1200,50|"}));
+        EXPECT_EQ(de("1400"), (std::vector<std::string>{"|1400|9|5003207|300,25|",
+                                                        "|1400|IPM01|5003207|1200,50|"}));
     else
-        EXPECT_EQ(de("1400"), std::vector<std::string>{"|1400|IPM01|26|1200,50|"});
+        EXPECT_EQ(de("1400"), std::vector<std::string>{"|1400|IPM01|5003207|1200,50|"});
     EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'TN'"), 1);
     EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'KM'"), e017() ? 1 : 0);
 }

@@ -288,7 +288,8 @@ TEST_F(StateBooks, DifalRecomputationKeepsKeysAndTypedDataAndCountsTheEntries) {
     EXPECT_EQ(again["SPD"]["CODIGO_RECEITA_EFD"], db::Value("100102"));
     EXPECT_DOUBLE_EQ(n(again["SPD"]["ID_TABELA_OBRIGACAO_ICMS"]), 3);
     EXPECT_DOUBLE_EQ(n(again["SPD"]["SALDO_DEVEDOR"]), 37.40);
-    EXPECT_DOUBLE_EQ(n(again["SPD"]["IMPOSTO_RECOLHER"]), 0);
+    // The deductions' excess over the balance is the credit carried.
+    EXPECT_DOUBLE_EQ(n(again["SPD"]["IMPOSTO_RECOLHER"]), -12.60);
     EXPECT_EQ(again["PRD"]["CODIGO_RECEITA_EFD"], db::Value("100110"));
     EXPECT_TRUE(again["SPF"]["CODIGO_RECEITA_EFD"].isNull());
     for (const auto &[key, r] : first)
