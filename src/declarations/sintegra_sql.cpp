@@ -89,7 +89,7 @@ const char *const kSqlRegistro51 = R"(SELECT * FROM (
 
 #define SIN_DOC53(data, filtro)                                                                    \
     "SELECT " SIN_PARTICIPANTE ", TRUNC(N." data ") DATA, N.ESPECIE, " SIN_SERIE " SERIE,\n"       \
-    "       N.DOCUMENTO, TRUNC(N.CFOP) CFOP, N.SITUACAO_NFE, " SIN_EMITENTE " EMITENTE,\n"        \
+    "       N.DOCUMENTO, TRUNC(N.CFOP) CFOP, N.SITUACAO_NFE, " SIN_EMITENTE " EMITENTE,\n"         \
     "       SUM(N.BASE_CALCULO_ICMS_ST) BASE_ST, SUM(NVL(N.VALOR_ICMS_ST, 0)) VALOR_ST\n" filtro   \
     " AND N.REGISTRO_53 = 1 AND N.BASE_CALCULO_ICMS_ST > 0" SIN_EXCLUSAO_GRF "\n"                  \
     " GROUP BY " SIN_PARTICIPANTE_GRUPO ", TRUNC(N." data "), N.ESPECIE, " SIN_SERIE               \

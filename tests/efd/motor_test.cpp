@@ -235,7 +235,8 @@ struct CasoBloco9 {
 };
 
 void PrintTo(const CasoBloco9 &c, std::ostream *os) {
-    *os << (c.codigos.empty() ? "sem registros" : c.codigos.front() + (c.codigos.size() > 1 ? " e outros" : ""));
+    *os << (c.codigos.empty() ? "sem registros"
+                              : c.codigos.front() + (c.codigos.size() > 1 ? " e outros" : ""));
 }
 
 class Bloco9 : public MotorFixture, public ::testing::WithParamInterface<CasoBloco9> {};
