@@ -125,8 +125,7 @@ const char *const kSqlRegistroC100 = R"(SELECT /*PRG# 8819*/ * FROM (
     "SELECT /*PRG# 8819*/ * FROM (\n" \
     EFD_C101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", entrada) \
     " UNION ALL\n" \
-    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) \
-    ")"
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) ")"
 
 const char *const kSqlRegistroC101 =
     EFD_C101("N.ID_NOTA_FISCAL = :id_nota_fiscal", "N.ID_NOTA_FISCAL = :id_nota_fiscal");
