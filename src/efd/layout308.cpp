@@ -1,5 +1,6 @@
 #include "efd/bloco_d_316.h"
 #include "efd/layout316.h"
+#include "efd/sql_bloco_c.h"
 #include "efd/sql_comum.h"
 
 #include <stdexcept>
@@ -56,22 +57,63 @@ void frame(Layout &l) {
 }
 
 // Block 0: the participants without the bank agencies.
+// 0450 of the documents' own observations: an incoming document that only references others
+// has no code (C110 writes none for it).
 void bloco0(Layout &l) {
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
     p0150 = semTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
+
+    Registro *r0450 = EncontraRegistro(l, "0450");
+    r0450->sql = EditaSql(
+        r0450->sql, "NVL(" EFD_TEXTO_247("H.OBSERVACOES") ", 'NOTA SUPRIMENTOS REFERENCIADA')",
+        EFD_TEXTO_247("H.OBSERVACOES"));
+    r0450->sql = EditaSql(r0450->sql, R"(AND (H.OBSERVACOES IS NOT NULL
+                OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS R
+                            WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))",
+                          "AND H.OBSERVACOES IS NOT NULL");
 }
 
+// C110 of the observations alone (no text for a note that only references others).
 void blocoC(Layout &l) {
+    Registro *c110 = EncontraRegistro(l, "C110");
+    c110->sql = EditaSql(
+        c110->sql, "NVL(" EFD_TEXTO_247("NE.OBSERVACOES") ", 'NOTA SUPRIMENTOS REFERENCIADA')",
+        EFD_TEXTO_247("NE.OBSERVACOES"));
+    c110->sql = EditaSql(c110->sql, R"(AND (NE.OBSERVACOES IS NOT NULL
+        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)))",
+                         "AND NE.OBSERVACOES IS NOT NULL");
+    // C197 has no relieved-ICMS parts.
+    Registro *c197 = EncontraRegistro(l, "C197");
+    c197->sql = semTrecho(c197->sql,
+                          "UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
+                          ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
+    // C410 for every reduction, one without receipts too (all zero).
+    editaRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
     RemoveRegistro(l, "C855");
     RemoveRegistro(l, "C895");
 }
 
-// D190 for the models of 3.0.8's list (no "67").
+// D100's CHV_CTE for models "55" and "57" only; D190 for the models of 3.0.8's list (no "67").
 void blocoD(Layout &l) {
+    // TP_CTE still reads the document's own key.
+    editaRegistro(l, "D100",
+                  "WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) "
+                  "ELSE ' ' END CHV_CTE",
+                  "WHEN D.MODELO IN ('55', '57') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) "
+                  "ELSE ' ' END CHV_CTE");
+    editaRegistro(l, "D100",
+                  "WHEN D.MODELO IN ('57', '67') AND D.COD_SIT NOT IN ('02', '04') THEN "
+                  "D.CHAVE_ACESSO ELSE ' ' END CHV_CTE",
+                  "WHEN D.MODELO IN ('55', '57') AND D.COD_SIT NOT IN ('02', '04') THEN "
+                  "D.CHAVE_ACESSO ELSE ' ' END CHV_CTE");
     SoModelos(*EncontraRegistro(l, "D190"), {"07", "08", "8B", "09", "10", "11", "26", "27", "57"});
 }
 
+// E115 without the entries of origin "I"; E116's DIFAL obligation without the company's E116
+// flag.
 void blocoE(Layout &l) {
+    editaRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
     editaRegistro(l, "E115", "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
                   "AND I.ORIGEM IN ('F', 'U') ");
 }

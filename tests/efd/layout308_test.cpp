@@ -107,6 +107,111 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "1601",
          {},
          {"|1601|31|32|150,40|0,00|150,40|"}},
+        {"no relieved ICMS in C197",
+         {{"GERA_REGISTRO_C197", 1}},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1");
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.quantity = 100;
+             i.unitPrice = 10;
+             i.cfop = 5101;
+             i.extra = {{"COD_AJUSTE_ICMS_DESONERADO", "MS20000009"},
+                        {"ALIQUOTA_DESONERACAO_ICMS", 12.0},
+                        {"BASE_DESONERACAO_ICMS", 1000.0},
+                        {"VALOR_DESONERACAO_ICMS", 120.0}};
+             const long cliente = builder().addEntity({.name = "Cliente MS",
+                                                       .cpfCnpj = "11444777000161",
+                                                       .stateReg = "ISENTO",
+                                                       .uf = "MS",
+                                                       .customer = true});
+             const long seq = builder().addOutgoing(
+                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO",
+                              {{"ID_OBSERVACAO_LIVRO", 1},
+                               {"ID_NOTA_FISCAL",
+                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                                        "SEQUENCIAL_NOTA_SAIDA = " +
+                                        std::to_string(seq))},
+                               {"DESCRICAO", "Desoneração"}});
+         },
+         "C197",
+         {"|C197|MS20000009|ICMS DESONERADO||1000,00|12,00|120,00|0,00|"},
+         {}},
+        {"a note that only references another has no C110",
+         {},
+         [this] {
+             const long cliente = builder().addEntity({.name = "Cliente MS",
+                                                       .cpfCnpj = "11444777000161",
+                                                       .stateReg = "ISENTO",
+                                                       .uf = "MS",
+                                                       .supplier = true,
+                                                       .customer = true});
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.quantity = 10;
+             i.unitPrice = 10;
+             i.cfop = 5101;
+             const long venda = builder().addOutgoing(
+                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
+             i.cfop = 1202;
+             const long devolucao = builder().addIncoming(
+                 {.company = 1, .entity = cliente, .number = 9, .issued = data(2022, 3, 20)}, {i});
+             builder().insert("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                              {{"SEQUENCIAL_NOTA_ENTRADA", devolucao},
+                               {"ID_NOTA_FISCAL_REFERENCIADA",
+                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                                        "SEQUENCIAL_NOTA_SAIDA = " +
+                                        std::to_string(venda))}});
+         },
+         "C110",
+         {"|C110|000002|NOTA SUPRIMENTOS REFERENCIADA|"},
+         {}},
+        {"no CHV_CTE for a model 67 CT-e",
+         {},
+         [this] {
+             erpdb::ItemData frete;
+             frete.material = 9;
+             frete.cfop = 5352;
+             frete.unitPrice = 300.25;
+             builder().addOutgoing(
+                 {.company = 1,
+                  .model = "67",
+                  .number = 11,
+                  .issued = data(2022, 3, 6),
+                  .extra = {{"CHAVE_ACESSO", "50220311222333000181670010000000111000000114"}}},
+                 {frete});
+         },
+         "D100",
+         {"|D100|1|0||67|00|1||11|50220311222333000181670010000000111000000114|06032022|"
+          "06032022|0||300,25|0,00|9|300,25|0,00|0,00|300,25|||5002704||"},
+         {"|D100|1|0||67|00|1||11||06032022|06032022|0||300,25|0,00|9|300,25|0,00|0,00|300,25|||"
+          "5002704||"}},
+        {"E116's DIFAL obligation without the company's E116 flag",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERA_REGISTRO_E116_DIFAL = 0, "
+                     "GERAR_REGISTRO_C197 = 1");
+             const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
+                                                          .cpfCnpj = "60701190000104",
+                                                          .stateReg = "110042490114",
+                                                          .uf = "SP",
+                                                          .municipality = 3550308,
+                                                          .supplier = true});
+             erpdb::ItemData luvas;
+             luvas.cfop = 2556;
+             luvas.quantity = 10;
+             luvas.unitPrice = 100;
+             luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                            {"VALOR_ICMS_DIFERENCIAL", 100.12},
+                            {"COD_AJUSTE_DIFAL", "MS70000001"}};
+             builder().addIncoming(
+                 {.company = 1, .entity = fornecedor, .number = 7, .issued = data(2022, 3, 2)},
+                 {luvas});
+         },
+         "E116",
+         {},
+         {"|E116|090|100,12|10042022|1141||||Diferencial de Aliquota|032022|"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
