@@ -1,6 +1,5 @@
 #include "efd/bloco_d_316.h"
 #include "efd/layout316.h"
-#include "efd/sql_bloco_c.h"
 #include "efd/sql_comum.h"
 
 #include <stdexcept>
@@ -27,6 +26,16 @@ void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
     if (!r)
         throw std::logic_error("EFD 016: no record " + codigo);
     r->sql = EditaSql(r->sql, de, para);
+}
+
+// An incoming document's observations alone, `alias` its header: no text of its own and no
+// line for one that only references others (`referenciados`, the condition that lets it in).
+void soObservacoes(Layout &l, const std::string &codigo, const std::string &alias,
+                   const std::string &referenciados) {
+    const std::string texto =
+        "SUBSTR(REPLACE(REPLACE(" + alias + ".OBSERVACOES, CHR(13), ' '), CHR(10), ' '), 1, 247)";
+    editaRegistro(l, codigo, "NVL(" + texto + ", 'NOTA SUPRIMENTOS REFERENCIADA')", texto);
+    editaRegistro(l, codigo, referenciados, "AND " + alias + ".OBSERVACOES IS NOT NULL");
 }
 
 // 0000 of 3.0.8 hands the later steps the block 1400, block K and C197 settings only: no E110
@@ -63,26 +72,16 @@ void bloco0(Layout &l) {
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
     p0150 = semTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
 
-    Registro *r0450 = EncontraRegistro(l, "0450");
-    r0450->sql = EditaSql(
-        r0450->sql, "NVL(" EFD_TEXTO_247("H.OBSERVACOES") ", 'NOTA SUPRIMENTOS REFERENCIADA')",
-        EFD_TEXTO_247("H.OBSERVACOES"));
-    r0450->sql = EditaSql(r0450->sql, R"(AND (H.OBSERVACOES IS NOT NULL
+    soObservacoes(l, "0450", "H", R"(AND (H.OBSERVACOES IS NOT NULL
                 OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS R
-                            WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))",
-                          "AND H.OBSERVACOES IS NOT NULL");
+                            WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))");
 }
 
 // C110 of the observations alone (no text for a note that only references others).
 void blocoC(Layout &l) {
-    Registro *c110 = EncontraRegistro(l, "C110");
-    c110->sql = EditaSql(
-        c110->sql, "NVL(" EFD_TEXTO_247("NE.OBSERVACOES") ", 'NOTA SUPRIMENTOS REFERENCIADA')",
-        EFD_TEXTO_247("NE.OBSERVACOES"));
-    c110->sql = EditaSql(c110->sql, R"(AND (NE.OBSERVACOES IS NOT NULL
+    soObservacoes(l, "C110", "NE", R"(AND (NE.OBSERVACOES IS NOT NULL
         OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
-                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)))",
-                         "AND NE.OBSERVACOES IS NOT NULL");
+                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)))");
     // C197 has no relieved-ICMS parts.
     Registro *c197 = EncontraRegistro(l, "C197");
     c197->sql = semTrecho(c197->sql,
