@@ -2,13 +2,13 @@
 // a few direct checks, shown as RB_Inscricao grouped by title.
 #include "efd/exportacao_efd316.h"
 
+#include "efd/consultas_316.h"
+
 #include "efd/sql_comum.h"
 
 #include "ui/dialogs.h"
 
 namespace efd {
-
-namespace {
 
 // A C100 NF-e or NFC-e of the period without its access key, which the authority requires.
 #define EFD_SEM_CHAVE(data)                                                                        \
@@ -131,10 +131,8 @@ const char *const kSqlInscricao =
           RG_INSCRICAO, UF
  ORDER BY RELATORIO, COLUNA_CODIGO, CODIGO)";
 
-} // namespace
-
 void TF_ExportacaoEFD316::MontaRelatorio() {
-    Q_Inscricao.setSql(kSqlInscricao);
+    Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
     RB_Inscricao.setDataset(&Q_Inscricao);
     RB_Inscricao.pageHeader(24).label(0, 0, 700, 20, "Inconsistências do arquivo EFD").bold();
     report::Group &g = RB_Inscricao.addGroup("RELATORIO");
