@@ -81,6 +81,16 @@ protected:
         x << e.rdbuf();
         EXPECT_EQ(s.str(), x.str()) << esperado;
     }
+    // Company 1's March computed and closed on its detail form, then written.
+    void fechaEGeraMarco() {
+        abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            calculaEFecha(d, apuracao(3));
+            gera(d);
+        });
+        EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+                  mensagens.end())
+            << junta(mensagens);
+    }
     static std::string junta(const std::vector<std::string> &v) {
         std::string out;
         for (const std::string &s : v)
@@ -126,13 +136,7 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
                          std::to_string(erpdb::kSchemaVersion - 1));
     erpdb::createSchema(conn());
     EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
-    abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        calculaEFecha(d, apuracao(3));
-        gera(d);
-    });
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
+    fechaEGeraMarco();
     // The records of a new file, in its order (the payment forms the old file never held are
     // blank now).
     auto registros = [](const std::string &caminhoArquivo) {
@@ -173,13 +177,7 @@ TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
         g.documents = std::atoi(n);
     g.itemsPerDocument = 3;
     erpdb::generateMonth(conn(), g);
-    abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        calculaEFecha(d, apuracao(3));
-        gera(d);
-    });
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
+    fechaEGeraMarco();
     const std::string arquivo = escrito();
     EXPECT_GT(std::count(arquivo.begin(), arquivo.end(), '\n'), g.documents);
     EXPECT_EQ(efd::teste::ValidaEfd(arquivo), std::vector<std::string>{});

@@ -56,14 +56,7 @@ protected:
                                                  {"SEQUENCIAL_PEDIDO", invoice * 10},
                                                  {"ID_INVOICE", invoice},
                                                  {"EXPORTACAO_INDIRETA", indireta ? 1 : 0}});
-        if (escalar("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 41")
-                .toInteger() == 0)
-            builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 41},
-                                                    {"NOME", "Carne bovina"},
-                                                    {"UNIDADE_MEDIDA", "KG"},
-                                                    {"NCM", "02023000"}});
-        erpdb::ItemData carne;
-        carne.material = 41;
+        erpdb::ItemData carne = carneExportada();
         carne.cfop = indireta ? 7501 : 7101;
         carne.quantity = 1000;
         carne.unitPrice = 20;
@@ -75,6 +68,18 @@ protected:
                                .extra = {{"SEQUENCIAL_PEDIDO", invoice * 10},
                                          {"CHAVE_ACESSO", "5024031122233300018155001"}}},
                               {carne});
+    }
+    // The exported meat, a registered material without product.
+    erpdb::ItemData carneExportada() {
+        if (escalar("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 41")
+                .toInteger() == 0)
+            builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 41},
+                                                    {"NOME", "Carne bovina"},
+                                                    {"UNIDADE_MEDIDA", "KG"},
+                                                    {"NCM", "02023000"}});
+        erpdb::ItemData carne;
+        carne.material = 41;
+        return carne;
     }
     void pais() {
         builder().insert("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600},
@@ -185,14 +190,7 @@ TEST_F(Bloco1, CancelledNotesStayInTheExportOnlyWhenTheAssessmentKeepsThem) {
         const long id = apuracao(2024, 3, {{"CONSIDERA_NOTA_CANCELADA_1100", considera}});
         exportacao(1, 501, data(2024, 3, 10), data(2024, 4, 2), false);
         // A second note of the same order, cancelled.
-        if (escalar("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 41")
-                .toInteger() == 0)
-            builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 41},
-                                                    {"NOME", "Carne bovina"},
-                                                    {"UNIDADE_MEDIDA", "KG"},
-                                                    {"NCM", "02023000"}});
-        erpdb::ItemData carne;
-        carne.material = 41;
+        erpdb::ItemData carne = carneExportada();
         carne.cfop = 7101;
         carne.unitPrice = 5;
         builder().addOutgoing({.company = 1,

@@ -50,12 +50,16 @@ protected:
         EXPECT_TRUE(gera(id, inicio, db::dates::lastDay(inicio)));
         return blocoE(linhas());
     }
-    std::vector<std::string> registros(long id, const std::string &codigo) {
+    static std::vector<std::string> doRegistro(const std::vector<std::string> &linhas,
+                                               const std::string &codigo) {
         std::vector<std::string> out;
-        for (const std::string &l : geraBlocoE(id))
+        for (const std::string &l : linhas)
             if (l.rfind("|" + codigo + "|", 0) == 0)
                 out.push_back(l);
         return out;
+    }
+    std::vector<std::string> registros(long id, const std::string &codigo) {
+        return doRegistro(geraBlocoE(id), codigo);
     }
 };
 
@@ -309,13 +313,7 @@ TEST_F(BlocoE, AMatoGrossoDoSulCompanyWritesItsManualFeefAsAnAdjustment) {
                              {"AUTOMATICO", 1},
                              {"DATA_VENCIMENTO", data(2024, 4, 12)}});
     const std::vector<std::string> e = geraBlocoE(id);
-    auto de = [&](const std::string &codigo) {
-        std::vector<std::string> out;
-        for (const std::string &l : e)
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(l);
-        return out;
-    };
+    auto de = [&](const std::string &codigo) { return doRegistro(e, codigo); };
     EXPECT_EQ(de("E111"), (std::vector<std::string>{"|E111|MS050001|Nota F|11,11|",
                                                     "|E111|MS050002|FEEF|22,22|"}));
     EXPECT_EQ(de("E115"), std::vector<std::string>{});
@@ -345,13 +343,7 @@ TEST_F(BlocoE, FundeinfraIsASpecialDebitAndADocumentsAdjustmentNoE111) {
                              {"AUTOMATICO", 1},
                              {"TIPO_AJUSTE", "AD"}});
     const std::vector<std::string> e = geraBlocoE(id);
-    auto de = [&](const std::string &codigo) {
-        std::vector<std::string> out;
-        for (const std::string &l : e)
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(l);
-        return out;
-    };
+    auto de = [&](const std::string &codigo) { return doRegistro(e, codigo); };
     EXPECT_EQ(de("E110"), std::vector<std::string>{"|E110|0,00|0,00|0,00|0,00|0,00|984,00|0,00|"
                                                    "0,00|0,00|0,00|0,00|0,00|0,00|2367,75|"});
     EXPECT_EQ(de("E111"), std::vector<std::string>{"|E111|GO050001|FUNDEINFRA|2367,75|"});
