@@ -129,6 +129,7 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
             n.number = 100000 + d;
             n.issued = db::dates::encode(o.year, o.month, 1 + dice.upTo(days));
             n.situation = dice.upTo(50) == 0 ? "C" : "N";
+            n.extra = {{"ORIGEM", "NF"}}; // the ERP's ordinary note
             std::vector<ItemData> items(static_cast<size_t>(1 + dice.upTo(2 * o.itemsPerDocument)));
             for (auto &it : items) {
                 const Product &p = kProducts[dice.upTo(5)];
