@@ -190,7 +190,5 @@ TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
 TEST_F(EfdDemonstracao, March2022ClosedWrittenThroughTheForm308) {
     abreDetalhe(1, apuracao(3, 1, 2022), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
-    // Still open: the CT-e's service item, which 0200 lists from the document and no record
-    // names.
-    confere("demo-2022-03.txt", {"linha 13 0200: COD_ITEM 1010 declarado e não usado"});
+    confere("demo-2022-03.txt");
 }
