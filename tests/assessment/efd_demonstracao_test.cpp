@@ -26,9 +26,10 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                   std::to_string(getpid()) + ".txt";
         std::remove(caminho.c_str());
-        respostaDialogo = [](const ui::DialogRequest &r) {
+        respostaDialogo = [this](const ui::DialogRequest &r) {
             // The writer form: "Gerar Arquivo" as it opens.
             if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
+                legendas.push_back(f->caption());
                 // With the inventory of the period's last day (block H).
                 f->CheckBox2->setChecked(true);
                 f->CheckBox2Click();
@@ -42,10 +43,11 @@ protected:
         std::remove(caminho.c_str());
         ApuracaoFixture::TearDown();
     }
-    long apuracao(int mes, int empresa = 1) {
+    long apuracao(int mes, int empresa = 1, int ano = 2024) {
         return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                       "CODIGO_EMPRESA = " +
-                      std::to_string(empresa) + " AND ANO = 2024 AND MES = " + std::to_string(mes))
+                      std::to_string(empresa) + " AND ANO = " + std::to_string(ano) +
+                      " AND MES = " + std::to_string(mes))
             .toInteger();
     }
     void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
@@ -98,6 +100,7 @@ protected:
         return out;
     }
     std::string caminho;
+    std::vector<std::string> legendas; // the captions of the writer forms shown
 };
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
@@ -181,4 +184,11 @@ TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
     const std::string arquivo = escrito();
     EXPECT_GT(std::count(arquivo.begin(), arquivo.end(), '\n'), g.documents);
     EXPECT_EQ(efd::teste::ValidaEfd(arquivo), std::vector<std::string>{});
+}
+
+// March 2022 is layout code 016: closed in the demo, written by its form "V. 3.0.8".
+TEST_F(EfdDemonstracao, March2022ClosedWrittenThroughTheForm308) {
+    abreDetalhe(1, apuracao(3, 1, 2022), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
+    confere("demo-2022-03.txt");
 }
