@@ -44,6 +44,8 @@ FabricaEscritorEfd escritor316(const efd::VersaoEfd &versao) {
 
 std::map<std::string, FabricaEscritorEfd> &EscritoresEfd() {
     static std::map<std::string, FabricaEscritorEfd> escritores = {
+        {"010", escritor316(efd::kVersao218)},
+        {"011", escritor316(efd::kVersao219)},
         {"017", escritor316(efd::kVersao312)},
         {"018", escritor316(efd::kVersao316)},
     };

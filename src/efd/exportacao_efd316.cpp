@@ -2,6 +2,7 @@
 
 #include "efd/sql_comum.h"
 
+#include "efd/layout218.h"
 #include "efd/layout316.h"
 
 #include "common/rotinas_banco.h"
@@ -25,8 +26,18 @@ namespace efd {
 
 const VersaoEfd kVersao316{"018", "TF_ExportacaoEFD316", "Escrituração Fiscal Digital - V. 3.1.6"};
 const VersaoEfd kVersao312{"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2"};
+const VersaoEfd kVersao218{"010", "TF_ExportacaoEFD218", "Escrituração Fiscal Digital - V. 2.0.18"};
+const VersaoEfd kVersao219{"011", "TF_ExportacaoEFD219", "Escrituração Fiscal Digital - V. 2.0.19"};
 
 namespace {
+
+Layout layoutDaVersao(const VersaoEfd &versao) {
+    if (versao.codigo == kVersao218.codigo)
+        return Layout218();
+    if (versao.codigo == kVersao219.codigo)
+        return Layout219();
+    return versao.codigo == kVersao312.codigo ? Layout312() : Layout316();
+}
 
 const char *const kSqlContaContabil = R"(SELECT DESCRICAO, CONTA
   FROM KORVA_FIS.CONTA_CONTABIL
@@ -98,7 +109,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
       Upd_InventarioEFD(own<db::UpdateSql>("Upd_InventarioEFD")),
       DS_InventarioEFD(own<db::DataSource>("DS_InventarioEFD", &Q_InventarioEFD)),
       Q_Inventario(own<db::Query>("Q_Inventario")), versao_(versao),
-      layout_(versao.codigo == kVersao312.codigo ? Layout312() : Layout316()) {
+      layout_(layoutDaVersao(versao)) {
     setCaption(versao.caption);
     B_Visualiza->hide();
     B_Imprime->setCaption("&Gerar Arquivo");
@@ -247,6 +258,10 @@ void TF_ExportacaoEFD316::ValidaDocumentos() {
     for (const Validacao &v : {Validacao{kSqlValidaRegistroC400, "SEQUENCIAL_NOTA_SAIDA", 12},
                                Validacao{kSqlValidaRegistroC197, "SEQUENCIAL_NOTA_ENTRADA", 16},
                                Validacao{kSqlValidaRegistroD197, "SEQUENCIAL_NOTA_ENTRADA", 16}}) {
+        // A layout without C197 (2.0.18) or D197 (2.0.19) does not check its notes.
+        if (v.chave == 16 && !EncontraRegistro(const_cast<Layout &>(layout_),
+                                               v.sql == kSqlValidaRegistroC197 ? "C197" : "D197"))
+            continue;
         db::Query q;
         q.setSql(v.sql);
         periodo(q, v_CodigoEmpresa, v_DataInicial, v_DataFinal);

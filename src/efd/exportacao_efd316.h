@@ -31,6 +31,8 @@ struct VersaoEfd {
 };
 extern const VersaoEfd kVersao316; // "018"
 extern const VersaoEfd kVersao312; // "017", its declaration Layout312()
+extern const VersaoEfd kVersao218; // "010", its declaration Layout218()
+extern const VersaoEfd kVersao219; // "011", its declaration Layout219()
 
 // The EFD ICMS/IPI writer form: the file's purpose and the inventory options, and the run that
 // writes the whole file from the layout's declaration and offers the inconsistency report.

@@ -28,6 +28,7 @@ protected:
         respostaDialogo = [](const ui::DialogRequest &r) {
             // The writer form: "Gerar Arquivo" as it opens.
             if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
+                titulo = f->caption();
                 // With the inventory of the period's last day (block H).
                 f->CheckBox2->setChecked(true);
                 f->CheckBox2Click();
@@ -41,10 +42,11 @@ protected:
         std::remove(caminho.c_str());
         ApuracaoFixture::TearDown();
     }
-    long apuracao(int mes, int empresa = 1) {
+    long apuracao(int mes, int empresa = 1, int ano = 2024) {
         return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                       "CODIGO_EMPRESA = " +
-                      std::to_string(empresa) + " AND ANO = 2024 AND MES = " + std::to_string(mes))
+                      std::to_string(empresa) + " AND ANO = " + std::to_string(ano) +
+                      " AND MES = " + std::to_string(mes))
             .toInteger();
     }
     void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
@@ -81,6 +83,7 @@ protected:
         return out;
     }
     std::string caminho;
+    std::string titulo; // the writer form's caption
 };
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
@@ -167,4 +170,15 @@ TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {
              "73779,75",
              "linha 12 0200: COD_ITEM 1001 declarado e não usado",
              "linha 13 0200: COD_ITEM 1002 declarado e não usado"});
+}
+
+// Layout 010: March 2016 computed and closed, written through "V. 2.0.18".
+TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
+    const long marco = apuracao(3, 1, 2016);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco);
+        gera(d);
+    });
+    EXPECT_EQ(titulo, "Escrituração Fiscal Digital - V. 2.0.18");
+    confere("demo-2016-03.txt");
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "builders.h"
+
+namespace erpdb {
+
+// March 2016 of company 1, open, for the layout 010 writer: a purchase of an item without NCM
+// and sales to consumers of two other states (DIFAL with and without FCP). `contador` holds
+// the accountant's columns of an assessment.
+void addEfd2016Demo(Builder &b, const Columns &contador);
+
+} // namespace erpdb
