@@ -273,13 +273,14 @@ Registro &filho(Registro &pai, const std::string &codigo) {
 
 } // namespace
 
-// Layout 2.0.18 (code "010"), as its records and field counts select them from the newer
+// Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the newer
 // declaration, with its own 0210, E300 to E316 and 1600. E310 sums the DIFAL and FCP rows of a
 // state into one line, and E311 and E316 take the state's items and amounts: a state with both
 // rows is declared once.
 Layout Layout218() {
     Layout l = DaEmpresa(Layout312());
     l.codigo = "010";
+    std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "B001"; });
 
     for (Bloco &b : l.blocos)
         std::erase_if(b.noBloco0, [](const PassoEncaixado &p) {

@@ -25,7 +25,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                   std::to_string(getpid()) + ".txt";
         std::remove(caminho.c_str());
-        respostaDialogo = [](const ui::DialogRequest &r) {
+        respostaDialogo = [this](const ui::DialogRequest &r) {
             // The writer form: "Gerar Arquivo" as it opens.
             if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
                 titulo = f->caption();
@@ -176,9 +176,22 @@ TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {
 TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
     const long marco = apuracao(3, 1, 2016);
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        calculaEFecha(d, marco);
+        calculaEFecha(d, marco, 2016);
         gera(d);
     });
     EXPECT_EQ(titulo, "Escrituração Fiscal Digital - V. 2.0.18");
-    confere("demo-2016-03.txt");
+    // Picanha sold on the company's own NF-e, which lists no items.
+    confere("demo-2016-03.txt", {"linha 9 0200: COD_ITEM 1004 declarado e não usado"});
+}
+
+// Layout 011: March 2017 computed and closed, written through "V. 2.0.19": the ribs bought in
+// boxes give their 0220 conversion, the São Paulo sale one E310 of 22 fields.
+TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
+    const long marco = apuracao(3, 1, 2017);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco, 2017);
+        gera(d);
+    });
+    EXPECT_EQ(titulo, "Escrituração Fiscal Digital - V. 2.0.19");
+    confere("demo-2017-03.txt", {"linha 9 0200: COD_ITEM 1004 declarado e não usado"});
 }

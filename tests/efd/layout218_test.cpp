@@ -88,6 +88,11 @@ TEST(Layout218Declaracao, DeclaresTheRecordsAndFieldCountsOf2018) {
         for (const std::string &p : passos)
             EXPECT_EQ(p.find(ausente), std::string::npos) << p;
     }
+    std::vector<std::string> aberturas;
+    for (const efd::Bloco &b : l.blocos)
+        aberturas.push_back(b.abertura.codigo);
+    EXPECT_EQ(aberturas, (std::vector<std::string>{"0001", "C001", "D001", "E001", "G001", "H001",
+                                                   "K001", "1001"}));
     for (const efd::Bloco &b : l.blocos)
         if (b.abertura.codigo == "1001")
             EXPECT_EQ(b.abertura.principais,
@@ -101,9 +106,9 @@ TEST(Layout218Declaracao, Code011AddsItsRecordsTo010) {
         const char *registro;
         int campos;
     };
-    for (const Campos &c : {Campos{"0200", 13}, Campos{"0210", 4}, Campos{"0220", 3},
-                            Campos{"C113", 10}, Campos{"C116", 6}, Campos{"C197", 8},
-                            Campos{"E310", 22}, Campos{"1010", 10}}) {
+    for (const Campos &c :
+         {Campos{"0200", 13}, Campos{"0210", 4}, Campos{"0220", 3}, Campos{"C113", 10},
+          Campos{"C116", 6}, Campos{"C197", 8}, Campos{"E310", 22}, Campos{"1010", 10}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;
         EXPECT_EQ(r->campos, c.campos) << c.registro;
@@ -181,4 +186,40 @@ TEST_F(Layout218, Code011WritesTheStatesDifalAndFcpApart) {
     ASSERT_EQ(de("E310").size(), 1u);
     const std::string e310 = de("E310").at(0);
     EXPECT_EQ(std::count(e310.begin(), e310.end(), '|'), 23) << e310;
+}
+
+// The form by code: 010 puts the period's end back over a typed base date and locks the
+// inventory of an assessment with block K, whatever the company's block K start; 011 keeps the
+// date and locks from that start, whatever the assessment.
+TEST_F(Layout218, TheFormsBaseDateAndInventoryLockByCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int geraBlocoK;
+        const char *digitada, *base;
+        bool edita;
+    };
+    empresa();
+    executa("UPDATE KORVA_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/03/2016', "
+            "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1");
+    const long a2016 = apuracao(2016, 3), a2016k = apuracao(2016, 4, {{"GERA_BLOCO_K", 1}});
+    const long a2017k = apuracao(2017, 3, {{"GERA_BLOCO_K", 1}});
+    for (const Caso &c : {Caso{efd::kVersao218, 0, "15/03/2016", "31/03/2016", true},
+                          Caso{efd::kVersao218, 1, "15/04/2016", "30/04/2016", false},
+                          Caso{efd::kVersao219, 1, "29/02/2016", "29/02/2016", true},
+                          Caso{efd::kVersao219, 1, "01/03/2016", "01/03/2016", false}}) {
+        SCOPED_TRACE(c.versao.codigo + " " + c.digitada);
+        const bool e010 = c.versao.codigo == "010";
+        const long id = e010 ? (c.geraBlocoK ? a2016k : a2016) : a2017k;
+        const int ano = e010 ? 2016 : 2017, mes = e010 && c.geraBlocoK ? 4 : 3;
+        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(ano, mes, 1),
+                                   data(ano, mes, mes == 4 ? 30 : 31), caminho, std::nullopt,
+                                   c.versao);
+        f.showModeless();
+        f.CheckBox2->click();
+        f.cxdDataBase->setValue(c.digitada);
+        f.CheckBox2Click();
+        EXPECT_EQ(f.cxdDataBase->value(), c.base);
+        EXPECT_EQ(f.chkRegistroH010->isEnabled(), c.edita);
+        EXPECT_EQ(f.b_AdicionaProduto->isVisible(), c.edita);
+    }
 }
