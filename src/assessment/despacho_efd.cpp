@@ -43,12 +43,12 @@ FabricaEscritorEfd escritor316(const efd::VersaoEfd &versao) {
 } // namespace
 
 std::map<std::string, FabricaEscritorEfd> &EscritoresEfd() {
-    static std::map<std::string, FabricaEscritorEfd> escritores = {
-        {"010", escritor316(efd::kVersao218)},
-        {"011", escritor316(efd::kVersao219)},
-        {"017", escritor316(efd::kVersao312)},
-        {"018", escritor316(efd::kVersao316)},
-    };
+    static std::map<std::string, FabricaEscritorEfd> escritores = [] {
+        std::map<std::string, FabricaEscritorEfd> m;
+        for (const efd::VersaoEfd &v : efd::VersoesEfd())
+            m[v.codigo] = escritor316(v);
+        return m;
+    }();
     return escritores;
 }
 

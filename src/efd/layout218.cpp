@@ -55,15 +55,6 @@ const char *guarda(std::string sql) {
     return textos.insert(std::move(sql)).first->c_str();
 }
 
-// The query with `de`, found exactly once, replaced by `para`.
-const char *edita(const char *sql, const std::string &de, const std::string &para) {
-    std::string s = sql;
-    const std::string::size_type p = s.find(de);
-    if (p == std::string::npos || s.find(de, p + 1) != std::string::npos)
-        throw std::logic_error("EFD 010: the query has no single \"" + de + "\"");
-    return guarda(s.replace(p, de.size(), para));
-}
-
 // Every occurrence of `de` replaced by `para`; the query itself when there is none.
 const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
     if (!sql)
@@ -98,8 +89,10 @@ template <class F> void paraCadaConsulta(Passo &p, const F &f) {
         paraCadaConsulta(*pp, f);
 }
 
-// The query of every record and pre-pass step of the layout through f.
+// The query of every record, pre-pass step and named query of the layout through f.
 template <class F> void paraCadaConsulta(Layout &l, const F &f) {
+    for (auto &[nome, sql] : l.consultas)
+        f(sql);
     for (Bloco &b : l.blocos) {
         for (auto *passos : {&b.antes, &b.corpo})
             for (Passo &p : *passos)
@@ -139,14 +132,6 @@ std::string nomeDoPasso(const Passo &p) {
     if (const auto *a = std::get_if<Acao>(&p))
         return a->nome;
     return {};
-}
-
-// The record out of the layout: its steps, its place among its block's main records.
-void remove(Layout &l, const std::string &codigo) {
-    if (!RemoveRegistro(l, codigo))
-        throw std::logic_error("EFD 010: no record " + codigo);
-    for (Bloco &b : l.blocos)
-        std::erase(b.abertura.principais, codigo);
 }
 
 std::vector<Vinculo> periodoEmpresa() {
@@ -194,6 +179,7 @@ void Declara0210(Layout &l) {
     r0210.campos = 4;
     r0210.vinculos = {doPai("codigo_produto", "COD_ITEM", db::DataType::Text)};
     r0210.condicao = ComponentesDoItem;
+    r0210.rotulo = "GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0, TIPO_ITEM 03 or 04";
     r0200->filhos = {r0210};
 
     PrePasso componentes;
@@ -201,6 +187,7 @@ void Declara0210(Layout &l) {
     componentes.sql = kSqlRegistro0210_010;
     componentes.vinculos = r0210.vinculos;
     componentes.condicao = ComponentesDoItem;
+    componentes.rotulo = r0210.rotulo + "; materials under key 6, units under 11";
     componentes.regras = {[](db::Query &q, Execucao &) {
                               const db::Field &m = q.fieldByName("CODIGO_MATERIAL");
                               IncluirClausulaIN(6, m.asString(), m.asFloat());
@@ -247,7 +234,9 @@ void Declara1600(Layout &l) {
     operadoras.fecha = true;
     b.noBloco0.push_back({Encaixe::Registro1601, operadoras});
 
-    EncontraRegistro(l, "1010")->antesDeAbrir = [](db::Query &q, Execucao &e) {
+    Registro *r1010 = EncontraRegistro(l, "1010");
+    r1010->rotulo = "indicators from the queries of 1100, 1400, 1600, 1700";
+    r1010->antesDeAbrir = [](db::Query &q, Execucao &e) {
         q.paramByName("IND_EXP").setAsString(indicador(e, "1100"));
         q.paramByName("IND_VA").setAsString(indicador(e, "1400"));
         q.paramByName("IND_CART").setAsString(indicador(e, "1600"));
@@ -273,9 +262,9 @@ Registro &filho(Registro &pai, const std::string &codigo) {
 
 } // namespace
 
-// Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the newer
-// declaration, with its own 0210, E300 to E316 and 1600. E310 sums the DIFAL and FCP rows of a
-// state into one line, and E311 and E316 take the state's items and amounts: a state with both
+// Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the
+// newer declaration, with its own 0210, E300 to E316 and 1600. E310 sums the DIFAL and FCP rows of
+// a state into one line, and E311 and E316 take the state's items and amounts: a state with both
 // rows is declared once.
 Layout Layout218() {
     Layout l = DaEmpresa(Layout312());
@@ -290,11 +279,14 @@ Layout Layout218() {
     // A child goes with its parent.
     for (const std::string &codigo : codigosDoLayout(l))
         if (!kCampos218.count(codigo) && EncontraRegistro(l, codigo))
-            remove(l, codigo);
+            RemoveRegistro(l, codigo);
+    // Its only check before the run is the ECF series of C400 (key 12).
+    l.consultas.erase("Q_ValidaRegistroC197");
+    l.consultas.erase("Q_ValidaRegistroD197");
     Declara0210(l);
 
     Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = edita(r0000->sql, "'017' COD_VER", "'010' COD_VER");
+    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'010' COD_VER");
     EncontraRegistro(l, "E300")->sql = kSqlRegistroE300_010;
     EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
@@ -317,7 +309,7 @@ Layout Layout219() {
     Layout novo = DaEmpresa(Layout312());
 
     Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = edita(r0000->sql, "'010' COD_VER", "'011' COD_VER");
+    r0000->sql = EditaSql(r0000->sql, "'010' COD_VER", "'011' COD_VER");
     EncontraRegistro(l, "0200")->campos = 13;
     EncontraRegistro(l, "C113")->campos = 10;
 
@@ -327,6 +319,8 @@ Layout Layout219() {
     EncontraRegistro(l, "C110")->filhos.push_back(filho(*EncontraRegistro(novo, "C110"), "C116"));
     EncontraRegistro(l, "C195")->filhos = {filho(*EncontraRegistro(novo, "C195"), "C197")};
     *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
+    // The incoming notes of C197 without the category's adjustment code (key 16).
+    l.consultas["Q_ValidaRegistroC197"] = novo.consultas.at("Q_ValidaRegistroC197");
     return l;
 }
 
