@@ -206,13 +206,6 @@ void Declara0210(Layout &l) {
     corpo.insert(passo(corpo, "0190"), itens);
 }
 
-std::string indicador(Execucao &e, const std::string &codigo) {
-    if (!e.temConsulta(codigo))
-        return "N";
-    db::Query &q = e.consulta(codigo);
-    return q.active() && !q.eof() ? "S" : "N";
-}
-
 // Block 1: 1600 in the place of 1601, its operators under key 13 at block 0's card point, and
 // 1010's card indicator from it.
 void Declara1600(Layout &l) {
@@ -237,10 +230,10 @@ void Declara1600(Layout &l) {
     Registro *r1010 = EncontraRegistro(l, "1010");
     r1010->rotulo = "indicators from the queries of 1100, 1400, 1600, 1700";
     r1010->antesDeAbrir = [](db::Query &q, Execucao &e) {
-        q.paramByName("IND_EXP").setAsString(indicador(e, "1100"));
-        q.paramByName("IND_VA").setAsString(indicador(e, "1400"));
-        q.paramByName("IND_CART").setAsString(indicador(e, "1600"));
-        q.paramByName("IND_FORM").setAsString(indicador(e, "1700"));
+        q.paramByName("IND_EXP").setAsString(IndicadorRegistro1010(e, "1100"));
+        q.paramByName("IND_VA").setAsString(IndicadorRegistro1010(e, "1400"));
+        q.paramByName("IND_CART").setAsString(IndicadorRegistro1010(e, "1600"));
+        q.paramByName("IND_FORM").setAsString(IndicadorRegistro1010(e, "1700"));
     };
 }
 
