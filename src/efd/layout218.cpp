@@ -256,7 +256,7 @@ Registro &filho(Registro &pai, const std::string &codigo) {
 } // namespace
 
 // Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the
-// newer declaration, with its own 0210, E300 to E316 and 1600. E310 sums the DIFAL and FCP rows of
+// newer declaration, with its own 0210, E310, E316 and 1600. E310 sums the DIFAL and FCP rows of
 // a state into one line, and E311 and E316 take the state's items and amounts: a state with both
 // rows is declared once.
 Layout Layout218() {
@@ -280,7 +280,13 @@ Layout Layout218() {
 
     Registro *r0000 = EncontraRegistro(l, "0000");
     r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'010' COD_VER");
-    EncontraRegistro(l, "E300")->sql = kSqlRegistroE300_010;
+    // E300 for the DIFAL states alone (the company's when there is none), not the states of
+    // the substitute registrations.
+    Registro *e300 = EncontraRegistro(l, "E300");
+    e300->sql = EditaSql(e300->sql,
+                         "\n        UNION\n        SELECT T.UF_DEST FROM "
+                         "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X",
+                         ") X");
     EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
 

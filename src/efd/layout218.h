@@ -14,7 +14,6 @@ Layout Layout219();
 
 // The records of 2.0.18 that are its own (sql_218.cpp).
 extern const char *const kSqlRegistro0210_010;
-extern const char *const kSqlRegistroE300_010;
 extern const char *const kSqlRegistroE310_010;
 extern const char *const kSqlRegistroE316_010;
 extern const char *const kSqlRegistro1600_010;

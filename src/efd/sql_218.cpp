@@ -25,22 +25,6 @@ const char *const kSqlRegistro0210_010 = R"(SELECT /*PRG# 8819*/ '0210' REG,
  GROUP BY I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA
  ORDER BY 2)";
 
-// One line per state of the DIFAL rows; the company's state when there is none.
-const char *const kSqlRegistroE300_010 = R"(SELECT /*PRG# 8819*/ 'E300' REG,
-       X.UF,
-       TO_CHAR(A.DATA_INICIAL, 'DDMMYYYY') DT_INI,
-       TO_CHAR(A.DATA_FINAL, 'DDMMYYYY') DT_FIN
-  FROM (SELECT D.UF FROM KORVA_FIS.APURACAO_DIFAL D WHERE D.ID_APURACAO_ICMS = :p_id_apuracao_icms
-        UNION
-        SELECT E.UF
-          FROM KORVA_FIS.APURACAO_ICMS A2
-          JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A2.CODIGO_EMPRESA
-         WHERE A2.ID_APURACAO_ICMS = :p_id_apuracao_icms
-           AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.APURACAO_DIFAL D2
-                            WHERE D2.ID_APURACAO_ICMS = :p_id_apuracao_icms)) X
-  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :p_id_apuracao_icms
- ORDER BY X.UF)";
-
 // The entries of the state's rows whose history is of one type.
 #define EFD_LANCAMENTOS_DIFAL_010(tipo)                                                            \
     "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_DIFAL_ITEM I\n"                                  \

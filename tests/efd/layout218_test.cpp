@@ -23,22 +23,10 @@ std::vector<std::string> nomesDoBloco0(const efd::Layout &l) {
 // The writer of code 010 on the fixture's company.
 class Layout218 : public EscritorFixture {
 protected:
+    // March (or the month) of 2016 through 010, of 2017 through 011.
     bool gera010(long id, int mes, const efd::VersaoEfd &versao = efd::kVersao218) {
         const int ano = versao.codigo == "010" ? 2016 : 2017;
-        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(ano, mes, 1),
-                                   data(ano, mes, 28), caminho, std::nullopt, versao);
-        EXPECT_EQ(f.caption(), versao.caption);
-        f.showModeless();
-        ui::guarded([&] { f.B_Imprime->click(); });
-        guardaArtefato();
-        return f.ArquivoGerado();
-    }
-    std::vector<std::string> de(const std::string &codigo) const {
-        std::vector<std::string> out;
-        for (const std::string &l : linhas())
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(common::Windows1252ParaUtf8(l));
-        return out;
+        return geraVersao(id, data(ano, mes, 1), data(ano, mes, 28), versao);
     }
     // A DIFAL ("D") or FCP ("F") row of a state, each amount distinct.
     void difal(long apuracao, long id, const char *uf, const char *origem, double base) {
