@@ -194,8 +194,7 @@ TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
         gera(d);
     });
     EXPECT_EQ(titulo, "Escrituração Fiscal Digital - V. 2.0.18");
-    // Picanha sold on the company's own NF-e, which lists no items.
-    confere("demo-2016-03.txt", {"linha 9 0200: COD_ITEM 1004 declarado e não usado"});
+    confere("demo-2016-03.txt");
 }
 
 // Layout 011: March 2017 computed and closed, written through "V. 2.0.19": the ribs bought in
@@ -207,5 +206,5 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
         gera(d);
     });
     EXPECT_EQ(titulo, "Escrituração Fiscal Digital - V. 2.0.19");
-    confere("demo-2017-03.txt", {"linha 9 0200: COD_ITEM 1004 declarado e não usado"});
+    confere("demo-2017-03.txt");
 }
