@@ -66,6 +66,22 @@ const char *const kSqlValidaRegistroD197 = EFD_VALIDA_DIFAL("D100", "GERAR_REGIS
 
 namespace {
 
+const char *const kSqlGravaTabelaPcp = R"(BEGIN
+  korva_fis.pkg_bloco_k.grava_tabela_pcp(
+    p_data_inicial => :p_data_inicial,
+    p_data_final => :p_data_final,
+    p_codigo_empresa => :p_codigo_empresa,
+    p_id_apuracao_icms => :p_id_apuracao_icms);
+END;)";
+const char *const kSqlGravaTabelaPcp016 = R"(BEGIN
+  korva_fis.pkg_bloco_k.grava_tabela_pcp(
+    p_data_inicial => :p_data_inicial,
+    p_data_final => :p_data_final,
+    p_codigo_empresa => :p_codigo_empresa,
+    p_id_apuracao_icms => :p_id_apuracao_icms,
+    p_consolidar_empresa_cnpj => :p_consolidar_empresa_cnpj);
+END;)";
+
 // Emptied at the start of a run. Key 92 is emptied too: K292 reads it, and rows left by an
 // earlier run would put that run's K291 items into this file.
 constexpr int kChavesDaExecucao[] = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 77, 92};
@@ -262,6 +278,19 @@ void TF_ExportacaoEFD316::ValidaDocumentos() {
         for (; !q.eof(); q.next())
             common::GravaClausulaIN(v.chave, q.fieldByName(v.coluna).asFloat());
     }
+}
+
+void TF_ExportacaoEFD316::gera_filhos_blocoK() {
+    const bool consolida = versao_.codigo == "016";
+    db::Query q;
+    q.setSql(consolida ? kSqlGravaTabelaPcp016 : kSqlGravaTabelaPcp);
+    q.paramByName("p_data_inicial").setAsDate(v_DataInicial);
+    q.paramByName("p_data_final").setAsDate(v_DataFinal);
+    q.paramByName("p_codigo_empresa").setAsFloat(v_CodigoEmpresa);
+    q.paramByName("p_id_apuracao_icms").setAsFloat(v_idApuracaoIcms);
+    if (consolida)
+        q.paramByName("p_consolidar_empresa_cnpj").setAsInteger(1);
+    q.execSql();
 }
 
 void TF_ExportacaoEFD316::ConfereExercicio() {

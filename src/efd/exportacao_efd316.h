@@ -112,6 +112,13 @@ public:
     void DBEdtContaExit();
     void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
 
+    // The assessment's account (none: Null). The writer does not call it.
+    std::optional<std::string> getContaContabil() const { return vconta_contabil; }
+    // Fills the production tables of block K for the period (KORVA_FIS.PKG_BLOCO_K.
+    // GRAVA_TABELA_PCP); layout 016 also asks to consolidate the companies of the CNPJ. The
+    // writer does not call it.
+    void gera_filhos_blocoK();
+
     // True when the last run wrote its whole file to v_caminhoArquivo.
     bool ArquivoGerado() const { return arquivoGerado_; }
     const Layout &layout() const { return layout_; }

@@ -29,7 +29,7 @@ protected:
         respostaDialogo = [this](const ui::DialogRequest &r) {
             // The writer form: "Gerar Arquivo" as it opens.
             if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
-                titulo = f->caption();
+                legendas.push_back(f->caption());
                 // With the inventory of the period's last day (block H).
                 f->CheckBox2->setChecked(true);
                 f->CheckBox2Click();
@@ -100,7 +100,7 @@ protected:
         return out;
     }
     std::string caminho;
-    std::string titulo; // the writer form's caption
+    std::vector<std::string> legendas; // the captions of the writer forms shown
 };
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
@@ -186,6 +186,13 @@ TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
     EXPECT_EQ(efd::teste::ValidaEfd(arquivo), std::vector<std::string>{});
 }
 
+// March 2022 is layout code 016: closed in the demo, written by its form "V. 3.0.8".
+TEST_F(EfdDemonstracao, March2022ClosedWrittenThroughTheForm308) {
+    abreDetalhe(1, apuracao(3, 1, 2022), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
+    confere("demo-2022-03.txt");
+}
+
 // Layout 010: March 2016 computed and closed, written through "V. 2.0.18".
 TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
     const long marco = apuracao(3, 1, 2016);
@@ -193,7 +200,7 @@ TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
         calculaEFecha(d, marco, 2016);
         gera(d);
     });
-    EXPECT_EQ(titulo, "Escrituração Fiscal Digital - V. 2.0.18");
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.18"});
     confere("demo-2016-03.txt");
 }
 
@@ -205,6 +212,6 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
         calculaEFecha(d, marco, 2017);
         gera(d);
     });
-    EXPECT_EQ(titulo, "Escrituração Fiscal Digital - V. 2.0.19");
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
     confere("demo-2017-03.txt");
 }

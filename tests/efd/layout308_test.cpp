@@ -232,3 +232,18 @@ TEST(Layout308Declaracao, DiffersFrom017AsItsCheckedInList) {
                               "~ teste:completo rotulo\n", "~ consulta:Q_Inscricao sql\n"})
         EXPECT_NE(d.find(passo), std::string::npos) << passo << d;
 }
+
+// The form's two public services nothing calls: the account, and block K's production tables
+// (a procedure of the database that has nothing to fill here).
+TEST_F(Layout308, TheFormGivesItsAccountAndRunsTheProductionTablesProcedure) {
+    empresa();
+    const long id = apuracao(2022, 3);
+    efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2022, 3, 1),
+                               data(2022, 3, 31), caminho, std::string("7"), efd::kVersao308);
+    EXPECT_EQ(f.getContaContabil(), std::optional<std::string>("7"));
+    EXPECT_NO_THROW(f.gera_filhos_blocoK());
+    efd::TF_ExportacaoEFD316 g(nullptr, 1, static_cast<int>(id), 1, data(2022, 3, 1),
+                               data(2022, 3, 31), caminho, std::nullopt, efd::kVersao312);
+    EXPECT_EQ(g.getContaContabil(), std::nullopt);
+    EXPECT_NO_THROW(g.gera_filhos_blocoK());
+}

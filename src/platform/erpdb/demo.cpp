@@ -706,6 +706,74 @@ void buildDemoDatabase(db::Connection &conn) {
                          "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KORVA_MAT.NATUREZA_OPERACAO "
                          "WHERE CFOP = :c)",
                          {{"d", std::string(text)}, {"c", cfop, db::DataType::Float}});
+        // March 2022 of company 1 (layout code 016), after every other row: the 2024 files keep
+        // their ids. Closed, with the totals its computation gives (an open month would keep
+        // March 2024 from closing). A sale, a cancelled sale, a return that only references the
+        // sale, a model 67 CT-e and a rancher's purchases of origins "FE" and "ES".
+        {
+            Columns marco2022 = accountant;
+            const auto fechado2022 = db::dates::encode(2022, 4, 5, 16, 30, 0);
+            for (const auto &[coluna, valor] :
+                 std::initializer_list<std::pair<const char *, db::Value>>{
+                     {"GERA_BLOCO_1400", 1},
+                     {"VALOR_SAIDA", 756.0},
+                     {"TOTAL_DEBITO", 756.0},
+                     {"VALOR_ENTRADA", 126.0},
+                     {"TOTAL_CREDITO", 126.0},
+                     {"SALDO_DEVEDOR", 630.0},
+                     {"IMPOSTO_RECOLHER", 630.0},
+                     {"SALDO_CREDOR_TRANSPORTAR", 0.0},
+                     {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2022, 4, 10)},
+                     {"USUARIO_APURACAO", "GERENTE"},
+                     {"DATA_APURACAO", fechado2022},
+                     {"USUARIO_FECHAMENTO", "GERENTE"},
+                     {"DATA_FECHAMENTO", fechado2022}})
+                marco2022[coluna] = valor;
+            b.addAssessment(1, 2022, 3, marco2022);
+            auto dia2022 = [](int d) { return db::dates::encode(2022, 3, d); };
+            NoteData venda = note(1, acougueMs, "55", 22001, 1);
+            venda.issued = dia2022(4);
+            const long seqVenda =
+                b.addOutgoing(venda, {item(Materials::Picanha, "Picanha bovina congelada",
+                                           "02023000", 5101, 120, "KG", 52.5, 12)});
+            NoteData cancelada = venda;
+            cancelada.number = 22002;
+            cancelada.situation = "C";
+            b.addOutgoing(cancelada, {item(Materials::Picanha, "Picanha bovina congelada",
+                                           "02023000", 5101, 10, "KG", 52.5, 12)});
+            NoteData devolucao = note(1, acougueMs, "55", 9101, 1);
+            devolucao.issued = dia2022(18);
+            const long seqDevolucao =
+                b.addIncoming(devolucao, {item(Materials::Picanha, "Picanha bovina congelada",
+                                               "02023000", 1202, 20, "KG", 52.5, 12)});
+            auto idNota = [&](const char *tabela, const char *chave, long seq) {
+                auto c = conn.query(std::string("SELECT ID_NOTA_FISCAL FROM ") + tabela +
+                                        " WHERE " + chave + " = :s",
+                                    {{"s", static_cast<double>(seq), db::DataType::Float}});
+                c->next();
+                return c->value(0);
+            };
+            b.insert("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                     {{"SEQUENCIAL_NOTA_ENTRADA", seqDevolucao},
+                      {"ID_NOTA_FISCAL_REFERENCIADA",
+                       idNota("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", seqVenda)}});
+            NoteData cte = note(1, acougueMs, "67", 22011, 1);
+            cte.issued = dia2022(9);
+            cte.extra = {{"CHAVE_ACESSO", "50220311222333000181670010000220111000220117"}};
+            b.addOutgoing(cte,
+                          {item(Materials::Frete, "Frete", "", 5353, 1, "UN", 480.35, 0, "090")});
+            const long fazenda =
+                entity("Fazenda Sete Lagoas", cpfWithCheckDigits("385274619"), "MS", 5002704,
+                       stateRegistrationWithCheckDigits("MS", "28334455"), "F", true, false);
+            long numero = 7101;
+            for (const auto &[origem, preco] : {std::pair{"FE", 2850.4}, std::pair{"ES", 2790.1}}) {
+                NoteData compra = note(1, fazenda, "55", numero++, 1);
+                compra.issued = dia2022(15);
+                compra.extra = {{"ORIGEM", origem}};
+                b.addIncoming(compra, {item(Materials::Boi, "Boi gordo", "01022990", 1101, 1, "CB",
+                                            preco, 0, "090")});
+            }
+        }
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });
