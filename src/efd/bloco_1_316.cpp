@@ -251,13 +251,6 @@ const char *const kSqlRegistro1710 =
     "ORDER BY 2";
 // clang-format on
 
-std::string indicador(Execucao &e, const std::string &codigo) {
-    if (!e.temConsulta(codigo))
-        return "N";
-    db::Query &q = e.consulta(codigo);
-    return q.active() && !q.eof() ? "S" : "N";
-}
-
 // 1400 groups by unit only for the unit step of block 0.
 Gancho listaUnidades(const char *lista) {
     return [lista](db::Query &q, Execucao &) {
@@ -291,6 +284,13 @@ void Q_Registro1110BeforeOpen(db::Query &q, Execucao &e) {
 
 } // namespace
 
+std::string IndicadorRegistro1010(Execucao &e, const std::string &codigo) {
+    if (!e.temConsulta(codigo))
+        return "N";
+    db::Query &q = e.consulta(codigo);
+    return q.active() && !q.eof() ? "S" : "N";
+}
+
 Bloco Bloco1_316() {
     std::vector<Vinculo> exportacoes = periodo();
     exportacoes.push_back(daExecucao("id_apuracao_icms", db::DataType::Float));
@@ -319,10 +319,10 @@ Bloco Bloco1_316() {
     Registro r1010 = DeclaraRegistro("1010", kSqlRegistro1010, 14, {});
     r1010.rotulo = "indicators from the queries of 1100, 1400, 1601, 1700";
     r1010.antesDeAbrir = [](db::Query &q, Execucao &e) {
-        q.paramByName("IND_EXP").setAsString(indicador(e, "1100"));
-        q.paramByName("IND_VA").setAsString(indicador(e, "1400"));
-        q.paramByName("IND_CART").setAsString(indicador(e, "1601"));
-        q.paramByName("IND_FORM").setAsString(indicador(e, "1700"));
+        q.paramByName("IND_EXP").setAsString(IndicadorRegistro1010(e, "1100"));
+        q.paramByName("IND_VA").setAsString(IndicadorRegistro1010(e, "1400"));
+        q.paramByName("IND_CART").setAsString(IndicadorRegistro1010(e, "1601"));
+        q.paramByName("IND_FORM").setAsString(IndicadorRegistro1010(e, "1700"));
     };
 
     // The pre-pass: the units of 1400, the participants of 1601 and the participants and units

@@ -160,7 +160,9 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     lblDataBase = new ui::Label(Corpo, "lblDataBase", "Data Base");
     cxdDataBase = new ui::Edit(Corpo, "cxdDataBase");
     cxdDataBase->setFixedWidth(100);
-    cxdDataBase->onExit = [this] { cxdDataBaseExit(); };
+    // Layout 2.0.18 does not check the base date as it is left.
+    if (versao_.codigo != kVersao218.codigo)
+        cxdDataBase->onExit = [this] { cxdDataBaseExit(); };
     v->addWidget(linha(Corpo, {CheckBox2, lblDataBase, cxdDataBase}));
 
     lblConta = new ui::Label(Corpo, "lblConta", "Conta Contábil");
@@ -320,7 +322,9 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     TF_Print_Form5::B_ImprimeClick();
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
-    nSeq_TabelaPreco = 0;
+    // 2.0.18 and 2.0.19 keep the price table chosen in the form.
+    if (versao_.codigo != kVersao218.codigo && versao_.codigo != kVersao219.codigo)
+        nSeq_TabelaPreco = 0;
     arquivoGerado_ = false;
     PreparaInventario();
 

@@ -81,6 +81,15 @@ std::optional<db::DateTime> TF_ExportacaoEFD316::DataBase() const {
 }
 
 bool TF_ExportacaoEFD316::InventarioBloqueado() const {
+    // Layout 2.0.18 locks the inventory of an assessment that writes block K.
+    if (versao_.codigo == kVersao218.codigo) {
+        db::Query q("Data_Base");
+        q.setSql(kSqlApuracaoEmpresa);
+        q.paramByName("id_apuracao_icms").setAsFloat(v_idApuracaoIcms);
+        q.paramByName("codigo_empresa").setAsFloat(v_CodigoEmpresa);
+        q.open();
+        return !q.isEmpty() && q.field(0).asInteger() == 1;
+    }
     const auto base = DataBase();
     if (!base)
         return false;
@@ -117,7 +126,8 @@ void TF_ExportacaoEFD316::CheckBox2Click() {
     }
     cxdDataBase->setEnabled(true);
     chkRegistroH010->setEnabled(true);
-    if (common::AllTrim(cxdDataBase->value()).empty())
+    // Layout 2.0.18 puts the period's end back each time; the later ones keep a typed date.
+    if (versao_.codigo == kVersao218.codigo || common::AllTrim(cxdDataBase->value()).empty())
         cxdDataBase->setValue(db::Value(v_DataFinal).toString());
     SpeedButton1->setEnabled(false);
     cxRadioGroup2ValorUnitario->show();

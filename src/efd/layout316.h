@@ -24,6 +24,8 @@ Bloco BlocoE_316();
 Bloco BlocoK_316();
 // Block 1: exports, values per municipality, card payments, contingency numbers.
 Bloco Bloco1_316();
+// An indicator of 1010: "S" when the record's query has a row, else "N".
+std::string IndicadorRegistro1010(Execucao &e, const std::string &codigo);
 // Block G (the CIAP) with the asset records it puts into block 0, and the tests they share.
 Bloco BlocoG_316();
 std::map<std::string, Teste> TestesBlocoG_316();

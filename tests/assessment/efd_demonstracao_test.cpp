@@ -192,3 +192,26 @@ TEST_F(EfdDemonstracao, March2022ClosedWrittenThroughTheForm308) {
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
     confere("demo-2022-03.txt");
 }
+
+// Layout 010: March 2016 computed and closed, written through "V. 2.0.18".
+TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
+    const long marco = apuracao(3, 1, 2016);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco, 2016);
+        gera(d);
+    });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.18"});
+    confere("demo-2016-03.txt");
+}
+
+// Layout 011: March 2017 computed and closed, written through "V. 2.0.19": the ribs bought in
+// boxes give their 0220 conversion, the São Paulo sale one E310 of 22 fields.
+TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
+    const long marco = apuracao(3, 1, 2017);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco, 2017);
+        gera(d);
+    });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
+    confere("demo-2017-03.txt");
+}

@@ -169,3 +169,11 @@ TEST(DiferencaLayouts, Of017AgainstItsCheckedInList) {
 TEST(DiferencaLayouts, Of016AgainstItsCheckedInList) {
     confereDiferenca("016");
 }
+
+TEST(DiferencaLayouts, Of010AgainstItsCheckedInList) {
+    confereDiferenca("010");
+}
+
+TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
+    confereDiferenca("011");
+}

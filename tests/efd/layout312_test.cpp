@@ -11,21 +11,8 @@ class Layout312 : public EscritorFixture, public ::testing::WithParamInterface<c
 protected:
     bool e017() const { return std::string(GetParam()) == "017"; }
     bool geraVersao(long id, db::DateTime inicio, db::DateTime fim) {
-        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, inicio, fim, caminho,
-                                   std::nullopt, e017() ? efd::kVersao312 : efd::kVersao316);
-        EXPECT_EQ(f.caption(), e017() ? "Escrituração Fiscal Digital - V. 3.1.2"
-                                      : "Escrituração Fiscal Digital - V. 3.1.6");
-        f.showModeless();
-        ui::guarded([&] { f.B_Imprime->click(); });
-        guardaArtefato();
-        return f.ArquivoGerado();
-    }
-    std::vector<std::string> de(const std::string &codigo) const {
-        std::vector<std::string> out;
-        for (const std::string &l : linhas())
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(common::Windows1252ParaUtf8(l));
-        return out;
+        return EscritorFixture::geraVersao(id, inicio, fim,
+                                           e017() ? efd::kVersao312 : efd::kVersao316);
     }
 };
 

@@ -392,6 +392,23 @@ private:
                 continue;
             }
             auto v = [&](size_t n) { return Centavos(e->campo(n)); };
+            // Layout 2.0.18: one DIFAL assessment of 14 fields with the FCP totals among its
+            // debits and credits; every E316 pays it.
+            if (e->campos.size() == 16) {
+                confere(*e, "VL_OUT_DEB_DIFAL", v(5), ajustesApuracao(f, "E311", "23", "01"),
+                        "Σ E311");
+                confere(*e, "VL_OUT_CRED_DIFAL", v(9), ajustesApuracao(f, "E311", "23", "23"),
+                        "Σ E311");
+                confere(*e, "VL_DEDUCOES_DIFAL", v(11), ajustesApuracao(f, "E311", "23", "4"),
+                        "Σ E311");
+                confere(*e, "DEB_ESP_DIFAL", v(14), ajustesApuracao(f, "E311", "23", "5"),
+                        "Σ E311");
+                saldo(*e, v(4) + v(5) + v(6) - (v(3) + v(7) + v(8) + v(9)), 10, 11, 12, 13,
+                      "VL_SLD_DEV_ANT_DIFAL VL_RECOL VL_SLD_CRED_TRANSPORTAR");
+                confere(*e, "VL_RECOL + DEB_ESP_DIFAL", v(12) + v(14), soma(f, "E316", 3),
+                        "Σ E316 VL_OR");
+                continue;
+            }
             // DIFAL in fields 3 to 12 (codes "2"), FCP in 13 to 22 (codes "3").
             for (const auto &[base, c3, nome] :
                  {std::tuple<size_t, const char *, const char *>{0, "2", "DIFAL"},

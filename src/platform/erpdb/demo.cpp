@@ -14,6 +14,7 @@
 #include "builders.h"
 #include "completion.h"
 #include "demo_blococ.h"
+#include "demo_efd_2016.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
 #include "demo_efd_blocos_e1.h"
@@ -670,6 +671,8 @@ void buildDemoDatabase(db::Connection &conn) {
         // After the partial: its histories and state rows take the next keys.
         addLancamentosDemo(b, accountant);
         addBlocoCCamposDemo(b, conn);
+        // After the 2024 months: their rows keep their keys.
+        addEfd2016Demo(b, accountant);
         // The natures of the CFOPs the later parts use.
         const std::pair<int, const char *> natures[] = {
             {1202, "Devolução de venda de mercadoria adquirida ou recebida de terceiros"},

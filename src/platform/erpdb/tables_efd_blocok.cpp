@@ -98,6 +98,10 @@ QUANTIDADE NUMBER(15,3))",
          "ID_RET_BENEFICIAMENTO"},
         // The raw-material group a product is made from and a deboning weighing feeds.
         {"KORVA_VEN.PRODUTO", "GRUPO_MATERIA_PRIMA NUMBER(10)", ""},
+        // The net weight a technical sheet's quantities per unit are divided by (0210), and
+        // the kind of a sheet's item ("G" for the ones no component counts).
+        {"KORVA_VEN.PRODUTO", "PESO_LIQUIDO NUMBER(15,3)", ""},
+        {"KORVA_PCP.FICHA_TECNICA_ITEM", "TIPO_ITEM VARCHAR2(1)", ""},
         // A species: its carcass product and the product it is received as.
         {"KORVA_PEC.ESPECIE", R"(
 ID_ESPECIE NUMBER(5) NOT NULL

@@ -1,0 +1,326 @@
+#include "efd/layout218.h"
+
+#include "efd/layout316.h"
+#include "efd/sql_comum.h"
+
+#include "common/rotinas_banco.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+// The records of 2.0.18 and their field counts, block by block; a record of the neighbouring
+// declaration that is not here is not in this layout.
+const std::map<std::string, int> kCampos218 = {
+    {"0000", 15}, {"0005", 10}, {"0015", 3},  {"0100", 14}, {"0150", 13}, {"0190", 3},
+    {"0200", 12}, {"0210", 4},  {"0300", 7},  {"0305", 4},  {"0400", 3},  {"0450", 3},
+    {"0460", 3},  {"0500", 7},  {"0600", 4},
+
+    {"C100", 29}, {"C101", 4},  {"C110", 3},  {"C113", 9},  {"C114", 6},  {"C115", 10},
+    {"C120", 6},  {"C130", 8},  {"C140", 7},  {"C141", 4},  {"C160", 7},  {"C170", 37},
+    {"C172", 4},  {"C190", 12}, {"C195", 3},  {"C400", 5},  {"C405", 7},  {"C410", 3},
+    {"C420", 5},  {"C460", 10}, {"C470", 11}, {"C490", 8},  {"C500", 27}, {"C510", 21},
+    {"C590", 11}, {"C800", 17}, {"C850", 8},  {"C860", 6},  {"C890", 8},
+
+    {"D100", 23}, {"D101", 4},  {"D110", 5},  {"D120", 5},  {"D130", 14}, {"D160", 8},
+    {"D162", 10}, {"D190", 9},  {"D195", 3},  {"D500", 24}, {"D510", 20}, {"D590", 11},
+
+    {"E100", 3},  {"E110", 15}, {"E111", 4},  {"E116", 10}, {"E200", 4},  {"E210", 15},
+    {"E220", 4},  {"E250", 10}, {"E300", 4},  {"E310", 14}, {"E311", 4},  {"E316", 10},
+    {"E500", 4},  {"E510", 6},  {"E520", 8},
+
+    {"G125", 10}, {"G130", 8},  {"G140", 3},  {"H010", 11},
+
+    {"K100", 3},  {"K200", 6},  {"K220", 5},  {"K230", 6},  {"K235", 5},  {"K250", 4},
+    {"K255", 5},
+
+    {"1010", 10}, {"1100", 12}, {"1105", 7},  {"1400", 4},  {"1600", 4},  {"1700", 8},
+    {"1710", 3},
+};
+
+// The pre-pass steps of the neighbour's records that 2.0.18 lacks: the items of D197, the
+// participants of E113, 1601 and the exports (1100 to 1110), block K's complete layout.
+const std::set<std::string> kPassosRemovidos218 = {
+    "itens de D197", "E113_0150", "1601_0150", "1100_0150", "K260", "K290", "K300"};
+
+// Keeps an edited query for the life of the program; equal texts share one copy.
+const char *guarda(std::string sql) {
+    static std::set<std::string> textos;
+    return textos.insert(std::move(sql)).first->c_str();
+}
+
+// Every occurrence of `de` replaced by `para`; the query itself when there is none.
+const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
+    if (!sql)
+        return sql;
+    std::string s = sql;
+    bool trocou = false;
+    for (std::string::size_type p = s.find(de); p != std::string::npos;
+         p = s.find(de, p + para.size())) {
+        s.replace(p, de.size(), para);
+        trocou = true;
+    }
+    return trocou ? guarda(std::move(s)) : sql;
+}
+
+template <class F> void paraCadaConsulta(PrePasso &p, const F &f) {
+    f(p.sql);
+    for (PrePasso &filho : p.filhos)
+        paraCadaConsulta(filho, f);
+}
+
+template <class F> void paraCadaConsulta(Registro &r, const F &f) {
+    f(r.sql);
+    f(r.sqlIntercalada);
+    for (Registro &filho : r.filhos)
+        paraCadaConsulta(filho, f);
+}
+
+template <class F> void paraCadaConsulta(Passo &p, const F &f) {
+    if (auto *r = std::get_if<Registro>(&p))
+        paraCadaConsulta(*r, f);
+    else if (auto *pp = std::get_if<PrePasso>(&p))
+        paraCadaConsulta(*pp, f);
+}
+
+// The query of every record, pre-pass step and named query of the layout through f.
+template <class F> void paraCadaConsulta(Layout &l, const F &f) {
+    for (auto &[nome, sql] : l.consultas)
+        f(sql);
+    for (Bloco &b : l.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                paraCadaConsulta(p, f);
+        for (PassoEncaixado &p : b.noBloco0)
+            paraCadaConsulta(p.passo, f);
+    }
+}
+
+void codigos(const std::vector<Registro> &rs, std::vector<std::string> &out) {
+    for (const Registro &r : rs) {
+        out.push_back(r.codigo);
+        codigos(r.filhos, out);
+    }
+}
+
+// The codes of every record of the layout, block 0's points included.
+std::vector<std::string> codigosDoLayout(const Layout &l) {
+    std::vector<std::string> out;
+    auto visita = [&out](const Passo &p) {
+        if (const auto *r = std::get_if<Registro>(&p))
+            codigos({*r}, out);
+    };
+    for (const Bloco &b : l.blocos) {
+        for (const auto *passos : {&b.antes, &b.corpo})
+            for (const Passo &p : *passos)
+                visita(p);
+        for (const PassoEncaixado &p : b.noBloco0)
+            visita(p.passo);
+    }
+    return out;
+}
+
+std::string nomeDoPasso(const Passo &p) {
+    if (const auto *pp = std::get_if<PrePasso>(&p))
+        return pp->nome;
+    if (const auto *a = std::get_if<Acao>(&p))
+        return a->nome;
+    return {};
+}
+
+std::vector<Vinculo> periodoEmpresa() {
+    return {daExecucao("codigo_empresa", db::DataType::Float),
+            daExecucao("data_inicial", db::DataType::Date),
+            daExecucao("data_final", db::DataType::Date)};
+}
+
+Bloco &bloco(Layout &l, const std::string &abertura) {
+    for (Bloco &b : l.blocos)
+        if (b.abertura.codigo == abertura)
+            return b;
+    throw std::logic_error("EFD 010: no block " + abertura);
+}
+
+// The position of a record among a block's steps.
+std::vector<Passo>::iterator passo(std::vector<Passo> &passos, const std::string &codigo) {
+    auto it = std::find_if(passos.begin(), passos.end(), [&](const Passo &p) {
+        const auto *r = std::get_if<Registro>(&p);
+        return r && r->codigo == codigo;
+    });
+    if (it == passos.end())
+        throw std::logic_error("EFD 010: no step " + codigo);
+    return it;
+}
+
+// 0210 lists the technical sheet of an item of type 03 or 04 when block K is written in its
+// simplified form.
+bool ComponentesDoItem(Execucao &e) {
+    db::Query &r0000 = e.registro0000();
+    if (r0000.fieldByName("GERA_BLOCO_K").asInteger() != 1 ||
+        r0000.fieldByName("BLOCO_K_COMPLETO").asInteger() != 0)
+        return false;
+    const std::string tipo = e.pai()->fieldByName("TIPO_ITEM").asString();
+    return tipo == "03" || tipo == "04";
+}
+
+// Block 0's 0210: under each 0200 line, and the pass before 0190 that puts the components'
+// materials and units under keys 6 and 11, so that 0200 and 0190 declare them.
+void Declara0210(Layout &l) {
+    Registro *r0200 = EncontraRegistro(l, "0200");
+    Registro r0210;
+    r0210.codigo = "0210";
+    r0210.sql = kSqlRegistro0210_010;
+    r0210.campos = 4;
+    r0210.vinculos = {doPai("codigo_produto", "COD_ITEM", db::DataType::Text)};
+    r0210.condicao = ComponentesDoItem;
+    r0210.rotulo = "GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0, TIPO_ITEM 03 or 04";
+    r0200->filhos = {r0210};
+
+    PrePasso componentes;
+    componentes.nome = "0210_0190";
+    componentes.sql = kSqlRegistro0210_010;
+    componentes.vinculos = r0210.vinculos;
+    componentes.condicao = ComponentesDoItem;
+    componentes.rotulo = r0210.rotulo + "; materials under key 6, units under 11";
+    componentes.regras = {[](db::Query &q, Execucao &) {
+                              const db::Field &m = q.fieldByName("CODIGO_MATERIAL");
+                              IncluirClausulaIN(6, m.asString(), m.asFloat());
+                          },
+                          NaChave(11, "CODIGO_UNIDADE_MEDIDA", true, true)};
+    componentes.fecha = true;
+    PrePasso itens;
+    itens.nome = "0200_0210";
+    itens.sql = r0200->sql;
+    itens.vinculos = r0200->vinculos;
+    itens.antesDeAbrir = r0200->antesDeAbrir;
+    itens.filhos = {componentes};
+    itens.fecha = true;
+
+    std::vector<Passo> &corpo = bloco(l, "0001").corpo;
+    corpo.insert(passo(corpo, "0190"), itens);
+}
+
+// Block 1: 1600 in the place of 1601, its operators under key 13 at block 0's card point, and
+// 1010's card indicator from it.
+void Declara1600(Layout &l) {
+    Bloco &b = bloco(l, "1001");
+    Registro r1600;
+    r1600.codigo = "1600";
+    r1600.sql = kSqlRegistro1600_010;
+    r1600.campos = 4;
+    r1600.vinculos = periodoEmpresa();
+    *passo(b.corpo, "1601") = r1600;
+    std::replace(b.abertura.principais.begin(), b.abertura.principais.end(), std::string("1601"),
+                 std::string("1600"));
+
+    PrePasso operadoras;
+    operadoras.nome = "1600_0150";
+    operadoras.sql = kSqlRegistro1600_010;
+    operadoras.vinculos = periodoEmpresa();
+    operadoras.regras = {RegraParticipante("COD_PART")};
+    operadoras.fecha = true;
+    b.noBloco0.push_back({Encaixe::Registro1601, operadoras});
+
+    Registro *r1010 = EncontraRegistro(l, "1010");
+    r1010->rotulo = "indicators from the queries of 1100, 1400, 1600, 1700";
+    r1010->antesDeAbrir = [](db::Query &q, Execucao &e) {
+        q.paramByName("IND_EXP").setAsString(IndicadorRegistro1010(e, "1100"));
+        q.paramByName("IND_VA").setAsString(IndicadorRegistro1010(e, "1400"));
+        q.paramByName("IND_CART").setAsString(IndicadorRegistro1010(e, "1600"));
+        q.paramByName("IND_FORM").setAsString(IndicadorRegistro1010(e, "1700"));
+    };
+}
+
+// The newer declaration with every query on the company alone, not on the establishments of
+// its CNPJ.
+Layout DaEmpresa(Layout l) {
+    const std::string grupo = EFD_GRUPO_CNPJ("");
+    paraCadaConsulta(
+        l, [&grupo](const char *&sql) { sql = trocaTodas(sql, grupo, " = :codigo_empresa"); });
+    return l;
+}
+
+Registro &filho(Registro &pai, const std::string &codigo) {
+    for (Registro &r : pai.filhos)
+        if (r.codigo == codigo)
+            return r;
+    throw std::logic_error("EFD: " + pai.codigo + " has no child " + codigo);
+}
+
+} // namespace
+
+// Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the
+// newer declaration, with its own 0210, E310, E316 and 1600. E310 sums the DIFAL and FCP rows of
+// a state into one line, and E311 and E316 take the state's items and amounts: a state with both
+// rows is declared once.
+Layout Layout218() {
+    Layout l = DaEmpresa(Layout312());
+    l.codigo = "010";
+    std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "B001"; });
+
+    for (Bloco &b : l.blocos)
+        std::erase_if(b.noBloco0, [](const PassoEncaixado &p) {
+            return kPassosRemovidos218.count(nomeDoPasso(p.passo)) > 0;
+        });
+    Declara1600(l);
+    // A child goes with its parent.
+    for (const std::string &codigo : codigosDoLayout(l))
+        if (!kCampos218.count(codigo) && EncontraRegistro(l, codigo))
+            RemoveRegistro(l, codigo);
+    // Its only check before the run is the ECF series of C400 (key 12).
+    l.consultas.erase("Q_ValidaRegistroC197");
+    l.consultas.erase("Q_ValidaRegistroD197");
+    Declara0210(l);
+
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'010' COD_VER");
+    // E300 for the DIFAL states alone (the company's when there is none), not the states of
+    // the substitute registrations.
+    Registro *e300 = EncontraRegistro(l, "E300");
+    e300->sql = EditaSql(e300->sql,
+                         "\n        UNION\n        SELECT T.UF_DEST FROM "
+                         "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X",
+                         ") X");
+    EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
+    EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
+
+    for (const auto &[codigo, campos] : kCampos218) {
+        Registro *r = EncontraRegistro(l, codigo);
+        if (!r)
+            throw std::logic_error("EFD 010: record " + codigo + " not declared");
+        r->campos = campos;
+    }
+    return l;
+}
+
+// Layout 2.0.19 (code "011"): 2.0.18 with the records it adds (0220 under 0200, C116 under
+// C110, C197 under a document's first C195), CEST in 0200, C113 up to its access key and E310
+// with the DIFAL and FCP figures apart, as the newer declaration has them.
+Layout Layout219() {
+    Layout l = Layout218();
+    l.codigo = "011";
+    Layout novo = DaEmpresa(Layout312());
+
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'010' COD_VER", "'011' COD_VER");
+    EncontraRegistro(l, "0200")->campos = 13;
+    EncontraRegistro(l, "C113")->campos = 10;
+
+    Registro r0220 = filho(*EncontraRegistro(novo, "0200"), "0220");
+    r0220.campos = 3;
+    EncontraRegistro(l, "0200")->filhos.push_back(r0220);
+    EncontraRegistro(l, "C110")->filhos.push_back(filho(*EncontraRegistro(novo, "C110"), "C116"));
+    EncontraRegistro(l, "C195")->filhos = {filho(*EncontraRegistro(novo, "C195"), "C197")};
+    *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
+    // The incoming notes of C197 without the category's adjustment code (key 16).
+    l.consultas["Q_ValidaRegistroC197"] = novo.consultas.at("Q_ValidaRegistroC197");
+    return l;
+}
+
+} // namespace efd

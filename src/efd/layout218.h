@@ -1,0 +1,21 @@
+#pragma once
+
+#include "efd/motor.h"
+
+// The declarations of layouts 2.0.18 (code "010") and 2.0.19 (code "011").
+namespace efd {
+
+// Layout 2.0.18 (code "010"): every query on the company alone, block K without the complete
+// layout's records, one E310 of 14 fields per state, 1600 for the card payments and 0210 for
+// the technical sheets of block K.
+Layout Layout218();
+// Layout 2.0.19 (code "011"), as its differences to 2.0.18.
+Layout Layout219();
+
+// The records of 2.0.18 that are its own (sql_218.cpp).
+extern const char *const kSqlRegistro0210_010;
+extern const char *const kSqlRegistroE310_010;
+extern const char *const kSqlRegistroE316_010;
+extern const char *const kSqlRegistro1600_010;
+
+} // namespace efd

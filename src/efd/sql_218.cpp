@@ -1,0 +1,91 @@
+#include "efd/layout218.h"
+
+#include "efd/sql_comum.h"
+
+namespace efd {
+
+// The components of the product's technical sheet, per material: the sheet's quantity, per
+// kilogram of the product when their units differ and the product has a net weight.
+const char *const kSqlRegistro0210_010 = R"(SELECT /*PRG# 8819*/ '0210' REG,
+       SUBSTR('M' || TO_CHAR(I.CODIGO_MATERIAL), 1, 60) COD_ITEM_COMP,
+       TO_CHAR(SUM(CASE WHEN NVL(P.PESO_LIQUIDO, 0) <> 0
+                         AND NVL(MP.UNIDADE_MEDIDA, ' ') <> NVL(M.UNIDADE_MEDIDA, ' ')
+                        THEN I.QUANTIDADE / P.PESO_LIQUIDO
+                        ELSE I.QUANTIDADE END), 'FM9999999999999990D000000') QTD_COMP,
+       TO_CHAR(0, 'FM9999999999999990D0000') PERDA,
+       I.CODIGO_MATERIAL,
+       M.UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA
+  FROM KORVA_PCP.FICHA_TECNICA F
+  JOIN KORVA_PCP.FICHA_TECNICA_ITEM I ON I.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA
+  JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = F.CODIGO_PRODUTO
+  LEFT JOIN KORVA_MAT.MATERIAL MP ON MP.CODIGO_MATERIAL = P.CODIGO_MATERIAL
+  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+ WHERE TO_CHAR(F.CODIGO_PRODUTO) = :codigo_produto
+   AND NVL(I.TIPO_ITEM, ' ') <> 'G'
+ GROUP BY I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA
+ ORDER BY 2)";
+
+// The entries of the state's rows whose history is of one type.
+#define EFD_LANCAMENTOS_DIFAL_010(tipo)                                                            \
+    "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_DIFAL_ITEM I\n"                                  \
+    "           JOIN KORVA_FIS.APURACAO_DIFAL D2 ON D2.ID_APURACAO_DIFAL = I.ID_APURACAO_DIFAL\n"  \
+    "           JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"    \
+    "          WHERE D2.ID_APURACAO_ICMS = :id_apuracao_icms AND D2.UF = :uf AND H.TIPO = '" tipo  \
+    "')"
+
+// Those entries and the state's reversals of the other kind.
+#define EFD_OUTROS_DIFAL_010(tipo, estorno)                                                        \
+    EFD_VALOR("NVL(" EFD_LANCAMENTOS_DIFAL_010(tipo) ", 0) + NVL(SUM(D." estorno "), 0)")
+
+// The state's rows, DIFAL and FCP, summed field by field; zeros (IND_MOV_DIFAL 0) without one.
+const char *const kSqlRegistroE310_010 = R"(SELECT /*PRG# 8819*/ 'E310' REG,
+       CASE WHEN COUNT(D.ID_APURACAO_DIFAL) > 0 THEN '1' ELSE '0' END IND_MOV_DIFAL,
+       )" EFD_VALOR("SUM(D.SALDO_CREDOR_PERIODO_ANTERIOR)") R"( VL_SLD_CRED_ANT_DIFAL,
+       )" EFD_VALOR("SUM(D.VALOR_SAIDA_DIFAL)") R"( VL_TOT_DEBITOS_DIFAL,
+       )" EFD_OUTROS_DIFAL_010("D", "ESTORNO_CREDITO") R"( VL_OUT_DEB_DIFAL,
+       )" EFD_VALOR("SUM(D.VALOR_SAIDA_FCP)") R"( VL_TOT_DEB_FCP,
+       )" EFD_VALOR("SUM(D.VALOR_ENTRADA_DIFAL)") R"( VL_TOT_CREDITOS_DIFAL,
+       )" EFD_VALOR("SUM(D.VALOR_ENTRADA_FCP)") R"( VL_TOT_CRED_FCP,
+       )" EFD_OUTROS_DIFAL_010("C", "ESTORNO_DEBITO") R"( VL_OUT_CRED_DIFAL,
+       )" EFD_VALOR("SUM(D.SALDO_DEVEDOR)") R"( VL_SLD_DEV_ANT_DIFAL,
+       )" EFD_VALOR("SUM(D.DEDUCAO)") R"( VL_DEDUCOES_DIFAL,
+       )" EFD_VALOR("SUM(D.IMPOSTO_RECOLHER)") R"( VL_RECOL,
+       )" EFD_VALOR("SUM(D.SALDO_CREDOR_TRANSPORTAR)") R"( VL_SLD_CRED_TRANSPORTAR,
+       '0' DEB_ESP_DIFAL,
+       :uf UF
+  FROM KORVA_FIS.APURACAO_DIFAL D
+ WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf)";
+
+// The state's amounts to pay, per due date and revenue code, under obligation "003".
+const char *const kSqlRegistroE316_010 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
+       '003' COD_OR,
+       )" EFD_VALOR("SUM(D.IMPOSTO_RECOLHER)") R"( VL_OR,
+       TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
+       D.CODIGO_RECEITA_EFD COD_REC,
+       ' ' NUM_PROC,
+       ' ' IND_PROC,
+       ' ' PROC,
+       ' ' TXT_COMPL,
+       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
+  FROM KORVA_FIS.APURACAO_DIFAL D
+  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = D.ID_APURACAO_ICMS
+ WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf
+   AND NVL(D.IMPOSTO_RECOLHER, 0) <> 0
+ GROUP BY D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD, A.DATA_FINAL
+ ORDER BY 4, 5)";
+
+// The card receipts of the company's coupons per card operator, credit and debit apart.
+const char *const kSqlRegistro1600_010 = R"(SELECT /*PRG# 8819*/ '1600' REG,
+       TO_CHAR(CU.ID_ENTIDADE_OPERADORA) COD_PART,
+       )" EFD_VALOR("SUM(DECODE(CU.TIPO_CARTAO, 'D', 0, CU.VALOR_TOTAL))") R"( TOT_CREDITO,
+       )" EFD_VALOR("SUM(DECODE(CU.TIPO_CARTAO, 'D', CU.VALOR_TOTAL, 0))") R"( TOT_DEBITO
+  FROM KORVA_PDV.CUPOM CU
+ WHERE CU.CODIGO_EMPRESA = :codigo_empresa
+   AND TRUNC(CU.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+   AND CU.ID_TARIFA_CARTAO IS NOT NULL
+   AND CU.ID_ENTIDADE_OPERADORA IS NOT NULL
+   AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND NVL(CU.TIPO_NFCE, 0) <> 1))
+ GROUP BY CU.ID_ENTIDADE_OPERADORA
+ ORDER BY 2)";
+
+} // namespace efd
