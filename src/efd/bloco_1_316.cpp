@@ -6,11 +6,6 @@ namespace efd {
 
 namespace {
 
-// The company codes of the CNPJ of the outer assessment A (queries bound without the company).
-#define EFD_GRUPO_CNPJ_APURACAO(coluna)                                                            \
-    coluna                                                                                         \
-        " IN (SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E WHERE TRIM(E.CGC) = "               \
-        "(SELECT TRIM(X.CGC) FROM KORVA_FIS.EMPRESA X WHERE X.CODIGO_EMPRESA = A.CODIGO_EMPRESA))"
 // Cancelled, denied and voided notes count only when the assessment keeps them for exports.
 #define EFD_SITUACAO_1100(n)                                                                       \
     "(" n ".COD_SIT NOT IN ('02', '03', '04', '05') OR A.CONSIDERA_NOTA_CANCELADA_1100 = 1)"

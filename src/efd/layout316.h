@@ -9,6 +9,9 @@ namespace efd {
 Layout Layout316();
 // Layout 3.1.2 (code "017"), as its differences to 3.1.6.
 Layout Layout312();
+// Every query of the layout that reads the companies of the CNPJ reads the company alone
+// (codes "015" and older).
+void EscopoEmpresa(Layout &l);
 
 Bloco Bloco0_316();
 Bloco BlocoB_316();

@@ -36,7 +36,7 @@ protected:
             const long id = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS A WHERE "
                                    "CODIGO_EMPRESA = " +
                                    std::to_string(empresa) +
-                                   " AND MES = 3 AND NOT EXISTS (SELECT 1 FROM "
+                                   " AND ANO = 2024 AND MES = 3 AND NOT EXISTS (SELECT 1 FROM "
                                    "KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R WHERE "
                                    "R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS)")
                                 .toInteger();

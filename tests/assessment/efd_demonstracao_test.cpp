@@ -92,6 +92,7 @@ TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
 }
 
 TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
+    fechaMesesAnterioresDaDemo();
     abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         calculaEFecha(d, apuracao(3));
         gera(d);
@@ -126,6 +127,7 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
                          std::to_string(erpdb::kSchemaVersion - 1));
     erpdb::createSchema(conn());
     EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
+    fechaMesesAnterioresDaDemo();
     abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         calculaEFecha(d, apuracao(3));
         gera(d);

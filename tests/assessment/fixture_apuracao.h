@@ -117,6 +117,16 @@ protected:
                    ? ui::ModalResult::Yes
                    : ui::ModalResult::No;
     }
+    // The demo's months before 2024 of the company closed as February 2024 was, unless they
+    // are: a later month closes only once every earlier one has.
+    void fechaMesesAnterioresDaDemo(int empresa = 1) {
+        conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'GERENTE', "
+                       "DATA_FECHAMENTO = :d WHERE CODIGO_EMPRESA = :e AND DATA_FINAL < :i "
+                       "AND DATA_FECHAMENTO IS NULL",
+                       {{"d", db::dates::encode(2024, 3, 6, 17, 45, 0), db::DataType::DateTime},
+                        {"e", static_cast<double>(empresa), db::DataType::Float},
+                        {"i", db::dates::encode(2024, 1, 1), db::DataType::Date}});
+    }
     // Computes the assessment `id` on its detail form, fills the payment data the user types
     // on the closing page (the ST and DIFAL rows' too) and closes it.
     void calculaEFecha(apuracao::TF_ApuracaoIcmsIPIDetalhe &d, long id) {

@@ -95,6 +95,7 @@ TEST_F(GiaDemo, empresa5MarcoFechadoGeraXmlBemFormado) {
 }
 
 TEST_F(GiaDemo, empresa1MarcoFechadoNoDetalheGeraRegistrosNasSuasLarguras) {
+    fechaMesesAnterioresDaDemo();
     abreDetalhe(1, marco(1), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         calculaEFecha(d, marco(1));
         ASSERT_FALSE(d.Lista.MainTable.fieldByName("DATA_FECHAMENTO").isNull());

@@ -99,13 +99,13 @@ TEST_F(DemoTest, TaxpayerNumbersAreValid) {
     }
 }
 
-TEST_F(DemoTest, MarchIsOpenAndLayout018) {
+TEST_F(DemoTest, EveryMarchIsOpenWithTheLayoutCodeOfItsYear) {
     EXPECT_EQ(column("SELECT CODIGO_EMPRESA || ' ' || "
                      "SUBSTR(korva_fis.pkg_apuracao_icms.BuscaVersaoEFDFiscal(DATA_INICIAL), 1, 3) "
                      "FROM KORVA_FIS.APURACAO_ICMS A WHERE MES = 3 AND USUARIO_FECHAMENTO IS NULL "
                      "AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R "
                      "WHERE R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS) ORDER BY 1"),
-              (std::vector<std::string>{"1 018", "3 018"}));
+              (std::vector<std::string>{"1 014", "1 015", "1 018", "3 018"}));
     EXPECT_THROW(erpdb::buildDemoDatabase(conn()), db::Error);
 }
 

@@ -14,6 +14,7 @@
 #include "builders.h"
 #include "completion.h"
 #include "demo_blococ.h"
+#include "demo_efd_306.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
 #include "demo_efd_blocos_e1.h"
@@ -693,6 +694,8 @@ void buildDemoDatabase(db::Connection &conn) {
                          "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KORVA_MAT.NATUREZA_OPERACAO "
                          "WHERE CFOP = :c)",
                          {{"d", std::string(text)}, {"c", cfop, db::DataType::Float}});
+        // After every other month: its keys and stock balances move none of theirs.
+        addEfd306Demo(conn, b, accountant, acougueMs);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });
