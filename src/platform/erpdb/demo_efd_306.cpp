@@ -117,7 +117,7 @@ void mes(Builder &b, int ano, const Columns &contador, long cliente, long cooper
     b.addIncoming(
         compra, {item(1008, "Embalagem plástica a vácuo", "39232190", 1101, 5000, "UN", 0.80, 12)});
     NoteData venda;
-    venda.entity = cliente;
+    venda.entity = cooperativa;
     venda.number = k + 21;
     venda.issued = dia(10);
     venda.category = 1;
@@ -127,6 +127,7 @@ void mes(Builder &b, int ano, const Columns &contador, long cliente, long cooper
          item(Picanha, "Picanha bovina congelada", "02023000", 5101, 300, "KG", 64.90, 12)});
     NoteData filial = venda;
     filial.company = 2;
+    filial.entity = cliente;
     filial.number = k + 31;
     filial.issued = dia(12);
     b.addOutgoing(filial,
