@@ -43,10 +43,12 @@ FabricaEscritorEfd escritor316(const efd::VersaoEfd &versao) {
 } // namespace
 
 std::map<std::string, FabricaEscritorEfd> &EscritoresEfd() {
-    static std::map<std::string, FabricaEscritorEfd> escritores = {
-        {"017", escritor316(efd::kVersao312)},
-        {"018", escritor316(efd::kVersao316)},
-    };
+    static std::map<std::string, FabricaEscritorEfd> escritores = [] {
+        std::map<std::string, FabricaEscritorEfd> m;
+        for (const efd::VersaoEfd &v : efd::VersoesEfd())
+            m[v.codigo] = escritor316(v);
+        return m;
+    }();
     return escritores;
 }
 

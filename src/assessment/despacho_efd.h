@@ -43,7 +43,7 @@ struct PedidoEfd {
 using FabricaEscritorEfd =
     std::function<bool(const EscritorEfd &, const PedidoEfd &, QWidget *dono)>;
 
-// The writers built so far, by layout code ("017" and "018"); a code without one starts
+// The writers built so far, by layout code (efd::VersoesEfd()); a code without one starts
 // nothing. Tests replace the map.
 std::map<std::string, FabricaEscritorEfd> &EscritoresEfd();
 

@@ -444,6 +444,7 @@ Bloco Bloco0_316() {
     Registro r0150 = registro("0150", kSqlRegistro0150, 13);
 
     Registro r0190 = registro("0190", kSqlRegistro0190, 3, periodoEmpresa());
+    r0190.rotulo = "enviar_inventario from gera_inventario";
     r0190.antesDeAbrir = [](db::Query &q, Execucao &e) {
         const bool inventario =
             e.temValor("gera_inventario") && e.valor("gera_inventario").toInteger() == 1;
@@ -462,6 +463,7 @@ Bloco Bloco0_316() {
     Registro r0200 = registro("0200", kSqlRegistro0200, 13, periodoEmpresa());
     r0200.filhos = {r0205, r0220};
     r0200.aposFilhos = ChavesNcm;
+    r0200.rotulo = "after its children: items without NCM under keys 8, 9";
 
     Registro r0400 = registro("0400", kSqlRegistro0400, 3, periodoEmpresa());
     Registro r0450 = registro("0450", kSqlRegistro0450, 3, periodoEmpresa());

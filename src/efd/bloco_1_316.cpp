@@ -289,12 +289,14 @@ Bloco Bloco1_316() {
     Registro r1110 = DeclaraRegistro("1110", kSqlRegistro1110, 10, {});
     r1110.antesDeAbrir = Q_Registro1110BeforeOpen;
     r1110.condicao = exportacaoIndireta;
+    r1110.rotulo = "indirect export (NAT_EXP); bound from the 1105 row";
     Registro r1100 =
         DeclaraRegistro("1100", kSqlRegistro1100, 12, exportacoes,
                         {DeclaraRegistro("1105", kSqlRegistro1105, 7, invoice, {r1110})});
 
     Registro r1400 = DeclaraRegistro("1400", kSqlRegistro1400, 4, vinculos1400());
     r1400.antesDeAbrir = listaUnidades("N");
+    r1400.rotulo = "lista_unidades N";
     Registro r1601 = DeclaraRegistro("1601", kSqlRegistro1601, 6, periodo());
 
     std::vector<Vinculo> faixa = periodo();
@@ -304,6 +306,7 @@ Bloco Bloco1_316() {
                                      {DeclaraRegistro("1710", kSqlRegistro1710, 3, faixa)});
 
     Registro r1010 = DeclaraRegistro("1010", kSqlRegistro1010, 14, {});
+    r1010.rotulo = "indicators from the queries of 1100, 1400, 1601, 1700";
     r1010.antesDeAbrir = [](db::Query &q, Execucao &e) {
         q.paramByName("IND_EXP").setAsString(indicador(e, "1100"));
         q.paramByName("IND_VA").setAsString(indicador(e, "1400"));
@@ -318,6 +321,7 @@ Bloco Bloco1_316() {
     unidades.sql = kSqlRegistro1400;
     unidades.vinculos = vinculos1400();
     unidades.antesDeAbrir = listaUnidades("S");
+    unidades.rotulo = "lista_unidades S";
     unidades.regras = {NaChave(11, "UNIDADE_MEDIDA", true, true)};
     unidades.fecha = true;
 
@@ -333,6 +337,7 @@ Bloco Bloco1_316() {
     p1110.sql = kSqlRegistro1110;
     p1110.condicao = exportacaoIndireta;
     p1110.antesDeAbrir = Q_Registro1110BeforeOpen;
+    p1110.rotulo = r1110.rotulo;
     p1110.regras = {RegraParticipante("COD_PART"), NaChave(11, "UNID", true, true)};
     p1110.fecha = true;
     PrePasso p1105;

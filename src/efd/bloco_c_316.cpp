@@ -698,22 +698,46 @@ bool OutroEstado(Execucao &e) {
     return estado.toString() != uf.toString();
 }
 
-// The carriers of C160 under key 13, before block 0 lists its participants: C160 of every
-// document of the period in one query.
-void ParticipantesC160(Execucao &e) {
-    db::Query c160;
-    c160.setSql(kSqlRegistroC160DoMes);
-    c160.setUniDirectional(true);
-    c160.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
-    c160.paramByName("codigo_empresa").setDataType(db::DataType::Float);
+void periodo(db::Query &q, Execucao &e) {
+    q.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
+    q.paramByName("codigo_empresa").setDataType(db::DataType::Float);
     for (const char *p : {"data_inicial", "data_final"}) {
-        c160.paramByName(p).setValue(e.valor(p));
-        c160.paramByName(p).setDataType(db::DataType::Date);
+        q.paramByName(p).setValue(e.valor(p));
+        q.paramByName(p).setDataType(db::DataType::Date);
     }
+}
+
+void chavesC160(db::Query &c160) {
     c160.open();
     for (; !c160.eof(); c160.next())
         ChaveParticipante(c160.fieldByName("CODIGO_PARTICIPANTE").value());
     c160.close();
+}
+
+// The carriers of C160 under key 13, before block 0 lists its participants: the layout's C160
+// of every document of the period in one query (or, walked per document, under each C100 row).
+void ParticipantesC160(Execucao &e) {
+    const Registro *r = EncontraRegistro(e.layout(), "C160");
+    if (!r)
+        return;
+    db::Query c160;
+    c160.setUniDirectional(true);
+    if (r->sqlIntercalada) {
+        c160.setSql(r->sqlIntercalada);
+        periodo(c160, e);
+        chavesC160(c160);
+        return;
+    }
+    db::Query c100;
+    c100.setSql(EncontraRegistro(e.layout(), "C100")->sql);
+    c100.setUniDirectional(true);
+    periodo(c100, e);
+    c160.setSql(r->sql);
+    for (c100.open(); !c100.eof(); c100.next()) {
+        c160.paramByName("ID_NOTA_FISCAL").setValue(c100.fieldByName("ID_NOTA_FISCAL").value());
+        c160.paramByName("ID_NOTA_FISCAL").setDataType(db::DataType::Float);
+        chavesC160(c160);
+    }
 }
 
 // The child read for the whole period at once, each document handed its rows.
@@ -731,6 +755,7 @@ Registro RegistroC100_316() {
 
     Registro c101 = registroC("C101", kSqlRegistroC101, 4, {daNota("id_nota_fiscal")});
     c101.condicao = OutroEstado;
+    c101.rotulo = "document's state not the company's";
     intercala(c101, kSqlRegistroC101DoMes);
 
     Registro c110 = registroC("C110", kSqlRegistroC110, 3, {daNota()});
@@ -741,6 +766,7 @@ Registro RegistroC100_316() {
 
     Registro c120 = registroC("C120", kSqlRegistroC120, 6, {daNota()});
     c120.condicao = [](Execucao &e) { return e.pai()->fieldByName("COD_MOD").asString() == "01"; };
+    c120.rotulo = "COD_MOD 01";
 
     Registro c130 = registroC("C130", kSqlRegistroC130, 8, {daNota()});
     c130.primeiraLinha = true;
@@ -760,6 +786,7 @@ Registro RegistroC100_316() {
                               {doPai("ID_ITEM_NOTA", "ID_ITEM_NOTA", db::DataType::Float)});
     c172.primeiraLinha = true;
     // Only the items of a model "01" document have one.
+    c172.rotulo = "C100's COD_MOD 01";
     c172.condicao = [](Execucao &e) {
         return e.consulta("C100").fieldByName("COD_MOD").asString() == "01";
     };
@@ -778,6 +805,7 @@ Registro RegistroC100_316() {
                               {daNota(), do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197",
                                                 db::DataType::Integer)});
     c197.condicao = PrimeiraLinhaDaNota("C197");
+    c197.rotulo = "first C195 line of the document";
     c195.filhos = {c197};
     intercala(c195, kSqlRegistroC195DoMes);
 

@@ -446,6 +446,16 @@ Vinculo daNota() {
 Registro doModelo(std::string codigo, const char *sql, int campos,
                   std::vector<std::string> modelos) {
     Registro r = DeclaraRegistro(std::move(codigo), sql, campos, {daNota()});
+    SoModelos(r, std::move(modelos));
+    return r;
+}
+
+} // namespace
+
+void SoModelos(Registro &r, std::vector<std::string> modelos) {
+    r.rotulo = "COD_MOD in";
+    for (const std::string &m : modelos)
+        r.rotulo += " " + m;
     r.condicao = [modelos = std::move(modelos)](Execucao &e) {
         const std::string modelo = e.pai()->fieldByName("COD_MOD").asString();
         for (const std::string &m : modelos)
@@ -453,8 +463,9 @@ Registro doModelo(std::string codigo, const char *sql, int campos,
                 return true;
         return false;
     };
-    return r;
 }
+
+namespace {
 
 Registro RegistroD100_316() {
     Registro d100 = DeclaraRegistro("D100", kSqlRegistroD100, 25, vinculosPeriodo());
@@ -464,6 +475,7 @@ Registro RegistroD100_316() {
     // line only, as C197 does (bound from the D195 row, the document's id as a float).
     Registro d197 = DeclaraRegistro("D197", kSqlRegistroD197, 8, {daNota()});
     d197.condicao = PrimeiraLinhaDaNota("D197");
+    d197.rotulo = "first D195 line of the document";
     Registro d195 = DeclaraRegistro("D195", kSqlRegistroD195, 3, {daNota()}, {d197});
 
     const std::vector<std::string> frete = {"08", "8B", "09", "10", "11", "26", "27"};

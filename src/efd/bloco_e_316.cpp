@@ -563,6 +563,7 @@ Bloco BlocoE_316() {
         {DeclaraRegistro("E510", kSqlRegistroE510, 6,
                          {daExecucao("codigo_empresa", db::DataType::Float), inicio, fim}),
          e520});
+    e500.rotulo = "IND_ATIV of 0000 is 0";
     e500.condicao = [](Execucao &e) {
         return e.registro0000().fieldByName("IND_ATIV").asString() == "0";
     };

@@ -271,6 +271,7 @@ std::vector<std::string> LinhaG110(Execucao &e) {
 
 Registro sobTesteG110(Registro r) {
     r.condicao = [](Execucao &e) { return e.teste("G110"); };
+    r.rotulo = "test G110";
     r.arquivamento = Arquivamento::SobTeste;
     r.teste = "G110";
     return r;
@@ -278,10 +279,12 @@ Registro sobTesteG110(Registro r) {
 
 } // namespace
 
-std::map<std::string, Condicao> TestesBlocoG_316() {
-    return {{"G110", TesteG110},
+std::map<std::string, Teste> TestesBlocoG_316() {
+    return {{"G110", {TesteG110, "Q_RegistroG110 has a row"}},
             // 0600 follows the assets' 0305 lines: a cost centre is declared once one is named.
-            {"0600", [](Execucao &e) { return e.teste("G110") && e.contador("0305") > 0; }}};
+            {"0600",
+             {[](Execucao &e) { return e.teste("G110") && e.contador("0305") > 0; },
+              "test G110 and a 0305 line written"}}};
 }
 
 Bloco BlocoG_316() {
@@ -300,6 +303,7 @@ Bloco BlocoG_316() {
         {doPai("TIPO_MOV", "TIPO_MOV", T::Text), doPai("ID_BEM", "ID_BEM", T::Float)}, {g140});
     Registro g125 = DeclaraRegistro("G125", kSqlRegistroG125, 10, periodoEmpresa(), {g130});
     g125.condicao = [](Execucao &e) { return e.teste("G110"); };
+    g125.rotulo = "test G110";
 
     LinhaManual g110{"G110", LinhaG110, [](Execucao &e) { return e.teste("G110"); },
                      Arquivamento::Sempre};
@@ -318,6 +322,7 @@ Bloco BlocoG_316() {
     Registro r0500 = sobTesteG110(DeclaraRegistro("0500", kSqlRegistro0500, 7, periodoEmpresa()));
     Registro r0600 = DeclaraRegistro("0600", kSqlRegistro0600, 4, periodoEmpresa());
     r0600.condicao = [](Execucao &e) { return e.teste("0600"); };
+    r0600.rotulo = "test 0600";
     r0600.arquivamento = Arquivamento::SobTeste;
     r0600.teste = "0600";
 

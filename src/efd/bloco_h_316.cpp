@@ -78,6 +78,7 @@ Bloco BlocoH_316() {
     inventario.nome = "H010";
     inventario.sql = kSqlRegistroH005_H010;
     inventario.vinculos = opcoesInventario();
+    inventario.rotulo = "walked when valor_total is above 0; sums totalInventario";
     inventario.percorreSe = [](db::Query &q, Execucao &) {
         return !q.eof() && q.fieldByName("VALOR_TOTAL").asFloat() > 0;
     };

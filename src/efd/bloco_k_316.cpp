@@ -516,9 +516,14 @@ void ChaveK291(db::Query &q, Execucao &) {
                       q.fieldByName("QTDE_ENC").asFloat());
 }
 
-// Complete layout: K010 says "1" (BLOCO_K_COMPLETO 0; a Null one is not complete).
 bool Completo(Execucao &e) {
-    return e.registro0000().fieldByName("IND_TP_LEIAUTE").asString() == "1";
+    return e.teste("completo");
+}
+
+// A step of the complete layout only.
+template <typename T> void soCompleto(T &passo) {
+    passo.condicao = Completo;
+    passo.rotulo = passo.rotulo.empty() ? "test completo" : passo.rotulo + "; test completo";
 }
 
 std::vector<Vinculo> periodoEmpresa() {
@@ -551,11 +556,13 @@ struct Consulta {
     int campos;
     std::vector<Vinculo> vinculos;
     Gancho antesDeAbrir = {};
+    std::string rotulo = {};
 };
 
 Registro registro(const Consulta &c, std::vector<Registro> filhos = {}) {
     Registro r = DeclaraRegistro(c.codigo, c.sql, c.campos, c.vinculos, std::move(filhos));
     r.antesDeAbrir = c.antesDeAbrir;
+    r.rotulo = c.rotulo;
     return r;
 }
 
@@ -567,6 +574,7 @@ PrePasso prePasso(const Consulta &c, std::vector<PrePasso::Coluna> colunas,
     p.sql = c.sql;
     p.vinculos = c.vinculos;
     p.antesDeAbrir = c.antesDeAbrir;
+    p.rotulo = c.rotulo;
     p.colunas = std::move(colunas);
     p.regras = std::move(regras);
     p.filhos = std::move(filhos);
@@ -593,13 +601,23 @@ std::vector<RegraChave> regrasInsumo() {
 
 } // namespace
 
+Teste TesteCompleto_316() {
+    // BLOCO_K_COMPLETO 0; a Null one is not complete.
+    return {[](Execucao &e) {
+                return e.registro0000().fieldByName("IND_TP_LEIAUTE").asString() == "1";
+            },
+            "IND_TP_LEIAUTE of 0000 is 1"};
+}
+
 Bloco BlocoK_316() {
     const Vinculo dataFinal = daExecucao("data_final", db::DataType::Date);
     const Vinculo empresa = daExecucao("codigo_empresa", db::DataType::Float);
 
     const Consulta k200{"K200", kSqlRegistroK200, 6, {dataFinal, empresa}};
     const Consulta k220{"K220", kSqlRegistroK220, 6, periodoEmpresa()};
-    const Consulta k230{"K230", kSqlRegistroK230, 6, agrupado(), Q_RegistroK230BeforeOpen};
+    const std::string criterio = "CRITERIO blocks by TIPO_DOC_BLOCO_K";
+    const Consulta k230{"K230",     kSqlRegistroK230,         6,
+                        agrupado(), Q_RegistroK230BeforeOpen, criterio};
     const Consulta k235{"K235", kSqlRegistroK235, 5, doGrupo(true)};
     const Consulta k250{"K250", kSqlRegistroK250, 4, periodoEmpresa()};
     std::vector<Vinculo> consumo = {doPai("data_consumo", "DATA_ENCERRAMENTO", db::DataType::Date),
@@ -610,12 +628,15 @@ Bloco BlocoK_316() {
     std::vector<Vinculo> v265 = doGrupo(true);
     v265.push_back(doPai("id_tabela_pcp", "ID_TABELA_PCP", db::DataType::Float));
     // Reprocessing groups per order whatever the grouping: no tipo_agrupamento.
-    const Consulta k260{"K260", kSqlRegistroK260, 7, periodoEmpresa(), Q_RegistroK230BeforeOpen};
+    const Consulta k260{"K260",           kSqlRegistroK260,         7,
+                        periodoEmpresa(), Q_RegistroK230BeforeOpen, criterio};
     const Consulta k265{"K265", kSqlRegistroK265, 4, v265};
-    const Consulta k290{"K290", kSqlRegistroK290, 4, agrupado(), Q_RegistroK230BeforeOpen};
+    const Consulta k290{"K290",     kSqlRegistroK290,         4,
+                        agrupado(), Q_RegistroK230BeforeOpen, criterio};
     std::vector<Vinculo> v291 = agrupado();
     v291.push_back(doPai("cod_doc_op", "COD_DOC_OP", db::DataType::Text));
-    const Consulta k291{"K291", kSqlRegistroK291, 3, v291, EsvaziaChave92};
+    const Consulta k291{"K291", kSqlRegistroK291, 3,
+                        v291,   EsvaziaChave92,   criterio + "; key 92 emptied"};
     const Consulta k292{"K292",
                         kSqlRegistroK292,
                         3,
@@ -635,6 +656,7 @@ Bloco BlocoK_316() {
                                     {daExecucao("data_inicial", db::DataType::Date), dataFinal});
     Registro r291 = registro(k291);
     r291.aposFilhos = ChaveK291;
+    r291.rotulo += "; after its children: the row under key 92";
     // K291 is read whole: its rows are walked under the K290 row before K292 reads key 92.
     r291.instantaneo = true;
     std::vector<Registro> completos = {
@@ -654,7 +676,7 @@ Bloco BlocoK_316() {
     b.abertura.corpoSoComMovimento = true;
     b.corpo = {r010, r100, registro(k200)};
     for (Registro &r : completos) {
-        r.condicao = Completo;
+        soCompleto(r);
         b.corpo.push_back(std::move(r));
     }
     b.fechamento = {"K990", kSqlRegistroK990, "QTD_LIN_K"};
@@ -673,12 +695,13 @@ Bloco BlocoK_316() {
                              {prePasso(k265, {}, regrasInsumo())}, false);
     PrePasso p291 =
         prePasso(k291, {{"COD_DOC_OP", 14}, {"COD_ITEM", 10}, {"COD_ITEM", 15}}, {ChaveK291});
+    p291.rotulo += "; the row under key 92";
     PrePasso p290 = prePasso(k290, {}, {}, {p291, prePasso(k292, {}, regrasInsumo())}, false);
     PrePasso p300 = prePasso(
         k300, {}, {}, {prePasso(k301, {{"COD_ITEM", 10}}, {}), prePasso(k302, {}, regrasInsumo())});
     b.noBloco0 = {{Encaixe::BlocoK, p200}};
     for (PrePasso *p : {&p220, &p230, &p250, &p260, &p290, &p300}) {
-        p->condicao = Completo;
+        soCompleto(*p);
         b.noBloco0.push_back({Encaixe::BlocoK, std::move(*p)});
     }
     return b;

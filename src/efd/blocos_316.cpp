@@ -2,6 +2,7 @@
 
 #include "efd/bloco_c_316.h"
 #include "efd/bloco_d_316.h"
+#include "efd/consultas_316.h"
 
 namespace efd {
 
@@ -43,6 +44,15 @@ Layout Layout316() {
     l.codigo = "018";
     l.blocos = {Bloco0_316(), BlocoB_316()};
     l.testes = TestesBlocoG_316();
+    l.testes["completo"] = TesteCompleto_316();
+    l.consultas = {{"Q_Inscricao", kSqlInscricao},
+                   {"Q_ValidaRegistroC400", kSqlValidaRegistroC400},
+                   {"Q_ValidaRegistroC197", kSqlValidaRegistroC197},
+                   {"Q_ValidaRegistroD197", kSqlValidaRegistroD197},
+                   {"Q_inscricao_estadual_0015", kSqlInscricaoEstadual0015},
+                   {"Q_Inscricao_0150", kSqlInscricao0150},
+                   {"Q_Incluir_Inscricao_0150", kSqlIncluirInscricao0150},
+                   {"Q_Inventario", kSqlInventario}};
     for (Bloco &b : BlocosCa1_316())
         l.blocos.push_back(std::move(b));
     return l;

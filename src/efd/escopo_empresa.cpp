@@ -74,6 +74,8 @@ void EscopoEmpresa(Layout &l) {
         escopo(b.abertura.sql);
         escopo(b.fechamento.sql);
     }
+    for (auto &[nome, sql] : l.consultas)
+        escopo(sql);
 }
 
 } // namespace efd

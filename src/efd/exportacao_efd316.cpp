@@ -1,5 +1,6 @@
 #include "efd/exportacao_efd316.h"
 
+#include "efd/consultas_316.h"
 #include "efd/sql_comum.h"
 
 #include "efd/layout316.h"
@@ -23,14 +24,13 @@
 
 namespace efd {
 
-const VersaoEfd kVersao316{"018", "TF_ExportacaoEFD316", "Escrituração Fiscal Digital - V. 3.1.6"};
-const VersaoEfd kVersao312{"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2"};
-
 namespace {
 
 const char *const kSqlContaContabil = R"(SELECT DESCRICAO, CONTA
   FROM KORVA_FIS.CONTA_CONTABIL
  WHERE CODIGO_CONTA_CONTABIL = :codigo_conta_contabil)";
+
+} // namespace
 
 const char *const kSqlValidaRegistroC400 =
     R"(SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_SAIDA
@@ -63,6 +63,8 @@ const char *const kSqlValidaRegistroC400 =
 
 const char *const kSqlValidaRegistroC197 = EFD_VALIDA_DIFAL("C100", "GERAR_REGISTRO_C197");
 const char *const kSqlValidaRegistroD197 = EFD_VALIDA_DIFAL("D100", "GERAR_REGISTRO_D197");
+
+namespace {
 
 // Emptied at the start of a run. Key 92 is emptied too: K292 reads it, and rows left by an
 // earlier run would put that run's K291 items into this file.
@@ -98,7 +100,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
       Upd_InventarioEFD(own<db::UpdateSql>("Upd_InventarioEFD")),
       DS_InventarioEFD(own<db::DataSource>("DS_InventarioEFD", &Q_InventarioEFD)),
       Q_Inventario(own<db::Query>("Q_Inventario")), versao_(versao),
-      layout_(versao.codigo == kVersao312.codigo ? Layout312() : Layout316()) {
+      layout_(versao.declaracao ? versao.declaracao() : Layout316()) {
     setCaption(versao.caption);
     B_Visualiza->hide();
     B_Imprime->setCaption("&Gerar Arquivo");
@@ -240,15 +242,19 @@ void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string &caract
 
 void TF_ExportacaoEFD316::ValidaDocumentos() {
     struct Validacao {
-        const char *sql;
+        const char *consulta;
         const char *coluna;
         int chave;
     };
-    for (const Validacao &v : {Validacao{kSqlValidaRegistroC400, "SEQUENCIAL_NOTA_SAIDA", 12},
-                               Validacao{kSqlValidaRegistroC197, "SEQUENCIAL_NOTA_ENTRADA", 16},
-                               Validacao{kSqlValidaRegistroD197, "SEQUENCIAL_NOTA_ENTRADA", 16}}) {
+    // A layout without one of them makes no such check.
+    for (const Validacao &v : {Validacao{"Q_ValidaRegistroC400", "SEQUENCIAL_NOTA_SAIDA", 12},
+                               Validacao{"Q_ValidaRegistroC197", "SEQUENCIAL_NOTA_ENTRADA", 16},
+                               Validacao{"Q_ValidaRegistroD197", "SEQUENCIAL_NOTA_ENTRADA", 16}}) {
+        const auto sql = layout_.consultas.find(v.consulta);
+        if (sql == layout_.consultas.end())
+            continue;
         db::Query q;
-        q.setSql(v.sql);
+        q.setSql(sql->second);
         periodo(q, v_CodigoEmpresa, v_DataInicial, v_DataFinal);
         q.open();
         for (; !q.eof(); q.next())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "efd/motor.h"
+#include "efd/versoes_efd.h"
 
 #include "framework/grupo_opcoes.h"
 #include "framework/print_form5.h"
@@ -24,13 +25,6 @@ struct CellValidation;
 } // namespace ui
 
 namespace efd {
-
-// The writer of one layout version: its code, form class and caption.
-struct VersaoEfd {
-    std::string codigo, classe, caption;
-};
-extern const VersaoEfd kVersao316; // "018"
-extern const VersaoEfd kVersao312; // "017", its declaration Layout312()
 
 // The EFD ICMS/IPI writer form: the file's purpose and the inventory options, and the run that
 // writes the whole file from the layout's declaration and offers the inconsistency report.

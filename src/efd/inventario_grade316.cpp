@@ -2,6 +2,8 @@
 // posted or deleted row is written and committed at once, and its rebuild from the stock.
 #include "efd/exportacao_efd316.h"
 
+#include "efd/consultas_316.h"
+
 #include "efd/sql_inventario.h"
 
 #include "common/rotinas_banco.h"
@@ -52,6 +54,8 @@ const char *const kSqlUpd_InventarioEFDModify = R"(UPDATE KORVA_FIS.INVENTARIO_E
 const char *const kSqlUpd_InventarioEFDDelete =
     "DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
 
+} // namespace
+
 // clang-format off
 // The rebuild's rows: the block H selection grouped also by warehouse, the item value rounded.
 const char *const kSqlInventario = R"(SELECT G.*, )" EFD_TIPO_ESTOQUE("G.IND_PROP") R"( TIPO, E.NOME NOME_ENTIDADE_TERCEIRO
@@ -71,6 +75,8 @@ const char *const kSqlInventario = R"(SELECT G.*, )" EFD_TIPO_ESTOQUE("G.IND_PRO
   LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = G.COD_PART
  ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART)";
 // clang-format on
+
+namespace {
 
 // The base date's saved inventory of the period goes before the new rows come in.
 const char *const kSqlApagaInventario = R"(DELETE FROM KORVA_FIS.INVENTARIO_EFD
@@ -174,7 +180,7 @@ void TF_ExportacaoEFD316::MontaGradeInventario() {
     Q_InventarioEFD.afterInsert = [this](db::Query &) { Q_InventarioEFDAfterInsert(); };
     Q_InventarioEFD.afterPost = [this](db::Query &) { Q_InventarioEFDAfterPost(); };
     Q_InventarioEFD.afterDelete = [this](db::Query &) { Q_InventarioEFDAfterDelete(); };
-    Q_Inventario.setSql(kSqlInventario);
+    Q_Inventario.setSql(layout_.consultas.at("Q_Inventario"));
 
     cxGrid1 = new ui::DBGrid(GroupBox1, "cxGrid1");
     cxGrid1->setDataSource(&DS_InventarioEFD);

@@ -9,6 +9,8 @@ namespace efd {
 Layout Layout316();
 // Layout 3.1.2 (code "017"), as its differences to 3.1.6.
 Layout Layout312();
+// Layout 3.0.8 (code "016"), as its differences to 3.1.2.
+Layout Layout308();
 // Every query of the layout that reads the companies of the CNPJ reads the company alone
 // (codes "015" and older).
 void EscopoEmpresa(Layout &l);
@@ -27,7 +29,9 @@ Bloco BlocoK_316();
 Bloco Bloco1_316();
 // Block G (the CIAP) with the asset records it puts into block 0, and the tests they share.
 Bloco BlocoG_316();
-std::map<std::string, Condicao> TestesBlocoG_316();
+std::map<std::string, Teste> TestesBlocoG_316();
+// The test "completo" of block K's complete layout: K010 says "1".
+Teste TesteCompleto_316();
 // Block H (the inventory) with its pre-pass; the form's inventory options are its run values.
 Bloco BlocoH_316();
 // The openers and closers of blocks C, D, G, H and K, and blocks E and 1.

@@ -4,6 +4,10 @@
 
 #include "platform/db/error.h"
 
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 #include <utility>
 
 namespace efd {
@@ -23,16 +27,6 @@ const char *const kSqlRegistro9900 = R"(SELECT /*PRG# 8819*/ '9900' REG,
 
 namespace {
 
-Registro *encontra(std::vector<Registro> &lista, const std::string &codigo) {
-    for (Registro &r : lista) {
-        if (r.codigo == codigo)
-            return &r;
-        if (Registro *f = encontra(r.filhos, codigo))
-            return f;
-    }
-    return nullptr;
-}
-
 void abrePorLinha(std::vector<Registro> &lista) {
     for (Registro &r : lista) {
         r.sqlIntercalada = nullptr;
@@ -40,16 +34,76 @@ void abrePorLinha(std::vector<Registro> &lista) {
     }
 }
 
-bool remove(std::vector<Registro> &lista, const std::string &codigo) {
-    for (auto it = lista.begin(); it != lista.end(); ++it) {
-        if (it->codigo == codigo) {
-            lista.erase(it);
-            return true;
-        }
-        if (remove(it->filhos, codigo))
-            return true;
+// Every record and pre-pass of a layout, parents before their children.
+struct Visita {
+    std::function<void(Registro &)> registro;
+    std::function<void(PrePasso &)> prePasso;
+};
+
+void visita(Registro &r, const Visita &v) {
+    if (v.registro)
+        v.registro(r);
+    for (Registro &f : r.filhos)
+        visita(f, v);
+}
+
+void visita(PrePasso &p, const Visita &v) {
+    if (v.prePasso)
+        v.prePasso(p);
+    for (PrePasso &f : p.filhos)
+        visita(f, v);
+}
+
+void visita(Passo &p, const Visita &v) {
+    if (auto *r = std::get_if<Registro>(&p))
+        visita(*r, v);
+    else if (auto *pp = std::get_if<PrePasso>(&p))
+        visita(*pp, v);
+}
+
+void visita(Layout &l, const Visita &v) {
+    for (Bloco &b : l.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                visita(p, v);
+        for (PassoEncaixado &pe : b.noBloco0)
+            visita(pe.passo, v);
     }
-    return false;
+}
+
+bool removeRegistros(std::vector<Registro> &lista, const std::string &codigo) {
+    const auto n = lista.size();
+    std::erase_if(lista, [&](const Registro &r) { return r.codigo == codigo; });
+    bool removeu = lista.size() != n;
+    for (Registro &r : lista)
+        removeu = removeRegistros(r.filhos, codigo) || removeu;
+    return removeu;
+}
+
+bool removePrePassos(std::vector<PrePasso> &lista, const std::string &nome) {
+    const auto n = lista.size();
+    std::erase_if(lista, [&](const PrePasso &p) { return p.nome == nome; });
+    bool removeu = lista.size() != n;
+    for (PrePasso &p : lista)
+        removeu = removePrePassos(p.filhos, nome) || removeu;
+    return removeu;
+}
+
+// The code of a record or line, the name of a pre-pass or step of its own.
+const std::string *nomeDoPasso(const Passo &p) {
+    if (const auto *r = std::get_if<Registro>(&p))
+        return &r->codigo;
+    if (const auto *pp = std::get_if<PrePasso>(&p))
+        return &pp->nome;
+    if (const auto *l = std::get_if<LinhaManual>(&p))
+        return &l->codigo;
+    if (const auto *a = std::get_if<Acao>(&p))
+        return &a->nome;
+    return nullptr;
+}
+
+bool mesmoTexto(const char *a, const char *b) {
+    return a && b && std::strcmp(a, b) == 0;
 }
 
 const Registro *principal(const Bloco &b, const std::string &codigo) {
@@ -153,38 +207,178 @@ Vinculo doIrmao(std::string parametro, std::string irmao, std::string coluna, db
 }
 
 Registro *EncontraRegistro(Layout &layout, const std::string &codigo) {
-    auto procura = [&](Passo &p) -> Registro * {
-        auto *r = std::get_if<Registro>(&p);
-        if (!r)
-            return nullptr;
-        return r->codigo == codigo ? r : encontra(r->filhos, codigo);
-    };
-    for (Bloco &b : layout.blocos) {
-        for (auto *passos : {&b.antes, &b.corpo})
-            for (Passo &p : *passos)
-                if (Registro *r = procura(p))
-                    return r;
-        // Records a block puts into block 0 (0300 to 0600).
-        for (PassoEncaixado &pe : b.noBloco0)
-            if (Registro *r = procura(pe.passo))
-                return r;
-    }
-    return nullptr;
+    Registro *achado = nullptr;
+    visita(layout, {[&](Registro &r) {
+                        if (!achado && r.codigo == codigo)
+                            achado = &r;
+                    },
+                    {}});
+    return achado;
+}
+
+const Registro *EncontraRegistro(const Layout &layout, const std::string &codigo) {
+    return EncontraRegistro(const_cast<Layout &>(layout), codigo);
 }
 
 bool RemoveRegistro(Layout &layout, const std::string &codigo) {
-    for (Bloco &b : layout.blocos)
+    bool removeu = false;
+    for (Bloco &b : layout.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo}) {
+            const auto n = passos->size();
+            std::erase_if(*passos, [&](const Passo &p) {
+                const auto *r = std::get_if<Registro>(&p);
+                return r && r->codigo == codigo;
+            });
+            removeu = removeu || passos->size() != n;
+            for (Passo &p : *passos)
+                if (auto *r = std::get_if<Registro>(&p))
+                    removeu = removeRegistros(r->filhos, codigo) || removeu;
+        }
+        const auto n = b.noBloco0.size();
+        std::erase_if(b.noBloco0, [&](const PassoEncaixado &pe) {
+            const auto *r = std::get_if<Registro>(&pe.passo);
+            const auto *pp = std::get_if<PrePasso>(&pe.passo);
+            return (r && r->codigo == codigo) || (pp && pp->nome == codigo);
+        });
+        removeu = removeu || b.noBloco0.size() != n;
+        for (PassoEncaixado &pe : b.noBloco0) {
+            if (auto *r = std::get_if<Registro>(&pe.passo))
+                removeu = removeRegistros(r->filhos, codigo) || removeu;
+            else if (auto *pp = std::get_if<PrePasso>(&pe.passo))
+                removeu = removePrePassos(pp->filhos, codigo) || removeu;
+        }
+        std::erase(b.abertura.principais, codigo);
+    }
+    return removeu;
+}
+
+const char *EditaSql(const char *sql, const std::string &de, const std::string &para) {
+    static std::mutex trava;
+    static std::set<std::string> textos;
+    std::string s = sql ? sql : "";
+    const std::string::size_type p = s.find(de);
+    if (de.empty() || p == std::string::npos)
+        throw std::logic_error("EditaSql: text not found: " + de);
+    if (s.find(de, p + 1) != std::string::npos)
+        throw std::logic_error("EditaSql: text found more than once: " + de);
+    s.replace(p, de.size(), para);
+    const std::lock_guard<std::mutex> g(trava);
+    return textos.insert(std::move(s)).first->c_str();
+}
+
+int TrocaSql(Layout &layout, const char *antiga, const char *nova) {
+    int trocas = 0;
+    auto troca = [&](const char *&sql) {
+        if (mesmoTexto(sql, antiga)) {
+            sql = nova;
+            ++trocas;
+        }
+    };
+    visita(layout, {[&](Registro &r) {
+                        troca(r.sql);
+                        troca(r.sqlIntercalada);
+                    },
+                    [&](PrePasso &p) { troca(p.sql); }});
+    for (auto &[nome, sql] : layout.consultas)
+        troca(sql);
+    if (trocas == 0)
+        throw std::logic_error("TrocaSql: no step has the query");
+    return trocas;
+}
+
+PrePasso *EncontraPrePasso(Layout &layout, const std::string &nome) {
+    PrePasso *achado = nullptr;
+    visita(layout, {{}, [&](PrePasso &p) {
+                        if (!achado && p.nome == nome)
+                            achado = &p;
+                    }});
+    if (!achado)
+        throw std::logic_error("EncontraPrePasso: no pre-pass " + nome);
+    return achado;
+}
+
+Acao *EncontraAcao(Layout &layout, const std::string &nome) {
+    for (Bloco &b : layout.blocos) {
         for (auto *passos : {&b.antes, &b.corpo})
-            for (auto p = passos->begin(); p != passos->end(); ++p)
-                if (auto *r = std::get_if<Registro>(&*p)) {
-                    if (r->codigo == codigo) {
-                        passos->erase(p);
-                        return true;
-                    }
-                    if (remove(r->filhos, codigo))
+            for (Passo &p : *passos)
+                if (auto *a = std::get_if<Acao>(&p); a && a->nome == nome)
+                    return a;
+        for (PassoEncaixado &pe : b.noBloco0)
+            if (auto *a = std::get_if<Acao>(&pe.passo); a && a->nome == nome)
+                return a;
+    }
+    throw std::logic_error("EncontraAcao: no step " + nome);
+}
+
+namespace {
+
+// Inserts after the first step of the name in a block's lists and their children; with
+// `mesmoTipo` only after a step of the new step's kind.
+const std::string &nomeDe(const Registro &r) {
+    return r.codigo;
+}
+
+const std::string &nomeDe(const PrePasso &p) {
+    return p.nome;
+}
+
+template <typename T> bool insereEmFilhos(std::vector<T> &lista, const std::string &nome, T &novo) {
+    for (auto it = lista.begin(); it != lista.end(); ++it) {
+        if (nomeDe(*it) == nome) {
+            lista.insert(it + 1, std::move(novo));
+            return true;
+        }
+        if (insereEmFilhos(it->filhos, nome, novo))
+            return true;
+    }
+    return false;
+}
+
+bool insere(Layout &l, const std::string &nome, Passo &passo, bool mesmoTipo) {
+    auto casa = [&](const Passo &p) {
+        const std::string *n = nomeDoPasso(p);
+        return n && *n == nome && (!mesmoTipo || p.index() == passo.index());
+    };
+    for (Bloco &b : l.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo}) {
+            for (auto it = passos->begin(); it != passos->end(); ++it) {
+                if (casa(*it)) {
+                    passos->insert(it + 1, std::move(passo));
+                    return true;
+                }
+                if (auto *r = std::get_if<Registro>(&*it); r && mesmoTipo) {
+                    if (auto *novo = std::get_if<Registro>(&passo);
+                        novo && insereEmFilhos(r->filhos, nome, *novo))
                         return true;
                 }
+            }
+        }
+        for (auto it = b.noBloco0.begin(); it != b.noBloco0.end(); ++it) {
+            if (casa(it->passo)) {
+                b.noBloco0.insert(it + 1, PassoEncaixado{it->encaixe, std::move(passo)});
+                return true;
+            }
+            if (!mesmoTipo)
+                continue;
+            if (auto *r = std::get_if<Registro>(&it->passo)) {
+                if (auto *novo = std::get_if<Registro>(&passo);
+                    novo && insereEmFilhos(r->filhos, nome, *novo))
+                    return true;
+            } else if (auto *pp = std::get_if<PrePasso>(&it->passo)) {
+                if (auto *novo = std::get_if<PrePasso>(&passo);
+                    novo && insereEmFilhos(pp->filhos, nome, *novo))
+                    return true;
+            }
+        }
+    }
     return false;
+}
+
+} // namespace
+
+void InsereApos(Layout &layout, const std::string &codigo, Passo passo) {
+    if (!insere(layout, codigo, passo, true) && !insere(layout, codigo, passo, false))
+        throw std::logic_error("InsereApos: no step " + codigo);
 }
 
 void AbrePorLinha(Layout &layout) {
@@ -226,6 +420,13 @@ bool Execucao::temConsulta(const std::string &codigo) const {
     return consultas_.count(codigo) > 0;
 }
 
+const char *Execucao::sqlConsulta(const std::string &nome) const {
+    const auto it = layout_.consultas.find(nome);
+    if (it == layout_.consultas.end())
+        throw db::Error("EFD: the layout has no query " + nome);
+    return it->second;
+}
+
 db::Query &Execucao::registro0000() {
     if (!temConsulta("0000") || !consulta("0000").active())
         throw db::Error("EFD: Q_Registro0000 is not open");
@@ -238,7 +439,7 @@ bool Execucao::teste(const std::string &nome) {
     const auto t = layout_.testes.find(nome);
     if (t == layout_.testes.end())
         throw db::Error("EFD: no test '" + nome + "'");
-    return testes_[nome] = t->second(*this);
+    return testes_[nome] = t->second.condicao(*this);
 }
 
 double Execucao::contador(const std::string &codigo) const {

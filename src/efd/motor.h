@@ -74,6 +74,9 @@ struct Registro {
     const char *sqlIntercalada = nullptr;
     std::vector<Vinculo> vinculosIntercalada;
     std::string chave;
+    // What the condition and hooks do, in words: the declaration's dump shows it, so a layout
+    // that changes a condition says so here too.
+    std::string rotulo;
 };
 
 // What one row of a pre-pass query puts under the keys of KORVA.CLAUSULA_IN. Every value is
@@ -119,6 +122,7 @@ struct PrePasso {
     // Checked once the query is open: false walks no row (an inventory worth nothing).
     std::function<bool(db::Query &, Execucao &)> percorreSe;
     bool fecha = false; // closed once walked
+    std::string rotulo; // the condition and hooks in words, as Registro::rotulo
 };
 
 // A line composed by the writer (G110, H005): the field texts, written untrimmed.
@@ -194,19 +198,46 @@ struct Bloco {
 extern const char *const kSqlRegistro9001;
 extern const char *const kSqlRegistro9900;
 
+// A named test of a layout, evaluated once per run ("completo", "G110").
+struct Teste {
+    Teste(Condicao c = {}, std::string r = {}) : condicao(std::move(c)), rotulo(std::move(r)) {}
+    Condicao condicao;
+    std::string rotulo;
+};
+
 struct Layout {
     std::string codigo;        // "018"
     std::vector<Bloco> blocos; // 0 to 1; block 9 is the engine's
     const char *sqlRegistro9001 = kSqlRegistro9001;
     const char *sqlRegistro9900 = kSqlRegistro9900;
-    std::map<std::string, Condicao> testes; // evaluated once per run
+    std::map<std::string, Teste> testes; // evaluated once per run
+    // The queries that are no record, by name (Q_Inscricao, Q_ValidaRegistroC400, ...): the
+    // writer form and the steps of its own read them here.
+    std::map<std::string, const char *> consultas;
 };
 
-// The record of a code anywhere in the layout (a parent, a child); nullptr when none. Older
-// layout codes are declared as changes to their neighbour through it.
+// The record of a code anywhere in the layout (a parent, a child, a record a block puts into
+// block 0); nullptr when none. Older layout codes are declared as changes to their neighbour
+// through it and the helpers below, which throw when they find nothing.
 Registro *EncontraRegistro(Layout &layout, const std::string &codigo);
-// Removes the record (and its children) of a code; false when none.
+const Registro *EncontraRegistro(const Layout &layout, const std::string &codigo);
+// Removes the record of a code (with its children), the pre-pass steps of that name that its
+// block puts into block 0, and its place among its block's main records; false when none.
 bool RemoveRegistro(Layout &layout, const std::string &codigo);
+// The query with `de` replaced by `para`; `de` must occur exactly once. The text is kept for
+// the program's life, as the constants are.
+const char *EditaSql(const char *sql, const std::string &de, const std::string &para);
+// Every record, pre-pass and named query whose SQL is `antiga` (as text) takes `nova`; returns
+// how many did.
+int TrocaSql(Layout &layout, const char *antiga, const char *nova);
+// The pre-pass step of a name (in a block's body or block-0 steps, or a pre-pass's child).
+PrePasso *EncontraPrePasso(Layout &layout, const std::string &nome);
+// The step of its own of a name.
+Acao *EncontraAcao(Layout &layout, const std::string &nome);
+// Puts `passo` right after the step of a code or name (a record's code, a pre-pass's or
+// step's name), in the same list: beside a child record as its sibling, in block 0's steps at
+// the same point.
+void InsereApos(Layout &layout, const std::string &codigo, Passo passo);
 
 // Every merged child opened again once per parent row (the walk the merge walk replaces).
 void AbrePorLinha(Layout &layout);
@@ -219,6 +250,9 @@ class Execucao {
 public:
     Execucao(const Layout &layout, common::TextFile &arquivo);
     ~Execucao();
+    const Layout &layout() const { return layout_; }
+    // A named query of the layout (Layout::consultas); throws when it has none.
+    const char *sqlConsulta(const std::string &nome) const;
     Execucao(const Execucao &) = delete;
     Execucao &operator=(const Execucao &) = delete;
 

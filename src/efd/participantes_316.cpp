@@ -1,5 +1,7 @@
 #include "efd/participantes_316.h"
 
+#include "efd/consultas_316.h"
+
 #include "efd/sql_comum.h"
 
 #include "common/inscricao_estadual.h"
@@ -230,7 +232,7 @@ void PassoInscricao0015(Execucao &e) {
     e.estado["v_inscricao_estadual"] = db::Value();
     db::Query &q = e.consulta("inscricao_estadual_0015");
     q.close();
-    q.setSql(kSqlInscricaoEstadual0015);
+    q.setSql(e.sqlConsulta("Q_inscricao_estadual_0015"));
     periodo(q, e);
     db::Query inclui;
     inclui.setSql(kSqlIncluirInscricaoEstadual0015);
@@ -258,10 +260,10 @@ void PassoInscricao0150(Execucao &e) {
     e.estado["v_inscricao_estadual"] = db::Value();
     db::Query &q = e.consulta("Inscricao_0150");
     q.close();
-    q.setSql(kSqlInscricao0150);
+    q.setSql(e.sqlConsulta("Q_Inscricao_0150"));
     periodo(q, e);
     db::Query inclui;
-    inclui.setSql(kSqlIncluirInscricao0150);
+    inclui.setSql(e.sqlConsulta("Q_Incluir_Inscricao_0150"));
     numaTransacao(inclui, [&] {
         q.open();
         for (; !q.eof(); q.next()) {

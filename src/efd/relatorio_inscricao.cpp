@@ -2,13 +2,13 @@
 // a few direct checks, shown as RB_Inscricao grouped by title.
 #include "efd/exportacao_efd316.h"
 
+#include "efd/consultas_316.h"
+
 #include "efd/sql_comum.h"
 
 #include "ui/dialogs.h"
 
 namespace efd {
-
-namespace {
 
 // Ordered by title first: kinds that share a code caption would otherwise interleave and split
 // a title's group and its count.
@@ -90,10 +90,8 @@ const char *const kSqlInscricao =
           RG_INSCRICAO, UF
  ORDER BY RELATORIO, COLUNA_CODIGO, CODIGO)";
 
-} // namespace
-
 void TF_ExportacaoEFD316::MontaRelatorio() {
-    Q_Inscricao.setSql(kSqlInscricao);
+    Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
     RB_Inscricao.setDataset(&Q_Inscricao);
     RB_Inscricao.pageHeader(24).label(0, 0, 700, 20, "Inconsistências do arquivo EFD").bold();
     report::Group &g = RB_Inscricao.addGroup("RELATORIO");

@@ -34,6 +34,8 @@ std::vector<const char *> textos(const efd::Layout &l) {
         out.push_back(b.abertura.sql);
         out.push_back(b.fechamento.sql);
     }
+    for (const auto &[nome, sql] : l.consultas)
+        out.push_back(sql);
     return out;
 }
 
@@ -63,14 +65,16 @@ TEST(EscopoEmpresa, EveryQueryOfTheCnpjGroupReadsTheCompanyAndNoOtherQueryChange
             EXPECT_EQ(antes[i], depois[i]) << (antes[i] ? antes[i] : "");
         }
     }
-    // C100, block K, the inventory, block 1's exports and card payments among them.
+    // C100, block K, the inventory, block 1's exports and card payments, the report among them.
     EXPECT_GT(trocadas, 30);
     for (const char *codigo : {"C100", "K200", "K220", "1105", "1601"}) {
         SCOPED_TRACE(codigo);
         EXPECT_TRUE(
-            contem(efd::EncontraRegistro(const_cast<efd::Layout &>(grupo), codigo)->sql, kGrupo));
+            contem(efd::EncontraRegistro(grupo, codigo)->sql, kGrupo));
         EXPECT_FALSE(contem(efd::EncontraRegistro(empresa, codigo)->sql, kGrupo));
     }
+    EXPECT_TRUE(contem(grupo.consultas.at("Q_Inscricao"), kGrupo));
+    EXPECT_FALSE(contem(empresa.consultas.at("Q_Inscricao"), kGrupo));
 }
 
 namespace {
@@ -79,7 +83,7 @@ class EscopoEmpresaDados : public EscritorFixture {
 protected:
     std::vector<std::string> linhas1601(const efd::Layout &l) {
         db::Query q;
-        q.setSql(efd::EncontraRegistro(const_cast<efd::Layout &>(l), "1601")->sql);
+        q.setSql(efd::EncontraRegistro(l, "1601")->sql);
         q.paramByName("codigo_empresa").setAsFloat(1);
         q.paramByName("data_inicial").setAsDateTime(data(2024, 3, 1));
         q.paramByName("data_final").setAsDateTime(data(2024, 3, 31));

@@ -9,6 +9,7 @@ using efd::Bloco;
 using efd::Execucao;
 using efd::Layout;
 using efd::Registro;
+using efd::Teste;
 
 namespace {
 
@@ -92,7 +93,8 @@ UNION ALL SELECT 'X130', 11 FROM DUAL WHERE :ID = 1 ORDER BY 2)",
     y.fechamento.sql = "SELECT 'Y990' REG, :QTD_LIN_Y QTD FROM DUAL";
     y.fechamento.parametro = "QTD_LIN_Y";
     l.blocos = {x, y};
-    l.testes = {{"T", [](Execucao &) { return false; }}, {"U", [](Execucao &) { return true; }}};
+    l.testes = {{"T", Teste([](Execucao &) { return false; })},
+                {"U", Teste([](Execucao &) { return true; })}};
     return l;
 }
 

@@ -1,0 +1,151 @@
+#include "efd/bloco_d_316.h"
+#include "efd/layout316.h"
+#include "efd/sql_comum.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+// The query without the text from `inicio` (found once) up to, not including, the first `fim`
+// after it.
+const char *semTrecho(const char *sql, const std::string &inicio, const std::string &fim) {
+    const std::string s = sql;
+    const std::string::size_type a = s.find(inicio);
+    const std::string::size_type b = a == std::string::npos ? a : s.find(fim, a + inicio.size());
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 016: no text from " + inicio + " to " + fim);
+    return EditaSql(sql, s.substr(a, b - a), "");
+}
+
+void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
+                   const std::string &para) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD 016: no record " + codigo);
+    r->sql = EditaSql(r->sql, de, para);
+}
+
+// An incoming document's observations alone, `alias` its header: no text of its own and no
+// line for one that only references others (`referenciados`, the condition that lets it in).
+void soObservacoes(Layout &l, const std::string &codigo, const std::string &alias,
+                   const std::string &referenciados) {
+    const std::string texto =
+        "SUBSTR(REPLACE(REPLACE(" + alias + ".OBSERVACOES, CHR(13), ' '), CHR(10), ' '), 1, 247)";
+    editaRegistro(l, codigo, "NVL(" + texto + ", 'NOTA SUPRIMENTOS REFERENCIADA')", texto);
+    editaRegistro(l, codigo, referenciados, "AND " + alias + ".OBSERVACOES IS NOT NULL");
+}
+
+// 0000 of 3.0.8 hands the later steps the block 1400, block K and C197 settings only: no E110
+// and E111 switches, no IND_TP_LEIAUTE.
+void frame(Layout &l) {
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'016' COD_VER");
+    r0000->sql = semTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
+                           "\n  FROM KORVA_FIS.APURACAO_ICMS API");
+
+    // The complete layout of block K is BLOCO_K_COMPLETO 0, a Null setting included (0000
+    // reads it through NVL); there is no K010.
+    l.testes["completo"] = {
+        [](Execucao &e) {
+            return e.registro0000().fieldByName("BLOCO_K_COMPLETO").asInteger() == 0;
+        },
+        "BLOCO_K_COMPLETO of 0000 is 0 (Null as 0)"};
+    RemoveRegistro(l, "K010");
+
+    // The equipment of a cash-register document is found by its note series, as C400 finds it.
+    const char *&c400 = l.consultas.at("Q_ValidaRegistroC400");
+    c400 = EditaSql(c400, "P.CODIGO_PDV = N.SERIE", "P.SERIE = N.SERIE");
+    // The report has no section of bank agencies.
+    const char *&inscricao = l.consultas.at("Q_Inscricao");
+    inscricao =
+        semTrecho(inscricao, "\n        UNION ALL\n        SELECT DECODE(KORVA.VALIDA_CNPJ(A.CNPJ)",
+                  ")\n GROUP BY RELATORIO");
+}
+
+// Block 0: the participants without the bank agencies.
+// 0450 of the documents' own observations: an incoming document that only references others
+// has no code (C110 writes none for it).
+void bloco0(Layout &l) {
+    const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
+    p0150 = semTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
+
+    soObservacoes(l, "0450", "H", R"(AND (H.OBSERVACOES IS NOT NULL
+                OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS R
+                            WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))");
+}
+
+// C110 of the observations alone (no text for a note that only references others).
+void blocoC(Layout &l) {
+    soObservacoes(l, "C110", "NE", R"(AND (NE.OBSERVACOES IS NOT NULL
+        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)))");
+    // C197 has no relieved-ICMS parts.
+    Registro *c197 = EncontraRegistro(l, "C197");
+    c197->sql = semTrecho(c197->sql,
+                          "UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
+                          ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
+    // C410 for every reduction, one without receipts too (all zero).
+    editaRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
+    RemoveRegistro(l, "C855");
+    RemoveRegistro(l, "C895");
+}
+
+// D100's CHV_CTE for models "55" and "57" only; D190 for the models of 3.0.8's list (no "67").
+void blocoD(Layout &l) {
+    // TP_CTE still reads the document's own key.
+    editaRegistro(l, "D100",
+                  "WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) "
+                  "ELSE ' ' END CHV_CTE",
+                  "WHEN D.MODELO IN ('55', '57') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) "
+                  "ELSE ' ' END CHV_CTE");
+    editaRegistro(l, "D100",
+                  "WHEN D.MODELO IN ('57', '67') AND D.COD_SIT NOT IN ('02', '04') THEN "
+                  "D.CHAVE_ACESSO ELSE ' ' END CHV_CTE",
+                  "WHEN D.MODELO IN ('55', '57') AND D.COD_SIT NOT IN ('02', '04') THEN "
+                  "D.CHAVE_ACESSO ELSE ' ' END CHV_CTE");
+    SoModelos(*EncontraRegistro(l, "D190"), {"07", "08", "8B", "09", "10", "11", "26", "27", "57"});
+}
+
+// E115 without the entries of origin "I"; E116's DIFAL obligation without the company's E116
+// flag.
+void blocoE(Layout &l) {
+    editaRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
+    editaRegistro(l, "E115", "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
+                  "AND I.ORIGEM IN ('F', 'U') ");
+}
+
+// Block 1: 1400's farm purchases of origin "FE" only (the record and its unit step); 1601 of
+// the coupons' card receipts alone, whatever the company's 1601 flag, the receipts' total also
+// as its sixth field.
+void bloco1(Layout &l) {
+    TrocaSql(
+        l, kSqlRegistro1400_017,
+        EditaSql(kSqlRegistro1400_017, "AND NE.ORIGEM IN ('FE', 'ES') ", "AND NE.ORIGEM = 'FE' "));
+    Registro *r1601 = EncontraRegistro(l, "1601");
+    const char *sql =
+        EditaSql(r1601->sql, "'0,00' TOT_OUTROS", EFD_VALOR("SUM(X.VALOR)") " TOT_OUTROS");
+    sql = EditaSql(sql, " AND E.GERAR_REGISTRO_1601 = 1 AND TRUNC(CU.DATA_EMISSAO)",
+                   " AND TRUNC(CU.DATA_EMISSAO)");
+    TrocaSql(l, r1601->sql, semTrecho(sql, "UNION ALL SELECT AG.ID_ENTIDADE", ") X "));
+}
+
+} // namespace
+
+// Layout 3.0.8 (code "016"): 3.1.2's declaration with the differences of 3.0.8, block by
+// block. Records 3.0.8 gives as 3.1.2 does keep 3.1.2's declaration.
+Layout Layout308() {
+    Layout l = Layout312();
+    l.codigo = "016";
+    frame(l);
+    bloco0(l);
+    blocoC(l);
+    blocoD(l);
+    blocoE(l);
+    bloco1(l);
+    return l;
+}
+
+} // namespace efd

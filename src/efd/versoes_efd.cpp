@@ -1,0 +1,26 @@
+#include "efd/versoes_efd.h"
+
+#include "efd/layout316.h"
+
+namespace efd {
+
+const VersaoEfd kVersao316{"018", "TF_ExportacaoEFD316", "Escrituração Fiscal Digital - V. 3.1.6",
+                           Layout316, ""};
+const VersaoEfd kVersao312{"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2",
+                           Layout312, "018"};
+const VersaoEfd kVersao308{"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8",
+                           Layout308, "017"};
+
+const std::vector<VersaoEfd> &VersoesEfd() {
+    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308};
+    return versoes;
+}
+
+const VersaoEfd *EncontraVersaoEfd(const std::string &codigo) {
+    for (const VersaoEfd &v : VersoesEfd())
+        if (v.codigo == codigo)
+            return &v;
+    return nullptr;
+}
+
+} // namespace efd

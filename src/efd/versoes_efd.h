@@ -1,0 +1,26 @@
+#pragma once
+
+#include "efd/motor.h"
+
+#include <string>
+#include <vector>
+
+namespace efd {
+
+// The writer of one layout version: its code, form class, caption and declaration.
+struct VersaoEfd {
+    std::string codigo, classe, caption;
+    Layout (*declaracao)() = nullptr;
+    std::string vizinho; // the code it is declared over; empty when declared whole
+};
+extern const VersaoEfd kVersao316; // "018"
+extern const VersaoEfd kVersao312; // "017", over "018"
+extern const VersaoEfd kVersao308; // "016", over "017"
+
+// The layout versions written so far, newest first: the dispatch starts their forms and the
+// declaration dump reads their declarations here.
+const std::vector<VersaoEfd> &VersoesEfd();
+// The version of a layout code; nullptr when none is written.
+const VersaoEfd *EncontraVersaoEfd(const std::string &codigo);
+
+} // namespace efd

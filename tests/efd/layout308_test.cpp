@@ -1,0 +1,234 @@
+#include "escritor_fixture.h"
+
+#include "efd/declaracao.h"
+#include "efd/layout316.h"
+
+#include "common/rotinas_texto.h"
+
+namespace {
+
+// The 017 and 016 writers on the same data: what 016 writes differently from 017.
+class Layout308 : public EscritorFixture {
+protected:
+    std::vector<std::string> gera(const efd::VersaoEfd &versao, long id) {
+        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2022, 3, 1),
+                                   data(2022, 3, 31), caminho, std::nullopt, versao);
+        EXPECT_EQ(f.caption(), versao.caption);
+        f.showModeless();
+        ui::guarded([&] { f.B_Imprime->click(); });
+        EXPECT_TRUE(f.ArquivoGerado()) << versao.codigo;
+        guardaArtefato();
+        std::vector<std::string> out;
+        for (const std::string &l : linhas())
+            out.push_back(common::Windows1252ParaUtf8(l));
+        return out;
+    }
+    static std::vector<std::string> de(const std::vector<std::string> &linhas,
+                                       const std::string &codigo) {
+        std::vector<std::string> out;
+        for (const std::string &l : linhas)
+            if (l.rfind("|" + codigo + "|", 0) == 0)
+                out.push_back(l);
+        return out;
+    }
+    void corumba() {
+        builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5003207},
+                                              {"NOME", "Corumbá"},
+                                              {"UF", "MS"},
+                                              {"CODIGO_MUNICIPIO_IBGE", 5003207},
+                                              {"CODIGO_GIA", "26"}});
+    }
+    // A producer's note of cattle of the given origin.
+    void compraProdutor(long numero, const char *cpf, const char *origem, double valor) {
+        const long produtor = builder().addEntity({.name = "Fazenda",
+                                                   .cpfCnpj = cpf,
+                                                   .uf = "MS",
+                                                   .municipality = 5003207,
+                                                   .personType = "F",
+                                                   .supplier = true,
+                                                   .extra = {{"TIPO_PRODUTOR", "P"}}});
+        erpdb::ItemData boi;
+        boi.material = 7;
+        boi.cfop = 1101;
+        boi.quantity = 1;
+        boi.unit = "CB";
+        boi.unitPrice = valor;
+        builder().addIncoming({.company = 1,
+                               .entity = produtor,
+                               .number = numero,
+                               .issued = data(2022, 3, 3),
+                               .extra = {{"ORIGEM", origem}}},
+                              {boi});
+    }
+};
+
+} // namespace
+
+TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
+    struct Caso {
+        const char *nome;
+        erpdb::Columns apuracao;
+        std::function<void()> prepara;
+        const char *registro;
+        std::vector<std::string> de017, de016;
+    };
+    const Caso casos[] = {
+        {"0000 names its code",
+         {},
+         [] {},
+         "0000",
+         {"|0000|017|0|01032022|31032022|Frigorífico Teste Ltda|11222333000181||MS|283456780|"
+          "5002704|||A|0|"},
+         {"|0000|016|0|01032022|31032022|Frigorífico Teste Ltda|11222333000181||MS|283456780|"
+          "5002704|||A|0|"}},
+        {"a producer's purchase of origin ES is no 1400 value",
+         {{"GERA_BLOCO_1400", 1}},
+         [this] {
+             corumba();
+             compraProdutor(1, "52998224725", "FE", 1000.25);
+             compraProdutor(2, "11144477735", "ES", 300.5);
+         },
+         "1400",
+         {"|1400|7|5003207|1300,75|"},
+         {"|1400|7|5003207|1000,25|"}},
+        {"card receipts in 1601 whatever the company's flag, their total also in the sixth field",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 0");
+             builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"DATA_EMISSAO", data(2022, 3, 8)},
+                                                  {"STATUS", "A"},
+                                                  {"ID_TARIFA_CARTAO", 3},
+                                                  {"VALOR_TOTAL", 150.4},
+                                                  {"ID_ENTIDADE_OPERADORA", 31},
+                                                  {"ID_ENTIDADE_INTERMEDIADOR", 32}});
+         },
+         "1601",
+         {},
+         {"|1601|31|32|150,40|0,00|150,40|"}},
+        {"no relieved ICMS in C197",
+         {{"GERA_REGISTRO_C197", 1}},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1");
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.quantity = 100;
+             i.unitPrice = 10;
+             i.cfop = 5101;
+             i.extra = {{"COD_AJUSTE_ICMS_DESONERADO", "MS20000009"},
+                        {"ALIQUOTA_DESONERACAO_ICMS", 12.0},
+                        {"BASE_DESONERACAO_ICMS", 1000.0},
+                        {"VALOR_DESONERACAO_ICMS", 120.0}};
+             const long cliente = builder().addEntity({.name = "Cliente MS",
+                                                       .cpfCnpj = "11444777000161",
+                                                       .stateReg = "ISENTO",
+                                                       .uf = "MS",
+                                                       .customer = true});
+             const long seq = builder().addOutgoing(
+                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO",
+                              {{"ID_OBSERVACAO_LIVRO", 1},
+                               {"ID_NOTA_FISCAL",
+                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                                        "SEQUENCIAL_NOTA_SAIDA = " +
+                                        std::to_string(seq))},
+                               {"DESCRICAO", "Desoneração"}});
+         },
+         "C197",
+         {"|C197|MS20000009|ICMS DESONERADO||1000,00|12,00|120,00|0,00|"},
+         {}},
+        {"a note that only references another has no C110",
+         {},
+         [this] {
+             const long cliente = builder().addEntity({.name = "Cliente MS",
+                                                       .cpfCnpj = "11444777000161",
+                                                       .stateReg = "ISENTO",
+                                                       .uf = "MS",
+                                                       .supplier = true,
+                                                       .customer = true});
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.quantity = 10;
+             i.unitPrice = 10;
+             i.cfop = 5101;
+             const long venda = builder().addOutgoing(
+                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
+             i.cfop = 1202;
+             const long devolucao = builder().addIncoming(
+                 {.company = 1, .entity = cliente, .number = 9, .issued = data(2022, 3, 20)}, {i});
+             builder().insert("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                              {{"SEQUENCIAL_NOTA_ENTRADA", devolucao},
+                               {"ID_NOTA_FISCAL_REFERENCIADA",
+                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                                        "SEQUENCIAL_NOTA_SAIDA = " +
+                                        std::to_string(venda))}});
+         },
+         "C110",
+         {"|C110|000002|NOTA SUPRIMENTOS REFERENCIADA|"},
+         {}},
+        {"no CHV_CTE for a model 67 CT-e",
+         {},
+         [this] {
+             erpdb::ItemData frete;
+             frete.material = 9;
+             frete.cfop = 5352;
+             frete.unitPrice = 300.25;
+             builder().addOutgoing(
+                 {.company = 1,
+                  .model = "67",
+                  .number = 11,
+                  .issued = data(2022, 3, 6),
+                  .extra = {{"CHAVE_ACESSO", "50220311222333000181670010000000111000000114"}}},
+                 {frete});
+         },
+         "D100",
+         {"|D100|1|0||67|00|1||11|50220311222333000181670010000000111000000114|06032022|"
+          "06032022|0||300,25|0,00|9|300,25|0,00|0,00|300,25|||5002704||"},
+         {"|D100|1|0||67|00|1||11||06032022|06032022|0||300,25|0,00|9|300,25|0,00|0,00|300,25|||"
+          "5002704||"}},
+        {"E116's DIFAL obligation without the company's E116 flag",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERA_REGISTRO_E116_DIFAL = 0, "
+                     "GERAR_REGISTRO_C197 = 1");
+             const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
+                                                          .cpfCnpj = "60701190000104",
+                                                          .stateReg = "110042490114",
+                                                          .uf = "SP",
+                                                          .municipality = 3550308,
+                                                          .supplier = true});
+             erpdb::ItemData luvas;
+             luvas.cfop = 2556;
+             luvas.quantity = 10;
+             luvas.unitPrice = 100;
+             luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                            {"VALOR_ICMS_DIFERENCIAL", 100.12},
+                            {"COD_AJUSTE_DIFAL", "MS70000001"}};
+             builder().addIncoming(
+                 {.company = 1, .entity = fornecedor, .number = 7, .issued = data(2022, 3, 2)},
+                 {luvas});
+         },
+         "E116",
+         {},
+         {"|E116|090|100,12|10042022|1141||||Diferencial de Aliquota|032022|"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        empresa();
+        const long id = apuracao(2022, 3, c.apuracao);
+        c.prepara();
+        EXPECT_EQ(de(gera(efd::kVersao312, id), c.registro), c.de017);
+        EXPECT_EQ(de(gera(efd::kVersao308, id), c.registro), c.de016);
+    }
+}
+
+TEST(Layout308Declaracao, DiffersFrom017AsItsCheckedInList) {
+    // tests/efd/declaracao_test.cpp holds the comparison; here what the list must name.
+    const std::string d = efd::DiferencaLayouts(efd::Layout312(), efd::Layout308());
+    for (const char *passo : {"- K/K010\n", "- C/C800/C855\n", "- C/C860/C895\n",
+                              "~ teste:completo rotulo\n", "~ consulta:Q_Inscricao sql\n"})
+        EXPECT_NE(d.find(passo), std::string::npos) << passo << d;
+}
