@@ -280,6 +280,15 @@ void Q_Registro1110BeforeOpen(db::Query &q, Execucao &e) {
 
 } // namespace
 
+Gancho Indicadores1010(std::string cartoes) {
+    return [cartoes](db::Query &q, Execucao &e) {
+        q.paramByName("IND_EXP").setAsString(indicador(e, "1100"));
+        q.paramByName("IND_VA").setAsString(indicador(e, "1400"));
+        q.paramByName("IND_CART").setAsString(indicador(e, cartoes));
+        q.paramByName("IND_FORM").setAsString(indicador(e, "1700"));
+    };
+}
+
 Bloco Bloco1_316() {
     std::vector<Vinculo> exportacoes = periodo();
     exportacoes.push_back(daExecucao("id_apuracao_icms", db::DataType::Float));
@@ -307,12 +316,7 @@ Bloco Bloco1_316() {
 
     Registro r1010 = DeclaraRegistro("1010", kSqlRegistro1010, 14, {});
     r1010.rotulo = "indicators from the queries of 1100, 1400, 1601, 1700";
-    r1010.antesDeAbrir = [](db::Query &q, Execucao &e) {
-        q.paramByName("IND_EXP").setAsString(indicador(e, "1100"));
-        q.paramByName("IND_VA").setAsString(indicador(e, "1400"));
-        q.paramByName("IND_CART").setAsString(indicador(e, "1601"));
-        q.paramByName("IND_FORM").setAsString(indicador(e, "1700"));
-    };
+    r1010.antesDeAbrir = Indicadores1010("1601");
 
     // The pre-pass: the units of 1400, the participants of 1601 and the participants and units
     // of the indirect exports, with the queries of the records and their binds.

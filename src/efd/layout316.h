@@ -27,6 +27,8 @@ Bloco BlocoE_316();
 Bloco BlocoK_316();
 // Block 1: exports, values per municipality, card payments, contingency numbers.
 Bloco Bloco1_316();
+// 1010's hook: its indicators from the queries of 1100, 1400, the card record and 1700.
+Gancho Indicadores1010(std::string cartoes);
 // Block G (the CIAP) with the asset records it puts into block 0, and the tests they share.
 Bloco BlocoG_316();
 std::map<std::string, Teste> TestesBlocoG_316();

@@ -57,12 +57,9 @@ std::vector<Vinculo> periodo() {
             daExecucao("data_final", db::DataType::Date)};
 }
 
-bool completo(Execucao &e) {
-    return e.registro0000().fieldByName("BLOCO_K_COMPLETO").asInteger() == 0;
-}
-
-bool blocoK(Execucao &e) {
-    return e.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1;
+// Block K on (GERA_BLOCO_K of 0000) with its complete layout (the layout's test).
+bool estrutura(Execucao &e) {
+    return e.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1 && e.teste("completo");
 }
 
 // An item of type "03" or "04" (the current 0200 row).
@@ -83,7 +80,8 @@ Registro Registro0210_306() {
     r.sql = kSqlRegistro0210;
     r.campos = 4;
     r.vinculos = doItem();
-    r.condicao = [](Execucao &e) { return blocoK(e) && completo(e) && produzido(*e.pai()); };
+    r.condicao = [](Execucao &e) { return estrutura(e) && produzido(*e.pai()); };
+    r.rotulo = "GERA_BLOCO_K 1, completo, TIPO_ITEM of 0200 03 or 04";
     return r;
 }
 
@@ -96,13 +94,15 @@ PrePasso EstruturaProduto_306(const Registro &r0200) {
         RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "CODIGO_MATERIAL", "COD_ITEM_COMP"),
         NaChave(11, "CODIGO_UNIDADE_MEDIDA", true, true)};
     componentes.condicao = [](Execucao &e) { return produzido(*e.pai()); };
+    componentes.rotulo = "TIPO_ITEM of 0200 03 or 04";
     componentes.fecha = true;
 
     PrePasso itens;
     itens.nome = "0200_0210";
     itens.sql = r0200.sql;
     itens.vinculos = r0200.vinculos;
-    itens.condicao = [](Execucao &e) { return blocoK(e) && completo(e); };
+    itens.condicao = estrutura;
+    itens.rotulo = "GERA_BLOCO_K 1, completo";
     itens.filhos = {componentes};
     itens.fecha = true;
     return itens;

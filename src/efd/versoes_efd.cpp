@@ -1,6 +1,6 @@
 #include "efd/versoes_efd.h"
 
-#include "efd/layout316.h"
+#include "efd/layout306.h"
 
 namespace efd {
 
@@ -10,9 +10,14 @@ const VersaoEfd kVersao312{"017", "TF_ExportacaoEFD312", "Escrituração Fiscal 
                            Layout312, "018"};
 const VersaoEfd kVersao308{"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8",
                            Layout308, "017"};
+const VersaoEfd kVersao306{"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6",
+                           Layout306, "016"};
+const VersaoEfd kVersao303{"014", "TF_ExportacaoEFD303", "Escrituração Fiscal Digital - V. 3.0.3",
+                           Layout303, "015"};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
-    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308};
+    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao306,
+                                                   kVersao303};
     return versoes;
 }
 

@@ -16,6 +16,8 @@ struct VersaoEfd {
 extern const VersaoEfd kVersao316; // "018"
 extern const VersaoEfd kVersao312; // "017", over "018"
 extern const VersaoEfd kVersao308; // "016", over "017"
+extern const VersaoEfd kVersao306; // "015", over "016" read for the company alone
+extern const VersaoEfd kVersao303; // "014", over "015"
 
 // The layout versions written so far, newest first: the dispatch starts their forms and the
 // declaration dump reads their declarations here.

@@ -41,10 +41,11 @@ protected:
         std::remove(caminho.c_str());
         ApuracaoFixture::TearDown();
     }
-    long apuracao(int mes, int empresa = 1) {
+    long apuracao(int mes, int empresa = 1, int ano = 2024) {
         return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                       "CODIGO_EMPRESA = " +
-                      std::to_string(empresa) + " AND ANO = 2024 AND MES = " + std::to_string(mes))
+                      std::to_string(empresa) + " AND ANO = " + std::to_string(ano) +
+                      " AND MES = " + std::to_string(mes))
             .toInteger();
     }
     void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
@@ -169,4 +170,37 @@ TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {
              "73779,75",
              "linha 12 0200: COD_ITEM 1001 declarado e não usado",
              "linha 13 0200: COD_ITEM 1002 declarado e não usado"});
+}
+
+// March 2020 and March 2021 of company 1, each computed, closed and written by the buttons
+// through the writer of its year's layout (2020 first: a month closes after the earlier ones).
+TEST_F(EfdDemonstracao, MarchesOf2020And2021ThroughTheWritersOfTheirLayouts) {
+    struct Caso {
+        int ano;
+        const char *caption, *esperado;
+    };
+    const Caso casos[] = {{2020, "Escrituração Fiscal Digital - V. 3.0.3", "demo-2020-03.txt"},
+                          {2021, "Escrituração Fiscal Digital - V. 3.0.6", "demo-2021-03.txt"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ano);
+        std::string caption;
+        respostaDialogo = [&](const ui::DialogRequest &r) {
+            if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
+                caption = f->caption();
+                f->CheckBox2->setChecked(true);
+                f->CheckBox2Click();
+                ui::guarded([f] { f->B_Imprime->click(); });
+                return ui::ModalResult::Ok;
+            }
+            return respondeFechamento(r);
+        };
+        std::remove(caminho.c_str());
+        const long id = apuracao(3, 1, c.ano);
+        abreDetalhe(1, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            calculaEFecha(d, id, db::dates::encode(c.ano, 4, 10));
+            gera(d);
+        });
+        EXPECT_EQ(caption, c.caption);
+        confere(c.esperado);
+    }
 }

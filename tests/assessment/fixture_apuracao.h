@@ -129,17 +129,17 @@ protected:
     }
     // Computes the assessment `id` on its detail form, fills the payment data the user types
     // on the closing page (the ST and DIFAL rows' too) and closes it.
-    void calculaEFecha(apuracao::TF_ApuracaoIcmsIPIDetalhe &d, long id) {
+    void calculaEFecha(apuracao::TF_ApuracaoIcmsIPIDetalhe &d, long id,
+                       db::DateTime vencimento = db::dates::encode(2024, 4, 10)) {
         clica(d.btnApurar);
-        lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER")
-            .setValue(db::Value(db::dates::encode(2024, 4, 10)));
+        lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER").setValue(db::Value(vencimento));
         for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
             conn().execute(std::string("UPDATE ") + t +
                                " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 9), "
                                "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
                                "DATA_VENCIMENTO_RECOLHER = NVL(DATA_VENCIMENTO_RECOLHER, :d) "
                                "WHERE ID_APURACAO_ICMS = :id",
-                           {{"d", db::dates::encode(2024, 4, 9), db::DataType::Date},
+                           {{"d", db::DateTime{vencimento.days - 1}, db::DataType::Date},
                             {"id", static_cast<double>(id), db::DataType::Float}});
         d.PageControl1->setActivePage(d.TabSheet4);
         clica(d.btnReabrir);

@@ -1,6 +1,6 @@
 #include "escritor_fixture.h"
 
-#include "efd/layout316.h"
+#include "efd/layout306.h"
 
 namespace {
 
@@ -69,12 +69,17 @@ TEST(EscopoEmpresa, EveryQueryOfTheCnpjGroupReadsTheCompanyAndNoOtherQueryChange
     EXPECT_GT(trocadas, 30);
     for (const char *codigo : {"C100", "K200", "K220", "1105", "1601"}) {
         SCOPED_TRACE(codigo);
-        EXPECT_TRUE(
-            contem(efd::EncontraRegistro(grupo, codigo)->sql, kGrupo));
+        EXPECT_TRUE(contem(efd::EncontraRegistro(grupo, codigo)->sql, kGrupo));
         EXPECT_FALSE(contem(efd::EncontraRegistro(empresa, codigo)->sql, kGrupo));
     }
     EXPECT_TRUE(contem(grupo.consultas.at("Q_Inscricao"), kGrupo));
     EXPECT_FALSE(contem(empresa.consultas.at("Q_Inscricao"), kGrupo));
+}
+
+TEST(EscopoEmpresa, NoQueryOfThe2021And2020LayoutsReadsTheCnpjGroup) {
+    for (const efd::Layout &l : {efd::Layout306(), efd::Layout303()})
+        for (const char *sql : textos(l))
+            EXPECT_FALSE(contem(sql, kGrupo)) << l.codigo << ": " << sql;
 }
 
 namespace {

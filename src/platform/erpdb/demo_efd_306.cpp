@@ -104,6 +104,8 @@ void mes(Builder &b, int ano, const Columns &contador, long cliente, long cooper
     apuracao["GERA_BLOCO_K"] = 1;
     apuracao["TIPO_DOC_BLOCO_K"] = 0;
     apuracao["BLOCO_K_COMPLETO"] = 0;
+    // The industrial establishment's class, which the assessment of 2020 asks for.
+    apuracao["EFD_CLAS_ESTAB_IND"] = "00";
     b.addAssessment(1, ano, 3, apuracao);
 
     // Packaging bought from the cooperative (whose name is too long for a supplier's
