@@ -1,5 +1,7 @@
 #include "efd/layout306.h"
 
+#include "efd/sql_comum.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -54,6 +56,27 @@ void bloco1(Layout &l) {
 
 // Block K of 3.0.3 has no joint-production records: a joint production table is own
 // production (K230) or production by a third party (K250) as any other.
+// E116 of 3.0.6: FEEF, FUNDERSUL and DIFAL with the fixed obligation code "090" and the fixed
+// revenue codes "9800", "910" and "11410" (the book parameters' codes are 3.0.8's).
+void blocoE(Layout &l) {
+    RemoveRegistro(l, "E530");
+    struct Receita {
+        const char *entre, *parametro, *codigo;
+    };
+    const Receita receitas[] = {
+        {EFD_VALOR("SUM(I.VALOR)") ", TO_CHAR(ADD_MONTHS(TRUNC(A.DATA_FINAL, 'MM'), 1) + 4, "
+                                   "'DDMMYYYY'), ",
+         "NVL(P.CODIGO_RECEITA_FEEF, '9800')", "'9800'"},
+        {EFD_VALOR("SUM(I.VALOR)") ", TO_CHAR(I.DATA_VENCIMENTO, 'DDMMYYYY'), ",
+         "NVL(P.CODIGO_RECEITA_FUNDERSUL, '910')", "'910'"},
+        {EFD_VALOR("X.VALOR") ", TO_CHAR(ADD_MONTHS(TRUNC(X.DATA_FINAL, 'MM'), 1) + 9, "
+                              "'DDMMYYYY'), ",
+         "NVL(P.CODIGO_RECEITA_DIFAL, '1141')", "'11410'"}};
+    for (const Receita &r : receitas)
+        edita(l, "E116", std::string("NVL(T.CODIGO_OBRIGACAO, '090'), ") + r.entre + r.parametro,
+              std::string("'090', ") + r.entre + r.codigo);
+}
+
 void blocoK303(Layout &l) {
     for (const char *codigo : {"K290", "K300"})
         RemoveRegistro(l, codigo);
@@ -78,7 +101,7 @@ Layout Layout306() {
     l.codigo = "015";
     versao(l, "016");
     bloco0(l);
-    RemoveRegistro(l, "E530");
+    blocoE(l);
     RemoveRegistro(l, "K260");
     bloco1(l);
     return l;

@@ -61,14 +61,6 @@ protected:
             out.push_back(common::Windows1252ParaUtf8(l));
         return out;
     }
-    static std::vector<std::string> de(const std::vector<std::string> &linhas,
-                                       const std::string &codigo) {
-        std::vector<std::string> out;
-        for (const std::string &l : linhas)
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(l);
-        return out;
-    }
     std::vector<double> chave7() {
         db::Query q;
         q.setSql("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 7 ORDER BY ROWID");

@@ -5,6 +5,8 @@
 
 #include "efd/exportacao_efd316.h"
 
+#include "common/rotinas_texto.h"
+
 #include "erpdb/builders.h"
 #include "erpdb/schema.h"
 #include "platform/db/database.h"
@@ -105,6 +107,31 @@ protected:
         ui::guarded([&] { f.B_Imprime->click(); });
         guardaArtefato();
         return f.ArquivoGerado();
+    }
+    // Runs the writer of the version on the assessment of the period as the user does;
+    // returns the file's lines in UTF-8.
+    std::vector<std::string> geraVersao(const efd::VersaoEfd &versao, long id, db::DateTime inicio,
+                                        db::DateTime fim) {
+        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, inicio, fim, caminho,
+                                   std::nullopt, versao);
+        EXPECT_EQ(f.caption(), versao.caption);
+        f.showModeless();
+        ui::guarded([&] { f.B_Imprime->click(); });
+        EXPECT_TRUE(f.ArquivoGerado()) << versao.codigo;
+        guardaArtefato();
+        std::vector<std::string> out;
+        for (const std::string &l : linhas())
+            out.push_back(common::Windows1252ParaUtf8(l));
+        return out;
+    }
+    // The lines of a record.
+    static std::vector<std::string> de(const std::vector<std::string> &linhas,
+                                       const std::string &codigo) {
+        std::vector<std::string> out;
+        for (const std::string &l : linhas)
+            if (l.rfind("|" + codigo + "|", 0) == 0)
+                out.push_back(l);
+        return out;
     }
     // With ARTIFACT_DIR set, each written file is kept there under the test's name.
     void guardaArtefato() const {

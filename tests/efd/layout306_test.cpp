@@ -3,33 +3,31 @@
 #include "efd/layout306.h"
 #include "efd/versoes_efd.h"
 
-#include "common/rotinas_texto.h"
-
 namespace {
 
 // The 016, 015 and 014 writers on the same data of March 2021.
 class Layout306 : public EscritorFixture {
 protected:
     std::vector<std::string> gera(const efd::VersaoEfd &versao, long id) {
-        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2021, 3, 1),
-                                   data(2021, 3, 31), caminho, std::nullopt, versao);
-        EXPECT_EQ(f.caption(), versao.caption);
-        f.showModeless();
-        ui::guarded([&] { f.B_Imprime->click(); });
-        EXPECT_TRUE(f.ArquivoGerado()) << versao.codigo;
-        guardaArtefato();
-        std::vector<std::string> out;
-        for (const std::string &l : linhas())
-            out.push_back(common::Windows1252ParaUtf8(l));
-        return out;
+        return geraVersao(versao, id, data(2021, 3, 1), data(2021, 3, 31));
     }
-    static std::vector<std::string> de(const std::vector<std::string> &linhas,
-                                       const std::string &codigo) {
-        std::vector<std::string> out;
-        for (const std::string &l : linhas)
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(l);
-        return out;
+    // A coupon of company 1 on 8 March with its card receipts (kind "C" or "D", amount) of
+    // operator 31.
+    void cupom(double total, const std::vector<std::pair<const char *, double>> &recebimentos) {
+        builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
+                                             {"CODIGO_EMPRESA", 1},
+                                             {"DATA_EMISSAO", data(2021, 3, 8)},
+                                             {"STATUS", "A"},
+                                             {"ID_TARIFA_CARTAO", 3},
+                                             {"VALOR_TOTAL", total},
+                                             {"ID_ENTIDADE_OPERADORA", 31}});
+        int id = 0;
+        for (const auto &[tipo, valor] : recebimentos)
+            builder().insert("KORVA_PDV.CUPOM_RECEBIMENTO", {{"ID_CUPOM_RECEBIMENTO", ++id},
+                                                             {"ID_CUPOM", 1},
+                                                             {"ID_ENTIDADE_OPERADORA", 31},
+                                                             {"TIPO_CARTAO", tipo},
+                                                             {"VALOR", valor}});
     }
     long cliente() {
         return builder().addEntity({.name = "Cliente MS",
@@ -106,21 +104,7 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
         {"the card receipts by kind in 1600 of 015 and 014, in 1601 of 016",
          {},
          [this] {
-             builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
-                                                  {"CODIGO_EMPRESA", 1},
-                                                  {"DATA_EMISSAO", data(2021, 3, 8)},
-                                                  {"STATUS", "A"},
-                                                  {"ID_TARIFA_CARTAO", 3},
-                                                  {"VALOR_TOTAL", 150.4},
-                                                  {"ID_ENTIDADE_OPERADORA", 31}});
-             const std::tuple<int, const char *, double> recebimentos[] = {{1, "C", 100.15},
-                                                                           {2, "D", 50.25}};
-             for (const auto &[id, tipo, valor] : recebimentos)
-                 builder().insert("KORVA_PDV.CUPOM_RECEBIMENTO", {{"ID_CUPOM_RECEBIMENTO", id},
-                                                                  {"ID_CUPOM", 1},
-                                                                  {"ID_ENTIDADE_OPERADORA", 31},
-                                                                  {"TIPO_CARTAO", tipo},
-                                                                  {"VALOR", valor}});
+             cupom(150.4, {{"C", 100.15}, {"D", 50.25}});
          },
          "1600",
          {},
@@ -129,18 +113,7 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
         {"IND_CART of 1010 from the card record of each code",
          {},
          [this] {
-             builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
-                                                  {"CODIGO_EMPRESA", 1},
-                                                  {"DATA_EMISSAO", data(2021, 3, 8)},
-                                                  {"STATUS", "A"},
-                                                  {"ID_TARIFA_CARTAO", 3},
-                                                  {"VALOR_TOTAL", 20.0},
-                                                  {"ID_ENTIDADE_OPERADORA", 31}});
-             builder().insert("KORVA_PDV.CUPOM_RECEBIMENTO", {{"ID_CUPOM_RECEBIMENTO", 1},
-                                                              {"ID_CUPOM", 1},
-                                                              {"ID_ENTIDADE_OPERADORA", 31},
-                                                              {"TIPO_CARTAO", "D"},
-                                                              {"VALOR", 20.0}});
+             cupom(20, {{"D", 20.0}});
          },
          "1010",
          {"|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"},
@@ -188,6 +161,31 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          {},
          {},
          {}},
+        {"E116 of the FUNDERSUL with the revenue code of the book parameters only in 016",
+         {},
+         [this] {
+             builder().insert("KORVA_FIS.PARAMETRO_LIVROS",
+                              {{"CODIGO_EMPRESA", 1}, {"CODIGO_RECEITA_FUNDERSUL", "9100"}});
+             builder().insert("KORVA_FIS.HISTORICO_ICMS", {{"ID_HISTORICO_ICMS", 7},
+                                                           {"DESCRICAO", "FUNDERSUL"},
+                                                           {"TIPO", "D"},
+                                                           {"EFD_GIA", 1}});
+             builder().insert("KORVA_FIS.APURACAO_ICMS_ITEM",
+                              {{"ID_APURACAO_ICMS_ITEM", 1},
+                               {"ID_APURACAO_ICMS", escalar("SELECT MAX(ID_APURACAO_ICMS) FROM "
+                                                            "KORVA_FIS.APURACAO_ICMS")},
+                               {"ID_HISTORICO_ICMS", 7},
+                               {"VALOR", 321.45},
+                               {"ORIGEM", "U"},
+                               {"DATA_VENCIMENTO", data(2021, 4, 15)}});
+         },
+         "E116",
+         {"|E116|090|321,45|15042021|9100||||Recolhimento da contribuição destinada ao "
+          "FUNDERSUL|032021|"},
+         {"|E116|090|321,45|15042021|910||||Recolhimento da contribuição destinada ao "
+          "FUNDERSUL|032021|"},
+         {"|E116|090|321,45|15042021|910||||Recolhimento da contribuição destinada ao "
+          "FUNDERSUL|032021|"}},
         {"0220 of 015 and 014 only for a registered conversion",
          {},
          [this] {

@@ -3,33 +3,13 @@
 #include "efd/declaracao.h"
 #include "efd/layout316.h"
 
-#include "common/rotinas_texto.h"
-
 namespace {
 
 // The 017 and 016 writers on the same data: what 016 writes differently from 017.
 class Layout308 : public EscritorFixture {
 protected:
     std::vector<std::string> gera(const efd::VersaoEfd &versao, long id) {
-        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2022, 3, 1),
-                                   data(2022, 3, 31), caminho, std::nullopt, versao);
-        EXPECT_EQ(f.caption(), versao.caption);
-        f.showModeless();
-        ui::guarded([&] { f.B_Imprime->click(); });
-        EXPECT_TRUE(f.ArquivoGerado()) << versao.codigo;
-        guardaArtefato();
-        std::vector<std::string> out;
-        for (const std::string &l : linhas())
-            out.push_back(common::Windows1252ParaUtf8(l));
-        return out;
-    }
-    static std::vector<std::string> de(const std::vector<std::string> &linhas,
-                                       const std::string &codigo) {
-        std::vector<std::string> out;
-        for (const std::string &l : linhas)
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(l);
-        return out;
+        return geraVersao(versao, id, data(2022, 3, 1), data(2022, 3, 31));
     }
     void corumba() {
         builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5003207},
