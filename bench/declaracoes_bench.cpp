@@ -71,10 +71,33 @@ int main(int argc, char **argv) {
     erpdb::GeneratorOptions g;
     g.documents = documentos;
     g.companyCode = kEmpresa;
+    g.bookCategories = true; // Sintegra writes 50, 54 and 75 of every note
     erpdb::generateMonth(c, g);
     long idApuracao = 0;
-    erpdb::runInTransaction(
-        c, [&] { idApuracao = erpdb::Builder(c).addAssessment(kEmpresa, g.year, g.month); });
+    erpdb::runInTransaction(c, [&] {
+        idApuracao = erpdb::Builder(c).addAssessment(kEmpresa, g.year, g.month);
+        erpdb::Builder b(c);
+        // An MS file names the program's developer (record 88-SF).
+        const erpdb::Columns desenvolvedor{{"SINTEGRA_DESENVOLVEDOR_NOME", "Bancada"},
+                                           {"SINTEGRA_DESENVOLVEDOR_CNPJ", "11444777000161"},
+                                           {"SINTEGRA_DESENVOLVEDOR_CPF", "52998224725"},
+                                           {"SINTEGRA_DESENVOLVEDOR_FONE", "67933214400"},
+                                           {"SINTEGRA_DESENVOLVEDOR_EMAIL", "bancada@example.com"}};
+        auto existe = c.query("SELECT COUNT(*) FROM KORVA.CONFIG_KORVA", {});
+        if (existe->next() && existe->value(0).toInteger() > 0) {
+            std::string set;
+            db::Binds binds;
+            for (const auto &[coluna, valor] : desenvolvedor) {
+                set += (set.empty() ? "" : ", ") + coluna + " = :" + coluna;
+                binds.push_back({coluna, valor});
+            }
+            c.execute("UPDATE KORVA.CONFIG_KORVA SET " + set, binds);
+        } else {
+            erpdb::Columns config{{"ID_CONFIG", 1}};
+            config.insert(desenvolvedor.begin(), desenvolvedor.end());
+            b.insert("KORVA.CONFIG_KORVA", config);
+        }
+    });
     db::Database database;
     database.setDatabaseName("Data_Base");
     database.setHandle(h);
@@ -97,6 +120,7 @@ int main(int argc, char **argv) {
         f.v_arquivo = sintegra;
         f.v_uf_empresa = "MS";
         f.showModeless();
+        f.CheckBox1->setChecked(true); // records 54 and 75
         ui::guarded([&] { f.B_Visualiza->click(); });
         sintegraGerado = f.ArquivoGerado();
     });

@@ -1,6 +1,7 @@
 #include "declarations/dime_sql.h"
 
 #include "common/sql_grupo_cnpj.h"
+#include "declarations/sql_lancamentos.h"
 
 // The statements are laid out as SQL; the formatter would break them inside their macros.
 // clang-format off
@@ -57,10 +58,9 @@ namespace declaracoes::dime {
     "          NE.IMPRIME_NOTA_DEVOLUCAO"
 // clang-format on
 
-#define DIME_BASE_22                                                                               \
-    "CASE WHEN ORIGEM IS NULL THEN 0 WHEN " DIME_SEM_IMPOSTO("FE") " THEN 0 ELSE BASE_CALCULO END"
-#define DIME_IMPOSTO_22                                                                            \
-    "CASE WHEN ORIGEM IS NULL THEN 0 WHEN " DIME_SEM_IMPOSTO("FE") " THEN 0 ELSE IMPOSTO END"
+// A note without origin is an ordinary one and counts its base and tax.
+#define DIME_BASE_22 "CASE WHEN " DIME_SEM_IMPOSTO("FE") " THEN 0 ELSE BASE_CALCULO END"
+#define DIME_IMPOSTO_22 "CASE WHEN " DIME_SEM_IMPOSTO("FE") " THEN 0 ELSE IMPOSTO END"
 
 // The outputs of records 23 and 24.
 // clang-format off
@@ -133,10 +133,11 @@ SELECT 2 ORDEM, SUM(NVL(N.VALOR_CONTABIL, 0)), SUM(NVL(N.BASE_CALCULO_ICMS, 0)),
  ORDER BY 1)";
 
 // The entries of one kind of history code of the assessment.
-#define DIME_LANCAMENTOS(apuracao, tipo)                                                           \
+#define DIME_LANCAMENTOS(tipo, mais)                                                               \
     "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"                                   \
     "    JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"           \
-    "   WHERE I.ID_APURACAO_ICMS = " apuracao " AND H.TIPO = '" tipo "' AND H.ESTORNO = 0)"
+    "   WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.TIPO = '" tipo                         \
+    "' AND H.ESTORNO = 0" mais ")"
 
 // The assessment row of the run, with its company.
 #define DIME_APURACAO                                                                              \
@@ -147,17 +148,18 @@ SELECT 2 ORDEM, SUM(NVL(N.VALOR_CONTABIL, 0)), SUM(NVL(N.BASE_CALCULO_ICMS, 0)),
 const char *const kSqlQ_Tipo25 = R"(SELECT A.VALOR_SAIDA DEBITOS_SAIDAS, 0 DEBITO_DIFERENCIAL_ATIVO,
        0 DEBITO_DIFERENCIAL_MATERIAL, 0 DEBITO_MAQUINAS, A.ESTORNO_CREDITO,
        0 OUTROS_ESTORNOS,
-       )" DIME_LANCAMENTOS("A.ID_APURACAO_ICMS", "D") R"( VALOR_OUTROS_DEBITOS,
+       )" DIME_LANCAMENTOS("D", SQL_DEBITO_NA_APURACAO) R"( VALOR_OUTROS_DEBITOS,
        A.TOTAL_DEBITO SUBTOTAL_DEBITOS
 )" DIME_APURACAO R"( AND A.TIPO = 'P')";
 
 const char *const kSqlQ_Tipo26 =
     R"(SELECT A.SALDO_CREDOR_PERIODO_ANTERIOR, A.VALOR_ENTRADA, 0 CREDITO_ATIVO_PERMANENTE,
-       0 CREDITO_DIFERENCIAL_MATERIAL, 0 CREDITO_ICMS_RETIDO_ST, 0 ESTORNO_DEBITO_TRANSF,
+       0 CREDITO_DIFERENCIAL_MATERIAL, 0 CREDITO_ICMS_RETIDO_ST, A.ESTORNO_DEBITO ESTORNO_DEBITO_TRANSF,
        0 OUTROS_ESTORNOS, 0 CREDITOS_PRESUMIDOS, 0 CREDITOS_INCENTIVOS_FISCAL,
        0 CREDITO_RELATIVO_OP_IMPORTACAO, 0 CREDITO_AQUISICAO_ATACADISTA,
        0 CREDITO_RESPONSABILIDADE_TRIB, 0 OUTROS_PAGAMENTOS,
-       0 TOTAL_CREDITOS_REGIME_ESPECIAL, 0 RESTITUICAO_ICMS, 0 OUTROS_CREDITOS,
+       0 TOTAL_CREDITOS_REGIME_ESPECIAL, 0 RESTITUICAO_ICMS,
+       )" DIME_LANCAMENTOS("C", "") R"( OUTROS_CREDITOS,
        A.TOTAL_CREDITO SUBTOTAL_CREDITOS
 )" DIME_APURACAO R"( AND A.TIPO = 'P')";
 
@@ -196,16 +198,19 @@ const char *const kSqlQ_Tipo30 =
 #define DIME_PRODUTOS_VENDIDOS                                                                     \
     "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE ELSE I.PESO END * I.VALOR_UNITARIO"
 
-// Each credit entry once, whatever the number of the assessment's ST states.
+// The ST rows of the month balanced on their own items: the debits of item 070 against the
+// credits of 090 to 120 (the ST rows' credits on entries and their credit entries).
 const char *const kSqlQ_Tipo32 =
     R"(SELECT D.VALOR_PRODUTOS, D.VALOR_IPI, 0 DESPESAS_ACESSORIAS, D.BASE_CALCULO, D.VALOR_ICMS,
        D.BASE_SUBSTITUICAO, S.IMPOST_RETIDO_ST, S.IMPOST_RETIDO_ST TOTAL_DEBITOS,
-       S.SALDO_C_PERIODO_ANT_ST, 0 DEV_MERC_DESFAZIMENTO_VENDA, 0 RESSARCIMENTO_ICMS_ST,
-       S.VALOR_OUTROS_CREDITOS,
-       NVL(S.VALOR_OUTROS_CREDITOS, 0) + NVL(S.SALDO_C_PERIODO_ANT_ST, 0) TOTAL_CREDITOS,
+       S.SALDO_C_PERIODO_ANT_ST, S.DEVOLUCAO_ST DEV_MERC_DESFAZIMENTO_VENDA,
+       0 RESSARCIMENTO_ICMS_ST, S.VALOR_OUTROS_CREDITOS, S.TOTAL_CREDITOS,
        0 IMPOST_1_DECENDIO, 0 IMPOST_2_DECENDIO, 0 ANT_COMBUSTIVEIS_LIQUIDOS_GAS,
-       0 TOT_AJUSTES_APURACAO_DECENDIAL, S.IMPOSTO_RECOLHER_ST,
-       S.SALDO_CREDOR_TRANSPORTAR_ST
+       0 TOT_AJUSTES_APURACAO_DECENDIAL,
+       CASE WHEN S.IMPOST_RETIDO_ST > S.TOTAL_CREDITOS
+            THEN S.IMPOST_RETIDO_ST - S.TOTAL_CREDITOS ELSE 0 END IMPOSTO_RECOLHER_ST,
+       CASE WHEN S.TOTAL_CREDITOS > S.IMPOST_RETIDO_ST
+            THEN S.TOTAL_CREDITOS - S.IMPOST_RETIDO_ST ELSE 0 END SALDO_CREDOR_TRANSPORTAR_ST
   FROM (SELECT SUM(PRODUTOS) VALOR_PRODUTOS, SUM(IPI) VALOR_IPI, SUM(BASE) BASE_CALCULO,
                SUM(ICMS) VALOR_ICMS, SUM(BASE_ST) BASE_SUBSTITUICAO
           FROM (SELECT I.QUANTIDADE * I.VALOR_UNITARIO PRODUTOS, I.VALOR_IPI_NFE IPI,
@@ -246,25 +251,26 @@ const char *const kSqlQ_Tipo32 =
 )" DIME_SAIDAS_32("C") DIME_CLIENTE R"(                  LEFT JOIN KORVA_FIS.TRIBUTACAO_SAIDA T
                     ON T.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
 )" DIME_FILTRO_32 R"()) D,
-       (SELECT SUM(ST.VALOR_SAIDA) IMPOST_RETIDO_ST,
-               SUM(ST.SALDO_CREDOR_PERIODO_ANTERIOR) SALDO_C_PERIODO_ANT_ST,
-               SUM(ST.IMPOSTO_RECOLHER) IMPOSTO_RECOLHER_ST,
-               SUM(ST.SALDO_CREDOR_TRANSPORTAR) SALDO_CREDOR_TRANSPORTAR_ST,
-               (SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS AC
-                  JOIN KORVA_FIS.APURACAO_ICMS_ITEM I
-                    ON I.ID_APURACAO_ICMS = AC.ID_APURACAO_ICMS
-                  JOIN KORVA_FIS.HISTORICO_ICMS H
-                    ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                 WHERE AC.TIPO = 'P' AND AC.MES = :MES AND AC.ANO = :ANO
-                   AND )" DIME_CHAVE1("AC.CODIGO_EMPRESA") R"(
-                   AND H.TIPO = 'C' AND H.ESTORNO = 0
-                   AND EXISTS (SELECT 1 FROM KORVA_FIS.APURACAO_ICMS_ST SC
-                                WHERE SC.ID_APURACAO_ICMS = AC.ID_APURACAO_ICMS))
-                 VALOR_OUTROS_CREDITOS
-          FROM KORVA_FIS.APURACAO_ICMS A
-          JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-         WHERE A.TIPO = 'P' AND A.MES = :MES AND A.ANO = :ANO
-           AND )" DIME_CHAVE1("A.CODIGO_EMPRESA") R"() S)";
+       (SELECT R.*, R.SALDO_C_PERIODO_ANT_ST + R.DEVOLUCAO_ST + R.VALOR_OUTROS_CREDITOS
+                 TOTAL_CREDITOS
+          FROM (SELECT NVL(SUM(ST.VALOR_SAIDA), 0) IMPOST_RETIDO_ST,
+                       NVL(SUM(ST.SALDO_CREDOR_PERIODO_ANTERIOR), 0) SALDO_C_PERIODO_ANT_ST,
+                       NVL(SUM(ST.VALOR_DEVOLUCAO_ICMS_ST), 0) DEVOLUCAO_ST,
+                       NVL(SUM(ST.VALOR_ENTRADA), 0)
+                       + NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ST_ITEM I
+                                JOIN KORVA_FIS.APURACAO_ICMS_ST SC
+                                  ON SC.ID_APURACAO_ICMS_ST = I.ID_APURACAO_ICMS_ST
+                                JOIN KORVA_FIS.APURACAO_ICMS AC
+                                  ON AC.ID_APURACAO_ICMS = SC.ID_APURACAO_ICMS
+                                JOIN KORVA_FIS.HISTORICO_ICMS H
+                                  ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+                               WHERE AC.TIPO = 'P' AND AC.MES = :MES AND AC.ANO = :ANO
+                                 AND )" DIME_CHAVE1("AC.CODIGO_EMPRESA") R"(
+                                 AND H.TIPO = 'C' AND H.ESTORNO = 0), 0) VALOR_OUTROS_CREDITOS
+                  FROM KORVA_FIS.APURACAO_ICMS A
+                  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+                 WHERE A.TIPO = 'P' AND A.MES = :MES AND A.ANO = :ANO
+                   AND )" DIME_CHAVE1("A.CODIGO_EMPRESA") R"() R) S)";
 
 // Electricity and fuels: the substitution of record 49's energy column.
 #define DIME_ENERGIA                                                                               \

@@ -1,6 +1,7 @@
 #include "declarations/dma_sql.h"
 
 #include "common/sql_grupo_cnpj.h"
+#include "declarations/sql_lancamentos.h"
 
 namespace declaracoes {
 
@@ -28,9 +29,9 @@ namespace declaracoes {
 #define DMA_IE "KORVA.SO_NUMERO(N.INSCRICAO_EMPRESA)"
 
 // Origin "FE" counts in the books' base when the company prints the tax in its books or the note
-// is a printed return.
+// is a printed return; a note without origin is an ordinary one ("NF").
 #define DMA_CONTA_BASE                                                                             \
-    "((N.ORIGEM IS NOT NULL AND N.ORIGEM <> 'FE') OR (N.ORIGEM = 'FE' AND "                        \
+    "(NVL(N.ORIGEM, 'NF') <> 'FE' OR (N.ORIGEM = 'FE' AND "                                        \
     "(NVL(P.IMPRIME_IMPOSTO_LIVROS, 1) <> 0 OR NVL(N.IMPRIME_NOTA_DEVOLUCAO, 0) <> 0)))"
 
 #define DMA_PARAMETROS "  LEFT JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = :codigo_empresa\n"
@@ -74,7 +75,7 @@ const char *const kSqlDmaTipo01 =
 // Entries from states outside the region (a state without a row counts inside).
 const char *const kSqlDmaTipo08 = R"(SELECT )" DMA_IE R"( INSCRICAO_ESTADUAL, N.UF,
        SUM(N.VALOR_CONTABIL) VALOR_CONTABIL,
-       SUM(CASE WHEN (N.ORIGEM IS NOT NULL AND N.ORIGEM <> 'FE')
+       SUM(CASE WHEN NVL(N.ORIGEM, 'NF') <> 'FE'
                   OR (N.ORIGEM = 'FE' AND NVL(P.IMPRIME_IMPOSTO_LIVROS, 1) = 1)
                 THEN N.BASE_CALCULO_ICMS ELSE 0 END) BASE_ICMS,
        SUM(CASE WHEN N.VALOR_ICMS_OUTRAS > 0 THEN N.VALOR_ICMS_OUTRAS
@@ -159,18 +160,18 @@ const char *const kSqlDmaTipo13Entradas =
  GROUP BY )" DMA_IE R"(, TRUNC(N.CFOP)
  ORDER BY 1, 2)";
 
-#define DMA_AJUSTES(tipo)                                                                          \
+#define DMA_AJUSTES(tipo, mais)                                                                    \
     "NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"                               \
     "       JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"        \
     "      WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.TIPO = '" tipo "'\n"                \
-    "        AND NVL(H.ESTORNO, 0) = 0), 0)"
+    "        AND NVL(H.ESTORNO, 0) = 0" mais "), 0)"
 
 const char *const kSqlDmaTipo14 =
     R"(SELECT KORVA.SO_NUMERO(E.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL,
        NVL(A.VALOR_SAIDA, 0) TRIBUTADO_SAIDA,
-       )" DMA_AJUSTES("D") R"( OUTRAS_SAIDA,
+       )" DMA_AJUSTES("D", SQL_DEBITO_NA_APURACAO) R"( OUTRAS_SAIDA,
        NVL(A.ESTORNO_CREDITO, 0) ESTORNO_CREDITO, NVL(A.VALOR_ENTRADA, 0) TRIBUTADO_ENTRADA,
-       )" DMA_AJUSTES("C") R"( OUTRAS_ENTRADA,
+       )" DMA_AJUSTES("C", "") R"( OUTRAS_ENTRADA,
        NVL(A.ESTORNO_DEBITO, 0) ESTORNO_DEBITO,
        NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_CREDOR_ANTERIOR
   FROM KORVA_FIS.APURACAO_ICMS A

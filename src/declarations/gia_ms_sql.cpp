@@ -3,6 +3,7 @@
 // histories that go to the GIA; every other version the company alone.
 #include "declarations/gia_ms.h"
 #include "declarations/gia_sql_comum.h"
+#include "declarations/sql_lancamentos.h"
 
 namespace declaracoes {
 
@@ -84,7 +85,7 @@ const char *const kSqlCabecalhoGia =
 // clang-format off
 #define MS_APURACAO(historicos)                                                                    \
     "SELECT A.VALOR_SAIDA SaidPrestDebImposto,\n"                                                  \
-    "       " MS_ITENS("D", "0", historicos) " OutrosDeb,\n"                                       \
+    "       " MS_ITENS("D", "0", historicos SQL_DEBITO_NA_APURACAO) " OutrosDeb,\n"                                       \
     "       " MS_ITENS("C", "1", historicos) " EstornoCred,\n"                                     \
     "       A.TOTAL_DEBITO TotalDeb, A.VALOR_ENTRADA EntrAquisCredImposto,\n"                      \
     "       A.SALDO_CREDOR_PERIODO_ANTERIOR SaldoCredorExAnterior,\n"                              \

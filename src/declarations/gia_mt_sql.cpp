@@ -3,6 +3,7 @@
 // histories that go to the GIA; every other version the company alone.
 #include "declarations/gia_mt.h"
 #include "declarations/gia_sql_comum.h"
+#include "declarations/sql_lancamentos.h"
 
 namespace declaracoes {
 
@@ -125,7 +126,7 @@ const char *const kSqlExercicios =
     "       NVL(SUM(SALDO_CREDOR_PERIODO_ANTERIOR), 0) CAMPO_08,\n"                                \
     "       NVL(SUM(SALDO_CREDOR_TRANSPORTAR), 0) CAMPO_09, NVL(SUM(SALDO_DEVEDOR), 0) CAMPO_10\n" \
     "  FROM (SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, A.VALOR_SAIDA, A.VALOR_ENTRADA,\n"          \
-    "               " MT_ITENS("D", historicos) " DEBITOS,\n"                                      \
+    "               " MT_ITENS("D", historicos SQL_DEBITO_NA_APURACAO) " DEBITOS,\n"                                      \
     "               " MT_ITENS("C", historicos) " CREDITOS,\n"                                     \
     "               A.ESTORNO_CREDITO, A.ESTORNO_DEBITO, A.SALDO_CREDOR_PERIODO_ANTERIOR,\n"       \
     "               A.SALDO_CREDOR_TRANSPORTAR, A.SALDO_DEVEDOR\n"                                 \

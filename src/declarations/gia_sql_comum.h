@@ -10,9 +10,8 @@
     "N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1"
 #define GIA_VALIDO "NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')"
 #define GIA_INTERESTADUAL "((N.CFOP > 2000 AND N.CFOP < 3000) OR (N.CFOP > 6000 AND N.CFOP < 7000))"
-// The CFOP with four digits, or with one decimal when it has a fraction.
-#define GIA_CFOP_TEXTO                                                                             \
-    "CASE WHEN N.CFOP = TRUNC(N.CFOP) THEN TO_CHAR(TRUNC(N.CFOP)) ELSE TO_CHAR(TRUNC(N.CFOP, 1)) END"
+// The whole CFOP, as record 10 groups it: a fractional CFOP's detail goes with its code.
+#define GIA_CFOP_TEXTO "TO_CHAR(TRUNC(N.CFOP))"
 // The sub-item code: a whole number as it is, a fractional one cut to two decimals, without
 // the separator, five digits (2.18 and 218 give 00218).
 #define GIA_SUBITEM(c)                                                                             \

@@ -177,32 +177,45 @@ SELECT NULL, NULL, NULL, NULL, TRUNC(I.DATA_CRIACAO), '08', I.SERIE,
              :data_final, 1)) I
 ) ORDER BY DATA, SERIE, TO_NUMBER(NUMERO), CIF_FOB)";
 
-// Both the transport document's and the covered note's fields come from the same output
-// document; the set without a transport record has no covered note.
-#define SIN_DOC71(total, modelo, serieNota, sequencial, onde)                                          \
+// The transport document's fields and, for a CT-e, the note it carries (its freight record's
+// cargo note); a transport document without one names itself, as the set without a CT-e row
+// does.
+#define SIN_DOC71(total, modelo, carga, onde)                                                          \
     "SELECT " SIN_PARTICIPANTE ", KORVA.SO_NUMERO(N.RG_INSCRICAO) RG_DIGITOS,\n"                       \
     "       NVL(N.TIPO_ENTIDADE, 'F') TIPO_NOTA, NVL(KORVA.SO_NUMERO(N.RG_INSCRICAO), '0') RG_NOTA,\n" \
-    "       TRUNC(N.DATA_EMISSAO) DATA, REPLACE(N.SERIE, 'D', '') SERIE, N.DOCUMENTO,\n"               \
-    "       " modelo " MODELO_NOTA,\n"                                                                 \
-    "       SUBSTR(REPLACE(REPLACE(" serieNota ", '-', ' '), 'U', ' '), 1, 3) SERIE_NOTA,\n"           \
-    "       CASE WHEN NVL(N.SITUACAO_NFE, ' ') IN ('C', 'G') THEN 0 ELSE " total " END TOTAL,\n"       \
-    "       'SAIDA' TIPO_MOV, " sequencial " SEQUENCIAL_NOTA\n"                                        \
+    "       TRUNC(N.DATA_EMISSAO) DATA, N.MODELO, REPLACE(N.SERIE, 'D', '') SERIE, N.DOCUMENTO,\n"     \
+    "       " modelo " MODELO_PROPRIO, N.SERIE SERIE_PROPRIA, " total " TOTAL_PROPRIO,\n"              \
+    "       CASE WHEN NVL(N.SITUACAO_NFE, ' ') IN ('C', 'G') THEN 1 ELSE 0 END CANCELADO,\n"           \
+    "       'SAIDA' TIPO_MOV, " carga " SEQUENCIAL_NOTA\n"                                             \
     "" SIN_SAIDAS SIN_EXCLUSAO_GRF " AND N.REGISTRO_70 = 1 AND N.REGISTRO_71 = 1 AND " onde "\n"       \
     " GROUP BY " SIN_PARTICIPANTE_GRUPO                                                                \
     ", TRUNC(N.DATA_EMISSAO), N.SERIE, N.DOCUMENTO, N.SITUACAO_NFE, N.MODELO, N.SEQUENCIAL_NOTA\n"
 
 #define SIN_CTE_DA_NOTA                                                                            \
-    "(SELECT MIN(CT.SEQUENCIAL_NOTA_SAIDA) FROM KORVA_FIS.CTE CT JOIN KORVA_MAT.NOTA_SAIDA NS "    \
-    "ON NS.SEQUENCIAL_NOTA_SAIDA = CT.SEQUENCIAL_NOTA_SAIDA WHERE NS.ID_NOTA_FISCAL = "            \
+    "EXISTS (SELECT 1 FROM KORVA_FIS.CTE CT JOIN KORVA_MAT.NOTA_SAIDA NS ON "                      \
+    "NS.SEQUENCIAL_NOTA_SAIDA = CT.SEQUENCIAL_NOTA_SAIDA WHERE NS.ID_NOTA_FISCAL = "               \
     "N.ID_NOTA_FISCAL)"
 
-const char *const kSqlRegistro71 = R"(SELECT * FROM (
+#define SIN_CARGA_DO_CTE                                                                              \
+    "MIN((SELECT MIN(F.SEQUENCIAL_NOTA_CARGA) FROM KORVA_PEC.FRETE_CTRC F JOIN KORVA_MAT.NOTA_SAIDA " \
+    "NS ON NS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA WHERE NS.ID_NOTA_FISCAL = "             \
+    "N.ID_NOTA_FISCAL))"
+
+const char *const kSqlRegistro71 = R"(SELECT X.*,
+       CASE WHEN C.SEQUENCIAL_NOTA_SAIDA IS NULL THEN X.DATA ELSE TRUNC(C.DATA_EMISSAO) END NOTA_DATA,
+       CASE WHEN C.SEQUENCIAL_NOTA_SAIDA IS NULL THEN X.DOCUMENTO ELSE C.DOCUMENTO END NOTA_DOCUMENTO,
+       CASE WHEN C.SEQUENCIAL_NOTA_SAIDA IS NULL THEN X.MODELO_PROPRIO ELSE NVL(C.MODELO, '1') END MODELO_NOTA,
+       SUBSTR(REPLACE(REPLACE(CASE WHEN C.SEQUENCIAL_NOTA_SAIDA IS NULL THEN X.SERIE_PROPRIA ELSE C.SERIE END, '-', ' '), 'U', ' '), 1, 3) SERIE_NOTA,
+       CASE WHEN X.CANCELADO = 1 THEN 0 WHEN C.SEQUENCIAL_NOTA_SAIDA IS NULL THEN X.TOTAL_PROPRIO ELSE NVL(C.VALOR_TOTAL, 0) END TOTAL
+  FROM (
 )" SIN_DOC71(
     "NVL(MAX((SELECT NS.VALOR_TOTAL FROM KORVA_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA)), SUM(NVL(N.VALOR_CONTABIL, 0)))",
-    "NVL(N.MODELO, '1')", "N.SERIE", "MIN(" SIN_CTE_DA_NOTA ")",
-    "EXISTS (SELECT 1 FROM KORVA_FIS.CTE CT JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = CT.SEQUENCIAL_NOTA_SAIDA WHERE NS.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) AND EXISTS (SELECT 1 FROM KORVA_VEN.CATEGORIA_PEDIDO CP WHERE CP.CATEGORIA = N.CATEGORIA)") R"( UNION ALL
-)" SIN_DOC71("SUM(NVL(N.VALOR_CONTABIL, 0))", "N.MODELO", "REPLACE(N.SERIE, 'D', '')", "NULL",
-             "NOT EXISTS (SELECT 1 FROM KORVA_FIS.CTE CT JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = CT.SEQUENCIAL_NOTA_SAIDA WHERE NS.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)") R"() ORDER BY DATA, DOCUMENTO)";
+    "NVL(N.MODELO, '1')", SIN_CARGA_DO_CTE,
+    SIN_CTE_DA_NOTA
+    " AND EXISTS (SELECT 1 FROM KORVA_VEN.CATEGORIA_PEDIDO CP WHERE CP.CATEGORIA = N.CATEGORIA)") R"( UNION ALL
+)" SIN_DOC71("SUM(NVL(N.VALOR_CONTABIL, 0))", "N.MODELO", "NULL", "NOT " SIN_CTE_DA_NOTA) R"() X
+  LEFT JOIN KORVA_MAT.NOTA_SAIDA C ON C.SEQUENCIAL_NOTA_SAIDA = X.SEQUENCIAL_NOTA
+ ORDER BY X.DATA, X.DOCUMENTO)";
 
 // The stock of every product in each company of the group with sales parameters.
 // clang-format off
@@ -222,6 +235,11 @@ const char *const kSqlRegistro74 = R"(SELECT TO_DATE(:data_base) DATA_BASE, P.CO
            P.SEQUENCIAL_PRODUTO, :data_base), 0) VALOR
 )" SIN_ESTOQUE R"( ORDER BY EE.CODIGO_EMPRESA, P.CODIGO_PRODUTO)";
 
+// The items whose products 75 lists: those of its own flag and those record 54 writes.
+#define SIN_PRODUTO_75(tipos75, tipos54)                                                           \
+    "((N.REGISTRO_75 = 1 AND N.TIPO_REGISTRO_75 IN (" tipos75 "))\n"                               \
+    "        OR (N.REGISTRO_54 = 1 AND N.TIPO_REGISTRO_54 IN (" tipos54 ")))"
+
 const char *const kSqlRegistro75 =
     R"(SELECT TO_DATE(:data_inicial) DATA_INICIAL, TO_DATE(:data_final) DATA_FINAL,
        X.CODIGO_PRODUTO, MAX(X.NCM) NCM, MAX(X.DESCRICAO) DESCRICAO,
@@ -240,13 +258,13 @@ SELECT DISTINCT N.CODIGO_PRODUTO,
  WHERE )" SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
    AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final AND :saida = 'S'
    AND (:uf IS NULL OR N.UF = :uf))" SIN_NAO_CANCELADA R"(
-   AND N.REGISTRO_75 = 1 AND N.TIPO_REGISTRO_75 = 'I'
+   AND )" SIN_PRODUTO_75("'I'", "'I'") R"(
  UNION ALL
 SELECT N.CODIGO_PRODUTO, N.DESCRICAO, MAX(N.NCM), MAX(N.UNIDADE_MEDIDA),
        NVL(N.ALIQUOTA_IPI, 0), NVL(N.ALIQUOTA_ICMS, 0), NVL(N.ALIQUOTA_REDUCAO_ICMS, 0),
        SUM(NVL(N.BASE_CALCULO_ICMS_ST, 0))
 )" SIN_ENTRADAS SIN_NAO_CANCELADA SIN_RESTRICAO_GRF R"(
-   AND N.REGISTRO_75 = 1 AND N.TIPO_REGISTRO_75 IN ('I', 'L', 'E', 'A')
+   AND )" SIN_PRODUTO_75("'I', 'L', 'E', 'A'", "'I', 'E', 'L', 'A'") R"(
  GROUP BY N.CODIGO_PRODUTO, N.DESCRICAO, NVL(N.ALIQUOTA_IPI, 0), NVL(N.ALIQUOTA_ICMS, 0),
        NVL(N.ALIQUOTA_REDUCAO_ICMS, 0)
  UNION ALL
@@ -278,7 +296,8 @@ const char *const kSqlRegistro76 = R"(SELECT * FROM (
 )" SIN_DOC76("DATA_SAIDA_ENTRADA", SIN_ENTRADAS) R"() ORDER BY DATA, DOCUMENTO)";
 
 #define SIN_ITEM77(item, produto, desconto)                                                        \
-    "SELECT " SIN_PARTICIPANTE ", DECODE(N.TIPO_REGISTRO_77, 1, '22', '21') MODELO, N.SERIE,\n"    \
+    "SELECT " SIN_PARTICIPANTE ", DECODE(N.TIPO_REGISTRO_77, 1, '22', '21') MODELO,\n"             \
+    "       " SIN_SERIE " SERIE,\n"                                                                \
     "       N.DOCUMENTO, TRUNC(N.CFOP) CFOP, " item " ITEM, " produto " CODIGO_PRODUTO,\n"         \
     "       NVL(N.QUANTIDADE, 0) QUANTIDADE, NVL(N.TOTAL_ITEM, 0) TOTAL_ITEM,\n"                   \
     "       " desconto " DESCONTO, NVL(N.BASE_CALCULO_ICMS, 0) BASE_ICMS,\n"                       \

@@ -1,3 +1,4 @@
+#include "declarations/soma_arquivos.h"
 #include "fixture.h"
 
 #include "declarations/exportacao_sintegra.h"
@@ -267,6 +268,7 @@ TEST_F(SintegraDemonstracao, Company1WithEveryOptionReachesEveryRecord) {
     EXPECT_GT(do88, 0);
     EXPECT_EQ(total90("88"), do88);
     EXPECT_EQ(n.at("90"), 2);
+    EXPECT_EQ(soma::Sintegra(linhas()), soma::Faltas{});
     EXPECT_NE(conteudo.substr(conteudo.size() - 2), "\r\n"); // the last line has no line end
 }
 
@@ -286,6 +288,17 @@ TEST_F(SintegraDemonstracao, Company4InGrfModeWritesTheGrfSubtypes) {
         if (r.rfind("88", 0) == 0)
             do88 += k;
     EXPECT_EQ(total90("88"), do88);
+}
+
+// Company 4's categories set only record 54's flag: every product its 54 lines list is described
+// in 75.
+TEST_F(SintegraDemonstracao, Company4DescribesIn75EveryProductOf54) {
+    gera(4, "Sintegra-demo-empresa4-03.txt",
+         [](declaracoes::TF_ExportacaoSintegra &f) { f.CheckBox1->click(); });
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    const auto n = contagem();
+    EXPECT_GT(n.count("54") ? n.at("54") : 0, 0);
+    EXPECT_EQ(soma::Sintegra(linhas()), soma::Faltas{});
 }
 
 // Record 86 lists the items of the export notes whose number the writer put under key 3 (those

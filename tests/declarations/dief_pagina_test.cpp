@@ -1,6 +1,7 @@
 // The DIEF page of the demo's company 8: its checks, and February 2024 from the page to the file
 // stored in the assessment row.
 #include "assessment/fixture.h"
+#include "declarations/soma_arquivos.h"
 #include "fixture_declaracoes.h"
 
 #include "assessment/apuracao_detalhe.h"
@@ -112,6 +113,8 @@ TEST_F(PaginaDief, fevereiroDaEmpresa8DaPaginaAoArquivo) {
     const db::Value guardado = scalar("SELECT ARQUIVO_DIEF FROM KORVA_FIS.APURACAO_ICMS WHERE "
                                       "CODIGO_EMPRESA = 8 AND MES = 2");
     ASSERT_TRUE(guardado.isBlob());
+    const auto a = soma::LeApuracao(8, 2024, 2);
+    EXPECT_EQ(soma::Dief(teste_declaracoes::Linhas(bytes), &a), soma::Faltas{});
     EXPECT_EQ(std::string(guardado.blob().begin(), guardado.blob().end()), bytes);
 }
 

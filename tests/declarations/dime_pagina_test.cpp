@@ -1,6 +1,7 @@
 // The DIME page of the demo's company 7: its closed March answered, typed and written from the
 // form, and stamped; a failed run stamps nothing.
 #include "assessment/fixture.h"
+#include "declarations/soma_arquivos.h"
 #include "fixture_declaracoes.h"
 
 #include "assessment/apuracao_detalhe.h"
@@ -112,6 +113,8 @@ TEST_F(PaginaDime, marchOfCompany7AnsweredTypedWrittenAndStamped) {
     const auto linhas = teste_declaracoes::Linhas(bytes);
     ASSERT_GE(linhas.size(), 3u);
     EXPECT_EQ(linhas.front().substr(0, 4), "20  ");
+    const auto a = soma::LeApuracao(7, 2024, 3);
+    EXPECT_EQ(soma::Dime(linhas, &a), soma::Faltas{});
     EXPECT_EQ(linhas[1].substr(0, 13), "2100254123457");
     EXPECT_EQ(linhas[1].substr(linhas[1].size() - 22), "03202412211123311"
                                                        "00048");

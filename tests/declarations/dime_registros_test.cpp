@@ -1,6 +1,7 @@
 // The DIME's records: the typed quadros' patterns, the assessment's item records, the books by
 // CFOP and by state, the declarant and the totals.
 #include "dime_fixture.h"
+#include "soma_arquivos.h"
 
 #include "declarations/dime_registros.h"
 
@@ -249,8 +250,11 @@ TEST_F(DimeRegistros, record30BalancesTheDebitsAgainstTheCreditsAndTheQuadro46To
     }
 }
 
-TEST_F(DimeRegistros, record32CountsEachCreditEntryOnceAndIsLeftOutForNoSubstitute) {
-    livro({{"TIPO", db::Value("P")}});
+// Quadro 11 balances the ST rows on their own items: the own ICMS credit entry stays out.
+TEST_F(DimeRegistros, record32BalancesTheSubstituteRowsOnTheirOwnItemsAndIsLeftOutForNoSubstitute) {
+    livro({{"TIPO", db::Value("P")},
+           {"TOTAL_DEBITO", db::Value(0.0)},
+           {"TOTAL_CREDITO", db::Value(150.0)}});
     erpdb::HistoryData h;
     h.description = "Outros créditos";
     h.type = "C";
@@ -259,32 +263,84 @@ TEST_F(DimeRegistros, record32CountsEachCreditEntryOnceAndIsLeftOutForNoSubstitu
     const struct {
         long id;
         const char *uf;
-        double saida, anterior;
-    } estados[] = {{1, "SC", 540, 20}, {2, "PR", 110, 0}};
+        double saida, anterior, entrada, devolucao;
+    } estados[] = {{1, "SC", 540, 20, 30, 15}, {2, "PR", 110, 0, 0, 0}};
     for (const auto &e : estados)
         builder().insert("KORVA_FIS.APURACAO_ICMS_ST",
                          {{"ID_APURACAO_ICMS_ST", e.id},
                           {"ID_APURACAO_ICMS", idApuracao},
                           {"UF", e.uf},
                           {"VALOR_SAIDA", e.saida},
+                          {"VALOR_ENTRADA", e.entrada},
+                          {"VALOR_DEVOLUCAO_ICMS_ST", e.devolucao},
                           {"SALDO_CREDOR_PERIODO_ANTERIOR", e.anterior},
                           {"IMPOSTO_RECOLHER", e.saida},
                           {"SALDO_CREDOR_TRANSPORTAR", 0.0}});
+    builder().insert("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", 1},
+                                                         {"ID_APURACAO_ICMS_ST", 1},
+                                                         {"ID_APURACAO_ICMS", idApuracao},
+                                                         {"ID_HISTORICO_ICMS", credito},
+                                                         {"VALOR", 40.0}});
     abre();
-    EXPECT_EQ(registro(gera(), "32"), (std::vector<std::string>{"3211070"
+    const auto linhas = gera();
+    EXPECT_EQ(registro(linhas, "32"), (std::vector<std::string>{"3211070"
                                                                 "00000000000065000",
                                                                 "3211080"
                                                                 "00000000000065000",
                                                                 "3211090"
                                                                 "00000000000002000",
+                                                                "3211100"
+                                                                "00000000000001500",
                                                                 "3211120"
-                                                                "00000000000015000",
+                                                                "00000000000007000",
                                                                 "3211130"
-                                                                "00000000000017000",
+                                                                "00000000000010500",
                                                                 "3211999"
-                                                                "00000000000065000"}));
+                                                                "00000000000054500"}));
+    EXPECT_EQ(soma::Dime(linhas), soma::Faltas{});
     form->RadioButton23->setChecked(true); // "2- Não"
     EXPECT_TRUE(registro(gera(), "32").empty());
+}
+
+// Quadro 05 writes the reversals of debits (060) and the credit entries (160): its items add up
+// to 990, the assessment's total of credits.
+TEST_F(DimeRegistros, record26AddsItsItemsUpToTheTotalOfCredits) {
+    livro({{"TIPO", db::Value("P")},
+           {"SALDO_CREDOR_PERIODO_ANTERIOR", db::Value(10.0)},
+           {"VALOR_ENTRADA", db::Value(300.0)},
+           {"ESTORNO_DEBITO", db::Value(25.0)},
+           {"TOTAL_DEBITO", db::Value(0.0)},
+           {"TOTAL_CREDITO", db::Value(485.0)}});
+    erpdb::HistoryData h;
+    h.description = "Crédito presumido";
+    h.type = "C";
+    builder().addAdjustment(idApuracao, builder().addHistory(h), 150.0);
+    abre();
+    const auto linhas = gera();
+    EXPECT_EQ(registro(linhas, "26"), (std::vector<std::string>{"2605010"
+                                                                "00000000000001000",
+                                                                "2605020"
+                                                                "00000000000030000",
+                                                                "2605060"
+                                                                "00000000000002500",
+                                                                "2605160"
+                                                                "00000000000015000",
+                                                                "2605990"
+                                                                "00000000000048500"}));
+    EXPECT_EQ(soma::Dime(linhas), soma::Faltas{});
+}
+
+// A note without origin is an ordinary one: quadro 01 counts its base and tax.
+TEST_F(DimeRegistros, record22CountsTheBaseOfANoteWithoutOrigin) {
+    const long sc = entidade("Açougue Floripa", "SC");
+    compra(sc, 1101, 1000, 17, 7, 0, {{"ORIGEM", db::Value()}});
+    abre();
+    EXPECT_EQ(registro(gera(), "22"), (std::vector<std::string>{"220101101"
+                                                                "00000000000100000"
+                                                                "00000000000100000"
+                                                                "00000000000017000"
+                                                                "00000000000000000"
+                                                                "00000000000000000"}));
 }
 
 TEST_F(DimeRegistros, record49SeparatesEnergyFromOtherSubstitutionPerState) {

@@ -1,6 +1,7 @@
 // The DMA and PGVAT pages of the demo: company 6's March written as the DMA, company 1's March,
 // once closed, as the PGVAT file with its registration report.
 #include "assessment/fixture.h"
+#include "declarations/soma_arquivos.h"
 #include "fixture_declaracoes.h"
 
 #include "assessment/apuracao_detalhe.h"
@@ -77,6 +78,8 @@ TEST_F(PaginasDmaPgvat, dmaDaEmpresa6PelaPagina) {
     const auto linhas = teste_declaracoes::LinhasBrutas(bytes);
     EXPECT_EQ(linhas[1].substr(78, 5), "03202"); // Barreiras
     EXPECT_EQ(linhas.back(), "9900001");
+    const auto a = soma::LeApuracao(6, 2024, 3);
+    EXPECT_EQ(soma::Dma(teste_declaracoes::Linhas(bytes), &a), soma::Faltas{});
 }
 
 TEST_F(PaginasDmaPgvat, dmaSemCaminhoPedeOArquivo) {
@@ -118,6 +121,7 @@ TEST_F(PaginasDmaPgvat, pgvatDaEmpresa1DepoisDeFechada) {
     ASSERT_FALSE(linhas.empty());
     EXPECT_EQ(linhas.front().substr(0, 22), "0000|PRODCRED|01|01|03");
     EXPECT_EQ(linhas.back().substr(0, 5), "9999|");
+    EXPECT_EQ(soma::Pgvat(linhas), soma::Faltas{});
 }
 
 } // namespace

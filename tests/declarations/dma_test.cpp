@@ -303,6 +303,18 @@ TEST_F(Dma, origemFeSoContaNaBaseQuandoOsLivrosImprimemOImposto) {
                                                  "000000010000");
 }
 
+// A note without origin is an ordinary one: its base counts in records 08 and 10.
+TEST_F(Dma, notaSemOrigemContaNaBaseComoUmaNotaComum) {
+    auto n = nota(paulista, 5);
+    n.extra["ORIGEM"] = db::Value();
+    builder().addIncoming(n, {item(2101, 300)});
+    ASSERT_TRUE(gera());
+    EXPECT_EQ(registros("08")[0].substr(18, 24), "000000030000"
+                                                 "000000030000");
+    EXPECT_EQ(registros("10")[0].substr(20, 24), "000000030000"
+                                                 "000000030000");
+}
+
 TEST_F(Dma, filialDoMesmoCnpjDeclaraAsDuasEmpresas) {
     auto b = builder();
     erpdb::CompanyData filial;

@@ -1,6 +1,7 @@
 // The demo's GIA of MT (company 5, March closed) and of MS (company 1, March computed and
 // closed on the detail form), from the GIA page to the file.
 #include "assessment/fixture_apuracao.h"
+#include "declarations/soma_arquivos.h"
 #include "fixture_declaracoes.h"
 
 #include "assessment/apuracao_detalhe.h"
@@ -92,6 +93,8 @@ TEST_F(GiaDemo, empresa5MarcoFechadoGeraXmlBemFormado) {
     EXPECT_TRUE(tem("   <caixaInicio>18250.75</caixaInicio>"));
     EXPECT_TRUE(tem("   <crcContabilista>MT004512O3</crcContabilista>"));
     EXPECT_TRUE(tem("  <codgEspecfOutrosCreditos>00218</codgEspecfOutrosCreditos>"));
+    const auto a = soma::LeApuracao(5, 2024, 3);
+    EXPECT_EQ(soma::GiaMT(l, &a), soma::Faltas{});
 }
 
 TEST_F(GiaDemo, empresa1MarcoFechadoNoDetalheGeraRegistrosNasSuasLarguras) {
@@ -128,6 +131,10 @@ TEST_F(GiaDemo, empresa1MarcoFechadoNoDetalheGeraRegistrosNasSuasLarguras) {
                               "      "
                               "0");
     EXPECT_EQ(linhas["02"], 1);
+    // The FUNDERSUL of March is paid apart: record 02 adds up to the assessment without it.
+    const auto a = soma::LeApuracao(1, 2024, 3);
+    EXPECT_EQ(soma::GiaMS(teste_declaracoes::Linhas(teste_declaracoes::LeBytes(caminho)), &a),
+              soma::Faltas{});
     EXPECT_EQ(linhas["04"], 1);
     // The other-credits entries of sub-items 2.99 and 2.18 (2.480,00 + 1.200,00), and the
     // reversal's code 3 without credit.

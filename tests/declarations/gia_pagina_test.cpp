@@ -1,5 +1,6 @@
 // The GIA page of the demo's company 4: its March written without the form and stamped.
 #include "assessment/fixture.h"
+#include "declarations/soma_arquivos.h"
 #include "fixture_declaracoes.h"
 
 #include "assessment/apuracao_detalhe.h"
@@ -75,6 +76,7 @@ TEST_F(PaginaGia, marcoDaEmpresa4EscritoSemFormularioECarimbado) {
                                      "0003"
                                      "0003"
                                      "0001");
+    EXPECT_EQ(soma::GiaSP(linhas), soma::Faltas{});
 }
 
 TEST_F(PaginaGia, falhaGuardaOArquivoAnteriorENaoCarimba) {

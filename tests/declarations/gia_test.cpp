@@ -1,5 +1,6 @@
 // The pre-formatted GIA: records 01, 05, 10, 14, 18, 20, 25 to 28, 30 and 31 of both layouts.
 #include "gia_fixture.h"
+#include "soma_arquivos.h"
 
 #include "declarations/campos.h"
 #include "declarations/gia_pre_formatada.h"
@@ -84,16 +85,20 @@ TEST_F(GiaCfop, cfopsComDetalheInterestadualENotasDaZonaFranca) {
                                             "10510100" + v(100000) + v(100000) + v(12000) + v(0) +
                                                 v(0) + v(0) + v(0) + v(0) + v(0) + "0000",
                                             "10610100" + v(70000) + v(70000) + v(8400) + v(0) +
-                                                v(0) + v(0) + v(0) + v(0) + v(0) + "0000",
+                                                v(0) + v(0) + v(0) + v(0) + v(0) + "0001",
                                             "10610900" + v(50000) + v(0) + v(0) + v(50000) + v(0) +
                                                 v(0) + v(0) + v(0) + v(0) + "0001"}))
             << v0210;
         EXPECT_EQ(registros("14"),
                   (std::vector<std::string>{"1404" + v(30000) + v(30000) + v(0) + v(0) + v(3600) +
                                                 v(0) + v(0) + v(0) + v(0) + "0" + "0000",
+                                            // the fractional 6101.5 under its whole code
+                                            "1404" + v(70000) + v(70000) + v(0) + v(0) + v(8400) +
+                                                v(0) + v(0) + v(0) + v(0) + "0" + "0000",
                                             "1404" + v(50000) + v(0) + v(0) + v(0) + v(0) + v(0) +
                                                 v(0) + v(0) + v(0) + "1" + "0001"}))
             << v0210;
+        EXPECT_EQ(soma::GiaSP(linhas()), soma::Faltas{}) << v0210;
         EXPECT_EQ(registros("18"),
                   std::vector<std::string>{"18" + std::string(v0210 ? "000000002" : "000002") +
                                            "20240310" + v(50000) + "55555555000155" + "00255"})

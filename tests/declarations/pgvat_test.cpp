@@ -1,6 +1,7 @@
 // The PGVAT file: its registers line by line, the blocks' counts, the registration rule and
 // the inconsistency report after the file.
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "common/inscricao_estadual.h"
 #include "declarations/exportacao_pgvat.h"
@@ -142,27 +143,6 @@ protected:
     long idApuracao = 0, acougue = 0;
 };
 
-// The file's own counts: each block's closer (x990) counts the block's lines with itself, each
-// 9900 line the lines of its register, 9999 every line of the file.
-void ConfereContagens(const std::vector<std::string> &l) {
-    std::map<std::string, int> porRegistro, porBloco;
-    for (const std::string &linha : l) {
-        ++porRegistro[linha.substr(0, 4)];
-        if (linha.substr(0, 4) != "9999") // the file's closer is in no block
-            ++porBloco[linha.substr(0, 1)];
-    }
-    for (const std::string &linha : l) {
-        const std::string reg = linha.substr(0, 4);
-        const std::string valor = linha.substr(linha.rfind('|') + 1);
-        if (reg.substr(1) == "990")
-            EXPECT_EQ(valor, std::to_string(porBloco[reg.substr(0, 1)])) << linha;
-        else if (reg == "9900")
-            EXPECT_EQ(valor, std::to_string(porRegistro[linha.substr(5, 4)])) << linha;
-        else if (reg == "9999")
-            EXPECT_EQ(valor, std::to_string(l.size())) << linha;
-    }
-}
-
 TEST_F(Pgvat, arquivoPequenoLinhaALinha) {
     entrada({item(10, 1101, 2, 500)});
     saida({item(11, 5101, 100, 30, {{"CODIGO_PRODUTO", 20}})});
@@ -206,7 +186,7 @@ TEST_F(Pgvat, arquivoPequenoLinhaALinha) {
             "9900|9999|1",
             "9990|18",
             "9999|32"}));
-    ConfereContagens(linhas());
+    EXPECT_EQ(soma::Pgvat(linhas()), soma::Faltas{});
     EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
     // Windows-1252, CR LF.
     const std::string bytes = teste_declaracoes::LeBytes(caminho);
@@ -223,7 +203,7 @@ TEST_F(Pgvat, blocoCincoVazio) {
     EXPECT_NE(std::find(l.begin(), l.end(), "5001|1"), l.end());
     EXPECT_NE(std::find(l.begin(), l.end(), "5990|2"), l.end());
     EXPECT_NE(std::find(l.begin(), l.end(), "0990|3"), l.end());
-    ConfereContagens(l);
+    EXPECT_EQ(soma::Pgvat(l), soma::Faltas{});
     EXPECT_EQ(registros("9900"),
               (std::vector<std::string>{"9900|0000|1", "9900|0001|1", "9900|0990|1", "9900|5001|1",
                                         "9900|5990|1", "9900|9001|1", "9900|9900|9", "9900|9990|1",

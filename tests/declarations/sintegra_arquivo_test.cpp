@@ -1,4 +1,5 @@
 #include "sintegra_fixture.h"
+#include "soma_arquivos.h"
 
 namespace {
 const char *const kConcluido = "Processamento Concluído!";
@@ -40,4 +41,52 @@ TEST_F(SintegraFixture, EveryLineHasItsWidthAndEveryTotalCountsItsLines) {
     }
     EXPECT_EQ(total90("60"), 0);
     EXPECT_EQ(total90("99"), soma + 4);
+}
+
+// The records that name one another find each other: a service note's 77 its 76 (a series of
+// letters is "1" in both), the CT-e's 71 its 70 and the sale it carries; a note the company
+// received is a third party's ("T") in record 50.
+TEST_F(SintegraFixture, LinkedRecordsFindEachOtherAndAReceivedNoteIsAThirdPartys) {
+    movimento();
+    erpdb::NoteData s;
+    s.model = "22";
+    s.series = "U";
+    s.category = 13;
+    s.number = 901;
+    s.issued = data(2024, 3, 12);
+    erpdb::ItemData servico;
+    servico.material = 3001;
+    servico.description = "Serviço de comunicação";
+    servico.cfop = 5307;
+    servico.quantity = 1;
+    servico.unitPrice = 45;
+    builder().addOutgoing(s, {}, {servico});
+    gera(todasAsOpcoes);
+    ASSERT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    EXPECT_EQ(soma::Sintegra(linhas()), soma::Faltas{});
+
+    std::map<std::string, std::string> emitente; // number: issuer
+    for (const std::string &l : registro("50"))
+        emitente[l.substr(45, 6)] = l.substr(55, 1);
+    EXPECT_EQ(emitente["234567"], "P"); // the sale
+    EXPECT_EQ(emitente["004321"], "T"); // the salt bought
+
+    std::vector<std::string> series76, series77;
+    for (const std::string &l : registro("76"))
+        if (l.substr(36, 10) == "0000000901")
+            series76.push_back(l.substr(30, 6));
+    for (const std::string &l : registro("77"))
+        if (l.substr(22, 10) == "0000000901")
+            series77.push_back(l.substr(16, 6));
+    EXPECT_EQ(series76, std::vector<std::string>{"221   "});
+    EXPECT_EQ(series77, std::vector<std::string>{"221   "});
+
+    const auto r71 = registro("71");
+    const auto cte = std::find_if(r71.begin(), r71.end(),
+                                  [](const std::string &l) { return l.substr(45, 6) == "000055"; });
+    ASSERT_NE(cte, r71.end());
+    EXPECT_EQ(cte->substr(30, 12), "20240304MS57"); // the CT-e's date, state and model
+    EXPECT_EQ(cte->substr(81, 8), "20240304");      // the carried sale's date,
+    EXPECT_EQ(cte->substr(89, 2), "55");            // model
+    EXPECT_EQ(cte->substr(94, 6), "234567");        // and number
 }

@@ -169,7 +169,7 @@ protected:
         couro.unitPrice = 40;
         couro.stValue = 12.3;
         couro.extra = C{{"BASE_CALCULO_ICMS_ST", 150.0}};
-        builder().addOutgoing(n, {carne, couro});
+        const long venda = builder().addOutgoing(n, {carne, couro});
 
         n.model = "02";
         n.series = "D1";
@@ -199,6 +199,9 @@ protected:
         const long cte = builder().addOutgoing(n, {frete});
         builder().insert("KORVA_FIS.CTE",
                          {{"ID_CTE", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_SAIDA", cte}});
+        builder().insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", 1},
+                                                  {"SEQUENCIAL_NOTA_SAIDA", cte},
+                                                  {"SEQUENCIAL_NOTA_CARGA", venda}});
         n.number = 56;
         n.issued = data(2024, 3, 6);
         builder().addOutgoing(n, {frete});

@@ -119,6 +119,16 @@ void addSintegraDemo(db::Connection &conn, Builder &b) {
         b.addOutgoing(n, {exempt(1010, "Frete de carcaças - Campo Grande", 5353, 1, 2400)});
     b.insert("KORVA_FIS.CTE",
              {{"ID_CTE", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_SAIDA", cte}});
+    // Its freight record names the sale it carries: record 71's covered note.
+    b.insert("KORVA_PEC.FRETE_CTRC",
+             {{"ID_FRETE_CTRC", 101},
+              {"SEQUENCIAL_NOTA_SAIDA", cte},
+              {"SEQUENCIAL_NOTA_CARGA",
+               demoValue(conn,
+                         "SELECT MIN(SEQUENCIAL_NOTA_SAIDA) FROM KORVA_MAT.NOTA_SAIDA "
+                         "WHERE CODIGO_EMPRESA = 1 AND MODELO = '55' AND DATA_EMISSAO "
+                         "BETWEEN :d1 AND :d2",
+                         {{"d1", march(1)}, {"d2", march(8)}})}});
     n.number = 34002;
     n.issued = march(19);
     b.addOutgoing(n, {exempt(1010, "Frete de couros - Três Lagoas", 5353, 1, 1850)});

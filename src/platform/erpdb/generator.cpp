@@ -54,6 +54,8 @@ constexpr std::pair<int, const char *> kNatures[] = {
 constexpr const char *kStates[] = {"MS", "SP", "PR", "MT", "GO", "RJ", "MG"};
 // Each state's capital (IBGE code), the participants' city.
 constexpr int kCapitals[] = {5002704, 3550308, 4106902, 5103403, 5208707, 3304557, 3106200};
+// The sales and entry category of the books' records, with GeneratorOptions::bookCategories.
+constexpr long kBookCategory = 901;
 
 } // namespace
 
@@ -118,6 +120,22 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
             e.supplier = e.customer = true;
             parties.emplace_back(b.addEntity(e), e.uf);
         }
+        if (o.bookCategories) {
+            const Columns records{{"DESCRICAO", "Gerada"},  {"LIVRO_FISCAL", 1},
+                                  {"REGISTRO_50", 1},       {"REGISTRO_54", 1},
+                                  {"REGISTRO_75", 1},       {"TIPO_REGISTRO_54", "I"},
+                                  {"TIPO_REGISTRO_75", "I"}};
+            Columns sale = records, entry = records;
+            sale["CATEGORIA"] = kBookCategory;
+            entry["SEQUENCIAL_CATEGORIA_ENTRADA"] = kBookCategory;
+            if (missing("SELECT COUNT(*) FROM KORVA_VEN.CATEGORIA_PEDIDO WHERE CATEGORIA = :k",
+                        db::Value(kBookCategory)))
+                b.insert("KORVA_VEN.CATEGORIA_PEDIDO", sale);
+            if (missing("SELECT COUNT(*) FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                        "SEQUENCIAL_CATEGORIA_ENTRADA = :k",
+                        db::Value(kBookCategory)))
+                b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", entry);
+        }
         const int days = db::dates::daysInMonth(o.year, o.month);
         for (int d = 0; d < o.documents; ++d) {
             const auto &[party, uf] = parties[static_cast<size_t>(dice.upTo(partyCount))];
@@ -129,6 +147,9 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
             n.number = 100000 + d;
             n.issued = db::dates::encode(o.year, o.month, 1 + dice.upTo(days));
             n.situation = dice.upTo(50) == 0 ? "C" : "N";
+            n.extra = {{"ORIGEM", "NF"}}; // the ERP's ordinary note
+            if (o.bookCategories)
+                n.category = kBookCategory;
             std::vector<ItemData> items(static_cast<size_t>(1 + dice.upTo(2 * o.itemsPerDocument)));
             for (auto &it : items) {
                 const Product &p = kProducts[dice.upTo(5)];

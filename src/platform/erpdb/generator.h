@@ -11,6 +11,8 @@ struct GeneratorOptions {
     int year = 2024;
     int month = 3;
     int companyCode = 1; // the company the documents belong to (created when missing)
+    // Notes in a sales and an entry category (901) of the books' records 50, 54 and 75.
+    bool bookCategories = false;
 };
 
 // Adds a synthetic month of documents; the same options give the same rows.

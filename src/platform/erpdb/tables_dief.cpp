@@ -45,13 +45,16 @@ std::string lista(const char *const *nomes, size_t n, const char *coluna) {
     return s;
 }
 
-// The sum of the assessment's entries of one history type that are not reversals.
+// The entries of one history type that are no reversal; the debits leave out the
+// extra-assessment funds, which the assessment pays apart from its balance.
 std::string entradas(const char *tipo) {
+    const std::string fundos =
+        std::string(tipo) == "D" ? " AND IFNULL(h.EXTRA_APURACAO, 0) = 0" : "";
     return std::string("IFNULL((SELECT SUM(i.VALOR) FROM \"KORVA_FIS.APURACAO_ICMS_ITEM\" i JOIN "
                        "\"KORVA_FIS.HISTORICO_ICMS\" h ON h.ID_HISTORICO_ICMS = "
                        "i.ID_HISTORICO_ICMS WHERE i.ID_APURACAO_ICMS = a.ID_APURACAO_ICMS AND "
                        "h.TIPO = '") +
-           tipo + "' AND IFNULL(h.ESTORNO, 0) = 0), 0)";
+           tipo + "' AND IFNULL(h.ESTORNO, 0) = 0" + fundos + "), 0)";
 }
 
 std::string maiusculas(std::string s) {

@@ -1,0 +1,124 @@
+// An entry of 1.000,00 of an extra-assessment fund in the closed month of each state's demo
+// company: every state file leaves it out of its debits, adds up and equals the assessment.
+#include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
+
+#include "declarations/exportacao_dief.h"
+#include "declarations/exportacao_dime.h"
+#include "declarations/exportacao_dma.h"
+#include "declarations/exportacao_nova_gia.h"
+#include "erpdb/demo.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using teste_declaracoes::LeBytes;
+using teste_declaracoes::Linhas;
+
+struct Caso {
+    const char *nome;
+    int empresa, ano, mes;
+    // Writes the file of the company's month at `caminho`.
+    void (*gera)(int empresa, long apuracao, db::DateTime inicio, db::DateTime fim,
+                 const std::string &caminho);
+    soma::Faltas (*confere)(const std::vector<std::string> &, const soma::Apuracao *);
+};
+
+void GeraGia(int empresa, long apuracao, db::DateTime inicio, db::DateTime fim,
+             const std::string &caminho) {
+    std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
+    if (empresa == 5) { // layout "0210", as the company's VERSAO_PREF
+        auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
+        g->v_id_apuracao = static_cast<int>(apuracao);
+        f = std::move(g);
+    } else {
+        f = std::make_unique<declaracoes::TF_ExportacaoNovaGIA>(nullptr);
+    }
+    f->v_empresa = empresa;
+    f->v_data_inicial = inicio;
+    f->v_data_final = fim;
+    f->v_arquivo = caminho;
+    f->showModeless();
+    ui::guarded([&] { f->B_Imprime->click(); });
+}
+
+void GeraDma(int empresa, long apuracao, db::DateTime inicio, db::DateTime fim,
+             const std::string &caminho) {
+    declaracoes::TF_ExportacaoDMA f(nullptr, empresa, static_cast<int>(apuracao), inicio, fim,
+                                    caminho);
+    ui::guarded([&] { f.GerarArquivo(); });
+}
+
+void GeraDime(int empresa, long apuracao, db::DateTime inicio, db::DateTime fim,
+              const std::string &caminho) {
+    declaracoes::TF_ExportacaoDIME f(nullptr, empresa, static_cast<int>(apuracao), inicio, fim,
+                                     caminho);
+    ui::guarded([&] { f.B_Visualiza->click(); });
+}
+
+void GeraDief(int, long apuracao, db::DateTime, db::DateTime, const std::string &caminho) {
+    db::Query origem;
+    origem.setSql("SELECT A.ID_APURACAO_ICMS, A.CODIGO_EMPRESA, A.MES, A.DATA_INICIAL, "
+                  "A.DATA_FINAL, A.USUARIO_GERACAO_DIEF, A.DATA_GERACAO_DIEF, 'DIEF2024' "
+                  "VERSAO_DIEF FROM KORVA_FIS.APURACAO_ICMS A WHERE ID_APURACAO_ICMS = :id");
+    origem.paramByName("id").setValue(db::Value(static_cast<long long>(apuracao)));
+    origem.setCachedUpdates(true);
+    origem.open();
+    db::DataSource fonte(&origem);
+    declaracoes::TF_ExportacaoDIEF f(
+        nullptr, declaracoes::OrigemDief{&origem, &fonte,
+                                         origem.fieldByName("CODIGO_EMPRESA").value(), caminho});
+    f.showModeless();
+    db::Query &q = f.Q_Dief;
+    if (q.state() != db::DataSetState::Edit && q.state() != db::DataSetState::Insert)
+        q.edit();
+    if (q.fieldByName("NOME_CONTADOR_DIEF").asString().empty())
+        q.fieldByName("NOME_CONTADOR_DIEF").setAsString("Raimundo Nonato Cardoso");
+    ui::guarded([&] { f.B_Visualiza->click(); });
+}
+
+class FundoExtraApuracao : public teste_declaracoes::DeclaracaoFixture,
+                           public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(FundoExtraApuracao, fileAddsUpAndEqualsTheAssessment) {
+    const Caso &c = GetParam();
+    erpdb::buildDemoDatabase(conn());
+    builder().addUser("TESTE", false, false, false, {c.empresa}); // sees the company's state
+    const long id = escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                            "CODIGO_EMPRESA = " +
+                            std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
+                            " AND MES = " + std::to_string(c.mes) + " AND TIPO = 'P'")
+                        .toInteger();
+    ASSERT_GT(id, 0);
+    const soma::Apuracao antes = soma::LeApuracao(id);
+    erpdb::HistoryData h;
+    h.description = "Fundo extra-apuração";
+    h.type = "D";
+    h.extraAssessment = true;
+    h.subitem = "1.80";
+    h.adjustmentCode = "XX059999";
+    builder().addAdjustment(id, builder().addHistory(h), 1000.00);
+    const soma::Apuracao a = soma::LeApuracao(id);
+    ASSERT_EQ(a.totalDebito, antes.totalDebito);
+
+    const std::string caminho = arquivo(std::string(c.nome) + ".txt");
+    const auto inicio = db::dates::encode(c.ano, c.mes, 1);
+    const auto fim = db::dates::encode(c.ano, c.mes, db::dates::daysInMonth(c.ano, c.mes));
+    c.gera(c.empresa, id, inicio, fim, caminho);
+    teste_declaracoes::GuardaArtefato(caminho, "fundo_extra_");
+    ASSERT_TRUE(std::filesystem::exists(caminho)) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(c.confere(Linhas(LeBytes(caminho)), &a), soma::Faltas{});
+}
+
+const Caso kCasos[] = {
+    {"GIA_MS", 1, 2024, 2, GeraGia, soma::GiaMS}, {"GIA_MT", 5, 2024, 3, GeraGia, soma::GiaMT},
+    {"DMA", 6, 2024, 3, GeraDma, soma::Dma},      {"DIME", 7, 2024, 3, GeraDime, soma::Dime},
+    {"DIEF", 8, 2024, 2, GeraDief, soma::Dief},
+};
+
+INSTANTIATE_TEST_SUITE_P(Estados, FundoExtraApuracao, ::testing::ValuesIn(kCasos),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
+} // namespace

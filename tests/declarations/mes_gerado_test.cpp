@@ -1,0 +1,73 @@
+// A generated month of a company of MS: its Sintegra and PGVAT files add up and link their
+// records.
+#include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
+
+#include "declarations/exportacao_pgvat.h"
+#include "declarations/exportacao_sintegra.h"
+#include "erpdb/generator.h"
+#include "framework/exporta_relatorio.h"
+
+namespace {
+
+using teste_declaracoes::LeBytes;
+using teste_declaracoes::Linhas;
+
+class MesGerado : public teste_declaracoes::DeclaracaoFixture {
+protected:
+    void SetUp() override {
+        DeclaracaoFixture::SetUp();
+        erpdb::GeneratorOptions g;
+        g.documents = 300;
+        g.bookCategories = true;
+        erpdb::generateMonth(conn(), g);
+        idApuracao = builder().addAssessment(1, 2024, 3);
+        // An MS file names the program's developer (record 88-SF).
+        builder().insert("KORVA.CONFIG_KORVA",
+                         {{"ID_CONFIG", 1},
+                          {"SINTEGRA_DESENVOLVEDOR_NOME", "Teste"},
+                          {"SINTEGRA_DESENVOLVEDOR_CNPJ", "11444777000161"},
+                          {"SINTEGRA_DESENVOLVEDOR_CPF", "52998224725"},
+                          {"SINTEGRA_DESENVOLVEDOR_FONE", "67933214400"},
+                          {"SINTEGRA_DESENVOLVEDOR_EMAIL", "teste@example.com"}});
+        framework::AbridorArquivo::setResponder([](const QUrl &) { return true; });
+    }
+    void TearDown() override {
+        framework::AbridorArquivo::setResponder({});
+        DeclaracaoFixture::TearDown();
+    }
+    long idApuracao = 0;
+    const db::DateTime inicio = db::dates::encode(2024, 3, 1);
+    const db::DateTime fim = db::dates::encode(2024, 3, 31);
+};
+
+TEST_F(MesGerado, sintegraAddsUpAndLinksItsRecords) {
+    const std::string caminho = arquivo("sintegra.txt");
+    declaracoes::TF_ExportacaoSintegra f(nullptr);
+    f.v_empresa = 1;
+    f.v_data_inicial = inicio;
+    f.v_data_final = fim;
+    f.v_arquivo = caminho;
+    f.v_uf_empresa = "MS";
+    f.showModeless();
+    f.CheckBox1->setChecked(true); // records 54 and 75
+    ui::guarded([&] { f.B_Visualiza->click(); });
+    teste_declaracoes::GuardaArtefato(caminho, "mes_gerado_");
+    ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+    const auto l = Linhas(LeBytes(caminho));
+    EXPECT_GT(l.size(), 300u);
+    EXPECT_EQ(soma::Sintegra(l), soma::Faltas{});
+}
+
+TEST_F(MesGerado, pgvatCountsEveryBlock) {
+    const std::string caminho = arquivo("pgvat.txt");
+    declaracoes::TF_ExportacaoPGVAT f(nullptr, 1, static_cast<int>(idApuracao), inicio, fim,
+                                      caminho);
+    ui::guarded([&] { f.B_Imprime->click(); });
+    ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+    const auto l = Linhas(LeBytes(caminho));
+    EXPECT_GT(l.size(), 300u);
+    EXPECT_EQ(soma::Pgvat(l), soma::Faltas{});
+}
+
+} // namespace

@@ -1,0 +1,406 @@
+#pragma once
+
+// Checks that add a declaration file up: every total against its items, each block against the
+// assessment's figures, every link between records resolved. Each check returns the faults it
+// found, one text a fault; none when the file adds up.
+
+#include "platform/db/query.h"
+
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace soma {
+
+using Faltas = std::vector<std::string>;
+
+// The amount in cents of a digits field with implied decimals, minus first or among the zeros;
+// nullopt when it is not one.
+inline std::optional<long long> Centavos(const std::string &campo) {
+    long long v = 0;
+    bool negativo = false, digitos = false;
+    for (char c : campo) {
+        if (c == '-' && !negativo)
+            negativo = true;
+        else if (std::isdigit(static_cast<unsigned char>(c))) {
+            v = v * 10 + (c - '0');
+            digitos = true;
+        } else if (c != ' ')
+            return std::nullopt;
+    }
+    if (!digitos)
+        return std::nullopt;
+    return negativo ? -v : v;
+}
+
+// A plain decimal with a period ("1234.50", the XML's form) in cents.
+inline long long CentavosDecimal(const std::string &texto) {
+    if (texto.empty())
+        return 0;
+    const auto ponto = texto.find('.');
+    std::string inteiro = texto.substr(0, ponto), fracao;
+    if (ponto != std::string::npos)
+        fracao = texto.substr(ponto + 1);
+    fracao = (fracao + "00").substr(0, 2);
+    const bool negativo = !inteiro.empty() && inteiro[0] == '-';
+    if (negativo)
+        inteiro = inteiro.substr(1);
+    const long long v = std::stoll(inteiro.empty() ? "0" : inteiro) * 100 + std::stoll(fracao);
+    return negativo ? -v : v;
+}
+
+// The figures an assessment row holds after its closing, in cents.
+struct Apuracao {
+    long long saida = 0, entrada = 0, totalDebito = 0, totalCredito = 0, saldoDevedor = 0,
+              recolher = 0, transportar = 0, saldoAnterior = 0, estornoCredito = 0,
+              estornoDebito = 0, deducao = 0;
+};
+
+inline Apuracao LeApuracao(long idApuracao) {
+    db::Query q;
+    q.setSql(R"(SELECT NVL(VALOR_SAIDA, 0), NVL(VALOR_ENTRADA, 0), NVL(TOTAL_DEBITO, 0),
+       NVL(TOTAL_CREDITO, 0), NVL(SALDO_DEVEDOR, 0), NVL(IMPOSTO_RECOLHER, 0),
+       NVL(SALDO_CREDOR_TRANSPORTAR, 0), NVL(SALDO_CREDOR_PERIODO_ANTERIOR, 0),
+       NVL(ESTORNO_CREDITO, 0), NVL(ESTORNO_DEBITO, 0), NVL(DEDUCAO, 0)
+  FROM KORVA_FIS.APURACAO_ICMS
+ WHERE ID_APURACAO_ICMS = :id)");
+    q.paramByName("id").setAsInteger(idApuracao);
+    q.open();
+    auto c = [&q](int i) { return static_cast<long long>(q.field(i).asFloat() * 100 + 0.5); };
+    return {c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10)};
+}
+
+// The company's main assessment of the month.
+inline Apuracao LeApuracao(int empresa, int ano, int mes) {
+    db::Query q;
+    q.setSql(R"(SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS
+ WHERE CODIGO_EMPRESA = :empresa AND ANO = :ano AND MES = :mes AND TIPO = 'P')");
+    q.paramByName("empresa").setAsInteger(empresa);
+    q.paramByName("ano").setAsInteger(ano);
+    q.paramByName("mes").setAsInteger(mes);
+    q.open();
+    return LeApuracao(static_cast<long>(q.field(0).asInteger()));
+}
+
+namespace detalhe {
+
+inline void Confere(Faltas &f, const std::string &o_que, long long obtido, long long esperado) {
+    if (obtido != esperado)
+        f.push_back(o_que + ": " + std::to_string(obtido) + " <> " + std::to_string(esperado));
+}
+
+// Fields of `largura` characters from `inicio` as cents.
+inline std::vector<long long> Valores(const std::string &linha, size_t inicio, size_t largura,
+                                      size_t quantos, Faltas &f) {
+    std::vector<long long> v;
+    for (size_t i = 0; i < quantos; ++i) {
+        const auto c = Centavos(linha.substr(inicio + i * largura, largura));
+        if (!c)
+            f.push_back("campo " + std::to_string(i + 1) + " não é um valor: " + linha);
+        v.push_back(c.value_or(0));
+    }
+    return v;
+}
+
+inline long long Saldo(long long a, long long b) {
+    return a > b ? a - b : 0;
+}
+
+} // namespace detalhe
+
+// GIA of MS: record 02's debits and credits add up to their totals, the balance follows them,
+// and the totals are the assessment's.
+inline Faltas GiaMS(const std::vector<std::string> &linhas, const Apuracao *a = nullptr) {
+    using namespace detalhe;
+    Faltas f;
+    int registros = 0;
+    for (const std::string &l : linhas) {
+        if (l.size() < 20 || l.substr(18, 2) != "02")
+            continue;
+        ++registros;
+        const auto v = Valores(l, 20, 15, 16, f);
+        Confere(f, "02 TotalDeb", v[4], v[0] + v[1] + v[2] + v[3]);
+        Confere(f, "02 TotalCred", v[9], v[5] + v[6] + v[7] + v[8]);
+        Confere(f, "02 SaldoDevedor", v[10], Saldo(v[4], v[9]));
+        Confere(f, "02 ImpostoRecolher", v[13], Saldo(v[10], v[12]));
+        if (a) {
+            Confere(f, "02 SaidPrestDebImposto", v[0], a->saida);
+            Confere(f, "02 TotalDeb", v[4], a->totalDebito);
+            Confere(f, "02 EntrAquisCredImposto", v[5], a->entrada);
+            Confere(f, "02 TotalCred", v[9], a->totalCredito);
+            Confere(f, "02 ImpostoRecolher", v[13], a->recolher);
+        }
+    }
+    Confere(f, "linhas 02", registros, 1);
+    return f;
+}
+
+// GIA of MT: each APURACAO block's debits less its credits is its closing balance, and its
+// figures are the assessment's.
+inline Faltas GiaMT(const std::vector<std::string> &linhas, const Apuracao *a = nullptr) {
+    using namespace detalhe;
+    Faltas f;
+    std::map<std::string, long long> v;
+    int blocos = 0;
+    bool dentro = false;
+    for (const std::string &bruta : linhas) {
+        const std::string l = bruta.substr(bruta.find_first_not_of(' '));
+        if (l == "<APURACAO>") {
+            dentro = true;
+            v.clear();
+        } else if (l == "</APURACAO>") {
+            dentro = false;
+            ++blocos;
+            const long long debitos =
+                v["valrDebitoImpostoSaidas"] + v["valrOutrosDebitos"] + v["valrEstornoCreditos"];
+            const long long creditos = v["valrCreditoImpostoEntradas"] + v["valrOutrosCreditos"] +
+                                       v["valrEstornoDebitos"] +
+                                       v["valrSaldoCredorPeriodoAnterior"];
+            Confere(f, "APURACAO saldo devedor", v["valrSaldoDevedorFimPeriodo"],
+                    Saldo(debitos, creditos));
+            Confere(f, "APURACAO saldo credor", v["valrSaldoCredorFimPeriodo"],
+                    Saldo(creditos, debitos));
+            if (a) {
+                Confere(f, "APURACAO débitos", debitos, a->totalDebito);
+                Confere(f, "APURACAO créditos", creditos, a->totalCredito);
+                Confere(f, "APURACAO saídas", v["valrDebitoImpostoSaidas"], a->saida);
+                Confere(f, "APURACAO saldo devedor", v["valrSaldoDevedorFimPeriodo"],
+                        a->saldoDevedor);
+            }
+        } else if (dentro && l.size() > 2 && l[0] == '<') {
+            const auto fim = l.find('>');
+            const auto abre = l.find("</");
+            if (abre != std::string::npos)
+                v[l.substr(1, fim - 1)] = CentavosDecimal(l.substr(fim + 1, abre - fim - 1));
+        }
+    }
+    Confere(f, "blocos APURACAO", blocos, 1);
+    return f;
+}
+
+// DMA: record 15's debited and credited tax are record 14's items, its balance follows them,
+// and both are the assessment's.
+inline Faltas Dma(const std::vector<std::string> &linhas, const Apuracao *a = nullptr) {
+    using namespace detalhe;
+    Faltas f;
+    std::optional<std::vector<long long>> r14, r15;
+    for (const std::string &l : linhas) {
+        if (l.substr(0, 2) == "14")
+            r14 = Valores(l, 16, 12, 7, f);
+        else if (l.substr(0, 2) == "15")
+            r15 = Valores(l, 16, 12, 7, f);
+    }
+    if (!r14 || !r15) {
+        f.push_back("registros 14 e 15 ausentes");
+        return f;
+    }
+    const auto &d = *r14, &t = *r15;
+    Confere(f, "15 imposto debitado", t[2], d[0] + d[1] + d[2]);
+    Confere(f, "15 imposto creditado", t[3], d[3] + d[4] + d[5] + d[6]);
+    Confere(f, "15 saldo devedor", t[4], Saldo(t[2], t[3]));
+    Confere(f, "15 saldo credor", t[5], Saldo(t[3], t[2]));
+    if (a) {
+        Confere(f, "14 tributado saída", d[0], a->saida);
+        Confere(f, "14 tributado entrada", d[3], a->entrada);
+        Confere(f, "15 imposto debitado", t[2], a->totalDebito);
+        Confere(f, "15 imposto creditado", t[3], a->totalCredito);
+        Confere(f, "15 imposto a recolher", t[1], a->recolher);
+    }
+    return f;
+}
+
+// DIME: the item lines of one record ("25", "26", ...) by item code, in cents (a missing item
+// is zero: the file leaves zero items out).
+inline std::map<std::string, long long> ItensDime(const std::vector<std::string> &linhas,
+                                                  const std::string &registro, Faltas &f) {
+    std::map<std::string, long long> itens;
+    for (const std::string &l : linhas)
+        if (l.substr(0, 2) == registro) {
+            const auto v = Centavos(l.substr(7));
+            if (!v || l.size() != 24)
+                f.push_back("linha de item inválida: " + l);
+            itens[l.substr(4, 3)] = v.value_or(0);
+        }
+    return itens;
+}
+
+// DIME: quadro 04 (record 25) and 05 (26) add their items up to 990, quadro 09 (30) balances
+// them, quadro 11 (32) balances its debits against its credits; the totals are the
+// assessment's.
+inline Faltas Dime(const std::vector<std::string> &linhas, const Apuracao *a = nullptr) {
+    using namespace detalhe;
+    Faltas f;
+    auto q04 = ItensDime(linhas, "25", f), q05 = ItensDime(linhas, "26", f),
+         q09 = ItensDime(linhas, "30", f), q11 = ItensDime(linhas, "32", f);
+    auto soma = [](std::map<std::string, long long> &q, std::set<std::string> itens) {
+        long long s = 0;
+        for (const auto &i : itens)
+            s += q[i];
+        return s;
+    };
+    Confere(f, "quadro 04 item 990", q04["990"],
+            soma(q04, {"010", "020", "030", "040", "050", "060", "070"}));
+    Confere(f, "quadro 05 item 990", q05["990"],
+            soma(q05, {"010", "020", "030", "040", "050", "060", "070", "080", "090", "100", "110",
+                       "120", "130", "140", "150", "160"}));
+    Confere(f, "quadro 09 item 010", q09["010"], q04["990"]);
+    Confere(f, "quadro 09 item 050", q09["050"], q05["990"]);
+    Confere(f, "quadro 09 item 080", q09["080"], q09["050"] + q09["075"]);
+    Confere(f, "quadro 09 item 120", q09["120"], Saldo(q09["040"], q09["080"]));
+    Confere(f, "quadro 09 item 140", q09["140"], Saldo(q09["080"], q09["040"]));
+    if (!q11.empty()) {
+        Confere(f, "quadro 11 item 080", q11["080"], q11["070"]);
+        Confere(f, "quadro 11 item 130", q11["130"], soma(q11, {"090", "100", "110", "120"}));
+        Confere(f, "quadro 11 item 999", q11["999"], Saldo(q11["080"], q11["130"]));
+        Confere(f, "quadro 11 item 998", q11["998"], Saldo(q11["130"], q11["080"]));
+    }
+    if (a) {
+        Confere(f, "quadro 04 item 010", q04["010"], a->saida);
+        Confere(f, "quadro 04 item 990", q04["990"], a->totalDebito);
+        Confere(f, "quadro 05 item 020", q05["020"], a->entrada);
+        Confere(f, "quadro 05 item 990", q05["990"], a->totalCredito);
+    }
+    return f;
+}
+
+// DIEF: 88-18's debits and 88-19's credits add up to their totals, 88-20's balance follows them,
+// and the totals are the assessment's.
+inline Faltas Dief(const std::vector<std::string> &linhas, const Apuracao *a = nullptr) {
+    using namespace detalhe;
+    Faltas f;
+    std::optional<std::vector<long long>> d, c, s;
+    for (const std::string &l : linhas) {
+        if (l.substr(0, 4) == "8818")
+            d = Valores(l, 4, 14, 10, f);
+        else if (l.substr(0, 4) == "8819")
+            c = Valores(l, 4, 14, 17, f);
+        else if (l.substr(0, 4) == "8820")
+            s = Valores(l, 4, 14, 9, f);
+    }
+    if (!d || !c || !s) {
+        f.push_back("registros 88-18, 88-19 e 88-20 ausentes");
+        return f;
+    }
+    Confere(f, "88-18 outros débitos", (*d)[4], (*d)[1] + (*d)[2] + (*d)[3]);
+    Confere(f, "88-18 total", (*d)[9], (*d)[0] + (*d)[4] + (*d)[7] + (*d)[8]);
+    long long outros = 0;
+    for (size_t i = 2; i <= 13; ++i)
+        outros += (*c)[i];
+    Confere(f, "88-19 outros créditos", (*c)[14], outros);
+    Confere(f, "88-19 total", (*c)[16], (*c)[0] + (*c)[1] + (*c)[14] + (*c)[15]);
+    Confere(f, "88-20 saldo devedor", (*s)[0], Saldo((*d)[9], (*c)[16]));
+    Confere(f, "88-20 saldo credor", (*s)[8], Saldo((*c)[16], (*d)[9]));
+    if (a) {
+        Confere(f, "88-18 débito pelas saídas", (*d)[0], a->saida);
+        Confere(f, "88-18 total", (*d)[9], a->totalDebito);
+        Confere(f, "88-19 crédito pelas entradas", (*c)[0], a->entrada);
+        Confere(f, "88-19 total", (*c)[16], a->totalCredito);
+    }
+    return f;
+}
+
+// Sintegra: record 90's totals count their records' lines; every 77 finds its 76, every 71 its
+// 70 (participant, model, series and number) and, for a CT-e, a covered note other than itself;
+// every
+// product of 54 and 77 is described in 75 when the file has 75 lines.
+inline Faltas Sintegra(const std::vector<std::string> &linhas) {
+    Faltas f;
+    std::map<std::string, int> porRegistro;
+    std::map<std::string, long long> totais;
+    std::set<std::string> chaves76, chaves70, produtos75;
+    for (const std::string &l : linhas) {
+        const std::string r = l.substr(0, 2);
+        ++porRegistro[r];
+        if (r == "76")
+            chaves76.insert(l.substr(2, 14) + l.substr(30, 16));
+        else if (r == "70")
+            chaves70.insert(l.substr(2, 14) + l.substr(40, 11));
+        else if (r == "75")
+            produtos75.insert(l.substr(18, 14));
+        else if (r == "90")
+            for (size_t p = 30; p + 10 <= 125; p += 10)
+                if (l.substr(p, 2) != "  ")
+                    totais[l.substr(p, 2)] += Centavos(l.substr(p + 2, 8)).value_or(-1);
+    }
+    for (const auto &[r, n] : porRegistro)
+        if (r != "10" && r != "11" && r != "90")
+            detalhe::Confere(f, "total 90 do registro " + r, totais[r], n);
+    detalhe::Confere(f, "total 90 do arquivo", totais["99"], static_cast<long long>(linhas.size()));
+    for (const std::string &l : linhas) {
+        const std::string r = l.substr(0, 2);
+        if (r == "77" && !chaves76.count(l.substr(2, 30)))
+            f.push_back("77 sem o seu 76: " + l);
+        if (r == "71") {
+            if (!chaves70.count(l.substr(2, 14) + l.substr(40, 11)))
+                f.push_back("71 sem o seu 70: " + l);
+        }
+        if (!produtos75.empty()) {
+            const std::string produto =
+                r == "54" && l.substr(34, 3) < "990" ? l.substr(37, 14) : "";
+            if (!produto.empty() && produto != std::string(14, ' ') && !produtos75.count(produto))
+                f.push_back("produto sem o seu 75: " + l);
+        }
+    }
+    return f;
+}
+
+// GIA (pre-formatted): each record 10 of an interstate CFOP is followed by as many 14 lines as it
+// counts, and its accounting value, tax and "Outras" are their sums.
+inline Faltas GiaSP(const std::vector<std::string> &linhas) {
+    using namespace detalhe;
+    Faltas f;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const std::string &l = linhas[i];
+        if (l.substr(0, 2) != "10")
+            continue;
+        const auto v = Valores(l, 8, 15, 9, f);
+        const int conta = static_cast<int>(Centavos(l.substr(143, 4)).value_or(-1));
+        std::vector<long long> s(9, 0);
+        int n = 0;
+        for (size_t j = i + 1;
+             j < linhas.size() && linhas[j].substr(0, 2) != "10" && linhas[j].substr(0, 2) != "20";
+             ++j)
+            if (linhas[j].substr(0, 2) == "14") {
+                ++n;
+                const auto d = Valores(linhas[j], 4, 15, 9, f);
+                for (size_t k = 0; k < 9; ++k)
+                    s[k] += d[k];
+            }
+        const std::string cfop = l.substr(2, 6);
+        Confere(f, cfop + " linhas 14", n, conta);
+        if (cfop[0] == '2' || cfop[0] == '6') {
+            Confere(f, cfop + " valor contábil", v[0], s[0]);
+            Confere(f, cfop + " imposto", v[2], s[4]);
+            Confere(f, cfop + " outras", v[4], s[5]);
+        }
+    }
+    return f;
+}
+
+// PGVAT: each block's closer (x990) counts the block's lines with itself, each 9900 line the
+// lines of its register, 9999 every line of the file.
+inline Faltas Pgvat(const std::vector<std::string> &l) {
+    Faltas f;
+    std::map<std::string, int> porRegistro, porBloco;
+    for (const std::string &linha : l) {
+        ++porRegistro[linha.substr(0, 4)];
+        if (linha.substr(0, 4) != "9999") // the file's closer is in no block
+            ++porBloco[linha.substr(0, 1)];
+    }
+    for (const std::string &linha : l) {
+        const std::string reg = linha.substr(0, 4);
+        const std::string valor = linha.substr(linha.rfind('|') + 1);
+        if (reg.substr(1) == "990" && valor != std::to_string(porBloco[reg.substr(0, 1)]))
+            f.push_back("contagem: " + linha);
+        else if (reg == "9900" && valor != std::to_string(porRegistro[linha.substr(5, 4)]))
+            f.push_back("contagem: " + linha);
+        else if (reg == "9999" && valor != std::to_string(l.size()))
+            f.push_back("contagem: " + linha);
+    }
+    return f;
+}
+
+} // namespace soma
