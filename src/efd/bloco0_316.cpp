@@ -96,22 +96,51 @@ const char *const kSqlRegistro0005 = R"(SELECT /*PRG# 8819*/ '0005' REG,
     "" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") ""
 // clang-format on
 
+// The document items a later record names: C170's lines (and C510's, D510's), the ECF's
+// (C425, C470), D110's (model 07) and C197's (an incoming rate differential, an outgoing FUNDERSUL,
+// on documents with a book note). The items of D197, 1105 and E113 come from their own steps (keys
+// 6, 10).
+// clang-format off
+#define EFD_LINHA_NOMEADA(modelo)                                                                  \
+    "   AND (N.REGISTRO_EFD = 'C400'\n"                                                              \
+    "        OR (N.GERAREGISTROITEM = 1\n"                                                           \
+    "            AND (N.REGISTRO_EFD <> 'C100' OR (TRUNC(N.QUANTIDADE, 3) > 0" modelo ")))\n"
+#define EFD_COM_OBSERVACAO                                                                         \
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                           \
+    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)"
+#define EFD_ENTRADA_NOMEADA                                                                        \
+    EFD_LINHA_NOMEADA("")                                                                          \
+    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"              \
+    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"               \
+    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"         \
+    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA)) IS NOT NULL\n" \
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"                                  \
+    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND EMP.GERAR_REGISTRO_C197 = 1)\n" \
+    EFD_COM_OBSERVACAO "))\n"
+#define EFD_SAIDA_NOMEADA                                                                          \
+    EFD_LINHA_NOMEADA(" AND N.MODELO <> '65'")                                                     \
+    "        OR (N.REGISTRO_EFD = 'D100' AND N.MODELO = '07')\n"                                    \
+    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.VALOR_FUNDERSUL, 0) > 0\n"                        \
+    "            AND N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')\n"                        \
+    EFD_COM_OBSERVACAO "))\n"
+// clang-format on
+
 #define EFD_UNIDADE_MATERIAL                                                                       \
     "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)"
 
-// The units of the documents' items (the document's, else the material's, and the material's
-// own where the document's differs), of the inventory's items and of key 11. Every document
-// item counts, not only the item lines: 0200 and 0220 write the units of all of them, and a unit
-// they name that 0190 lacks makes the file invalid. A unit without its registration is still
-// declared, its code as its description.
+// The units of the named document items (the document's, else the material's, and the
+// material's own where the document's differs), of the inventory's items and of key 11: 0200
+// and 0220 write the units of those items, and a unit they name that 0190 lacks makes the file
+// invalid. A unit without its registration is still declared, its code as its description.
 const char *const kSqlRegistro0190 =
     R"(SELECT /*PRG# 8819*/ '0190' REG, X.UNID, NVL(U.DESCRICAO, X.UNID) DESCR
   FROM (
 SELECT NVL(N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL R"() UNID
-)" EFD_ENTRADAS R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
-)" EFD_ENTRADAS R"(UNION SELECT NVL(N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL R"()
-)" EFD_SAIDAS R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
-)" EFD_SAIDAS R"(UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M
+)" EFD_ENTRADAS EFD_ENTRADA_NOMEADA R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
+)" EFD_ENTRADAS EFD_ENTRADA_NOMEADA R"(UNION SELECT NVL(N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL
+    R"()
+)" EFD_SAIDAS EFD_SAIDA_NOMEADA R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
+)" EFD_SAIDAS EFD_SAIDA_NOMEADA R"(UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M
  WHERE :enviar_inventario = 'S'
    AND M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 6)
 UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P
@@ -140,7 +169,8 @@ UNION SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 11) X
     "(SELECT " x ".NCM FROM " tabela " " x " WHERE " x "." chave " = F." chave ")"
 
 // One line per item code (the first source row counts), by item code: the period's document
-// items, then the inventory's materials (key 6) and principal products (key 10). COD_NCM is
+// items that a record names, then the materials (key 6) and principal products (key 10) of the
+// inventory, block K and the other steps. COD_NCM is
 // NULL when the item has no NCM, which the step after the line reports (keys 8 and 9), and
 // blank for "99999999".
 const char *const kSqlRegistro0200 = R"(SELECT /*PRG# 8819*/ '0200' REG,
@@ -167,8 +197,8 @@ const char *const kSqlRegistro0200 = R"(SELECT /*PRG# 8819*/ '0200' REG,
                                                            "CODIGO_MATERIAL") R"(),
                                       '.', ''), '-', ''), 1, 8) NCM,
                ROW_NUMBER() OVER (PARTITION BY F.COD_ITEM ORDER BY F.FONTE, F.ORDEM) LINHA
-          FROM ()" EFD_ITEM_0200("1", EFD_ENTRADAS) R"(UNION ALL
-)" EFD_ITEM_0200("2", EFD_SAIDAS) R"(UNION ALL
+          FROM ()" EFD_ITEM_0200("1", EFD_ENTRADAS EFD_ENTRADA_NOMEADA) R"(UNION ALL
+)" EFD_ITEM_0200("2", EFD_SAIDAS EFD_SAIDA_NOMEADA) R"(UNION ALL
 SELECT 3, M.CODIGO_MATERIAL, 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL,
        NULL, NULL, NULL, NULL
   FROM KORVA_MAT.MATERIAL M
@@ -229,21 +259,23 @@ const char *const kSqlRegistro0205 =
 const char *const kSqlRegistro0220 =
     R"(SELECT /*PRG# 8819*/ '0220' REG, U.UNID_CONV, NVL(C.FATOR_CONVERSAO, 1) FAT_CONV,
        MAX(U.COD_BARRA) COD_BARRA
-  FROM ()" EFD_UNIDADE_0220(EFD_ENTRADAS) R"(UNION ALL
-)" EFD_UNIDADE_0220(EFD_SAIDAS) R"() U
+  FROM ()" EFD_UNIDADE_0220(EFD_ENTRADAS EFD_ENTRADA_NOMEADA) R"(UNION ALL
+)" EFD_UNIDADE_0220(EFD_SAIDAS EFD_SAIDA_NOMEADA) R"() U
   LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C
     ON C.CODIGO_MATERIAL = :codigo_material AND C.UNIDADE_MEDIDA = U.UNID_CONV
  GROUP BY U.UNID_CONV, C.FATOR_CONVERSAO
  ORDER BY 2)";
 
-// The CFOPs of the item lines (outgoing C400 left out).
+// The item lines C170 writes, the only record naming a nature.
+#define EFD_LINHAS_C170                                                                            \
+    "   AND N.REGISTRO_EFD = 'C100' AND N.GERAREGISTROITEM = 1 AND TRUNC(N.QUANTIDADE, 3) > 0\n"
+
+// The CFOPs of C170's item lines.
 const char *const kSqlRegistro0400 =
     R"(SELECT /*PRG# 8819*/ '0400' REG, LPAD(TO_CHAR(X.CFOP), 4, '0') COD_NAT, NAT.DESCRICAO DESCR_NAT
   FROM (SELECT N.CFOP
-)" EFD_ENTRADAS R"(   AND N.GERAREGISTROITEM = 1
-        UNION SELECT N.CFOP FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-         WHERE N.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
-)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(   AND N.GERAREGISTROITEM = 1) X
+)" EFD_ENTRADAS EFD_LINHAS_C170 R"(        UNION SELECT N.CFOP
+)" EFD_SAIDAS EFD_LINHAS_C170 R"(   AND N.MODELO <> '65') X
   LEFT JOIN KORVA_MAT.NATUREZA_OPERACAO NAT ON NAT.CFOP = X.CFOP
  ORDER BY 2)";
 

@@ -1,5 +1,6 @@
 #include "efd/layout316.h"
 
+#include "efd/sql_bloco_c.h"
 #include "efd/sql_comum.h"
 
 namespace efd {
@@ -66,7 +67,8 @@ const char *const kSqlRegistro1100 =
     "ORDER BY INV.ID_INVOICE";
 // clang-format on
 
-// The outgoing note items of the invoice's containers; the extra columns bind 1110.
+// The outgoing note items of the invoice's containers, under block 0's code rule; the extra
+// columns bind 1110 and list the item for 0200.
 // clang-format off
 const char *const kSqlRegistro1105 =
     "SELECT /*PRG# 8819*/ DISTINCT '1105' REG, "
@@ -75,7 +77,11 @@ const char *const kSqlRegistro1105 =
     "SUBSTR(TO_CHAR(N.DOCUMENTO), 1, 9) NUM_DOC, "
     "N.CHAVE_ACESSO CHV_NFE, "
     "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') DT_DOC, "
-    "NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL) COD_ITEM, "
+    "" EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM, "
+    "CASE WHEN " EFD_PRODUTO_DO_ITEM("N") " IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL, "
+    "N.CODIGO_MATERIAL, TO_CHAR(N.CODIGO_MATERIAL) MATERIAL, "
+    "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M "
+    "WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL) UNIDADE, "
     "C.ID_CONTAINER, "
     "A.ID_APURACAO_ICMS, "
     "" EFD_NAT_EXP("C.ID_INVOICE") " NAT_EXP, N.DOCUMENTO "
@@ -107,7 +113,7 @@ const char *const kSqlRegistro1110 =
     "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :ID_APURACAO_ICMS "
     "JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.SEQUENCIAL_NOTA = CE.SEQUENCIAL_NOTA_ENTRADA "
     "WHERE CE.ID_CONTAINER = :ID_CONTAINER "
-    "AND NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL) = :CODIGO_PRODUTO "
+    "AND " EFD_COD_ITEM_DA_LINHA("N") " = :CODIGO_PRODUTO "
     "AND " EFD_SITUACAO_1100("N") " "
     "GROUP BY NVL(C.ID_ENTIDADE_FORNECEDOR, N.ID_ENTIDADE), "
     "N.MODELO, N.SERIE, N.DOCUMENTO, "
@@ -348,6 +354,9 @@ Bloco Bloco1_316() {
     p1105.nome = "1105_0150";
     p1105.sql = kSqlRegistro1105;
     p1105.vinculos = invoice;
+    // The exported items are named by 1105 only: block 0 lists them from here.
+    p1105.regras = {RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "MATERIAL", "COD_ITEM"),
+                    NaChave(11, "UNIDADE", true, true)};
     p1105.filhos = {p1110};
     p1105.fecha = true;
     PrePasso p1100;

@@ -103,6 +103,11 @@ const char *const kSqlRegistroC100 = R"(SELECT /*PRG# 8819*/ * FROM (
     "                      WHERE " EFD_NOTAS_C100_SAIDA ")"
 // clang-format on
 
+// A row of a document whose interstate sharing C101 declares.
+#define EFD_C101_PARTILHA(n)                                                                       \
+    "NVL(" n ".VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0 AND NVL(" n                                   \
+    ".ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0 AND " n ".UF <> " n ".UF_EMPRESA"
+
 // Interstate sharing of an operation with a final consumer: one line per document, the
 // sender's and the destination's shares swapped on incoming documents.
 // clang-format off
@@ -115,9 +120,7 @@ const char *const kSqlRegistroC100 = R"(SELECT /*PRG# 8819*/ * FROM (
     "  FROM " view " N\n" \
     " WHERE " notas "\n" \
     "   AND N.TIPO_DOCUMENTO = " tipo "\n" \
-    "   AND NVL(N.VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0\n" \
-    "   AND NVL(N.ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0\n" \
-    "   AND N.UF <> N.UF_EMPRESA\n" \
+    "   AND " EFD_C101_PARTILHA("N") "\n" \
     "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n" \
     " GROUP BY N.ID_NOTA_FISCAL, N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
 
@@ -560,11 +563,14 @@ const char *const kSqlRegistroC190DoMes =
     "   AND NVL(N.ALIQUOTA_ICMS, 0) = :ALIQUOTA_ICMS\n"                                            \
     "   AND NVL(N.VALOR_COMBATE_POBREZA, 0) > 0\n"                                                 \
     "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"                                          \
+    "   AND NOT EXISTS (SELECT 1 FROM " view " D\n"                                                  \
+    "                    WHERE D.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                               \
+    "                      AND " EFD_C101_PARTILHA("D") ")\n"                                       \
     "HAVING SUM(N.VALOR_COMBATE_POBREZA) > 0\n"
 // clang-format on
 
 // The FCP of one C190 line (its CST, CFOP and rate), split by the CST: "070" is both an own
-// operation and a substitution.
+// operation and a substitution. A document with C101 declares its FCP there.
 const char *const kSqlRegistroC191 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_C191_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS") R"(UNION ALL
 )" EFD_C191_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS") R"())";
@@ -624,6 +630,9 @@ const char *const kSqlRegistroC195DoMes = EFD_C195(
 // clang-format on
 
 #define EFD_C197_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
+// An incoming item's presumed credit keeps its own credit code; the rate differential's code,
+// a debit code, only stands in for an item without one.
+#define EFD_C197_PRESUMIDO_ENTRADA "NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO, " EFD_C197_DIFAL_CODIGO ")"
 #define EFD_C197_DESDE_2019 "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')"
 
 // Adjustments of the document: the rate differential of each incoming item, the FUNDERSUL of
@@ -666,7 +675,7 @@ SELECT 'C197' REG,
    AND NVL(N.VALOR_FUNDERSUL, 0) > 0
 UNION
 )" EFD_C197_AGRUPADO(
-    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", EFD_C197_DIFAL_CODIGO, "N.ALIQUOTA_CREDITO_PRESUMIDO",
+    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", EFD_C197_PRESUMIDO_ENTRADA, "N.ALIQUOTA_CREDITO_PRESUMIDO",
     "N.BASE_CREDITO_PRESUMIDO", "N.VALOR_CREDITO_PRESUMIDO", "CRÉDITO PRESUMIDO",
     ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_DIFAL_CODIGO
     " IS NOT NULL AND NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) > 0 AND NVL(N.VALOR_CREDITO_PRESUMIDO, 0) > 0") R"(UNION
@@ -794,10 +803,11 @@ Registro RegistroC100_316() {
     intercala(c170, kSqlRegistroC170DoMes);
 
     Registro c190 = registroC("C190", kSqlRegistroC190, 12, {daNota()});
-    c190.filhos = {registroC("C191", kSqlRegistroC191, 4,
-                             {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
-                              doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
-                              doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)})};
+    Registro c191 = registroC("C191", kSqlRegistroC191, 4,
+                              {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
+                               doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
+                               doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)});
+    c190.filhos = {c191};
     intercala(c190, kSqlRegistroC190DoMes);
 
     Registro c195 = registroC("C195", kSqlRegistroC195, 0, {daNota()});

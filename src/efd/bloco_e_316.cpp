@@ -48,7 +48,13 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
        TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN
   FROM DUAL)";
 
-// One row always: the sums over no assessment row are zeros. A "DA" entry of a history with
+// The FUNDEINFRA contribution: a special debit outside the balance, with its own obligation.
+#define EFD_FUNDEINFRA                                                                             \
+    "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND H.EFD_GIA = 1 "                  \
+    "AND " EFD_NAO_ESTORNO
+
+// One row always: the sums over no assessment row are zeros. Extra-assessment debits stay out
+// of the balance's fields: DEB_ESP carries them. A "DA" entry of a history with
 // EFD_GIA 1 is already among the credit entries and is not added a second time.
 // clang-format off
 const char *const kSqlRegistroE110 =
@@ -70,7 +76,7 @@ const char *const kSqlRegistroE110 =
     "FROM (SELECT A.VALOR_SAIDA VL_TOT_DEBITOS, "
     "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
     "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
-    "AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4 " IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS, "
+    "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4 " IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS, "
     "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
     "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
     "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') VL_TOT_AJ_DEBITOS, "
@@ -94,12 +100,14 @@ const char *const kSqlRegistroE110 =
     "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
     "AND I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') AND H.EFD_GIA = 1 "
     "AND " EFD_NAO_ESTORNO "), 0) "
+    "+ NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND " EFD_FUNDEINFRA "), 0) "
     "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 "
     "AND NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(" EFD_DIFAL_DOCUMENTOS("(" EFD_DIFAL_LANCADO("I") ") AND " EFD_DIFAL_70) ", 0) "
     "ELSE 0 END "
     "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN "
     "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
-    "AND H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO "), 0) ELSE 0 END DEB_ESP "
+    "AND H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
+    "AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U') AND NVL(I.TIPO_AJUSTE, ' ') <> 'FI'), 0) ELSE 0 END DEB_ESP "
     "FROM KORVA_FIS.APURACAO_ICMS A "
     "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P') X";
@@ -112,11 +120,12 @@ const char *const kSqlRegistroE110 =
     "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') "                 \
     "OR (H.TIPO = 'C' AND " EFD_NAO_ESTORNO "AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') "          \
     "OR (I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') AND " EFD_NAO_ESTORNO         \
-    "AND E.UF NOT IN " EFD_UF_E115 ")"
+    "AND E.UF NOT IN " EFD_UF_E115 ") OR (" EFD_FUNDEINFRA ")"
 
 // The entries of the main assessment A that E111 lists, with their histories H and company E.
+// An entry under a document's adjustment code ("AD") is declared by the documents' C197/D197.
 #define EFD_CONDICAO_E111                                                                          \
-    "((NVL(I.ORIGEM, 'M') NOT IN ('F', 'U', 'I') "                                                 \
+    "NVL(I.TIPO_AJUSTE, ' ') <> 'AD' AND ((NVL(I.ORIGEM, 'M') NOT IN ('F', 'U', 'I') "             \
     "AND ((NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO IN ('C', 'D', 'E')) "                               \
     "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI', 'EC', 'RE', 'EP')) "                         \
     "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0) "             \
@@ -194,7 +203,9 @@ const char *const kSqlParticipantesE113 =
     "ELSE D.ID_ENTIDADE_EMITENTE END COD_PART, "
     "CASE WHEN PR.CODIGO_PRODUTO IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL, "
     "DI.CODIGO_MATERIAL, TO_CHAR(DI.CODIGO_MATERIAL) MATERIAL, "
-    "TO_CHAR(PR.CODIGO_PRODUTO) COD_ITEM "
+    "TO_CHAR(PR.CODIGO_PRODUTO) COD_ITEM, "
+    "(SELECT MU.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL MU "
+    "WHERE MU.CODIGO_MATERIAL = DI.CODIGO_MATERIAL) UNIDADE "
     "FROM KORVA_FIS.APURACAO_ICMS A "
     "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
     "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
@@ -225,8 +236,9 @@ const char *const kSqlRegistroE115 =
     "ORDER BY I.ID_APURACAO_ICMS_ITEM";
 // clang-format on
 
-// The obligations: the ICMS to collect, FEEF, FUNDERSUL per due date and the DIFAL of the
-// incoming documents; codes the company's book parameters lack take the state's defaults.
+// The obligations: the ICMS to collect, FEEF, FUNDERSUL and FUNDEINFRA per due date and the
+// DIFAL of the incoming documents; codes the company's book parameters lack take the state's
+// defaults.
 // clang-format off
 const char *const kSqlRegistroE116 =
     "SELECT /*PRG# 8819*/ 'E116' REG, T.CODIGO_OBRIGACAO COD_OR, "
@@ -264,6 +276,15 @@ const char *const kSqlRegistroE116 =
     "ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_FUNDERSUL "
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND I.ORIGEM = 'U' AND H.EFD_GIA = 1 "
     "GROUP BY T.CODIGO_OBRIGACAO, I.DATA_VENCIMENTO, P.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL "
+    "UNION ALL "
+    "SELECT 'E116', '090', " EFD_VALOR("SUM(I.VALOR)") ", TO_CHAR(I.DATA_VENCIMENTO, 'DDMMYYYY'), "
+    "'9000', ' ', ' ', ' ', 'FUNDEINFRA - Fundo Estadual de Infraestrutura', "
+    "TO_CHAR(A.DATA_FINAL, 'MMYYYY'), 5 "
+    "FROM KORVA_FIS.APURACAO_ICMS A "
+    "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
+    "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
+    "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND " EFD_FUNDEINFRA ""
+    "GROUP BY I.DATA_VENCIMENTO, A.DATA_FINAL "
     "UNION ALL "
     "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), " EFD_VALOR("X.VALOR") ", "
     "TO_CHAR(ADD_MONTHS(TRUNC(X.DATA_FINAL, 'MM'), 1) + 9, 'DDMMYYYY'), "
@@ -572,13 +593,15 @@ Bloco BlocoE_316() {
     participantes.nome = "E113_0150";
     participantes.sql = kSqlParticipantesE113;
     participantes.vinculos = {assessment()};
-    participantes.regras = {RegraParticipante("COD_PART"), [](db::Query &q, Execucao &) {
+    participantes.regras = {RegraParticipante("COD_PART"),
+                            [](db::Query &q, Execucao &) {
                                 if (!q.fieldByName("CODIGO_MATERIAL").isNull())
                                     ChaveItem(q.fieldByName("TIPO_MATERIAL").value(),
                                               q.fieldByName("CODIGO_MATERIAL").value(),
                                               q.fieldByName("MATERIAL").value(),
                                               q.fieldByName("COD_ITEM").value());
-                            }};
+                            },
+                            NaChave(11, "UNIDADE", true, true)};
     participantes.fecha = true;
 
     Bloco b;

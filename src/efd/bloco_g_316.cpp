@@ -260,6 +260,9 @@ std::vector<std::string> LinhaG110(Execucao &e) {
     auto campo = [](db::Query &q, const char *c) {
         return q.eof() ? std::string() : q.fieldByName(c).asString();
     };
+    // Without assets the balances are empty, which the authority refuses: the report says so.
+    if (g125.eof())
+        IncluirClausulaIN(17, "G110", 0);
     std::vector<std::string> campos{campo(g110, "REG"),        campo(g110, "DT_INI"),
                                     campo(g110, "DT_FIN"),     campo(g125, "SALDO_IN_ICMS"),
                                     campo(g125, "SOM_PARC"),   campo(g110, "VL_TRIB_EXP"),

@@ -68,7 +68,7 @@ namespace {
 
 // Emptied at the start of a run. Key 92 is emptied too: K292 reads it, and rows left by an
 // earlier run would put that run's K291 items into this file.
-constexpr int kChavesDaExecucao[] = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+constexpr int kChavesDaExecucao[] = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 77, 92};
 
 void periodo(db::Query &q, int empresa, db::DateTime inicio, db::DateTime fim) {
     q.paramByName("codigo_empresa").setAsFloat(empresa);

@@ -10,6 +10,15 @@
 
 namespace efd {
 
+// A C100 NF-e or NFC-e of the period without its access key, which the authority requires.
+#define EFD_SEM_CHAVE(data)                                                                        \
+    "N.REGISTRO_EFD = 'C100' AND N.MODELO IN ('55', '65') AND N.COD_SIT <> '05'\n"                 \
+    "           AND TRIM(N.CHAVE_ACESSO) IS NULL\n"                                                \
+    "           AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                      \
+                                                         "           AND " data                    \
+                                                         " >= :data_inicial AND " data             \
+                                                         " < :data_final + 1"
+
 // Ordered by title first: kinds that share a code caption would otherwise interleave and split
 // a title's group and its count.
 const char *const kSqlInscricao =
@@ -55,6 +64,38 @@ const char *const kSqlInscricao =
           FROM KORVA.CLAUSULA_IN C
           JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = C.NUMERO
          WHERE C.CHAVE = 16
+        UNION ALL
+        SELECT 'CIAP: Registro G110 sem Bens no Registro G125', 'Período', ' ', ' ', ' ',
+               TO_CHAR(:data_inicial, 'MM/YYYY'), ' ', ' ', ' '
+          FROM KORVA.CLAUSULA_IN C
+         WHERE C.CHAVE = 17
+        UNION ALL
+        SELECT DISTINCT 'Documentos Eletrônicos sem Chave de Acesso', 'Documento', 'Série',
+               'Modelo', ' ', TO_CHAR(N.DOCUMENTO), N.SERIE, N.MODELO, ' '
+          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+         WHERE )" EFD_SEM_CHAVE("N.DATA_SAIDA_ENTRADA") R"(
+        UNION ALL
+        SELECT DISTINCT 'Documentos Eletrônicos sem Chave de Acesso', 'Documento', 'Série',
+               'Modelo', ' ', TO_CHAR(N.DOCUMENTO), N.SERIE, N.MODELO, ' '
+          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+         WHERE )" EFD_SEM_CHAVE("N.DATA_EMISSAO") R"(
+        UNION ALL
+        SELECT 'Unidades de Medida sem Cadastro', 'Unidade', ' ', ' ', ' ', X.UNID, ' ', ' ', ' '
+          FROM (SELECT NVL(N.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA) UNID
+                  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+                  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL
+                 WHERE )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+                   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1
+                UNION
+                SELECT NVL(N.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA)
+                  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+                  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL
+                 WHERE )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+                   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1
+                UNION
+                SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 11) X
+         WHERE TRIM(X.UNID) IS NOT NULL
+           AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.UNIDADE_MEDIDA U WHERE U.UNIDADE_MEDIDA = X.UNID)
         UNION ALL
         SELECT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ',
                'Categoria Saída', ' ',

@@ -118,10 +118,12 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_DEBITOIcms"), "106.421,01");
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_CREDITOIcms"), "47.892,60");
         EXPECT_EQ(texto(d, "txtSALDO_CREDOR_ICMSIcms"), "18.432,17");
-        // March's entries: 2.480,00 other credits, 615,40 debit, 327,90 credit reversed.
+        // March's entries: 2.480,00 other credits, 615,40 debit, 327,90 credit reversed (the
+        // ICMS step, which books the documents' adjustments, does not run here).
         EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_ICMSIcms"), "38.559,54");
-        // FUNDERSUL: 1,5% of the cattle bought in the state (2.125.230,00), paid apart.
-        EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "31.878,45");
+        // FUNDERSUL: 1,5% of the cattle bought in the state (2.125.230,00) and the first
+        // sale's (1.651,95), paid apart.
+        EXPECT_EQ(texto(d, "txtDEBITOS_EXTRA_APURACAOIcms"), "33.530,40");
 
         struct Aba {
             const char *nome;
@@ -135,8 +137,6 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
                  // The consumer in São Paulo: 6% and 2% of 1.598,00, with the company's codes.
                  Aba{"DIFAL", d.tabDifal, d.DBCtrlGrid1, "95,88", "100102"},
                  Aba{"FCP", d.tabFcp, d.grdFCP, "31,96", "100129"},
-                 // The FUNDERSUL value keeps the plain number format.
-                 Aba{"FUNDERSUL", d.tabFundersul, d.DBCtrlGrid2, "31878,45", "9100"},
              }) {
             SCOPED_TRACE(a.nome);
             EXPECT_TRUE(visivel(d, a.aba));
@@ -144,17 +144,28 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
             EXPECT_EQ(a.grade->texto(0, kImpostoRecolher), a.imposto);
             EXPECT_EQ(a.grade->texto(0, kCodigoReceita), a.receita);
         }
+        // FUNDERSUL, one column per entry, each with its due date; the value keeps the plain
+        // number format.
+        EXPECT_TRUE(visivel(d, d.tabFundersul));
+        ASSERT_EQ(d.DBCtrlGrid2->columnCount(), 2);
+        EXPECT_EQ(d.DBCtrlGrid2->texto(0, kImpostoRecolher), "31878,45");
+        EXPECT_EQ(d.DBCtrlGrid2->texto(1, kImpostoRecolher), "1651,95");
+        EXPECT_EQ(d.DBCtrlGrid2->texto(0, kCodigoReceita), "9100");
         EXPECT_FALSE(visivel(d, d.tabFundeinfra));
         EXPECT_EQ(d.cxPageControl1->activePage(), d.tabIcmsSt);
     });
 }
 
-TEST_F(DemonstracaoCalculada, TheGoCnpjShowsOnlyItsFundeinfra) {
+TEST_F(DemonstracaoCalculada, TheGoCnpjShowsItsFcpAndItsFundeinfra) {
     abreFechamento(3, [this](TF_ApuracaoIcmsIPIDetalhe &d) {
-        for (ui::TabSheet *aba : {d.tabIcmsSt, d.tabDifal, d.tabFcp, d.tabFundersul})
+        for (ui::TabSheet *aba : {d.tabIcmsSt, d.tabDifal, d.tabFundersul})
             EXPECT_FALSE(visivel(d, aba)) << aba->caption();
+        // The state's poverty fund on the sale of the 9th: 1% of 459.800,00.
+        ASSERT_TRUE(visivel(d, d.tabFcp));
+        ASSERT_EQ(d.grdFCP->columnCount(), 1);
+        EXPECT_EQ(d.grdFCP->texto(0, kImpostoRecolher), "4.598,00");
         ASSERT_TRUE(visivel(d, d.tabFundeinfra));
-        EXPECT_EQ(d.cxPageControl1->activePage(), d.tabFundeinfra);
+        EXPECT_EQ(d.cxPageControl1->activePage(), d.tabFcp);
         // 1,65% of the sales of the category bound to FUNDEINFRA (603.300,00): the month's own
         // entry for the sale of the 16th (143.500,00) and the copy of the partial's for the sale
         // of the 9th (459.800,00), both due on 10/04/2024.

@@ -184,12 +184,13 @@ TEST_F(Desempenho, TheDemoMonthKeepsItsClosingFigures) {
     const long marco = apuracao(1, 3);
     apura(1, marco);
     auto r = resumo(1, marco);
-    // The notes' debits and credits with March's entries: 615,40 + 1.860,00 + 327,90 and
-    // 2.480,00 + 1.200,00 + 410,00, less 250,00 deducted.
-    EXPECT_EQ(r["TOTAL_DEBITO_IMPOSTO_ICMS"], "109224,31");
-    EXPECT_EQ(r["SUBTOTAL_ICMS"], "51982,6");
+    // The notes' debits and credits with March's entries: 615,40 + 1.860,00 + 327,90 and the
+    // documents' rate differential 1.152,00; 2.480,00 + 1.200,00 + 410,00 and the documents'
+    // presumed credit 222,00; less 250,00 deducted.
+    EXPECT_EQ(r["TOTAL_DEBITO_IMPOSTO_ICMS"], "110376,31");
+    EXPECT_EQ(r["SUBTOTAL_ICMS"], "52204,6");
     EXPECT_EQ(r["SALDO_CREDOR_ICMS"], "18432,17");
-    EXPECT_EQ(r["IMPOSTO_RECOLHER_ICMS"], "38559,54");
+    EXPECT_EQ(r["IMPOSTO_RECOLHER_ICMS"], "39489,54");
 }
 
 // March generated alone, then the same March with the eleven other months of the year around

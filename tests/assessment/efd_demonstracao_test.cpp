@@ -4,6 +4,7 @@
 #include "efd/exportacao_efd316.h"
 #include "efd/validador_efd.h"
 #include "erpdb/demo.h"
+#include "erpdb/generator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,12 +53,18 @@ protected:
         d.EdtSalvarEmEFD->setValue(caminho);
         clica(d.SpeedButton10);
     }
-    // The file as expected, and the validator's rules it still breaks, `restantes`, literally.
-    void confere(const std::string &esperado, const std::vector<std::string> &restantes = {}) {
+    std::string escrito() {
         std::ifstream in(caminho, std::ios::binary);
-        ASSERT_TRUE(in) << "no file; messages: " << junta(mensagens);
+        EXPECT_TRUE(in) << "no file; messages: " << junta(mensagens);
         std::ostringstream s;
         s << in.rdbuf();
+        return s.str();
+    }
+    // The file as expected, and the validator's rules it still breaks, `restantes`, literally.
+    void confere(const std::string &esperado, const std::vector<std::string> &restantes = {}) {
+        std::ostringstream s;
+        s << escrito();
+        ASSERT_FALSE(s.str().empty());
         EXPECT_EQ(efd::teste::ValidaEfd(s.str()), restantes) << esperado;
         const std::filesystem::path alvo =
             std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
@@ -75,6 +82,16 @@ protected:
         x << e.rdbuf();
         EXPECT_EQ(s.str(), x.str()) << esperado;
     }
+    // Company 1's March computed and closed on its detail form, then written.
+    void fechaEGeraMarco() {
+        abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            calculaEFecha(d, apuracao(3));
+            gera(d);
+        });
+        EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+                  mensagens.end())
+            << junta(mensagens);
+    }
     static std::string junta(const std::vector<std::string> &v) {
         std::string out;
         for (const std::string &s : v)
@@ -86,10 +103,7 @@ protected:
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
     abreDetalhe(1, apuracao(2), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
-    // Items and a nature 0200 and 0400 list without a later record naming them.
-    confere("demo-2024-02.txt", {"linha 11 0200: COD_ITEM 1002 declarado e não usado",
-                                 "linha 12 0200: COD_ITEM 1005 declarado e não usado",
-                                 "linha 14 0400: COD_NAT 1252 declarado e não usado"});
+    confere("demo-2024-02.txt");
 }
 
 TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
@@ -98,14 +112,10 @@ TEST_F(EfdDemonstracao, MarchComputedAndClosedOnTheDetailForm) {
         calculaEFecha(d, apuracao(3));
         gera(d);
     });
-    // Still open: E110 against the documents' C197/D197 adjustments, and the item and nature no
-    // later record names.
-    confere("demo-2024-03.txt",
-            {"linha 206 E110: VL_AJ_DEBITOS 0,00 difere de Σ C197/D197 1374,00",
-             "linha 206 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 777,00",
-             "linha 206 E110: DEB_ESP 31878,45 difere de Σ E111/C197/D197 33530,40",
-             "linha 43 0200: COD_ITEM 1011 declarado e não usado",
-             "linha 62 0400: COD_NAT 1252 declarado e não usado"});
+    // The documents' adjustments are the assessment's: the gloves' and the freight's rate
+    // differential (1.110,00 + 42,00) and the gloves' presumed credit (222,00) in E110's
+    // VL_AJ_DEBITOS and VL_AJ_CREDITOS, the first sale's FUNDERSUL (718,20 + 933,75) in DEB_ESP.
+    confere("demo-2024-03.txt");
     // The customer whose registration fails its state's check, on its documents and its own
     // record, is the one under key 7 for the report.
     EXPECT_EQ(scalar("SELECT E.NOME FROM KORVA.CLAUSULA_IN C JOIN KORVA_VEN.ENTIDADE E ON "
@@ -128,6 +138,7 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
                          std::to_string(erpdb::kSchemaVersion - 1));
     erpdb::createSchema(conn());
     EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
+<<<<<<< HEAD
     fechaMesesAnterioresDaDemo();
     abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         calculaEFecha(d, apuracao(3));
@@ -136,6 +147,9 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
     EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
               mensagens.end())
         << junta(mensagens);
+=======
+    fechaEGeraMarco();
+>>>>>>> main
     // The records of a new file, in its order (the payment forms the old file never held are
     // blank now).
     auto registros = [](const std::string &caminhoArquivo) {
@@ -146,7 +160,7 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
         return r;
     };
     const auto escritos = registros(caminho);
-    EXPECT_EQ(escritos.size(), 437u);
+    EXPECT_EQ(escritos.size(), 432u);
     EXPECT_EQ(escritos, registros((std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" /
                                    "demo-2024-03.txt")
                                       .string()));
@@ -160,16 +174,26 @@ TEST_F(EfdDemonstracao, MarchOfTheGoCompanyComputedAndClosed) {
         calculaEFecha(d, marco);
         gera(d);
     });
-    // Still open: the FUNDEINFRA outside the balance, the C197 credits outside E110, and the
-    // items no later record names.
-    confere("demo-2024-03-empresa3.txt",
-            {"linha 46 E110: VL_AJ_DEBITOS 2367,75 difere de Σ C197/D197 0,00",
-             "linha 46 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 4920,00",
-             "linha 46 E110: VL_SLD_APURADO 71412,00 difere de a expressão do saldo 73779,75",
-             "linha 46 E110: VL_ICMS_RECOLHER 71412,00 difere de o saldo menos as deduções "
-             "73779,75",
-             "linha 12 0200: COD_ITEM 1001 declarado e não usado",
-             "linha 13 0200: COD_ITEM 1002 declarado e não usado"});
+    // The FUNDEINFRA a special debit with its E111 line and obligation, the presumed credit
+    // among the documents' adjustments once.
+    confere("demo-2024-03-empresa3.txt");
+}
+
+// A generated month on top of the demo's March of company 1 (EFD_DOCUMENTOS_GERADOS documents,
+// 300 unless told; the month's check runs with 3000): computed, closed and written, its file
+// breaks none of the validator's rules.
+TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
+    erpdb::GeneratorOptions g;
+    g.seed = 36;
+    g.documents = 300;
+    if (const char *n = std::getenv("EFD_DOCUMENTOS_GERADOS"); n && *n)
+        g.documents = std::atoi(n);
+    g.itemsPerDocument = 3;
+    erpdb::generateMonth(conn(), g);
+    fechaEGeraMarco();
+    const std::string arquivo = escrito();
+    EXPECT_GT(std::count(arquivo.begin(), arquivo.end(), '\n'), g.documents);
+    EXPECT_EQ(efd::teste::ValidaEfd(arquivo), std::vector<std::string>{});
 }
 
 // March 2020 and March 2021 of company 1, each computed, closed and written by the buttons

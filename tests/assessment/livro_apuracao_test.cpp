@@ -310,16 +310,21 @@ TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
     ASSERT_EQ(impressos, 4u);
     // The closing page's debits, credits and February's credit; the FUNDERSUL entry on a line
     // of its own, outside the other debits, as on the closing page.
+    // The documents' adjustments among them: the rate differential of the gloves and their
+    // freight (1.110,00 + 42,00), the gloves' presumed credit and the first sale's FUNDERSUL
+    // (718,20 + 933,75).
     contem(0, {"Por Saídas com Débito do Imposto\n106.421,01",
-               "Outros Débitos\n2.475,40\n"
+               "Outros Débitos\n3.627,40\n"
                "1,02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40\n"
+               "1,03 DIFERENCIAL DE ALÍQUOTA - USO E CONSUMO\n1.152,00\n"
                "2,02 OUTROS DÉBITOS - SAÍDA DE AMOSTRAS E BRINDES\n1.860,00",
-               "Estorno de Créditos\n327,90", "TOTAL\n109.224,31",
-               "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n3.680,00",
-               "Estorno de Débitos\n410,00", "Saldo Credor do Período Anterior\n18.432,17",
-               "Deduções\n250,00", "Imposto a Recolher\n38.559,54",
-               "Valores recolhidos ou a recolher extra-apuração\n31.878,45\n"
-               "1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n31.878,45",
+               "Estorno de Créditos\n327,90", "TOTAL\n110.376,31",
+               "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n3.902,00",
+               "2,02 Crédito presumido - aquisições\n222,00", "Estorno de Débitos\n410,00",
+               "Saldo Credor do Período Anterior\n18.432,17", "Deduções\n250,00",
+               "Imposto a Recolher\n39.489,54",
+               "Valores recolhidos ou a recolher extra-apuração\n33.530,40\n"
+               "1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n33.530,40",
                "Inscrição Estadual:\n283.456.787\n", "Livro:\n003", "Folha:\n002"});
     // March's IPI entries: 540,00 + 90,00 against 320,00 + 60,00, less 50,00 deducted.
     contem(1, {"Imposto a Recolher\n200,00"});

@@ -136,9 +136,9 @@ TEST_F(GiaDemo, empresa1MarcoFechadoNoDetalheGeraRegistrosNasSuasLarguras) {
     EXPECT_EQ(soma::GiaMS(teste_declaracoes::Linhas(teste_declaracoes::LeBytes(caminho)), &a),
               soma::Faltas{});
     EXPECT_EQ(linhas["04"], 1);
-    // The other-credits entries of sub-items 2.99 and 2.18 (2.480,00 + 1.200,00), and the
-    // reversal's code 3 without credit.
-    EXPECT_TRUE(creditos.count("02000000000368000"));
+    // The other-credits entries of sub-items 2.99, 2.18 and 2.02 (2.480,00 + 1.200,00 and the
+    // gloves' presumed credit 222,00), and the reversal's code 3 without credit.
+    EXPECT_TRUE(creditos.count("02000000000390200"));
     EXPECT_TRUE(creditos.count("03000000000000000"));
 }
 

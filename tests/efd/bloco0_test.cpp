@@ -363,14 +363,17 @@ TEST_F(Bloco0, NaturesObservationsAndBookNotesOfTheDocuments) {
 
 namespace {
 
-// 0200 and 0220 name the units of every document item, own electronic notes included (they list
-// no item lines): 0190 lists them all, else the file names units it never declares.
-TEST_F(Bloco0, UnitsCoverEveryItemOfTheDocumentsNotOnlyTheItemLines) {
+// 0200 lists the items a later record names, and 0190 the units 0200, 0220 and the item lines
+// name: the item of an own electronic note (no item lines) is in none of them.
+TEST_F(Bloco0, ItemsAndUnitsAreThoseTheRecordsName) {
     configura(0);
     material(1, "Boi", {{"UNIDADE_MEDIDA", "KG"}});
-    for (const char *u : {"KG", "CB", "UN"})
+    material(2, "Sebo", {{"UNIDADE_MEDIDA", "UN"}});
+    for (const char *u : {"KG", "CB", "UN", "TON"})
         builder().insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", u}, {"DESCRICAO", u}});
-    saida(entidade("Cliente", "12345678000195", "", "MS"), 5, {item(1, "CB")}, "55");
+    const long cliente = entidade("Cliente", "12345678000195", "", "MS");
+    saida(cliente, 5, {item(2, "TON")}, "55");
+    entrada(cliente, 6, {item(1, "CB")});
     const std::vector<std::string> l = roda(2024, 3);
     EXPECT_EQ(de(l, "0200"), std::vector<std::string>{"|0200|M1|Boi|||KG|07|02013000||02||0||"});
     EXPECT_EQ(de(l, "0220"), std::vector<std::string>{"|0220|CB|1||"});

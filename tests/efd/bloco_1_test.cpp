@@ -56,8 +56,7 @@ protected:
                                                  {"SEQUENCIAL_PEDIDO", invoice * 10},
                                                  {"ID_INVOICE", invoice},
                                                  {"EXPORTACAO_INDIRETA", indireta ? 1 : 0}});
-        erpdb::ItemData carne;
-        carne.material = 41;
+        erpdb::ItemData carne = carneExportada();
         carne.cfop = indireta ? 7501 : 7101;
         carne.quantity = 1000;
         carne.unitPrice = 20;
@@ -69,6 +68,18 @@ protected:
                                .extra = {{"SEQUENCIAL_PEDIDO", invoice * 10},
                                          {"CHAVE_ACESSO", "5024031122233300018155001"}}},
                               {carne});
+    }
+    // The exported meat, a registered material without product.
+    erpdb::ItemData carneExportada() {
+        if (escalar("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 41")
+                .toInteger() == 0)
+            builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 41},
+                                                    {"NOME", "Carne bovina"},
+                                                    {"UNIDADE_MEDIDA", "KG"},
+                                                    {"NCM", "02023000"}});
+        erpdb::ItemData carne;
+        carne.material = 41;
+        return carne;
     }
     void pais() {
         builder().insert("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600},
@@ -103,8 +114,10 @@ TEST_F(Bloco1, ADirectExportWritesItsNoteItemsAndNoIndirectNotes) {
     exportacao(1, 501, data(2024, 3, 10), data(2024, 4, 2), false);
     EXPECT_EQ(bloco1(id),
               (std::vector<std::string>{"|1001|0|", "|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|", r1100("0"),
-                                        "|1105|55|1|501|5024031122233300018155001|04032024|41|",
+                                        "|1105|55|1|501|5024031122233300018155001|04032024|M41|",
                                         "|1990|5|"}));
+    // The exported item, named by 1105 alone (an own NF-e has no item lines), is in 0200.
+    EXPECT_EQ(linha("0200").substr(0, 10), "|0200|M41|");
 }
 
 // Under each 1105 line of an indirect export come the notes bought for that container and
@@ -135,13 +148,13 @@ TEST_F(Bloco1, AnIndirectExportWritesTheNotesBoughtForEachContainerAndItem) {
         "|1001|0|",
         "|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|",
         r1100("1"),
-        "|1105|55|1|501|5024031122233300018155001|04032024|41|",
+        "|1105|55|1|501|5024031122233300018155001|04032024|M41|",
         "|1110|" + std::to_string(trading) + "|55|1|9001|20022024|||1200|KG|",
         "|1990|6|"};
     EXPECT_EQ(b, esperado);
-    // Block 0 gets the supplier and the unit.
+    // Block 0 gets the supplier and the unit, of the exported item and of the bought notes.
     EXPECT_EQ(chaves("CHAVE = 13 AND NUMERO = " + std::to_string(trading)), 1);
-    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'KG'"), 1);
+    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'KG'"), 2);
 }
 
 TEST_F(Bloco1, TheRegistrationDateChoosesTheInvoicesWhenTheAssessmentSaysSo) {
@@ -177,8 +190,7 @@ TEST_F(Bloco1, CancelledNotesStayInTheExportOnlyWhenTheAssessmentKeepsThem) {
         const long id = apuracao(2024, 3, {{"CONSIDERA_NOTA_CANCELADA_1100", considera}});
         exportacao(1, 501, data(2024, 3, 10), data(2024, 4, 2), false);
         // A second note of the same order, cancelled.
-        erpdb::ItemData carne;
-        carne.material = 41;
+        erpdb::ItemData carne = carneExportada();
         carne.cfop = 7101;
         carne.unitPrice = 5;
         builder().addOutgoing({.company = 1,

@@ -63,8 +63,8 @@ TEST_F(BlocoCDemo, TheMarchFilesOfCompanies1And3HoldEveryRecordOfBlockCAtItsFiel
 }
 
 // The six parts of C197 between the two files: company 1's gloves (rate differential,
-// presumed credit and relief of an incoming item) and first sale (FUNDERSUL), company 3's
-// sale with presumed credit and relieved ICMS.
+// presumed credit under its own code and relief, an informative code, of an incoming item) and
+// first sale (FUNDERSUL), company 3's sale with presumed credit and relieved ICMS.
 TEST_F(BlocoCDemo, TheMarchFilesWriteEachPartOfC197) {
     erpdb::buildDemoDatabase(conn());
     std::vector<std::string> c197;
@@ -73,11 +73,11 @@ TEST_F(BlocoCDemo, TheMarchFilesWriteEachPartOfC197) {
             if (l.rfind("|C197|", 0) == 0)
                 c197.push_back(l);
     EXPECT_EQ(c197, (std::vector<std::string>{
-                        "|C197|MS10000007|ICMS DESONERADO||11100,00|7,00|777,00|0,00|",
-                        "|C197|MS40000001|CRÉDITO PRESUMIDO||11100,00|2,00|222,00|0,00|",
+                        "|C197|MS10000001|CRÉDITO PRESUMIDO||11100,00|2,00|222,00|0,00|",
                         "|C197|MS40000001||1012|0,00|10,00|1110,00|0,00|",
+                        "|C197|MS90000007|ICMS DESONERADO||11100,00|7,00|777,00|0,00|",
                         "|C197|MS70000002||1003|0,00|0,00|718,20|0,00|",
                         "|C197|MS70000002||1005|0,00|0,00|933,75|0,00|",
                         "|C197|GO10000001|CRÉDITO PRESUMIDO||32800,00|3,00|984,00|0,00|",
-                        "|C197|GO10000007|ICMS DESONERADO||32800,00|12,00|3936,00|0,00|"}));
+                        "|C197|GO90000007|ICMS DESONERADO||32800,00|12,00|3936,00|0,00|"}));
 }

@@ -50,12 +50,16 @@ protected:
         EXPECT_TRUE(gera(id, inicio, db::dates::lastDay(inicio)));
         return blocoE(linhas());
     }
-    std::vector<std::string> registros(long id, const std::string &codigo) {
+    static std::vector<std::string> doRegistro(const std::vector<std::string> &linhas,
+                                               const std::string &codigo) {
         std::vector<std::string> out;
-        for (const std::string &l : geraBlocoE(id))
+        for (const std::string &l : linhas)
             if (l.rfind("|" + codigo + "|", 0) == 0)
                 out.push_back(l);
         return out;
+    }
+    std::vector<std::string> registros(long id, const std::string &codigo) {
+        return doRegistro(geraBlocoE(id), codigo);
     }
 };
 
@@ -151,6 +155,13 @@ const CasoE110 kCasosE110[] = {
     {"FeefDeCredito", "C", "MS500001", false, true, false, "F", 1, "FE", 0, 0, {}},
     {"ExtraApuracaoComFlag", "D", "MS990003", false, true, true, "M", 0, "", 0, 1, {14}},
     {"ExtraApuracaoSemFlag", "D", "MS990003", false, true, true, "M", 0, "", 0, 0, {}},
+    // Outside the balance, so not among its adjustments.
+    {"DebitoAjuste30ExtraApuracao", "D", "MS300001", false, true, true, "M", 0, "", 0, 0, {}},
+    {"DebitoAjusteDeDocumento", "D", "MS40000001", false, true, false, "M", 1, "AD", 0, 0, {2}},
+    {"CreditoAjusteDeDocumento", "C", "MS10000001", false, true, false, "M", 1, "AD", 0, 0, {6}},
+    {"FundeinfraDebitoEspecial", "D", "GO050001", false, true, true, "I", 1, "FI", 0, 0, {14}},
+    {"FundeinfraComFlagUmaVez", "D", "GO050001", false, true, true, "I", 1, "FI", 0, 1, {14}},
+    {"FundersulComFlagUmaVez", "D", "MS050002", false, true, true, "U", 1, "FU", 0, 1, {14}},
 };
 
 class E110Ajustes : public BlocoE, public ::testing::WithParamInterface<CasoE110> {};
@@ -302,13 +313,7 @@ TEST_F(BlocoE, AMatoGrossoDoSulCompanyWritesItsManualFeefAsAnAdjustment) {
                              {"AUTOMATICO", 1},
                              {"DATA_VENCIMENTO", data(2024, 4, 12)}});
     const std::vector<std::string> e = geraBlocoE(id);
-    auto de = [&](const std::string &codigo) {
-        std::vector<std::string> out;
-        for (const std::string &l : e)
-            if (l.rfind("|" + codigo + "|", 0) == 0)
-                out.push_back(l);
-        return out;
-    };
+    auto de = [&](const std::string &codigo) { return doRegistro(e, codigo); };
     EXPECT_EQ(de("E111"), (std::vector<std::string>{"|E111|MS050001|Nota F|11,11|",
                                                     "|E111|MS050002|FEEF|22,22|"}));
     EXPECT_EQ(de("E115"), std::vector<std::string>{});
@@ -319,6 +324,33 @@ TEST_F(BlocoE, AMatoGrossoDoSulCompanyWritesItsManualFeefAsAnAdjustment) {
                   "Grosso - FEEF/MT|032024|",
                   "|E116|090|22,22|12042024|910||||Recolhimento da contribuição destinada ao "
                   "FUNDERSUL|032024|"}));
+}
+
+// The FUNDEINFRA, outside the balance, is a special debit with its E111 line and its obligation;
+// an entry under a document's adjustment code is declared by C197, not by E111.
+TEST_F(BlocoE, FundeinfraIsASpecialDebitAndADocumentsAdjustmentNoE111) {
+    empresaEm("GO");
+    const long id = apuracao(2024, 3);
+    builder().addAdjustment(id, historico("D", false, true, true, "FUNDEINFRA"), 2367.75,
+                            {{"CODIGO_AJUSTE", "GO050001"},
+                             {"ORIGEM", "I"},
+                             {"AUTOMATICO", 1},
+                             {"TIPO_AJUSTE", "FI"},
+                             {"DATA_VENCIMENTO", data(2024, 4, 10)}});
+    builder().addAdjustment(id, historico("C", false, true, false, "Crédito presumido"), 984.00,
+                            {{"CODIGO_AJUSTE", "GO10000001"},
+                             {"ORIGEM", "M"},
+                             {"AUTOMATICO", 1},
+                             {"TIPO_AJUSTE", "AD"}});
+    const std::vector<std::string> e = geraBlocoE(id);
+    auto de = [&](const std::string &codigo) { return doRegistro(e, codigo); };
+    EXPECT_EQ(de("E110"), std::vector<std::string>{"|E110|0,00|0,00|0,00|0,00|0,00|984,00|0,00|"
+                                                   "0,00|0,00|0,00|0,00|0,00|0,00|2367,75|"});
+    EXPECT_EQ(de("E111"), std::vector<std::string>{"|E111|GO050001|FUNDEINFRA|2367,75|"});
+    EXPECT_EQ(de("E115"), std::vector<std::string>{});
+    EXPECT_EQ(de("E116"), std::vector<std::string>{
+                              "|E116|090|2367,75|10042024|9000||||FUNDEINFRA - Fundo Estadual "
+                              "de Infraestrutura|032024|"});
 }
 
 // The ICMS to collect with its own codes; FUNDERSUL one line per due date; the DIFAL of the

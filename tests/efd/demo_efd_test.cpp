@@ -1,4 +1,5 @@
 #include "escritor_fixture.h"
+#include "validador_efd.h"
 
 #include "common/rotinas_texto.h"
 
@@ -25,7 +26,10 @@ protected:
                        std::to_string(ano) + " AND MES = " + std::to_string(mes))
             .toInteger();
     }
-    std::vector<std::string> geraDemo(int ano, int mes, const efd::VersaoEfd &versao) {
+    // The month's file as written by the writer form, and the validator's rules it breaks,
+    // `restantes`, literally.
+    std::vector<std::string> geraDemo(int ano, int mes, const efd::VersaoEfd &versao,
+                                      const std::vector<std::string> &restantes = {}) {
         const db::DateTime inicio = data(ano, mes, 1);
         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(apuracaoDe(ano, mes)), 1, inicio,
                                    db::dates::lastDay(inicio), caminho, std::nullopt, versao);
@@ -33,6 +37,7 @@ protected:
         ui::guarded([&] { f.B_Imprime->click(); });
         guardaArtefato();
         EXPECT_TRUE(f.ArquivoGerado());
+        EXPECT_EQ(efd::teste::ValidaEfd(bytes()), restantes);
         std::vector<std::string> out;
         for (const std::string &l : linhas())
             out.push_back(common::Windows1252ParaUtf8(l));
@@ -92,7 +97,22 @@ TEST_F(DemoEfd, December2023IsALayout017FileWithItsAdjustmentAndIndirectExport) 
 }
 
 TEST_F(DemoEfd, March2024WritesItsExportMunicipalValuesCardsAndContingency) {
-    const std::vector<std::string> l = geraDemo(2024, 3, efd::kVersao316);
+    // Written straight from the writer form, never computed nor closed: the assessment's
+    // columns are zero and the documents' adjustments unbooked, which the validator sees (the
+    // detail form refuses such a month; computed and closed, the file is clean).
+    const std::vector<std::string> l = geraDemo(
+        2024, 3, efd::kVersao316,
+        {"linha 201 E110: VL_AJ_DEBITOS 0,00 difere de Σ C197/D197 1152,00",
+         "linha 201 E110: VL_ESTORNOS_CRED 0,00 difere de Σ E111 327,90",
+         "linha 201 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 222,00",
+         "linha 201 E110: VL_ESTORNOS_DEB 0,00 difere de Σ E111 410,00",
+         "linha 201 E110: VL_TOT_DED 0,00 difere de Σ E111/C197/D197 250,00",
+         "linha 201 E110: DEB_ESP 0,00 difere de Σ E111/C197/D197 1651,95",
+         "linha 201 E110: VL_SLD_CREDOR_TRANSPORTAR 0,00 difere de o saldo credor a transportar "
+         "1204,60",
+         "linha 213 E210: VL_SLD_DEV_ANT_ST 0,00 difere de a expressão do saldo 21912,00",
+         "linha 213 E210: VL_ICMS_RECOL_ST 0,00 difere de o saldo menos as deduções 21912,00",
+         "linha 225 E520: VL_SD_IPI 0,00 difere de a expressão do saldo 200,00"});
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(l[0].substr(0, 10), "|0000|018|");
     confereCampos(l);

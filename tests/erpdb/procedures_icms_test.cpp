@@ -318,6 +318,84 @@ TEST_F(IcmsEntries, MissingHistoriesStopTheComputationAndWriteNothing) {
     }
 }
 
+// What the documents' C197 lines declare is booked under their codes, so the file counts each
+// amount once: the rate differential and presumed credit of the purchases with a book note,
+// and the sales' presumed credit under its document code.
+TEST_F(IcmsEntries, TheDocumentsAdjustmentsAreBookedUnderTheirOwnCodes) {
+    auto b = build();
+    exec("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1, CONS_DIF_ALIQUOTA_C197 = 'I' "
+         "WHERE CODIGO_EMPRESA IN (1, 2)");
+    exec("UPDATE KORVA_FIS.APURACAO_ICMS SET GERA_REGISTRO_C197 = 1");
+    const long difal = b.addHistory(historyData("Diferencial de alíquota", "D", "MS40000001"));
+    const long presumido = b.addHistory(historyData("Crédito presumido", "C", "MS10000001"));
+    exec("UPDATE KORVA_VEN.ITEM_SAIDA_PRODUTO SET COD_AJUSTE_CREDITO_PRESUMIDO = 'MS10000002' "
+         "WHERE VALOR_CREDITO_PRESUMIDO = 30.10");
+    // Gloves for own use: 110,10 + 42,05 of differential, 22,20 of presumed credit; the same
+    // purchase without a book note is declared nowhere and booked nowhere.
+    auto compra = [&](long number, bool nota) {
+        erpdb::NoteData n;
+        n.company = 2;
+        n.entity = customerSp;
+        n.number = number;
+        n.issued = may(8);
+        erpdb::ItemData i;
+        i.cfop = 2556;
+        i.unitPrice = 1000;
+        i.extra = {
+            {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0}, {"VALOR_ICMS_DIFERENCIAL", 110.10},
+            {"COD_AJUSTE_DIFAL", "MS40000001"},  {"COD_AJUSTE_CREDITO_PRESUMIDO", "MS10000001"},
+            {"ALIQUOTA_CREDITO_PRESUMIDO", 2.0}, {"VALOR_CREDITO_PRESUMIDO", 22.20}};
+        erpdb::ItemData j = i;
+        j.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                   {"VALOR_ICMS_DIFERENCIAL", 42.05},
+                   {"COD_AJUSTE_DIFAL", "MS40000001"}};
+        const long seq = build().addIncoming(n, {i, j});
+        if (nota)
+            exec("INSERT INTO KORVA_FIS.OBSERVACAO_LIVRO (ID_OBSERVACAO_LIVRO, ID_NOTA_FISCAL, "
+                 "DESCRICAO) SELECT 77, ID_NOTA_FISCAL, 'Dif. Aliquota' FROM "
+                 "KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                 std::to_string(seq));
+    };
+    compra(501, true);
+    compra(502, false);
+    gerarApuracaoIcms(month, 0, may(1), may(31));
+    struct Esperado {
+        long history;
+        const char *code;
+        double value;
+        const char *kind;
+    } esperado[] = {{credit, "MS020001", 200.55, "CP"},
+                    {credit, "MS10000002", 30.10, "AD"},
+                    {presumido, "MS10000001", 22.20, "AD"},
+                    {difal, "MS40000001", 152.15, "AD"},
+                    {returned, "MS000002", 20.00, "DV"}};
+    const auto all = entries(month);
+    ASSERT_EQ(all.size(), std::size(esperado));
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all[i].history, esperado[i].history);
+        EXPECT_EQ(all[i].code, esperado[i].code);
+        EXPECT_DOUBLE_EQ(all[i].value, esperado[i].value);
+        EXPECT_EQ(scalar("SELECT TIPO_AJUSTE FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE "
+                         "ID_APURACAO_ICMS_ITEM = " +
+                         std::to_string(all[i].id))
+                      .toString(),
+                  esperado[i].kind);
+    }
+    // A document code without its history stops the computation.
+    exec("UPDATE KORVA_FIS.HISTORICO_ICMS SET CODIGO_AJUSTE = 'MS49999999' WHERE "
+         "ID_HISTORICO_ICMS = " +
+         std::to_string(difal));
+    try {
+        gerarApuracaoIcms(month, 0, may(1), may(31));
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Nenhum histórico de débito com o código de ajuste MS40000001 dos documentos "
+                  "fiscais. Cadastre o histórico e apure novamente.");
+    }
+}
+
 TEST_F(IcmsEntries, AClosedAssessmentIsRefused) {
     exec("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = SYSDATE");
     EXPECT_THROW(gerarApuracaoIcms(month, 0, may(1), may(31)), db::Error);

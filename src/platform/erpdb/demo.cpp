@@ -240,6 +240,16 @@ Histories addHistories(Builder &b) {
                                 .type = "D",
                                 .subitem = "001.02",
                                 .adjustmentCode = "MS000002"});
+    // The documents' own adjustment codes (C197/D197): the rate differential of goods for own
+    // use and the presumed credit of a purchase.
+    b.addHistory({.description = "Diferencial de alíquota - uso e consumo",
+                  .type = "D",
+                  .subitem = "001.03",
+                  .adjustmentCode = "MS40000001"});
+    b.addHistory({.description = "Crédito presumido - aquisições",
+                  .type = "C",
+                  .subitem = "002.02",
+                  .adjustmentCode = "MS10000001"});
     h.deducao = b.addHistory({.description = "Dedução - incentivo estadual",
                               .type = "E",
                               .subitem = "004.01",
@@ -355,7 +365,7 @@ void buildDemoDatabase(db::Connection &conn) {
                                                      {"UF", "GO"},
                                                      {"FINALIDADE", "FI"},
                                                      {"ID_HISTORICO_ICMS", h.fundeinfra},
-                                                     {"CODIGO_AJUSTE_DOC_FISCAL", "GO50000001"}});
+                                                     {"CODIGO_AJUSTE_DOC_FISCAL", "GO050001"}});
 
         // Users: GERENTE may do everything; ASSISTENTE may not delete.
         b.addUser("GERENTE", false, false, false, {}, true);

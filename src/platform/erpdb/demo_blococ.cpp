@@ -99,12 +99,14 @@ void notasFiscais(Builder &b, db::Connection &c) {
     observacao(b, 9001, venda1.id, "Recolhimento da contribuição destinada ao FUNDERSUL");
     observacao(b, 9002, venda1.id, "Mercadoria entregue no endereço do destinatário");
 
-    // The cutting gloves: the rate differential with its adjustment code, a presumed credit
-    // and relieved ICMS (incoming values, which the assessment does not read).
+    // The cutting gloves: the rate differential with its adjustment code and a presumed credit,
+    // which the assessment books under their codes as the C197 lines declare them, and
+    // relieved ICMS, an informative code.
     const Nota luvas = entrada(c, 1, 40219);
     atualiza(c, "UPDATE KORVA_MAT.ITEM_ENTRADA SET COD_AJUSTE_DIFAL = 'MS40000001', "
-                "ALIQUOTA_CREDITO_PRESUMIDO = 2, BASE_CREDITO_PRESUMIDO = 11100, "
-                "VALOR_CREDITO_PRESUMIDO = 222, COD_AJUSTE_ICMS_DESONERADO = 'MS10000007', "
+                "COD_AJUSTE_CREDITO_PRESUMIDO = 'MS10000001', ALIQUOTA_CREDITO_PRESUMIDO = 2, "
+                "BASE_CREDITO_PRESUMIDO = 11100, VALOR_CREDITO_PRESUMIDO = 222, "
+                "COD_AJUSTE_ICMS_DESONERADO = 'MS90000007', "
                 "ALIQUOTA_DESONERACAO_ICMS = 7, BASE_DESONERACAO_ICMS = 11100, "
                 "VALOR_DESONERACAO_ICMS = 777 WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                     std::to_string(luvas.seq));

@@ -59,7 +59,7 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
                {"ALIQUOTA_CREDITO_PRESUMIDO", 3.0},
                {"BASE_CREDITO_PRESUMIDO", 32800.00},
                {"VALOR_CREDITO_PRESUMIDO", 984.00},
-               {"COD_AJUSTE_ICMS_DESONERADO", "GO10000007"},
+               {"COD_AJUSTE_ICMS_DESONERADO", "GO90000007"},
                {"MOTIVO_DESONERACAO_ICMS", "9"},
                {"ALIQUOTA_DESONERACAO_ICMS", 12.0},
                {"BASE_DESONERACAO_ICMS", 32800.00},
@@ -82,11 +82,22 @@ void vendaComBeneficios(Builder &b, db::Connection &c) {
               {});
 }
 
+// Company 3's sale of the 9th within Goiás carries the state's poverty fund, 1% of the goods:
+// a C191 line of its own (no interstate sharing) and the FCP of the state's E300.
+void fundoPobrezaGoias(db::Connection &c) {
+    c.execute("UPDATE KORVA_VEN.ITEM_SAIDA_PRODUTO SET VALOR_COMBATE_POBREZA = "
+              "ROUND(TOTAL_ITEM * 0.01, 2) WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT "
+              "SEQUENCIAL_NOTA_SAIDA FROM KORVA_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = 3 AND "
+              "DOCUMENTO = 12010)",
+              {});
+}
+
 } // namespace
 
 void addBlocoCCamposDemo(Builder &b, db::Connection &c) {
     camposDoCabecalho(c);
     vendaComBeneficios(b, c);
+    fundoPobrezaGoias(c);
 }
 
 } // namespace erpdb

@@ -141,6 +141,27 @@ void apurarFundersul(db::ProcedureCall &call) {
         e.kind = "FU";
         wanted.push_back(e);
     }
+    // The FUNDERSUL the sales' C197 lines declare (code MS70000002, a special debit), booked
+    // under its own code beside the contribution on the purchases.
+    auto sales = fetchOne(c,
+                          "SELECT NVL(SUM(NVL(S.VALOR_FUNDERSUL, 0)), 0) VALOR FROM "
+                          "KORVA_FIS.V_NOTA_SAIDA_ICMS S WHERE " +
+                              documentScope(run.target.companies, "S", true, run.mainId) +
+                              " AND NVL(S.VALOR_FUNDERSUL, 0) > 0 AND S.DATA_EMISSAO >= "
+                              "TO_DATE('01/03/2019', 'DD/MM/YYYY') AND " +
+                              withBookNote("S"),
+                          run.period());
+    if (const double v = money(sales ? sales->number("VALOR") : 0); v > 0) {
+        Entry e;
+        e.history = requiredHistory(run, "ID_HISTORICO_FUNDERSUL", "FUNDERSUL");
+        e.code = "MS70000002";
+        e.value = v;
+        e.dueDate = dayOfNextMonth(run.end, 10);
+        e.note = "FUNDERSUL " + periodText(run.start, run.end) +
+                 " declarado nos documentos fiscais de saída";
+        e.kind = "AD";
+        wanted.push_back(e);
+    }
     syncEntries(c, run.target.id, rules, wanted);
 }
 

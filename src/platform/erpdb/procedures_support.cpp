@@ -158,6 +158,11 @@ std::string salesReturn(const std::string &alias) {
            "'662'))";
 }
 
+std::string withBookNote(const std::string &alias) {
+    return "EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O WHERE O.ID_NOTA_FISCAL = " + alias +
+           ".ID_NOTA_FISCAL)";
+}
+
 std::string adjustmentCode(db::Connection &c, const db::Value &history) {
     if (history.isNull())
         return "";

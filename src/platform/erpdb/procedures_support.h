@@ -66,6 +66,10 @@ std::string documentScope(const std::vector<int> &companies, const std::string &
 // or 2.xxx followed by 201-204, 208, 209 (sales), 410, 411 (sales under ST) or 660-662 (fuel).
 std::string salesReturn(const std::string &alias);
 
+// A document of the view aliased `alias` that has a book note: the EFD file writes a document's
+// adjustment lines (C197, D197) under its notes only.
+std::string withBookNote(const std::string &alias);
+
 // The default adjustment code (CODIGO_AJUSTE) of a history; "" for none, an error when the
 // history does not exist.
 std::string adjustmentCode(db::Connection &c, const db::Value &history);
