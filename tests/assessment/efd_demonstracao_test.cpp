@@ -83,7 +83,9 @@ protected:
         EXPECT_EQ(s.str(), x.str()) << esperado;
     }
     // Company 1's March computed and closed on its detail form, then written.
+    // March 2024 of company 1 computed, closed (after the demo's earlier months) and written.
     void fechaEGeraMarco() {
+        fechaMesesAnterioresDaDemo();
         abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
             calculaEFecha(d, apuracao(3));
             gera(d);
@@ -138,18 +140,7 @@ TEST_F(EfdDemonstracao, MarchOfAnUpgradedOlderFile) {
                          std::to_string(erpdb::kSchemaVersion - 1));
     erpdb::createSchema(conn());
     EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
-<<<<<<< HEAD
-    fechaMesesAnterioresDaDemo();
-    abreDetalhe(1, apuracao(3), [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        calculaEFecha(d, apuracao(3));
-        gera(d);
-    });
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
-=======
     fechaEGeraMarco();
->>>>>>> main
     // The records of a new file, in its order (the payment forms the old file never held are
     // blank now).
     auto registros = [](const std::string &caminhoArquivo) {
