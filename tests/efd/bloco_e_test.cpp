@@ -369,19 +369,8 @@ TEST_F(BlocoE, E116ListsTheObligationsOfThePeriod) {
         builder().addAdjustment(
             id, fundersul, valor,
             {{"ORIGEM", "U"}, {"AUTOMATICO", 1}, {"DATA_VENCIMENTO", data(2025, 1, dia)}});
-    const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
-                                                 .cpfCnpj = "60701190000104",
-                                                 .stateReg = "110042490114",
-                                                 .uf = "SP",
-                                                 .municipality = 3550308,
-                                                 .supplier = true});
-    erpdb::ItemData luvas;
-    luvas.cfop = 2556;
-    luvas.quantity = 10;
-    luvas.unitPrice = 100;
-    luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                   {"VALOR_ICMS_DIFERENCIAL", 100.12},
-                   {"COD_AJUSTE_DIFAL", "MS70000001"}};
+    const long fornecedor = fornecedorSp();
+    const erpdb::ItemData luvas = luvasComDifal(100.12, 10);
     erpdb::ItemData semCodigo = luvas;
     semCodigo.extra["COD_AJUSTE_DIFAL"] = db::Value();
     builder().addIncoming(
@@ -662,18 +651,8 @@ TEST_P(BlocoEVencimentos, FallInTheNextMonthAndYear) {
     const db::DateTime inicio = data(2024, v.mes, 1);
     builder().addAdjustment(id, historico("D", false, true, true, "FEEF"), 12.34,
                             {{"ORIGEM", "F"}, {"AUTOMATICO", 1}, {"OBSERVACAO", "FEEF"}});
-    const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
-                                                 .cpfCnpj = "60701190000104",
-                                                 .stateReg = "110042490114",
-                                                 .uf = "SP",
-                                                 .municipality = 3550308,
-                                                 .supplier = true});
-    erpdb::ItemData luvas;
-    luvas.cfop = 2556;
-    luvas.unitPrice = 100;
-    luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                   {"VALOR_ICMS_DIFERENCIAL", 56.78},
-                   {"COD_AJUSTE_DIFAL", "MS70000001"}};
+    const long fornecedor = fornecedorSp();
+    const erpdb::ItemData luvas = luvasComDifal(56.78);
     builder().addIncoming(
         {.company = 1, .entity = fornecedor, .number = 7, .issued = data(2024, v.mes, 20)},
         {luvas});

@@ -62,6 +62,25 @@ protected:
         std::filesystem::remove_all(pasta, e);
     }
     erpdb::Builder builder() { return erpdb::Builder(conn()); }
+    // An SP supplier, and its gloves for use and consumption with a DIFAL adjustment code.
+    long fornecedorSp() {
+        return builder().addEntity({.name = "Fornecedor SP",
+                                    .cpfCnpj = "60701190000104",
+                                    .stateReg = "110042490114",
+                                    .uf = "SP",
+                                    .municipality = 3550308,
+                                    .supplier = true});
+    }
+    static erpdb::ItemData luvasComDifal(double difal, double quantidade = 1) {
+        erpdb::ItemData luvas;
+        luvas.cfop = 2556;
+        luvas.quantity = quantidade;
+        luvas.unitPrice = 100;
+        luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                       {"VALOR_ICMS_DIFERENCIAL", difal},
+                       {"COD_AJUSTE_DIFAL", "MS70000001"}};
+        return luvas;
+    }
     db::Value escalar(const std::string &sql) {
         db::Query q;
         q.setSql(sql);

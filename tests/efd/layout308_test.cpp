@@ -192,19 +192,8 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          [this] {
              executa("UPDATE KORVA_FIS.EMPRESA SET GERA_REGISTRO_E116_DIFAL = 0, "
                      "GERAR_REGISTRO_C197 = 1");
-             const long fornecedor = builder().addEntity({.name = "Fornecedor SP",
-                                                          .cpfCnpj = "60701190000104",
-                                                          .stateReg = "110042490114",
-                                                          .uf = "SP",
-                                                          .municipality = 3550308,
-                                                          .supplier = true});
-             erpdb::ItemData luvas;
-             luvas.cfop = 2556;
-             luvas.quantity = 10;
-             luvas.unitPrice = 100;
-             luvas.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                            {"VALOR_ICMS_DIFERENCIAL", 100.12},
-                            {"COD_AJUSTE_DIFAL", "MS70000001"}};
+             const long fornecedor = fornecedorSp();
+             const erpdb::ItemData luvas = luvasComDifal(100.12, 10);
              builder().addIncoming(
                  {.company = 1, .entity = fornecedor, .number = 7, .issued = data(2022, 3, 2)},
                  {luvas});
