@@ -12,9 +12,10 @@ namespace {
 
 // One arm of C100 per direction: `view` the document view, `dtes` the entry/exit date, `vldoc`
 // the document total, `vlmerc` its merchandise, `pis`/`cofins` their sums, `titulos` the table
-// of the document's titles; IND_PGTO the recorded payment form, else on credit when it has titles.
+// of the document's titles, `situacoes` the filter of situations (a whole line, or none);
+// IND_PGTO the recorded payment form, else on credit when it has titles.
 // clang-format off
-#define EFD_C100_ARM(view, periodo, dtes, vldoc, vlmerc, pis, cofins, titulos)                     \
+#define EFD_C100_ARM(view, periodo, dtes, vldoc, vlmerc, pis, cofins, titulos, situacoes)          \
     "SELECT 'C100' REG,\n"                                                                         \
     "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
     "       TO_CHAR(N.EMITENTE) IND_EMIT,\n"                                                       \
@@ -56,7 +57,7 @@ namespace {
     "  FROM " view " N\n"                                                                          \
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
     " WHERE N.REGISTRO_EFD = 'C100'\n"                                                             \
-    "   AND N.COD_SIT NOT IN ('04', '05')\n"                                                       \
+    "" situacoes ""                                                                                \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
     "   AND " EFD_PERIODO(periodo) "\n"                                                            \
     " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n" \
@@ -73,20 +74,66 @@ namespace {
 #define EFD_C100_VL_MERC_ENTRADA                                                                   \
     "CASE WHEN MAX(N.ORIGEM) IN ('FE', 'ES', 'DS') THEN CASE WHEN ROUND(SUM(N.TOTAL_ITEM), 2) = MAX(N.VALOR_TOTAL_NOTA) THEN MAX(N.VALOR_TOTAL_NOTA) ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE SUM(N.TOTAL_ITEM) END"
 
+#define EFD_C100_NAO_INUTILIZADAS "   AND N.COD_SIT NOT IN ('04', '05')\n"
+#define EFD_C100_ENTRADA(vldoc, situacoes)                                                         \
+    EFD_C100_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.DATA_SAIDA_ENTRADA",                          \
+                 "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", vldoc,                          \
+                 EFD_C100_VL_MERC_ENTRADA, "SUM(ROUND(NVL(N.VALOR_PIS, 0), 2))",                   \
+                 "SUM(ROUND(NVL(N.VALOR_COFINS, 0), 2))", "KORVA_FIN.TITULO_PAGAR", situacoes)
+#define EFD_C100_SAIDA(situacoes)                                                                  \
+    EFD_C100_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",                \
+                 "MAX(N.VALOR_TOTAL_NOTA)", "SUM(N.TOTAL_ITEM)", "SUM(N.VALOR_PIS)",               \
+                 "SUM(N.VALOR_COFINS)", "KORVA_FIN.TITULO_RECEBER", situacoes)
+
+} // namespace
+
 // One row per document, in document order. An incoming document with an item in CST "090"
 // under the company's special regime and with relieved ICMS takes as its total the sum of its
 // accounting values; the test is made once for the whole document, so it stays one row.
 const char *const kSqlRegistroC100 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_C100_ARM(
-    "KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.DATA_SAIDA_ENTRADA",
-    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
+)" EFD_C100_ENTRADA(
     "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090' AND NVL(EMP.REGIME_ESPECIAL, 0) = 1 AND NVL(N.VALOR_DESONERACAO_ICMS, 0) > 0 THEN 1 ELSE 0 END) = 1 THEN SUM(N.VALOR_CONTABIL) ELSE MAX(N.VALOR_TOTAL_NOTA) END",
-    EFD_C100_VL_MERC_ENTRADA, "SUM(ROUND(NVL(N.VALOR_PIS, 0), 2))",
-    "SUM(ROUND(NVL(N.VALOR_COFINS, 0), 2))", "KORVA_FIN.TITULO_PAGAR") R"( UNION ALL
-)" EFD_C100_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",
-                "MAX(N.VALOR_TOTAL_NOTA)", "SUM(N.TOTAL_ITEM)", "SUM(N.VALOR_PIS)",
-                "SUM(N.VALOR_COFINS)", "KORVA_FIN.TITULO_RECEBER") R"()
+    EFD_C100_NAO_INUTILIZADAS) R"( UNION ALL
+)" EFD_C100_SAIDA(EFD_C100_NAO_INUTILIZADAS) R"()
  ORDER BY ID_NOTA_FISCAL)";
+
+// A voided number of the table function I: its identification alone, no document (so no
+// children).
+// clang-format off
+#define EFD_C100_INUTILIZADO(indOper, modelo)                                                      \
+    "SELECT 'C100' REG,\n"                                                                         \
+    "       " indOper " IND_OPER,\n"                                                               \
+    "       '0' IND_EMIT, ' ' COD_PART, '" modelo "' COD_MOD, '05' COD_SIT,\n"                      \
+    "       SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 3) SER,\n"                                    \
+    "       SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n"                                            \
+    "       ' ' CHV_NFE, ' ' DT_DOC, ' ' DT_E_S, ' ' VL_DOC, ' ' IND_PGTO, ' ' VL_DESC,\n"          \
+    "       ' ' VL_ABAT_NT, ' ' VL_MERC, ' ' IND_FRT, ' ' VL_FRT, ' ' VL_SEG, ' ' VL_OUT_DA,\n"     \
+    "       ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_BC_ICMS_ST, ' ' VL_ICMS_ST, ' ' VL_IPI,\n"          \
+    "       ' ' VL_PIS, ' ' VL_COFINS, ' ' VL_PIS_ST, ' ' VL_COFINS_ST,\n"                         \
+    "       NULL VALOR_TOTAL, NULL TOTAL_ITEM, NULL ID_NOTA_FISCAL, NULL ID_ENTIDADE, NULL UF,\n"  \
+    "       NULL DATA_DOCUMENTO\n"
+// clang-format on
+
+// Every situation of the documents of the CNPJ group in document order, then the voided NF-e
+// and NFC-e numbers by model, series and number (after the documents: the first row types the
+// columns the numbers leave empty); the incoming total is the recorded one. An NF-e number's
+// direction is the one recorded, else its series' in the sales parameters (a company without
+// parameters: outgoing).
+const char *const kSqlRegistroC100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C100_ENTRADA("MAX(N.VALOR_TOTAL_NOTA)", "") R"( UNION ALL
+)" EFD_C100_SAIDA("") R"( UNION ALL
+)" EFD_C100_INUTILIZADO(
+    "TO_CHAR(NVL(I.INDICADOR_OPERACAO, CASE WHEN I.SERIE IN (P.SERIE, P.SERIE_DEVOLUCAO_ENTRADA, P.SERIE_DEV_MATERIA_PRIMA, P.SERIE_NFSE) THEN 1 WHEN I.SERIE IN (P.SERIE_MATERIA_PRIMA, P.SERIE_DEVOLUCAO_SAIDA) THEN 0 ELSE 1 END))",
+    "55") R"(  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final)) I
+  LEFT JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = I.CODIGO_EMPRESA
+ WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"(
+ UNION ALL
+)" EFD_C100_INUTILIZADO("'1'",
+                        "65") R"(  FROM TABLE(KORVA_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final)) I
+ WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, TO_NUMBER(NUM_DOC))";
+
+namespace {
 
 // clang-format off
 // The rows of the period's C100 documents in a document view, as C100 selects them; `periodo`

@@ -20,5 +20,8 @@ std::vector<Vinculo> vinculosPeriodo();
 Condicao PrimeiraLinhaDaNota(std::string registro);
 
 extern const char *const kSqlRegistroC001;
+// C100 of 3.1.6, and of 3.0.8: every situation and the voided NF-e and NFC-e numbers.
+extern const char *const kSqlRegistroC100;
+extern const char *const kSqlRegistroC100_016;
 
 } // namespace efd

@@ -26,9 +26,10 @@ namespace {
     "            THEN NVL(REPLACE(REPLACE(REPLACE(" e ".RG_INSCRICAO, '.', ''), '-', ''), '/', ''), ' ')\n" \
     "            ELSE ' ' END"
 
-// A document of one direction, one row per document: D the aggregate of its items.
+// A document of one direction, one row per document: D the aggregate of its items;
+// `situacoes` the filter of situations (a whole line, or none).
 // clang-format off
-#define EFD_D100_DOCUMENTO(view, periodo)                                                          \
+#define EFD_D100_DOCUMENTO(view, periodo, situacoes)                                               \
     "SELECT N.ID_NOTA_FISCAL, N.SEQUENCIAL_NOTA, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO,\n"            \
     "       N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT, N.SITUACAO_NFE, N.SERIE, N.SUBSERIE,\n"   \
     "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.MODALIDADE_FRETE,\n"                    \
@@ -39,7 +40,7 @@ namespace {
     "       SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA\n"                      \
     "  FROM " view " N\n"                                                                          \
     " WHERE N.REGISTRO_EFD = 'D100'\n"                                                             \
-    "   AND N.COD_SIT NOT IN ('04', '05')\n"                                                       \
+    "" situacoes ""                                                                                \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
     "   AND " EFD_PERIODO(periodo) "\n"                                                            \
     " GROUP BY N.ID_NOTA_FISCAL, N.SEQUENCIAL_NOTA, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO,\n"         \
@@ -51,10 +52,10 @@ namespace {
 // Cancelled documents keep their identification and key.
 #define EFD_D_VALIDA(x) EFD_SE_VALIDA("D", x)
 
-// The D100 line of a document D: `chave` its key, `nt` VL_NT, `h` its header (observations),
-// `origem` and `destino` its cities.
+// The D100 line of a document D: `chave` its key, `tipo` the key TP_CTE tests, `nt` VL_NT, `h`
+// its header (observations), `origem` and `destino` its cities.
 // clang-format off
-#define EFD_D100_LINHA(chave, nt, h, origem, destino)                                              \
+#define EFD_D100_LINHA(chave, tipo, nt, h, origem, destino)                                        \
     "SELECT 'D100' REG,\n"                                                                         \
     "       TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
     "       TO_CHAR(D.EMITENTE) IND_EMIT,\n"                                                       \
@@ -67,7 +68,7 @@ namespace {
     "       " chave " CHV_CTE,\n"                                                                  \
     "       " EFD_D_VALIDA(EFD_DATA("D.DATA_EMISSAO")) " DT_DOC,\n"                                \
     "       " EFD_D_VALIDA(EFD_DATA("D.DATA_AP")) " DT_A_P,\n"                                     \
-    "       CASE WHEN TRIM(" chave ") IS NOT NULL THEN '0' ELSE ' ' END TP_CTE,\n"                 \
+    "       CASE WHEN TRIM(" tipo ") IS NOT NULL THEN '0' ELSE ' ' END TP_CTE,\n"                  \
     "       ' ' CHV_CTE_REF,\n"                                                                    \
     "       " EFD_D_VALIDA(EFD_T2("D.VALOR_TOTAL")) " VL_DOC,\n"                                   \
     "       " EFD_D_VALIDA(EFD_T2("D.DESCONTO")) " VL_DESC,\n"                                     \
@@ -82,34 +83,62 @@ namespace {
     "       " EFD_D_VALIDA(destino) " COD_MUN_DEST,\n"                                             \
     "       D.ID_NOTA_FISCAL,\n"                                                                   \
     "       D.DOCUMENTO\n"
+
+// The key of an outgoing and of an incoming document of the given models.
+#define EFD_D100_CHAVE_SAIDA(modelos)                                                              \
+    "CASE WHEN D.MODELO IN (" modelos ") THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' END"
+#define EFD_D100_CHAVE_ENTRADA(modelos)                                                            \
+    "CASE WHEN D.MODELO IN (" modelos ") AND D.COD_SIT NOT IN ('02', '04') THEN D.CHAVE_ACESSO ELSE ' ' END"
+// The company's own transport documents (by issue date, with their CT-e's key and cities, else
+// the company's and the addressee's city), CHV_CTE the key of a document of the given models;
+// TP_CTE reads the key of every model that has one.
+#define EFD_D100_SAIDA(modelos, situacoes)                                                         \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_SAIDA(modelos), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),                   \
+        EFD_T2("D.ISENTAS"), "HS",                                                                 \
+        "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO("EMP.CODIGO_MUNICIPIO") ")",\
+        "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO("D.CODIGO_MUNICIPIO") ")") \
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", situacoes) ") D\n"\
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
+    "  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
+// The incoming ones (by the later of entry and issue, the freight cities of models "57", "63"
+// and "67"), CHV_CTE the document's key for the given models.
+#define EFD_D100_ENTRADA(modelos, situacoes)                                                       \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_ENTRADA(modelos), EFD_D100_CHAVE_ENTRADA("'57', '67'"),                    \
+        "'0'", "HE",                                                                               \
+        "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM") " ELSE ' ' END",\
+        "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO") " ELSE ' ' END")\
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
+                                  "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", situacoes) ") D\n"\
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA"
 // clang-format on
 
-// Transport documents in document-number order: the company's own (by issue date, with their
-// CT-e's key and cities, else the company's and the addressee's city) and the incoming ones
-// (by the later of entry and issue, the freight cities of models "57", "63" and "67").
+} // namespace
+
+// Transport documents in document-number order, neither denied nor voided.
 const char *const kSqlRegistroD100 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_D100_LINHA(
-    "CASE WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' END",
-    EFD_T2("D.ISENTAS"), "HS",
-    "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO(
-        "EMP.CODIGO_MUNICIPIO") ")",
-    "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO(
-        "D.CODIGO_MUNICIPIO") ")") R"(  FROM ()" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS",
-                                                                    "N.DATA_EMISSAO") R"() D
-  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA
-  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA
-  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA
-UNION ALL
-)" EFD_D100_LINHA("CASE WHEN D.MODELO IN ('57', '67') AND D.COD_SIT NOT IN ('02', '04') THEN D.CHAVE_ACESSO ELSE ' ' END",
-                  "'0'", "HE",
-                  "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO(
-                      "HE.CODIGO_MUNICIPIO_ORIGEM") " ELSE ' ' END",
-                  "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO(
-                      "HE.CODIGO_MUNICIPIO_DESTINO") " ELSE ' ' END") R"(  FROM ()" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",
-                                                                                                       "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)") R"() D
-  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA
-  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA)
+)" EFD_D100_SAIDA("'55', '57', '67'", "   AND N.COD_SIT NOT IN ('04', '05')\n") R"(UNION ALL
+)" EFD_D100_ENTRADA("'57', '67'", "   AND N.COD_SIT NOT IN ('04', '05')\n") R"()
  ORDER BY DOCUMENTO, ID_NOTA_FISCAL)";
+
+// Transport documents of every situation in number order, then the voided CT-e numbers of the
+// CNPJ group (no document: no children); keys of models "55" and "57" only.
+const char *const kSqlRegistroD100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D100_SAIDA("'55', '57'", "") R"(UNION ALL
+)" EFD_D100_ENTRADA("'57'", "") R"(
+UNION ALL
+SELECT 'D100' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '57' COD_MOD, '05' COD_SIT,
+       SUBSTR(TRIM(I.SERIE), 1, 3) SER, ' ' SUB, SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,
+       ' ' CHV_CTE, ' ' DT_DOC, ' ' DT_A_P, ' ' TP_CTE, ' ' CHV_CTE_REF, ' ' VL_DOC, ' ' VL_DESC,
+       ' ' IND_FRT, ' ' VL_SERV, ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_NT, ' ' COD_INF, ' ' COD_CTA,
+       ' ' COD_MUN_ORIG, ' ' COD_MUN_DEST, NULL ID_NOTA_FISCAL, I.NUMERO DOCUMENTO
+  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final, 1)) I)
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
+
+namespace {
 
 // The interstate sharing of a model "07" or "57" document; sender's and destination's shares
 // swapped on incoming documents.

@@ -14,4 +14,8 @@ Bloco BlocoD_316();
 // The record is written only under D100 rows of the given models (COD_MOD).
 void SoModelos(Registro &r, std::vector<std::string> modelos);
 
+// D100 of 3.1.6, and of 3.0.8: every situation and the voided CT-e numbers.
+extern const char *const kSqlRegistroD100;
+extern const char *const kSqlRegistroD100_016;
+
 } // namespace efd

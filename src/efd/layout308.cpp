@@ -1,3 +1,4 @@
+#include "efd/bloco_c_316.h"
 #include "efd/bloco_d_316.h"
 #include "efd/layout316.h"
 #include "efd/sql_comum.h"
@@ -77,8 +78,10 @@ void bloco0(Layout &l) {
                             WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))");
 }
 
-// C110 of the observations alone (no text for a note that only references others).
+// C100 of every situation with the voided NF-e and NFC-e numbers, the recorded total; C110 of
+// the observations alone (no text for a note that only references others).
 void blocoC(Layout &l) {
+    TrocaSql(l, kSqlRegistroC100, kSqlRegistroC100_016);
     soObservacoes(l, "C110", "NE", R"(AND (NE.OBSERVACOES IS NOT NULL
         OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
                     WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)))");
@@ -93,19 +96,10 @@ void blocoC(Layout &l) {
     RemoveRegistro(l, "C895");
 }
 
-// D100's CHV_CTE for models "55" and "57" only; D190 for the models of 3.0.8's list (no "67").
+// D100 of every situation with the voided CT-e numbers, CHV_CTE for models "55" and "57" only
+// (TP_CTE still reads the document's own key); D190 for the models of 3.0.8's list (no "67").
 void blocoD(Layout &l) {
-    // TP_CTE still reads the document's own key.
-    editaRegistro(l, "D100",
-                  "WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) "
-                  "ELSE ' ' END CHV_CTE",
-                  "WHEN D.MODELO IN ('55', '57') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) "
-                  "ELSE ' ' END CHV_CTE");
-    editaRegistro(l, "D100",
-                  "WHEN D.MODELO IN ('57', '67') AND D.COD_SIT NOT IN ('02', '04') THEN "
-                  "D.CHAVE_ACESSO ELSE ' ' END CHV_CTE",
-                  "WHEN D.MODELO IN ('55', '57') AND D.COD_SIT NOT IN ('02', '04') THEN "
-                  "D.CHAVE_ACESSO ELSE ' ' END CHV_CTE");
+    TrocaSql(l, kSqlRegistroD100, kSqlRegistroD100_016);
     SoModelos(*EncontraRegistro(l, "D190"), {"07", "08", "8B", "09", "10", "11", "26", "27", "57"});
 }
 

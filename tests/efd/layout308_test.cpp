@@ -16,7 +16,8 @@ protected:
         EXPECT_EQ(f.caption(), versao.caption);
         f.showModeless();
         ui::guarded([&] { f.B_Imprime->click(); });
-        EXPECT_TRUE(f.ArquivoGerado()) << versao.codigo;
+        EXPECT_TRUE(f.ArquivoGerado())
+            << versao.codigo << (mensagens.empty() ? "" : mensagens.back());
         guardaArtefato();
         std::vector<std::string> out;
         for (const std::string &l : linhas())
@@ -187,6 +188,68 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
           "06032022|0||300,25|0,00|9|300,25|0,00|0,00|300,25|||5002704||"},
          {"|D100|1|0||67|00|1||11||06032022|06032022|0||300,25|0,00|9|300,25|0,00|0,00|300,25|||"
           "5002704||"}},
+        {"voided NF-e and NFC-e numbers and a denied NF-e in C100, their direction by series",
+         {},
+         [this] {
+             builder().insert("KORVA_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1},
+                                                       {"SERIE", "1"},
+                                                       {"SERIE_MATERIA_PRIMA", "2"},
+                                                       {"SERIE_DEVOLUCAO_SAIDA", "4"}});
+             // A range of voided numbers in KORVA_MAT.INUTILIZACAO_NFE, or of NFC-e numbers.
+             const auto inutiliza = [this](const std::string &tabela, long id, const char *serie,
+                                           long de, long ate, db::DateTime dia,
+                                           erpdb::Columns c = {}) {
+                 c.insert({{"ID_" + tabela.substr(tabela.find('.') + 1), id},
+                           {"CODIGO_EMPRESA", 1},
+                           {"SERIE", serie},
+                           {"NUMERO_INICIAL", de},
+                           {"NUMERO_FINAL", ate},
+                           {"DATA_INUTILIZACAO", dia}});
+                 builder().insert(tabela, c);
+             };
+             const std::string nfe = "KORVA_MAT.INUTILIZACAO_NFE";
+             inutiliza(nfe, 1, "1", 20, 21, data(2022, 3, 10));
+             inutiliza(nfe, 2, "2", 30, 30, data(2022, 3, 31));
+             inutiliza(nfe, 3, "4", 9, 9, data(2022, 3, 1), {{"INDICADOR_OPERACAO", 1}});
+             inutiliza(nfe, 4, "1", 50, 50, data(2022, 4, 1));
+             inutiliza("KORVA_PDV.INUTILIZACAO_NFCE", 1, "3", 7, 7, data(2022, 3, 2));
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.quantity = 10;
+             i.unitPrice = 10;
+             i.cfop = 5101;
+             builder().addOutgoing({.company = 1,
+                                    .number = 12,
+                                    .issued = data(2022, 3, 5),
+                                    .situation = "G",
+                                    .extra = {{"CHAVE_ACESSO", "50220311222333000181550010000000121"
+                                                               "000000120"}}},
+                                   {i});
+         },
+         "C100",
+         {},
+         {"|C100|1|0||55|04|1|12|50220311222333000181550010000000121000000120||||||||||||||||||||"
+          "|",
+          "|C100|1|0||55|05|1|20||||||||||||||||||||||",
+          "|C100|1|0||55|05|1|21||||||||||||||||||||||",
+          "|C100|0|0||55|05|2|30||||||||||||||||||||||",
+          "|C100|1|0||55|05|4|9||||||||||||||||||||||",
+          "|C100|1|0||65|05|3|7||||||||||||||||||||||"}},
+        {"a voided CT-e number in D100",
+         {},
+         [this] {
+             builder().insert("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1},
+                                                            {"SERIE", "1"},
+                                                            {"NUMERO", 55},
+                                                            {"DATA_CRIACAO", data(2022, 3, 15)}});
+             builder().insert("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1},
+                                                            {"SERIE", "1"},
+                                                            {"NUMERO", 56},
+                                                            {"DATA_CRIACAO", data(2022, 4, 1)}});
+         },
+         "D100",
+         {},
+         {"|D100|1|0||57|05|1||55|||||||||||||||||"}},
         {"E116's DIFAL obligation without the company's E116 flag",
          {},
          [this] {

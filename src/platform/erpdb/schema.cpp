@@ -245,6 +245,7 @@ void registerRoutines() {
         detail::registerEfdBlocoGHFunctions();
         detail::registerEfdBlocoKFunctions();
         detail::registerDiefFunctions();
+        detail::registerEfdInutilizacaoFunctions();
         registerProcedures();
     });
 }

@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 8;
+inline constexpr int kSchemaVersion = 9;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -50,6 +50,8 @@ struct ViewDef {
 std::vector<TableDef> coreTables();
 std::vector<TableDef> documentTables();
 std::vector<TableDef> efdBlocosE1Tables();
+// The table functions of the voided NF-e and NFC-e numbers (tables_efd_inutilizacao.cpp).
+void registerEfdInutilizacaoFunctions();
 std::vector<TableDef> efdBloco0Tables();
 std::vector<ViewDef> documentViews();
 // INSTEAD OF triggers that make the combined document views writable.
