@@ -2,6 +2,7 @@
 // bill and coupon families (C400 to C895) are declared in bloco_c400_316.cpp.
 #include "efd/bloco_c_316.h"
 
+#include "efd/layout218.h"
 #include "efd/sql_bloco_c.h"
 
 #include "common/rotinas_texto.h"
@@ -184,6 +185,7 @@ const char *const kSqlRegistroC101 =
 const char *const kSqlRegistroC101DoMes =
     EFD_C101(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA) "\n"
     " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
+
 // clang-format on
 
 // Additional information: the document's observations; an incoming document also when it
@@ -804,6 +806,18 @@ void intercala(Registro &r, const char *sqlDoMes) {
 }
 
 } // namespace
+
+// Layout 2.0.18's C101: the sharing of outgoing documents alone.
+// clang-format off
+#define EFD_C101_SAIDA_010(saida) \
+    "SELECT /*PRG# 8819*/ * FROM (\n" \
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) ")"
+
+const char *const kSqlRegistroC101_010 = EFD_C101_SAIDA_010("N.ID_NOTA_FISCAL = :id_nota_fiscal");
+const char *const kSqlRegistroC101DoMes_010 =
+    EFD_C101_SAIDA_010(EFD_NOTAS_C100_SAIDA) "\n"
+    " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
+// clang-format on
 
 Registro RegistroC100_316() {
     Registro c100 = registroC("C100", kSqlRegistroC100, 29, vinculosPeriodo());

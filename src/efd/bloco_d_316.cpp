@@ -3,6 +3,7 @@
 #include "efd/bloco_d_316.h"
 
 #include "efd/bloco_c_316.h"
+#include "efd/layout218.h"
 #include "efd/layout316.h"
 #include "efd/sql_bloco_c.h"
 
@@ -480,6 +481,11 @@ Registro doModelo(std::string codigo, const char *sql, int campos,
 }
 
 } // namespace
+
+// Layout 2.0.18's D101: outgoing documents alone.
+const char *const kSqlRegistroD101_010 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
+                "N.VR_ICMS_INTER_UF_REM_TOT") R"())";
 
 void SoModelos(Registro &r, std::vector<std::string> modelos) {
     r.rotulo = "COD_MOD in";

@@ -227,12 +227,27 @@ private:
         std::string arquivamento = nomeArquivamento(r.arquivamento);
         if (r.arquivamento == Arquivamento::SobTeste)
             arquivamento += ":" + r.teste;
-        std::vector<std::pair<std::string, std::string>> m = {{"campos", std::to_string(r.campos)},
-                                                              {"flags", flags},
-                                                              {"arquivamento", arquivamento},
-                                                              {"vinculos", vinculos(r.vinculos)},
-                                                              {"rotulo", r.rotulo},
-                                                              {"sql", texto(r.sql)}};
+        std::string colunas;
+        for (const Campo &c : r.colunas) {
+            colunas += (colunas.empty() ? "" : ",") + c.nome;
+            if (c.vazio)
+                colunas += "=-";
+            else if (!c.coluna.empty())
+                colunas += "=" + c.coluna;
+            if (!c.seCampo.empty()) {
+                colunas += "?" + c.seCampo + ":";
+                for (std::size_t i = 0; i < c.vazioCom.size(); ++i)
+                    colunas += (i ? "/" : "") + c.vazioCom[i];
+            }
+        }
+        std::vector<std::pair<std::string, std::string>> m = {
+            {"campos", std::to_string(CamposDe(r))},
+            {"colunas", colunas},
+            {"flags", flags},
+            {"arquivamento", arquivamento},
+            {"vinculos", vinculos(r.vinculos)},
+            {"rotulo", r.rotulo},
+            {"sql", texto(r.sql)}};
         if (r.sqlIntercalada) {
             m.push_back({"intercalada", texto(r.sqlIntercalada)});
             m.push_back({"vinculosIntercalada", vinculos(r.vinculosIntercalada)});

@@ -237,13 +237,95 @@ void Declara1600(Layout &l) {
     };
 }
 
-// The newer declaration with every query on the company alone, not on the establishments of
-// its CNPJ.
+// A query on the company alone, not on the establishments of its CNPJ.
+const char *NaEmpresa(const char *sql) {
+    return trocaTodas(sql, EFD_GRUPO_CNPJ(""), " = :codigo_empresa");
+}
+
+// The newer declaration with every query on the company alone.
 Layout DaEmpresa(Layout l) {
-    const std::string grupo = EFD_GRUPO_CNPJ("");
-    paraCadaConsulta(
-        l, [&grupo](const char *&sql) { sql = trocaTodas(sql, grupo, " = :codigo_empresa"); });
+    paraCadaConsulta(l, [](const char *&sql) { sql = NaEmpresa(sql); });
     return l;
+}
+
+// A record's query edited wherever the layout reads it (its pre-passes, the named queries);
+// with `todas`, every occurrence of the text.
+void EditaConsulta(Layout &l, const std::string &codigo, const std::string &de,
+                   const std::string &para, bool todas = false) {
+    const char *antiga = EncontraRegistro(l, codigo)->sql;
+    const char *nova = todas ? trocaTodas(antiga, de, para) : EditaSql(antiga, de, para);
+    if (nova == antiga)
+        throw std::logic_error("EFD 010: " + codigo + " has no " + de);
+    TrocaSql(l, antiga, nova);
+}
+
+// C100's freight mode as the newer declaration writes it (the document's own, "9" for a
+// consumer's NFC-e), and as 2.0.18 translates it: the issuer's freight ("0") is "1", the
+// recipient's ("1") is "2", a third party's ("2") is "0".
+const std::string kFreteC100 =
+    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END";
+const std::string kFreteTraduzido =
+    "DECODE(NVL(N.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)))";
+const std::string kFreteC100_010 =
+    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE " + kFreteTraduzido + " END";
+// 2.0.19 translates the outgoing documents' alone; an incoming one keeps its own.
+const std::string kFreteC100_011 =
+    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' WHEN N.TIPO_DOCUMENTO = 1 THEN " +
+    kFreteTraduzido + " ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END";
+
+// 1100's export declaration: 2.0.18 has none (IND_DOC 0, the sale order, the bill of lading's
+// date) and no indirect export; the registration number and date always.
+struct Troca {
+    const char *de, *para;
+};
+const Troca kDeclaracao1100[] = {
+    {"INV.TIPO_DECLARACAO_EXP IND_DOC, ", "'0' IND_DOC, "},
+    {"INV.NUMERO_DECLARACAO_EXP NRO_DE, ", "TO_CHAR(INV.ID_ORDEM_VENDA) NRO_DE, "},
+    {"TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, ",
+     "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE, "},
+};
+const Troca kExportacao1100_010[] = {
+    {"CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER CI WHERE CI.ID_INVOICE = INV.ID_INVOICE "
+     "AND CI.EXPORTACAO_INDIRETA = 1) THEN 1 ELSE 0 END NAT_EXP, ",
+     "'0' NAT_EXP, "},
+    {"CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) "
+     "END NRO_RE, ",
+     "SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) NRO_RE, "},
+    {"CASE WHEN INV.TIPO_DECLARACAO_EXP = 0 THEN TO_CHAR(INV.DATA_BL, 'DDMMYYYY') END DT_RE, ",
+     "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_RE, "},
+};
+
+// The sources 2.0.18 reads differently from the newer declaration: C100's freight, C101 and
+// D101 of outgoing documents alone, 1100 without the export declaration.
+void Fontes010(Layout &l) {
+    EditaConsulta(l, "C100", kFreteC100, kFreteC100_010, true);
+    Registro *c101 = EncontraRegistro(l, "C101");
+    c101->sql = kSqlRegistroC101_010;
+    c101->sqlIntercalada = NaEmpresa(kSqlRegistroC101DoMes_010);
+    EncontraRegistro(l, "D101")->sql = kSqlRegistroD101_010;
+    for (const Troca &t : kDeclaracao1100)
+        EditaConsulta(l, "1100", t.de, t.para);
+    for (const Troca &t : kExportacao1100_010)
+        EditaConsulta(l, "1100", t.de, t.para);
+}
+
+// The sources 2.0.19 changes from 2.0.18: the incoming documents' own freight mode, C101 and
+// D101 of incoming documents as the newer declaration (`novo`) has them, 1100's export
+// declaration, and 0210's components that are products by their product code: those go under
+// key 10 (0200 declares them), the materials under key 6.
+void Fontes011(Layout &l, Layout &novo) {
+    EditaConsulta(l, "C100", kFreteC100_010, kFreteC100_011, true);
+    for (const char *codigo : {"C101", "D101"})
+        *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
+    for (const Troca &t : kDeclaracao1100)
+        EditaConsulta(l, "1100", t.para, t.de);
+    TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_011);
+    PrePasso *componentes = EncontraPrePasso(l, "0210_0190");
+    componentes->rotulo = "GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0, TIPO_ITEM 03 or 04; materials "
+                          "under key 6, products under key 10, units under 11";
+    componentes->regras = {
+        RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "CODIGO_MATERIAL", "COD_ITEM_COMP"),
+        NaChave(11, "CODIGO_UNIDADE_MEDIDA", true, true)};
 }
 
 Registro &filho(Registro &pai, const std::string &codigo) {
@@ -289,6 +371,7 @@ Layout Layout218() {
                          ") X");
     EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
+    Fontes010(l);
 
     for (const auto &[codigo, campos] : kCampos218) {
         Registro *r = EncontraRegistro(l, codigo);
@@ -320,6 +403,7 @@ Layout Layout219() {
     *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
     // The incoming notes of C197 without the category's adjustment code (key 16).
     l.consultas["Q_ValidaRegistroC197"] = novo.consultas.at("Q_ValidaRegistroC197");
+    Fontes011(l, novo);
     return l;
 }
 

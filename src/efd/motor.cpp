@@ -220,6 +220,27 @@ const Registro *EncontraRegistro(const Layout &layout, const std::string &codigo
     return EncontraRegistro(const_cast<Layout &>(layout), codigo);
 }
 
+Campo Vazio(std::string nome) {
+    Campo c;
+    c.nome = std::move(nome);
+    c.vazio = true;
+    return c;
+}
+
+Campo &EncontraCampo(Layout &layout, const std::string &registro, const std::string &nome) {
+    Registro *r = EncontraRegistro(layout, registro);
+    if (!r)
+        throw std::logic_error("EFD: no record '" + registro + "'");
+    for (Campo &c : r->colunas)
+        if (c.nome == nome)
+            return c;
+    throw std::logic_error("EFD: record '" + registro + "' has no field '" + nome + "'");
+}
+
+int CamposDe(const Registro &r) {
+    return r.colunas.empty() ? r.campos : static_cast<int>(r.colunas.size());
+}
+
 bool RemoveRegistro(Layout &layout, const std::string &codigo) {
     bool removeu = false;
     for (Bloco &b : layout.blocos) {
@@ -458,6 +479,27 @@ void Execucao::escreveLinha(const std::string &codigo, db::Query &q, int campos)
     conta(codigo);
 }
 
+void Execucao::escreveColunas(const std::string &codigo, db::Query &q,
+                              const std::vector<Campo> &campos) {
+    // The line is built whole first: a row that cannot be written leaves nothing in the file.
+    std::string linha = "|";
+    for (const Campo &c : campos) {
+        bool vazio = c.vazio;
+        if (!vazio && !c.seCampo.empty()) {
+            const std::string teste = q.fieldByName(c.seCampo).value().toString();
+            for (const std::string &v : c.vazioCom)
+                vazio = vazio || teste == v;
+        }
+        if (!vazio) {
+            // Names compare without regard to case: the field's name is its column's.
+            linha += q.fieldByName(c.coluna.empty() ? c.nome : c.coluna).value().toString();
+        }
+        linha += "|";
+    }
+    arquivo_.escreveLinha(linha);
+    conta(codigo);
+}
+
 void Execucao::escreveCampos(const std::string &codigo, const std::vector<std::string> &campos) {
     std::string linha = "|";
     for (const std::string &c : campos)
@@ -510,7 +552,10 @@ void Execucao::abre(const std::string &codigo, const char *sql,
 
 // The current row's line, then its children under it and the record's hook.
 void Execucao::escreveComFilhos(const Registro &r, db::Query &q) {
-    escreveLinha(r.codigo, q, r.campos);
+    if (r.colunas.empty())
+        escreveLinha(r.codigo, q, r.campos);
+    else
+        escreveColunas(r.codigo, q, r.colunas);
     for (const Registro &f : r.filhos)
         percorre(f);
     if (r.aposFilhos)

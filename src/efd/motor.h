@@ -52,11 +52,28 @@ enum class Arquivamento {
 using Condicao = std::function<bool(Execucao &)>;
 using Gancho = std::function<void(db::Query &, Execucao &)>;
 
+// A published field of a record written field by field: the column read for it by name (case
+// ignored; empty: the field's name). The field is blank when `vazio` is set (a
+// field the writer leaves blank) or when column `seCampo`'s text is one of `vazioCom`.
+struct Campo {
+    std::string nome;
+    std::string coluna;
+    std::string seCampo;
+    std::vector<std::string> vazioCom;
+    bool vazio = false;
+};
+
+// A field the writer leaves blank: no column is read for it.
+Campo Vazio(std::string nome);
+
 // One record type: a query whose rows become lines.
 struct Registro {
     std::string codigo;
     const char *sql = nullptr;
-    int campos = 0; // 0: the columns before the one holding "#FIM#"
+    int campos = 0; // 0: the columns before the one holding "#FIM#"; with `colunas` their count
+    // The fields written one by one, each column's text as the query gives it (Null empty, a
+    // number as the line writer writes it, untrimmed); without, the line writer (trimmed).
+    std::vector<Campo> colunas;
     std::vector<Vinculo> vinculos;
     bool primeiraLinha = false;   // only the first row is written
     std::vector<Registro> filhos; // walked under each written row, depth first, in order
@@ -239,6 +256,11 @@ Acao *EncontraAcao(Layout &layout, const std::string &nome);
 // the same point.
 void InsereApos(Layout &layout, const std::string &codigo, Passo passo);
 
+// The field of a name of a record written field by field; throws when there is none.
+Campo &EncontraCampo(Layout &layout, const std::string &registro, const std::string &nome);
+// The fields a record writes: its `colunas`' count, else `campos`.
+int CamposDe(const Registro &r);
+
 // Every merged child opened again once per parent row (the walk the merge walk replaces).
 void AbrePorLinha(Layout &layout);
 
@@ -282,6 +304,8 @@ public:
     void escreveCampos(const std::string &codigo, const std::vector<std::string> &campos);
     // Writes the query's current row and counts it under the code.
     void escreveLinha(const std::string &codigo, db::Query &q, int campos);
+    // Writes the query's current row field by field and counts it under the code.
+    void escreveColunas(const std::string &codigo, db::Query &q, const std::vector<Campo> &campos);
 
     double contador(const std::string &codigo) const;
     int linhasBloco() const { return linhasBloco_; }

@@ -6,23 +6,46 @@ namespace efd {
 
 // The components of the product's technical sheet, per material: the sheet's quantity, per
 // kilogram of the product when their units differ and the product has a net weight.
+#define EFD_COMPONENTES_0210                                                                       \
+    "SELECT I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA, M.TIPO_MATERIAL,\n"         \
+    "               SUM(CASE WHEN NVL(P.PESO_LIQUIDO, 0) <> 0\n"                                   \
+    "                         AND NVL(MP.UNIDADE_MEDIDA, ' ') <> NVL(M.UNIDADE_MEDIDA, ' ')\n"     \
+    "                        THEN I.QUANTIDADE / P.PESO_LIQUIDO\n"                                 \
+    "                        ELSE I.QUANTIDADE END) QTD\n"                                         \
+    "          FROM KORVA_PCP.FICHA_TECNICA F\n"                                                   \
+    "          JOIN KORVA_PCP.FICHA_TECNICA_ITEM I ON I.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA\n"   \
+    "          JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = F.CODIGO_PRODUTO\n"                  \
+    "          LEFT JOIN KORVA_MAT.MATERIAL MP ON MP.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"        \
+    "          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"               \
+    "         WHERE TO_CHAR(F.CODIGO_PRODUTO) = :codigo_produto\n"                                 \
+    "           AND NVL(I.TIPO_ITEM, ' ') <> 'G'\n"                                                \
+    "         GROUP BY I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL"
+
+// Every component by its material code.
 const char *const kSqlRegistro0210_010 = R"(SELECT /*PRG# 8819*/ '0210' REG,
-       SUBSTR('M' || TO_CHAR(I.CODIGO_MATERIAL), 1, 60) COD_ITEM_COMP,
-       TO_CHAR(SUM(CASE WHEN NVL(P.PESO_LIQUIDO, 0) <> 0
-                         AND NVL(MP.UNIDADE_MEDIDA, ' ') <> NVL(M.UNIDADE_MEDIDA, ' ')
-                        THEN I.QUANTIDADE / P.PESO_LIQUIDO
-                        ELSE I.QUANTIDADE END), 'FM9999999999999990D000000') QTD_COMP,
+       SUBSTR('M' || TO_CHAR(C.CODIGO_MATERIAL), 1, 60) COD_ITEM_COMP,
+       TO_CHAR(C.QTD, 'FM9999999999999990D000000') QTD_COMP,
        TO_CHAR(0, 'FM9999999999999990D0000') PERDA,
-       I.CODIGO_MATERIAL,
-       M.UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA
-  FROM KORVA_PCP.FICHA_TECNICA F
-  JOIN KORVA_PCP.FICHA_TECNICA_ITEM I ON I.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA
-  JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = F.CODIGO_PRODUTO
-  LEFT JOIN KORVA_MAT.MATERIAL MP ON MP.CODIGO_MATERIAL = P.CODIGO_MATERIAL
-  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
- WHERE TO_CHAR(F.CODIGO_PRODUTO) = :codigo_produto
-   AND NVL(I.TIPO_ITEM, ' ') <> 'G'
- GROUP BY I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA
+       C.CODIGO_MATERIAL,
+       C.CODIGO_UNIDADE_MEDIDA
+  FROM ()" EFD_COMPONENTES_0210 R"() C
+ ORDER BY 2)";
+
+// A component whose material is a product by the material's main product; TIPO_MATERIAL "P"
+// for those, "M" for the others.
+const char *const kSqlRegistro0210_011 = R"(SELECT /*PRG# 8819*/ '0210' REG,
+       SUBSTR(NVL(C.PRODUTO, 'M' || TO_CHAR(C.CODIGO_MATERIAL)), 1, 60) COD_ITEM_COMP,
+       TO_CHAR(C.QTD, 'FM9999999999999990D000000') QTD_COMP,
+       TO_CHAR(0, 'FM9999999999999990D0000') PERDA,
+       C.CODIGO_MATERIAL,
+       C.CODIGO_UNIDADE_MEDIDA,
+       CASE WHEN C.PRODUTO IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL
+  FROM (SELECT G.*,
+               CASE WHEN G.TIPO_MATERIAL = 'P'
+                    THEN (SELECT TO_CHAR(MIN(PC.CODIGO_PRODUTO)) FROM KORVA_VEN.PRODUTO PC
+                           WHERE PC.CODIGO_MATERIAL = G.CODIGO_MATERIAL
+                             AND NVL(PC.PRINCIPAL, 1) = 1) END PRODUTO
+          FROM ()" EFD_COMPONENTES_0210 R"() G) C
  ORDER BY 2)";
 
 // The entries of the state's rows whose history is of one type.

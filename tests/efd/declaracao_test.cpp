@@ -162,6 +162,21 @@ TEST(DiferencaLayouts, NamesAddedRemovedAndChangedSteps) {
                                       "~ teste:completo rotulo\n");
 }
 
+TEST(DescreveLayout, PrintsTheFieldsOfARecordWrittenFieldByField) {
+    Layout a = Layout316();
+    Layout b = Layout316();
+    Registro *c100 = EncontraRegistro(b, "C100");
+    c100->colunas = {{"REG"},
+                     {"COD_PART", "codigo_participante"},
+                     {"DT_DOC", {}, "COD_SIT", {"02", "05"}},
+                     efd::Vazio("SUFRAMA")};
+    EXPECT_NE(DescreveLayout(b).find(" registro C100 campos=4 colunas=REG,"
+                                     "COD_PART=codigo_participante,DT_DOC?COD_SIT:02/05,"
+                                     "SUFRAMA=- "),
+              std::string::npos);
+    EXPECT_EQ(DiferencaLayouts(a, b), "~ C/C100 campos colunas\n");
+}
+
 TEST(DiferencaLayouts, Of017AgainstItsCheckedInList) {
     confereDiferenca("017");
 }

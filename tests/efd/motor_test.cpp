@@ -1,6 +1,7 @@
 #include "motor_fixture.h"
 
 #include "common/rotinas_banco.h"
+#include "platform/db/error.h"
 
 #include <algorithm>
 
@@ -130,6 +131,44 @@ TEST_F(MotorFixture, ALineTrimsItsValuesAndWritesNumbersWithAComma) {
     l.blocos = {b};
     const std::string bytes = gera(l);
     EXPECT_EQ(bytes.substr(0, 31), "|L001|0|\r\n|L100|||0,5|A\xE7\xE3o|x|\r\n");
+}
+
+TEST_F(MotorFixture, AFieldByFieldLineWritesEachColumnAsTheQueryGivesIt) {
+    // Columns in another order than the fields, a Null, a kept single blank, a number, an
+    // untrimmed text, a writer blank, and a field blanked by another column's text.
+    const char *const sql = R"(SELECT 'X' SIT, '  x  ' E, ' ' CHV, NULL NADA, 0.5 NUM, 'L100' REG,
+       'Ação' D
+  FROM DUAL
+UNION ALL
+SELECT '02', 'y', ' ', 'n', 2, 'L100', 'z'
+  FROM DUAL)";
+    Registro r = registro("L100", sql, 0);
+    r.colunas = {{"REG"},
+                 {"NUM"},
+                 {"TEXTO", "e"},
+                 {"CHV_CTE", "chv"},
+                 {"NADA", {}, "SIT", {"02", "03"}},
+                 efd::Vazio("SUFRAMA"),
+                 {"D"}};
+    Layout l;
+    Bloco b = bloco("L", {}, "SELECT 'L001' REG, '0' M FROM DUAL");
+    b.corpo = {r};
+    l.blocos = {b};
+    EXPECT_EQ(efd::CamposDe(r), 7);
+    const std::vector<std::string> esperado = {"|L001|0|", "|L100|0,5|  x  | |||A\xE7\xE3o|",
+                                               "|L100|2|y| |||z|", "|L990|4|"};
+    const std::vector<std::string> todas = linhas(gera(l));
+    EXPECT_EQ(std::vector<std::string>(todas.begin(), todas.begin() + 4), esperado);
+}
+
+TEST_F(MotorFixture, AFieldNamingNoColumnEndsTheRunWithoutItsLine) {
+    Registro r = registro("L100", "SELECT 'L100' REG FROM DUAL", 0);
+    r.colunas = {{"REG"}, {"FALTA"}};
+    Layout l;
+    Bloco b = bloco("L", {}, "SELECT 'L001' REG, '0' M FROM DUAL");
+    b.corpo = {r};
+    l.blocos = {b};
+    EXPECT_THROW(gera(l), db::Error);
 }
 
 TEST_F(MotorFixture, AForwardOnlyWalkSurvivesInsertsAndCommitsOnItsConnection) {
@@ -276,6 +315,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"0500", "1200", "9001", "A001", "A100", "A990"}},
         CasoBloco9{{"Z900", "K200", "C100", "0000", "E300", "B100", "9500"},
                    {"0000", "9001", "9500", "A001", "A990", "B100", "C100", "K200", "Z900"}}));
+
+TEST(Declaracao, AFieldIsFoundByNameOrTheSearchThrows) {
+    Layout l;
+    Bloco b = bloco("L", {}, "SELECT 'L001' REG, '0' M FROM DUAL");
+    Registro r = registro("L100", "SELECT 'L100' REG FROM DUAL", 0);
+    r.colunas = {{"REG"}, {"COD_PART"}};
+    b.corpo = {r};
+    l.blocos = {b};
+    efd::EncontraCampo(l, "L100", "COD_PART").coluna = "codigo";
+    EXPECT_EQ(efd::EncontraRegistro(l, "L100")->colunas[1].coluna, "codigo");
+    EXPECT_THROW(efd::EncontraCampo(l, "L100", "COD_ITEM"), std::logic_error);
+    EXPECT_THROW(efd::EncontraCampo(l, "L200", "REG"), std::logic_error);
+}
 
 TEST(Declaracao, ARecordIsFoundAndRemovedWhereverItIsDeclared) {
     Layout l = layoutDeTeste();

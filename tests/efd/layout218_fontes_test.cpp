@@ -1,0 +1,208 @@
+// The sources in which codes 010 and 011 part: one table of cases, each run for both codes.
+#include "bloco_c_fixture.h"
+
+#include "efd/layout218.h"
+#include "efd/versoes_efd.h"
+
+#include <tuple>
+
+namespace {
+
+using Linhas = std::vector<std::string>;
+
+class Fontes218;
+
+struct CasoFonte {
+    const char *nome;
+    // Records the case's documents for March of `ano`; the assessment's own columns apart.
+    void (*prepara)(Fontes218 &f, int ano);
+    erpdb::Columns apuracao;
+    // The lines compared: those of these records, in file order.
+    std::vector<std::string> registros;
+    Linhas em010, em011;
+};
+
+void PrintTo(const CasoFonte &c, std::ostream *os) {
+    *os << c.nome;
+}
+
+class Fontes218 : public BlocoCFixture,
+                  public ::testing::WithParamInterface<std::tuple<CasoFonte, bool>> {
+public:
+    using BlocoCFixture::campo;
+    using BlocoCFixture::entrada;
+    using BlocoCFixture::insere;
+    using BlocoCFixture::item;
+    using BlocoCFixture::nota;
+    using BlocoCFixture::participante;
+    using BlocoCFixture::saida;
+
+    void material(int codigo, const char *nome, const char *tipoMaterial, const char *tipoItem) {
+        insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", codigo},
+                                      {"NOME", nome},
+                                      {"UNIDADE_MEDIDA", "KG"},
+                                      {"NCM", "02013000"},
+                                      {"TIPO_ITEM", tipoItem},
+                                      {"TIPO_MATERIAL", tipoMaterial},
+                                      {"SITUACAO", "A"}});
+    }
+    void produto(int codigo, int material) {
+        insere("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", codigo},
+                                     {"CODIGO_MATERIAL", material},
+                                     {"DESCRICAO", "Produto " + std::to_string(codigo)},
+                                     {"SITUACAO", "A"},
+                                     {"PRINCIPAL", 1}});
+    }
+    // An export invoice of sale order 61 shipped on the 10th by note 7001.
+    void exportacao(int ano) {
+        insere("KORVA_VEN.PEDIDO",
+               {{"SEQUENCIAL_PEDIDO", 610}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
+        insere("KORVA_VEN.ORDEM_VENDA",
+               {{"ID_ORDEM_VENDA", 61}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 1600}});
+        insere("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600},
+                                  {"NOME", "China"},
+                                  {"CODIGO_SISCOMEX", "160"},
+                                  {"CODIGO_BACEN", "01600"}});
+        insere("KORVA_VEN.INVOICE", {{"ID_INVOICE", 6},
+                                     {"ID_ORDEM_VENDA", 61},
+                                     {"TIPO_DECLARACAO_EXP", 1},
+                                     {"NUMERO_DECLARACAO_EXP", "17BR0001234"},
+                                     {"DATA_DECLARACAO_EXP", data(ano, 3, 8)},
+                                     {"NUMERO_RE", "17/0123456-001"},
+                                     {"NUMERO_BL", "BL-61"},
+                                     {"DATA_BL", data(ano, 3, 10)},
+                                     {"DATA_AVERBACAO_SD", data(ano, 3, 20)}});
+        insere("KORVA_VEN.CONTAINER", {{"ID_CONTAINER", 600},
+                                       {"SEQUENCIAL_PEDIDO", 610},
+                                       {"ID_INVOICE", 6},
+                                       {"EXPORTACAO_INDIRETA", 1}});
+        erpdb::NoteData n = nota(participante("EX", ""), 9, "55", 3, ano);
+        n.number = 7001;
+        n.extra = {{"SEQUENCIAL_PEDIDO", 610}};
+        saida(n, {item(1000, 20, 0, "041", 7501)});
+    }
+};
+
+// Freight modes 0, 1, 2, 9 of an incoming (from the 5th) and an outgoing document (from the
+// 15th); the lines give IND_OPER and IND_FRT.
+void fretes(Fontes218 &f, int ano) {
+    const long fornecedor = f.participante("MS");
+    int dia = 5;
+    for (bool entrada : {true, false}) {
+        for (int modo : {0, 1, 2, 9}) {
+            erpdb::NoteData n = Fontes218::nota(fornecedor, dia++, "55", 3, ano);
+            n.extra = {{"MODALIDADE_FRETE", modo}};
+            if (entrada)
+                f.entrada(n, {Fontes218::item(100, 10, 12, "000", 1101)});
+            else
+                f.saida(n, {Fontes218::item(100, 10)});
+        }
+        dia = 15;
+    }
+}
+
+// A purchase from SP and a sale to SP, each with interstate sharing of its differential.
+void partilha(Fontes218 &f, int ano) {
+    erpdb::ItemData i = Fontes218::item(100, 15.98, 12, "000", 2102);
+    i.extra = {{"ALIQ_ICMS_INTERNA_UF_DESTINO", 18.0},
+               {"VALOR_ICMS_INTER_UF_DESTINO", 95.88},
+               {"VALOR_ICMS_INTER_UF_REM", 12.5},
+               {"VALOR_COMBATE_POBREZA", 31.96}};
+    f.entrada(Fontes218::nota(f.participante("SP"), 5, "55", 3, ano), {i});
+    i.cfop = 6108;
+    i.extra["VALOR_ICMS_INTER_UF_REM"] = 7.25;
+    f.saida(Fontes218::nota(f.participante("PR", "11444777000242"), 6, "55", 3, ano), {i});
+}
+
+// Product 2002 (type 04) bought for resale; its sheet holds material 950 and material 960, a product (its
+// main product 3003).
+void fichaComProduto(Fontes218 &f, int ano) {
+    f.material(1902, "Hamburguer bovino", "P", "04");
+    f.produto(2002, 1902);
+    f.material(950, "Bandeja", "M", "01");
+    f.material(960, "Carne moida", "P", "03");
+    f.produto(3003, 960);
+    f.insere("KORVA_PCP.FICHA_TECNICA", {{"ID_FICHA_TECNICA", 1}, {"CODIGO_PRODUTO", 2002}});
+    f.insere("KORVA_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", 1},
+                                              {"ID_FICHA_TECNICA", 1},
+                                              {"CODIGO_MATERIAL", 950},
+                                              {"QUANTIDADE", 0.25}});
+    f.insere("KORVA_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", 2},
+                                              {"ID_FICHA_TECNICA", 1},
+                                              {"CODIGO_MATERIAL", 960},
+                                              {"QUANTIDADE", 0.75}});
+    erpdb::ItemData hamburguer = Fontes218::item(100, 10, 12, "000", 1102);
+    hamburguer.material = 2002;
+    hamburguer.description = "Hamburguer bovino";
+    hamburguer.extra = {{"CODIGO_MATERIAL", 1902}};
+    f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {hamburguer});
+}
+
+void exporta(Fontes218 &f, int ano) {
+    f.exportacao(ano);
+}
+
+const CasoFonte kCasos[] = {
+    {"ModosDeFrete",
+     fretes,
+     {},
+     {"C100"},
+     {"0:1", "0:2", "0:0", "0:9", "1:1", "1:2", "1:0", "1:9"},
+     {"0:0", "0:1", "0:2", "0:9", "1:1", "1:2", "1:0", "1:9"}},
+    {"PartilhaDeEntrada",
+     partilha,
+     {},
+     {"C101"},
+     {"|C101|31,96|95,88|7,25|"},
+     {"|C101|31,96|12,50|95,88|", "|C101|31,96|95,88|7,25|"}},
+    {"ComponenteProduto",
+     fichaComProduto,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"0200", "0210"},
+     {"|0200|2002|", "|0210|M950|0,250000|0,0000|", "|0210|M960|0,750000|0,0000|", "|0200|M950|",
+      "|0200|M960|"},
+     {"|0200|2002|", "|0210|3003|0,750000|0,0000|", "|0210|M950|0,250000|0,0000|", "|0200|3003|",
+      "|0200|M950|"}},
+    {"DeclaracaoDeExportacao",
+     exporta,
+     {},
+     {"1100"},
+     {"|1100|0|61|10032016|0|170123456001|10032016|BL-61|10032016|20032016|10|160|"},
+     {"|1100|1|17BR0001234|08032017|0|170123456001|10032017|BL-61|10032017|20032017|10|160|"}},
+};
+
+// Case `c`'s lines: C100 as IND_OPER:IND_FRT, 0200 cut after its item code, others whole.
+Linhas compara(const Linhas &linhas, const CasoFonte &c) {
+    Linhas out;
+    for (const std::string &l : linhas)
+        for (const std::string &r : c.registros) {
+            if (l.rfind("|" + r + "|", 0) != 0)
+                continue;
+            if (r == "C100")
+                out.push_back(Fontes218::campo(l, 2) + ":" + Fontes218::campo(l, 17));
+            else if (r == "0200")
+                out.push_back(l.substr(0, l.find('|', 6) + 1));
+            else
+                out.push_back(common::Windows1252ParaUtf8(l));
+        }
+    return out;
+}
+
+} // namespace
+
+TEST_P(Fontes218, WritesTheSourceOfItsCode) {
+    const auto &[c, e011] = GetParam();
+    const efd::VersaoEfd &versao = e011 ? efd::kVersao219 : efd::kVersao218;
+    const int ano = e011 ? 2017 : 2016;
+    c.prepara(*this, ano);
+    const long id = apuracao(ano, 3, c.apuracao);
+    ASSERT_TRUE(geraVersao(id, data(ano, 3, 1), data(ano, 3, 31), versao));
+    EXPECT_EQ(compara(linhas(), c), e011 ? c.em011 : c.em010);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Fontes218,
+                         ::testing::Combine(::testing::ValuesIn(kCasos), ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).nome) +
+                                    (std::get<1>(info.param) ? "_011" : "_010");
+                         });
