@@ -1,5 +1,6 @@
 #include "assessment/despacho_efd.h"
 
+#include "efd/exportacao_efd203.h"
 #include "efd/exportacao_efd316.h"
 
 namespace apuracao {
@@ -40,13 +41,23 @@ FabricaEscritorEfd escritor316(const efd::VersaoEfd &versao) {
     };
 }
 
+// The first generation: created owned by the detail form, filled, locked and shown by its own
+// entry method, released when that returns.
+FabricaEscritorEfd escritorPrimeiraGeracao(const efd::VersaoEfd &versao) {
+    return [versao](const EscritorEfd &, const PedidoEfd &p, QWidget *dono) {
+        efd::TF_ExportacaoEFD203 f(dono, versao);
+        f.GerenciarExportacaoEFD(p.codigoEmpresa, p.dataInicial, p.dataFinal, p.caminhoArquivo);
+        return f.ArquivoGerado();
+    };
+}
+
 } // namespace
 
 std::map<std::string, FabricaEscritorEfd> &EscritoresEfd() {
     static std::map<std::string, FabricaEscritorEfd> escritores = [] {
         std::map<std::string, FabricaEscritorEfd> m;
         for (const efd::VersaoEfd &v : efd::VersoesEfd())
-            m[v.codigo] = escritor316(v);
+            m[v.codigo] = efd::PrimeiraGeracao(v) ? escritorPrimeiraGeracao(v) : escritor316(v);
         return m;
     }();
     return escritores;

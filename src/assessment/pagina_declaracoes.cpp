@@ -7,6 +7,8 @@
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 
+#include "framework/dialogo_salvar.h"
+
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
@@ -22,39 +24,7 @@ namespace apuracao {
 
 namespace {
 
-// The save dialog of the path buttons, inside a form so that it goes through the seam.
-class SaveDialog1 : public ui::Form {
-public:
-    SaveDialog1(QWidget *owner, const std::string &nomeProposto)
-        : ui::Form(owner, "SaveDialog1"), dialogo_(new QFileDialog(this)) {
-        dialogo_->setObjectName("Dialogo");
-        dialogo_->setWindowFlags(Qt::Widget);
-        dialogo_->setOptions(QFileDialog::DontUseNativeDialog);
-        dialogo_->setAcceptMode(QFileDialog::AcceptSave);
-        dialogo_->setDefaultSuffix("TXT");
-        dialogo_->setNameFilters({"Arquivo Texto (*.txt)", "Todos (*.*)"});
-        dialogo_->setDirectory(QDir::homePath());
-        dialogo_->selectFile(QString::fromStdString(nomeProposto));
-        // The title the dialog gives itself ("Salvar como" in Portuguese), centred as a
-        // save dialog opens.
-        setCaption(dialogo_->windowTitle().toStdString());
-        setCentered(true);
-        auto *l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(dialogo_);
-        connect(dialogo_, &QFileDialog::accepted, this,
-                [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Ok); }); });
-        connect(dialogo_, &QFileDialog::rejected, this,
-                [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Cancel); }); });
-    }
-    std::string arquivo() const {
-        const QStringList s = dialogo_->selectedFiles();
-        return s.isEmpty() ? std::string() : s.front().toStdString();
-    }
-
-private:
-    QFileDialog *dialogo_;
-};
+using framework::SaveDialog1;
 
 std::string maiusculas(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),

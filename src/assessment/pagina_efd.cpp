@@ -80,7 +80,9 @@ bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int c
         if (!conta.isNull())
             p.contaContabil = conta.asString();
     }
-    return fabrica->second(*escritor, p, nullptr);
+    // The first generation's form belongs to the detail form.
+    return fabrica->second(*escritor, p,
+                           escritor->partida == PartidaEfd::MetodoDeEntrada ? this : nullptr);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {

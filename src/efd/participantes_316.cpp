@@ -194,8 +194,11 @@ void executa(const char *sql) {
 }
 
 void periodo(db::Query &q, Execucao &e) {
-    q.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
-    q.paramByName("codigo_empresa").setDataType(db::DataType::Float);
+    // The first generation's queries take the company list of key 1 instead.
+    if (db::Param *empresa = q.params().find("codigo_empresa")) {
+        empresa->setValue(e.valor("codigo_empresa"));
+        empresa->setDataType(db::DataType::Float);
+    }
     q.paramByName("data_inicial").setValue(e.valor("data_inicial"));
     q.paramByName("data_inicial").setDataType(db::DataType::Date);
     q.paramByName("data_final").setValue(e.valor("data_final"));

@@ -1,5 +1,6 @@
 #include "efd/versoes_efd.h"
 
+#include "efd/layout004.h"
 #include "efd/layout218.h"
 #include "efd/layout316.h"
 
@@ -15,11 +16,17 @@ const VersaoEfd kVersao219{"011", "TF_ExportacaoEFD219", "Escrituração Fiscal 
                            Layout219, "010"};
 const VersaoEfd kVersao218{"010", "TF_ExportacaoEFD218", "Escrituração Fiscal Digital - V. 2.0.18",
                            Layout218, "017"};
+const VersaoEfd kVersao203{"004", "TF_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3",
+                           Layout004, ""};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
-    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao219,
-                                                   kVersao218};
+    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308,
+                                                   kVersao219, kVersao218, kVersao203};
     return versoes;
+}
+
+bool PrimeiraGeracao(const VersaoEfd &v) {
+    return v.codigo <= "004";
 }
 
 const VersaoEfd *EncontraVersaoEfd(const std::string &codigo) {

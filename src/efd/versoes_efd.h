@@ -18,10 +18,13 @@ extern const VersaoEfd kVersao312; // "017", over "018"
 extern const VersaoEfd kVersao308; // "016", over "017"
 extern const VersaoEfd kVersao219; // "011", over "010"
 extern const VersaoEfd kVersao218; // "010", its records and field counts selected from "017"
+extern const VersaoEfd kVersao203; // "004", the first generation, declared whole
 
 // The layout versions written so far, newest first: the dispatch starts their forms and the
 // declaration dump reads their declarations here.
 const std::vector<VersaoEfd> &VersoesEfd();
+// Codes 002 to 004: the writer fills its form by its own entry method (TF_ExportacaoEFD203).
+bool PrimeiraGeracao(const VersaoEfd &v);
 // The version of a layout code; nullptr when none is written.
 const VersaoEfd *EncontraVersaoEfd(const std::string &codigo);
 

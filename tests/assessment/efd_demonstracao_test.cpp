@@ -1,6 +1,7 @@
 #include "fixture_apuracao.h"
 
 #include "assessment/apuracao_detalhe.h"
+#include "efd/exportacao_efd203.h"
 #include "efd/exportacao_efd316.h"
 #include "efd/validador_efd.h"
 #include "erpdb/demo.h"
@@ -31,6 +32,16 @@ protected:
             if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
                 legendas.push_back(f->caption());
                 // With the inventory of the period's last day (block H).
+                f->CheckBox2->setChecked(true);
+                f->CheckBox2Click();
+                ui::guarded([f] { f->B_Imprime->click(); });
+                return ui::ModalResult::Ok;
+            }
+            // The first generation's form, filled and locked by its entry method.
+            if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD203 *>(r.form)) {
+                legendas.push_back(f->caption());
+                travados = f->MemoEmpresa->isReadOnly() && !f->Edit_Data_Inicial->isEnabled() &&
+                           !f->Edit_Data_Final->isEnabled() && f->Edit1->isReadOnly();
                 f->CheckBox2->setChecked(true);
                 f->CheckBox2Click();
                 ui::guarded([f] { f->B_Imprime->click(); });
@@ -101,6 +112,7 @@ protected:
     }
     std::string caminho;
     std::vector<std::string> legendas; // the captions of the writer forms shown
+    bool travados = false;             // the first generation's list, period and path locked
 };
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
@@ -214,4 +226,17 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
     confere("demo-2017-03.txt");
+}
+
+// Layout 004: March 2011, closed in the demo, written through "V. 2.0.3" from the company list
+// its entry method fills: the cancelled sale, the voided number and the sale on a coupon in
+// their short forms, the coupon the line writer trims, two IPI sales of one total counted each.
+TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
+    abreDetalhe(1, apuracao(3, 1, 2011), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.3"});
+    EXPECT_TRUE(travados);
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+              mensagens.end())
+        << junta(mensagens);
+    confere("demo-2011-03.txt");
 }

@@ -33,9 +33,11 @@ std::vector<std::string> passosDe(const std::string &dump, const std::string &co
 void confereDiferenca(const std::string &codigo) {
     const VersaoEfd *v = EncontraVersaoEfd(codigo);
     ASSERT_TRUE(v && v->declaracao) << codigo;
-    const VersaoEfd *vizinho = EncontraVersaoEfd(v->vizinho);
-    ASSERT_TRUE(vizinho && vizinho->declaracao) << v->vizinho;
-    const std::string diferenca = DiferencaLayouts(vizinho->declaracao(), v->declaracao());
+    // A code declared whole is its whole declaration.
+    const VersaoEfd *vizinho = v->vizinho.empty() ? nullptr : EncontraVersaoEfd(v->vizinho);
+    ASSERT_TRUE(v->vizinho.empty() || (vizinho && vizinho->declaracao)) << v->vizinho;
+    const std::string diferenca = vizinho ? DiferencaLayouts(vizinho->declaracao(), v->declaracao())
+                                          : DescreveLayout(v->declaracao());
     const std::filesystem::path alvo =
         std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "diferencas" / (codigo + ".txt");
     if (const char *r = std::getenv("EFD_REGRAVA_ESPERADO"); r && std::string(r) == "1") {
@@ -191,4 +193,8 @@ TEST(DiferencaLayouts, Of010AgainstItsCheckedInList) {
 
 TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
     confereDiferenca("011");
+}
+
+TEST(DescreveLayout, Of004DeclaredWholeAgainstItsCheckedInList) {
+    confereDiferenca("004");
 }

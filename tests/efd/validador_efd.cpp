@@ -90,7 +90,11 @@ std::string Valor(int64_t centavos) {
 
 class Validador {
 public:
-    explicit Validador(const std::string &arquivo) : linhas_(LeLinhas(arquivo)) {}
+    explicit Validador(const std::string &arquivo) : linhas_(LeLinhas(arquivo)) {
+        // Layouts 2.0.2 and 2.0.3 (COD_VER 002 to 004).
+        primeiraGeracao_ = !linhas_.empty() && linhas_[0].reg() == "0000" &&
+                           linhas_[0].campo(2) >= "002" && linhas_[0].campo(2) <= "004";
+    }
 
     std::vector<std::string> executa() {
         documentosC100();
@@ -107,6 +111,7 @@ public:
 private:
     std::vector<Linha> linhas_;
     std::vector<std::string> mensagens_;
+    bool primeiraGeracao_ = false;
 
     void erro(const Linha &l, const std::string &texto) {
         mensagens_.push_back("linha " + std::to_string(l.numero) + " " + l.reg() + ": " + texto);
@@ -149,6 +154,9 @@ private:
                 }
             const std::string &sit = doc.campo(6);
             if (sit == "02" || sit == "03" || sit == "04" || sit == "05")
+                continue;
+            // 2.0.3's "08" (a sale on a coupon) carries no values: the coupon's are the book's.
+            if (primeiraGeracao_ && sit == "08")
                 continue;
             using Chave = std::tuple<std::string, std::string, int64_t>;
             struct Soma {
@@ -223,6 +231,11 @@ private:
         if ((modelo != "55" && modelo != "65") || doc.campo(6) == "05")
             return;
         const std::string &chave = doc.campo(9);
+        // 2.0.3 asks the key of the company's own regular NF-e only.
+        const std::string &sit = doc.campo(6);
+        if (primeiraGeracao_ && chave.empty() &&
+            (doc.campo(3) != "0" || (sit != "00" && sit != "01" && sit != "06" && sit != "07")))
+            return;
         if (chave.size() != 44 || chave.find_first_not_of("0123456789") != std::string::npos) {
             erro(doc,
                  "CHV_NFE '" + chave + "' do documento " + doc.campo(8) + " não tem 44 dígitos");
@@ -342,8 +355,10 @@ private:
             const int64_t expr = v(2) + v(3) + v(4) + v(5) - (v(6) + v(7) + v(8) + v(9) + v(10));
             saldo(e, expr, 11, 12, 13, 14,
                   "VL_SLD_APURADO VL_ICMS_RECOLHER VL_SLD_CREDOR_TRANSPORTAR");
-            confere(e, "VL_ICMS_RECOLHER + DEB_ESP", v(13) + v(15), soma(f, "E116", 3),
-                    "Σ E116 VL_OR");
+            // The first generation declares no obligations (E116).
+            if (!primeiraGeracao_)
+                confere(e, "VL_ICMS_RECOLHER + DEB_ESP", v(13) + v(15), soma(f, "E116", 3),
+                        "Σ E116 VL_OR");
         }
     }
 

@@ -392,7 +392,9 @@ std::vector<ViewDef> documentViews() {
             cols += ", nota." + name;
         }
         cols += tipo == 0 ? ", nota.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA" : ", nota.CATEGORIA";
-        return "SELECT " + cols + " FROM " + q(table) + " nota";
+        cols += efdPrimeiraNotaColumns(tipo == 0);
+        return "SELECT " + cols + " FROM " + q(table) +
+               " nota LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON " + "e.ID_ENTIDADE = nota.ID_ENTIDADE";
     };
 
     std::vector<ViewDef> views = {

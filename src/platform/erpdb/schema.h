@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 9;
+inline constexpr int kSchemaVersion = 10;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -71,6 +71,11 @@ std::vector<TableDef> efdBlocoCCamposTables();
 std::string efdBlocoCCamposViewColumns();
 // Block D of the EFD (tables_efd_blocod.cpp).
 std::vector<TableDef> efdBlocoDTables();
+// The first-generation EFD (tables_efd_primeira.cpp): the categories' record flags, the notes'
+// purpose and complementary text, and KORVA_NFE.NOTA_FISCAL's columns over them (SQLite text,
+// the view's aliases nota and e).
+std::vector<TableDef> efdPrimeiraTables();
+std::string efdPrimeiraNotaColumns(bool incoming);
 
 // The state declarations' tables, views, fixed rows (tables_declaracoes.cpp) and the view
 // columns they add to the document views (SQLite text; the views' aliases nota, item, e).

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "efd/motor.h"
+#include "efd/versoes_efd.h"
+
+#include "framework/grupo_opcoes.h"
+#include "framework/print_form5.h"
+
+#include "platform/db/query.h"
+#include "report/report.h"
+#include "ui/controls.h"
+
+#include <optional>
+#include <string>
+
+namespace efd {
+
+// The first-generation EFD writer (layout codes 002 to 004): the company list typed in the
+// memo, the period, the path, the file's purpose and the inventory options, and the run that
+// checks them and writes the whole file from the layout's declaration.
+class TF_ExportacaoEFD203 : public framework::TF_Print_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ExportacaoEFD203(QWidget *AOwner, const VersaoEfd &versao = kVersao203);
+    ~TF_ExportacaoEFD203() override;
+
+    // Fills the company, the period and the path, locks them and shows the form modally.
+    void GerenciarExportacaoEFD(int CodigoEmpresa, db::DateTime dataInicial, db::DateTime dataFinal,
+                                const std::string &caminhoArquivo);
+    void HabilitarSelecao(bool habilita);
+    void IncluirClausulaIN(int chave, const std::string &caracter, double numero);
+
+    ui::Label *Label1 = nullptr;
+    ui::Memo *MemoEmpresa = nullptr;
+    ui::SpeedButton *b_empresa = nullptr;
+    ui::Label *Label2 = nullptr;
+    ui::Edit *Edit_Data_Inicial = nullptr;
+    ui::Label *Label3 = nullptr;
+    ui::Edit *Edit_Data_Final = nullptr;
+    ui::Label *Label4 = nullptr;
+    ui::Edit *Edit1 = nullptr;
+    ui::SpeedButton *SpeedButton2 = nullptr;
+    framework::GrupoOpcoes *cxRadioGroup1 = nullptr;
+    ui::GroupBox *GroupBox2 = nullptr;
+    ui::CheckBox *CheckBox2 = nullptr;
+    ui::Label *lblDataBase = nullptr;
+    ui::Edit *cxDateEdit1 = nullptr;
+    ui::CheckBox *CheckBox1 = nullptr;
+    ui::SpeedButton *SpeedButton1 = nullptr;
+    ui::Label *Label5 = nullptr;
+    framework::GrupoOpcoes *cxRadioGroup3 = nullptr;
+    ui::GroupBox *GroupBox1 = nullptr;
+    ui::SpeedButton *b_AdicionaProduto = nullptr;
+    ui::SpeedButton *b_ExcluiProduto = nullptr;
+
+    db::Query &Q_Empresa;
+    db::Query &Q_Inscricao;
+    report::Report RB_Inscricao;
+
+    void FormShow() override;
+    void B_ImprimeClick() override;
+    void b_empresaClick();
+    void SpeedButton2Click();
+    void Edit_Data_FinalExit();
+    void CheckBox2Click();
+    void CheckBox1Click();
+    void SpeedButton1Click();
+    void cxRadioGroup3Click();
+    // Replaces the saved inventory of the session company, period and base date.
+    void gera_inventario(const std::string &empresa);
+
+    // True when the last run wrote its whole file.
+    bool ArquivoGerado() const { return arquivoGerado_; }
+    const Layout &layout() const { return layout_; }
+
+private:
+    void MontaTela();
+    void MontaRelatorio();
+    // The typed date of an edit; a text that is no date is refused with a message.
+    db::DateTime Data(ui::Edit *edit) const;
+    void ConfereEmpresas();
+    void EscreveArquivo(common::TextFile &arquivo, db::DateTime inicio, db::DateTime fim);
+    void RelatorioInconsistencias(db::DateTime inicio, db::DateTime fim);
+    std::string UltimoProcessamento() const;
+
+    VersaoEfd versao_;
+    Layout layout_;
+    bool arquivoGerado_ = false;
+    bool inventarioCarregado_ = false;
+};
+
+} // namespace efd

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "efd/sql_comum.h"
+
+// SQL pieces of the first-generation layout 2.0.3 (code "004"), as string-literal macros so
+// that each query stays one constant. Its documents are the notes of KORVA_NFE.NOTA_FISCAL
+// (alias N) of the companies under key 1, chosen by the record flags of their category (alias
+// CAT): the entry category of an incoming note, the order category of an outgoing one.
+
+// clang-format off
+#define EFD1_EMPRESAS(coluna) coluna " IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1)"
+
+// An incoming note falls in the period by the later of its entry and issue dates.
+#define EFD1_DATA_ENTRADA "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)"
+#define EFD1_NO_PERIODO(data) data " >= :data_inicial AND " data " < :data_final + 1"
+
+#define EFD1_ENTRADAS_COM(juncoes)                                                                 \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
+    "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n" \
+    "  LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD\n" \
+    juncoes " WHERE N.TIPO_DOCUMENTO = 0\n"                                                                \
+    "   AND " EFD1_EMPRESAS("N.CODIGO_EMPRESA") "\n"                                               \
+    "   AND " EFD1_NO_PERIODO(EFD1_DATA_ENTRADA) "\n"                                              \
+    "   AND CAT.LIVRO_FISCAL = 1\n"
+#define EFD1_SAIDAS_COM(juncoes)                                                                   \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
+    "  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA\n"                       \
+    "  LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD\n" \
+    juncoes " WHERE N.TIPO_DOCUMENTO = 1\n"                                                                \
+    "   AND " EFD1_EMPRESAS("N.CODIGO_EMPRESA") "\n"                                               \
+    "   AND " EFD1_NO_PERIODO("N.DATA_EMISSAO") "\n"                                               \
+    "   AND CAT.LIVRO_FISCAL = 1\n"
+#define EFD1_ENTRADAS EFD1_ENTRADAS_COM("")
+#define EFD1_SAIDAS EFD1_SAIDAS_COM("")
+// The addressee's city.
+#define EFD1_CIDADE_DEST "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = N.CODIGO_MUNICIPIO_DEST\n"
+
+// The category's model when it is one of block C's notes, else "55".
+#define EFD1_MODELO "CASE WHEN TRIM(MD.CODIGO) IN ('01', '1B', '04', '55') THEN TRIM(MD.CODIGO) ELSE '55' END"
+
+// The document situation of the notes: cancelled, denied (of own issue), complementary; the
+// stand-in keeps a voided number as a note of situation "I".
+#define EFD1_SITUACAO_NOTA(saida)                                                                  \
+    "CASE WHEN N.SITUACAO = 'C' THEN '02'\n"                                                       \
+    "            WHEN N.SITUACAO = 'G' AND N.EMITENTE = 0 THEN '04'\n"                             \
+    "            WHEN N.SITUACAO = 'I' THEN '05'\n"                                                \
+    "            WHEN N.FINALIDADE_EMISSAO = 2 THEN '06'\n" saida                                  \
+    "            ELSE '00' END"
+#define EFD1_SITUACAO EFD1_SITUACAO_NOTA("")
+// Outgoing notes of a category of sales on coupons are "08".
+#define EFD1_SITUACAO_SAIDA EFD1_SITUACAO_NOTA("            WHEN NVL(CAT.EFD_REGISTROC114, 0) = 1 THEN '08'\n")
+#define EFD1_REGULAR "   AND (" EFD1_SITUACAO ") NOT IN ('02', '03', '04', '05')\n"
+
+// A note's items are listed (C170) unless it is an electronic note of own issue.
+#define EFD1_LISTA_ITENS "   AND ((" EFD1_MODELO ") <> '55' OR N.EMITENTE = 1)\n"
+
+// An amount cut to two decimals ("1234,50"); Null stays Null.
+#define EFD1_VALOR(x) "TO_CHAR(TRUNC(" x ", 2), 'FM9999999999999990D00')"
+// The same rounded.
+#define EFD1_VALOR_ARREDONDADO(x) "TO_CHAR(ROUND(" x ", 2), 'FM9999999999999990D00')"
+#define EFD1_DATA(x) "TO_CHAR(" x ", 'DDMMYYYY')"
+#define EFD1_SEM_SEPARADORES(x) "REPLACE(REPLACE(REPLACE(" x ", '.', ''), '-', ''), '/', '')"
+#define EFD1_CST(x) "TRIM(TO_CHAR(TO_NUMBER(" x "), '000'))"
+#define EFD1_CFOP(x) "TRIM(TO_CHAR(TRUNC(" x "), '0000'))"
+#define EFD1_NCM(x) "LPAD(KORVA.RETIRA_ESPACOS(TRIM(REPLACE(" x ", '.', ''))), 8, '0')"
+
+// The item codes of 0200, C170 and H010: by the material type, a product "P" by its product
+// code, a material "M" + its code; an incoming note of a rancher ("FE") "E" + the item's
+// code. I (item), P (its product) and M (its material).
+#define EFD1_ITEM_SAIDA                                                                            \
+    "CASE WHEN M.TIPO_MATERIAL = 'P' THEN TO_CHAR(I.CODIGO_PRODUTO)\n"                             \
+    "            WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN 'M' || TO_CHAR(M.CODIGO_MATERIAL)\n"      \
+    "            ELSE NVL(TO_CHAR(P.CODIGO_PRODUTO), TO_CHAR(I.CODIGO_PRODUTO) || '-' || TO_CHAR(I.ID_ITEM_NOTA)) END"
+#define EFD1_ITEM_ENTRADA                                                                          \
+    "CASE WHEN N.ORIGEM = 'FE' THEN 'E' || TO_CHAR(NVL(I.CODIGO_PRODUTO, I.CODIGO_MATERIAL))\n"    \
+    "            WHEN M.CODIGO_MATERIAL IS NOT NULL THEN 'M' || TO_CHAR(M.CODIGO_MATERIAL)\n"      \
+    "            ELSE TO_CHAR(I.CODIGO_PRODUTO) END"
+#define EFD1_ITENS_SAIDA                                                                           \
+    "  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                        \
+    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"                     \
+    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = NVL(P.CODIGO_MATERIAL, I.CODIGO_MATERIAL)\n"
+#define EFD1_ITENS_ENTRADA                                                                         \
+    "  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                        \
+    "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"                  \
+    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"
+// The items C170 lists: listed notes of C170 categories in regular situation, quantity above 0.
+#define EFD1_ITENS_C170                                                                            \
+    "   AND CAT.EFD_REGISTROC100 = 1 AND CAT.EFD_REGISTROC170 = 1\n"                               \
+    EFD1_REGULAR EFD1_LISTA_ITENS                                                                  \
+    "   AND TRUNC(I.QUANTIDADE, 3) > 0\n"
+// The note's complementary text of C110 and 0450: one line, no accents, 247 characters.
+#define EFD1_TEXTO_NOTA "TRIM(SUBSTR(KORVA.TIRA_ACENTO(REPLACE(REPLACE(N.INF_COMPLEMENTARES, CHR(13), ''), CHR(10), '')), 1, 247))"
+// clang-format on

@@ -1,0 +1,243 @@
+// Demonstration rows for the layout 004 writer: March 2011 of company 1, closed. The month's
+// documents take categories of their own, flagged for the records they feed, so the categories
+// of the later months keep their flags.
+#include "demo_efd_2011.h"
+
+#include "functions.h"
+
+#include "db/datetime.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace erpdb {
+namespace {
+
+db::DateTime dia(int d) {
+    return db::dates::encode(2011, 3, d);
+}
+
+ItemData item(int material, const char *descricao, const char *ncm, int cfop, double quantidade,
+              double preco, double aliquota) {
+    ItemData i;
+    i.material = material;
+    i.description = descricao;
+    i.ncm = ncm;
+    i.cfop = cfop;
+    i.quantity = quantidade;
+    i.unitPrice = preco;
+    i.icmsRate = aliquota;
+    return i;
+}
+
+long modelo(Builder &b, const char *codigo) {
+    return demoKey(b.connection(),
+                   std::string("SELECT ID_MODELO_DOCUMENTO_EFD FROM KORVA_FIS.MODELO_DOCUMENTO_EFD "
+                               "WHERE CODIGO = '") +
+                       codigo + "'");
+}
+
+// A category with the flags of the records its documents feed.
+Columns categoria(Builder &b, const char *descricao, const char *modeloEfd,
+                  std::initializer_list<const char *> registros) {
+    Columns c = {{"DESCRICAO", descricao},
+                 {"LIVRO_FISCAL", 1},
+                 {"ID_MODELO_DOCUMENTO_EFD", modelo(b, modeloEfd)}};
+    for (const char *r : registros)
+        c[std::string("EFD_REGISTRO") + r] = 1;
+    return c;
+}
+
+long entrada(Builder &b, long id, Columns c) {
+    c["SEQUENCIAL_CATEGORIA_ENTRADA"] = id;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", c);
+    return id;
+}
+
+long saida(Builder &b, long id, Columns c) {
+    c["CATEGORIA"] = id;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", c);
+    return id;
+}
+
+} // namespace
+
+void addEfd2011Demo(Builder &b, const Columns &contador) {
+    db::Connection &conn = b.connection();
+    const auto fechado = db::dates::encode(2011, 4, 6, 10, 0, 0);
+    Columns marco = contador;
+    for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
+             {"VALOR_SAIDA", 1969.06},
+             {"TOTAL_DEBITO", 1969.06},
+             {"VALOR_ENTRADA", 2058.0},
+             {"TOTAL_CREDITO", 2058.0},
+             {"SALDO_DEVEDOR", 0.0},
+             {"IMPOSTO_RECOLHER", 0.0},
+             {"SALDO_CREDOR_TRANSPORTAR", 88.94},
+             {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2011, 4, 10)},
+             {"USUARIO_APURACAO", "GERENTE"},
+             {"DATA_APURACAO", fechado},
+             {"USUARIO_FECHAMENTO", "GERENTE"},
+             {"DATA_FECHAMENTO", fechado}})
+        marco[coluna] = valor;
+    const long apuracao = b.addAssessment(1, 2011, 3, marco);
+    b.insert("KORVA_FIS.APURACAO_IPI", {{"ID_APURACAO_IPI", apuracao},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"ANO", 2011},
+                                        {"MES", 3},
+                                        {"DATA_INICIAL", dia(1)},
+                                        {"DATA_FINAL", dia(31)},
+                                        {"VALOR_SAIDA", 210.0},
+                                        {"VALOR_ENTRADA", 0.0},
+                                        {"IMPOSTO_RECOLHER", 210.0},
+                                        {"SALDO_CREDOR_TRANSPORTAR", 0.0}});
+    b.insert("KORVA_FIS.CONFIGURACAO_EXERCICIO",
+             {{"ID_CONFIGURACAO_EXERCICIO", 2011},
+              {"CODIGO_EMPRESA", 1},
+              {"DATA_INICIO", db::dates::encode(2011, 1, 1)},
+              {"DATA_FINAL", db::dates::encode(2011, 12, 31)},
+              {"CONTADOR_NOME", "Helena  Prado"},
+              {"CONTADOR_CPF", "529.982.247-25"},
+              {"CONTADOR_CRC", "MS-008765/O-4"},
+              {"CEP_ESCRITORIO_CONTABIL", "79002-000"},
+              {"END_ESCRITORIO_CONTABIL", "Rua 14 de Julho"},
+              {"NUM_ESCRITORIO_CONTABIL", "1020"},
+              {"BAIRRO_ESCRITORIO_CONTABIL", "Centro"},
+              {"FONE_ESCRITORIO_CONTABIL", "(67) 3321-4455"},
+              {"CNPJ_ESCRITORIO_CONTABIL", cnpjWithCheckDigits("334455660001")},
+              {"EMAIL_ESCRITORIO_CONTABIL", "contabil@prado.com.br"}});
+
+    // The road freight bill of the time.
+    b.insert(
+        "KORVA_FIS.MODELO_DOCUMENTO_EFD",
+        {{"ID_MODELO_DOCUMENTO_EFD", demoKey(conn, "SELECT MAX(ID_MODELO_DOCUMENTO_EFD) + 1 FROM "
+                                                   "KORVA_FIS.MODELO_DOCUMENTO_EFD")},
+         {"CODIGO", "08"},
+         {"DESCRICAO", "Conhecimento de Transporte Rodoviário de Cargas"},
+         {"ELETRONICO", 0}});
+    const long compras = entrada(
+        b, 2011,
+        categoria(b, "Compra para industrialização (2011)", "55",
+                  {"0150", "0190", "0200", "0400", "0450", "C100", "C110", "C170", "C190"}));
+    const long vendas =
+        saida(b, 2011,
+              categoria(b, "Venda de produção (2011)", "55",
+                        {"0015", "0150", "0190", "0200", "0400", "C100", "C160", "C170", "C190"}));
+    const long cupons = saida(b, 2012,
+                              categoria(b, "Venda acobertada por cupom fiscal (2011)", "55",
+                                        {"0150", "0450", "C100", "C110", "C114", "C190"}));
+    const long fretes = saida(
+        b, 2013, categoria(b, "Conhecimento de transporte (2011)", "08", {"0150", "D100", "D190"}));
+
+    EntityData fornecedor;
+    fornecedor.name = "Frigorífico Boi Verde Ltda";
+    fornecedor.cpfCnpj = cnpjWithCheckDigits("771234560001");
+    fornecedor.uf = "MS";
+    fornecedor.municipality = 5003702;
+    fornecedor.stateReg = stateRegistrationWithCheckDigits("MS", "28445566");
+    fornecedor.supplier = true;
+    fornecedor.extra = {{"ENDERECO", "Rodovia BR-163, km 12"}, {"BAIRRO", "Zona Rural"}};
+    const long boiVerde = b.addEntity(fornecedor);
+    EntityData cliente;
+    cliente.name = "Mercado Central de Carnes Ltda";
+    cliente.cpfCnpj = cnpjWithCheckDigits("662233440001");
+    cliente.uf = "MS";
+    cliente.municipality = 5002704;
+    cliente.stateReg = stateRegistrationWithCheckDigits("MS", "28556677");
+    cliente.customer = true;
+    cliente.extra = {{"ENDERECO", "Avenida Afonso Pena"}, {"NUMERO", "455"}, {"BAIRRO", "Centro"}};
+    const long mercado = b.addEntity(cliente);
+
+    // The purchase of another's issue lists its items (C170) and its text (C110, 0450).
+    NoteData compra;
+    compra.entity = boiVerde;
+    compra.number = 3150;
+    compra.issued = dia(2);
+    compra.entered = dia(3);
+    compra.category = compras;
+    compra.extra = {{"INF_COMPLEMENTARES", "Carga inspecionada pelo SIF 1234.\r\nLote 77."},
+                    {"CHAVE_ACESSO", "50110377123456000110550010000031501000031502"}};
+    b.addIncoming(compra,
+                  {item(1003, "Alcatra bovina resfriada", "02013000", 1101, 800, 14.5, 12),
+                   item(1005, "Costela bovina congelada", "02022090", 1101, 600, 9.25, 12)});
+
+    NoteData venda;
+    venda.entity = mercado;
+    venda.number = 4101;
+    venda.issued = dia(10);
+    venda.category = vendas;
+    venda.extra = {{"CHAVE_ACESSO", "50110311222333000181550010000041011000041010"},
+                   {"PLACA_VEICULO", "HQX1234"},
+                   {"UF_VEICULO", "MS"},
+                   {"QUANTIDADE_VOLUMES", 40},
+                   {"PESO_BRUTO", 1012.5},
+                   {"PESO_LIQUIDO", 1000.0}};
+    ItemData picanha = item(1004, "Picanha bovina congelada", "02023000", 5101, 400, 28.75, 12);
+    picanha.ipiRate = 0;
+    b.addOutgoing(venda, {picanha});
+
+    NoteData cancelada = venda;
+    cancelada.number = 4102;
+    cancelada.issued = dia(11);
+    cancelada.situation = "C";
+    cancelada.extra = {{"CHAVE_ACESSO", "50110311222333000181550010000041021000041025"}};
+    b.addOutgoing(cancelada,
+                  {item(1004, "Picanha bovina congelada", "02023000", 5101, 20, 28.75, 12)});
+
+    // A sale with IPI and ICMS ST of the same total as another: E510 counts each document.
+    for (long numero : {4103L, 4104L}) {
+        NoteData st = venda;
+        st.number = numero;
+        st.issued = dia(numero == 4103 ? 15 : 16);
+        st.extra = {{"CHAVE_ACESSO",
+                     "501103112223330001815500100000" + std::to_string(numero) + "1000041030"}};
+        ItemData i = item(1003, "Alcatra bovina resfriada", "02013000", 5401, 100, 21.0, 12);
+        i.ipiRate = 5;
+        i.stValue = 63.0;
+        i.extra["CST_IPI"] = "50";
+        i.extra["BASE_CALCULO_ICMS_ST"] = 2520.0;
+        i.extra["ALIQUOTA_ICMS_ST"] = 17.0;
+        b.addOutgoing(st, {i});
+    }
+
+    // A sale on a fiscal coupon (situation 08) refers to its coupon (C114).
+    b.insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 2011},
+                               {"CODIGO_EMPRESA", 1},
+                               {"CODIGO_PDV", "003"},
+                               {"MODELO_ECF", "IF ST2000"},
+                               {"NUMERO_SERIE", "BE091110100011203456"},
+                               {"SERIE", "911"},
+                               {"MODELO_EFD", "2D"}});
+    NoteData cupom = venda;
+    cupom.number = 4105;
+    cupom.issued = dia(21);
+    cupom.category = cupons;
+    cupom.extra = {{"CHAVE_ACESSO", "50110311222333000181550010000041051000041058"},
+                   {"SEQUENCIAL_PDV", 2011},
+                   {"COO_CUPOM_FISCAL", 8812},
+                   {"DATA_CUPOM_FISCAL", dia(20)},
+                   {"INF_COMPLEMENTARES", "Nota referente ao cupom fiscal 008812."}};
+    b.addOutgoing(cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 12, 29.9, 12)});
+
+    // A voided NF-e number.
+    b.insert("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 2011},
+                                            {"CODIGO_EMPRESA", 1},
+                                            {"SERIE", "1"},
+                                            {"NUMERO_INICIAL", 4106},
+                                            {"NUMERO_FINAL", 4106},
+                                            {"DATA_INUTILIZACAO", dia(25)}});
+
+    // The company's own freight document (model 08).
+    NoteData frete;
+    frete.entity = mercado;
+    frete.model = "08";
+    frete.number = 901;
+    frete.issued = dia(10);
+    frete.category = fretes;
+    ItemData servico = item(1010, "Frete", "", 5353, 1, 350.0, 12);
+    servico.unit = "UN";
+    servico.cstIcms = "000";
+    b.addOutgoing(frete, {}, {servico});
+}
+
+} // namespace erpdb

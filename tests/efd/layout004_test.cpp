@@ -1,0 +1,136 @@
+#include "escritor_fixture.h"
+
+#include "efd/exportacao_efd203.h"
+#include "efd/layout004.h"
+
+#include <map>
+
+namespace {
+
+// What the user types on the form.
+struct Entrada {
+    std::string inicio = "01/03/2011", fim = "31/03/2011", memo = "1";
+    std::optional<std::string> caminho; // the fixture's path when none
+};
+
+// Layout 2.0.3 written through its form: company 1 with the exercise of 2011, the run started
+// by "&Gerar Arquivo" as a user starts it.
+class Layout004 : public EscritorFixture {
+protected:
+    void SetUp() override {
+        EscritorFixture::SetUp();
+        empresa();
+        builder().addUser(conn().user(), false, false, false, {1});
+        builder().insert("KORVA_FIS.CONFIGURACAO_EXERCICIO", {{"ID_CONFIGURACAO_EXERCICIO", 1},
+                                                              {"CODIGO_EMPRESA", 1},
+                                                              {"DATA_INICIO", data(2011, 1, 1)},
+                                                              {"DATA_FINAL", data(2011, 12, 31)},
+                                                              {"CONTADOR_NOME", "Luiz Prado"}});
+    }
+    // One run of the form; true when it reports a written file.
+    bool roda(const Entrada &x = {}) {
+        efd::TF_ExportacaoEFD203 f(nullptr);
+        f.showModeless();
+        f.MemoEmpresa->setValue(x.memo);
+        f.Edit_Data_Inicial->setValue(x.inicio);
+        f.Edit_Data_Final->setValue(x.fim);
+        f.Edit1->setValue(x.caminho.value_or(caminho));
+        ui::guarded([&] { f.B_Imprime->click(); });
+        guardaArtefato();
+        return f.ArquivoGerado();
+    }
+};
+
+TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
+    const std::map<std::string, int> campos = {
+        {"0000", 15}, {"0005", 10}, {"0015", 3},  {"0100", 14}, {"0150", 13}, {"0190", 3},
+        {"0200", 12}, {"0400", 3},  {"0450", 3},  {"C100", 29}, {"C110", 3},  {"C113", 9},
+        {"C114", 6},  {"C160", 7},  {"C170", 37}, {"C172", 4},  {"C190", 12}, {"D100", 23},
+        {"D190", 9},  {"E100", 3},  {"E110", 15}, {"E111", 4},  {"E200", 4},  {"E210", 15},
+        {"E220", 4},  {"E500", 4},  {"E510", 6},  {"E520", 8},  {"H010", 10}};
+    const efd::Layout l = efd::Layout004();
+    for (const auto &[codigo, n] : campos) {
+        const efd::Registro *r = efd::EncontraRegistro(l, codigo);
+        ASSERT_NE(r, nullptr) << codigo;
+        EXPECT_EQ(efd::CamposDe(*r), n) << codigo;
+    }
+    // Every record but C114 is written field by field from named columns.
+    EXPECT_TRUE(efd::EncontraRegistro(l, "C114")->colunas.empty());
+    EXPECT_EQ(efd::EncontraCampo(const_cast<efd::Layout &>(l), "C100", "VL_COFINS_ST").coluna,
+              "VL_CONFINS_ST");
+}
+
+TEST_F(Layout004, EachGuardStopsTheRunWithItsMessageAndNoFile) {
+    struct Caso {
+        const char *nome;
+        Entrada entrada;
+        std::string mensagem;
+    };
+    const std::string antes = "Período não permitido nesta versão. Para datas até 31/12/2010 "
+                              "utilizar a versão anterior";
+    const std::string depois = "Período não permitido nesta versão. Para datas maiores de "
+                               "31/12/2011 utilizar a versão anterior (2.0.3)";
+    const Caso casos[] = {
+        {"start in 2010", {.inicio = "31/12/2010"}, antes},
+        {"end in 2012", {.fim = "01/01/2012"}, depois},
+        {"blank memo", {.memo = " \n  \n"}, "É necessário informar a empresa!"},
+        {"unknown company", {.memo = "1\n9"}, "Empresa (9) não cadastrada!"},
+        {"no path",
+         {.caminho = std::string()},
+         "Por favor especifique o arquivo antes de continuar."},
+    };
+    for (const Caso &c : casos) {
+        mensagens.clear();
+        EXPECT_FALSE(roda(c.entrada)) << c.nome;
+        EXPECT_EQ(mensagens, std::vector<std::string>{c.mensagem}) << c.nome;
+        EXPECT_FALSE(existe()) << c.nome;
+    }
+}
+
+TEST_F(Layout004, WithoutTheExerciseOrTheCompanysCityNoFileIsWritten) {
+    executa("UPDATE KORVA_FIS.CONFIGURACAO_EXERCICIO SET DATA_FINAL = DATA_INICIO");
+    EXPECT_FALSE(roda());
+    EXPECT_EQ(mensagens, std::vector<std::string>{
+                             "Não existe Configuração do Exercício cadastrada para o Ano relativo "
+                             "ao período selecionado! "});
+    EXPECT_FALSE(existe());
+
+    executa("UPDATE KORVA_FIS.CONFIGURACAO_EXERCICIO SET DATA_FINAL = DATA_INICIO + 364");
+    executa("UPDATE KORVA_FIS.EMPRESA SET CEP = '79999-999' WHERE CODIGO_EMPRESA = 1");
+    mensagens.clear();
+    EXPECT_FALSE(roda());
+    EXPECT_EQ(mensagens,
+              std::vector<std::string>{"Não foi possível gerar o registro 0000: o CEP 79999-999 "
+                                       "da empresa 1 - Frigorífico Teste Ltda não está "
+                                       "cadastrado!"});
+    EXPECT_FALSE(existe());
+}
+
+TEST_F(Layout004, AnEmptyMonthCountsItsLinesInBlock9AndTwoRunsWriteOneFile) {
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    const std::string primeiro = bytes();
+    const std::vector<std::string> l = linhas();
+    // Blocks 0 to 1, then 9001 and one 9900 per code with lines.
+    const auto bloco9 = std::find(l.begin(), l.end(), std::string("|9001|0|"));
+    ASSERT_NE(bloco9, l.end());
+    const long antes = bloco9 - l.begin();
+    const long codigos = std::count_if(bloco9, l.end(), [](const std::string &x) {
+        return x.rfind("|9900|", 0) == 0 && x.rfind("|9900|9900|", 0) != 0 &&
+               x.rfind("|9900|9990|", 0) != 0 && x.rfind("|9900|9999|", 0) != 0;
+    });
+    EXPECT_NE(std::find(l.begin(), l.end(), "|9900|9900|" + std::to_string(codigos + 3) + "|"),
+              l.end());
+    EXPECT_EQ(l[l.size() - 2], "|9990|" + std::to_string(codigos + 6) + "|");
+    EXPECT_EQ(l.back(), "|9999|" + std::to_string(antes + codigos + 6) + "|");
+    EXPECT_EQ(de("0000"), std::vector<std::string>{"|0000|004|0|01032011|31032011|Frigorífico "
+                                                   "Teste Ltda|11222333000181||MS|283456780|"
+                                                   "5002704|||A|0|"});
+    EXPECT_EQ(linha("C001"), "|C001|1|");
+    EXPECT_EQ(linha("H001"), "|H001|1|");
+
+    ASSERT_TRUE(roda());
+    EXPECT_EQ(bytes(), primeiro);
+    ExpectValidaEfd(bytes());
+}
+
+} // namespace
