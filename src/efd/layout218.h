@@ -17,6 +17,10 @@ extern const char *const kSqlRegistro0210_010;
 extern const char *const kSqlRegistroE310_010;
 extern const char *const kSqlRegistroE316_010;
 extern const char *const kSqlRegistro1600_010;
+// Its 0460 (every outgoing document) and 2.0.19's (without the NFC-e): one line per code and
+// text.
+extern const char *const kSqlRegistro0460_010;
+extern const char *const kSqlRegistro0460_011;
 // Its C101 and D101 (bloco_c_316.cpp, bloco_d_316.cpp): outgoing documents alone.
 extern const char *const kSqlRegistroC101_010;
 extern const char *const kSqlRegistroC101DoMes_010;
