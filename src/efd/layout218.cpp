@@ -461,10 +461,17 @@ Layout Layout219() {
     r0220.campos = 3;
     EncontraRegistro(l, "0200")->filhos.push_back(r0220);
     EncontraRegistro(l, "C110")->filhos.push_back(filho(*EncontraRegistro(novo, "C110"), "C116"));
-    EncontraRegistro(l, "C195")->filhos = {filho(*EncontraRegistro(novo, "C195"), "C197")};
+    Registro c197 = filho(*EncontraRegistro(novo, "C195"), "C197");
+    c197.sql = kSqlRegistroC197_011;
+    c197.vinculos = {doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float)};
+    EncontraRegistro(l, "C195")->filhos = {c197};
     *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
     // The incoming notes of C197 without the category's adjustment code (key 16).
-    l.consultas["Q_ValidaRegistroC197"] = novo.consultas.at("Q_ValidaRegistroC197");
+    // A document with a book observation (C195's) among them.
+    l.consultas["Q_ValidaRegistroC197"] = EditaSql(
+        novo.consultas.at("Q_ValidaRegistroC197"), "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
+        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
+        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
     Fontes011(l, novo);
     return l;
 }

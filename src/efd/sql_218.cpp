@@ -140,4 +140,25 @@ const char *const kSqlRegistro1600_010 = R"(SELECT /*PRG# 8819*/ '1600' REG,
 const char *const kSqlRegistro0460_010 = EFD_REGISTRO_0460_010("");
 const char *const kSqlRegistro0460_011 = EFD_REGISTRO_0460_010("\n   AND N.MODELO <> '65'");
 
+// The rate differential of each item of an incoming document, for a company that writes C197:
+// COD_AJ the entry category's code, empty when it has none (the report lists the document).
+const char *const kSqlRegistroC197_011 = R"(SELECT 'C197' REG,
+       SUBSTR(CAT.CODIGO_AJUSTE_DIF_ALIQUOTA, 1, 10) COD_AJ,
+       ' ' DESCR_COMPL_AJ,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       )" EFD_VALOR("N.BASE_CALCULO_ICMS_DIFERENCIAL") R"( VL_BC_ICMS,
+       )" EFD_VALOR("N.ALIQUOTA_ICMS_DIFERENCIAL") R"( ALIQ_ICMS,
+       )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( VL_ICMS,
+       '0,00' VL_OUTROS
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT
+    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+ WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+   AND NVL(EMP.GERAR_REGISTRO_C197, 0) = 1
+   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0
+ ORDER BY 4, N.ID_ITEM_NOTA)";
+
 } // namespace efd

@@ -23,6 +23,8 @@ struct CasoFonte {
     Linhas em010, em011;
     // When given, the lines are these fields joined by ":" (REG is field 1).
     std::vector<int> campos = {};
+    // The documents under key 16 (the report's rate differentials without a code) in 010, 011.
+    std::pair<int, int> chave16 = {0, 0};
 };
 
 void PrintTo(const CasoFonte &c, std::ostream *os) {
@@ -249,6 +251,37 @@ void estoqueEmUnidades(Fontes218 &f, int ano) {
                                                   {"PESO", peso}});
 }
 
+// Supplies bought from SP with a rate differential: note 1005 of a category without an
+// adjustment code and two book observations, note 1006 of one with a code.
+void difalSemCodigo(Fontes218 &f, int ano) {
+    f.executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1 WHERE CODIGO_EMPRESA = 1");
+    f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 8},
+                                                  {"DESCRICAO", "Uso e consumo"},
+                                                  {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS40000001"},
+                                                  {"LIVRO_FISCAL", 1}});
+    f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 9},
+                                                  {"DESCRICAO", "Material de limpeza"},
+                                                  {"LIVRO_FISCAL", 1}});
+    const long fornecedor = f.participante("SP");
+    int dia = 5;
+    for (long categoria : {9L, 8L}) {
+        erpdb::ItemData i = Fontes218::item(20, 25, 7, "000", 2556);
+        i.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                   {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0},
+                   {"BASE_CALCULO_ICMS_DIFERENCIAL", 500.0},
+                   {"VALOR_ICMS_DIFERENCIAL", 50.0 + dia}};
+        erpdb::NoteData n = Fontes218::nota(fornecedor, dia, "55", 3, ano);
+        n.category = categoria;
+        const long nota = f.entrada(n, {i});
+        for (int k = 0; k < (categoria == 9 ? 2 : 1); ++k)
+            f.insere("KORVA_FIS.OBSERVACAO_LIVRO",
+                     {{"ID_OBSERVACAO_LIVRO", 100 * dia + k},
+                      {"ID_NOTA_FISCAL", nota},
+                      {"DESCRICAO", k == 0 ? "Diferencial de aliquota" : "Material de consumo"}});
+        ++dia;
+    }
+}
+
 void exporta(Fontes218 &f, int ano) {
     f.exportacao(ano);
 }
@@ -308,6 +341,17 @@ const CasoFonte kCasos[] = {
      {"K200"},
      {"|K200|31032016|M1601|40,000|0||", "|K200|31032016|M1601|12,000|1|1|"},
      {"|K200|31032017|M1601|250,500|0||", "|K200|31032017|M1601|70,250|1|1|"}},
+    {"DiferencialSemCodigo",
+     difalSemCodigo,
+     {},
+     {"C195", "C197"},
+     {"|C195|000500|Diferencial de aliquota|", "|C195|000501|Material de consumo|",
+      "|C195|000600|Diferencial de aliquota|"},
+     {"|C195|000500|Diferencial de aliquota|", "|C197|||M1001|500,00|10,00|55,00|0,00|",
+      "|C195|000501|Material de consumo|", "|C195|000600|Diferencial de aliquota|",
+      "|C197|MS40000001||M1001|500,00|10,00|56,00|0,00|"},
+     {},
+     {0, 1}},
     {"DeclaracaoDeExportacao",
      exporta,
      {},
@@ -350,6 +394,7 @@ TEST_P(Fontes218, WritesTheSourceOfItsCode) {
     const long id = apuracao(ano, 3, c.apuracao);
     ASSERT_TRUE(geraVersao(id, data(ano, 3, 1), data(ano, 3, 31), versao));
     EXPECT_EQ(compara(linhas(), c), e011 ? c.em011 : c.em010);
+    EXPECT_EQ(chaves("CHAVE = 16"), e011 ? c.chave16.second : c.chave16.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Fontes218,
