@@ -9,6 +9,9 @@
 
 #include "platform/db/numtext.h"
 
+#include <map>
+#include <string>
+
 namespace efd {
 
 namespace {
@@ -52,17 +55,8 @@ const char *const kSqlRegistroH005_H010 = R"(SELECT /*PRG# 8819*/ 'H010' REG,
  ORDER BY G.COD_ITEM)";
 // clang-format on
 
-// The stock of the company alone, not of its CNPJ's establishments.
 const char *inventarioDaEmpresa() {
-    static const std::string sql = [] {
-        std::string s = kSqlRegistroH005_H010;
-        const std::string de = EFD_GRUPO_CNPJ("A.CODIGO_EMPRESA");
-        const std::string para = "A.CODIGO_EMPRESA = :codigo_empresa";
-        for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()))
-            s.replace(p, de.size(), para);
-        return s;
-    }();
-    return sql.c_str();
+    return EstoqueDaEmpresa(kSqlRegistroH005_H010);
 }
 
 std::vector<Vinculo> opcoesInventario() {
@@ -83,6 +77,19 @@ Bloco bloco(std::string abertura, const char *sql, std::string fechamento) {
 }
 
 } // namespace
+
+const char *EstoqueDaEmpresa(const char *sql) {
+    static std::map<const char *, std::string> textos;
+    auto [it, novo] = textos.try_emplace(sql, sql);
+    if (novo) {
+        std::string &s = it->second;
+        const std::string de = EFD_GRUPO_CNPJ("A.CODIGO_EMPRESA");
+        const std::string para = "A.CODIGO_EMPRESA = :codigo_empresa";
+        for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()))
+            s.replace(p, de.size(), para);
+    }
+    return it->second.c_str();
+}
 
 Teste TesteG110_004() {
     return Teste{[](Execucao &e) {

@@ -281,18 +281,21 @@ void TF_ExportacaoEFD203::ConfereEmpresas() {
     Q_Empresa.close();
 }
 
+int TF_ExportacaoEFD203::EmpresaDespachada() const {
+    std::istringstream memo(MemoEmpresa->value());
+    std::string primeira;
+    std::getline(memo, primeira);
+    const auto empresa = db::numbers::parse(common::AllTrim(primeira));
+    return empresa ? static_cast<int>(*empresa) : common::EmpresaAtual();
+}
+
 std::string TF_ExportacaoEFD203::UltimoProcessamento() const {
     return CheckBox1->isChecked() && cxRadioGroup3->itemIndex() != 0 ? "S" : "N";
 }
 
 void TF_ExportacaoEFD203::EscreveArquivo(common::TextFile &arquivo, db::DateTime inicio,
                                          db::DateTime fim) {
-    // The taxpayer, its stock and saved inventory are the dispatched company's (the first
-    // line of the list as the form was filled).
-    std::istringstream memo(MemoEmpresa->value());
-    std::string primeira;
-    std::getline(memo, primeira);
-    const double empresa = db::numbers::parse(common::AllTrim(primeira)).value_or(0);
+    const double empresa = EmpresaDespachada();
     Execucao e(layout_, arquivo);
     e.define("codigo_empresa", db::Value(empresa));
     e.define("data_inicial", db::Value(inicio));
@@ -305,7 +308,7 @@ void TF_ExportacaoEFD203::EscreveArquivo(common::TextFile &arquivo, db::DateTime
     // No situation is left out of the stock.
     e.define("situacao", db::Value(std::string("#")));
     e.define("ultimo_processamento", db::Value(UltimoProcessamento()));
-    e.define("empresa", db::Value(db::Value(empresa).toString()));
+    e.define("empresa", db::Value(std::to_string(EmpresaDespachada())));
     e.escreveArquivo();
 }
 

@@ -82,6 +82,9 @@ private:
     void EscreveArquivo(common::TextFile &arquivo, db::DateTime inicio, db::DateTime fim);
     void RelatorioInconsistencias(db::DateTime inicio, db::DateTime fim);
     std::string UltimoProcessamento() const;
+    // The company the form was filled for (the memo's first line): its taxpayer, stock and
+    // saved inventory, whatever the session's company.
+    int EmpresaDespachada() const;
 
     VersaoEfd versao_;
     Layout layout_;

@@ -1,9 +1,10 @@
 // The saved inventory of the first-generation writer: the load of "Opção de Inclusão" with its
-// confirmation and audit entry, and the rebuild of the session company's rows of the period
+// confirmation and audit entry, and the rebuild of the dispatched company's rows of the period
 // and base date.
 #include "efd/exportacao_efd203.h"
 
 #include "efd/consultas_316.h"
+#include "efd/layout004.h"
 
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
@@ -75,7 +76,7 @@ void TF_ExportacaoEFD203::SpeedButton1Click() {
     if (ui::messageBox(kPerguntas[opcao], ui::MessageKind::Confirmation, ui::Buttons::YesNo) !=
         ui::ModalResult::Yes)
         ui::silentAbort();
-    const std::string empresa = std::to_string(common::EmpresaAtual());
+    const std::string empresa = std::to_string(EmpresaDespachada());
     common::LogAuditoriaAtivo = true;
     common::GravaLogAuditoria(" Empresa: " + empresa + " Período: " + Edit_Data_Inicial->value() +
                                   " a " + Edit_Data_Final->value() + " Data Base: " +
@@ -125,9 +126,9 @@ void TF_ExportacaoEFD203::gera_inventario(const std::string &empresa) {
         periodo(apaga);
         apaga.execSql();
         if (cxRadioGroup3->itemIndex() != 2) {
-            estoque.setSql(kSqlInventario);
+            estoque.setSql(EstoqueDaEmpresa(kSqlInventario));
             periodo(estoque);
-            estoque.paramByName("codigo_empresa").setAsFloat(common::EmpresaAtual());
+            estoque.paramByName("codigo_empresa").setAsFloat(EmpresaDespachada());
             estoque.paramByName("custo").setAsInteger(0);
             estoque.paramByName("sequencial_tabela_preco").setValue(db::Value());
             estoque.paramByName("ultimo_processamento").setAsString("N");

@@ -22,6 +22,9 @@ Teste TesteG110_004();
 // A record written field by field: its code, query, fields and binds.
 Registro Registro004(std::string codigo, const char *sql, std::vector<Campo> campos,
                      std::vector<Vinculo> vinculos = {});
+// An inventory query on the stock of the company :codigo_empresa alone, not of its CNPJ's
+// establishments (kept for the program's life).
+const char *EstoqueDaEmpresa(const char *sql);
 // The period's binds.
 std::vector<Vinculo> Periodo004();
 

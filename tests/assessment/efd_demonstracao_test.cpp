@@ -250,4 +250,19 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
               mensagens.end())
         << junta(mensagens);
     confere("demo-2011-03.txt");
+    const std::string arquivo = escrito();
+    for (const char *l :
+         {// Cancelled: its identification alone.
+          "|C100|1|0||55|02|1|4102||||||||||||||||||||||\r\n",
+          // The voided number, after the notes.
+          "|C100|1|0||55|05|1|4106||||||||||||||||||||||\r\n",
+          // On a coupon: its participant and date, no values.
+          "|C100|1|0|55|55|08|1|4105||21032011||||||||||||||||||||\r\n",
+          "|C114|2D|BE091110100011203456|003|8812|20032011|\r\n",
+          // A third party's NF-e lists its items, without its key.
+          "|C100|0|1|54|55|00|1|3150||02032011|03032011|17150,00||0,00|0|17150,00|9||0||"
+          "17150,00|2058,00|0,00|0,00||||0|0|\r\n",
+          // Two IPI sales of one total, each counted.
+          "|E510|5401|50|4762,8|4200|210|\r\n"})
+        EXPECT_NE(arquivo.find(l), std::string::npos) << l;
 }

@@ -134,3 +134,114 @@ TEST_F(Layout004, AnEmptyMonthCountsItsLinesInBlock9AndTwoRunsWriteOneFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Company 1's stock on 31/03/2011: 12 knives at a market cost of 3,3333333 each.
+class Layout004Inventario : public Layout004 {
+protected:
+    void SetUp() override {
+        Layout004::SetUp();
+        builder().insert("KORVA_MAT.FAMILIA", {{"CODIGO_FAMILIA", 1}, {"IMPRIME_INVENTARIO", 1}});
+        builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 3001},
+                                                {"NOME", "Faca de desossa"},
+                                                {"UNIDADE_MEDIDA", "UN"},
+                                                {"TIPO_MATERIAL", "M"},
+                                                {"CODIGO_FAMILIA", 1},
+                                                {"CUSTO_MERCADO", 3.3333333},
+                                                {"SITUACAO", "A"}});
+        builder().insert("KORVA_MAT.ALMOXARIFADO",
+                         {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_EMPRESA", 1}});
+        builder().insert("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 1},
+                                               {"CODIGO_MATERIAL", 3001},
+                                               {"DATA_MOVIMENTO", data(2011, 3, 10)},
+                                               {"QUANTIDADE", 12.0}});
+    }
+    // A run with block H ticked; `opcoes` sets the inventory options and may load.
+    bool rodaComInventario(const std::function<void(efd::TF_ExportacaoEFD203 &)> &opcoes = {}) {
+        efd::TF_ExportacaoEFD203 f(nullptr);
+        // Filled and locked as the detail form starts it (the seam answers its modal show).
+        f.GerenciarExportacaoEFD(1, data(2011, 3, 1), data(2011, 3, 31), caminho);
+        f.showModeless();
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        if (opcoes)
+            opcoes(f);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        return f.ArquivoGerado();
+    }
+    static void carrega(efd::TF_ExportacaoEFD203 &f, int opcao) {
+        f.CheckBox1->setChecked(true);
+        f.CheckBox1Click();
+        f.cxRadioGroup3->setItemIndex(opcao);
+        f.cxRadioGroup3Click();
+        ui::guarded([&] { f.SpeedButton1->click(); });
+    }
+    long long salvas() {
+        return escalar("SELECT COUNT(*) FROM KORVA_FIS.INVENTARIO_EFD WHERE EMPRESA = '1'")
+            .toInteger();
+    }
+};
+
+TEST_F(Layout004Inventario, TheStockOfThePeriodsEndIsBlockHAndItsItemsStandInBlock0) {
+    responde = [](const ui::DialogRequest &) { return ui::ModalResult::Ok; };
+    ASSERT_TRUE(rodaComInventario()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(linha("H001"), "|H001|0|");
+    EXPECT_EQ(linha("H005"), "|H005|31032011|39,99|");
+    EXPECT_EQ(linha("H010"), "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|");
+    EXPECT_EQ(linha("0200"), "|0200|M3001|Faca de desossa|||UN|07|||||0,00|");
+    EXPECT_EQ(linha("0190"), "|0190|UN|UN|");
+    ExpectValidaEfd(bytes());
+}
+
+TEST_F(Layout004Inventario, EachInclusionOptionRebuildsOrKeepsTheSavedRows) {
+    responde = [](const ui::DialogRequest &r) {
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    // "Vazio" empties them: block H has no data.
+    ASSERT_TRUE(rodaComInventario([](efd::TF_ExportacaoEFD203 &f) { carrega(f, 2); }));
+    EXPECT_EQ(salvas(), 0);
+    EXPECT_EQ(linha("H001"), "|H001|1|");
+
+    // "Último Processamento" keeps a saved row and writes it: Qtde 2, Valor 1,5, Total 3,00.
+    builder().insert("KORVA_FIS.INVENTARIO_EFD", {{"ID_INVENTARIO_EFD", 1},
+                                                  {"EMPRESA", "1"},
+                                                  {"DATA_INICIAL", data(2011, 3, 1)},
+                                                  {"DATA_FINAL", data(2011, 3, 31)},
+                                                  {"DATA_BASE", data(2011, 3, 31)},
+                                                  {"COD_ITEM", "M3001"},
+                                                  {"DESCRICAO", "Faca de desossa"},
+                                                  {"UNID", "UN"},
+                                                  {"QTD", 2.0},
+                                                  {"VL_UNIT", 1.5},
+                                                  {"VL_ITEM", 3.0}});
+    ASSERT_TRUE(rodaComInventario([](efd::TF_ExportacaoEFD203 &f) { carrega(f, 1); }));
+    EXPECT_EQ(salvas(), 1);
+    EXPECT_EQ(linha("H005"), "|H005|31032011|3,00|");
+    EXPECT_EQ(linha("H010"), "|H010|M3001|UN|2,000|1,500000|3,00|0|||246|");
+
+    // "Valores do Sistema" replaces them with the stock, Total Item rounded.
+    ASSERT_TRUE(rodaComInventario([](efd::TF_ExportacaoEFD203 &f) { carrega(f, 0); }));
+    EXPECT_EQ(escalar("SELECT COUNT(*) || ' ' || MAX(QTD) || ' ' || MAX(VL_ITEM) FROM "
+                      "KORVA_FIS.INVENTARIO_EFD WHERE EMPRESA = '1'")
+                  .toString(),
+              "1 12 40");
+}
+
+// The taxpayer and its stock are the company the form was filled for, not the session's.
+TEST_F(Layout004Inventario, TheDispatchedCompanyIsTheTaxpayerWhateverTheSessionCompany) {
+    erpdb::CompanyData c;
+    c.code = 3;
+    c.name = "Outra Empresa Ltda";
+    c.cnpj = "60701190000104";
+    builder().addCompany(c);
+    executa("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(3); END;");
+    responde = [](const ui::DialogRequest &) { return ui::ModalResult::Ok; };
+    ASSERT_TRUE(rodaComInventario()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(de("0000").at(0).substr(0, 60),
+              "|0000|004|0|01032011|31032011|Frigorífico Teste Ltda|112223");
+    EXPECT_EQ(linha("0005").substr(0, 6), "|0005|");
+    EXPECT_EQ(linha("H010"), "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|");
+}
+
+} // namespace

@@ -193,7 +193,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
                      "501103112223330001815500100000" + std::to_string(numero) + "1000041030"}};
         ItemData i = item(1003, "Alcatra bovina resfriada", "02013000", 5401, 100, 21.0, 12);
         i.ipiRate = 5;
-        i.stValue = 63.0;
+        i.stValue = 176.4;
         i.extra["CST_IPI"] = "50";
         i.extra["BASE_CALCULO_ICMS_ST"] = 2520.0;
         i.extra["ALIQUOTA_ICMS_ST"] = 17.0;
