@@ -2,14 +2,12 @@
 // participants after the registration check, and the units, items, natures and texts the
 // listed companies' documents name.
 #include "efd/layout004.h"
+#include "efd/layout316.h"
 
 #include "efd/participantes_316.h"
 #include "efd/sql_primeira.h"
 
 #include "common/rotinas_banco.h"
-
-#include "ui/application.h"
-#include "ui/dialogs.h"
 
 namespace efd {
 
@@ -259,22 +257,8 @@ void ConfereRegistro0000(Execucao &e) {
     q.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
     q.paramByName("codigo_empresa").setDataType(db::DataType::Float);
     q.open();
-    std::string falta =
-        "a empresa " + e.valor("codigo_empresa").toString() + " não está cadastrada";
-    if (!q.isEmpty()) {
-        const std::string empresa = "da empresa " + q.fieldByName("CODIGO_EMPRESA").asString() +
-                                    " - " + q.fieldByName("RAZAO_SOCIAL").asString();
-        const std::string cep = q.fieldByName("CEP").asString();
-        if (cep.empty())
-            falta = "o CEP " + empresa + " não está informado";
-        else if (q.fieldByName("CEP_CADASTRADO").isNull())
-            falta = "o CEP " + cep + " " + empresa + " não está cadastrado";
-        else
-            falta = "a cidade do CEP " + cep + " " + empresa + " não está cadastrada";
-    }
-    ui::messageBox("Não foi possível gerar o registro 0000: " + falta + "!",
-                   ui::MessageKind::Error);
-    ui::silentAbort();
+    ParaSemRegistro0000(q, "a empresa " + e.valor("codigo_empresa").toString() +
+                               " não está cadastrada");
 }
 
 } // namespace

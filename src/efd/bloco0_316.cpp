@@ -360,21 +360,7 @@ void ConfereRegistro0000(Execucao &e) {
     q.paramByName("id_apuracao_icms").setValue(e.valor("id_apuracao_icms"));
     q.paramByName("id_apuracao_icms").setDataType(db::DataType::Float);
     q.open();
-    std::string falta = "a empresa da apuração não está cadastrada";
-    if (!q.isEmpty()) {
-        const std::string empresa = "da empresa " + q.fieldByName("CODIGO_EMPRESA").asString() +
-                                    " - " + q.fieldByName("RAZAO_SOCIAL").asString();
-        const std::string cep = q.fieldByName("CEP").asString();
-        if (cep.empty())
-            falta = "o CEP " + empresa + " não está informado";
-        else if (q.fieldByName("CEP_CADASTRADO").isNull())
-            falta = "o CEP " + cep + " " + empresa + " não está cadastrado";
-        else
-            falta = "a cidade do CEP " + cep + " " + empresa + " não está cadastrada";
-    }
-    ui::messageBox("Não foi possível gerar o registro 0000: " + falta + "!",
-                   ui::MessageKind::Error);
-    ui::silentAbort();
+    ParaSemRegistro0000(q, "a empresa da apuração não está cadastrada");
 }
 
 Registro registro(std::string codigo, const char *sql, int campos,
@@ -425,6 +411,23 @@ const char *const kSqlFaltaRegistro0000 = R"(SELECT /*PRG# 8819*/ EMP.CODIGO_EMP
   LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = EMP.CEP
   LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = CEP.CODIGO_MUNICIPIO
  WHERE API.ID_APURACAO_ICMS = :id_apuracao_icms)";
+
+void ParaSemRegistro0000(db::Query &q, std::string falta) {
+    if (!q.isEmpty()) {
+        const std::string empresa = "da empresa " + q.fieldByName("CODIGO_EMPRESA").asString() +
+                                    " - " + q.fieldByName("RAZAO_SOCIAL").asString();
+        const std::string cep = q.fieldByName("CEP").asString();
+        if (cep.empty())
+            falta = "o CEP " + empresa + " não está informado";
+        else if (q.fieldByName("CEP_CADASTRADO").isNull())
+            falta = "o CEP " + cep + " " + empresa + " não está cadastrado";
+        else
+            falta = "a cidade do CEP " + cep + " " + empresa + " não está cadastrada";
+    }
+    ui::messageBox("Não foi possível gerar o registro 0000: " + falta + "!",
+                   ui::MessageKind::Error);
+    ui::silentAbort();
+}
 
 namespace {
 

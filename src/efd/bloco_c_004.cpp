@@ -177,6 +177,40 @@ const char *const kSqlRegistroC190 = R"(SELECT /*PRG# 8819*/ 'C190' REG, X.* FRO
 )" EFD1_C190(EFD1_SAIDAS_COM, "I.VALOR_ICMS_ST") R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 
+// The note's payable titles, first by due date: C141 follows the first (TIPO and CHAVE). The
+// stand-in keeps no receivable title of a sale.
+const char *const kSqlRegistroC140 = R"(SELECT /*PRG# 8819*/ 'C140' REG,
+       N.EMITENTE IND_EMIT,
+       DECODE(T.TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99') IND_TIT,
+       DECODE(T.TIPO_TITULO, 'DUP', 'Duplicata', 'CHQ', 'Cheque', 'Outros') DESC_TIT,
+       T.DOCUMENTO NUM_TIT,
+       1 QTD_PARC,
+       )" EFD1_VALOR("T.VALOR") R"( VL_TIT,
+       'P' TIPO,
+       T.SEQUENCIAL_TITULO_PAGAR CHAVE
+  FROM KORVA_FIN.TITULO_PAGAR T
+  JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 0
+   AND CAT.EFD_REGISTROC140 = 1 AND CAT.LIVRO_FISCAL = 1
+ ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR)";
+
+// The installment of the payable title :chave_pagar: its number among its note's titles by
+// due date.
+const char *const kSqlRegistroC141 = R"(SELECT /*PRG# 8819*/ 'C141' REG, X.NUM_PARC,
+       TO_CHAR(X.DATA_VENCIMENTO, 'DDMMYYYY') DT_VCTO,
+       )" EFD1_VALOR("X.VALOR") R"( VL_PARC
+  FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.VALOR,
+               ROW_NUMBER() OVER (ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR) NUM_PARC
+          FROM KORVA_FIN.TITULO_PAGAR T
+          JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+          JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+         WHERE T.ID_NOTA_FISCAL = (SELECT P.ID_NOTA_FISCAL FROM KORVA_FIN.TITULO_PAGAR P
+                                    WHERE P.SEQUENCIAL_TITULO_PAGAR = :chave_pagar)
+           AND CAT.EFD_REGISTROC141 = 1 AND CAT.LIVRO_FISCAL = 1) X
+ WHERE X.SEQUENCIAL_TITULO_PAGAR = :chave_pagar)";
+
 const char *const kSqlRegistroC001 =
     "SELECT /*PRG# 8819*/ 'C001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 // clang-format on
@@ -232,10 +266,35 @@ Bloco BlocoC_004() {
     c114.sql = kSqlRegistroC114;
     c114.campos = 6;
     c114.vinculos = {daNota().back()};
+    Registro c140 = Registro004(
+        "C140", kSqlRegistroC140,
+        {{"REG"}, {"IND_EMIT"}, {"IND_TIT"}, {"DESC_TIT"}, {"NUM_TIT"}, {"QTD_PARC"}, {"VL_TIT"}},
+        {daNota().back()});
+    c140.primeiraLinha = true;
+    c140.condicao = [](Execucao &e) { return modelo(e, {"01"}); };
+    c140.rotulo = "COD_MOD 01";
+    Registro c141 =
+        Registro004("C141", kSqlRegistroC141, {{"REG"}, {"NUM_PARC"}, {"DT_VCTO"}, {"VL_PARC"}});
+    c141.condicao = c140.condicao;
+    // The keys of C140's title: a payable one's under chave_pagar, else a receivable one's (0
+    // without a title) under chave_receber, which the stand-in's query does not read.
+    c141.antesDeAbrir = [](db::Query &q, Execucao &e) {
+        db::Query &c = e.consulta("C140");
+        const bool tem = c.active() && !c.eof();
+        const bool pagar = tem && c.fieldByName("TIPO").asString() == "P";
+        const db::Value chave = tem ? c.fieldByName("CHAVE").value() : db::Value(0);
+        q.paramByName("chave_pagar").setValue(pagar ? chave : db::Value());
+        q.paramByName("chave_pagar").setDataType(db::DataType::Float);
+        if (db::Param *receber = q.params().find("chave_receber")) {
+            receber->setValue(pagar ? db::Value() : chave);
+            receber->setDataType(db::DataType::Float);
+        }
+    };
+    c141.rotulo = "COD_MOD 01; keys by C140's TIPO and CHAVE";
     Registro c160 = Registro004(
         "C160", kSqlRegistroC160,
         {{"REG"}, {"COD_PART"}, {"VEIC_ID"}, {"QTD_VOL"}, {"PESO_BRT"}, {"PESO_LIQ"}, {"UF_ID"}},
-        daNota());
+        {daNota().back()});
     c160.primeiraLinha = true;
     c160.condicao = [](Execucao &e) { return modelo(e, {"01", "04"}); };
     c160.rotulo = "COD_MOD 01, 04";
@@ -342,7 +401,7 @@ Bloco BlocoC_004() {
                                  valor("VL_COFINS_ST", kSemValores, "VL_CONFINS_ST")},
                                 Periodo004());
     // A voided number has no note: its children find none (id 0).
-    c100.filhos = {c110, c113, c114, c160, c170, c190};
+    c100.filhos = {c110, c113, c114, c140, c141, c160, c170, c190};
     c100.arquivamento = Arquivamento::QuandoSecaoRodou;
     // Records these writers never write: their counts go under key 2 as 0.
     for (const char *nunca : {"C111", "C112", "C176", "C179", "C195", "C197"}) {

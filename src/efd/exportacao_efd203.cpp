@@ -1,5 +1,7 @@
 #include "efd/exportacao_efd203.h"
 
+#include "efd/exportacao_efd316.h"
+
 #include "efd/layout004.h"
 
 #include "framework/dialogo_salvar.h"
@@ -377,25 +379,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
 
 void TF_ExportacaoEFD203::MontaRelatorio() {
     Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
-    RB_Inscricao.setDataset(&Q_Inscricao);
-    RB_Inscricao.pageHeader(24).label(0, 0, 700, 20, "Inconsistências do arquivo EFD").bold();
-    report::Group &g = RB_Inscricao.addGroup("RELATORIO");
-    report::Band &cabecalho = g.header(48);
-    cabecalho.field(0, 0, 700, 18, "RELATORIO").bold();
-    cabecalho.line(0, 20, 700);
-    cabecalho.field(0, 26, 130, 16, "COLUNA_CODIGO").bold();
-    cabecalho.field(135, 26, 290, 16, "COLUNA_NOME").bold();
-    cabecalho.field(430, 26, 200, 16, "COLUNA_DETALHE").bold();
-    cabecalho.field(640, 26, 60, 16, "COLUNA_UF").bold();
-    report::Band &detalhe = RB_Inscricao.detail(17);
-    detalhe.field(0, 0, 130, 16, "CODIGO");
-    detalhe.field(135, 0, 290, 16, "NOME");
-    detalhe.field(430, 0, 200, 16, "RG_INSCRICAO");
-    detalhe.field(640, 0, 60, 16, "UF");
-    report::Band &rodape = g.footer(30);
-    rodape.line(0, 2, 700);
-    rodape.label(0, 6, 300, 16, "Numero de inconsistências encontradas: ").bold();
-    rodape.sum(300, 6, 100, 16, "CONTADOR").bold();
+    MontaRelatorioInscricao(RB_Inscricao, Q_Inscricao);
 }
 
 void TF_ExportacaoEFD203::RelatorioInconsistencias(db::DateTime, db::DateTime) {

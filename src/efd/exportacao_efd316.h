@@ -151,4 +151,8 @@ private:
     bool arquivoGerado_ = false;
 };
 
+// The inconsistency report over the writer's Q_Inscricao: one group per title with its four
+// captions, its lines and their count.
+void MontaRelatorioInscricao(report::Report &RB_Inscricao, db::Query &Q_Inscricao);
+
 } // namespace efd

@@ -17,15 +17,6 @@ namespace efd {
 
 namespace {
 
-const char *const kPerguntas[] = {
-    "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para "
-    "esta Empresa e Período, com os Valores do Sistema. Deseja Continuar?",
-    "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta "
-    "Empresa e Período. Deseja Continuar?",
-    "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta "
-    "Empresa e Período. Deseja Continuar?"};
-const char *const kOpcoes[] = {"Valores do Sistema", "Último Processamento", "Vazio"};
-
 const char *const kSqlApagaInventario = R"(DELETE FROM KORVA_FIS.INVENTARIO_EFD
  WHERE EMPRESA LIKE :empresa
    AND DATA_INICIAL = TRUNC(:data_inicial) AND DATA_FINAL = TRUNC(:data_final)
@@ -73,14 +64,15 @@ void TF_ExportacaoEFD203::SpeedButton1Click() {
     const int opcao = cxRadioGroup3->itemIndex();
     if (opcao < 0 || opcao > 2)
         return;
-    if (ui::messageBox(kPerguntas[opcao], ui::MessageKind::Confirmation, ui::Buttons::YesNo) !=
-        ui::ModalResult::Yes)
+    if (ui::messageBox(kPerguntasInventario[opcao], ui::MessageKind::Confirmation,
+                       ui::Buttons::YesNo) != ui::ModalResult::Yes)
         ui::silentAbort();
     const std::string empresa = std::to_string(EmpresaDespachada());
     common::LogAuditoriaAtivo = true;
     common::GravaLogAuditoria(" Empresa: " + empresa + " Período: " + Edit_Data_Inicial->value() +
-                                  " a " + Edit_Data_Final->value() + " Data Base: " +
-                                  cxDateEdit1->value() + " Opção de Inclusão: " + kOpcoes[opcao],
+                                  " a " + Edit_Data_Final->value() +
+                                  " Data Base: " + cxDateEdit1->value() +
+                                  " Opção de Inclusão: " + kOpcoesInventario[opcao],
                               "Insert", "F_ExportacaoEFD");
     if (opcao == 1) {
         // Saved rows with a quantity stay as they are; without, the stock fills them.

@@ -111,15 +111,6 @@ SELECT TO_CHAR(P.CODIGO_PRODUTO), P.DESCRICAO, M.UNIDADE_MEDIDA
   JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL)
  WHERE CODIGO = :codigo)";
 
-const char *const kPerguntas[] = {
-    "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para "
-    "esta Empresa e Período, com os Valores do Sistema. Deseja Continuar?",
-    "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta "
-    "Empresa e Período. Deseja Continuar?",
-    "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta "
-    "Empresa e Período. Deseja Continuar?"};
-const char *const kOpcoes[] = {"Valores do Sistema", "Último Processamento", "Vazio"};
-
 bool editando(const db::Query &q) {
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
 }
@@ -275,15 +266,16 @@ void TF_ExportacaoEFD316::SpeedButton1Click() {
         cxdDataBase->setEnabled(true);
         ui::silentAbort();
     }
-    if (ui::messageBox(kPerguntas[opcao], ui::MessageKind::Confirmation, ui::Buttons::YesNo) !=
-        ui::ModalResult::Yes)
+    if (ui::messageBox(kPerguntasInventario[opcao], ui::MessageKind::Confirmation,
+                       ui::Buttons::YesNo) != ui::ModalResult::Yes)
         ui::silentAbort();
 
     common::LogAuditoriaAtivo = true;
     common::GravaLogAuditoria(" Empresa: " + std::to_string(common::EmpresaAtual()) +
                                   " Período: " + db::dates::formatDate(v_DataInicial) + " a " +
-                                  db::dates::formatDate(v_DataFinal) + " Data Base: " +
-                                  cxdDataBase->value() + " Opção de Inclusão: " + kOpcoes[opcao],
+                                  db::dates::formatDate(v_DataFinal) +
+                                  " Data Base: " + cxdDataBase->value() +
+                                  " Opção de Inclusão: " + kOpcoesInventario[opcao],
                               "Insert", "F_ExportacaoEFD");
     const std::string empresa = std::to_string(v_CodigoEmpresa);
     if (opcao == 1) {
@@ -453,5 +445,15 @@ void TF_ExportacaoEFD316::cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellV
     AtualizaValorItem();
     v.stored = true;
 }
+
+// The confirmation of each inclusion option and its name in the audit text.
+const char *const kPerguntasInventario[] = {
+    "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para "
+    "esta Empresa e Período, com os Valores do Sistema. Deseja Continuar?",
+    "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta "
+    "Empresa e Período. Deseja Continuar?",
+    "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta "
+    "Empresa e Período. Deseja Continuar?"};
+const char *const kOpcoesInventario[] = {"Valores do Sistema", "Último Processamento", "Vazio"};
 
 } // namespace efd

@@ -38,6 +38,9 @@ std::vector<Bloco> BlocosCa1_316();
 
 // The accountant; also the exercise check that opens it before block 0.
 extern const char *const kSqlRegistro0100;
+// Stops the run naming what the company of kSqlFaltaRegistro0000's open row lacks; `falta`
+// when the query has no row.
+void ParaSemRegistro0000(db::Query &falta, std::string semEmpresa);
 // What a company lacks for record 0000 (its CEP, the CEP's city): one row per assessment.
 extern const char *const kSqlFaltaRegistro0000;
 // Record 1400 of layouts 3.1.6 and 3.1.2 (the transport documents without the DIPAM filter).

@@ -133,6 +133,10 @@ const char *const kSqlInscricao =
 
 void TF_ExportacaoEFD316::MontaRelatorio() {
     Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
+    MontaRelatorioInscricao(RB_Inscricao, Q_Inscricao);
+}
+
+void MontaRelatorioInscricao(report::Report &RB_Inscricao, db::Query &Q_Inscricao) {
     RB_Inscricao.setDataset(&Q_Inscricao);
     RB_Inscricao.pageHeader(24).label(0, 0, 700, 20, "Inconsistências do arquivo EFD").bold();
     report::Group &g = RB_Inscricao.addGroup("RELATORIO");

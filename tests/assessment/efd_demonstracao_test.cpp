@@ -262,6 +262,8 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
           // A third party's NF-e lists its items, without its key.
           "|C100|0|1|54|55|00|1|3150||02032011|03032011|17150,00||0,00|0|17150,00|9||0||"
           "17150,00|2058,00|0,00|0,00||||0|0|\r\n",
+          // A model 01 purchase: its first title and that title's installment.
+          "|C140|1|00|Duplicata|877-1|1|925,00|\r\n|C141|1|06042011|925,00|\r\n",
           // Two IPI sales of one total, each counted.
           "|E510|5401|50|4762,8|4200|210|\r\n"})
         EXPECT_NE(arquivo.find(l), std::string::npos) << l;

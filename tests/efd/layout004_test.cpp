@@ -245,3 +245,22 @@ TEST_F(Layout004Inventario, TheDispatchedCompanyIsTheTaxpayerWhateverTheSessionC
 }
 
 } // namespace
+
+// Every bind of a record names a parameter its query has.
+TEST(Layout004Declaracao, EachBindNamesAParameterOfItsQuery) {
+    efd::Layout l = efd::Layout004();
+    std::function<void(const efd::Registro &)> confere = [&](const efd::Registro &r) {
+        if (r.sql) {
+            db::Query q;
+            q.setSql(r.sql);
+            for (const efd::Vinculo &v : r.vinculos)
+                EXPECT_NE(q.params().find(v.parametro), nullptr) << r.codigo << " " << v.parametro;
+        }
+        for (const efd::Registro &f : r.filhos)
+            confere(f);
+    };
+    for (const efd::Bloco &b : l.blocos)
+        for (const efd::Passo &p : b.corpo)
+            if (const auto *r = std::get_if<efd::Registro>(&p))
+                confere(*r);
+}

@@ -69,11 +69,11 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
              {"VALOR_SAIDA", 1969.06},
              {"TOTAL_DEBITO", 1969.06},
-             {"VALOR_ENTRADA", 2058.0},
-             {"TOTAL_CREDITO", 2058.0},
+             {"VALOR_ENTRADA", 2280.0},
+             {"TOTAL_CREDITO", 2280.0},
              {"SALDO_DEVEDOR", 0.0},
              {"IMPOSTO_RECOLHER", 0.0},
-             {"SALDO_CREDOR_TRANSPORTAR", 88.94},
+             {"SALDO_CREDOR_TRANSPORTAR", 310.94},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2011, 4, 10)},
              {"USUARIO_APURACAO", "GERENTE"},
              {"DATA_APURACAO", fechado},
@@ -160,6 +160,35 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     b.addIncoming(compra,
                   {item(1003, "Alcatra bovina resfriada", "02013000", 1101, 800, 14.5, 12),
                    item(1005, "Costela bovina congelada", "02022090", 1101, 600, 9.25, 12)});
+
+    // A purchase on a model 01 note paid in two installments (C140 and the first's C141).
+    const long compras01 = entrada(
+        b, 2014,
+        categoria(b, "Compra com nota modelo 1 (2011)", "01",
+                  {"0150", "0190", "0200", "0400", "C100", "C140", "C141", "C170", "C190"}));
+    NoteData compra01;
+    compra01.entity = boiVerde;
+    compra01.model = "01";
+    compra01.number = 877;
+    compra01.issued = dia(7);
+    compra01.category = compras01;
+    const long seq01 = b.addIncoming(
+        compra01, {item(1005, "Costela bovina congelada", "02022090", 1101, 200, 9.25, 12)});
+    const db::Value id01 =
+        demoValue(conn, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
+                        "SEQUENCIAL_NOTA_ENTRADA = " +
+                            std::to_string(seq01));
+    for (const auto &[parcela, vencimento] : {std::pair{1, 6}, std::pair{2, 21}})
+        b.insert("KORVA_FIN.TITULO_PAGAR",
+                 {{"SEQUENCIAL_TITULO_PAGAR", 110300 + parcela},
+                  {"CODIGO_EMPRESA", 1},
+                  {"ID_ENTIDADE", boiVerde},
+                  {"DOCUMENTO", "877-" + std::to_string(parcela)},
+                  {"DATA_EMISSAO", dia(7)},
+                  {"DATA_VENCIMENTO", db::dates::encode(2011, 4, vencimento)},
+                  {"VALOR", 925.0},
+                  {"ID_NOTA_FISCAL", id01},
+                  {"TIPO_TITULO", "DUP"}});
 
     NoteData venda;
     venda.entity = mercado;
