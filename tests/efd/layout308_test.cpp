@@ -168,6 +168,54 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "C110",
          {"|C110|000002|NOTA SUPRIMENTOS REFERENCIADA|"},
          {}},
+        {"C113 of a return: the returned sales of its own company, no incoming-screen link",
+         {},
+         [this] {
+             const long cliente = builder().addEntity({.name = "Cliente MS",
+                                                       .cpfCnpj = "11444777000161",
+                                                       .stateReg = "ISENTO",
+                                                       .uf = "MS",
+                                                       .supplier = true,
+                                                       .customer = true});
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.quantity = 10;
+             i.unitPrice = 10;
+             i.cfop = 5101;
+             const auto id = [this](const char *tabela, const char *chave, long seq) {
+                 return escalar(std::string("SELECT ID_NOTA_FISCAL FROM ") + tabela + " WHERE " +
+                                chave + " = " + std::to_string(seq));
+             };
+             const auto saida = [&](int empresa, long numero) {
+                 return id("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA",
+                           builder().addOutgoing({.company = empresa,
+                                                  .entity = cliente,
+                                                  .number = numero,
+                                                  .issued = data(2022, 3, 5)},
+                                                 {i}));
+             };
+             const db::Value propria = saida(1, 5), outra = saida(2, 6), tela = saida(1, 7);
+             i.cfop = 1202;
+             const long devolucao = builder().addIncoming({.company = 1,
+                                                           .entity = cliente,
+                                                           .number = 9,
+                                                           .issued = data(2022, 3, 20),
+                                                           .extra = {{"OBSERVACOES", "Devolução"}}},
+                                                          {i});
+             const db::Value nota =
+                 id("KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", devolucao);
+             for (const db::Value &devolvida : {propria, outra})
+                 builder().insert(
+                     "KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
+                     {{"ID_NOTA_FISCAL", nota}, {"ID_NOTA_FISCAL_DEVOLVIDA", devolvida}});
+             builder().insert(
+                 "KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                 {{"SEQUENCIAL_NOTA_ENTRADA", devolucao}, {"ID_NOTA_FISCAL_REFERENCIADA", tela}});
+         },
+         "C113",
+         {"|C113|1|0|1|55|1||5|05032022||", "|C113|1|0|1|55|1||6|05032022||",
+          "|C113|1|0|1|55|1||7|05032022||"},
+         {"|C113|1|0|1|55|1||5|05032022||"}},
         {"no CHV_CTE for a model 67 CT-e",
          {},
          [this] {
@@ -250,6 +298,128 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "D100",
          {},
          {"|D100|1|0||57|05|1||55|||||||||||||||||"}},
+        {"C190's reduced base as recorded: rounded, empty without a reduction",
+         {},
+         [this] {
+             erpdb::ItemData reduzido;
+             reduzido.material = 1001;
+             reduzido.quantity = 10;
+             reduzido.unitPrice = 100.01;
+             reduzido.cstIcms = "020";
+             reduzido.icmsRate = 12;
+             reduzido.icmsBase = 666.67;
+             reduzido.icmsValue = 80.0;
+             reduzido.extra = {{"REDUCAO_BASE_ICMS", 33.3333}};
+             erpdb::ItemData cheio;
+             cheio.material = 1001;
+             cheio.quantity = 2;
+             cheio.unitPrice = 50.5;
+             cheio.icmsRate = 12;
+             builder().addOutgoing(
+                 {.company = 1, .model = "01", .number = 14, .issued = data(2022, 3, 7)},
+                 {reduzido, cheio});
+         },
+         "C190",
+         {"|C190|000|5101|12,00|101,00|101,00|12,12|0,00|0,00|0,00|0,00||",
+          "|C190|020|5101|12,00|1000,10|666,67|80,00|0,00|0,00|333,43|0,00||"},
+         {"|C190|000|5101|12,00|101,00|101,00|12,12|0,00|0,00||0,00||",
+          "|C190|020|5101|12,00|1000,10|666,67|80,00|0,00|0,00|333,43|0,00||"}},
+        {"a utility bill of every situation, its note's code, no consumption class",
+         {},
+         [this] {
+             const long energia = builder().addEntity({.name = "Energia MS",
+                                                       .cpfCnpj = "15413826000150",
+                                                       .stateReg = "283456780",
+                                                       .uf = "MS",
+                                                       .supplier = true});
+             erpdb::ItemData luz;
+             luz.material = 1001;
+             luz.cfop = 1253;
+             luz.unitPrice = 480.9;
+             builder().addIncoming(
+                 {.company = 1,
+                  .entity = energia,
+                  .model = "06",
+                  .number = 31,
+                  .issued = data(2022, 3, 4),
+                  .extra = {{"OBSERVACOES", "Leitura 4471"}, {"CLASSE_CONSUMO", "01"}}},
+                 {luz});
+             builder().addIncoming({.company = 1,
+                                    .entity = energia,
+                                    .model = "06",
+                                    .number = 32,
+                                    .issued = data(2022, 3, 4),
+                                    .situation = "C"},
+                                   {luz});
+         },
+         "C500",
+         {"|C500|0|1|1|06|00|1||01|31|04032022|04032022|480,90|0,00|480,90|0,00|0,00|0,00|0,00|"
+          "0,00|0,00|0,00||0,00|0,00||||||||||||||||",
+          "|C500|0|1||06|02|1|||32|||||||||||||||||||||||||||||||"},
+         {"|C500|0|1|1|06|00|1|||31|04032022|04032022|480,90|0,00|480,90|0,00|0,00|0,00|0,00|"
+          "0,00|0,00|0,00|000001|0,00|0,00||||||||||||||||",
+          "|C500|0|1||06|02|1|||32|04032022||||||||||||||||||||||||||||||"}},
+        {"a phone bill of two accounts: one D500 with the greatest account and its note's code",
+         {},
+         [this] {
+             const long telefonia = builder().addEntity({.name = "Telefonia MS",
+                                                         .cpfCnpj = "02558157000162",
+                                                         .stateReg = "283456781",
+                                                         .uf = "MS",
+                                                         .supplier = true});
+             erpdb::ItemData voz;
+             voz.material = 1001;
+             voz.cfop = 1303;
+             voz.unitPrice = 120.4;
+             voz.extra = {{"COD_CTA_ITEM", "3.1.02"}};
+             erpdb::ItemData dados = voz;
+             dados.unitPrice = 80.35;
+             dados.extra = {{"COD_CTA_ITEM", "3.1.01"}};
+             builder().addIncoming({.company = 1,
+                                    .entity = telefonia,
+                                    .model = "22",
+                                    .number = 41,
+                                    .issued = data(2022, 3, 9),
+                                    .extra = {{"OBSERVACAO", "Fatura de março"}}},
+                                   {voz, dados});
+         },
+         "D500",
+         {"|D500|0|1|1|22|00|1||41|09032022|09032022|200,75|0,00|200,75|0|0|0|0,00|0,00||0,00|"
+          "0,00||1|"},
+         {"|D500|0|1|1|22|00|1||41|09032022|09032022|200,75|0,00|200,75|0|0|0|0,00|0,00|000001|"
+          "0,00|0,00|3.1.02|1|"}},
+        {"E111 of the manual entries of origin I, an automatic one by the switches alone",
+         {{"SAIDA_REGISTRO_E111", 1}},
+         [this] {
+             const long id =
+                 escalar("SELECT MAX(ID_APURACAO_ICMS) FROM KORVA_FIS.APURACAO_ICMS").toInteger();
+             const long credito =
+                 builder().addHistory({.description = "Outros créditos", .type = "C"});
+             const long debito = builder().addHistory({.description = "Outros débitos"});
+             builder().addAdjustment(id, credito, 11.11,
+                                     {{"CODIGO_AJUSTE", "MS010005"}, {"ORIGEM", "I"}});
+             builder().addAdjustment(
+                 id, debito, 22.22,
+                 {{"CODIGO_AJUSTE", "MS010006"}, {"AUTOMATICO", 1}, {"TIPO_AJUSTE", "DI"}});
+             builder().addAdjustment(id, credito, 33.33,
+                                     {{"CODIGO_AJUSTE", "MS010007"}, {"AUTOMATICO", 1}});
+         },
+         "E111",
+         {"|E111|MS010006|Outros débitos|22,22|", "|E111|MS010007|Outros créditos|33,33|"},
+         {"|E111|MS010005|Outros créditos|11,11|", "|E111|MS010007|Outros créditos|33,33|"}},
+        {"E110: the documents' DIFAL an adjustment whatever the company's E110 switch",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1, "
+                     "CONS_DIF_ALIQUOTA_C197 = 'O', GERA_AJUSTE_DIFAL_E110 = 1");
+             const long fornecedor = fornecedorSp();
+             builder().addIncoming(
+                 {.company = 1, .entity = fornecedor, .number = 8, .issued = data(2022, 3, 2)},
+                 {luvasComDifal(44.44, 3)});
+         },
+         "E110",
+         {"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"},
+         {"|E110|0,00|0,00|0,00|0,00|0,00|44,44|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}},
         {"E116's DIFAL obligation without the company's E116 flag",
          {},
          [this] {
