@@ -32,6 +32,33 @@ protected:
                 out.push_back(l);
         return out;
     }
+    // A customer that also returns goods, and a line of goods of material 1001.
+    long clienteMs() {
+        return builder().addEntity({.name = "Cliente MS",
+                                    .cpfCnpj = "11444777000161",
+                                    .stateReg = "ISENTO",
+                                    .uf = "MS",
+                                    .supplier = true,
+                                    .customer = true});
+    }
+    static erpdb::ItemData mercadoria(double quantidade, double preco, int cfop = 5101) {
+        erpdb::ItemData i;
+        i.material = 1001;
+        i.quantity = quantidade;
+        i.unitPrice = preco;
+        i.cfop = cfop;
+        return i;
+    }
+    db::Value idSaida(long seq) {
+        return escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                       "SEQUENCIAL_NOTA_SAIDA = " +
+                       std::to_string(seq));
+    }
+    db::Value idEntrada(long seq) {
+        return escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = " +
+                       std::to_string(seq));
+    }
     void corumba() {
         builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5003207},
                                               {"NOME", "Corumbá"},
@@ -112,11 +139,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          {{"GERA_REGISTRO_C197", 1}},
          [this] {
              executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1");
-             erpdb::ItemData i;
-             i.material = 1001;
-             i.quantity = 100;
-             i.unitPrice = 10;
-             i.cfop = 5101;
+             erpdb::ItemData i = mercadoria(100, 10);
              i.extra = {{"COD_AJUSTE_ICMS_DESONERADO", "MS20000009"},
                         {"ALIQUOTA_DESONERACAO_ICMS", 12.0},
                         {"BASE_DESONERACAO_ICMS", 1000.0},
@@ -128,42 +151,44 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
                                                        .customer = true});
              const long seq = builder().addOutgoing(
                  {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
-             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO",
-                              {{"ID_OBSERVACAO_LIVRO", 1},
-                               {"ID_NOTA_FISCAL",
-                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
-                                        "SEQUENCIAL_NOTA_SAIDA = " +
-                                        std::to_string(seq))},
-                               {"DESCRICAO", "Desoneração"}});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 1},
+                                                             {"ID_NOTA_FISCAL", idSaida(seq)},
+                                                             {"DESCRICAO", "Desoneração"}});
          },
          "C197",
          {"|C197|MS20000009|ICMS DESONERADO||1000,00|12,00|120,00|0,00|"},
          {}},
+        {"two equal presumed-credit items: one line of their summed amounts",
+         {{"GERA_REGISTRO_C197", 1}},
+         [this] {
+             erpdb::ItemData i = mercadoria(10, 52.5);
+             i.cstIcms = "090";
+             i.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "MS90000001"},
+                        {"BASE_CREDITO_PRESUMIDO", 525.0},
+                        {"ALIQUOTA_CREDITO_PRESUMIDO", 3.0},
+                        {"VALOR_CREDITO_PRESUMIDO", 15.75}};
+             const long seq = builder().addOutgoing(
+                 {.company = 1, .number = 6, .issued = data(2022, 3, 25)}, {i, i});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 2},
+                                                             {"ID_NOTA_FISCAL", idSaida(seq)},
+                                                             {"DESCRICAO", "Crédito presumido"}});
+         },
+         "C197",
+         {"|C197|MS90000001|CRÉDITO PRESUMIDO||1050,00|3,00|31,50|0,00|"},
+         {"|C197|MS90000001|CRÉDITO PRESUMIDO||1050,00|3,00|31,50|0,00|"}},
         {"a note that only references another has no C110",
          {},
          [this] {
-             const long cliente = builder().addEntity({.name = "Cliente MS",
-                                                       .cpfCnpj = "11444777000161",
-                                                       .stateReg = "ISENTO",
-                                                       .uf = "MS",
-                                                       .supplier = true,
-                                                       .customer = true});
-             erpdb::ItemData i;
-             i.material = 1001;
-             i.quantity = 10;
-             i.unitPrice = 10;
-             i.cfop = 5101;
+             const long cliente = clienteMs();
              const long venda = builder().addOutgoing(
-                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
-             i.cfop = 1202;
+                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)},
+                 {mercadoria(10, 10)});
              const long devolucao = builder().addIncoming(
-                 {.company = 1, .entity = cliente, .number = 9, .issued = data(2022, 3, 20)}, {i});
+                 {.company = 1, .entity = cliente, .number = 9, .issued = data(2022, 3, 20)},
+                 {mercadoria(10, 10, 1202)});
              builder().insert("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
                               {{"SEQUENCIAL_NOTA_ENTRADA", devolucao},
-                               {"ID_NOTA_FISCAL_REFERENCIADA",
-                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
-                                        "SEQUENCIAL_NOTA_SAIDA = " +
-                                        std::to_string(venda))}});
+                               {"ID_NOTA_FISCAL_REFERENCIADA", idSaida(venda)}});
          },
          "C110",
          {"|C110|000002|NOTA SUPRIMENTOS REFERENCIADA|"},
@@ -171,43 +196,25 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
         {"C113 of a return: the returned sales of its own company, no incoming-screen link",
          {},
          [this] {
-             const long cliente = builder().addEntity({.name = "Cliente MS",
-                                                       .cpfCnpj = "11444777000161",
-                                                       .stateReg = "ISENTO",
-                                                       .uf = "MS",
-                                                       .supplier = true,
-                                                       .customer = true});
-             erpdb::ItemData i;
-             i.material = 1001;
-             i.quantity = 10;
-             i.unitPrice = 10;
-             i.cfop = 5101;
-             const auto id = [this](const char *tabela, const char *chave, long seq) {
-                 return escalar(std::string("SELECT ID_NOTA_FISCAL FROM ") + tabela + " WHERE " +
-                                chave + " = " + std::to_string(seq));
-             };
+             const long cliente = clienteMs();
              const auto saida = [&](int empresa, long numero) {
-                 return id("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA",
-                           builder().addOutgoing({.company = empresa,
-                                                  .entity = cliente,
-                                                  .number = numero,
-                                                  .issued = data(2022, 3, 5)},
-                                                 {i}));
+                 return idSaida(builder().addOutgoing({.company = empresa,
+                                                       .entity = cliente,
+                                                       .number = numero,
+                                                       .issued = data(2022, 3, 5)},
+                                                      {mercadoria(10, 10)}));
              };
              const db::Value propria = saida(1, 5), outra = saida(2, 6), tela = saida(1, 7);
-             i.cfop = 1202;
              const long devolucao = builder().addIncoming({.company = 1,
                                                            .entity = cliente,
                                                            .number = 9,
                                                            .issued = data(2022, 3, 20),
                                                            .extra = {{"OBSERVACOES", "Devolução"}}},
-                                                          {i});
-             const db::Value nota =
-                 id("KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", devolucao);
+                                                          {mercadoria(10, 10, 1202)});
              for (const db::Value &devolvida : {propria, outra})
-                 builder().insert(
-                     "KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
-                     {{"ID_NOTA_FISCAL", nota}, {"ID_NOTA_FISCAL_DEVOLVIDA", devolvida}});
+                 builder().insert("KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
+                                  {{"ID_NOTA_FISCAL", idEntrada(devolucao)},
+                                   {"ID_NOTA_FISCAL_DEVOLVIDA", devolvida}});
              builder().insert(
                  "KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
                  {{"SEQUENCIAL_NOTA_ENTRADA", devolucao}, {"ID_NOTA_FISCAL_REFERENCIADA", tela}});
@@ -261,11 +268,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
              inutiliza(nfe, 3, "4", 9, 9, data(2022, 3, 1), {{"INDICADOR_OPERACAO", 1}});
              inutiliza(nfe, 4, "1", 50, 50, data(2022, 4, 1));
              inutiliza("KORVA_PDV.INUTILIZACAO_NFCE", 1, "3", 7, 7, data(2022, 3, 2));
-             erpdb::ItemData i;
-             i.material = 1001;
-             i.quantity = 10;
-             i.unitPrice = 10;
-             i.cfop = 5101;
+             const erpdb::ItemData i = mercadoria(10, 10);
              builder().addOutgoing({.company = 1,
                                     .number = 12,
                                     .issued = data(2022, 3, 5),
@@ -301,19 +304,13 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
         {"C190's reduced base as recorded: rounded, empty without a reduction",
          {},
          [this] {
-             erpdb::ItemData reduzido;
-             reduzido.material = 1001;
-             reduzido.quantity = 10;
-             reduzido.unitPrice = 100.01;
+             erpdb::ItemData reduzido = mercadoria(10, 100.01);
              reduzido.cstIcms = "020";
              reduzido.icmsRate = 12;
              reduzido.icmsBase = 666.67;
              reduzido.icmsValue = 80.0;
              reduzido.extra = {{"REDUCAO_BASE_ICMS", 33.3333}};
-             erpdb::ItemData cheio;
-             cheio.material = 1001;
-             cheio.quantity = 2;
-             cheio.unitPrice = 50.5;
+             erpdb::ItemData cheio = mercadoria(2, 50.5);
              cheio.icmsRate = 12;
              builder().addOutgoing(
                  {.company = 1, .model = "01", .number = 14, .issued = data(2022, 3, 7)},
@@ -332,10 +329,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
                                                        .stateReg = "283456780",
                                                        .uf = "MS",
                                                        .supplier = true});
-             erpdb::ItemData luz;
-             luz.material = 1001;
-             luz.cfop = 1253;
-             luz.unitPrice = 480.9;
+             const erpdb::ItemData luz = mercadoria(1, 480.9, 1253);
              builder().addIncoming(
                  {.company = 1,
                   .entity = energia,
@@ -367,10 +361,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
                                                          .stateReg = "283456781",
                                                          .uf = "MS",
                                                          .supplier = true});
-             erpdb::ItemData voz;
-             voz.material = 1001;
-             voz.cfop = 1303;
-             voz.unitPrice = 120.4;
+             erpdb::ItemData voz = mercadoria(1, 120.4, 1303);
              voz.extra = {{"COD_CTA_ITEM", "3.1.02"}};
              erpdb::ItemData dados = voz;
              dados.unitPrice = 80.35;
