@@ -21,6 +21,18 @@ const char *semTrecho(const char *sql, const std::string &inicio, const std::str
     return EditaSql(sql, s.substr(a, b - a), "");
 }
 
+// The query with every occurrence of `de` (at least one) replaced.
+const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
+    std::string s = sql;
+    int n = 0;
+    for (std::string::size_type p = s.find(de); p != std::string::npos;
+         p = s.find(de, p + para.size()), ++n)
+        s.replace(p, de.size(), para);
+    if (n == 0)
+        throw std::logic_error("EFD 016: no text " + de);
+    return EditaSql(sql, sql, s);
+}
+
 void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
                    const std::string &para) {
     Registro *r = EncontraRegistro(l, codigo);
@@ -124,11 +136,14 @@ void blocoC(Layout &l) {
     TrocaSql(l, c190->sqlIntercalada, kSqlRegistroC190DoMes_016);
     TrocaSql(l, c190->sql, kSqlRegistroC190_016);
     // C410 for every reduction, one without receipts too (all zero); C460 and C800 of denied
-    // and voided documents too; C500 as 3.0.8 gives it.
+    // and voided documents too (a void coupon's amounts blank); C500 as 3.0.8 gives it.
     editaRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
     editaRegistro(l, "C460", "   AND N.COD_SIT NOT IN ('04', '05')\n GROUP BY", " GROUP BY");
     editaRegistro(l, "C800", "   AND N.COD_SIT NOT IN ('04', '05')\n   AND NVL(EMP.PERFIL_EFD",
                   "   AND NVL(EMP.PERFIL_EFD");
+    Registro *c800 = EncontraRegistro(l, "C800");
+    c800->sql = trocaTodas(c800->sql, "CASE WHEN N.COD_SIT = '02' THEN ' '",
+                           "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '");
     TrocaSql(l, EncontraRegistro(l, "C500")->sql, kSqlRegistroC500_016);
     RemoveRegistro(l, "C855");
     RemoveRegistro(l, "C895");

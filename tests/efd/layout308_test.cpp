@@ -353,6 +353,20 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          {"|C500|0|1|1|06|00|1|||31|04032022|04032022|480,90|0,00|480,90|0,00|0,00|0,00|0,00|"
           "0,00|0,00|0,00|000001|0,00|0,00||||||||||||||||",
           "|C500|0|1||06|02|1|||32|04032022||||||||||||||||||||||||||||||"}},
+        {"a denied SAT coupon in C800, its amounts blank",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A'");
+             builder().addOutgoing({.company = 1,
+                                    .model = "59",
+                                    .number = 15,
+                                    .issued = data(2022, 3, 8),
+                                    .situation = "G"},
+                                   {mercadoria(1, 30.1)});
+         },
+         "C800",
+         {},
+         {"|C800|59|04|15||||||||||||||"}},
         {"a phone bill of two accounts: one D500 with the greatest account and its note's code",
          {},
          [this] {
