@@ -135,6 +135,31 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "1601",
          {},
          {"|1601|31|32|150,40|0,00|150,40|"}},
+        {"a bank receipt is no 1601 value",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1");
+             const long banco = builder().addEntity({.name = "Banco Pantanal",
+                                                     .cpfCnpj = "11444777000161",
+                                                     .stateReg = "ISENTO",
+                                                     .uf = "MS",
+                                                     .supplier = true});
+             builder().insert(
+                 "KORVA_FIN.AGENCIA",
+                 {{"CODIGO_AGENCIA", 7}, {"NOME", "Agência Centro"}, {"ID_ENTIDADE", banco}});
+             builder().insert("KORVA_FIS.EMPRESA_HISTORICO_BANCARIO_EFD",
+                              {{"CODIGO_EMPRESA", 1}, {"ID_HISTORICO_BANCARIO", 3}});
+             builder().insert("KORVA_FIN.MOVIMENTO_BANCARIO",
+                              {{"ID_MOVIMENTO_BANCARIO", 1},
+                               {"CODIGO_EMPRESA", 1},
+                               {"CODIGO_AGENCIA", 7},
+                               {"ID_HISTORICO_BANCARIO", 3},
+                               {"DATA_MOVIMENTO", data(2022, 3, 11)},
+                               {"VALOR", 640.35}});
+         },
+         "1601",
+         {"|1601|1||640,35|0,00|0,00|"},
+         {}},
         {"no relieved ICMS in C197",
          {{"GERA_REGISTRO_C197", 1}},
          [this] {
