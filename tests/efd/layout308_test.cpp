@@ -378,6 +378,20 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          {"|C500|0|1|1|06|00|1|||31|04032022|04032022|480,90|0,00|480,90|0,00|0,00|0,00|0,00|"
           "0,00|0,00|0,00|000001|0,00|0,00||||||||||||||||",
           "|C500|0|1||06|02|1|||32|04032022||||||||||||||||||||||||||||||"}},
+        {"0460 of C100 and D100 notes only: a SAT coupon's note has no code",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A'");
+             const long cupom = builder().addOutgoing(
+                 {.company = 1, .model = "59", .number = 16, .issued = data(2022, 3, 8)},
+                 {mercadoria(1, 30.1)});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 3},
+                                                             {"ID_NOTA_FISCAL", idSaida(cupom)},
+                                                             {"DESCRICAO", "Venda ao consumidor"}});
+         },
+         "0460",
+         {"|0460|000003|Venda ao consumidor|"},
+         {}},
         {"a denied SAT coupon in C800, its amounts blank",
          {},
          [this] {
