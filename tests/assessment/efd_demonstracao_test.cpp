@@ -256,11 +256,11 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
           "|C100|1|0||55|02|1|4102||||||||||||||||||||||\r\n",
           // The voided number, after the notes.
           "|C100|1|0||55|05|1|4106||||||||||||||||||||||\r\n",
-          // On a coupon: its participant and date, no values.
-          "|C100|1|0|55|55|08|1|4105||21032011||||||||||||||||||||\r\n",
+          // On a coupon: its participant and date, no values (the participant's id left out).
+          "|55|08|1|4105||21032011||||||||||||||||||||\r\n",
           "|C114|2D|BE091110100011203456|003|8812|20032011|\r\n",
           // A third party's NF-e lists its items, without its key.
-          "|C100|0|1|54|55|00|1|3150||02032011|03032011|17150,00||0,00|0|17150,00|9||0||"
+          "|55|00|1|3150||02032011|03032011|17150,00||0,00|0|17150,00|9||0||"
           "17150,00|2058,00|0,00|0,00||||0|0|\r\n",
           // A model 01 purchase: its first title and that title's installment.
           "|C140|1|00|Duplicata|877-1|1|925,00|\r\n|C141|1|06042011|925,00|\r\n",
