@@ -215,3 +215,17 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
     confere("demo-2017-03.txt");
 }
+
+// Layout 009: March 2015, closed in the demo with block K, written through "V. 2.0.14".
+TEST_F(EfdDemonstracao, March2015ClosedWrittenThroughLayout009) {
+    abreDetalhe(1, apuracao(3, 1, 2015), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.14"});
+    confere("demo-2015-03.txt");
+}
+
+// Layout 008: March 2014, closed in the demo, written through "V. 2.0.13".
+TEST_F(EfdDemonstracao, March2014ClosedWrittenThroughLayout008) {
+    abreDetalhe(1, apuracao(3, 1, 2014), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.13"});
+    confere("demo-2014-03.txt");
+}

@@ -14,6 +14,7 @@
 #include "builders.h"
 #include "completion.h"
 #include "demo_blococ.h"
+#include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
@@ -774,6 +775,9 @@ void buildDemoDatabase(db::Connection &conn) {
                                             preco, 0, "090")});
             }
         }
+        // March 2015 and 2014 of company 1 (layout codes 009 and 008), after every other month:
+        // the other files keep their ids.
+        addEfd2015Demo(conn, b, accountant);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });
