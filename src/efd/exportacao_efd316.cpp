@@ -185,7 +185,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
         new framework::GrupoOpcoes(Corpo, "cxRadioGroup2ValorUnitario", "",
                                    {"Custo do Produto            ", "Custo Médio Ponderado     ",
                                     "Tabela Preço Estoque", "Última Entrada        "},
-                                   4);
+                                   Leiaute213() ? 2 : 4);
     cxRadioGroup2ValorUnitario->setItemIndex(0);
     v->addWidget(linha(Corpo, {lblValorUnitario, cxRadioGroup2ValorUnitario}));
 

@@ -108,3 +108,67 @@ TEST_F(Layout213, WritesWhat2013DeclaresDifferentlyFrom2014) {
         EXPECT_EQ(h010.at(0), c.h010);
     }
 }
+
+// 2.0.13's CheckBox1: ticked, "&Gerar Arquivo" waits for a load; unticked, it is back. Block H
+// ticked leaves it unticked and the button enabled; no block K lock.
+TEST_F(Layout213, TheEditingBoxOf2013HoldsTheFileUntilALoad) {
+    noAno(2014);
+    const long id = apuracao(2014, 3, {{"GERA_BLOCO_K", 1}});
+    efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2014, 3, 1),
+                               data(2014, 3, 31), caminho, std::nullopt, efd::kVersao213);
+    f.showModeless();
+    EXPECT_EQ(f.chkRegistroH010->objectName().toStdString(), "CheckBox1");
+    EXPECT_EQ(f.width(), 835);
+    f.CheckBox2->click();
+    EXPECT_FALSE(f.chkRegistroH010->isChecked());
+    EXPECT_TRUE(f.chkRegistroH010->isEnabled());
+    EXPECT_TRUE(f.B_Imprime->isEnabled());
+    f.chkRegistroH010->click();
+    EXPECT_FALSE(f.B_Imprime->isEnabled());
+    EXPECT_FALSE(f.cxGrid1->readOnly());
+    responde = [](const ui::DialogRequest &r) {
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    ui::guarded([&] { f.SpeedButton1->click(); });
+    responde = nullptr;
+    EXPECT_TRUE(f.B_Imprime->isEnabled());
+    f.chkRegistroH010->click();
+    f.chkRegistroH010->click();
+    EXPECT_FALSE(f.B_Imprime->isEnabled());
+    f.chkRegistroH010->click();
+    EXPECT_TRUE(f.B_Imprime->isEnabled());
+}
+
+// 2.0.14 shows the saved inventory of an assessment with block K read-only, as 2.0.18 does; a
+// typed price table prices H010 in both codes.
+TEST_F(Layout213, BlockKLocksTheInventoryOf2014AndAPriceTablePricesBothCodes) {
+    noAno(2015);
+    const long id = apuracao(2015, 3, {{"GERA_BLOCO_K", 1}});
+    efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2015, 3, 1),
+                               data(2015, 3, 31), caminho, std::nullopt, efd::kVersao214);
+    f.showModeless();
+    f.CheckBox2->click();
+    EXPECT_FALSE(f.chkRegistroH010->isEnabled());
+    EXPECT_TRUE(f.cxGrid1->readOnly());
+    EXPECT_TRUE(f.SpeedButton1->isEnabled());
+
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao214, 2015}, std::pair{&efd::kVersao213, 2014}}) {
+        SCOPED_TRACE(versao->codigo);
+        TearDown();
+        SetUp();
+        noAno(ano);
+        executa("UPDATE KORVA_VEN.PRECO_ITEM SET DATA_VIGENCIA = TO_DATE('01/01/" +
+                std::to_string(ano) + "', 'DD/MM/YYYY')");
+        const long a = apuracao(ano, 3);
+        efd::TF_ExportacaoEFD316 g(nullptr, 1, static_cast<int>(a), 1, data(ano, 3, 1),
+                                   data(ano, 3, 31), caminho, std::nullopt, *versao);
+        g.showModeless();
+        g.CheckBox2->click();
+        g.cxRadioGroup2ValorUnitario->setItemIndex(2);
+        g.Ed_TabelaPreco->setValue("40");
+        ui::guarded([&] { g.B_Imprime->click(); });
+        ASSERT_TRUE(g.ArquivoGerado());
+        EXPECT_EQ(campo(linha("H010|1001"), 5), "12,500000");
+    }
+}

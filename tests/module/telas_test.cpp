@@ -374,6 +374,25 @@ const Tela kTelas[] = {
          f.CheckBox2->click();
          olha(f);
      }},
+    {"inventário do escritor EFD 2.0.14",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                                    db::dates::encode(2015, 3, 1), db::dates::encode(2015, 3, 31),
+                                    "EFD-2015-03.txt", std::nullopt, efd::kVersao214);
+         f.showModeless();
+         f.CheckBox2->click();
+         olha(f);
+     }},
+    {"inventário do escritor EFD 2.0.13",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                                    db::dates::encode(2014, 3, 1), db::dates::encode(2014, 3, 31),
+                                    "EFD-2014-03.txt", std::nullopt, efd::kVersao213);
+         f.showModeless();
+         f.CheckBox2->click();
+         f.chkRegistroH010->click(); // CheckBox1: the items' grid
+         olha(f);
+     }},
     {"escritor GIA",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          // Shown to the user only for MS and MT; the fixture's company 1 is in MS.

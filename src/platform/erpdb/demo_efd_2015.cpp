@@ -184,12 +184,11 @@ void fabrica2015(Builder &b) {
                                            {"CODIGO_MATERIAL", Bandeja},
                                            {"QUANTIDADE", 45}});
 
-    // Stock on 31 March: picanha and hamburgers in the cold store, a depositor's ribs. The
-    // hamburgers are gone on 1 April (the later months' stock has no row of them).
-    const std::tuple<int, int, double, double, int, int> saldos[] = {{1, Picanha, 20, 25.5, 3, 31},
-                                                                     {1, Hamburguer, 8, 40, 3, 31},
-                                                                     {1, Hamburguer, 0, 0, 4, 1},
-                                                                     {3, Costela, 2, 18.75, 3, 31}};
+    // Stock on 31 March: picanha and hamburgers in the cold store, a depositor's ribs. All gone
+    // on 1 April: the later months read the stock of their own rows alone.
+    const std::tuple<int, int, double, double, int, int> saldos[] = {
+        {1, Picanha, 20, 25.5, 3, 31}, {1, Hamburguer, 8, 40, 3, 31}, {3, Costela, 2, 18.75, 3, 31},
+        {1, Picanha, 0, 0, 4, 1},      {1, Hamburguer, 0, 0, 4, 1},   {3, Costela, 0, 0, 4, 1}};
     for (const auto &[almoxarifado, material, pecas, peso, mes, n] : saldos)
         b.insert("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
                                                   {"CODIGO_ALMOXARIFADO", almoxarifado},
