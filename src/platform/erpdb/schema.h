@@ -95,6 +95,8 @@ std::vector<TableDef> efdBlocoGHTables();
 void registerEfdBlocoGHFunctions();
 // EFD block K: production, slaughter and stock tables, the stock function.
 std::vector<TableDef> efdBlocoKTables();
+std::vector<ViewDef> efdBlocoKViews();
+// Also KORVA_FIS.PKG_BLOCO_K: the production orders of layout 2.0.14 and GRAVA_TABELA_PCP.
 void registerEfdBlocoKFunctions();
 // The DIME's own (tables_dime.cpp).
 std::vector<TableDef> dimeTables();
