@@ -195,6 +195,14 @@ TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
     confereDiferenca("011");
 }
 
+TEST(DiferencaLayouts, Of009AgainstItsCheckedInList) {
+    confereDiferenca("009");
+}
+
+TEST(DiferencaLayouts, Of008AgainstItsCheckedInList) {
+    confereDiferenca("008");
+}
+
 TEST(DescreveLayout, Of004DeclaredWholeAgainstItsCheckedInList) {
     confereDiferenca("004");
 }

@@ -15,6 +15,7 @@
 #include "completion.h"
 #include "demo_blococ.h"
 #include "demo_efd_2011.h"
+#include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
@@ -869,6 +870,9 @@ void buildDemoDatabase(db::Connection &conn) {
             b.addOutgoing(isenta, {item(Materials::Picanha, "Picanha bovina congelada", "02023000",
                                         5101, 15, "KG", 52.5, 0, "040")});
         }
+        // March 2015 and 2014 of company 1 (layout codes 009 and 008), after every other month:
+        // the other files keep their ids.
+        addEfd2015Demo(conn, b, accountant);
         // March 2011 of company 1 (layout code 004), after every other row: the other files
         // keep their ids.
         addEfd2011Demo(b, accountant);
