@@ -1,5 +1,6 @@
 #include "efd/layout218.h"
 
+#include "efd/sql_bloco_c.h"
 #include "efd/sql_comum.h"
 
 namespace efd {
@@ -110,5 +111,107 @@ const char *const kSqlRegistro1600_010 = R"(SELECT /*PRG# 8819*/ '1600' REG,
    AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND NVL(CU.TIPO_NFCE, 0) <> 1))
  GROUP BY CU.ID_ENTIDADE_OPERADORA
  ORDER BY 2)";
+
+// The book observations of the period's C100 and D100 documents, one line per code and text;
+// `saidas` narrows the outgoing documents.
+// clang-format off
+#define EFD_REGISTRO_0460_010(saidas)                                                              \
+    "SELECT DISTINCT /*PRG# 8819*/ '0460' REG,\n"                                                  \
+    "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"                              \
+    "       " EFD_TEXTO_247("O.DESCRICAO") " TXT\n"                                                \
+    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                                                        \
+    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"                    \
+    " WHERE " EFD_NOTA_VALIDA("NF") "\n"                                                           \
+    "   AND O.ID_NOTA_FISCAL IN (\n"                                                               \
+    "SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                               \
+    " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
+    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
+    "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1\n"    \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    "UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                           \
+    " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
+    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
+    "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"                \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')" saidas ")\n"                                \
+    " ORDER BY 2, 3"
+// clang-format on
+
+// Every outgoing document, the consumer's NFC-e too; 2.0.19 leaves the NFC-e out.
+const char *const kSqlRegistro0460_010 = EFD_REGISTRO_0460_010("");
+const char *const kSqlRegistro0460_011 = EFD_REGISTRO_0460_010("\n   AND N.MODELO <> '65'");
+
+// The rate differential of each item of an incoming document, for a company that writes C197:
+// COD_AJ the entry category's code, empty when it has none (the report lists the document).
+const char *const kSqlRegistroC197_011 = R"(SELECT 'C197' REG,
+       SUBSTR(CAT.CODIGO_AJUSTE_DIF_ALIQUOTA, 1, 10) COD_AJ,
+       ' ' DESCR_COMPL_AJ,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       )" EFD_VALOR("N.BASE_CALCULO_ICMS_DIFERENCIAL") R"( VL_BC_ICMS,
+       )" EFD_VALOR("N.ALIQUOTA_ICMS_DIFERENCIAL") R"( ALIQ_ICMS,
+       )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( VL_ICMS,
+       '0,00' VL_OUTROS
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT
+    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+ WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+   AND NVL(EMP.GERAR_REGISTRO_C197, 0) = 1
+   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0
+ ORDER BY 4, N.ID_ITEM_NOTA)";
+
+// The products that came back from an outside party's processing (items of types 03 and 04)
+// per closing date, item and order of the company's "B" lines; QUANTIDADE feeds K255.
+const char *const kSqlRegistroK250_010 = R"(SELECT /*PRG# 8819*/ 'K250' REG,
+       TO_CHAR(G.DATA_FECHAMENTO, 'DDMMYYYY') DT_PROD,
+       G.COD_ITEM,
+       TO_CHAR(G.QTD, 'FM9999999999999990D000') QTD,
+       G.QTD QUANTIDADE, G.ID_TABELA_PCP
+  FROM (SELECT TRUNC(T.DATA_FECHAMENTO) DATA_FECHAMENTO, T.ID_TABELA_PCP,
+               NVL(TO_CHAR(P.CODIGO_PRODUTO), 'M' || TO_CHAR(R.CODIGO_MATERIAL)) COD_ITEM,
+               SUM(R.QUANTIDADE) QTD
+          FROM KORVA_PCP.TABELA_PCP_RET_BENEFICIAMENTO R
+          JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = R.ID_TABELA_PCP
+          JOIN KORVA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
+          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = R.CODIGO_MATERIAL
+          LEFT JOIN KORVA_VEN.PRODUTO P
+            ON P.CODIGO_MATERIAL = R.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 1) = 1
+         WHERE LP.TIPO_PROCESSO = 'B'
+           AND LP.CODIGO_EMPRESA = :codigo_empresa
+           AND T.DATA_FECHAMENTO >= :data_inicial AND T.DATA_FECHAMENTO < :data_final + 1
+           AND M.TIPO_ITEM IN ('03', '04')
+         GROUP BY TRUNC(T.DATA_FECHAMENTO), T.ID_TABELA_PCP,
+                  NVL(TO_CHAR(P.CODIGO_PRODUTO), 'M' || TO_CHAR(R.CODIGO_MATERIAL))) G
+ ORDER BY G.DATA_FECHAMENTO, G.COD_ITEM, G.ID_TABELA_PCP)";
+
+// What a K250 product consumed: the period's remittances for processing of products of its
+// raw-material group, each quantity times the product's yield, per date and item; the first
+// line of each date takes the difference to the K250 quantity.
+const char *const kSqlRegistroK255_010 = R"(SELECT /*PRG# 8819*/ 'K255' REG,
+       TO_CHAR(X.DATA_CONSUMO, 'DDMMYYYY') DT_CONS,
+       X.COD_ITEM,
+       TO_CHAR(X.QTD + CASE WHEN X.LINHA = 1 THEN :quantidade - SUM(X.QTD) OVER () ELSE 0 END,
+               'FM9999999999999990D000') QTD,
+       ' ' COD_INS_SUBST,
+       'P' TIPO_MATERIAL, X.CODIGO_MATERIAL, X.CODIGO_UNIDADE_MEDIDA
+  FROM (SELECT TRUNC(R.DATA_SAIDA_ENTRADA) DATA_CONSUMO, TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM,
+               P.CODIGO_MATERIAL, M.UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA,
+               SUM(R.QUANTIDADE * CASE WHEN NVL(D.RENDIMENTO_COMPOSTO, 0) = 0
+                                       THEN NVL(D.RENDIMENTO_PADRAO, 0)
+                                       ELSE D.RENDIMENTO_COMPOSTO END / 100) QTD,
+               ROW_NUMBER() OVER (PARTITION BY TRUNC(R.DATA_SAIDA_ENTRADA)
+                                  ORDER BY TO_CHAR(P.CODIGO_PRODUTO)) LINHA
+          FROM KORVA_PCP.TABELA_PCP_REM_BENEFICIAMENTO R
+          JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = R.CODIGO_PRODUTO
+          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
+          JOIN KORVA_VEN.PRODUTO D ON TO_CHAR(D.CODIGO_PRODUTO) = :codigo_produto
+         WHERE R.CODIGO_EMPRESA = :codigo_empresa
+           AND R.DATA_SAIDA_ENTRADA >= :data_inicial AND R.DATA_SAIDA_ENTRADA < :data_final + 1
+           AND P.GRUPO_MATERIA_PRIMA = D.GRUPO_MATERIA_PRIMA
+           AND M.TIPO_ITEM IN ('00', '01', '02', '03', '04', '05', '06', '10')
+         GROUP BY TRUNC(R.DATA_SAIDA_ENTRADA), P.CODIGO_PRODUTO, P.CODIGO_MATERIAL,
+                  M.UNIDADE_MEDIDA) X
+ ORDER BY X.DATA_CONSUMO, X.COD_ITEM)";
 
 } // namespace efd

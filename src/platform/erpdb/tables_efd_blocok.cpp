@@ -96,6 +96,20 @@ TIPO VARCHAR2(1)
 APLICACAO_DIRETA NUMBER(1)
 QUANTIDADE NUMBER(15,3))",
          "ID_RET_BENEFICIAMENTO"},
+        // Products sent to an outside party for processing, by the remittance note's date.
+        {"KORVA_PCP.TABELA_PCP_REM_BENEFICIAMENTO", R"(
+ID_REM_BENEFICIAMENTO NUMBER(10) NOT NULL
+CODIGO_EMPRESA NUMBER(5)
+ID_TABELA_PCP NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+QUANTIDADE NUMBER(15,3)
+DATA_SAIDA_ENTRADA DATE)",
+         "ID_REM_BENEFICIAMENTO"},
+        // A product's yield in percent: the composed one, else the standard one.
+        {"KORVA_VEN.PRODUTO", R"(
+RENDIMENTO_COMPOSTO NUMBER(7,4)
+RENDIMENTO_PADRAO NUMBER(7,4))",
+         ""},
         // The raw-material group a product is made from and a deboning weighing feeds.
         {"KORVA_VEN.PRODUTO", "GRUPO_MATERIA_PRIMA NUMBER(10)", ""},
         // The net weight a technical sheet's quantities per unit are divided by (0210), and
