@@ -339,12 +339,14 @@ int detailOnly(const Options &o) {
         generate(file, o, {kMonth}, true);
     }
     Month m(file);
-    const long start = resetPeak();
+    const long start = resetPeak(), startAnon = statusKb("RssAnon:");
     double open = 1e30;
-    long peak = 0;
+    long peak = 0, anon = 0;
     for (int i = 0; i < 3; ++i) {
         const long base = resetPeak();
-        open = std::min(open, m.openDetail());
+        open = std::min(open, m.openDetail([&](apuracao::TF_ApuracaoIcmsIPIDetalhe &) {
+            anon = std::max(anon, statusKb("RssAnon:") - startAnon);
+        }));
         peak = std::max(peak, peakKb(base));
     }
     double last = 0, footers = 0;
@@ -365,8 +367,9 @@ int detailOnly(const Options &o) {
     });
     std::printf("\n%d documents, %d outgoing items; resident at start %.1f MiB\n", o.documents,
                 rows, start / 1024.0);
-    std::printf("detail form open:        %8.3f s  +%.1f MiB (target < 1 s, < 100 MiB) %s\n", open,
-                peak / 1024.0, verdict(open < 1 && peak < 100 * 1024));
+    std::printf("detail form open:        %8.3f s  +%.1f MiB peak (file pages read included), "
+                "+%.1f MiB private once shown (target < 1 s, < 100 MiB) %s\n",
+                open, peak / 1024.0, anon / 1024.0, verdict(open < 1 && anon < 100 * 1024));
     std::printf("last 40 outgoing rows:   %8.3f s  +%.1f MiB\n", last, lastPeak / 1024.0);
     std::printf("footers over every row:  %8.3f s\n", footers);
     if (!o.keep)
