@@ -349,6 +349,35 @@ void beneficiamento(Fontes218 &f, int ano) {
                                               {"PESO", 12.5}});
 }
 
+// A cold room (asset 101) and its compressor (102), aggregated to it, each with the period's
+// installment; a seasoning bought without NCM.
+void bemAgregadoESemNcm(Fontes218 &f, int ano) {
+    for (const auto &[id, descricao, principal] :
+         {std::tuple{1, "Camara fria", db::Value()},
+          std::tuple{2, "Compressor da camara", db::Value(101)}}) {
+        f.insere("KORVA_FIS.BEM", {{"ID_BEM", id},
+                                   {"CODIGO_BEM", 100 + id},
+                                   {"CODIGO_EMPRESA", 1},
+                                   {"DESCRICAO", descricao},
+                                   {"DATA_AQUISICAO", Fontes218::data(ano - 1, 6, 1)},
+                                   {"CODIGO_BEM_PRINCIPAL", principal},
+                                   {"VALOR_ORIGINAL_CIAP", 4800.0 * id}});
+        f.insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", id},
+                                                   {"ID_BEM", id},
+                                                   {"NUMERO_PARCELA", 10},
+                                                   {"VALOR", 100.0 * id},
+                                                   {"DATA_REFERENCIA", Fontes218::data(ano, 3, 31)},
+                                                   {"ATIVO", 1}});
+    }
+    f.material(1903, "Tempero pronto", "M", "01");
+    f.executa("UPDATE KORVA_MAT.MATERIAL SET NCM = NULL WHERE CODIGO_MATERIAL = 1903");
+    erpdb::ItemData i = Fontes218::item(10, 15, 17, "000", 1101);
+    i.material = 1903;
+    i.description = "Tempero pronto";
+    i.ncm = "";
+    f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {i});
+}
+
 void exporta(Fontes218 &f, int ano) {
     f.exportacao(ano);
 }
@@ -428,6 +457,15 @@ const CasoFonte kCasos[] = {
      {"0200:2702:Produto 2702:", "0200:M1801:Carne salgada:", "K250:20032017:2702:300,000",
       "K255:20032017:M1801:410,000"},
      {1, 2, 3, 4}},
+    {"BemAgregadoESemNcm",
+     bemAgregadoESemNcm,
+     {},
+     {"0200", "0300"},
+     {"0200:M1903:Tempero pronto:::", "0300:101:1:Camara fria:",
+      "0300:102:2:Compressor da camara:101"},
+     {"0200:M1903:Tempero pronto:::", "0300:101:1:Camara fria:",
+      "0300:102:2:Compressor da camara:101"},
+     {1, 2, 3, 4, 5, 8}},
     {"DeclaracaoDeExportacao",
      exporta,
      {},
