@@ -135,6 +135,38 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "1601",
          {},
          {"|1601|31|32|150,40|0,00|150,40|"}},
+        {"a natural person only a card receipt names: no registration in 0150",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1");
+             const long j = builder().addEntity({.name = "Cartoes MS",
+                                                 .cpfCnpj = "11444777000161",
+                                                 .stateReg = "283456780",
+                                                 .uf = "MS",
+                                                 .supplier = true});
+             const long f = builder().addEntity({.name = "Jose",
+                                                 .cpfCnpj = "52998224725",
+                                                 .uf = "MS",
+                                                 .personType = "F",
+                                                 .supplier = true});
+             builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"DATA_EMISSAO", data(2022, 3, 8)},
+                                                  {"STATUS", "A"},
+                                                  {"ID_TARIFA_CARTAO", 3},
+                                                  {"VALOR_TOTAL", 80.2},
+                                                  {"ID_ENTIDADE_OPERADORA", f},
+                                                  {"ID_ENTIDADE_INTERMEDIADOR", j}});
+             builder().insert("KORVA_VEN.PROPRIEDADE_RURAL",
+                              {{"ID_PROPRIEDADE_RURAL", 1},
+                               {"ID_ENTIDADE", f},
+                               {"INSCRICAO_PRODUTOR", "28.345.679-9"}});
+         },
+         "0150",
+         {"|0150|1|Cartoes MS|01058|11444777000161||283456780|||||||",
+          "|0150|2|Jose|01058||52998224725|283456799|||||||"},
+         {"|0150|1|Cartoes MS|01058|11444777000161||283456780|||||||",
+          "|0150|2|Jose|01058||52998224725||||||||"}},
         {"a bank receipt is no 1601 value",
          {},
          [this] {
