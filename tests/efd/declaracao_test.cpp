@@ -192,3 +192,11 @@ TEST(DiferencaLayouts, Of010AgainstItsCheckedInList) {
 TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
     confereDiferenca("011");
 }
+
+TEST(DiferencaLayouts, Of009AgainstItsCheckedInList) {
+    confereDiferenca("009");
+}
+
+TEST(DiferencaLayouts, Of008AgainstItsCheckedInList) {
+    confereDiferenca("008");
+}

@@ -369,6 +369,17 @@ const Tela kTelas[] = {
      }},
     {"inventário do escritor EFD 2.0.18", inventarioDoEscritor<efd::kVersao218, 2016>},
     {"inventário do escritor EFD 2.0.19", inventarioDoEscritor<efd::kVersao219, 2017>},
+    {"inventário do escritor EFD 2.0.14", inventarioDoEscritor<efd::kVersao214, 2015>},
+    {"inventário do escritor EFD 2.0.13",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                                    db::dates::encode(2014, 3, 1), db::dates::encode(2014, 3, 31),
+                                    "EFD-2014-03.txt", std::nullopt, efd::kVersao213);
+         f.showModeless();
+         f.CheckBox2->click();
+         f.chkRegistroH010->click(); // CheckBox1: the items' grid
+         olha(f);
+     }},
     {"escritor GIA",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          // Shown to the user only for MS and MT; the fixture's company 1 is in MS.

@@ -14,6 +14,7 @@
 #include "builders.h"
 #include "completion.h"
 #include "demo_blococ.h"
+#include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
@@ -868,6 +869,9 @@ void buildDemoDatabase(db::Connection &conn) {
             b.addOutgoing(isenta, {item(Materials::Picanha, "Picanha bovina congelada", "02023000",
                                         5101, 15, "KG", 52.5, 0, "040")});
         }
+        // March 2015 and 2014 of company 1 (layout codes 009 and 008), after every other month:
+        // the other files keep their ids.
+        addEfd2015Demo(conn, b, accountant);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });
