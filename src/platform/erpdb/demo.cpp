@@ -15,6 +15,7 @@
 #include "completion.h"
 #include "demo_blococ.h"
 #include "demo_efd_2016.h"
+#include "demo_efd_306.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
 #include "demo_efd_blocos_e1.h"
@@ -774,6 +775,8 @@ void buildDemoDatabase(db::Connection &conn) {
                                             preco, 0, "090")});
             }
         }
+        // After every other month: its keys and stock balances move none of theirs.
+        addEfd306Demo(conn, b, accountant, acougueMs);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });

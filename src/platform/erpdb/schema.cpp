@@ -132,6 +132,7 @@ void build(db::Connection &c) {
         detail::efdBloco0Tables,   detail::sintegraTables,  detail::efdBlocoGHTables,
         detail::efdBlocoDTables,   detail::efdBlocoKTables, detail::giaMsMtTables,
         detail::dimeTables,        detail::dmaPgvatTables,  detail::diefTables,
+        detail::efd306Tables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
