@@ -4,9 +4,9 @@
 
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
