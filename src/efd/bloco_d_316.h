@@ -17,5 +17,7 @@ void SoModelos(Registro &r, std::vector<std::string> modelos);
 // D100 of 3.1.6, and of 3.0.8: every situation and the voided CT-e numbers.
 extern const char *const kSqlRegistroD100;
 extern const char *const kSqlRegistroD100_016;
+// D500 of 3.0.8: every situation, COD_INF as D100's, COD_CTA the items' greatest account.
+extern const char *const kSqlRegistroD500_016;
 
 } // namespace efd
