@@ -1,5 +1,6 @@
 #include "efd/versoes_efd.h"
 
+#include "efd/layout214.h"
 #include "efd/layout218.h"
 #include "efd/layout306.h"
 #include "efd/layout316.h"
@@ -20,10 +21,15 @@ const VersaoEfd kVersao306{"015", "TF_ExportacaoEFD306", "Escrituração Fiscal 
                            Layout306, "016"};
 const VersaoEfd kVersao303{"014", "TF_ExportacaoEFD303", "Escrituração Fiscal Digital - V. 3.0.3",
                            Layout303, "015"};
+const VersaoEfd kVersao214{"009", "TF_ExportacaoEFD214", "Escrituração Fiscal Digital - V. 2.0.14",
+                           Layout214, "010"};
+const VersaoEfd kVersao213{"008", "TF_ExportacaoEFD213", "Escrituração Fiscal Digital - V. 2.0.13",
+                           Layout213, "009"};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
-    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao306,
-                                                   kVersao303, kVersao219, kVersao218};
+    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308,
+                                                   kVersao306, kVersao303, kVersao219,
+                                                   kVersao218, kVersao214, kVersao213};
     return versoes;
 }
 

@@ -249,3 +249,22 @@ TEST_F(EfdDemonstracao, MarchesOf2020And2021ThroughLayouts014And015) {
         confere(c.esperado);
     }
 }
+
+// Layout 009: March 2015, closed in the demo with block K, written through "V. 2.0.14".
+TEST_F(EfdDemonstracao, March2015ClosedWrittenThroughLayout009) {
+    abreDetalhe(1, apuracao(3, 1, 2015), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.14"});
+    confere("demo-2015-03.txt");
+}
+
+// Layout 008: March 2014, closed in the demo, written through "V. 2.0.13". The layout leaves
+// the NFC-e's ICMS base and amount blank in C100, and with the inventory ticked 0190 declares
+// the units of every material the company keeps in stock, held on the base date or not.
+TEST_F(EfdDemonstracao, March2014ClosedWrittenThroughLayout008) {
+    abreDetalhe(1, apuracao(3, 1, 2014), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.13"});
+    confere("demo-2014-03.txt", {"linha 9 C100: VL_BC_ICMS 0,00 difere de Σ C190 300,00",
+                                 "linha 9 C100: VL_ICMS 0,00 difere de Σ C190 36,00",
+                                 "linha 5 0190: UNID KG declarado e não usado",
+                                 "linha 6 0190: UNID UN declarado e não usado"});
+}

@@ -210,3 +210,11 @@ TEST(DiferencaLayouts, Of015AgainstTheCompanyScoped016AndTheScopeAgainst016) {
 TEST(DiferencaLayouts, Of014AgainstItsCheckedInList) {
     confereDiferenca("014");
 }
+
+TEST(DiferencaLayouts, Of009AgainstItsCheckedInList) {
+    confereDiferenca("009");
+}
+
+TEST(DiferencaLayouts, Of008AgainstItsCheckedInList) {
+    confereDiferenca("008");
+}
