@@ -7,11 +7,6 @@ namespace efd {
 
 namespace {
 
-// The company codes of the CNPJ of the outer assessment A (queries bound without the company).
-#define EFD_GRUPO_CNPJ_APURACAO(coluna)                                                            \
-    coluna                                                                                         \
-        " IN (SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E WHERE TRIM(E.CGC) = "               \
-        "(SELECT TRIM(X.CGC) FROM KORVA_FIS.EMPRESA X WHERE X.CODIGO_EMPRESA = A.CODIGO_EMPRESA))"
 // Cancelled, denied and voided notes count only when the assessment keeps them for exports.
 #define EFD_SITUACAO_1100(n)                                                                       \
     "(" n ".COD_SIT NOT IN ('02', '03', '04', '05') OR A.CONSIDERA_NOTA_CANCELADA_1100 = 1)"
@@ -291,6 +286,15 @@ std::string IndicadorRegistro1010(Execucao &e, const std::string &codigo) {
     return q.active() && !q.eof() ? "S" : "N";
 }
 
+Gancho Indicadores1010(std::string cartoes) {
+    return [cartoes](db::Query &q, Execucao &e) {
+        q.paramByName("IND_EXP").setAsString(IndicadorRegistro1010(e, "1100"));
+        q.paramByName("IND_VA").setAsString(IndicadorRegistro1010(e, "1400"));
+        q.paramByName("IND_CART").setAsString(IndicadorRegistro1010(e, cartoes));
+        q.paramByName("IND_FORM").setAsString(IndicadorRegistro1010(e, "1700"));
+    };
+}
+
 Bloco Bloco1_316() {
     std::vector<Vinculo> exportacoes = periodo();
     exportacoes.push_back(daExecucao("id_apuracao_icms", db::DataType::Float));
@@ -318,12 +322,7 @@ Bloco Bloco1_316() {
 
     Registro r1010 = DeclaraRegistro("1010", kSqlRegistro1010, 14, {});
     r1010.rotulo = "indicators from the queries of 1100, 1400, 1601, 1700";
-    r1010.antesDeAbrir = [](db::Query &q, Execucao &e) {
-        q.paramByName("IND_EXP").setAsString(IndicadorRegistro1010(e, "1100"));
-        q.paramByName("IND_VA").setAsString(IndicadorRegistro1010(e, "1400"));
-        q.paramByName("IND_CART").setAsString(IndicadorRegistro1010(e, "1601"));
-        q.paramByName("IND_FORM").setAsString(IndicadorRegistro1010(e, "1700"));
-    };
+    r1010.antesDeAbrir = Indicadores1010("1601");
 
     // The pre-pass: the units of 1400, the participants of 1601 and the participants and units
     // of the indirect exports, with the queries of the records and their binds.

@@ -11,6 +11,12 @@ Layout Layout316();
 Layout Layout312();
 // Layout 3.0.8 (code "016"), as its differences to 3.1.2.
 Layout Layout308();
+// Every query of the layout that reads the companies of the CNPJ reads the company alone
+// (codes "015" and older).
+void EscopoEmpresa(Layout &l);
+// Every occurrence of `de` in every query of the layout replaced by `para`; the number of
+// queries changed (throws when none holds it).
+int TrocaEmTodas(Layout &l, const std::string &de, const std::string &para);
 
 Bloco Bloco0_316();
 Bloco BlocoB_316();
@@ -26,6 +32,8 @@ Bloco BlocoK_316();
 Bloco Bloco1_316();
 // An indicator of 1010: "S" when the record's query has a row, else "N".
 std::string IndicadorRegistro1010(Execucao &e, const std::string &codigo);
+// 1010's hook: its indicators from the queries of 1100, 1400, the card record and 1700.
+Gancho Indicadores1010(std::string cartoes);
 // Block G (the CIAP) with the asset records it puts into block 0, and the tests they share.
 Bloco BlocoG_316();
 std::map<std::string, Teste> TestesBlocoG_316();

@@ -7,6 +7,11 @@
 
 // Every EFD query takes the documents of all establishments of the CNPJ.
 #define EFD_GRUPO_CNPJ(coluna) SQL_GRUPO_CNPJ(coluna)
+// The company codes of the CNPJ of the outer assessment A (queries bound without the company).
+#define EFD_GRUPO_CNPJ_APURACAO(coluna)                                                            \
+    coluna                                                                                         \
+        " IN (SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E WHERE TRIM(E.CGC) = "               \
+        "(SELECT TRIM(X.CGC) FROM KORVA_FIS.EMPRESA X WHERE X.CODIGO_EMPRESA = A.CODIGO_EMPRESA))"
 
 // An amount cut to two decimals and written with them ("1234,50").
 #define EFD_VALOR(x) "TO_CHAR(TRUNC(NVL(" x ", 0), 2), 'FM999999999999990D00')"

@@ -3,6 +3,7 @@
 #include "efd/layout004.h"
 #include "efd/layout214.h"
 #include "efd/layout218.h"
+#include "efd/layout306.h"
 #include "efd/layout316.h"
 
 namespace efd {
@@ -17,6 +18,10 @@ const VersaoEfd kVersao219{"011", "TF_ExportacaoEFD219", "Escrituração Fiscal 
                            Layout219, "010"};
 const VersaoEfd kVersao218{"010", "TF_ExportacaoEFD218", "Escrituração Fiscal Digital - V. 2.0.18",
                            Layout218, "017"};
+const VersaoEfd kVersao306{"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6",
+                           Layout306, "016"};
+const VersaoEfd kVersao303{"014", "TF_ExportacaoEFD303", "Escrituração Fiscal Digital - V. 3.0.3",
+                           Layout303, "015"};
 const VersaoEfd kVersao214{"009", "TF_ExportacaoEFD214", "Escrituração Fiscal Digital - V. 2.0.14",
                            Layout214, "010"};
 const VersaoEfd kVersao213{"008", "TF_ExportacaoEFD213", "Escrituração Fiscal Digital - V. 2.0.13",
@@ -25,8 +30,9 @@ const VersaoEfd kVersao203{"004", "TF_ExportacaoEFD203", "Escrituração Fiscal 
                            Layout004, ""};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
-    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao219,
-                                                   kVersao218, kVersao214, kVersao213, kVersao203};
+    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao306,
+                                                   kVersao303, kVersao219, kVersao218, kVersao214,
+                                                   kVersao213, kVersao203};
     return versoes;
 }
 

@@ -18,6 +18,8 @@ extern const VersaoEfd kVersao312; // "017", over "018"
 extern const VersaoEfd kVersao308; // "016", over "017"
 extern const VersaoEfd kVersao219; // "011", over "010"
 extern const VersaoEfd kVersao218; // "010", its records and field counts selected from "017"
+extern const VersaoEfd kVersao306; // "015", over "016" read for the company alone
+extern const VersaoEfd kVersao303; // "014", over "015"
 extern const VersaoEfd kVersao214; // "009", over "010"
 extern const VersaoEfd kVersao213; // "008", over "009"
 extern const VersaoEfd kVersao203; // "004", the first generation, declared whole

@@ -239,6 +239,29 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
         << junta(mensagens);
 }
 
+// Layouts 014 and 015: March 2020 and March 2021 computed and closed, written through
+// "V. 3.0.3" and "V. 3.0.6".
+TEST_F(EfdDemonstracao, MarchesOf2020And2021ThroughLayouts014And015) {
+    struct Caso {
+        int ano;
+        const char *legenda, *esperado;
+    };
+    const Caso casos[] = {{2020, "Escrituração Fiscal Digital - V. 3.0.3", "demo-2020-03.txt"},
+                          {2021, "Escrituração Fiscal Digital - V. 3.0.6", "demo-2021-03.txt"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ano);
+        legendas.clear();
+        std::remove(caminho.c_str());
+        const long marco = apuracao(3, 1, c.ano);
+        abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            calculaEFecha(d, marco, c.ano);
+            gera(d);
+        });
+        EXPECT_EQ(legendas, std::vector<std::string>{c.legenda});
+        confere(c.esperado);
+    }
+}
+
 // Layout 009: March 2015, closed in the demo with block K, written through "V. 2.0.14".
 TEST_F(EfdDemonstracao, March2015ClosedWrittenThroughLayout009) {
     abreDetalhe(1, apuracao(3, 1, 2015), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });

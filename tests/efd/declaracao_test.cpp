@@ -1,5 +1,5 @@
 #include "efd/declaracao.h"
-#include "efd/layout316.h"
+#include "efd/layout306.h"
 #include "efd/versoes_efd.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +28,11 @@ std::vector<std::string> passosDe(const std::string &dump, const std::string &co
     return out;
 }
 
-// The difference of a code from the code it is declared over, against its checked-in list
-// (EFD_REGRAVA_ESPERADO=1 writes the list instead; review it with git diff).
-void confereDiferenca(const std::string &codigo) {
-    const VersaoEfd *v = EncontraVersaoEfd(codigo);
-    ASSERT_TRUE(v && v->declaracao) << codigo;
-    // A code declared whole is its whole declaration.
-    const VersaoEfd *vizinho = v->vizinho.empty() ? nullptr : EncontraVersaoEfd(v->vizinho);
-    ASSERT_TRUE(v->vizinho.empty() || (vizinho && vizinho->declaracao)) << v->vizinho;
-    const std::string diferenca = vizinho ? DiferencaLayouts(vizinho->declaracao(), v->declaracao())
-                                          : DescreveLayout(v->declaracao());
+// A text against its checked-in list `nome` (EFD_REGRAVA_ESPERADO=1 writes the list instead;
+// review it with git diff).
+void confereTexto(const std::string &nome, const std::string &diferenca) {
     const std::filesystem::path alvo =
-        std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "diferencas" / (codigo + ".txt");
+        std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "diferencas" / (nome + ".txt");
     if (const char *r = std::getenv("EFD_REGRAVA_ESPERADO"); r && std::string(r) == "1") {
         std::filesystem::create_directories(alvo.parent_path());
         std::ofstream(alvo, std::ios::binary) << diferenca;
@@ -49,7 +42,26 @@ void confereDiferenca(const std::string &codigo) {
     ASSERT_TRUE(e) << alvo;
     std::ostringstream x;
     x << e.rdbuf();
-    EXPECT_EQ(diferenca, x.str()) << codigo;
+    EXPECT_EQ(diferenca, x.str()) << nome;
+}
+
+// A difference against its checked-in list `nome`.
+void confereLista(const std::string &nome, const Layout &vizinho, const Layout &layout) {
+    confereTexto(nome, DiferencaLayouts(vizinho, layout));
+}
+
+// The difference of a code from the code it is declared over, against its checked-in list.
+void confereDiferenca(const std::string &codigo) {
+    const VersaoEfd *v = EncontraVersaoEfd(codigo);
+    ASSERT_TRUE(v && v->declaracao) << codigo;
+    // A code declared whole is its whole declaration.
+    if (v->vizinho.empty()) {
+        confereTexto(codigo, DescreveLayout(v->declaracao()));
+        return;
+    }
+    const VersaoEfd *vizinho = EncontraVersaoEfd(v->vizinho);
+    ASSERT_TRUE(vizinho && vizinho->declaracao) << v->vizinho;
+    confereLista(codigo, vizinho->declaracao(), v->declaracao());
 }
 
 } // namespace
@@ -193,6 +205,19 @@ TEST(DiferencaLayouts, Of010AgainstItsCheckedInList) {
 
 TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
     confereDiferenca("011");
+}
+
+// 015 reads the company where 016 reads the CNPJ group: the switch is a list of its own, and
+// 015's list names only what 3.0.6 changes beyond it.
+TEST(DiferencaLayouts, Of015AgainstTheCompanyScoped016AndTheScopeAgainst016) {
+    Layout escopo = Layout308();
+    EscopoEmpresa(escopo);
+    confereLista("escopo", Layout308(), escopo);
+    confereLista("015", escopo, Layout306());
+}
+
+TEST(DiferencaLayouts, Of014AgainstItsCheckedInList) {
+    confereDiferenca("014");
 }
 
 TEST(DiferencaLayouts, Of009AgainstItsCheckedInList) {

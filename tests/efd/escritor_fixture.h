@@ -145,6 +145,24 @@ protected:
                 out.push_back(common::Windows1252ParaUtf8(l));
         return out;
     }
+    // The version's writer run once as by geraVersao; the file's lines in UTF-8.
+    std::vector<std::string> linhasDaVersao(const efd::VersaoEfd &versao, long id,
+                                            db::DateTime inicio, db::DateTime fim) {
+        EXPECT_TRUE(geraVersao(id, inicio, fim, versao)) << versao.codigo;
+        std::vector<std::string> out;
+        for (const std::string &l : linhas())
+            out.push_back(common::Windows1252ParaUtf8(l));
+        return out;
+    }
+    // The lines of a record among `linhas`.
+    static std::vector<std::string> de(const std::vector<std::string> &linhas,
+                                       const std::string &codigo) {
+        std::vector<std::string> out;
+        for (const std::string &l : linhas)
+            if (l.rfind("|" + codigo + "|", 0) == 0)
+                out.push_back(l);
+        return out;
+    }
     // With ARTIFACT_DIR set, each written file is kept there under the test's name.
     void guardaArtefato() const {
         const char *dir = std::getenv("ARTIFACT_DIR");

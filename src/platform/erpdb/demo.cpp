@@ -17,6 +17,7 @@
 #include "demo_efd_2011.h"
 #include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
+#include "demo_efd_306.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
 #include "demo_efd_blocos_e1.h"
@@ -873,6 +874,9 @@ void buildDemoDatabase(db::Connection &conn) {
         // March 2015 and 2014 of company 1 (layout codes 009 and 008), after every other month:
         // the other files keep their ids.
         addEfd2015Demo(conn, b, accountant);
+        // March 2021 and 2020 (layout codes 015 and 014), after every other month: its keys and
+        // stock balances move none of theirs.
+        addEfd306Demo(conn, b, accountant, acougueMs);
         // March 2011 of company 1 (layout code 004), after every other row: the other files
         // keep their ids.
         addEfd2011Demo(b, accountant);

@@ -127,12 +127,12 @@ void build(db::Connection &c) {
     // Each area's tables, one per line; a later list may add columns to a table of an earlier one.
     using Part = std::vector<detail::TableDef> (*)();
     const Part parts[] = {
-        detail::coreTables,        detail::documentTables,  detail::declarationTables,
-        detail::efdBlocosE1Tables, detail::efdBlocoCTables, detail::efdBlocoCCamposTables,
-        detail::efdBloco0Tables,   detail::sintegraTables,  detail::efdBlocoGHTables,
-        detail::efdBlocoDTables,   detail::efdBlocoKTables, detail::giaMsMtTables,
-        detail::dimeTables,        detail::dmaPgvatTables,  detail::diefTables,
-        detail::efdPrimeiraTables,
+        detail::coreTables,        detail::documentTables,    detail::declarationTables,
+        detail::efdBlocosE1Tables, detail::efdBlocoCTables,   detail::efdBlocoCCamposTables,
+        detail::efdBloco0Tables,   detail::sintegraTables,    detail::efdBlocoGHTables,
+        detail::efdBlocoDTables,   detail::efdBlocoKTables,   detail::giaMsMtTables,
+        detail::dimeTables,        detail::dmaPgvatTables,    detail::diefTables,
+        detail::efd306Tables,      detail::efdPrimeiraTables,
     };
     std::vector<detail::TableDef> tables;
     for (Part part : parts)
