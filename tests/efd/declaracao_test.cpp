@@ -192,3 +192,11 @@ TEST(DiferencaLayouts, Of010AgainstItsCheckedInList) {
 TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
     confereDiferenca("011");
 }
+
+TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
+    confereDiferenca("012");
+}
+
+TEST(DiferencaLayouts, Of013AgainstItsCheckedInList) {
+    confereDiferenca("013");
+}

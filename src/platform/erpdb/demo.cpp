@@ -15,6 +15,7 @@
 #include "completion.h"
 #include "demo_blococ.h"
 #include "demo_efd_2016.h"
+#include "demo_efd_2018.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
 #include "demo_efd_blocos_e1.h"
@@ -678,6 +679,7 @@ void buildDemoDatabase(db::Connection &conn) {
             {1202, "Devolução de venda de mercadoria adquirida ou recebida de terceiros"},
             {1253, "Compra de energia elétrica por estabelecimento comercial"},
             {1303, "Aquisição de serviço de comunicação por estabelecimento comercial"},
+            {1353, "Aquisição de serviço de transporte por estabelecimento comercial"},
             {1501, "Entrada de mercadoria recebida com fim específico de exportação"},
             {2102, "Compra para comercialização"},
             {3101, "Compra para industrialização"},
@@ -774,6 +776,8 @@ void buildDemoDatabase(db::Connection &conn) {
                                             preco, 0, "090")});
             }
         }
+        // March 2018 and 2019 after every other month: their files keep their keys.
+        addEfd2018Demo(b, conn, accountant);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });
