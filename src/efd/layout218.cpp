@@ -295,9 +295,60 @@ const Troca kExportacao1100_010[] = {
      "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_RE, "},
 };
 
-// The sources 2.0.18 reads differently from the newer declaration: C100's freight, C101 and
-// D101 of outgoing documents alone, 1100 without the export declaration.
+// The query without the text between `desde` (found once, kept) and the first `ate` after it
+// (kept).
+const char *CortaSql(const char *sql, const std::string &desde, const std::string &ate) {
+    const std::string s = sql;
+    const auto inicio = s.find(desde);
+    if (inicio == std::string::npos || s.find(desde, inicio + 1) != std::string::npos)
+        throw std::logic_error("EFD: the query has not exactly one " + desde);
+    const auto corte = inicio + desde.size();
+    const auto fim = s.find(ate, corte);
+    if (fim == std::string::npos)
+        throw std::logic_error("EFD: the query has no " + ate + " after " + desde);
+    return guarda(s.substr(0, corte) + s.substr(fim));
+}
+
+// The record's query as the newer declaration (`novo`) has it, wherever the layout reads it.
+void ConsultaDoNovo(Layout &l, const Layout &novo, const std::string &codigo) {
+    TrocaSql(l, EncontraRegistro(l, codigo)->sql, EncontraRegistro(novo, codigo)->sql);
+}
+
+// 0200's unit: the document's, else the material's; its genre the NCM's first two digits.
+const Troca kItem0200_010[] = {
+    {"NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)", "NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)"},
+    {"NVL(M.CODIGO_GENERO, SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2))",
+     "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2)"},
+};
+
+// C113's first source, the documents the current one returns; 2.0.18 keeps it alone, 2.0.19
+// adds the producers' notes of a cattle settlement and the NFC-e an outgoing note stands for.
+const std::string kDevolucaoC113 = " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n";
+const std::string kProdutorC113 = "UNION\nSELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,";
+// A returned outgoing document of these models is no C113 line.
+std::string ModelosForaC113(const std::string &modelos) {
+    return kDevolucaoC113 + "   AND (R.TIPO_DOCUMENTO = 0 OR NVL(R.MODELO, '55') NOT IN (" +
+           modelos + "))\n";
+}
+
+// C141 of a payable title: its own due date, the advance not moved to the document's date.
+const char *const kVencimentoC141 =
+    "SELECT CASE WHEN NVL(T.ADIANTAMENTO, 0) = 1 AND T.DATA_VENCIMENTO <= :data_doc\n"
+    "                    THEN TRUNC(:data_doc) ELSE T.DATA_VENCIMENTO END VENCIMENTO,";
+
+// The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
+// 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
+// C113 of returns alone, C141 without the advances, 1100 without the export declaration.
 void Fontes010(Layout &l) {
+    for (const Troca &t : kItem0200_010)
+        EditaConsulta(l, "0200", t.de, t.para);
+    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_010;
+    Registro *c113 = EncontraRegistro(l, "C113");
+    c113->sql = EditaSql(CortaSql(c113->sql, kDevolucaoC113, ")\n ORDER BY COD_MOD"),
+                         kDevolucaoC113, ModelosForaC113("'65'"));
+    Registro *c141 = EncontraRegistro(l, "C141");
+    c141->sql = EditaSql(c141->sql, kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
+    std::erase_if(c141->vinculos, [](const Vinculo &v) { return v.parametro == "data_doc"; });
     EditaConsulta(l, "C100", kFreteC100, kFreteC100_010, true);
     Registro *c101 = EncontraRegistro(l, "C101");
     c101->sql = kSqlRegistroC101_010;
@@ -309,11 +360,22 @@ void Fontes010(Layout &l) {
         EditaConsulta(l, "1100", t.de, t.para);
 }
 
-// The sources 2.0.19 changes from 2.0.18: the incoming documents' own freight mode, C101 and
-// D101 of incoming documents as the newer declaration (`novo`) has them, 1100's export
-// declaration, and 0210's components that are products by their product code: those go under
-// key 10 (0200 declares them), the materials under key 6.
+// The sources 2.0.19 changes from 2.0.18: 0200's material unit and genre, 0460 without the
+// NFC-e, C113's producers' notes and NFC-e, C141's advances, K200 by weight, the incoming
+// documents' own freight mode, C101 and D101 of incoming documents as the newer declaration
+// (`novo`) has them, 1100's export declaration, and 0210's components that are products by
+// their product code: those go under key 10 (0200 declares them), the materials under key 6.
 void Fontes011(Layout &l, Layout &novo) {
+    ConsultaDoNovo(l, novo, "0200");
+    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_011;
+    Registro *c113 = EncontraRegistro(l, "C113");
+    c113->sql =
+        EditaSql(CortaSql(EncontraRegistro(novo, "C113")->sql, kDevolucaoC113, kProdutorC113),
+                 kDevolucaoC113, ModelosForaC113("'65', '59'"));
+    *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
+    // K200 weighs every item.
+    EditaConsulta(l, "K200", "CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN E.PESO ELSE E.QUANTIDADE END",
+                  "E.PESO");
     EditaConsulta(l, "C100", kFreteC100_010, kFreteC100_011, true);
     for (const char *codigo : {"C101", "D101"})
         *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
@@ -399,10 +461,17 @@ Layout Layout219() {
     r0220.campos = 3;
     EncontraRegistro(l, "0200")->filhos.push_back(r0220);
     EncontraRegistro(l, "C110")->filhos.push_back(filho(*EncontraRegistro(novo, "C110"), "C116"));
-    EncontraRegistro(l, "C195")->filhos = {filho(*EncontraRegistro(novo, "C195"), "C197")};
+    Registro c197 = filho(*EncontraRegistro(novo, "C195"), "C197");
+    c197.sql = kSqlRegistroC197_011;
+    c197.vinculos = {doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float)};
+    EncontraRegistro(l, "C195")->filhos = {c197};
     *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
     // The incoming notes of C197 without the category's adjustment code (key 16).
-    l.consultas["Q_ValidaRegistroC197"] = novo.consultas.at("Q_ValidaRegistroC197");
+    // A document with a book observation (C195's) among them.
+    l.consultas["Q_ValidaRegistroC197"] = EditaSql(
+        novo.consultas.at("Q_ValidaRegistroC197"), "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
+        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
+        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
     Fontes011(l, novo);
     return l;
 }

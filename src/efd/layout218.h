@@ -17,10 +17,16 @@ extern const char *const kSqlRegistro0210_010;
 extern const char *const kSqlRegistroE310_010;
 extern const char *const kSqlRegistroE316_010;
 extern const char *const kSqlRegistro1600_010;
+// Its 0460 (every outgoing document) and 2.0.19's (without the NFC-e): one line per code and
+// text.
+extern const char *const kSqlRegistro0460_010;
+extern const char *const kSqlRegistro0460_011;
 // Its C101 and D101 (bloco_c_316.cpp, bloco_d_316.cpp): outgoing documents alone.
 extern const char *const kSqlRegistroC101_010;
 extern const char *const kSqlRegistroC101DoMes_010;
 extern const char *const kSqlRegistroD101_010;
+// The C197 of layout 2.0.19: the incoming items' rate differential alone.
+extern const char *const kSqlRegistroC197_011;
 // Its 0210 of layout 2.0.19: a component that is a product by its product code.
 extern const char *const kSqlRegistro0210_011;
 

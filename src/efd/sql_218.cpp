@@ -1,5 +1,6 @@
 #include "efd/layout218.h"
 
+#include "efd/sql_bloco_c.h"
 #include "efd/sql_comum.h"
 
 namespace efd {
@@ -110,5 +111,54 @@ const char *const kSqlRegistro1600_010 = R"(SELECT /*PRG# 8819*/ '1600' REG,
    AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND NVL(CU.TIPO_NFCE, 0) <> 1))
  GROUP BY CU.ID_ENTIDADE_OPERADORA
  ORDER BY 2)";
+
+// The book observations of the period's C100 and D100 documents, one line per code and text;
+// `saidas` narrows the outgoing documents.
+// clang-format off
+#define EFD_REGISTRO_0460_010(saidas)                                                              \
+    "SELECT DISTINCT /*PRG# 8819*/ '0460' REG,\n"                                                  \
+    "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"                              \
+    "       " EFD_TEXTO_247("O.DESCRICAO") " TXT\n"                                                \
+    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                                                        \
+    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"                    \
+    " WHERE " EFD_NOTA_VALIDA("NF") "\n"                                                           \
+    "   AND O.ID_NOTA_FISCAL IN (\n"                                                               \
+    "SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                               \
+    " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
+    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
+    "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1\n"    \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    "UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                           \
+    " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
+    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
+    "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"                \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')" saidas ")\n"                                \
+    " ORDER BY 2, 3"
+// clang-format on
+
+// Every outgoing document, the consumer's NFC-e too; 2.0.19 leaves the NFC-e out.
+const char *const kSqlRegistro0460_010 = EFD_REGISTRO_0460_010("");
+const char *const kSqlRegistro0460_011 = EFD_REGISTRO_0460_010("\n   AND N.MODELO <> '65'");
+
+// The rate differential of each item of an incoming document, for a company that writes C197:
+// COD_AJ the entry category's code, empty when it has none (the report lists the document).
+const char *const kSqlRegistroC197_011 = R"(SELECT 'C197' REG,
+       SUBSTR(CAT.CODIGO_AJUSTE_DIF_ALIQUOTA, 1, 10) COD_AJ,
+       ' ' DESCR_COMPL_AJ,
+       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
+       )" EFD_VALOR("N.BASE_CALCULO_ICMS_DIFERENCIAL") R"( VL_BC_ICMS,
+       )" EFD_VALOR("N.ALIQUOTA_ICMS_DIFERENCIAL") R"( ALIQ_ICMS,
+       )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( VL_ICMS,
+       '0,00' VL_OUTROS
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT
+    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+ WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+   AND NVL(EMP.GERAR_REGISTRO_C197, 0) = 1
+   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0
+ ORDER BY 4, N.ID_ITEM_NOTA)";
 
 } // namespace efd

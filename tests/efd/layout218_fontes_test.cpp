@@ -4,6 +4,7 @@
 #include "efd/layout218.h"
 #include "efd/versoes_efd.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -20,6 +21,10 @@ struct CasoFonte {
     // The lines compared: those of these records, in file order.
     std::vector<std::string> registros;
     Linhas em010, em011;
+    // When given, the lines are these fields joined by ":" (REG is field 1).
+    std::vector<int> campos = {};
+    // The documents under key 16 (the report's rate differentials without a code) in 010, 011.
+    std::pair<int, int> chave16 = {0, 0};
 };
 
 void PrintTo(const CasoFonte &c, std::ostream *os) {
@@ -29,18 +34,23 @@ void PrintTo(const CasoFonte &c, std::ostream *os) {
 class Fontes218 : public BlocoCFixture,
                   public ::testing::WithParamInterface<std::tuple<CasoFonte, bool>> {
 public:
+    using BlocoCFixture::builder;
     using BlocoCFixture::campo;
+    using BlocoCFixture::data;
     using BlocoCFixture::entrada;
+    using BlocoCFixture::escalar;
+    using BlocoCFixture::executa;
     using BlocoCFixture::insere;
     using BlocoCFixture::item;
     using BlocoCFixture::nota;
     using BlocoCFixture::participante;
     using BlocoCFixture::saida;
 
-    void material(int codigo, const char *nome, const char *tipoMaterial, const char *tipoItem) {
+    void material(int codigo, const char *nome, const char *tipoMaterial, const char *tipoItem,
+                  const char *unidade = "KG") {
         insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", codigo},
                                       {"NOME", nome},
-                                      {"UNIDADE_MEDIDA", "KG"},
+                                      {"UNIDADE_MEDIDA", unidade},
                                       {"NCM", "02013000"},
                                       {"TIPO_ITEM", tipoItem},
                                       {"TIPO_MATERIAL", tipoMaterial},
@@ -114,8 +124,8 @@ void partilha(Fontes218 &f, int ano) {
     f.saida(Fontes218::nota(f.participante("PR", "11444777000242"), 6, "55", 3, ano), {i});
 }
 
-// Product 2002 (type 04) bought for resale; its sheet holds material 950 and material 960, a product (its
-// main product 3003).
+// Product 2002 (type 04) bought for resale; its sheet holds material 950 and material 960, a
+// product (its main product 3003).
 void fichaComProduto(Fontes218 &f, int ano) {
     f.material(1902, "Hamburguer bovino", "P", "04");
     f.produto(2002, 1902);
@@ -136,6 +146,140 @@ void fichaComProduto(Fontes218 &f, int ano) {
     hamburguer.description = "Hamburguer bovino";
     hamburguer.extra = {{"CODIGO_MATERIAL", 1902}};
     f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {hamburguer});
+}
+
+// Book observations: code 000007 twice with one text and once with another, a text with a line
+// break, and one on a consumer's NFC-e.
+void observacoes(Fontes218 &f, int ano) {
+    const long cliente = f.participante("MS");
+    const long venda =
+        f.saida(Fontes218::nota(cliente, 5, "55", 3, ano), {Fontes218::item(10, 10)});
+    const long outra =
+        f.saida(Fontes218::nota(cliente, 6, "55", 3, ano), {Fontes218::item(10, 10)});
+    const long cupom = f.saida(Fontes218::nota(cliente, 7, "65", 3, ano), {Fontes218::item(1, 10)});
+    const std::tuple<long, long, const char *> obs[] = {
+        {1000007, venda, "Frete por conta do cliente"},
+        {2000007, outra, "Frete por conta do cliente"},
+        {3000007, outra, "Mercadoria refrigerada"},
+        {1000008, venda, "Pedido 61\r\nEntrega na doca 2"},
+        {1000009, cupom, "Venda ao consumidor"},
+    };
+    for (const auto &[id, nota, texto] : obs)
+        f.insere("KORVA_FIS.OBSERVACAO_LIVRO",
+                 {{"ID_OBSERVACAO_LIVRO", id}, {"ID_NOTA_FISCAL", nota}, {"DESCRICAO", texto}});
+}
+
+// Ribs of material 1501 (kg, genre 07) bought in boxes; the period starts before the CEST.
+void itemEmCaixas(Fontes218 &f, int ano) {
+    f.material(1501, "Costela bovina", "M", "00");
+    f.executa("UPDATE KORVA_MAT.MATERIAL SET CODIGO_GENERO = '07', CODIGO_CEST = '01.001.00' "
+              "WHERE CODIGO_MATERIAL = 1501");
+    f.insere("KORVA.CONFIG_KORVA",
+             {{"ID_CONFIG", 1}, {"INICIO_VIGENCIA_CODIGO_CEST", Fontes218::data(2017, 10, 1)}});
+    erpdb::ItemData i = Fontes218::item(4, 120, 12, "000", 1102);
+    i.material = 1501;
+    i.unit = "CX";
+    i.description = "Costela bovina";
+    f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {i});
+}
+
+// A return of sale 1005 (and of sale 1006 through the incoming screen's references) whose
+// settlement names producer note 321; the return's observations make its C110.
+void devolucao(Fontes218 &f, int ano) {
+    const long cliente = f.participante("MS");
+    erpdb::NoteData v = Fontes218::nota(cliente, 5, "55", 3, ano);
+    v.extra = {{"CHAVE_ACESSO", "50170311444777000161550010000010051000010057"}};
+    const long venda = f.saida(v, {Fontes218::item(100, 10)});
+    const long outra =
+        f.saida(Fontes218::nota(cliente, 6, "55", 3, ano), {Fontes218::item(50, 10)});
+    erpdb::NoteData d = Fontes218::nota(cliente, 20, "55", 3, ano);
+    d.extra = {{"OBSERVACOES", "Devolucao parcial"}};
+    const long seq = f.builder().addIncoming(d, {Fontes218::item(10, 10, 12, "000", 1202)});
+    const long ret = f.escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
+                               "SEQUENCIAL_NOTA_ENTRADA = " +
+                               std::to_string(seq))
+                         .toInteger();
+    f.insere("KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
+             {{"ID_NOTA_FISCAL", ret}, {"ID_NOTA_FISCAL_DEVOLVIDA", venda}});
+    f.insere("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
+             {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"ID_NOTA_FISCAL_REFERENCIADA", outra}});
+    f.insere("KORVA_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 1},
+                                                {"ID_NOTA_FISCAL", ret},
+                                                {"ID_ENTIDADE", cliente},
+                                                {"MODELO", 4},
+                                                {"SERIE", "1"},
+                                                {"NUMERO", 321},
+                                                {"DATA_EMISSAO", Fontes218::data(ano, 3, 18)}});
+}
+
+// A model "01" purchase of the 10th paid by an advance due on the 3rd.
+void adiantamento(Fontes218 &f, int ano) {
+    const long compra = f.entrada(Fontes218::nota(f.participante("MS"), 10, "01", 3, ano),
+                                  {Fontes218::item(50, 10, 12, "000", 1101)});
+    f.insere("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 7},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"ID_NOTA_FISCAL", compra},
+                                        {"TIPO_TITULO", "DUP"},
+                                        {"DOCUMENTO", "A-1"},
+                                        {"DATA_VENCIMENTO", Fontes218::data(ano, 3, 3)},
+                                        {"ADIANTAMENTO", 1},
+                                        {"VALOR", 500.0}});
+}
+
+// Trays of material 1601, counted in units: 40 own (250,5 kg) and 12 at a third party's cold
+// store (70,25 kg).
+void estoqueEmUnidades(Fontes218 &f, int ano) {
+    f.material(1601, "Bandeja de isopor", "M", "07", "UN");
+    f.executa("UPDATE KORVA_MAT.MATERIAL SET TIPO_ITEM = '01' WHERE CODIGO_MATERIAL = 1601");
+    const long frigorifico = f.participante("MS", "22333444000181");
+    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"DESCRICAO", "Almoxarifado"},
+                                        {"TERCEIROS", 0}});
+    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 2},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"DESCRICAO", "Camara de terceiro"},
+                                        {"TERCEIROS", 1},
+                                        {"ID_ENTIDADE", frigorifico}});
+    for (const auto &[almoxarifado, pecas, peso] :
+         {std::tuple{1, 40.0, 250.5}, std::tuple{2, 12.0, 70.25}})
+        f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
+                                                  {"CODIGO_ALMOXARIFADO", almoxarifado},
+                                                  {"CODIGO_MATERIAL", 1601},
+                                                  {"DATA", Fontes218::data(ano, 3, 2)},
+                                                  {"QUANTIDADE", pecas},
+                                                  {"PESO", peso}});
+}
+
+// Supplies bought from SP with a rate differential: note 1005 of a category without an
+// adjustment code and two book observations, note 1006 of one with a code.
+void difalSemCodigo(Fontes218 &f, int ano) {
+    f.executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1 WHERE CODIGO_EMPRESA = 1");
+    f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 8},
+                                                  {"DESCRICAO", "Uso e consumo"},
+                                                  {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS40000001"},
+                                                  {"LIVRO_FISCAL", 1}});
+    f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 9},
+                                                  {"DESCRICAO", "Material de limpeza"},
+                                                  {"LIVRO_FISCAL", 1}});
+    const long fornecedor = f.participante("SP");
+    int dia = 5;
+    for (long categoria : {9L, 8L}) {
+        erpdb::ItemData i = Fontes218::item(20, 25, 7, "000", 2556);
+        i.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                   {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0},
+                   {"BASE_CALCULO_ICMS_DIFERENCIAL", 500.0},
+                   {"VALOR_ICMS_DIFERENCIAL", 50.0 + dia}};
+        erpdb::NoteData n = Fontes218::nota(fornecedor, dia, "55", 3, ano);
+        n.category = categoria;
+        const long nota = f.entrada(n, {i});
+        for (int k = 0; k < (categoria == 9 ? 2 : 1); ++k)
+            f.insere("KORVA_FIS.OBSERVACAO_LIVRO",
+                     {{"ID_OBSERVACAO_LIVRO", 100 * dia + k},
+                      {"ID_NOTA_FISCAL", nota},
+                      {"DESCRICAO", k == 0 ? "Diferencial de aliquota" : "Material de consumo"}});
+        ++dia;
+    }
 }
 
 void exporta(Fontes218 &f, int ano) {
@@ -163,6 +307,51 @@ const CasoFonte kCasos[] = {
       "|0200|M960|"},
      {"|0200|2002|", "|0210|3003|0,750000|0,0000|", "|0210|M950|0,250000|0,0000|", "|0200|3003|",
       "|0200|M950|"}},
+    {"ObservacoesDoLivro",
+     observacoes,
+     {},
+     {"0460"},
+     {"|0460|000007|Frete por conta do cliente|", "|0460|000007|Mercadoria refrigerada|",
+      "|0460|000008|Pedido 61  Entrega na doca 2|", "|0460|000009|Venda ao consumidor|"},
+     {"|0460|000007|Frete por conta do cliente|", "|0460|000007|Mercadoria refrigerada|",
+      "|0460|000008|Pedido 61  Entrega na doca 2|"}},
+    {"ItemEmCaixas",
+     itemEmCaixas,
+     {},
+     {"0200", "0220"},
+     {"0200:M1501:CX:02"},
+     {"0200:M1501:KG:07:", "0220:CX"},
+     {1, 2, 6, 10, 13}},
+    {"DevolucaoEProdutor",
+     devolucao,
+     {},
+     {"C113"},
+     {"|C113|1|0|1|55|1||1005|05032016|"},
+     {"|C113|0|1|1|04|1||321|18032017||",
+      "|C113|1|0|1|55|1||1005|05032017|50170311444777000161550010000010051000010057|"}},
+    {"AdiantamentoAoFornecedor",
+     adiantamento,
+     {},
+     {"C140", "C141"},
+     {"|C140|1|00||A-1|1|500,00|", "|C141|1|03032016|500,00|"},
+     {"|C140|1|00||A-1|1|500,00|", "|C141|1|10032017|500,00|"}},
+    {"EstoqueEmUnidades",
+     estoqueEmUnidades,
+     {{"GERA_BLOCO_K", 1}},
+     {"K200"},
+     {"|K200|31032016|M1601|40,000|0||", "|K200|31032016|M1601|12,000|1|1|"},
+     {"|K200|31032017|M1601|250,500|0||", "|K200|31032017|M1601|70,250|1|1|"}},
+    {"DiferencialSemCodigo",
+     difalSemCodigo,
+     {},
+     {"C195", "C197"},
+     {"|C195|000500|Diferencial de aliquota|", "|C195|000501|Material de consumo|",
+      "|C195|000600|Diferencial de aliquota|"},
+     {"|C195|000500|Diferencial de aliquota|", "|C197|||M1001|500,00|10,00|55,00|0,00|",
+      "|C195|000501|Material de consumo|", "|C195|000600|Diferencial de aliquota|",
+      "|C197|MS40000001||M1001|500,00|10,00|56,00|0,00|"},
+     {},
+     {0, 1}},
     {"DeclaracaoDeExportacao",
      exporta,
      {},
@@ -178,7 +367,14 @@ Linhas compara(const Linhas &linhas, const CasoFonte &c) {
         for (const std::string &r : c.registros) {
             if (l.rfind("|" + r + "|", 0) != 0)
                 continue;
-            if (r == "C100")
+            if (!c.campos.empty()) {
+                std::string campos;
+                const auto escritos = std::count(l.begin(), l.end(), '|') - 1;
+                for (int n : c.campos)
+                    if (n <= escritos)
+                        campos += (campos.empty() ? "" : ":") + Fontes218::campo(l, n);
+                out.push_back(campos);
+            } else if (r == "C100")
                 out.push_back(Fontes218::campo(l, 2) + ":" + Fontes218::campo(l, 17));
             else if (r == "0200")
                 out.push_back(l.substr(0, l.find('|', 6) + 1));
@@ -198,6 +394,7 @@ TEST_P(Fontes218, WritesTheSourceOfItsCode) {
     const long id = apuracao(ano, 3, c.apuracao);
     ASSERT_TRUE(geraVersao(id, data(ano, 3, 1), data(ano, 3, 31), versao));
     EXPECT_EQ(compara(linhas(), c), e011 ? c.em011 : c.em010);
+    EXPECT_EQ(chaves("CHAVE = 16"), e011 ? c.chave16.second : c.chave16.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Fontes218,

@@ -15,6 +15,7 @@
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
 #include "efd/exportacao_efd316.h"
+#include "efd/versoes_efd.h"
 #include "framework/erro.h"
 #include "framework/filtro_global2.h"
 #include "framework/pesquisa_global5.h"
@@ -354,6 +355,24 @@ const Tela kTelas[] = {
          f->showModeless();
          f->CheckBox2->click(); // block H with its items' grid
          olha(*f);
+     }},
+    {"inventário do escritor EFD 2.0.18",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                                    db::dates::encode(2016, 3, 1), db::dates::encode(2016, 3, 31),
+                                    "EFD-2016-03.txt", std::nullopt, efd::kVersao218);
+         f.showModeless();
+         f.CheckBox2->click();
+         olha(f);
+     }},
+    {"inventário do escritor EFD 2.0.19",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                                    db::dates::encode(2017, 3, 1), db::dates::encode(2017, 3, 31),
+                                    "EFD-2017-03.txt", std::nullopt, efd::kVersao219);
+         f.showModeless();
+         f.CheckBox2->click();
+         olha(f);
      }},
     {"escritor GIA",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
