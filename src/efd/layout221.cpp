@@ -10,13 +10,13 @@
 
 namespace efd {
 
-namespace {
-
 // Keeps an edited query for the life of the program; equal texts share one copy.
-const char *guarda(std::string sql) {
+const char *GuardaSql(std::string sql) {
     static std::set<std::string> textos;
     return textos.insert(std::move(sql)).first->c_str();
 }
+
+namespace {
 
 // Every occurrence of `de` replaced by `para`; nullptr when there is none.
 const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
@@ -29,7 +29,7 @@ const char *trocaTodas(const char *sql, const std::string &de, const std::string
         s.replace(p, de.size(), para);
         trocou = true;
     }
-    return trocou ? guarda(std::move(s)) : nullptr;
+    return trocou ? GuardaSql(std::move(s)) : nullptr;
 }
 
 } // namespace
@@ -49,6 +49,15 @@ void EditaRegistro(Layout &l, const std::string &codigo, const std::string &de,
         }
     if (!editou)
         throw std::logic_error("EFD " + l.codigo + ": " + codigo + " has no " + de);
+}
+
+// The query without its closing ORDER BY (the last one, on a line of its own).
+std::string SemOrdem(const char *sql) {
+    const std::string s = sql;
+    const std::string::size_type p = s.rfind("\n ORDER BY ");
+    if (p == std::string::npos)
+        throw std::logic_error("EFD: the query has no closing ORDER BY");
+    return s.substr(0, p);
 }
 
 // The UNION ALL branch of a query that holds `marca` (found once): from the UNION ALL before it
@@ -77,10 +86,10 @@ const char *naEmpresa(const char *sql) {
 
 // 0460: one line per code, the greatest of its texts.
 void bloco0(Layout &l) {
-    EditaRegistro(l, "0460", "SELECT DISTINCT /*PRG# 8819*/ '0460' REG, X.COD_OBS, X.TXT",
-                  "SELECT /*PRG# 8819*/ '0460' REG, X.COD_OBS, MAX(X.TXT) TXT");
-    EditaRegistro(l, "0460", "O.DESCRICAO) X\n ORDER BY 2",
-                  "O.DESCRICAO) X\n GROUP BY X.COD_OBS\n ORDER BY 2");
+    Registro *r0460 = EncontraRegistro(l, "0460");
+    TrocaSql(l, r0460->sql,
+             GuardaSql("SELECT /*PRG# 8819*/ '0460' REG, X.COD_OBS, MAX(X.TXT) TXT\n  FROM (" +
+                       SemOrdem(r0460->sql) + ") X\n GROUP BY X.COD_OBS\n ORDER BY 2"));
 }
 
 // C100's outgoing freight mode as stored ("9" still for a consumer's NFC-e); C170's movement

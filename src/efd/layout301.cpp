@@ -8,14 +8,7 @@
 
 namespace efd {
 
-// The edit helpers of the codes declared over 2.0.19 (layout221.cpp).
-void EditaRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para);
-std::string RamoUnionAll(const char *sql, const std::string &marca);
-
 namespace {
-
-#define EFD_DIFAL_C197 EFD_T2("N.VALOR_ICMS_DIFERENCIAL")
 
 // Block B between blocks 0 and C, always without data.
 void blocoB(Layout &l) {
@@ -28,7 +21,7 @@ void blocoB(Layout &l) {
 }
 
 // C170 with VL_ABAT_NT; C191 under each C190 line, its CST, CFOP and rate (the FCP of the
-// document's items of that line); C197's differential in VL_OUTROS and its branches joined
+// document's items of that line); C197's differential in VL_OUTROS, the FUNDERSUL lines joined
 // without merging rows, so two equal items keep a line each.
 void blocoC(Layout &l) {
     EncontraRegistro(l, "C170")->campos = 38;
@@ -39,16 +32,21 @@ void blocoC(Layout &l) {
             EncontraRegistro(l, "C190")->filhos.push_back(filho);
     if (!EncontraRegistro(l, "C191"))
         throw std::logic_error("EFD 013: no C191 under C190");
-    EditaRegistro(
-        l, "C197",
-        "CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O' THEN '0,00'\n            ELSE " EFD_DIFAL_C197
-        " END VL_ICMS",
-        "'0,00' VL_ICMS");
+    // The differential in VL_OUTROS; the outgoing FUNDERSUL lines of 3.1.2 (from 01/03/2019,
+    // whatever the company's C197 flag and the document's situation) after them.
     EditaRegistro(l, "C197",
-                  "CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O'\n            THEN " EFD_DIFAL_C197
-                  " ELSE '0,00' END VL_OUTROS",
-                  EFD_DIFAL_C197 " VL_OUTROS");
-    EditaRegistro(l, "C197", "\nUNION\n", "\nUNION ALL\n");
+                  EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") " VL_ICMS,\n       '0,00' VL_OUTROS",
+                  "'0,00' VL_ICMS,\n       " EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") " VL_OUTROS");
+    Registro *c197 = EncontraRegistro(l, "C197");
+    const std::string s312 = EncontraRegistro(novo, "C197")->sql;
+    const std::string inicio = "SELECT 'C197' REG,\n       'MS70000002' COD_AJ,";
+    const std::string::size_type a = s312.find(inicio);
+    const std::string::size_type b = a == std::string::npos ? a : s312.find("\nUNION\n", a);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 013: no FUNDERSUL branch in C197");
+    TrocaSql(l, c197->sql,
+             GuardaSql("SELECT /*PRG# 8819*/ * FROM (\n" + SemOrdem(c197->sql) + "\nUNION ALL\n" +
+                       s312.substr(a, b - a) + ")\n ORDER BY COD_AJ, COD_ITEM"));
 }
 
 // The FUNDERSUL: its entries of any history in DEB_ESP, none in E111, one E116 line per due

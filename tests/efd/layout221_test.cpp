@@ -182,12 +182,20 @@ void fcp(Layout221 &f, int ano, long) {
     f.saida(Layout221::nota(f.participante("SP"), 6, "55", 3, ano), {partilha});
 }
 
-// Two equal gloves bought from SP with a rate differential and a book note.
+// Two equal gloves bought from SP with a rate differential and a book note, under a category
+// with the differential's code.
 void difal(Layout221 &f, int ano, long) {
     f.executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1");
+    f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 8},
+                                                  {"DESCRICAO", "Uso e consumo"},
+                                                  {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS40000001"},
+                                                  {"LIVRO_FISCAL", 1}});
     erpdb::NoteData n = Layout221::nota(f.fornecedorSp(), 5, "55", 3, ano);
-    const long nota =
-        f.entrada(n, {Layout221::luvasComDifal(6.25), Layout221::luvasComDifal(6.25)});
+    n.category = 8;
+    erpdb::ItemData luvas = Layout221::luvasComDifal(6.25);
+    luvas.extra["BASE_CALCULO_ICMS_DIFERENCIAL"] = 62.5;
+    luvas.extra["ALIQUOTA_ICMS_DIFERENCIAL"] = 10.0;
+    const long nota = f.entrada(n, {luvas, luvas});
     f.observacao(41, nota, "Dif. Aliquota no vr de 12,50");
 }
 
@@ -314,15 +322,17 @@ const Caso221 kCasos[] = {
       "|C190|060|5103|12,00|100,00|100,00|12,00|0,00|0,00|0,00|0,00||", "|C191|0,00|0,00|1,23|",
       "|C190|070|5102|12,00|100,00|100,00|12,00|0,00|0,00|0,00|0,00||", "|C191|1,23|1,23|0,00|",
       "|C101|1,23|6,00|0,00|", "|C190|000|6108|12,00|100,00|100,00|12,00|0,00|0,00|0,00|0,00||"}},
-    // 011 and 012 merge the two equal items (3.1.2's UNION); 013 keeps a line each.
+    // Two equal items keep two lines; 013 moves the differential to VL_OUTROS.
     {"DifalDeDoisItensIguais",
      difal,
      {"C195", "C197"},
      {},
-     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"},
-     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"},
-     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS70000001||M1|0,00|10,00|0,00|6,25|",
-      "|C197|MS70000001||M1|0,00|10,00|0,00|6,25|"}},
+     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|",
+      "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"},
+     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|",
+      "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"},
+     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|0,00|6,25|",
+      "|C197|MS40000001||M1|62,50|10,00|0,00|6,25|"}},
     // The coupon's own operator is participant 1, its fare's participant 2.
     {"CartaoPelaTarifa",
      cartao,

@@ -143,12 +143,18 @@ void marco2019(Builder &b, db::Connection &conn, const Columns &contador) {
     // Two equal gloves bought with the rate differential, with its book note.
     ItemData luva = item(kLuvas, "Luva de malha de aço", "73269090", 2556, 1, 240.00, 7, "UN");
     luva.cstIcms = "090";
-    luva.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
-                  {"VALOR_DIFAL", 24.00},
-                  {"VALOR_ICMS_DIFERENCIAL", 24.00},
-                  {"COD_AJUSTE_DIFAL", "MS40000001"}};
-    const long compra =
-        idDaEntrada(conn, b.addIncoming(nota(luvas, 40712, dia(ano, 11)), {luva, luva}));
+    luva.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},       {"VALOR_DIFAL", 24.00},
+                  {"VALOR_ICMS_DIFERENCIAL", 24.00},         {"COD_AJUSTE_DIFAL", "MS40000001"},
+                  {"BASE_CALCULO_ICMS_DIFERENCIAL", 240.00}, {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0}};
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1901},
+                                                  {"DESCRICAO", "Uso e consumo de outro estado"},
+                                                  {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS40000001"},
+                                                  {"EFD_REGISTRO0200", 1},
+                                                  {"LIVRO_FISCAL", 1},
+                                                  {"DEVOLUCAO", 0}});
+    NoteData compraLuvas = nota(luvas, 40712, dia(ano, 11));
+    compraLuvas.category = 1901;
+    const long compra = idDaEntrada(conn, b.addIncoming(compraLuvas, {luva, luva}));
     b.insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 19041},
                                             {"ID_NOTA_FISCAL", compra},
                                             {"DESCRICAO", "Dif. Aliquota no vr de 48,00"}});
