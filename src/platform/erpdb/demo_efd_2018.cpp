@@ -141,11 +141,15 @@ void marco2019(Builder &b, db::Connection &conn, const Columns &contador) {
               {"ID_NOTA_FISCAL", venda},
               {"DESCRICAO", "Recolhimento da contribuição destinada ao FUNDERSUL: 134,55"}});
     // Two equal gloves bought with the rate differential, with its book note.
-    ItemData luva = item(kLuvas, "Luva de malha de aço", "73269090", 2556, 1, 240.00, 7, "UN");
+    ItemData luva = item(kLuvas, "Luva de malha de aço", "73269090", 2556, 1, 240.00, 0, "UN");
     luva.cstIcms = "090";
-    luva.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},       {"VALOR_DIFAL", 24.00},
-                  {"VALOR_ICMS_DIFERENCIAL", 24.00},         {"COD_AJUSTE_DIFAL", "MS40000001"},
-                  {"BASE_CALCULO_ICMS_DIFERENCIAL", 240.00}, {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0}};
+    luva.extra = {{"VALOR_ICMS_OUTRAS", 240.00},
+                  {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                  {"VALOR_DIFAL", 24.00},
+                  {"VALOR_ICMS_DIFERENCIAL", 24.00},
+                  {"COD_AJUSTE_DIFAL", "MS40000001"},
+                  {"BASE_CALCULO_ICMS_DIFERENCIAL", 240.00},
+                  {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0}};
     b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1901},
                                                   {"DESCRICAO", "Uso e consumo de outro estado"},
                                                   {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS40000001"},
