@@ -547,7 +547,8 @@ const char *const kSqlRegistroC172 =
  WHERE N.ID_ITEM_NOTA = :ID_ITEM_NOTA
    AND N.MODELO = '01')";
 
-// One arm of C190 per direction; `reducao` the reduced base, `notas` the documents read.
+// One arm of C190 per direction; `reducao` the field of the reduced base, `notas` the documents
+// read.
 #define EFD_C190_ARM(view, reducao, notas) \
     "SELECT 'C190' REG,\n" \
     "       N.CST_ICMS,\n" \
@@ -560,7 +561,7 @@ const char *const kSqlRegistroC172 =
     "              THEN N.BASE_CALCULO_ICMS_ST ELSE 0 END)") " VL_BC_ICMS_ST,\n" \
     "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n" \
     "              THEN N.VALOR_ICMS_ST ELSE 0 END)") " VL_ICMS_ST,\n" \
-    "       " EFD_T2(reducao) " VL_RED_BC,\n" \
+    "       " reducao " VL_RED_BC,\n" \
     "       " EFD_T2("SUM(CASE WHEN NVL(N.ALIQUOTA_IPI, 0) <> 0 THEN N.VLR_IPI_ITEM ELSE 0 END)") " VL_IPI,\n" \
     "       ' ' COD_OBS,\n" \
     "       N.ID_NOTA_FISCAL,\n" \
@@ -576,12 +577,20 @@ const char *const kSqlRegistroC172 =
     "SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0\n" \
     "         THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END)"
 
+#define EFD_C190_ARMS_DE(reducaoEntrada, reducaoSaida, entrada, saida) \
+    EFD_C190_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", reducaoEntrada, entrada) \
+    "UNION ALL\n" EFD_C190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", reducaoSaida, saida) ")\n"
 // Incoming items add their relieved base times the relief rate to the reduced base.
 #define EFD_C190_ARMS(entrada, saida) \
-    EFD_C190_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", \
-                 EFD_C190_REDUCAO " + SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / 100)", \
-                 entrada) \
-    "UNION ALL\n" EFD_C190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", EFD_C190_REDUCAO, saida) ")\n"
+    EFD_C190_ARMS_DE(EFD_T2(EFD_C190_REDUCAO " + SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / 100)"), \
+                     EFD_T2(EFD_C190_REDUCAO), entrada, saida)
+// 3.0.8's reduced base: the items' recorded base reduction summed and rounded, empty when no
+// item of the line has one.
+#define EFD_C190_REDUCAO_016 \
+    "CASE WHEN COUNT(N.VALOR_REDUCAO_BASE_CALCULO) = 0 THEN ' '\n" \
+    "            ELSE " EFD_R2("SUM(N.VALOR_REDUCAO_BASE_CALCULO)") " END"
+#define EFD_C190_ARMS_016(entrada, saida) \
+    EFD_C190_ARMS_DE(EFD_C190_REDUCAO_016, EFD_C190_REDUCAO_016, entrada, saida)
 
 // The document's analytic lines by CST, CFOP and rate.
 const char *const kSqlRegistroC190 =
@@ -594,6 +603,20 @@ const char *const kSqlRegistroC190DoMes =
     "SELECT /*PRG# 8819*/ * FROM (\n"
     EFD_C190_ARMS(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA)
     " ORDER BY ID_NOTA_FISCAL, CST, CODIGO_CFOP, ALIQUOTA";
+
+} // namespace
+
+// C190 of 3.0.8, of one document and of the period's.
+const char *const kSqlRegistroC190_016 =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS_016("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", "N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL")
+    " ORDER BY CST, CODIGO_CFOP, ALIQUOTA";
+const char *const kSqlRegistroC190DoMes_016 =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS_016(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA)
+    " ORDER BY ID_NOTA_FISCAL, CST, CODIGO_CFOP, ALIQUOTA";
+
+namespace {
 // clang-format on
 
 #define EFD_FCP(csts)                                                                              \

@@ -403,7 +403,7 @@ const char *const kSqlItensD197 = R"(SELECT DISTINCT /*PRG# 8819*/
 #define EFD_D500_VALIDA(x) "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE " x " END"
 
 // clang-format off
-#define EFD_D500_ARM(view, periodo, condicao)                                                      \
+#define EFD_D500_ARM_DE(view, periodo, condicao, codInf, codCta, situacoes)                        \
     "SELECT 'D500' REG,\n"                                                                         \
     "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
     "       TO_CHAR(N.EMITENTE) IND_EMIT,\n"                                                       \
@@ -423,20 +423,31 @@ const char *const kSqlItensD197 = R"(SELECT DISTINCT /*PRG# 8819*/
     "       " EFD_D500_VALIDA("'0'") " VL_DA,\n"                                                   \
     "       " EFD_D500_VALIDA(EFD_T2("SUM(N.BASE_CALCULO_ICMS)")) " VL_BC_ICMS,\n"                 \
     "       " EFD_D500_VALIDA(EFD_T2("SUM(N.VALOR_ICMS)")) " VL_ICMS,\n"                           \
-    "       ' ' COD_INF,\n"                                                                        \
+    "       " codInf " COD_INF,\n"                                                                 \
     "       " EFD_D500_VALIDA(EFD_T2("SUM(N.VALOR_PIS)")) " VL_PIS,\n"                             \
     "       " EFD_D500_VALIDA(EFD_T2("SUM(N.VALOR_COFINS)")) " VL_COFINS,\n"                       \
-    "       ' ' COD_CTA,\n"                                                                        \
+    "       " codCta " COD_CTA,\n"                                                                 \
     "       CASE WHEN N.COD_SIT IN ('02', '04') THEN ' ' ELSE '1' END TP_ASSINANTE,\n"             \
     "       N.ID_NOTA_FISCAL\n"                                                                    \
     "  FROM " view " N\n"                                                                          \
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
     " WHERE N.REGISTRO_EFD = 'D500'\n"                                                             \
-    "   AND N.COD_SIT NOT IN ('04', '05')\n"                                                       \
+    "" situacoes ""                                                                                \
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
     "   AND " EFD_PERIODO(periodo) "\n"                                                            \
     "" condicao " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n"\
     "       N.SERIE, N.SUBSERIE, N.DOCUMENTO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA\n"
+#define EFD_D500_ARM(view, periodo, condicao)                                                      \
+    EFD_D500_ARM_DE(view, periodo, condicao, "' '", "' '", "   AND N.COD_SIT NOT IN ('04', '05')\n")
+// 3.0.8's bill of every situation: COD_INF the code of the header's note `header` (as D100's),
+// COD_CTA the greatest account of its items.
+#define EFD_D500_ARM_016(view, header, periodo, condicao)                                          \
+    EFD_D500_ARM_DE(view, periodo, condicao,                                                       \
+                    "CASE WHEN " EFD_SIT_CANCELADA("N") " THEN ' '\n"                               \
+                    "            WHEN TRIM((SELECT H.OBSERVACAO FROM " header " H\n"                \
+                    "                        WHERE H.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) IS NOT NULL\n"\
+                    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " ELSE ' ' END",       \
+                    "NVL(MAX(N.COD_CTA_ITEM), ' ')", "")
 // clang-format on
 
 // Communication bills: incoming by the later of entry and issue, outgoing by issue for a
@@ -447,6 +458,18 @@ const char *const kSqlRegistroD500 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_D500_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO",
                 "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n") R"()
  ORDER BY ID_NOTA_FISCAL)";
+
+} // namespace
+
+// 3.0.8's communication bills: every situation, their note's code and their items' account.
+const char *const kSqlRegistroD500_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_MAT.NOTA_ENTRADA",
+                    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") R"(UNION ALL
+)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_SAIDA_ICMS", "KORVA_MAT.NOTA_SAIDA", "N.DATA_EMISSAO",
+                    "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n") R"()
+ ORDER BY ID_NOTA_FISCAL)";
+
+namespace {
 
 // clang-format off
 #define EFD_D510_ARM(view)                                                                         \

@@ -45,9 +45,10 @@ const std::map<std::string, int> kCampos218 = {
 };
 
 // The pre-pass steps of the neighbour's records that 2.0.18 lacks: the items of D197, the
-// participants of E113, 1601 and the exports (1100 to 1110), block K's complete layout.
+// participants of E113, 1601 and 1110, block K's complete layout. The exported items of 1105
+// stay: 0200 declares them.
 const std::set<std::string> kPassosRemovidos218 = {
-    "itens de D197", "E113_0150", "1601_0150", "1100_0150", "K260", "K290", "K300"};
+    "itens de D197", "E113_0150", "1601_0150", "1110_0150", "K260", "K290", "K300"};
 
 // Keeps an edited query for the life of the program; equal texts share one copy.
 const char *guarda(std::string sql) {
@@ -412,6 +413,8 @@ Layout Layout218() {
         std::erase_if(b.noBloco0, [](const PassoEncaixado &p) {
             return kPassosRemovidos218.count(nomeDoPasso(p.passo)) > 0;
         });
+    std::erase_if(EncontraPrePasso(l, "1105_0150")->filhos,
+                  [](const PrePasso &p) { return kPassosRemovidos218.count(p.nome) > 0; });
     Declara1600(l);
     // A child goes with its parent.
     for (const std::string &codigo : codigosDoLayout(l))

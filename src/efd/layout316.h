@@ -43,5 +43,7 @@ extern const char *const kSqlFaltaRegistro0000;
 // Record 1400 of layouts 3.1.6 and 3.1.2 (the transport documents without the DIPAM filter).
 extern const char *const kSqlRegistro1400;
 extern const char *const kSqlRegistro1400_017;
+// Record 0460 of 3.0.8: the book observations of C100 and D100 documents only.
+extern const char *const kSqlRegistro0460_016;
 
 } // namespace efd

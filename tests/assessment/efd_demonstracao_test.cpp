@@ -214,6 +214,17 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
     confere("demo-2017-03.txt");
+    // The gloves' rate differential, whose category has no adjustment code, is the report's
+    // key-16 kind, and the run offers the report.
+    EXPECT_EQ(scalar("SELECT COUNT(*) || ' ' || MIN(N.DOCUMENTO) FROM KORVA.CLAUSULA_IN C JOIN "
+                     "KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = C.NUMERO WHERE "
+                     "C.CHAVE = 16")
+                  .toString(),
+              "1 1703");
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(),
+                        "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
+              mensagens.end())
+        << junta(mensagens);
 }
 
 // Layout 012: March 2018 computed and closed, written through "V. 2.0.21".

@@ -89,9 +89,10 @@ TEST_F(DemonstracaoParcial, ThePartialIsComputedClosedAndReopenedWithItsMonthThe
         EXPECT_EQ(d.Q_ApuracaoParcial.recordCount(), 0);
     });
     EXPECT_EQ(fechamentos(), "1 0");
-    // Its title and the title's cost rows, the demo's only ones.
-    EXPECT_EQ(visto("SELECT (SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR) || ' ' || (SELECT "
-                    "COUNT(*) FROM KORVA_FIN.CUSTO_TITULO_PAGAR) FROM DUAL"),
+    // Its title and the title's cost rows, the demo's only ones of an assessment.
+    EXPECT_EQ(visto("SELECT (SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR WHERE ID_APURACAO_ICMS "
+                    "IS NOT NULL) || ' ' || (SELECT COUNT(*) FROM KORVA_FIN.CUSTO_TITULO_PAGAR) "
+                    "FROM DUAL"),
               "0 0");
     EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS"), "0");
 }

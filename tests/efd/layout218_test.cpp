@@ -76,6 +76,9 @@ TEST(Layout218Declaracao, DeclaresTheRecordsAndFieldCountsOf2018) {
         for (const std::string &p : passos)
             EXPECT_EQ(p.find(ausente), std::string::npos) << p;
     }
+    // The exported items of 1105 are still declared, without 1110's participants.
+    ASSERT_NE(efd::EncontraPrePasso(l, "1105_0150"), nullptr);
+    EXPECT_TRUE(efd::EncontraPrePasso(l, "1105_0150")->filhos.empty());
     std::vector<std::string> aberturas;
     for (const efd::Bloco &b : l.blocos)
         aberturas.push_back(b.abertura.codigo);

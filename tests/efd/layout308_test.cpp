@@ -32,6 +32,33 @@ protected:
                 out.push_back(l);
         return out;
     }
+    // A customer that also returns goods, and a line of goods of material 1001.
+    long clienteMs() {
+        return builder().addEntity({.name = "Cliente MS",
+                                    .cpfCnpj = "11444777000161",
+                                    .stateReg = "ISENTO",
+                                    .uf = "MS",
+                                    .supplier = true,
+                                    .customer = true});
+    }
+    static erpdb::ItemData mercadoria(double quantidade, double preco, int cfop = 5101) {
+        erpdb::ItemData i;
+        i.material = 1001;
+        i.quantity = quantidade;
+        i.unitPrice = preco;
+        i.cfop = cfop;
+        return i;
+    }
+    db::Value idSaida(long seq) {
+        return escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                       "SEQUENCIAL_NOTA_SAIDA = " +
+                       std::to_string(seq));
+    }
+    db::Value idEntrada(long seq) {
+        return escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = " +
+                       std::to_string(seq));
+    }
     void corumba() {
         builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5003207},
                                               {"NOME", "Corumbá"},
@@ -112,11 +139,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          {{"GERA_REGISTRO_C197", 1}},
          [this] {
              executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1");
-             erpdb::ItemData i;
-             i.material = 1001;
-             i.quantity = 100;
-             i.unitPrice = 10;
-             i.cfop = 5101;
+             erpdb::ItemData i = mercadoria(100, 10);
              i.extra = {{"COD_AJUSTE_ICMS_DESONERADO", "MS20000009"},
                         {"ALIQUOTA_DESONERACAO_ICMS", 12.0},
                         {"BASE_DESONERACAO_ICMS", 1000.0},
@@ -128,46 +151,78 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
                                                        .customer = true});
              const long seq = builder().addOutgoing(
                  {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
-             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO",
-                              {{"ID_OBSERVACAO_LIVRO", 1},
-                               {"ID_NOTA_FISCAL",
-                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
-                                        "SEQUENCIAL_NOTA_SAIDA = " +
-                                        std::to_string(seq))},
-                               {"DESCRICAO", "Desoneração"}});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 1},
+                                                             {"ID_NOTA_FISCAL", idSaida(seq)},
+                                                             {"DESCRICAO", "Desoneração"}});
          },
          "C197",
          {"|C197|MS20000009|ICMS DESONERADO||1000,00|12,00|120,00|0,00|"},
          {}},
+        {"two equal presumed-credit items: one line of their summed amounts",
+         {{"GERA_REGISTRO_C197", 1}},
+         [this] {
+             erpdb::ItemData i = mercadoria(10, 52.5);
+             i.cstIcms = "090";
+             i.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "MS90000001"},
+                        {"BASE_CREDITO_PRESUMIDO", 525.0},
+                        {"ALIQUOTA_CREDITO_PRESUMIDO", 3.0},
+                        {"VALOR_CREDITO_PRESUMIDO", 15.75}};
+             const long seq = builder().addOutgoing(
+                 {.company = 1, .number = 6, .issued = data(2022, 3, 25)}, {i, i});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 2},
+                                                             {"ID_NOTA_FISCAL", idSaida(seq)},
+                                                             {"DESCRICAO", "Crédito presumido"}});
+         },
+         "C197",
+         {"|C197|MS90000001|CRÉDITO PRESUMIDO||1050,00|3,00|31,50|0,00|"},
+         {"|C197|MS90000001|CRÉDITO PRESUMIDO||1050,00|3,00|31,50|0,00|"}},
         {"a note that only references another has no C110",
          {},
          [this] {
-             const long cliente = builder().addEntity({.name = "Cliente MS",
-                                                       .cpfCnpj = "11444777000161",
-                                                       .stateReg = "ISENTO",
-                                                       .uf = "MS",
-                                                       .supplier = true,
-                                                       .customer = true});
-             erpdb::ItemData i;
-             i.material = 1001;
-             i.quantity = 10;
-             i.unitPrice = 10;
-             i.cfop = 5101;
+             const long cliente = clienteMs();
              const long venda = builder().addOutgoing(
-                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)}, {i});
-             i.cfop = 1202;
+                 {.company = 1, .entity = cliente, .number = 5, .issued = data(2022, 3, 5)},
+                 {mercadoria(10, 10)});
              const long devolucao = builder().addIncoming(
-                 {.company = 1, .entity = cliente, .number = 9, .issued = data(2022, 3, 20)}, {i});
+                 {.company = 1, .entity = cliente, .number = 9, .issued = data(2022, 3, 20)},
+                 {mercadoria(10, 10, 1202)});
              builder().insert("KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
                               {{"SEQUENCIAL_NOTA_ENTRADA", devolucao},
-                               {"ID_NOTA_FISCAL_REFERENCIADA",
-                                escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
-                                        "SEQUENCIAL_NOTA_SAIDA = " +
-                                        std::to_string(venda))}});
+                               {"ID_NOTA_FISCAL_REFERENCIADA", idSaida(venda)}});
          },
          "C110",
          {"|C110|000002|NOTA SUPRIMENTOS REFERENCIADA|"},
          {}},
+        {"C113 of a return: the returned sales of its own company, no incoming-screen link",
+         {},
+         [this] {
+             const long cliente = clienteMs();
+             const auto saida = [&](int empresa, long numero) {
+                 return idSaida(builder().addOutgoing({.company = empresa,
+                                                       .entity = cliente,
+                                                       .number = numero,
+                                                       .issued = data(2022, 3, 5)},
+                                                      {mercadoria(10, 10)}));
+             };
+             const db::Value propria = saida(1, 5), outra = saida(2, 6), tela = saida(1, 7);
+             const long devolucao = builder().addIncoming({.company = 1,
+                                                           .entity = cliente,
+                                                           .number = 9,
+                                                           .issued = data(2022, 3, 20),
+                                                           .extra = {{"OBSERVACOES", "Devolução"}}},
+                                                          {mercadoria(10, 10, 1202)});
+             for (const db::Value &devolvida : {propria, outra})
+                 builder().insert("KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
+                                  {{"ID_NOTA_FISCAL", idEntrada(devolucao)},
+                                   {"ID_NOTA_FISCAL_DEVOLVIDA", devolvida}});
+             builder().insert(
+                 "KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                 {{"SEQUENCIAL_NOTA_ENTRADA", devolucao}, {"ID_NOTA_FISCAL_REFERENCIADA", tela}});
+         },
+         "C113",
+         {"|C113|1|0|1|55|1||5|05032022||", "|C113|1|0|1|55|1||6|05032022||",
+          "|C113|1|0|1|55|1||7|05032022||"},
+         {"|C113|1|0|1|55|1||5|05032022||"}},
         {"no CHV_CTE for a model 67 CT-e",
          {},
          [this] {
@@ -213,11 +268,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
              inutiliza(nfe, 3, "4", 9, 9, data(2022, 3, 1), {{"INDICADOR_OPERACAO", 1}});
              inutiliza(nfe, 4, "1", 50, 50, data(2022, 4, 1));
              inutiliza("KORVA_PDV.INUTILIZACAO_NFCE", 1, "3", 7, 7, data(2022, 3, 2));
-             erpdb::ItemData i;
-             i.material = 1001;
-             i.quantity = 10;
-             i.unitPrice = 10;
-             i.cfop = 5101;
+             const erpdb::ItemData i = mercadoria(10, 10);
              builder().addOutgoing({.company = 1,
                                     .number = 12,
                                     .issued = data(2022, 3, 5),
@@ -250,6 +301,130 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "D100",
          {},
          {"|D100|1|0||57|05|1||55|||||||||||||||||"}},
+        {"C190's reduced base as recorded: rounded, empty without a reduction",
+         {},
+         [this] {
+             erpdb::ItemData reduzido = mercadoria(10, 100.01);
+             reduzido.cstIcms = "020";
+             reduzido.icmsRate = 12;
+             reduzido.icmsBase = 666.67;
+             reduzido.icmsValue = 80.0;
+             reduzido.extra = {{"REDUCAO_BASE_ICMS", 33.3333}};
+             erpdb::ItemData cheio = mercadoria(2, 50.5);
+             cheio.icmsRate = 12;
+             builder().addOutgoing(
+                 {.company = 1, .model = "01", .number = 14, .issued = data(2022, 3, 7)},
+                 {reduzido, cheio});
+         },
+         "C190",
+         {"|C190|000|5101|12,00|101,00|101,00|12,12|0,00|0,00|0,00|0,00||",
+          "|C190|020|5101|12,00|1000,10|666,67|80,00|0,00|0,00|333,43|0,00||"},
+         {"|C190|000|5101|12,00|101,00|101,00|12,12|0,00|0,00||0,00||",
+          "|C190|020|5101|12,00|1000,10|666,67|80,00|0,00|0,00|333,43|0,00||"}},
+        {"a utility bill of every situation, its note's code, no consumption class",
+         {},
+         [this] {
+             const long energia = builder().addEntity({.name = "Energia MS",
+                                                       .cpfCnpj = "15413826000150",
+                                                       .stateReg = "283456780",
+                                                       .uf = "MS",
+                                                       .supplier = true});
+             const erpdb::ItemData luz = mercadoria(1, 480.9, 1253);
+             builder().addIncoming(
+                 {.company = 1,
+                  .entity = energia,
+                  .model = "06",
+                  .number = 31,
+                  .issued = data(2022, 3, 4),
+                  .extra = {{"OBSERVACOES", "Leitura 4471"}, {"CLASSE_CONSUMO", "01"}}},
+                 {luz});
+             builder().addIncoming({.company = 1,
+                                    .entity = energia,
+                                    .model = "06",
+                                    .number = 32,
+                                    .issued = data(2022, 3, 4),
+                                    .situation = "C"},
+                                   {luz});
+         },
+         "C500",
+         {"|C500|0|1|1|06|00|1||01|31|04032022|04032022|480,90|0,00|480,90|0,00|0,00|0,00|0,00|"
+          "0,00|0,00|0,00||0,00|0,00||||||||||||||||",
+          "|C500|0|1||06|02|1|||32|||||||||||||||||||||||||||||||"},
+         {"|C500|0|1|1|06|00|1|||31|04032022|04032022|480,90|0,00|480,90|0,00|0,00|0,00|0,00|"
+          "0,00|0,00|0,00|000001|0,00|0,00||||||||||||||||",
+          "|C500|0|1||06|02|1|||32|04032022||||||||||||||||||||||||||||||"}},
+        {"a denied SAT coupon in C800, its amounts blank",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A'");
+             builder().addOutgoing({.company = 1,
+                                    .model = "59",
+                                    .number = 15,
+                                    .issued = data(2022, 3, 8),
+                                    .situation = "G"},
+                                   {mercadoria(1, 30.1)});
+         },
+         "C800",
+         {},
+         {"|C800|59|04|15||||||||||||||"}},
+        {"a phone bill of two accounts: one D500 with the greatest account and its note's code",
+         {},
+         [this] {
+             const long telefonia = builder().addEntity({.name = "Telefonia MS",
+                                                         .cpfCnpj = "02558157000162",
+                                                         .stateReg = "283456781",
+                                                         .uf = "MS",
+                                                         .supplier = true});
+             erpdb::ItemData voz = mercadoria(1, 120.4, 1303);
+             voz.extra = {{"COD_CTA_ITEM", "3.1.02"}};
+             erpdb::ItemData dados = voz;
+             dados.unitPrice = 80.35;
+             dados.extra = {{"COD_CTA_ITEM", "3.1.01"}};
+             builder().addIncoming({.company = 1,
+                                    .entity = telefonia,
+                                    .model = "22",
+                                    .number = 41,
+                                    .issued = data(2022, 3, 9),
+                                    .extra = {{"OBSERVACAO", "Fatura de março"}}},
+                                   {voz, dados});
+         },
+         "D500",
+         {"|D500|0|1|1|22|00|1||41|09032022|09032022|200,75|0,00|200,75|0|0|0|0,00|0,00||0,00|"
+          "0,00||1|"},
+         {"|D500|0|1|1|22|00|1||41|09032022|09032022|200,75|0,00|200,75|0|0|0|0,00|0,00|000001|"
+          "0,00|0,00|3.1.02|1|"}},
+        {"E111 of the manual entries of origin I, an automatic one by the switches alone",
+         {{"SAIDA_REGISTRO_E111", 1}},
+         [this] {
+             const long id =
+                 escalar("SELECT MAX(ID_APURACAO_ICMS) FROM KORVA_FIS.APURACAO_ICMS").toInteger();
+             const long credito =
+                 builder().addHistory({.description = "Outros créditos", .type = "C"});
+             const long debito = builder().addHistory({.description = "Outros débitos"});
+             builder().addAdjustment(id, credito, 11.11,
+                                     {{"CODIGO_AJUSTE", "MS010005"}, {"ORIGEM", "I"}});
+             builder().addAdjustment(
+                 id, debito, 22.22,
+                 {{"CODIGO_AJUSTE", "MS010006"}, {"AUTOMATICO", 1}, {"TIPO_AJUSTE", "DI"}});
+             builder().addAdjustment(id, credito, 33.33,
+                                     {{"CODIGO_AJUSTE", "MS010007"}, {"AUTOMATICO", 1}});
+         },
+         "E111",
+         {"|E111|MS010006|Outros débitos|22,22|", "|E111|MS010007|Outros créditos|33,33|"},
+         {"|E111|MS010005|Outros créditos|11,11|", "|E111|MS010007|Outros créditos|33,33|"}},
+        {"E110: the documents' DIFAL an adjustment whatever the company's E110 switch",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1, "
+                     "CONS_DIF_ALIQUOTA_C197 = 'O', GERA_AJUSTE_DIFAL_E110 = 1");
+             const long fornecedor = fornecedorSp();
+             builder().addIncoming(
+                 {.company = 1, .entity = fornecedor, .number = 8, .issued = data(2022, 3, 2)},
+                 {luvasComDifal(44.44, 3)});
+         },
+         "E110",
+         {"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"},
+         {"|E110|0,00|0,00|0,00|0,00|0,00|44,44|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}},
         {"E116's DIFAL obligation without the company's E116 flag",
          {},
          [this] {

@@ -710,14 +710,18 @@ void buildDemoDatabase(db::Connection &conn) {
                          {{"d", std::string(text)}, {"c", cfop, db::DataType::Float}});
         // March 2022 of company 1 (layout code 016), after every other row: the 2024 files keep
         // their ids. Closed, with the totals its computation gives (an open month would keep
-        // March 2024 from closing). A sale, a cancelled sale, a return that only references the
-        // sale, a model 67 CT-e and a rancher's purchases of origins "FE" and "ES".
+        // March 2024 from closing). A sale, a cancelled and a denied sale, a return that only
+        // references the sale, a model 67 CT-e, a rancher's purchases of origins "FE" and "ES",
+        // voided NF-e and CT-e numbers, a sale of two equal items with presumed credit, a phone
+        // bill of two accounts, a card receipt through an intermediary and an exempt sale of
+        // company 2 (same CNPJ), none with ICMS of its own.
         {
             Columns marco2022 = accountant;
             const auto fechado2022 = db::dates::encode(2022, 4, 5, 16, 30, 0);
             for (const auto &[coluna, valor] :
                  std::initializer_list<std::pair<const char *, db::Value>>{
                      {"GERA_BLOCO_1400", 1},
+                     {"GERA_REGISTRO_C197", 1},
                      {"VALOR_SAIDA", 756.0},
                      {"TOTAL_DEBITO", 756.0},
                      {"VALOR_ENTRADA", 126.0},
@@ -775,6 +779,69 @@ void buildDemoDatabase(db::Connection &conn) {
                 b.addIncoming(compra, {item(Materials::Boi, "Boi gordo", "01022990", 1101, 1, "CB",
                                             preco, 0, "090")});
             }
+            NoteData negada = venda;
+            negada.number = 22003;
+            negada.situation = "G";
+            b.addOutgoing(negada, {item(Materials::Picanha, "Picanha bovina congelada", "02023000",
+                                        5101, 8, "KG", 52.5, 12)});
+            b.insert("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 2201},
+                                                    {"CODIGO_EMPRESA", 1},
+                                                    {"SERIE", "1"},
+                                                    {"NUMERO_INICIAL", 22004},
+                                                    {"NUMERO_FINAL", 22005},
+                                                    {"DATA_INUTILIZACAO", dia2022(21)}});
+            b.insert("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1},
+                                                   {"SERIE", "1"},
+                                                   {"NUMERO", 22012},
+                                                   {"DATA_CRIACAO", dia2022(21)}});
+            const long telefonia = entity(
+                "Pantanal Telecomunicações S.A.", cnpjWithCheckDigits("026581570001"), "MS",
+                5002704, stateRegistrationWithCheckDigits("MS", "28399001"), "J", true, false);
+            NoteData fatura = note(1, telefonia, "22", 22301, 1);
+            fatura.issued = dia2022(10);
+            fatura.extra = {{"OBSERVACAO", "Fatura de março/2022: linhas fixas e dados"}};
+            ItemData voz =
+                item(Materials::Frete, "Telefonia fixa", "", 1303, 1, "UN", 184.3, 0, "090");
+            voz.extra = {{"COD_CTA_ITEM", "3.1.04.002"}};
+            ItemData dados =
+                item(Materials::Frete, "Internet dedicada", "", 1303, 1, "UN", 219.9, 0, "090");
+            dados.extra = {{"COD_CTA_ITEM", "3.1.04.001"}};
+            b.addIncoming(fatura, {voz, dados});
+            // A card receipt through the shop's intermediary, as in March 2024.
+            auto entidade = [&](const char *nome) {
+                return demoKey(conn, std::string("SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE "
+                                                 "WHERE NOME = '") +
+                                         nome + "'");
+            };
+            b.insert("KORVA_PDV.CUPOM",
+                     {{"ID_CUPOM", 22001},
+                      {"CODIGO_EMPRESA", 1},
+                      {"DATA_EMISSAO", dia2022(26)},
+                      {"STATUS", "A"},
+                      {"ID_TARIFA_CARTAO", 1},
+                      {"VALOR_TOTAL", 212.40},
+                      {"ID_ENTIDADE_OPERADORA", entidade("Rede Cartões Pantanal S.A.")},
+                      {"ID_ENTIDADE_INTERMEDIADOR", entidade("Pagamentos Guavira Ltda")}});
+            // A sale of two equal items, each with its presumed credit (informative code), and
+            // the book note its C197 line follows.
+            NoteData presumido = note(1, acougueMs, "55", 22006, 1);
+            presumido.issued = dia2022(25);
+            ItemData igual = item(Materials::Picanha, "Picanha bovina congelada", "02023000", 5101,
+                                  10, "KG", 52.5, 0, "090");
+            igual.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "MS90000001"},
+                           {"BASE_CREDITO_PRESUMIDO", 525.0},
+                           {"ALIQUOTA_CREDITO_PRESUMIDO", 3.0},
+                           {"VALOR_CREDITO_PRESUMIDO", 15.75}};
+            const long seqPresumido = b.addOutgoing(presumido, {igual, igual});
+            b.insert("KORVA_FIS.OBSERVACAO_LIVRO",
+                     {{"ID_OBSERVACAO_LIVRO", 22001},
+                      {"ID_NOTA_FISCAL",
+                       idNota("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", seqPresumido)},
+                      {"DESCRICAO", "Crédito presumido das saídas de carne bovina"}});
+            NoteData isenta = note(2, acougueMs, "55", 22101, 1);
+            isenta.issued = dia2022(24);
+            b.addOutgoing(isenta, {item(Materials::Picanha, "Picanha bovina congelada", "02023000",
+                                        5101, 15, "KG", 52.5, 0, "040")});
         }
         // March 2018 and 2019 after every other month: their files keep their keys.
         addEfd2018Demo(b, conn, accountant);

@@ -1,7 +1,9 @@
 // Demonstration rows for the layout 010 and 011 writers: March 2016 of company 1, created and
 // still open, with a seasoning bought without NCM and two sales to consumers of other states,
 // one with DIFAL and FCP (São Paulo), one with DIFAL alone (Paraná); March 2017, open too, with
-// ribs bought in boxes and a sale to a consumer of São Paulo.
+// ribs bought in boxes, a sale to a consumer of São Paulo, a purchase with the rate differential
+// whose category has no adjustment code, a purchase paid by an advance, a cattle settlement
+// and an export.
 #include "demo_efd_2016.h"
 
 #include "functions.h"
@@ -66,6 +68,106 @@ void vendaAConsumidor(Builder &b, long consumidor, long numero, db::DateTime emi
     b.addOutgoing(n, {i});
 }
 
+// An entity of the 2024 months by its name.
+long entidade(Builder &b, const char *nome) {
+    auto cur = b.connection().query("SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = :n",
+                                    {{"n", std::string(nome), db::DataType::Text}});
+    cur->next();
+    return cur->value(0).toInteger();
+}
+
+// The ID_NOTA_FISCAL of an incoming note by its sequence.
+long documento(Builder &b, long sequencial) {
+    auto cur = b.connection().query(
+        "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s",
+        {{"s", sequencial, db::DataType::Float}});
+    cur->next();
+    return cur->value(0).toInteger();
+}
+
+NoteData nota(long entidade, long numero, db::DateTime emissao, const char *modelo = "55") {
+    NoteData n;
+    n.company = 1;
+    n.entity = entidade;
+    n.number = numero;
+    n.issued = emissao;
+    n.model = modelo;
+    return n;
+}
+
+// March 2017's other documents: cutting gloves bought in São Paulo for own use (no credit) with the
+// rate differential due, of a category without its adjustment code (the report lists the note);
+// seasoning bought on a model "01" note paid by an advance due before it; cattle whose settlement
+// names the producer's own note; an export of picanha.
+void documentos2017(Builder &b, long fornecedor) {
+    NoteData luvas = nota(entidade(b, "Ferrotela Proteção Industrial Ltda"), 1703, dia(6, 2017));
+    luvas.category = 4;
+    ItemData luva = item(1012, "Luva de malha de aço inox", "73262000", 2556, 20, 185.00, 0);
+    luva.unit = "UN";
+    luva.extra = {{"VALOR_ICMS_OUTRAS", 3700.00},
+                  {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                  {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0},
+                  {"BASE_CALCULO_ICMS_DIFERENCIAL", 3700.00},
+                  {"VALOR_DIFAL", 370.00},
+                  {"VALOR_ICMS_DIFERENCIAL", 370.00}};
+    const long idLuvas = documento(b, b.addIncoming(luvas, {luva}));
+    b.insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 17031},
+                                            {"ID_NOTA_FISCAL", idLuvas},
+                                            {"DESCRICAO", "Dif. Aliquota no vr de 370,00"}});
+
+    const long idTempero = documento(
+        b, b.addIncoming(nota(fornecedor, 1704, dia(8, 2017), "01"),
+                         {item(kTempero, "Tempero para carne bovina", "", 1101, 40, 18.75, 17)}));
+    b.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 17041},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"ID_ENTIDADE", fornecedor},
+                                        {"ID_NOTA_FISCAL", idTempero},
+                                        {"TIPO_TITULO", "DUP"},
+                                        {"DOCUMENTO", "1704-ADT"},
+                                        {"DATA_EMISSAO", dia(1, 2017)},
+                                        {"DATA_VENCIMENTO", dia(1, 2017)},
+                                        {"ADIANTAMENTO", 1},
+                                        {"VALOR", 750.00}});
+
+    const long pecuarista = entidade(b, "João Batista Ferreira - Fazenda Santa Rita");
+    NoteData gado = nota(pecuarista, 1705, dia(9, 2017));
+    gado.ownIssue = true;
+    gado.extra = {{"OBSERVACOES", "Acerto de compra de gado - NF produtor 8812"}};
+    ItemData boi = item(1001, "Boi gordo para abate", "01022990", 1101, 10, 2900.00, 0);
+    boi.unit = "CB";
+    boi.cstIcms = "051";
+    const long idGado = documento(b, b.addIncoming(gado, {boi}));
+    b.insert("KORVA_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 17051},
+                                                {"ID_NOTA_FISCAL", idGado},
+                                                {"ID_ENTIDADE", pecuarista},
+                                                {"MODELO", 4},
+                                                {"SERIE", "1"},
+                                                {"NUMERO", 8812},
+                                                {"DATA_EMISSAO", dia(8, 2017)}});
+
+    NoteData exportacao = nota(entidade(b, "Qamar Valley Provisions LLC"), 17032, dia(20, 2017));
+    exportacao.extra = {{"SEQUENCIAL_PEDIDO", 1707}};
+    b.addOutgoing(exportacao,
+                  {item(1004, "Picanha bovina congelada", "02023000", 7101, 500, 40.00, 0)});
+    b.insert("KORVA_VEN.PEDIDO",
+             {{"SEQUENCIAL_PEDIDO", 1707}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
+    b.insert("KORVA_VEN.ORDEM_VENDA",
+             {{"ID_ORDEM_VENDA", 1707}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 2445}});
+    b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", 1707},
+                                   {"ID_ORDEM_VENDA", 1707},
+                                   {"TIPO_DECLARACAO_EXP", 0},
+                                   {"NUMERO_DECLARACAO_EXP", "1707BR0001"},
+                                   {"DATA_DECLARACAO_EXP", dia(21, 2017)},
+                                   {"NUMERO_RE", "17/0707001-001"},
+                                   {"NUMERO_BL", "MSCU1707"},
+                                   {"DATA_BL", dia(23, 2017)},
+                                   {"DATA_AVERBACAO_SD", dia(27, 2017)}});
+    b.insert("KORVA_VEN.CONTAINER", {{"ID_CONTAINER", 17070},
+                                     {"SEQUENCIAL_PEDIDO", 1707},
+                                     {"ID_INVOICE", 1707},
+                                     {"EXPORTACAO_INDIRETA", 0}});
+}
+
 } // namespace
 
 void addEfd2016Demo(Builder &b, const Columns &contador) {
@@ -107,6 +209,7 @@ void addEfd2016Demo(Builder &b, const Columns &contador) {
     costela.unit = "CX";
     b.addIncoming(caixas, {costela});
     vendaAConsumidor(b, sp, 17031, dia(14, 2017), 40, 18, 2, 0.60);
+    documentos2017(b, fornecedor);
     b.addAssessment(1, 2017, 3, contador);
 }
 

@@ -26,6 +26,10 @@ std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming) {
                     "item.ALIQUOTA_PIS, item.ALIQUOTA_COFINS, item.CODIGO_PRODUTO AS "
                     "CODIGO_PRODUTO_ITEM, nota.VALOR_TOTAL AS VALOR_TOTAL_NOTA, nota.OBSERVACOES, "
                     "nota.ID_ENTIDADE AS COD_PART, ";
+    // The base the item's reduction leaves out (none without a reduction).
+    s += std::string("CASE WHEN ") + voidNote +
+         " THEN NULL WHEN IFNULL(item.REDUCAO_BASE_ICMS, 0) > 0 THEN IFNULL(item.TOTAL_ITEM, 0) - "
+         "IFNULL(item.BASE_CALCULO_ICMS, 0) END AS VALOR_REDUCAO_BASE_CALCULO, ";
     // IND_EMIT: 0 the company's own document, 1 a third party's.
     s += incoming ? "CASE WHEN IFNULL(nota.EMISSAO_PROPRIA, 0) = 1 THEN 0 ELSE 1 END AS EMITENTE, "
                   : "0 AS EMITENTE, ";
