@@ -4,35 +4,10 @@
 #include "efd/layout218.h"
 #include "efd/sql_comum.h"
 
-#include <set>
 #include <stdexcept>
 #include <string>
 
 namespace efd {
-
-// Keeps an edited query for the life of the program; equal texts share one copy.
-const char *GuardaSql(std::string sql) {
-    static std::set<std::string> textos;
-    return textos.insert(std::move(sql)).first->c_str();
-}
-
-namespace {
-
-// Every occurrence of `de` replaced by `para`; nullptr when there is none.
-const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
-    if (!sql)
-        return nullptr;
-    std::string s = sql;
-    bool trocou = false;
-    for (std::string::size_type p = s.find(de); p != std::string::npos;
-         p = s.find(de, p + para.size())) {
-        s.replace(p, de.size(), para);
-        trocou = true;
-    }
-    return trocou ? GuardaSql(std::move(s)) : nullptr;
-}
-
-} // namespace
 
 // Every occurrence of `de` in the record's queries (its own and its merge walk's) replaced,
 // wherever the layout reads them; throws when neither holds the text.
@@ -43,7 +18,7 @@ void EditaRegistro(Layout &l, const std::string &codigo, const std::string &de,
         throw std::logic_error("EFD " + l.codigo + ": no record " + codigo);
     bool editou = false;
     for (const char *antiga : {r->sql, r->sqlIntercalada})
-        if (const char *nova = trocaTodas(antiga, de, para)) {
+        if (const char *nova = antiga ? TrocaTodasSql(antiga, de, para) : antiga; nova != antiga) {
             TrocaSql(l, antiga, nova);
             editou = true;
         }
@@ -80,8 +55,7 @@ namespace {
 
 // The company-only form of a query written for the CNPJ group.
 const char *naEmpresa(const char *sql) {
-    const char *nova = trocaTodas(sql, EFD_GRUPO_CNPJ(""), " = :codigo_empresa");
-    return nova ? nova : sql;
+    return TrocaTodasSql(sql, EFD_GRUPO_CNPJ(""), " = :codigo_empresa");
 }
 
 // 0460: one line per code, the greatest of its texts.

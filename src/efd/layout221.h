@@ -28,7 +28,5 @@ void EditaRegistro(Layout &l, const std::string &codigo, const std::string &de,
 std::string RamoUnionAll(const char *sql, const std::string &marca);
 // The query without its closing ORDER BY.
 std::string SemOrdem(const char *sql);
-// An edited query kept for the life of the program.
-const char *GuardaSql(std::string sql);
 
 } // namespace efd
