@@ -202,29 +202,27 @@ const char *const kSqlRegistroC490 = R"(SELECT /*PRG# 8819*/ 'C490' REG,
                     EFD_C500_LIGACAO(EFD_C500_MESMO), "")
 // clang-format on
 
-// Energy, water and gas bills: incoming by the later of their entry and issue dates, outgoing
-// by issue (models "06", "28" and "29" only for a company of profile "A").
-const char *const kSqlRegistroC500 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_C500_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
-                "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
-                "       ' ' IND_DEST,\n       ' ' COD_MUN_DEST,\n", "") R"(UNION ALL
-)" EFD_C500_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",
-                "       '1' IND_DEST,\n       LPAD(TO_CHAR(CID.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST,\n",
-                "   AND (N.MODELO NOT IN ('06', '28', '29') OR NVL(EMP.PERFIL_EFD, 'B') = 'A')\n") R"()
- ORDER BY ID_NOTA_FISCAL)";
+// Energy, water and gas bills of the `arm` of a layout: incoming by the later of their entry and
+// issue dates, outgoing by issue (models "06", "28" and "29" only for a company of profile "A").
+// clang-format off
+#define EFD_C500_CONTAS(arm)                                                                       \
+    "SELECT /*PRG# 8819*/ * FROM (\n"                                                              \
+    arm("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",         \
+        "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",                                          \
+        "       ' ' IND_DEST,\n       ' ' COD_MUN_DEST,\n", "")                                    \
+    "UNION ALL\n"                                                                                  \
+    arm("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",                         \
+        "       '1' IND_DEST,\n       LPAD(TO_CHAR(CID.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST,\n",\
+        "   AND (N.MODELO NOT IN ('06', '28', '29') OR NVL(EMP.PERFIL_EFD, 'B') = 'A')\n")           \
+    ")\n ORDER BY ID_NOTA_FISCAL"
+// clang-format on
+
+const char *const kSqlRegistroC500 = EFD_C500_CONTAS(EFD_C500_ARM);
 
 } // namespace
 
 // The bills of 3.0.8.
-const char *const kSqlRegistroC500_016 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_C500_ARM_016("KORVA_FIS.V_NOTA_ENTRADA_ICMS",
-                    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
-                    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",
-                    "       ' ' IND_DEST,\n       ' ' COD_MUN_DEST,\n", "") R"(UNION ALL
-)" EFD_C500_ARM_016("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",
-                    "       '1' IND_DEST,\n       LPAD(TO_CHAR(CID.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST,\n",
-                    "   AND (N.MODELO NOT IN ('06', '28', '29') OR NVL(EMP.PERFIL_EFD, 'B') = 'A')\n") R"()
- ORDER BY ID_NOTA_FISCAL)";
+const char *const kSqlRegistroC500_016 = EFD_C500_CONTAS(EFD_C500_ARM_016);
 
 namespace {
 

@@ -165,6 +165,7 @@ private:
                   "abertura",
                   b.abertura.codigo,
                   {{"principais", principais},
+                   {"bloco", b.condicao ? "sim" : ""},
                    {"teste", b.abertura.teste ? "sim" : ""},
                    {"soComMovimento", b.abertura.corpoSoComMovimento ? "sim" : ""},
                    {"sql", texto(b.abertura.sql)}}});

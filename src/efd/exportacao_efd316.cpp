@@ -1,6 +1,7 @@
 #include "efd/exportacao_efd316.h"
 
 #include "efd/consultas_316.h"
+#include "efd/layout214.h"
 #include "efd/sql_comum.h"
 
 #include "efd/layout316.h"
@@ -66,13 +67,6 @@ const char *const kSqlValidaRegistroD197 = EFD_VALIDA_DIFAL("D100", "GERAR_REGIS
 
 namespace {
 
-const char *const kSqlGravaTabelaPcp = R"(BEGIN
-  korva_fis.pkg_bloco_k.grava_tabela_pcp(
-    p_data_inicial => :p_data_inicial,
-    p_data_final => :p_data_final,
-    p_codigo_empresa => :p_codigo_empresa,
-    p_id_apuracao_icms => :p_id_apuracao_icms);
-END;)";
 const char *const kSqlGravaTabelaPcp016 = R"(BEGIN
   korva_fis.pkg_bloco_k.grava_tabela_pcp(
     p_data_inicial => :p_data_inicial,
@@ -120,7 +114,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
     setCaption(versao.caption);
     B_Visualiza->hide();
     B_Imprime->setCaption("&Gerar Arquivo");
-    B_Imprime->setHint("Gerar arquivo");
+    if (!Leiaute213())
+        B_Imprime->setHint("Gerar arquivo");
     B_Imprime->setFixedWidth(110);
     MontaOpcoes();
     MontaRelatorio();
@@ -135,7 +130,10 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
 
     cxdDataBase->setEnabled(true);
     cxdDataBase->setValue(db::Value(dataFinal).toString());
-    resize(957, 340);
+    if (Leiaute213())
+        resize(835, 350);
+    else
+        resize(957, 340);
 
     if (contaContabil) {
         vconta_contabil = contaContabil;
@@ -160,8 +158,8 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     lblDataBase = new ui::Label(Corpo, "lblDataBase", "Data Base");
     cxdDataBase = new ui::Edit(Corpo, "cxdDataBase");
     cxdDataBase->setFixedWidth(100);
-    // Layout 2.0.18 does not check the base date as it is left.
-    if (versao_.codigo != kVersao218.codigo)
+    // Layouts 2.0.18 and older do not check the base date as it is left.
+    if (!ComoLeiaute218())
         cxdDataBase->onExit = [this] { cxdDataBaseExit(); };
     v->addWidget(linha(Corpo, {CheckBox2, lblDataBase, cxdDataBase}));
 
@@ -172,8 +170,9 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     lblContaContabil = new ui::Label(Corpo, "lblContaContabil");
     v->addWidget(linha(Corpo, {lblConta, DBEdtConta, b_conta_contabil, lblContaContabil}));
 
-    chkRegistroH010 =
-        new ui::CheckBox(Corpo, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
+    // Layout 2.0.13 names it CheckBox1.
+    chkRegistroH010 = new ui::CheckBox(Corpo, Leiaute213() ? "CheckBox1" : "chkRegistroH010",
+                                       "Editar Itens do Inventário - RegistroH010");
     SpeedButton1 = new ui::SpeedButton(Corpo, "SpeedButton1");
     SpeedButton1->setCaption("Carregar");
     chkItensInativos = new ui::CheckBox(Corpo, "chkItensInativos", "Não incluir Itens Inativos");
@@ -186,7 +185,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
         new framework::GrupoOpcoes(Corpo, "cxRadioGroup2ValorUnitario", "",
                                    {"Custo do Produto            ", "Custo Médio Ponderado     ",
                                     "Tabela Preço Estoque", "Última Entrada        "},
-                                   4);
+                                   Leiaute213() ? 2 : 4);
     cxRadioGroup2ValorUnitario->setItemIndex(0);
     v->addWidget(linha(Corpo, {lblValorUnitario, cxRadioGroup2ValorUnitario}));
 
@@ -212,7 +211,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
 
     cxRadioGroup1 = new framework::GrupoOpcoes(
         Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
-        {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, 2);
+        {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, Leiaute213() ? 1 : 2);
     cxRadioGroup1->setItemIndex(0);
     v->addWidget(cxRadioGroup1);
 
@@ -250,8 +249,21 @@ void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
     for (QWidget *w : {static_cast<QWidget *>(Corpo), static_cast<QWidget *>(this)})
         if (QLayout *l = w->layout())
             l->activate();
+    // Layout 2.0.13 keeps its place and grows to 835 by 621 with the grid.
+    if (Leiaute213()) {
+        resize(835, expandir ? 621 : 350);
+        return;
+    }
     move(x(), expandir ? 50 : 172);
     resize(957, expandir ? 657 : 335);
+}
+
+bool TF_ExportacaoEFD316::ComoLeiaute218() const {
+    return versao_.codigo == kVersao218.codigo || Leiaute214OuAnterior();
+}
+
+bool TF_ExportacaoEFD316::Leiaute214OuAnterior() const {
+    return versao_.codigo == kVersao214.codigo || versao_.codigo == kVersao213.codigo;
 }
 
 void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
@@ -283,7 +295,7 @@ void TF_ExportacaoEFD316::ValidaDocumentos() {
 void TF_ExportacaoEFD316::gera_filhos_blocoK() {
     const bool consolida = versao_.codigo == "016";
     db::Query q;
-    q.setSql(consolida ? kSqlGravaTabelaPcp016 : kSqlGravaTabelaPcp);
+    q.setSql(consolida ? kSqlGravaTabelaPcp016 : kSqlGravaTabelaPcp_009);
     q.paramByName("p_data_inicial").setAsDate(v_DataInicial);
     q.paramByName("p_data_final").setAsDate(v_DataFinal);
     q.paramByName("p_codigo_empresa").setAsFloat(v_CodigoEmpresa);
@@ -322,8 +334,8 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     TF_Print_Form5::B_ImprimeClick();
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
-    // 2.0.18 and 2.0.19 keep the price table chosen in the form.
-    if (versao_.codigo != kVersao218.codigo && versao_.codigo != kVersao219.codigo)
+    // 2.0.19 and older keep the price table chosen in the form.
+    if (!ComoLeiaute218() && versao_.codigo != kVersao219.codigo)
         nSeq_TabelaPreco = 0;
     arquivoGerado_ = false;
     PreparaInventario();

@@ -150,6 +150,12 @@ private:
     void RelatorioInconsistencias();
     void MontaRelatorio();
 
+    // The form rules of layout 2.0.18 that 2.0.14 and 2.0.13 keep (the base date put back,
+    // the typed price table kept), and those of 2.0.14 and 2.0.13 alone.
+    bool ComoLeiaute218() const;
+    bool Leiaute214OuAnterior() const;
+    bool Leiaute213() const { return versao_.codigo == "008"; }
+
     VersaoEfd versao_;
     Layout layout_;
     bool arquivoGerado_ = false;

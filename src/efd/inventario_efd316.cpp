@@ -81,8 +81,11 @@ std::optional<db::DateTime> TF_ExportacaoEFD316::DataBase() const {
 }
 
 bool TF_ExportacaoEFD316::InventarioBloqueado() const {
-    // Layout 2.0.18 locks the inventory of an assessment that writes block K.
-    if (versao_.codigo == kVersao218.codigo) {
+    // Layout 2.0.13 never locks it.
+    if (Leiaute213())
+        return false;
+    // Layouts 2.0.18 and 2.0.14 lock the inventory of an assessment that writes block K.
+    if (versao_.codigo == kVersao218.codigo || Leiaute214OuAnterior()) {
         db::Query q("Data_Base");
         q.setSql(kSqlApuracaoEmpresa);
         q.paramByName("id_apuracao_icms").setAsFloat(v_idApuracaoIcms);
@@ -126,8 +129,9 @@ void TF_ExportacaoEFD316::CheckBox2Click() {
     }
     cxdDataBase->setEnabled(true);
     chkRegistroH010->setEnabled(true);
-    // Layout 2.0.18 puts the period's end back each time; the later ones keep a typed date.
-    if (versao_.codigo == kVersao218.codigo || common::AllTrim(cxdDataBase->value()).empty())
+    // Layouts 2.0.18 and older put the period's end back each time; the later ones keep a
+    // typed date.
+    if (ComoLeiaute218() || common::AllTrim(cxdDataBase->value()).empty())
         cxdDataBase->setValue(db::Value(v_DataFinal).toString());
     SpeedButton1->setEnabled(false);
     cxRadioGroup2ValorUnitario->show();
@@ -136,6 +140,11 @@ void TF_ExportacaoEFD316::CheckBox2Click() {
     DBEdtConta->setReadOnly(false);
     b_conta_contabil->setEnabled(true);
     chkItensInativos->setEnabled(true);
+    if (Leiaute213()) {
+        // Layout 2.0.13 leaves the editing to its check box; ticked, the file waits for a load.
+        B_Imprime->setEnabled(!chkRegistroH010->isChecked());
+        return;
+    }
 
     if (!existe(kSqlApuracaoEmpresa, [this](db::Query &q) {
             q.paramByName("id_apuracao_icms").setAsFloat(v_idApuracaoIcms);
@@ -169,6 +178,8 @@ void TF_ExportacaoEFD316::CheckBox2Click() {
 
 void TF_ExportacaoEFD316::chkRegistroH010Click() {
     const bool editar = chkRegistroH010->isChecked();
+    if (Leiaute213())
+        B_Imprime->setEnabled(!editar);
     if (editar)
         ReabreInventarioEFD();
     ajustaTela(editar);
@@ -248,7 +259,9 @@ void TF_ExportacaoEFD316::Ed_TabelaPrecoExit() {
     if (descricao.isNull()) {
         ui::messageBox("Tabela de Preço não cadastrada ou está cancelada!", ui::MessageKind::Error);
         Ed_TabelaPreco->setValue("");
-        nSeq_TabelaPreco = 0;
+        // Layouts 2.0.14 and 2.0.13 keep the table chosen before.
+        if (!Leiaute214OuAnterior())
+            nSeq_TabelaPreco = 0;
         Ed_TabelaPreco->setFocus();
         ui::silentAbort();
     }

@@ -280,7 +280,9 @@ void TF_ExportacaoEFD316::SpeedButton1Click() {
         ui::silentAbort();
 
     common::LogAuditoriaAtivo = true;
-    common::GravaLogAuditoria(" Empresa: " + std::to_string(common::EmpresaAtual()) +
+    // Layouts 2.0.14 and 2.0.13 name the writer's company, the others the session's.
+    const int daLinha = Leiaute214OuAnterior() ? v_CodigoEmpresa : common::EmpresaAtual();
+    common::GravaLogAuditoria(" Empresa: " + std::to_string(daLinha) +
                                   " Período: " + db::dates::formatDate(v_DataInicial) + " a " +
                                   db::dates::formatDate(v_DataFinal) + " Data Base: " +
                                   cxdDataBase->value() + " Opção de Inclusão: " + kOpcoes[opcao],

@@ -337,6 +337,24 @@ const char *const kVencimentoC141 =
     "SELECT CASE WHEN NVL(T.ADIANTAMENTO, 0) = 1 AND T.DATA_VENCIMENTO <= :data_doc\n"
     "                    THEN TRUNC(:data_doc) ELSE T.DATA_VENCIMENTO END VENCIMENTO,";
 
+// K250 of what came back from processing and K255 of the remittances times the yield, in the
+// records and in block K's pre-pass (block 0 declares their items).
+void DeclaraK250(Layout &l) {
+    const std::vector<Vinculo> consumo = {daExecucao("data_inicial", db::DataType::Date),
+                                          daExecucao("data_final", db::DataType::Date),
+                                          daExecucao("codigo_empresa", db::DataType::Float),
+                                          doPai("quantidade", "QUANTIDADE", db::DataType::Float),
+                                          doPai("codigo_produto", "COD_ITEM", db::DataType::Text)};
+    Registro *k250 = EncontraRegistro(l, "K250");
+    k250->sql = kSqlRegistroK250_010;
+    k250->filhos.at(0).sql = kSqlRegistroK255_010;
+    k250->filhos.at(0).vinculos = consumo;
+    PrePasso *p250 = EncontraPrePasso(l, "K250");
+    p250->sql = kSqlRegistroK250_010;
+    p250->filhos.at(0).sql = kSqlRegistroK255_010;
+    p250->filhos.at(0).vinculos = consumo;
+}
+
 // The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
 // 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
 // C113 of returns alone, C141 without the advances, 1100 without the export declaration.
@@ -350,6 +368,7 @@ void Fontes010(Layout &l) {
     Registro *c141 = EncontraRegistro(l, "C141");
     c141->sql = EditaSql(c141->sql, kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
     std::erase_if(c141->vinculos, [](const Vinculo &v) { return v.parametro == "data_doc"; });
+    DeclaraK250(l);
     EditaConsulta(l, "C100", kFreteC100, kFreteC100_010, true);
     Registro *c101 = EncontraRegistro(l, "C101");
     c101->sql = kSqlRegistroC101_010;
@@ -374,6 +393,8 @@ void Fontes011(Layout &l, Layout &novo) {
         EditaSql(CortaSql(EncontraRegistro(novo, "C113")->sql, kDevolucaoC113, kProdutorC113),
                  kDevolucaoC113, ModelosForaC113("'65', '59'"));
     *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
+    *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
+    *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
     // K200 weighs every item.
     EditaConsulta(l, "K200", "CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN E.PESO ELSE E.QUANTIDADE END",
                   "E.PESO");

@@ -27,6 +27,9 @@ extern const char *const kSqlRegistro0460_011;
 extern const char *const kSqlRegistroC101_010;
 extern const char *const kSqlRegistroC101DoMes_010;
 extern const char *const kSqlRegistroD101_010;
+// Its K250 (what came back from processing) and K255 (the remittances times the yield).
+extern const char *const kSqlRegistroK250_010;
+extern const char *const kSqlRegistroK255_010;
 // The C197 of layout 2.0.19: the incoming items' rate differential alone.
 extern const char *const kSqlRegistroC197_011;
 // Its 0210 of layout 2.0.19: a component that is a product by its product code.

@@ -78,7 +78,8 @@ void frame(Layout &l) {
                   ")\n GROUP BY RELATORIO");
 }
 
-// Block 0: the participants without the bank agencies.
+// Block 0: the participants without the bank agencies, a natural person of key 13 alone
+// without a registration.
 // 0450 of the documents' own observations: an incoming document that only references others
 // has no code (C110 writes none for it); a communication bill's note has its code as a
 // transport document's has (D500 names it).
@@ -86,6 +87,17 @@ void frame(Layout &l) {
 void bloco0(Layout &l) {
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
     p0150 = semTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
+    // A natural person that only the later blocks name (key 13) has no registration.
+    const std::string sql = p0150, abre = "SELECT CASE WHEN E.ID_ENTIDADE IN (",
+                      fecha = ") THEN 1 ELSE 2 END FONTE";
+    const std::string::size_type a = sql.find(abre);
+    const std::string::size_type b = a == std::string::npos ? a : sql.find(fecha, a);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 016: no document participants in Q_Inscricao_0150");
+    const std::string documentos = sql.substr(a + abre.size(), b - a - abre.size());
+    p0150 = EditaSql(p0150, "            ELSE NVL(NVL(",
+                     "            WHEN E.ID_ENTIDADE NOT IN (" + documentos +
+                         ") THEN ' '\n            ELSE NVL(NVL(");
 
     soObservacoes(l, "0450", "H", R"(AND (H.OBSERVACOES IS NOT NULL
                 OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS R

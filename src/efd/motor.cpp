@@ -767,6 +767,8 @@ void Execucao::escreveFechamento(const Fechamento &f) {
 }
 
 void Execucao::escreveBloco(const Bloco &b) {
+    if (b.condicao && !b.condicao(*this))
+        return;
     linhasBloco_ = 0;
     for (const Passo &p : b.antes)
         executaPasso(p);

@@ -209,6 +209,8 @@ struct Bloco {
     Fechamento fechamento;
     // Steps this block puts into block 0 (its pre-pass), each at its point.
     std::vector<PassoEncaixado> noBloco0;
+    // Checked before the block: false writes no line of it, opener and closer included.
+    Condicao condicao;
 };
 
 // Block 9's queries: 9001 with :tem_movimento, and the 9900 lines read back from key 2.

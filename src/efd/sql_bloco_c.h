@@ -36,3 +36,17 @@
 #define EFD_TEXTO_247(x) "SUBSTR(REPLACE(REPLACE(" x ", CHR(13), ' '), CHR(10), ' '), 1, 247)"
 
 #define EFD_PERIODO(coluna) "TRUNC(" coluna ") BETWEEN :data_inicial AND :data_final"
+
+// The rate-differential items of an incoming document, of a company that writes C197.
+// clang-format off
+#define EFD_C197_DIFAL_DA_NOTA                                                                     \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
+    "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"                                           \
+    "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n"                                      \
+    EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"                                                           \
+    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
+    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
+    "   AND NVL(EMP.GERAR_REGISTRO_C197, 0) = 1\n"                                                 \
+    "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
+// clang-format on

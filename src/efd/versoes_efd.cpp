@@ -1,5 +1,6 @@
 #include "efd/versoes_efd.h"
 
+#include "efd/layout214.h"
 #include "efd/layout218.h"
 #include "efd/layout221.h"
 #include "efd/layout316.h"
@@ -20,10 +21,15 @@ const VersaoEfd kVersao219{"011", "TF_ExportacaoEFD219", "Escrituração Fiscal 
                            Layout219, "010"};
 const VersaoEfd kVersao218{"010", "TF_ExportacaoEFD218", "Escrituração Fiscal Digital - V. 2.0.18",
                            Layout218, "017"};
+const VersaoEfd kVersao214{"009", "TF_ExportacaoEFD214", "Escrituração Fiscal Digital - V. 2.0.14",
+                           Layout214, "010"};
+const VersaoEfd kVersao213{"008", "TF_ExportacaoEFD213", "Escrituração Fiscal Digital - V. 2.0.13",
+                           Layout213, "009"};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
-    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao301,
-                                                   kVersao221, kVersao219, kVersao218};
+    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308,
+                                                   kVersao301, kVersao221, kVersao219,
+                                                   kVersao218, kVersao214, kVersao213};
     return versoes;
 }
 

@@ -20,6 +20,8 @@ extern const VersaoEfd kVersao301; // "013", over "012"
 extern const VersaoEfd kVersao221; // "012", over "011"
 extern const VersaoEfd kVersao219; // "011", over "010"
 extern const VersaoEfd kVersao218; // "010", its records and field counts selected from "017"
+extern const VersaoEfd kVersao214; // "009", over "010"
+extern const VersaoEfd kVersao213; // "008", over "009"
 
 // The layout versions written so far, newest first: the dispatch starts their forms and the
 // declaration dump reads their declarations here.

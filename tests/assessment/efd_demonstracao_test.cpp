@@ -227,30 +227,49 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
         << junta(mensagens);
 }
 
-// Layout 012: March 2018 computed and closed, written through "V. 2.0.21".
-TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
-    const long marco = apuracao(3, 1, 2018);
-    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        calculaEFecha(d, marco, 2018);
-        gera(d);
-    });
-    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.21"});
-    EXPECT_EQ(escrito().substr(0, 10), "|0000|012|");
-    confere("demo-2018-03.txt");
+// Layout 009: March 2015, closed in the demo with block K, written through "V. 2.0.14".
+TEST_F(EfdDemonstracao, March2015ClosedWrittenThroughLayout009) {
+    abreDetalhe(1, apuracao(3, 1, 2015), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.14"});
+    confere("demo-2015-03.txt");
 }
 
-// Layout 013: March 2019 computed and closed, written through "V. 3.0.1", with block B. Its
-// C197 carries the gloves' differential in VL_OUTROS, while E110 (3.1.2's sums) counts the
-// differential's entry among the documents' adjustments: the one rule the file breaks.
-TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
-    const long marco = apuracao(3, 1, 2019);
-    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        calculaEFecha(d, marco, 2019);
-        gera(d);
-    });
-    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.1"});
-    const std::string arquivo = escrito();
-    EXPECT_EQ(arquivo.substr(0, 10), "|0000|013|");
-    EXPECT_NE(arquivo.find("\r\n|B001|1|\r\n|B990|2|\r\n|C001|"), std::string::npos);
-    confere("demo-2019-03.txt", {"linha 38 E110: VL_AJ_DEBITOS 48,00 difere de Σ C197/D197 0,00"});
-}
+// Layout 008: March 2014, closed in the demo, written through "V. 2.0.13". The layout leaves
+// the NFC-e's ICMS base and amount blank in C100, and with the inventory ticked 0190 declares
+// the units of every material the company keeps in stock, held on the base date or not.
+TEST_F(EfdDemonstracao, March2014ClosedWrittenThroughLayout008) {
+    abreDetalhe(1, apuracao(3, 1, 2014), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.13"});
+    confere("demo-2014-03.txt", {"linha 9 C100: VL_BC_ICMS 0,00 difere de Σ C190 300,00",
+                                 "linha 9 C100: VL_ICMS 0,00 difere de Σ C190 36,00",
+                                 "linha 5 0190: UNID KG declarado e não usado",
+                                 "linha 6 0190: UNID UN declarado e não usado"});
+
+    // Layout 012: March 2018 computed and closed, written through "V. 2.0.21".
+    TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
+        const long marco = apuracao(3, 1, 2018);
+        abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            calculaEFecha(d, marco, 2018);
+            gera(d);
+        });
+        EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.21"});
+        EXPECT_EQ(escrito().substr(0, 10), "|0000|012|");
+        confere("demo-2018-03.txt");
+    }
+
+    // Layout 013: March 2019 computed and closed, written through "V. 3.0.1", with block B. Its
+    // C197 carries the gloves' differential in VL_OUTROS, while E110 (3.1.2's sums) counts the
+    // differential's entry among the documents' adjustments: the one rule the file breaks.
+    TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
+        const long marco = apuracao(3, 1, 2019);
+        abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            calculaEFecha(d, marco, 2019);
+            gera(d);
+        });
+        EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.1"});
+        const std::string arquivo = escrito();
+        EXPECT_EQ(arquivo.substr(0, 10), "|0000|013|");
+        EXPECT_NE(arquivo.find("\r\n|B001|1|\r\n|B990|2|\r\n|C001|"), std::string::npos);
+        confere("demo-2019-03.txt",
+                {"linha 38 E110: VL_AJ_DEBITOS 48,00 difere de Σ C197/D197 0,00"});
+    }

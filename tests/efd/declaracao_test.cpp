@@ -193,10 +193,17 @@ TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
     confereDiferenca("011");
 }
 
-TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
-    confereDiferenca("012");
+TEST(DiferencaLayouts, Of009AgainstItsCheckedInList) {
+    confereDiferenca("009");
 }
 
-TEST(DiferencaLayouts, Of013AgainstItsCheckedInList) {
-    confereDiferenca("013");
-}
+TEST(DiferencaLayouts, Of008AgainstItsCheckedInList) {
+    confereDiferenca("008");
+
+    TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
+        confereDiferenca("012");
+    }
+
+    TEST(DiferencaLayouts, Of013AgainstItsCheckedInList) {
+        confereDiferenca("013");
+    }

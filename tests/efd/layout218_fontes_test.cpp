@@ -282,6 +282,102 @@ void difalSemCodigo(Fontes218 &f, int ano) {
     }
 }
 
+// Jerky (product 2702, type 04, yield 55%) made by an outside party on order 70, closed on the
+// 20th: 300 kg came back (TIPO null) and 410 kg of salted beef were applied to it (TIPO "A");
+// salted beef (2801, 400 kg) and trimmings (2802, 100 kg) of its raw-material group went out
+// on the 5th. Some own stock opens block K.
+void beneficiamento(Fontes218 &f, int ano) {
+    const std::tuple<int, int, const char *, const char *> produtos[] = {
+        {1702, 2702, "Charque bovino", "04"},
+        {1801, 2801, "Carne salgada", "01"},
+        {1802, 2802, "Aparas bovinas", "01"}};
+    for (const auto &[material, produto, nome, tipo] : produtos) {
+        f.material(material, nome, "P", tipo);
+        f.produto(produto, material);
+    }
+    f.executa("UPDATE KORVA_VEN.PRODUTO SET GRUPO_MATERIA_PRIMA = 5 WHERE CODIGO_PRODUTO > 2700");
+    f.executa("UPDATE KORVA_VEN.PRODUTO SET RENDIMENTO_COMPOSTO = 0, RENDIMENTO_PADRAO = 55 "
+              "WHERE CODIGO_PRODUTO = 2702");
+    f.insere("KORVA_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", 7},
+                                          {"CODIGO_EMPRESA", 1},
+                                          {"DESCRICAO", "Charqueada terceirizada"},
+                                          {"TIPO_PROCESSO", "B"}});
+    f.insere("KORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 70},
+                                      {"ID_LINHA_PRODUCAO", 7},
+                                      {"SITUACAO", "F"},
+                                      {"OPERACAO", "P"},
+                                      {"DATA_PROGRAMACAO", Fontes218::data(ano, 3, 5)},
+                                      {"DATA_FECHAMENTO", Fontes218::data(ano, 3, 20)},
+                                      {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 20)}});
+    f.insere("KORVA_PCP.TABELA_PCP_RET_BENEFICIAMENTO", {{"ID_RET_BENEFICIAMENTO", 1},
+                                                         {"ID_TABELA_PCP", 70},
+                                                         {"CODIGO_PRODUTO", 2702},
+                                                         {"CODIGO_MATERIAL", 1702},
+                                                         {"QUANTIDADE", 300.0}});
+    f.insere("KORVA_PCP.TABELA_PCP_RET_BENEFICIAMENTO", {{"ID_RET_BENEFICIAMENTO", 2},
+                                                         {"ID_TABELA_PCP", 70},
+                                                         {"CODIGO_PRODUTO", 2702},
+                                                         {"CODIGO_MATERIAL", 1801},
+                                                         {"TIPO", "A"},
+                                                         {"QUANTIDADE", 410.0}});
+    for (const auto &[id, produto, quantidade] :
+         {std::tuple{1, 2801, 400.0}, std::tuple{2, 2802, 100.0}})
+        f.insere("KORVA_PCP.TABELA_PCP_REM_BENEFICIAMENTO",
+                 {{"ID_REM_BENEFICIAMENTO", id},
+                  {"CODIGO_EMPRESA", 1},
+                  {"ID_TABELA_PCP", 70},
+                  {"CODIGO_PRODUTO", produto},
+                  {"QUANTIDADE", quantidade},
+                  {"DATA_SAIDA_ENTRADA", Fontes218::data(ano, 3, 5)}});
+    // The order's lot of jerky, which 2.0.19 reads.
+    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 700},
+                                        {"ID_TABELA_PCP", 70},
+                                        {"CODIGO_PRODUTO", 2702},
+                                        {"ESPECIE_MOVIMENTO", "PRD"},
+                                        {"PESO", 300.0},
+                                        {"QUANTIDADE", 30.0},
+                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 20)}});
+    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"DESCRICAO", "Almoxarifado"},
+                                        {"TERCEIROS", 0}});
+    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
+                                              {"CODIGO_ALMOXARIFADO", 1},
+                                              {"CODIGO_MATERIAL", 1702},
+                                              {"DATA", Fontes218::data(ano, 3, 2)},
+                                              {"QUANTIDADE", 1.0},
+                                              {"PESO", 12.5}});
+}
+
+// A cold room (asset 101) and its compressor (102), aggregated to it, each with the period's
+// installment; a seasoning bought without NCM.
+void bemAgregadoESemNcm(Fontes218 &f, int ano) {
+    for (const auto &[id, descricao, principal] :
+         {std::tuple{1, "Camara fria", db::Value()},
+          std::tuple{2, "Compressor da camara", db::Value(101)}}) {
+        f.insere("KORVA_FIS.BEM", {{"ID_BEM", id},
+                                   {"CODIGO_BEM", 100 + id},
+                                   {"CODIGO_EMPRESA", 1},
+                                   {"DESCRICAO", descricao},
+                                   {"DATA_AQUISICAO", Fontes218::data(ano - 1, 6, 1)},
+                                   {"CODIGO_BEM_PRINCIPAL", principal},
+                                   {"VALOR_ORIGINAL_CIAP", 4800.0 * id}});
+        f.insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", id},
+                                                   {"ID_BEM", id},
+                                                   {"NUMERO_PARCELA", 10},
+                                                   {"VALOR", 100.0 * id},
+                                                   {"DATA_REFERENCIA", Fontes218::data(ano, 3, 31)},
+                                                   {"ATIVO", 1}});
+    }
+    f.material(1903, "Tempero pronto", "M", "01");
+    f.executa("UPDATE KORVA_MAT.MATERIAL SET NCM = NULL WHERE CODIGO_MATERIAL = 1903");
+    erpdb::ItemData i = Fontes218::item(10, 15, 17, "000", 1101);
+    i.material = 1903;
+    i.description = "Tempero pronto";
+    i.ncm = "";
+    f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {i});
+}
+
 void exporta(Fontes218 &f, int ano) {
     f.exportacao(ano);
 }
@@ -352,6 +448,24 @@ const CasoFonte kCasos[] = {
       "|C197|MS40000001||M1001|500,00|10,00|56,00|0,00|"},
      {},
      {0, 1}},
+    {"K255ContraK250",
+     beneficiamento,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"K250", "K255", "0200"},
+     {"0200:2702:Produto 2702:", "0200:2801:Produto 2801:", "0200:2802:Produto 2802:",
+      "K250:20032016:2702:300,000", "K255:05032016:2801:245,000", "K255:05032016:2802:55,000"},
+     {"0200:2702:Produto 2702:", "0200:M1801:Carne salgada:", "K250:20032017:2702:300,000",
+      "K255:20032017:M1801:410,000"},
+     {1, 2, 3, 4}},
+    {"BemAgregadoESemNcm",
+     bemAgregadoESemNcm,
+     {},
+     {"0200", "0300"},
+     {"0200:M1903:Tempero pronto:::", "0300:101:1:Camara fria:",
+      "0300:102:2:Compressor da camara:101"},
+     {"0200:M1903:Tempero pronto:::", "0300:101:1:Camara fria:",
+      "0300:102:2:Compressor da camara:101"},
+     {1, 2, 3, 4, 5, 8}},
     {"DeclaracaoDeExportacao",
      exporta,
      {},

@@ -135,6 +135,63 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "1601",
          {},
          {"|1601|31|32|150,40|0,00|150,40|"}},
+        {"a natural person only a card receipt names: no registration in 0150",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1");
+             const long j = builder().addEntity({.name = "Cartoes MS",
+                                                 .cpfCnpj = "11444777000161",
+                                                 .stateReg = "283456780",
+                                                 .uf = "MS",
+                                                 .supplier = true});
+             const long f = builder().addEntity({.name = "Jose",
+                                                 .cpfCnpj = "52998224725",
+                                                 .uf = "MS",
+                                                 .personType = "F",
+                                                 .supplier = true});
+             builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", 1},
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"DATA_EMISSAO", data(2022, 3, 8)},
+                                                  {"STATUS", "A"},
+                                                  {"ID_TARIFA_CARTAO", 3},
+                                                  {"VALOR_TOTAL", 80.2},
+                                                  {"ID_ENTIDADE_OPERADORA", f},
+                                                  {"ID_ENTIDADE_INTERMEDIADOR", j}});
+             builder().insert("KORVA_VEN.PROPRIEDADE_RURAL",
+                              {{"ID_PROPRIEDADE_RURAL", 1},
+                               {"ID_ENTIDADE", f},
+                               {"INSCRICAO_PRODUTOR", "28.345.679-9"}});
+         },
+         "0150",
+         {"|0150|1|Cartoes MS|01058|11444777000161||283456780|||||||",
+          "|0150|2|Jose|01058||52998224725|283456799|||||||"},
+         {"|0150|1|Cartoes MS|01058|11444777000161||283456780|||||||",
+          "|0150|2|Jose|01058||52998224725||||||||"}},
+        {"a bank receipt is no 1601 value",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1");
+             const long banco = builder().addEntity({.name = "Banco Pantanal",
+                                                     .cpfCnpj = "11444777000161",
+                                                     .stateReg = "ISENTO",
+                                                     .uf = "MS",
+                                                     .supplier = true});
+             builder().insert(
+                 "KORVA_FIN.AGENCIA",
+                 {{"CODIGO_AGENCIA", 7}, {"NOME", "Agência Centro"}, {"ID_ENTIDADE", banco}});
+             builder().insert("KORVA_FIS.EMPRESA_HISTORICO_BANCARIO_EFD",
+                              {{"CODIGO_EMPRESA", 1}, {"ID_HISTORICO_BANCARIO", 3}});
+             builder().insert("KORVA_FIN.MOVIMENTO_BANCARIO",
+                              {{"ID_MOVIMENTO_BANCARIO", 1},
+                               {"CODIGO_EMPRESA", 1},
+                               {"CODIGO_AGENCIA", 7},
+                               {"ID_HISTORICO_BANCARIO", 3},
+                               {"DATA_MOVIMENTO", data(2022, 3, 11)},
+                               {"VALOR", 640.35}});
+         },
+         "1601",
+         {"|1601|1||640,35|0,00|0,00|"},
+         {}},
         {"no relieved ICMS in C197",
          {{"GERA_REGISTRO_C197", 1}},
          [this] {
@@ -353,6 +410,20 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          {"|C500|0|1|1|06|00|1|||31|04032022|04032022|480,90|0,00|480,90|0,00|0,00|0,00|0,00|"
           "0,00|0,00|0,00|000001|0,00|0,00||||||||||||||||",
           "|C500|0|1||06|02|1|||32|04032022||||||||||||||||||||||||||||||"}},
+        {"0460 of C100 and D100 notes only: a SAT coupon's note has no code",
+         {},
+         [this] {
+             executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A'");
+             const long cupom = builder().addOutgoing(
+                 {.company = 1, .model = "59", .number = 16, .issued = data(2022, 3, 8)},
+                 {mercadoria(1, 30.1)});
+             builder().insert("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 3},
+                                                             {"ID_NOTA_FISCAL", idSaida(cupom)},
+                                                             {"DESCRICAO", "Venda ao consumidor"}});
+         },
+         "0460",
+         {"|0460|000003|Venda ao consumidor|"},
+         {}},
         {"a denied SAT coupon in C800, its amounts blank",
          {},
          [this] {

@@ -272,6 +272,17 @@ struct Tela {
     void (*abre)(Telas &, const std::function<void(QWidget &)> &olha);
 };
 
+// An older layout's writer form of March of `ano`, with block H's grid.
+template <const efd::VersaoEfd &versao, int ano>
+void inventarioDoEscritor(Telas &t, const std::function<void(QWidget &)> &olha) {
+    efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                               db::dates::encode(ano, 3, 1), db::dates::encode(ano, 3, 31),
+                               "EFD-" + std::to_string(ano) + "-03.txt", std::nullopt, versao);
+    f.showModeless();
+    f.CheckBox2->click();
+    olha(f);
+}
+
 const Tela kTelas[] = {
     {"lista de apurações",
      [](Telas &t, const std::function<void(QWidget &)> &olha) { olha(t.abreLista()); }},
@@ -356,22 +367,17 @@ const Tela kTelas[] = {
          f->CheckBox2->click(); // block H with its items' grid
          olha(*f);
      }},
-    {"inventário do escritor EFD 2.0.18",
+    {"inventário do escritor EFD 2.0.18", inventarioDoEscritor<efd::kVersao218, 2016>},
+    {"inventário do escritor EFD 2.0.19", inventarioDoEscritor<efd::kVersao219, 2017>},
+    {"inventário do escritor EFD 2.0.14", inventarioDoEscritor<efd::kVersao214, 2015>},
+    {"inventário do escritor EFD 2.0.13",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
-                                    db::dates::encode(2016, 3, 1), db::dates::encode(2016, 3, 31),
-                                    "EFD-2016-03.txt", std::nullopt, efd::kVersao218);
+                                    db::dates::encode(2014, 3, 1), db::dates::encode(2014, 3, 31),
+                                    "EFD-2014-03.txt", std::nullopt, efd::kVersao213);
          f.showModeless();
          f.CheckBox2->click();
-         olha(f);
-     }},
-    {"inventário do escritor EFD 2.0.19",
-     [](Telas &t, const std::function<void(QWidget &)> &olha) {
-         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
-                                    db::dates::encode(2017, 3, 1), db::dates::encode(2017, 3, 31),
-                                    "EFD-2017-03.txt", std::nullopt, efd::kVersao219);
-         f.showModeless();
-         f.CheckBox2->click();
+         f.chkRegistroH010->click(); // CheckBox1: the items' grid
          olha(f);
      }},
     {"inventário do escritor EFD 2.0.21",

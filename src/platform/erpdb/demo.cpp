@@ -14,6 +14,7 @@
 #include "builders.h"
 #include "completion.h"
 #include "demo_blococ.h"
+#include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
 #include "demo_efd_2018.h"
 #include "demo_efd_blocod.h"
@@ -26,6 +27,9 @@
 #include "db/datetime.h"
 #include "db/error.h"
 #include "db/sqlite/backend.h"
+
+#include <tuple>
+#include <vector>
 
 namespace erpdb {
 namespace {
@@ -682,6 +686,7 @@ void buildDemoDatabase(db::Connection &conn) {
             {1353, "Aquisição de serviço de transporte por estabelecimento comercial"},
             {1501, "Entrada de mercadoria recebida com fim específico de exportação"},
             {2102, "Compra para comercialização"},
+            {2352, "Aquisição de serviço de transporte por estabelecimento industrial"},
             {3101, "Compra para industrialização"},
             {3102, "Compra para comercialização"},
             {5102, "Venda de mercadoria adquirida ou recebida de terceiros"},
@@ -712,9 +717,9 @@ void buildDemoDatabase(db::Connection &conn) {
         // their ids. Closed, with the totals its computation gives (an open month would keep
         // March 2024 from closing). A sale, a cancelled and a denied sale, a return that only
         // references the sale, a model 67 CT-e, a rancher's purchases of origins "FE" and "ES",
-        // voided NF-e and CT-e numbers, a sale of two equal items with presumed credit, a phone
-        // bill of two accounts, a card receipt through an intermediary and an exempt sale of
-        // company 2 (same CNPJ), none with ICMS of its own.
+        // voided NF-e and CT-e numbers, a sale of two equal items with presumed credit, an
+        // interstate CT-e of three items, a phone bill of two accounts, a card receipt through an
+        // intermediary and an exempt sale of company 2 (same CNPJ), none with ICMS of its own.
         {
             Columns marco2022 = accountant;
             const auto fechado2022 = db::dates::encode(2022, 4, 5, 16, 30, 0);
@@ -838,11 +843,37 @@ void buildDemoDatabase(db::Connection &conn) {
                       {"ID_NOTA_FISCAL",
                        idNota("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", seqPresumido)},
                       {"DESCRICAO", "Crédito presumido das saídas de carne bovina"}});
+            // An interstate CT-e of three items sharing the destination state's ICMS (one D101
+            // for the document).
+            const long transportadoraSp = entity(
+                "Expresso Paulista de Cargas Ltda", cnpjWithCheckDigits("478512360001"), "SP",
+                3550308, stateRegistrationWithCheckDigits("SP", "5566778801"), "J", true, false);
+            NoteData cteSp = note(1, transportadoraSp, "57", 22401, 1);
+            cteSp.issued = dia2022(12);
+            cteSp.extra = {{"CODIGO_MUNICIPIO_ORIGEM", 3550308},
+                           {"CODIGO_MUNICIPIO_DESTINO", 5002704},
+                           {"CHAVE_ACESSO", "35220347851236000103570010000224011000224018"}};
+            std::vector<ItemData> trechos;
+            for (const auto &[preco, destino, remetente, fcp] :
+                 {std::tuple{310.0, 15.5, 3.1, 6.2}, std::tuple{220.0, 11.0, 2.2, 4.4},
+                  std::tuple{150.0, 7.5, 1.5, 3.0}}) {
+                ItemData t = item(Materials::Frete, "Frete de embalagens", "", 2352, 1, "UN", preco,
+                                  0, "090");
+                t.extra = {{"ALIQ_ICMS_INTERNA_UF_DESTINO", 17.0},
+                           {"VALOR_ICMS_INTER_UF_DESTINO", destino},
+                           {"VALOR_ICMS_INTER_UF_REM", remetente},
+                           {"VALOR_COMBATE_POBREZA", fcp}};
+                trechos.push_back(t);
+            }
+            b.addIncoming(cteSp, trechos);
             NoteData isenta = note(2, acougueMs, "55", 22101, 1);
             isenta.issued = dia2022(24);
             b.addOutgoing(isenta, {item(Materials::Picanha, "Picanha bovina congelada", "02023000",
                                         5101, 15, "KG", 52.5, 0, "040")});
         }
+        // March 2015 and 2014 of company 1 (layout codes 009 and 008), after every other month:
+        // the other files keep their ids.
+        addEfd2015Demo(conn, b, accountant);
         // March 2018 and 2019 after every other month: their files keep their keys.
         addEfd2018Demo(b, conn, accountant);
         // Last: what every registration of a real ERP holds.

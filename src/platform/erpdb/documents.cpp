@@ -414,6 +414,8 @@ std::vector<ViewDef> documentViews() {
         views.push_back(std::move(v));
     for (auto &v : diefViews())
         views.push_back(std::move(v));
+    for (auto &v : efdBlocoKViews())
+        views.push_back(std::move(v));
     return views;
 }
 

@@ -329,9 +329,6 @@ void registerUtilityFunctions() {
                    [](db::ProcedureCall &) {});
     r.addProcedure("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
                    [](db::ProcedureCall &) {});
-    // Block K's production tables are read straight from the plant's records here: nothing to
-    // fill beforehand.
-    r.addProcedure("KORVA_FIS.PKG_BLOCO_K.GRAVA_TABELA_PCP", [](db::ProcedureCall &) {});
     r.addFunction("KORVA.SO_NUMERO", 1, textFunction(onlyDigits));
     r.addFunction("KORVA.SO_CARACTER", 1, textFunction(onlyLetters));
     r.addFunction("KORVA.TIRA_ACENTO", 1, textFunction(withoutAccents));

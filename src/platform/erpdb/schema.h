@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 11;
+inline constexpr int kSchemaVersion = 12;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -95,6 +95,8 @@ std::vector<TableDef> efdBlocoGHTables();
 void registerEfdBlocoGHFunctions();
 // EFD block K: production, slaughter and stock tables, the stock function.
 std::vector<TableDef> efdBlocoKTables();
+std::vector<ViewDef> efdBlocoKViews();
+// Also KORVA_FIS.PKG_BLOCO_K: the production orders of layout 2.0.14 and GRAVA_TABELA_PCP.
 void registerEfdBlocoKFunctions();
 // The DIME's own (tables_dime.cpp).
 std::vector<TableDef> dimeTables();
