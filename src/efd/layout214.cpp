@@ -12,17 +12,26 @@ namespace efd {
 
 namespace {
 
-// The query with every occurrence of `de` replaced, wherever the layout reads it (records,
-// merged children, pre-passes); throws when there is none.
-void trocaTodas(Layout &l, const char *sql, const std::string &de, const std::string &para) {
+// The query with every occurrence of `de` replaced; throws when there is none.
+const char *trocaTexto(const char *sql, const std::string &de, const std::string &para) {
     std::string s = sql;
     int n = 0;
     for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()), ++n)
         s.replace(p, de.size(), para);
     if (n == 0)
-        throw std::logic_error("EFD 009: no " + de);
-    TrocaSql(l, sql, EditaSql(sql, sql, s));
+        throw std::logic_error("EFD 009/008: no " + de);
+    return EditaSql(sql, sql, s);
 }
+
+// The same wherever the layout reads the query (records, merged children, pre-passes).
+void trocaTodas(Layout &l, const char *sql, const std::string &de, const std::string &para) {
+    TrocaSql(l, sql, trocaTexto(sql, de, para));
+}
+
+// The registration of a substitute of 0015 as each code writes it.
+const char *const kInscricao0015_010 =
+    "REPLACE(REPLACE(REPLACE(X.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '') ID_ST";
+const char *const kInscricao0015_009 = "REPLACE(X.INSCRICAO_ESTADUAL, '.', '') ID_ST";
 
 void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
                    const std::string &para) {
@@ -97,6 +106,10 @@ void Frame(Layout &l) {
 // written. The components' materials stay under key 6 and their units under 11, the pass
 // 2.0.18 makes before 0190: 0210 names each as "M" and the material, and 0200 must declare it.
 void Bloco0(Layout &l) {
+    // The substitute registrations without their dots alone.
+    const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
+    p0015 = trocaTexto(p0015, kInscricao0015_010, kInscricao0015_009);
+
     Registro *r0200 = EncontraRegistro(l, "0200");
     r0200->sql = EditaSql(
         r0200->sql, "DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM",
@@ -245,16 +258,7 @@ void Frame008(Layout &l) {
 // every material the company keeps in stock, not only of those with a balance.
 void Bloco0_008(Layout &l) {
     const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
-    const char *antiga = p0015;
-    std::string s = p0015;
-    const std::string de =
-        "REPLACE(REPLACE(REPLACE(X.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '') ID_ST";
-    int n = 0;
-    for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + 1), ++n)
-        s.replace(p, de.size(), "X.INSCRICAO_ESTADUAL ID_ST");
-    if (n == 0)
-        throw std::logic_error("EFD 008: 0015 has no registration");
-    p0015 = EditaSql(antiga, antiga, s);
+    p0015 = trocaTexto(p0015, kInscricao0015_009, "X.INSCRICAO_ESTADUAL ID_ST");
 
     editaRegistro(l, "0190",
                   "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"

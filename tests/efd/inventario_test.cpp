@@ -401,3 +401,31 @@ TEST_F(Inventario, TheAccountSearchOffersTheCompanysActiveAccounts) {
     EXPECT_EQ(f.lblContaContabil->text().toStdString(), "Conta 11.4.1");
     EXPECT_EQ(f.vconta_contabil, std::optional<std::string>("1141"));
 }
+
+// 2.0.14 and 2.0.13 rebuild their own base date alone too, and their audit line names the
+// writer's company where the others name the session's (0 here).
+TEST_F(Inventario, TheOlderCodesRebuildTheirBaseDateAloneAndNameTheWritersCompany) {
+    for (const auto &[versao, empresa] :
+         {std::pair{&efd::kVersao214, "1"}, std::pair{&efd::kVersao213, "1"},
+          std::pair{&efd::kVersao316, "0"}}) {
+        SCOPED_TRACE(versao->codigo);
+        executa("DELETE FROM KORVA.LOG_KORVA");
+        executa("DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE DATA_BASE = TO_DATE('31/03/2024', "
+                "'DD/MM/YYYY')");
+        form = std::make_unique<efd::TF_ExportacaoEFD316>(nullptr, 1, static_cast<int>(id), 1,
+                                                          data(2024, 3, 1), data(2024, 3, 31),
+                                                          caminho, std::nullopt, *versao);
+        form->showModeless();
+        form->CheckBox2->click();
+        if (!form->chkRegistroH010->isChecked())
+            form->chkRegistroH010->click();
+        processa(0);
+        const std::vector<std::string> v = vistos();
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_EQ(v.front(), "29/02/2024|1001|5|10||0||");
+        EXPECT_EQ(auditoria(), std::string("F_ExportacaoEFD/Insert/ Empresa: ") + empresa +
+                                   " Período: 01/03/2024 a 31/03/2024 Data Base: 31/03/2024 "
+                                   "Opção de Inclusão: Valores do Sistema");
+        form.reset();
+    }
+}

@@ -79,25 +79,36 @@ TEST_F(Layout213, WritesWhat2013DeclaresDifferentlyFrom2014) {
     struct Caso {
         const efd::VersaoEfd &versao;
         int ano;
-        const char *vlIcmsNfce, *codAjuste, *dtInv;
+        const char *vlIcmsNfce, *codAjuste, *dtInv, *ieSt;
         size_t linhasH010;
         const char *h010;
     };
-    for (const Caso &c : {Caso{efd::kVersao214, 2015, "18,00", "MS030001", "28022015", 3,
-                               "|H010|1001|KG|100,500|10,460000|1051,23|0|||246|1051,23|"},
-                          Caso{efd::kVersao213, 2014, "", "MS119999", "31032014", 2,
-                               "|H010|1001|KG|120,500|10,460000|1260,43|0|||246|"}}) {
+    for (const Caso &c :
+         {Caso{efd::kVersao214, 2015, "18,00", "MS030001", "28022015", "90123456-78", 3,
+               "|H010|1001|KG|100,500|10,460000|1051,23|0|||246|1051,23|"},
+          Caso{efd::kVersao213, 2014, "", "MS119999", "31032014", "90.123.456-78", 2,
+               "|H010|1001|KG|120,500|10,460000|1260,43|0|||246|"}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
         SetUp();
         noAno(c.ano);
         erpdb::NoteData nfce = nota(participante("MS"), 5, "65", 3, c.ano);
         saida(nfce, {item(10, 15, 12)});
+        // A sale with ST to PR, where the company has a substitute registration.
+        insere("KORVA_FIS.SUBSTITUTO_TRIBUTARIO",
+               {{"CODIGO_EMPRESA", 1}, {"UF", "PR"}, {"INSCRICAO_ESTADUAL", "90.123.456-78"}});
+        erpdb::ItemData st = item(2, 15, 12, "010", 6401);
+        st.extra = {{"ALIQUOTA_ICMS_ST", 12.0}, {"UF_ST", "PR"}};
+        saida(nota(participante("PR"), 9, "55", 3, c.ano), {st});
         const long id = apuracao(c.ano, 3);
         estornoSt(id);
         const std::vector<std::string> l = escreve(c.versao, id, c.ano, true);
-        ASSERT_EQ(de(l, "C100").size(), 1u);
-        EXPECT_EQ(campo(de(l, "C100").at(0), 22), c.vlIcmsNfce);
+        const std::vector<std::string> c100 = de(l, "C100");
+        const auto nfce65 = std::find_if(c100.begin(), c100.end(),
+                                         [](const std::string &x) { return campo(x, 5) == "65"; });
+        ASSERT_NE(nfce65, c100.end());
+        EXPECT_EQ(campo(*nfce65, 22), c.vlIcmsNfce);
+        EXPECT_EQ(de(l, "0015"), std::vector<std::string>{std::string("|0015|PR|") + c.ieSt + "|"});
         ASSERT_EQ(de(l, "E220").size(), 1u);
         EXPECT_EQ(campo(de(l, "E220").at(0), 2), c.codAjuste);
         ASSERT_EQ(de(l, "H005").size(), 1u);
