@@ -199,11 +199,12 @@ TEST(DiferencaLayouts, Of009AgainstItsCheckedInList) {
 
 TEST(DiferencaLayouts, Of008AgainstItsCheckedInList) {
     confereDiferenca("008");
+}
 
-    TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
-        confereDiferenca("012");
-    }
+TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
+    confereDiferenca("012");
+}
 
-    TEST(DiferencaLayouts, Of013AgainstItsCheckedInList) {
-        confereDiferenca("013");
-    }
+TEST(DiferencaLayouts, Of013AgainstItsCheckedInList) {
+    confereDiferenca("013");
+}
