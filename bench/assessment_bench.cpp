@@ -5,9 +5,12 @@
 // ratios and each step's peak memory, and checks that both databases give the same figures.
 //
 //   assessment_bench [--documents N] [--items N] [--seed N] [--dir DIR] [--keep]
+//                    [--detail-only]
 //
 // N documents a month (default 10,000; 100,000 for a large company); --keep leaves the
-// generated files in DIR (default the temporary directory) and reuses them on the next run.
+// generated files in DIR (default the temporary directory) and reuses them on the next run;
+// --detail-only builds the month alone and times the detail form's opening, the reading of
+// the outgoing grid's last rows and the footers' totals.
 #include "assessment/apuracao_detalhe.h"
 #include "assessment/apuracao_icms_ipi.h"
 #include "assessment/resumo_sql.h"
@@ -44,6 +47,7 @@ struct Options {
     unsigned seed = 11;
     std::string dir = std::filesystem::temp_directory_path().string();
     bool keep = false;
+    bool detailOnly = false;
 };
 
 constexpr int kCompany = 1, kYear = 2024, kMonth = 3;
@@ -249,9 +253,13 @@ void generate(const std::string &file, const Options &o, const std::vector<int> 
 
 // Builds (or, with --keep, reuses) the one-month file and the twelve-month file, whose March
 // is the one-month file's.
+std::string stemOf(const Options &o) {
+    return o.dir + "/korva_assessment_bench_" + std::to_string(o.documents) + "x" +
+           std::to_string(o.items) + "_" + std::to_string(o.seed);
+}
+
 std::pair<std::string, std::string> databases(const Options &o) {
-    const std::string stem = o.dir + "/korva_assessment_bench_" + std::to_string(o.documents) +
-                             "x" + std::to_string(o.items) + "_" + std::to_string(o.seed);
+    const std::string stem = stemOf(o);
     const std::string one = stem + "_1.db", twelve = stem + "_12.db";
     if (o.keep && std::filesystem::exists(one) && std::filesystem::exists(twelve))
         return {one, twelve};
@@ -300,6 +308,8 @@ bool parse(int argc, char **argv, Options &o) {
         const bool hasValue = i + 1 < argc;
         if (a == "--keep")
             o.keep = true;
+        else if (a == "--detail-only")
+            o.detailOnly = true;
         else if (a == "--documents" && hasValue)
             o.documents = std::atoi(argv[++i]);
         else if (a == "--items" && hasValue)
@@ -318,6 +328,55 @@ const char *verdict(bool ok) {
     return ok ? "ok" : "MISSED";
 }
 
+// The month alone: the detail form's opening (best of three, peak memory above the process
+// before it), then on the form the outgoing grid's last screen of rows and the footers over
+// every row.
+int detailOnly(const Options &o) {
+    const std::string file = stemOf(o) + "_1.db";
+    if (!o.keep || !std::filesystem::exists(file)) {
+        std::filesystem::remove(file);
+        std::printf("generating one month...\n");
+        generate(file, o, {kMonth}, true);
+    }
+    Month m(file);
+    const long start = resetPeak(), startAnon = statusKb("RssAnon:");
+    double open = 1e30;
+    long peak = 0, anon = 0;
+    for (int i = 0; i < 3; ++i) {
+        const long base = resetPeak();
+        open = std::min(open, m.openDetail([&](apuracao::TF_ApuracaoIcmsIPIDetalhe &) {
+            anon = std::max(anon, statusKb("RssAnon:") - startAnon);
+        }));
+        peak = std::max(peak, peakKb(base));
+    }
+    double last = 0, footers = 0;
+    int rows = 0;
+    long lastPeak = 0;
+    m.openDetail([&](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) {
+        ui::DBGrid &g = *d.cxGrid1;
+        rows = g.rowCount();
+        const long base = resetPeak();
+        auto t0 = std::chrono::steady_clock::now();
+        for (int r = std::max(0, rows - 40); r < rows; ++r)
+            g.cellText(r, g.columnByField("DESCRICAO")->index());
+        last = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        lastPeak = peakKb(base);
+        t0 = std::chrono::steady_clock::now();
+        g.footerText(g.columnByField("VALOR_ICMS")->index());
+        footers = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+    std::printf("\n%d documents, %d outgoing items; resident at start %.1f MiB\n", o.documents,
+                rows, start / 1024.0);
+    std::printf("detail form open:        %8.3f s  +%.1f MiB peak (file pages read included), "
+                "+%.1f MiB private once shown (target < 1 s, < 100 MiB) %s\n",
+                open, peak / 1024.0, anon / 1024.0, verdict(open < 1 && anon < 100 * 1024));
+    std::printf("last 40 outgoing rows:   %8.3f s  +%.1f MiB\n", last, lastPeak / 1024.0);
+    std::printf("footers over every row:  %8.3f s\n", footers);
+    if (!o.keep)
+        std::filesystem::remove(file);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -331,6 +390,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     try {
+        if (o.detailOnly)
+            return detailOnly(o);
         const auto [oneFile, twelveFile] = databases(o);
         std::printf("measuring (one warm-up, best of three)...\n");
         const Results one = run(oneFile);

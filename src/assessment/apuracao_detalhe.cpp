@@ -413,8 +413,27 @@ void TF_ApuracaoIcmsIPIDetalhe::ReabreNotas() {
         q->paramByName(nota ? "CodigoEmpresa" : "CODIGO_EMPRESA").setAsFloat(empresa.toFloat());
         q->paramByName(nota ? "DataInicial" : "DATA_INICIAL").setAsDate(inicio);
         q->paramByName(nota ? "DataFinal" : "DATA_FINAL").setAsDate(fim);
-        q->open();
+        if (nota)
+            q->open();
     }
+    resumosPendentes_ = true;
+    AbreResumos();
+}
+
+// The totals by CFOP and by state read every item of the period: they are summed when their
+// page is first shown after a load.
+void TF_ApuracaoIcmsIPIDetalhe::AbreResumos() {
+    if (!resumosPendentes_)
+        return;
+    const bool saida = pgDebitos->currentIndex() == 1,
+               entrada = PageControlEntradas->currentIndex() == 1;
+    if (saida)
+        for (db::Query *q : {&Q_CFOP_SAIDA, &Q_UF_SAIDA})
+            q->open();
+    if (entrada)
+        for (db::Query *q : {&Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
+            q->open();
+    resumosPendentes_ = !(Q_CFOP_SAIDA.active() && Q_CFOP_ENTRADA.active());
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::ReabreResumosEstado() {

@@ -388,6 +388,8 @@ private:
     void ValidaEmailContador();
     void PreparaResumos();
     void ReabreNotas();
+    void AbreResumos();
+    bool resumosPendentes_ = false;
     void ReabreResumosEstado();
     db::Field &Campo(const char *nome) const;
     bool Inserindo() const;

@@ -25,7 +25,7 @@ int TF_ApuracaoIcmsIPIDetalhe::CarregaItensSelecionados(const std::string &Tipo)
     int total = 0;
     for (int r = 0; r < g.rowCount(); ++r) {
         const int registro = g.recordIndex(r);
-        if (registro < 0 || q.valueAt(registro, marca).isNull() ||
+        if (registro < 0 || !q.rowLoaded(registro) || q.valueAt(registro, marca).isNull() ||
             q.valueAt(registro, marca).toFloat() != 1)
             continue;
         common::GravaClausulaIN(99, q.valueAt(registro, id).toFloat());

@@ -195,8 +195,12 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaColunasNotas(ui::DBGrid &g, bool entrada) {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
+    // A month of a large company holds hundreds of thousands of items: the grids read the
+    // windows of rows they show.
     Q_NotaSaidaICMS.setSql(kSqlQ_NotaSaidaICMS);
+    Q_NotaSaidaICMS.setKeyedWindow(kSqlQ_NotaSaidaICMSChaves, "ID_ITEM_NOTA");
     Q_NotaEntradaICMS.setSql(kSqlQ_NotaEntradaICMS);
+    Q_NotaEntradaICMS.setKeyedWindow(kSqlQ_NotaEntradaICMSChaves, "ID_ITEM_NOTA");
     Q_CFOP_SAIDA.setSql(kSqlQ_CFOP_SAIDA);
     Q_UF_SAIDA.setSql(kSqlQ_UF_SAIDA);
     Q_CFOP_ENTRADA.setSql(kSqlQ_CFOP_ENTRADA);
@@ -270,6 +274,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
         l->addWidget(d.pc);
         ui::TabSheet &notas = d.pc->addPage(d.notas, d.captionNotas);
         ui::TabSheet &resumo = d.pc->addPage(d.resumo, "Resumo");
+        d.pc->onChange = [this] { AbreResumos(); };
 
         auto *ln = new QVBoxLayout(&notas);
         auto *barra = new QHBoxLayout;

@@ -167,7 +167,8 @@ void TF_ApuracaoIcmsIPIDetalhe::MarcaItensNotas(int Acao, const std::string &Gri
     std::vector<std::pair<int, int>> linhas;
     for (int r = 0; r < g.rowCount(); ++r) {
         const int registro = g.recordIndex(r);
-        if (registro < 0)
+        // A row not read yet is unmarked.
+        if (registro < 0 || (Acao == 1 && !q.rowLoaded(registro)))
             continue;
         const db::Value &v = q.valueAt(registro, marca.index());
         const int atual = v.isNull() ? 0 : static_cast<int>(v.toFloat());
@@ -379,7 +380,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaItensMarcados(const std::string &Grid, b
     std::vector<int> marcados;
     for (int r = 0; r < g.rowCount(); ++r) {
         const int registro = g.recordIndex(r);
-        if (registro >= 0 && !q.valueAt(registro, marca).isNull() &&
+        if (registro >= 0 && q.rowLoaded(registro) && !q.valueAt(registro, marca).isNull() &&
             q.valueAt(registro, marca).toFloat() == 1)
             marcados.push_back(registro);
     }

@@ -355,6 +355,25 @@ void DeclaraK250(Layout &l) {
     p250->filhos.at(0).vinculos = consumo;
 }
 
+// C800 of 2.0.18: the date blank for situations 02 to 05, the amounts for 08 too, no buyer's
+// CNPJ or CPF and the ST's PIS and COFINS 0.
+const char *const kC800Cancelado = "CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE ";
+const char *const kC800Data010 =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO";
+const char *const kC800Valor010 =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
+const Troca kCamposC800_010[] = {
+    {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO", kC800Data010},
+    {"REPLACE(REPLACE(REPLACE(N.CPF_CNPJ, '.', ''), '-', ''), '/', '') CNPJ_CPF", "' ' CNPJ_CPF"},
+    {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_PIS_ST", "'0' VL_PIS_ST"},
+    {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_COFINS_ST", "'0' VL_COFINS_ST"},
+};
+// 2.0.19 leaves every one of those fields empty for a cancelled coupon.
+const Troca kCamposC800_011[] = {
+    {"'0' VL_PIS_ST", "CASE WHEN N.SITUACAO_NFE = 'C' THEN ' ' ELSE '0' END VL_PIS_ST"},
+    {"'0' VL_COFINS_ST", "CASE WHEN N.SITUACAO_NFE = 'C' THEN ' ' ELSE '0' END VL_COFINS_ST"},
+};
+
 // The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
 // 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
 // C113 of returns alone, C141 without the advances, 1100 without the export declaration.
@@ -369,6 +388,9 @@ void Fontes010(Layout &l) {
     c141->sql = EditaSql(c141->sql, kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
     std::erase_if(c141->vinculos, [](const Vinculo &v) { return v.parametro == "data_doc"; });
     DeclaraK250(l);
+    for (const Troca &t : kCamposC800_010)
+        EditaConsulta(l, "C800", t.de, t.para);
+    EditaConsulta(l, "C800", kC800Cancelado, kC800Valor010, true);
     EditaConsulta(l, "C100", kFreteC100, kFreteC100_010, true);
     Registro *c101 = EncontraRegistro(l, "C101");
     c101->sql = kSqlRegistroC101_010;
@@ -395,6 +417,16 @@ void Fontes011(Layout &l, Layout &novo) {
     *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
     *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
     *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
+    for (const Troca &t : kCamposC800_011)
+        EditaConsulta(l, "C800", t.de, t.para);
+    EditaConsulta(l, "C800", kC800Valor010,
+                  "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05', '08') "
+                  "THEN ' ' ELSE ",
+                  true);
+    EditaConsulta(
+        l, "C800", kC800Data010,
+        "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' "
+        "ELSE TO_CHAR(N.DATA_EMISSAO");
     // K200 weighs every item.
     EditaConsulta(l, "K200", "CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN E.PESO ELSE E.QUANTIDADE END",
                   "E.PESO");

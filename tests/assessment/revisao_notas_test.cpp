@@ -314,6 +314,10 @@ TEST_F(RevisaoNotas, TheSummariesSumByCfopAndStateAndTheCfopOneLeavesOutCancelle
     i.unitPrice = 77;
     builder().addOutgoing(cancelada, {i});
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        // Summed when their pages first show.
+        EXPECT_FALSE(d.Q_CFOP_SAIDA.active());
+        d.pgDebitos->setCurrentIndex(1);
+        d.PageControlEntradas->setCurrentIndex(1);
         ASSERT_EQ(d.cxGrid2->rowCount(), 1);
         EXPECT_EQ(d.cxGrid2->cellText(0, 0), "5101");
         EXPECT_EQ(d.cxGrid2->cellText(0, 1), " 1.000,00");
@@ -322,5 +326,55 @@ TEST_F(RevisaoNotas, TheSummariesSumByCfopAndStateAndTheCfopOneLeavesOutCancelle
         EXPECT_EQ(d.cxGrid6->rowCount(), 2);
         EXPECT_EQ(d.cxGrid6->footerText(1), " 1.050,00");
         EXPECT_EQ(d.cxGrid5->cellText(0, 0), "MS");
+    });
+}
+
+// The grid reads its rows one window at a time (here one row a window): marks, footers and
+// posts still hold for every row its filter shows, read or not.
+TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        // The grid off the screen and sized by its captions reads no row by itself.
+        ui::DBGrid &g = *d.cxGrid1;
+        for (int c = 0; c < g.columnCount(); ++c)
+            g.column(c).setFitsValues(false);
+        db::Query &q = d.Q_NotaSaidaICMS;
+        q.setKeyedWindow(q.keySql(), "ID_ITEM_NOTA", 1);
+        const int marca = g.columnByField("SELECIONADO")->index();
+        d.CarregaTela();
+        ASSERT_EQ(g.rowCount(), 4);
+        EXPECT_FALSE(q.rowLoaded(3));
+        EXPECT_EQ(g.footerText(g.columnByField("VALOR_CONTABIL")->index()), " 1.000,00");
+        EXPECT_EQ(g.footerText(g.columnByField("VALOR_ICMS")->index()), " 120,00");
+
+        d.CarregaTela();
+        g.toggleCheck(0, marca);
+        ASSERT_FALSE(q.rowLoaded(3));
+        d.MarcaItensNotas(2, "S");
+        EXPECT_EQ(marcas(d, g), "0111");
+        d.CarregaTela();
+        ASSERT_FALSE(q.rowLoaded(3));
+        d.MarcaItensNotas(0, "S");
+        EXPECT_EQ(marcas(d, g), "1111");
+        d.MarcaItensNotas(1, "S");
+        EXPECT_EQ(marcas(d, g), "0000");
+
+        d.CarregaTela();
+        g.columnByField("UF")->setFilterText("SP");
+        ASSERT_EQ(g.rowCount(), 2);
+        d.MarcaItensNotas(0, "S");
+        g.columnByField("UF")->setFilterText("");
+        EXPECT_EQ(marcas(d, g), "0011");
+
+        // Fraldinha's review, ticked at the bottom, is still there after going to the top.
+        d.CarregaTela();
+        g.toggleCheck(3, g.columnByField("CONFERIDO_ICMS")->index());
+        q.first();
+        g.tableView()->scrollToTop();
+        q.setRecNo(4);
+        EXPECT_EQ(q.fieldByName("CONFERIDO_ICMS").asInteger(), 1);
+        EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "Fraldinha");
+        EXPECT_EQ(scalar("SELECT CONFERIDO FROM KORVA_NFE.ITEM_NOTA WHERE DESCRICAO = 'Fraldinha'")
+                      .toInteger(),
+                  1);
     });
 }

@@ -378,6 +378,22 @@ void bemAgregadoESemNcm(Fontes218 &f, int ano) {
     f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {i});
 }
 
+// SAT coupons of a company of profile "A": 701 issued, 702 cancelled.
+void cuponsSat(Fontes218 &f, int ano) {
+    f.executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A'");
+    for (const auto &[numero, situacao] : {std::pair{701, "A"}, std::pair{702, "C"}}) {
+        erpdb::NoteData n = Fontes218::nota(0, 27, "59", 3, ano);
+        n.number = numero;
+        n.extra = {{"SITUACAO_NFE", situacao}, {"CHAVE_ACESSO", "3517031122233300018159000"}};
+        const long id = f.saida(n, {Fontes218::item(3, 10, 0, "060", 5405)});
+        f.insere("KORVA_PDV.CUPOM", {{"ID_CUPOM", numero},
+                                     {"CODIGO_EMPRESA", 1},
+                                     {"ID_NOTA_FISCAL", id},
+                                     {"MODELO", "59"},
+                                     {"NUMERO", numero}});
+    }
+}
+
 void exporta(Fontes218 &f, int ano) {
     f.exportacao(ano);
 }
@@ -466,6 +482,14 @@ const CasoFonte kCasos[] = {
      {"0200:M1903:Tempero pronto:::", "0300:101:1:Camara fria:",
       "0300:102:2:Compressor da camara:101"},
      {1, 2, 3, 4, 5, 8}},
+    {"CupomSatCancelado",
+     cuponsSat,
+     {},
+     {"C800"},
+     {"|C800|59|00|701|27032016|30,00|0,00|0,00|||3517031122233300018159000|0,00|30,00|0,00|0,00|0|0|",
+      "|C800|59|02|702|||||||3517031122233300018159000|||||0|0|"},
+     {"|C800|59|00|701|27032017|30,00|0,00|0,00|||3517031122233300018159000|0,00|30,00|0,00|0,00|0|0|",
+      "|C800|59|02|702|||||||3517031122233300018159000|||||||"}},
     {"DeclaracaoDeExportacao",
      exporta,
      {},

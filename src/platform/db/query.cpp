@@ -7,6 +7,9 @@
 #include "sqlscan.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 namespace db {
@@ -134,7 +137,23 @@ Database &Query::database() const {
 
 void Query::sqlChanged() {
     close();
-    params_.rebuild(sqlscan::parameterNames(sql_.text()));
+    auto names = sqlscan::parameterNames(sql_.text());
+    for (auto &n : sqlscan::parameterNames(keySql_))
+        if (std::none_of(names.begin(), names.end(), [&](const auto &m) { return sameName(m, n); }))
+            names.push_back(std::move(n));
+    params_.rebuild(names);
+}
+
+void Query::setKeyedWindow(std::string keySql, std::string keyField, int windowRows) {
+    keySql_ = std::move(keySql);
+    keyField_ = std::move(keyField);
+    windowRows_ = std::max(1, windowRows);
+    sqlChanged();
+}
+
+bool Query::rowLoaded(int row) const {
+    return row < 0 || row >= static_cast<int>(rows_.size()) ||
+           !rows_[static_cast<size_t>(row)].pending;
 }
 
 void Query::setUniDirectional(bool on) {
@@ -142,11 +161,11 @@ void Query::setUniDirectional(bool on) {
     uniDirectional_ = on;
 }
 
-void Query::buildFields(Cursor &cursor) {
+void Query::buildFields(const std::vector<ColumnInfo> &columns) {
     fields_.clear();
     origins_.clear();
-    for (int i = 0; i < cursor.columnCount(); ++i) {
-        const ColumnInfo &c = cursor.column(i);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const ColumnInfo &c = columns[static_cast<size_t>(i)];
         origins_.emplace_back(c.table, c.origin);
         auto f = std::make_unique<Field>(*this, i, c.name, c.type);
         auto it = displayFormats_.find(upper(c.name));
@@ -188,6 +207,158 @@ void Query::clearRows() {
     editBuffer_.reset();
     blocks_.clear();
     saved_.clear();
+    keyValues_.clear();
+    windowSql_.clear();
+    pendingRows_ = 0;
+}
+
+namespace {
+
+std::vector<ColumnInfo> columnsOf(const Cursor &c) {
+    std::vector<ColumnInfo> out;
+    for (int i = 0; i < c.columnCount(); ++i)
+        out.push_back(c.column(i));
+    return out;
+}
+
+// A key as the list of a window writes it: numbers as numbers, anything else quoted.
+std::string keyText(const Value &v) {
+    if (v.isNull())
+        return "NULL";
+    if (v.isNumber()) {
+        const double d = v.toFloat();
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return std::to_string(static_cast<long long>(d));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", d);
+        return text;
+    }
+    std::string out = "'";
+    for (char c : v.toString()) {
+        out += c;
+        if (c == '\'')
+            out += c;
+    }
+    return out + "'";
+}
+
+constexpr std::string_view kKeysMark = "/*KEYS*/";
+
+} // namespace
+
+Binds Query::bindsOf(const std::string &text) const {
+    Binds binds;
+    const auto names = sqlscan::parameterNames(text);
+    for (const auto &p : params_)
+        if (p.isBound() && std::any_of(names.begin(), names.end(),
+                                       [&](const auto &n) { return sameName(n, p.name()); }))
+            binds.push_back({p.name(), p.boundValue(), p.dataType()});
+    return binds;
+}
+
+void Query::openKeyed(Connection &conn) {
+    if (sql_.text().find(kKeysMark) == std::string::npos)
+        throw Error("A keyed window's SQL has no /*KEYS*/ list");
+    auto keys = conn.query(keySql_, bindsOf(keySql_));
+    keyColumns_ = static_cast<size_t>(keys->columnCount());
+    keyValues_.emplace_back(nextRowId_);
+    const std::vector<ColumnInfo> keyInfo = columnsOf(*keys);
+    while (keys->next()) {
+        Row &r = rows_.emplace_back();
+        r.id = nextRowId_++;
+        r.read = true;
+        r.pending = true;
+        for (size_t i = 0; i < keyColumns_; ++i)
+            keys->read(static_cast<int>(i), keyValues_.emplace_back());
+    }
+    keys.reset();
+    pendingRows_ = rows_.size();
+    // The statement of every window: the list of keys bound.
+    std::string list;
+    for (int i = 1; i <= windowRows_; ++i)
+        list += (i > 1 ? ", :KEY_" : ":KEY_") + std::to_string(i);
+    windowSql_ = sql_.text();
+    windowSql_.replace(windowSql_.find(kKeysMark), kKeysMark.size(), list);
+    // The fields: the rows' columns, then the key statement's others.
+    Binds none = bindsOf(sql_.text());
+    for (int i = 1; i <= windowRows_; ++i)
+        none.push_back({"KEY_" + std::to_string(i), Value(), DataType::Float});
+    std::vector<ColumnInfo> columns = columnsOf(*conn.query(windowSql_, none));
+    rowColumns_ = columns.size();
+    keyFields_.clear();
+    for (size_t i = 1; i < keyColumns_; ++i)
+        if (std::none_of(columns.begin(), columns.begin() + static_cast<long>(rowColumns_),
+                         [&](const ColumnInfo &c) { return sameName(c.name, keyInfo[i].name); })) {
+            keyFields_.push_back(i);
+            columns.push_back(keyInfo[i]);
+        }
+    buildFields(columns);
+    if (fieldByName(keyField_).index() >= static_cast<int>(rowColumns_))
+        throw Error("The key '" + keyField_ + "' is not a column of the rows");
+    // The first window, which a grid shows at once.
+    if (!rows_.empty())
+        loadWindow(0);
+}
+
+void Query::loadWindow(std::size_t at) const {
+    auto &self = const_cast<Query &>(*this);
+    // The first value is the id of the first row, the key columns of each row follow.
+    const long long firstId = keyValues_.front().toInteger();
+    auto keyIndex = [&](long long id) {
+        return 1 + static_cast<size_t>(id - firstId) * keyColumns_;
+    };
+    const auto size = static_cast<size_t>(windowRows_);
+    const size_t from = at / size * size, to = std::min(rows_.size(), from + size);
+    const size_t keyField = static_cast<size_t>(self.fieldByName(keyField_).index());
+    auto keyOf = [&](size_t r) -> const Value & { return keyValues_[keyIndex(rows_[r].id)]; };
+    // The window's rows not read yet, by key; the list of keys is bound, the same statement
+    // for every window.
+    std::map<std::string, std::vector<size_t>> byKey;
+    Binds binds = bindsOf(sql_.text());
+    const DataType type = self.field(static_cast<int>(keyField)).dataType();
+    for (size_t r = from; r < to; ++r) {
+        if (!rows_[r].pending)
+            continue;
+        auto &slot = byKey[keyText(keyOf(r))];
+        if (slot.empty())
+            binds.push_back({"KEY_" + std::to_string(byKey.size()), keyOf(r), type});
+        slot.push_back(r);
+    }
+    if (byKey.empty())
+        return;
+    for (size_t i = byKey.size() + 1; i <= size; ++i)
+        binds.push_back({"KEY_" + std::to_string(i), Value(), type});
+    const size_t n = fields_.size();
+    auto fill = [&](size_t r, const std::function<void(Value *)> &read) {
+        Row &row = self.rows_[r];
+        Value *cells = self.cellsFor(n);
+        read(cells);
+        const Value *keys = &keyValues_[keyIndex(row.id)];
+        for (size_t j = 0; j < keyFields_.size(); ++j)
+            cells[rowColumns_ + j] = keys[keyFields_[j]];
+        row.values = Cells(cells, n);
+        row.pending = false;
+        --pendingRows_;
+    };
+    auto cursor = database().connection().query(windowSql_, binds);
+    while (cursor->next()) {
+        Value key;
+        cursor->read(static_cast<int>(keyField), key);
+        auto it = byKey.find(keyText(key));
+        if (it == byKey.end())
+            continue;
+        for (size_t r : it->second)
+            if (rows_[r].pending)
+                fill(r, [&](Value *cells) {
+                    for (size_t i = 0; i < rowColumns_; ++i)
+                        cursor->read(static_cast<int>(i), cells[i]);
+                });
+    }
+    // A row gone since the keys were read keeps its key alone.
+    for (const auto &[k, rows] : byKey)
+        for (size_t r : rows)
+            if (rows_[r].pending)
+                fill(r, [&](Value *cells) { cells[keyField] = keyOf(r); });
 }
 
 void Query::fetchAll() {
@@ -230,15 +401,26 @@ void Query::open() {
     for (const auto &p : params_)
         if (p.isBound())
             binds.push_back({p.name(), p.boundValue(), p.dataType()});
-    auto cursor = conn.query(sql_.text(), binds);
-    cursor_ = std::move(cursor);
     clearRows();
-    buildFields(*cursor_);
-    if (uniDirectional_) {
+    if (!keySql_.empty() && !uniDirectional_) {
+        try {
+            openKeyed(conn);
+        } catch (...) {
+            clearRows();
+            fields_.clear();
+            throw;
+        }
+        current_ = rows_.empty() ? -1 : 0;
+        eof_ = rows_.empty();
+    } else if (uniDirectional_) {
+        cursor_ = conn.query(sql_.text(), binds);
+        buildFields(columnsOf(*cursor_));
         bool any = fetchNext();
         current_ = any ? 0 : -1;
         eof_ = !any;
     } else {
+        cursor_ = conn.query(sql_.text(), binds);
+        buildFields(columnsOf(*cursor_));
         fetchAll();
         current_ = rows_.empty() ? -1 : 0;
         eof_ = rows_.empty();
@@ -320,6 +502,7 @@ void Query::checkBrowse(const char *) {
 const Query::Row *Query::currentRow() const {
     if (current_ < 0 || current_ >= static_cast<int>(rows_.size()))
         return nullptr;
+    load(static_cast<size_t>(current_));
     return &rows_[static_cast<size_t>(current_)];
 }
 
@@ -424,6 +607,7 @@ const Value &Query::valueAt(int row, int column) const {
         throw Error("Operation not allowed on a unidirectional dataset: valueAt");
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= fieldCount())
         throw Error("Row or column out of range");
+    load(static_cast<size_t>(row));
     const Row &r = rows_[static_cast<size_t>(row)];
     if (row == current_ && editBuffer_ && state_ == DataSetState::Edit)
         return editBuffer_->values[static_cast<size_t>(column)];
@@ -481,6 +665,7 @@ bool Query::locate(std::string_view names, const std::vector<Value> &values, Loc
     if (keys.size() != values.size())
         throw Error("Locate: field and value counts differ");
     for (size_t r = 0; r < rows_.size(); ++r) {
+        load(r);
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
             all = sameValue(keys[k]->dataType(),

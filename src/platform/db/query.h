@@ -65,6 +65,18 @@ public:
     bool uniDirectional() const { return uniDirectional_; }
     void setUniDirectional(bool on);
 
+    // Reads a large result a window of rows at a time, for a grid that shows a few of them:
+    // `keySql` (bound with the query's parameters) gives the key of every row, in the order of
+    // the rows, and the query's own SQL, with the comment /*KEYS*/ where a list of keys goes,
+    // reads the rows of a window of those keys when one of them is first read. Columns of
+    // `keySql` after the key are fields of every row too. A row holds what the database held
+    // when it was first read. An empty `keySql` reads every row at open again.
+    void setKeyedWindow(std::string keySql, std::string keyField, int windowRows = 500);
+    const std::string &keySql() const { return keySql_; }
+    // False for a row (0-based) of a keyed window whose values are not read yet.
+    bool rowLoaded(int row) const;
+    bool allRowsLoaded() const { return pendingRows_ == 0; }
+
     void open();
     void close();
     void setActive(bool on) { on ? open() : close(); }
@@ -239,7 +251,8 @@ private:
             return original.empty() ? values.at(c) : original.at(c);
         }
         UpdateStatus status = UpdateStatus::Unmodified;
-        bool read = false; // its values as read are the database's
+        bool read = false;    // its values as read are the database's
+        bool pending = false; // a keyed window's row not read yet
     };
 
     // What a modify or delete statement checks before it runs: the row, read by the
@@ -257,7 +270,15 @@ private:
     void applyInSavepoint(Connection &conn, const std::function<void()> &apply);
 
     void sqlChanged();
-    void buildFields(Cursor &cursor);
+    void buildFields(const std::vector<ColumnInfo> &columns);
+    Binds bindsOf(const std::string &text) const;
+    void openKeyed(Connection &conn);
+    // Reads the window of rows around rows_[at] whose values are not read yet.
+    void loadWindow(std::size_t at) const;
+    void load(std::size_t at) const {
+        if (rows_[at].pending)
+            loadWindow(at);
+    }
     void fetchAll();
     bool fetchNext(); // forward-only
     Value *cellsFor(std::size_t n);
@@ -295,6 +316,15 @@ private:
     };
     std::vector<std::unique_ptr<Block>> blocks_;
     std::unique_ptr<Cursor> cursor_; // forward-only reading
+    // A keyed window: the key statement, the key field, how many rows a window reads, the
+    // key-statement columns of every row (by row id) and which of them are fields.
+    std::string keySql_, keyField_;
+    int windowRows_ = 500;
+    std::size_t keyColumns_ = 0, rowColumns_ = 0;
+    std::vector<Value> keyValues_;
+    mutable std::string windowSql_;      // the SQL with the window's key parameters
+    std::vector<std::size_t> keyFields_; // key-statement columns that are fields, in order
+    mutable std::size_t pendingRows_ = 0;
     long long nextRowId_ = 0;
     int current_ = -1; // index into rows_
     bool eof_ = true, bof_ = true;

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -298,6 +299,22 @@ public:
         // The view may ask between a change of the dataset and the notice of it.
         if (f < 0 || f >= ds->fieldCount() || at >= readableRows(*ds))
             return nullptr;
+        if (!ds->rowLoaded(at)) {
+            // Reading a window of rows runs a statement. A failure shows blank cells and goes
+            // to the exception handler once the view is done asking.
+            try {
+                ds->valueAt(at, f);
+            } catch (...) {
+                if (!failing_) {
+                    failing_ = true;
+                    QTimer::singleShot(0, &grid_, [this, e = std::current_exception()] {
+                        failing_ = false;
+                        guarded([&] { std::rethrow_exception(e); });
+                    });
+                }
+                return nullptr;
+            }
+        }
         return &ds->valueAt(at, f);
     }
 
@@ -436,6 +453,7 @@ private:
     bool filtered_ = false;
     int readable_ = 0;
     std::vector<int> shown_;
+    mutable bool failing_ = false;
 };
 
 namespace {
@@ -1078,7 +1096,9 @@ int DBGrid::fittedWidth(int c) const {
         const int button = col.onButtonClick ? cells.height() + 6 : 0;
         need = std::max(need, std::min(widest, kWidestText) + pad + button);
     }
-    if (footerVisible_) {
+    // A total over rows not read yet would read them all: it is summed when the footer shows.
+    const db::Query *ds = dataset();
+    if (footerVisible_ && (!ds || ds->allRowsLoaded())) {
         const std::string total = model_->summary(c);
         if (!total.empty())
             need = std::max(need, fontMetrics().horizontalAdvance(q(total)) + 14);
