@@ -54,7 +54,7 @@ namespace {
 #define EFD_D_VALIDA(x) EFD_SE_VALIDA("D", x)
 
 // The D100 line of a document D: `chave` its key, `tipo` the key TP_CTE tests, `nt` VL_NT, `h`
-// its header (observations), `origem` and `destino` its cities.
+// its header (observations), `origem` and `destino` its cities (as written, also when cancelled).
 // clang-format off
 #define EFD_D100_LINHA(chave, tipo, nt, h, origem, destino)                                        \
     "SELECT 'D100' REG,\n"                                                                         \
@@ -80,10 +80,13 @@ namespace {
     "       " EFD_D_VALIDA(nt) " VL_NT,\n"                                                         \
     "       " EFD_D_VALIDA("CASE WHEN TRIM(" h ".OBSERVACAO) IS NOT NULL THEN " EFD_SEIS_DIGITOS("D.ID_NOTA_FISCAL") " ELSE ' ' END") " COD_INF,\n"\
     "       " EFD_D_VALIDA("NVL(D.COD_CTA, ' ')") " COD_CTA,\n"                                    \
-    "       " EFD_D_VALIDA(origem) " COD_MUN_ORIG,\n"                                              \
-    "       " EFD_D_VALIDA(destino) " COD_MUN_DEST,\n"                                             \
+    "       " origem " COD_MUN_ORIG,\n"                                                            \
+    "       " destino " COD_MUN_DEST,\n"                                                           \
     "       D.ID_NOTA_FISCAL,\n"                                                                   \
     "       D.DOCUMENTO\n"
+
+// A city of a freight document (models "57", "63", "67"); blank for the others.
+#define EFD_D100_FRETE(x) "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " x " ELSE ' ' END"
 
 // The key of an outgoing and of an incoming document of the given models.
 #define EFD_D100_CHAVE_SAIDA(modelos)                                                              \
@@ -97,8 +100,8 @@ namespace {
     EFD_D100_LINHA(                                                                                \
         EFD_D100_CHAVE_SAIDA(modelos), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),                   \
         EFD_T2("D.ISENTAS"), "HS",                                                                 \
-        "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO("EMP.CODIGO_MUNICIPIO") ")",\
-        "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO("D.CODIGO_MUNICIPIO") ")") \
+        EFD_D_VALIDA("NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO("EMP.CODIGO_MUNICIPIO") ")"),\
+        EFD_D_VALIDA("NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO("D.CODIGO_MUNICIPIO") ")")) \
     "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", situacoes) ") D\n"\
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
     "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
@@ -109,12 +112,51 @@ namespace {
     EFD_D100_LINHA(                                                                                \
         EFD_D100_CHAVE_ENTRADA(modelos), EFD_D100_CHAVE_ENTRADA("'57', '67'"),                    \
         "'0'", "HE",                                                                               \
-        "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM") " ELSE ' ' END",\
-        "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO") " ELSE ' ' END")\
+        EFD_D_VALIDA(EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM"))),                \
+        EFD_D_VALIDA(EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO"))))               \
     "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
                                   "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", situacoes) ") D\n"\
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
     "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA"
+// clang-format on
+
+// clang-format off
+// The voided CT-e numbers of the company: their identification alone (no children).
+#define EFD_D100_INUTILIZADOS                                                                      \
+    "SELECT 'D100' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '57' COD_MOD, '05' COD_SIT,\n"  \
+    "       SUBSTR(TRIM(I.SERIE), 1, 3) SER, ' ' SUB, SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n" \
+    "       ' ' CHV_CTE, ' ' DT_DOC, ' ' DT_A_P, ' ' TP_CTE, ' ' CHV_CTE_REF, ' ' VL_DOC, ' ' VL_DESC,\n"\
+    "       ' ' IND_FRT, ' ' VL_SERV, ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_NT, ' ' COD_INF, ' ' COD_CTA,\n"\
+    "       ' ' COD_MUN_ORIG, ' ' COD_MUN_DEST, NULL ID_NOTA_FISCAL, I.NUMERO DOCUMENTO\n"          \
+    "  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final, 1)) I"
+
+// 2.0.21's documents of either direction, only when the company's CEP names a city (CIDE): the
+// cities of a freight document written also when it is cancelled, an outgoing one's origin the
+// company's city, an incoming one's the note's freight cities.
+#define EFD_D100_CEP_EMPRESA                                                                       \
+    "  JOIN KORVA_FIN.CEP CEPE ON CEPE.CEP = EMP.CEP\n"                                          \
+    "  JOIN KORVA_FIN.CIDADE CIDE ON CIDE.CODIGO_MUNICIPIO = CEPE.CODIGO_MUNICIPIO\n"
+#define EFD_D100_SAIDA_012                                                                         \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_SAIDA("'55', '57'"), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),              \
+        EFD_T2("D.ISENTAS"), "HS",                                                                 \
+        EFD_D100_FRETE("LPAD(TO_CHAR(CIDE.CODIGO_MUNICIPIO_IBGE), 7, '0')"),                      \
+        EFD_D100_FRETE(EFD_MUNICIPIO("D.CODIGO_MUNICIPIO")))                                       \
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "") ") D\n"     \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    EFD_D100_CEP_EMPRESA                                                                           \
+    "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
+    "  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
+#define EFD_D100_ENTRADA_012                                                                       \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_ENTRADA("'57'"), EFD_D100_CHAVE_ENTRADA("'57', '67'"), "'0'", "HE",        \
+        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM")),                               \
+        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO")))                              \
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
+                                  "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") ") D\n"   \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    EFD_D100_CEP_EMPRESA                                                                           \
+    "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA\n"
 // clang-format on
 
 } // namespace
@@ -131,12 +173,15 @@ const char *const kSqlRegistroD100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_D100_SAIDA("'55', '57'", "") R"(UNION ALL
 )" EFD_D100_ENTRADA("'57'", "") R"(
 UNION ALL
-SELECT 'D100' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '57' COD_MOD, '05' COD_SIT,
-       SUBSTR(TRIM(I.SERIE), 1, 3) SER, ' ' SUB, SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,
-       ' ' CHV_CTE, ' ' DT_DOC, ' ' DT_A_P, ' ' TP_CTE, ' ' CHV_CTE_REF, ' ' VL_DOC, ' ' VL_DESC,
-       ' ' IND_FRT, ' ' VL_SERV, ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_NT, ' ' COD_INF, ' ' COD_CTA,
-       ' ' COD_MUN_ORIG, ' ' COD_MUN_DEST, NULL ID_NOTA_FISCAL, I.NUMERO DOCUMENTO
-  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final, 1)) I)
+)" EFD_D100_INUTILIZADOS R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
+
+// Layout 2.0.21's (code "012"): every situation and the voided CT-e numbers as 3.0.8's, the
+// company's CEP and its city required, the freight documents' cities also when cancelled.
+const char *const kSqlRegistroD100_012 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D100_SAIDA_012 R"(UNION ALL
+)" EFD_D100_ENTRADA_012 R"(UNION ALL
+)" EFD_D100_INUTILIZADOS R"()
  ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
 
 namespace {

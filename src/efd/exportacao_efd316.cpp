@@ -348,6 +348,10 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
             common::LimpaClausulaIN(chave);
         ValidaDocumentos();
         ConfereExercicio();
+        // 2.0.21 and 3.0.1 read the typed price table here, inside the run: one that is not
+        // registered ends it.
+        if (TabelaPrecoNaExecucao())
+            ConfereTabelaPreco();
         EscreveArquivo(arquivo.texto());
         arquivo.conclui();
         arquivoGerado_ = true;

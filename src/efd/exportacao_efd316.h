@@ -133,6 +133,10 @@ private:
     // The inventory's steps before a run: the grid's pending edit posted, the typed price table
     // read when none is stored.
     void PreparaInventario();
+    // The typed price table read when block H values by it and none is chosen yet; 2.0.21 and
+    // 3.0.1 do it inside the run, the others before it.
+    bool TabelaPrecoNaExecucao() const;
+    void ConfereTabelaPreco();
     void MontaGradeInventario();
     // Binds the inventory options; `ultimo` is "S" for the saved rows, "N" for the stock.
     void AbrirQueryInventario(db::Query &q, const std::string &ultimo);

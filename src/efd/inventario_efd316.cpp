@@ -212,7 +212,17 @@ void TF_ExportacaoEFD316::PreparaInventario() {
         (Q_InventarioEFD.state() == db::DataSetState::Edit ||
          Q_InventarioEFD.state() == db::DataSetState::Insert))
         Q_InventarioEFD.post();
-    if (cxRadioGroup2ValorUnitario->itemIndex() == 2 && nSeq_TabelaPreco == 0)
+    if (!TabelaPrecoNaExecucao())
+        ConfereTabelaPreco();
+}
+
+bool TF_ExportacaoEFD316::TabelaPrecoNaExecucao() const {
+    return versao_.codigo == kVersao221.codigo || versao_.codigo == kVersao301.codigo;
+}
+
+void TF_ExportacaoEFD316::ConfereTabelaPreco() {
+    if (CheckBox2->isChecked() && cxRadioGroup2ValorUnitario->itemIndex() == 2 &&
+        nSeq_TabelaPreco == 0)
         Ed_TabelaPrecoExit();
 }
 

@@ -532,4 +532,12 @@ Layout Layout219() {
     return l;
 }
 
+const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para) {
+    return trocaTodas(sql, de, para);
+}
+
+const char *GuardaSql(std::string sql) {
+    return guarda(std::move(sql));
+}
+
 } // namespace efd

@@ -3,6 +3,7 @@
 #include "efd/layout004.h"
 #include "efd/layout214.h"
 #include "efd/layout218.h"
+#include "efd/layout221.h"
 #include "efd/layout306.h"
 #include "efd/layout316.h"
 
@@ -14,6 +15,10 @@ const VersaoEfd kVersao312{"017", "TF_ExportacaoEFD312", "Escrituração Fiscal 
                            Layout312, "018"};
 const VersaoEfd kVersao308{"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8",
                            Layout308, "017"};
+const VersaoEfd kVersao301{"013", "TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1",
+                           Layout301, "012"};
+const VersaoEfd kVersao221{"012", "TF_ExportacaoEFD221", "Escrituração Fiscal Digital - V. 2.0.21",
+                           Layout221, "011"};
 const VersaoEfd kVersao219{"011", "TF_ExportacaoEFD219", "Escrituração Fiscal Digital - V. 2.0.19",
                            Layout219, "010"};
 const VersaoEfd kVersao218{"010", "TF_ExportacaoEFD218", "Escrituração Fiscal Digital - V. 2.0.18",
@@ -31,8 +36,8 @@ const VersaoEfd kVersao203{"004", "TF_ExportacaoEFD203", "Escrituração Fiscal 
 
 const std::vector<VersaoEfd> &VersoesEfd() {
     static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao306,
-                                                   kVersao303, kVersao219, kVersao218, kVersao214,
-                                                   kVersao213, kVersao203};
+                                                   kVersao303, kVersao301, kVersao221, kVersao219,
+                                                   kVersao218, kVersao214, kVersao213, kVersao203};
     return versoes;
 }
 

@@ -16,6 +16,8 @@ struct VersaoEfd {
 extern const VersaoEfd kVersao316; // "018"
 extern const VersaoEfd kVersao312; // "017", over "018"
 extern const VersaoEfd kVersao308; // "016", over "017"
+extern const VersaoEfd kVersao301; // "013", over "012"
+extern const VersaoEfd kVersao221; // "012", over "011"
 extern const VersaoEfd kVersao219; // "011", over "010"
 extern const VersaoEfd kVersao218; // "010", its records and field counts selected from "017"
 extern const VersaoEfd kVersao306; // "015", over "016" read for the company alone

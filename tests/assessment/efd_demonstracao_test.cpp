@@ -310,3 +310,31 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
           "|E510|5401|50|4762,8|4200|210|\r\n"})
         EXPECT_NE(arquivo.find(l), std::string::npos) << l;
 }
+
+// Layout 012: March 2018 computed and closed, written through "V. 2.0.21".
+TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
+    const long marco = apuracao(3, 1, 2018);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco, 2018);
+        gera(d);
+    });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.21"});
+    EXPECT_EQ(escrito().substr(0, 10), "|0000|012|");
+    confere("demo-2018-03.txt");
+}
+
+// Layout 013: March 2019 computed and closed, written through "V. 3.0.1", with block B. Its
+// C197 carries the gloves' differential in VL_OUTROS, while E110 (3.1.2's sums) counts the
+// differential's entry among the documents' adjustments: the one rule the file breaks.
+TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
+    const long marco = apuracao(3, 1, 2019);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco, 2019);
+        gera(d);
+    });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.1"});
+    const std::string arquivo = escrito();
+    EXPECT_EQ(arquivo.substr(0, 10), "|0000|013|");
+    EXPECT_NE(arquivo.find("\r\n|B001|1|\r\n|B990|2|\r\n|C001|"), std::string::npos);
+    confere("demo-2019-03.txt", {"linha 38 E110: VL_AJ_DEBITOS 48,00 difere de Σ C197/D197 0,00"});
+}

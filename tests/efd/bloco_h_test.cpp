@@ -1,5 +1,7 @@
 #include "bloco_h_fixture.h"
 
+#include "efd/versoes_efd.h"
+
 #include <QLocale>
 
 namespace {
@@ -79,4 +81,45 @@ TEST_F(BlocoH, AnInventoryWorthNothingPutsNoItemIntoBlockZero) {
     EXPECT_EQ(h, (std::vector<std::string>{"|H001|1|", "|H990|2|"}));
     EXPECT_TRUE(linha("0200|M3001").empty());
     EXPECT_EQ(contagem("H005"), -1);
+}
+
+// Layout 012 reads the typed price table inside the run, after the exercise check.
+class TabelaPreco221 : public BlocoH {
+protected:
+    void SetUp() override {
+        BlocoH::SetUp();
+        executa("UPDATE KORVA_MAT.ESTOQUE SET DATA_MOVIMENTO = TO_DATE('10/03/2018', "
+                "'DD/MM/YYYY')");
+        executa("UPDATE KORVA_VEN.PRECO_ITEM SET DATA_VIGENCIA = TO_DATE('01/01/2018', "
+                "'DD/MM/YYYY')");
+    }
+    // March 2018 through 012, block H valued by the price table typed (the field never left).
+    bool gera221(const std::string &tabela) {
+        const long id = apuracao(2018, 3);
+        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2018, 3, 1),
+                                   data(2018, 3, 31), caminho, std::nullopt, efd::kVersao221);
+        f.showModeless();
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        f.cxRadioGroup2ValorUnitario->setItemIndex(2);
+        f.Ed_TabelaPreco->setValue(tabela);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        descricao = f.L_DescricaoTabela->caption();
+        return f.ArquivoGerado();
+    }
+    std::string descricao;
+};
+
+TEST_F(TabelaPreco221, ATypedTablePricesBlockH) {
+    ASSERT_TRUE(gera221("40"));
+    EXPECT_EQ(descricao, "Estoque");
+    EXPECT_EQ(linha("H010|1001").substr(0, 38), "|H010|1001|KG|100,500|12,500000|1256,2");
+}
+
+TEST_F(TabelaPreco221, AnUnknownTableEndsTheRunWithoutAFile) {
+    EXPECT_FALSE(gera221("99"));
+    EXPECT_EQ(mensagens, (std::vector<std::string>{"Tabela de Preço não cadastrada ou está "
+                                                   "cancelada!",
+                                                   "Erro ao tentar gerar o arquivo!"}));
+    EXPECT_FALSE(existe());
 }

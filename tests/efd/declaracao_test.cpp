@@ -231,3 +231,11 @@ TEST(DiferencaLayouts, Of008AgainstItsCheckedInList) {
 TEST(DescreveLayout, Of004DeclaredWholeAgainstItsCheckedInList) {
     confereDiferenca("004");
 }
+
+TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
+    confereDiferenca("012");
+}
+
+TEST(DiferencaLayouts, Of013AgainstItsCheckedInList) {
+    confereDiferenca("013");
+}

@@ -99,15 +99,15 @@ TEST_F(DemoTest, TaxpayerNumbersAreValid) {
     }
 }
 
-// March of 2024 of both CNPJs, and March 2016, 2017, 2020 and 2021 of company 1 for codes 010,
-// 011, 014 and 015.
+// March of 2024 of both CNPJs, and March 2016 to 2021 of company 1 for codes 010 to 015.
 TEST_F(DemoTest, TheOpenMarchesAndTheirLayouts) {
     EXPECT_EQ(column("SELECT CODIGO_EMPRESA || ' ' || "
                      "SUBSTR(korva_fis.pkg_apuracao_icms.BuscaVersaoEFDFiscal(DATA_INICIAL), 1, 3) "
                      "FROM KORVA_FIS.APURACAO_ICMS A WHERE MES = 3 AND USUARIO_FECHAMENTO IS NULL "
                      "AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R "
                      "WHERE R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS) ORDER BY 1"),
-              (std::vector<std::string>{"1 010", "1 011", "1 014", "1 015", "1 018", "3 018"}));
+              (std::vector<std::string>{"1 010", "1 011", "1 012", "1 013", "1 014", "1 015",
+                                        "1 018", "3 018"}));
     EXPECT_THROW(erpdb::buildDemoDatabase(conn()), db::Error);
 }
 

@@ -380,6 +380,24 @@ const Tela kTelas[] = {
          f.chkRegistroH010->click(); // CheckBox1: the items' grid
          olha(f);
      }},
+    {"inventário do escritor EFD 2.0.21",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                                    db::dates::encode(2018, 3, 1), db::dates::encode(2018, 3, 31),
+                                    "EFD-2018-03.txt", std::nullopt, efd::kVersao221);
+         f.showModeless();
+         f.CheckBox2->click();
+         olha(f);
+     }},
+    {"inventário do escritor EFD 3.0.1",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
+                                    db::dates::encode(2019, 3, 1), db::dates::encode(2019, 3, 31),
+                                    "EFD-2019-03.txt", std::nullopt, efd::kVersao301);
+         f.showModeless();
+         f.CheckBox2->click();
+         olha(f);
+     }},
     {"escritor GIA",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          // Shown to the user only for MS and MT; the fixture's company 1 is in MS.

@@ -17,6 +17,7 @@
 #include "demo_efd_2011.h"
 #include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
+#include "demo_efd_2018.h"
 #include "demo_efd_306.h"
 #include "demo_efd_blocod.h"
 #include "demo_efd_blocok.h"
@@ -684,6 +685,7 @@ void buildDemoDatabase(db::Connection &conn) {
             {1202, "Devolução de venda de mercadoria adquirida ou recebida de terceiros"},
             {1253, "Compra de energia elétrica por estabelecimento comercial"},
             {1303, "Aquisição de serviço de comunicação por estabelecimento comercial"},
+            {1353, "Aquisição de serviço de transporte por estabelecimento comercial"},
             {1501, "Entrada de mercadoria recebida com fim específico de exportação"},
             {2102, "Compra para comercialização"},
             {2352, "Aquisição de serviço de transporte por estabelecimento industrial"},
@@ -880,6 +882,8 @@ void buildDemoDatabase(db::Connection &conn) {
         // March 2011 of company 1 (layout code 004), after every other row: the other files
         // keep their ids.
         addEfd2011Demo(b, accountant);
+        // March 2018 and 2019 after every other month: their files keep their keys.
+        addEfd2018Demo(b, conn, accountant);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });

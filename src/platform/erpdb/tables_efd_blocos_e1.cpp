@@ -78,6 +78,17 @@ TIPO_NFCE NUMBER(1))",
          ""},
         // The card of the payment: "C" credit, "D" debit (record 1600).
         {"KORVA_PDV.CUPOM", "TIPO_CARTAO VARCHAR2(1)", ""},
+        // The card fares and the operator each belongs to (record 1600 from layout 3.0.1).
+        {"KORVA_PDV.CARTAO_TARIFA", R"(
+ID_TARIFA_CARTAO NUMBER(10) NOT NULL
+ID_CARTAO_OPERADORA NUMBER(10)
+DESCRICAO VARCHAR2(60))",
+         "ID_TARIFA_CARTAO"},
+        {"KORVA_PDV.CARTAO_OPERADORA", R"(
+ID_CARTAO_OPERADORA NUMBER(10) NOT NULL
+ID_ENTIDADE NUMBER(10)
+NOME VARCHAR2(60))",
+         "ID_CARTAO_OPERADORA"},
         {"KORVA_FIS.EMPRESA_HISTORICO_BANCARIO_EFD", R"(
 CODIGO_EMPRESA NUMBER(5) NOT NULL
 ID_HISTORICO_BANCARIO NUMBER(10) NOT NULL)",

@@ -1,0 +1,99 @@
+#include "efd/layout218.h"
+#include "efd/layout221.h"
+#include "efd/layout316.h"
+#include "efd/sql_bloco_c.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+// Block B between blocks 0 and C, always without data.
+void blocoB(Layout &l) {
+    for (auto b = l.blocos.begin(); b != l.blocos.end(); ++b)
+        if (b->abertura.codigo == "0001") {
+            l.blocos.insert(b + 1, BlocoB_316());
+            return;
+        }
+    throw std::logic_error("EFD 013: no block 0");
+}
+
+// C170 with VL_ABAT_NT; C191 under each C190 line, its CST, CFOP and rate (the FCP of the
+// document's items of that line); C197's differential in VL_OUTROS, the FUNDERSUL lines joined
+// without merging rows, so two equal items keep a line each.
+void blocoC(Layout &l) {
+    EncontraRegistro(l, "C170")->campos = 38;
+    Layout novo = Layout312();
+    const Registro *c190 = EncontraRegistro(novo, "C190");
+    for (const Registro &filho : c190->filhos)
+        if (filho.codigo == "C191")
+            EncontraRegistro(l, "C190")->filhos.push_back(filho);
+    if (!EncontraRegistro(l, "C191"))
+        throw std::logic_error("EFD 013: no C191 under C190");
+    // The differential in VL_OUTROS; the outgoing FUNDERSUL lines of 3.1.2 (from 01/03/2019,
+    // whatever the company's C197 flag and the document's situation) after them.
+    EditaRegistro(l, "C197",
+                  EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") " VL_ICMS,\n       '0,00' VL_OUTROS",
+                  "'0,00' VL_ICMS,\n       " EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") " VL_OUTROS");
+    Registro *c197 = EncontraRegistro(l, "C197");
+    const std::string s312 = EncontraRegistro(novo, "C197")->sql;
+    const std::string inicio = "SELECT 'C197' REG,\n       'MS70000002' COD_AJ,";
+    const std::string::size_type a = s312.find(inicio);
+    const std::string::size_type b = a == std::string::npos ? a : s312.find("\nUNION\n", a);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 013: no FUNDERSUL branch in C197");
+    TrocaSql(l, c197->sql,
+             GuardaSql("SELECT /*PRG# 8819*/ * FROM (\n" + SemOrdem(c197->sql) + "\nUNION ALL\n" +
+                       s312.substr(a, b - a) + ")\n ORDER BY COD_AJ, COD_ITEM"));
+}
+
+// The FUNDERSUL: its entries of any history in DEB_ESP, none in E111, one E116 line per due
+// date.
+void blocoE(Layout &l, const Layout &anterior) {
+    EditaRegistro(l, "E110", "I.ORIGEM = 'F' AND H.TIPO = 'D' ",
+                  "I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') ");
+    EditaRegistro(l, "E111", "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' ",
+                  "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' "
+                  "AND NVL(I.ORIGEM, 'M') <> 'U' ");
+    const std::string fundersul =
+        RamoUnionAll(EncontraRegistro(anterior, "E116")->sql, "NVL(P.CODIGO_RECEITA_FUNDERSUL");
+    EditaRegistro(l, "E116", "ORDER BY 11, 4", fundersul + "ORDER BY 11, 4");
+}
+
+// 1010 with its four closing "N"; 1600 of the card receipts through their fares' operators,
+// the coupons up to the last second of the period.
+void bloco1(Layout &l) {
+    EncontraRegistro(l, "1010")->campos = 13;
+    EditaRegistro(l, "1600", "TO_CHAR(CU.ID_ENTIDADE_OPERADORA) COD_PART",
+                  "TO_CHAR(OP.ID_ENTIDADE) COD_PART");
+    EditaRegistro(l, "1600", "  FROM KORVA_PDV.CUPOM CU\n",
+                  "  FROM KORVA_PDV.CUPOM CU\n"
+                  "  JOIN KORVA_PDV.CARTAO_TARIFA T ON T.ID_TARIFA_CARTAO = CU.ID_TARIFA_CARTAO\n"
+                  "  JOIN KORVA_PDV.CARTAO_OPERADORA OP ON OP.ID_CARTAO_OPERADORA = "
+                  "T.ID_CARTAO_OPERADORA\n");
+    EditaRegistro(l, "1600",
+                  "   AND TRUNC(CU.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n",
+                  "   AND CU.DATA_EMISSAO >= :data_inicial AND CU.DATA_EMISSAO <= :data_final + "
+                  "0.99999\n");
+    EditaRegistro(l, "1600", "   AND CU.ID_ENTIDADE_OPERADORA IS NOT NULL\n", "");
+    EditaRegistro(l, "1600", " GROUP BY CU.ID_ENTIDADE_OPERADORA", " GROUP BY OP.ID_ENTIDADE");
+}
+
+} // namespace
+
+Layout Layout301() {
+    Layout l = Layout221();
+    l.codigo = "013";
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'012' COD_VER", "'013' COD_VER");
+    blocoB(l);
+    blocoC(l);
+    // The FUNDERSUL's E116 branch as 2.0.19 has it (2.0.21 leaves it out).
+    blocoE(l, Layout219());
+    bloco1(l);
+    return l;
+}
+
+} // namespace efd
