@@ -2,6 +2,7 @@
 // documents take categories of their own, flagged for the records they feed, so the categories
 // of the later months keep their flags.
 #include "demo_efd_2011.h"
+#include "demo_itens.h"
 
 #include "functions.h"
 
@@ -17,18 +18,7 @@ db::DateTime dia(int d) {
     return db::dates::encode(2011, 3, d);
 }
 
-ItemData item(int material, const char *descricao, const char *ncm, int cfop, double quantidade,
-              double preco, double aliquota) {
-    ItemData i;
-    i.material = material;
-    i.description = descricao;
-    i.ncm = ncm;
-    i.cfop = cfop;
-    i.quantity = quantidade;
-    i.unitPrice = preco;
-    i.icmsRate = aliquota;
-    return i;
-}
+using demo::item;
 
 long modelo(Builder &b, const char *codigo) {
     return demoKey(b.connection(),

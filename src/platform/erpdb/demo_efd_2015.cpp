@@ -5,6 +5,7 @@
 // a hamburger whose technical sheet has a sub-sheet. 2014 has a reversed credit of its ST
 // assessment and an export invoiced in February and shipped in March. Each month has an NFC-e.
 #include "demo_efd_2015.h"
+#include "demo_itens.h"
 
 #include "functions.h"
 
@@ -29,18 +30,7 @@ db::DateTime dia(int ano, int mes, int d) {
     return db::dates::encode(ano, mes, d);
 }
 
-ItemData item(int material, const char *descricao, const char *ncm, int cfop, double quantidade,
-              double preco, double aliquota) {
-    ItemData i;
-    i.material = material;
-    i.description = descricao;
-    i.ncm = ncm;
-    i.cfop = cfop;
-    i.quantity = quantidade;
-    i.unitPrice = preco;
-    i.icmsRate = aliquota;
-    return i;
-}
+using demo::item;
 
 // An NFC-e of 10 kg of picanha at 30,00 (36,00 of ICMS) to a consumer on the 12th.
 void nfce(Builder &b, long consumidor, int ano, long numero) {

@@ -5,6 +5,7 @@
 // whose category has no adjustment code, a purchase paid by an advance, a cattle settlement
 // and an export.
 #include "demo_efd_2016.h"
+#include "demo_itens.h"
 
 #include "functions.h"
 
@@ -31,18 +32,7 @@ long pessoa(Builder &b, const char *nome, const std::string &cpf, const char *uf
     return b.addEntity(e);
 }
 
-ItemData item(int material, const char *descricao, const char *ncm, int cfop, double quantidade,
-              double preco, double aliquota) {
-    ItemData i;
-    i.material = material;
-    i.description = descricao;
-    i.ncm = ncm;
-    i.cfop = cfop;
-    i.quantity = quantidade;
-    i.unitPrice = preco;
-    i.icmsRate = aliquota;
-    return i;
-}
+using demo::item;
 
 // A sale of picanha to a consumer of another state: the destination state takes `destino` of
 // the rate difference (40% in 2016, 60% in 2017), the company's own the rest; `fcp` is the

@@ -1,5 +1,6 @@
 // Demonstration rows for the layout 012 and 013 writers (demo_efd_2018.h).
 #include "demo_efd_2018.h"
+#include "demo_itens.h"
 
 #include "functions.h"
 
@@ -28,19 +29,7 @@ long empresa(Builder &b, const char *nome, const char *cnpj, const char *uf, con
     return b.addEntity(e);
 }
 
-ItemData item(int material, const char *descricao, const char *ncm, int cfop, double quantidade,
-              double preco, double aliquota, const char *unidade = "KG") {
-    ItemData i;
-    i.material = material;
-    i.description = descricao;
-    i.ncm = ncm;
-    i.cfop = cfop;
-    i.quantity = quantidade;
-    i.unitPrice = preco;
-    i.icmsRate = aliquota;
-    i.unit = unidade;
-    return i;
-}
+using demo::item;
 
 ItemData servico(const char *descricao, int cfop, double valor, const char *conta) {
     ItemData i = item(kFrete, descricao, "00000000", cfop, 1, valor, 0, "UN");

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "builders.h"
+
+namespace erpdb::demo {
+
+// A document item of the older demo months: material, description, NCM, CFOP, quantity,
+// unit price, ICMS rate and unit.
+inline ItemData item(int material, const char *descricao, const char *ncm, int cfop,
+                     double quantidade, double preco, double aliquota, const char *unidade = "KG") {
+    ItemData i;
+    i.material = material;
+    i.description = descricao;
+    i.ncm = ncm;
+    i.cfop = cfop;
+    i.quantity = quantidade;
+    i.unitPrice = preco;
+    i.icmsRate = aliquota;
+    i.unit = unidade;
+    return i;
+}
+
+} // namespace erpdb::demo
