@@ -31,6 +31,21 @@
 #include <string>
 #include <vector>
 
+// The names of the steps a layout puts into block 0, in walk order.
+inline std::vector<std::string> nomesDoBloco0(const efd::Layout &l) {
+    std::vector<std::string> out;
+    for (const efd::Bloco &b : l.blocos)
+        for (const efd::PassoEncaixado &p : b.noBloco0) {
+            if (const auto *pp = std::get_if<efd::PrePasso>(&p.passo))
+                out.push_back(pp->nome);
+            else if (const auto *a = std::get_if<efd::Acao>(&p.passo))
+                out.push_back(a->nome);
+            else if (const auto *r = std::get_if<efd::Registro>(&p.passo))
+                out.push_back(r->codigo);
+        }
+    return out;
+}
+
 // Company 1 "Frigorífico Teste" in Campo Grande/MS with an accountant, and its assessment of
 // a month; the writer form runs as a user runs it, every dialog answered through the seam.
 class EscritorFixture : public MotorFixture {

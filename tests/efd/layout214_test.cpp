@@ -5,20 +5,6 @@
 
 namespace {
 
-std::vector<std::string> nomesDoBloco0(const efd::Layout &l) {
-    std::vector<std::string> out;
-    for (const efd::Bloco &b : l.blocos)
-        for (const efd::PassoEncaixado &p : b.noBloco0) {
-            if (const auto *pp = std::get_if<efd::PrePasso>(&p.passo))
-                out.push_back(pp->nome);
-            else if (const auto *a = std::get_if<efd::Acao>(&p.passo))
-                out.push_back(a->nome);
-            else if (const auto *r = std::get_if<efd::Registro>(&p.passo))
-                out.push_back(r->codigo);
-        }
-    return out;
-}
-
 // A plant of company 1 in March 2015 written through code 009: its production orders as the
 // database keeps them (KORVA_PCP.ORDEM_PRODUCAO), linked to their tables by the run itself.
 class Layout214 : public BlocoKFixture {
