@@ -429,6 +429,24 @@ const char *const kItensC197_011 =
 // The end of the incoming items' condition once C197's are gone.
 const char *const kFimItensEntrada = "(TRUNC(N.QUANTIDADE, 3) > 0)))\n";
 
+// 2.0.19's K255 names a material that is a product by its main product's code (key 10 in the
+// pre-pass), other materials as "M" and the code (key 6).
+const char *const kPrincipalK255 = "(SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"
+                                   "   WHERE PP.CODIGO_MATERIAL = R.CODIGO_MATERIAL AND "
+                                   "NVL(PP.PRINCIPAL, 1) = 1)";
+void ProdutosK255_011(Layout &l) {
+    const std::string principal = kPrincipalK255;
+    EditaConsulta(l, "K255", "'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,",
+                  "NVL(DECODE(M.TIPO_MATERIAL, 'P', TO_CHAR(" + principal +
+                      ")),\n           'M' || TO_CHAR(R.CODIGO_MATERIAL)) COD_ITEM,");
+    EditaConsulta(l, "K255", "'M' TIPO_MATERIAL, R.CODIGO_MATERIAL,",
+                  "CASE WHEN M.TIPO_MATERIAL = 'P' AND " + principal +
+                      " IS NOT NULL\n            THEN 'P' ELSE 'M' END TIPO_MATERIAL, "
+                      "R.CODIGO_MATERIAL,");
+    EditaConsulta(l, "K255", " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA\n",
+                  " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL\n");
+}
+
 // The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
 // 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
 // C113 of returns alone, C141 without the advances, 1100 without the export declaration.
@@ -477,6 +495,7 @@ void Fontes011(Layout &l, Layout &novo) {
     *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
     *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
     *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
+    ProdutosK255_011(l);
     for (const Troca &t : kCamposC800_011)
         EditaConsulta(l, "C800", t.de, t.para);
     EditaConsulta(l, "C800", kC800Valor010,
