@@ -49,14 +49,12 @@ void blocoC(Layout &l) {
                        s312.substr(a, b - a) + ")\n ORDER BY COD_AJ, COD_ITEM"));
 }
 
-// The FUNDERSUL: its entries of any history in DEB_ESP, none in E111, one E116 line per due
-// date.
+// The FUNDERSUL: its entries of any history in DEB_ESP, one E116 line per due date. E111 keeps
+// the entries no document declares (the contribution on the purchases): without their lines
+// DEB_ESP would exceed what the file declares; the sales' FUNDERSUL stays out, C197 has it.
 void blocoE(Layout &l, const Layout &anterior) {
     EditaRegistro(l, "E110", "I.ORIGEM = 'F' AND H.TIPO = 'D' ",
                   "I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') ");
-    EditaRegistro(l, "E111", "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' ",
-                  "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' "
-                  "AND NVL(I.ORIGEM, 'M') <> 'U' ");
     const std::string fundersul =
         RamoUnionAll(EncontraRegistro(anterior, "E116")->sql, "NVL(P.CODIGO_RECEITA_FUNDERSUL");
     EditaRegistro(l, "E116", "ORDER BY 11, 4", fundersul + "ORDER BY 11, 4");
@@ -81,6 +79,16 @@ void bloco1(Layout &l) {
     EditaRegistro(l, "1600", " GROUP BY CU.ID_ENTIDADE_OPERADORA", " GROUP BY OP.ID_ENTIDADE");
 }
 
+// The saved inventory one line per item and warehouse, each with its warehouse, ownership and
+// participant.
+void inventario(Layout &l, const Layout &anterior) {
+    l.consultas.at("Q_Inventario") =
+        EditaSql(anterior.consultas.at("Q_Inventario"),
+                 "CASE WHEN S.COD_PART IS NOT NULL THEN S.CODIGO_ALMOXARIFADO END\n"
+                 "                 CODIGO_ALMOXARIFADO,",
+                 "S.CODIGO_ALMOXARIFADO,");
+}
+
 } // namespace
 
 Layout Layout301() {
@@ -91,8 +99,10 @@ Layout Layout301() {
     blocoB(l);
     blocoC(l);
     // The FUNDERSUL's E116 branch as 2.0.19 has it (2.0.21 leaves it out).
-    blocoE(l, Layout219());
+    const Layout l219 = Layout219();
+    blocoE(l, l219);
     bloco1(l);
+    inventario(l, l219);
     return l;
 }
 

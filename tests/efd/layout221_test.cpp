@@ -135,7 +135,8 @@ void contaTelefonica(Layout221 &f, int ano, long) {
     f.entrada(n, {voz, dados});
 }
 
-// A FEEF debit with its note, FUNDERSUL of two due dates, an entry without origin.
+// A FEEF debit with its note, FUNDERSUL of two due dates (no document declares it: E111 lists
+// it in every code), an entry without origin.
 void fundos(Layout221 &f, int ano, long id) {
     const long debito = f.historico("D", "Outros débitos");
     f.ajuste(id, debito, 11.11,
@@ -281,7 +282,8 @@ const Caso221 kCasos[] = {
       "|E116|090|11,11|05042018|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - "
       "FEEF/MT|032018|"},
      {"|E110|0,00|0,00|44,44|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|55,55|0,00|66,66|",
-      "|E111|MS050001|FEEF do mês|11,11|", "|E111|MS000001|Outros débitos|44,44|",
+      "|E111|MS050001|FEEF do mês|11,11|", "|E111|MS050002|Outros débitos|22,22|",
+      "|E111|MS050002|Outros débitos|33,33|", "|E111|MS000001|Outros débitos|44,44|",
       "|E116||55,55|||||||032019|",
       "|E116|090|11,11|05042019|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - "
       "FEEF/MT|032019|",
