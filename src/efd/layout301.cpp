@@ -20,6 +20,21 @@ void blocoB(Layout &l) {
     throw std::logic_error("EFD 013: no block 0");
 }
 
+// C113 of a complement note also names the note it complements in its settlement (3.1.2's
+// settlement branch, of complements alone), after the returned documents.
+void complementos(Layout &l, const Layout &novo) {
+    const std::string s312 = EncontraRegistro(novo, "C113")->sql;
+    const std::string::size_type m = s312.find("  FROM KORVA_PEC.ACERTO_NOTA_FISCAL A\n");
+    const std::string::size_type a = m == std::string::npos ? m : s312.rfind("UNION\n", m);
+    const std::string::size_type b = a == std::string::npos ? a : s312.find("UNION\n", m);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 013: no settlement branch in C113");
+    const std::string ramo = EditaSql(s312.substr(a, b - a).c_str(),
+                                      "   AND A.TIPO IN ('J', 'C')\n", "   AND A.TIPO = 'C'\n");
+    const std::string produtores = "UNION\nSELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,";
+    EditaRegistro(l, "C113", produtores, ramo + produtores);
+}
+
 // C170 with VL_ABAT_NT; C191 under each C190 line, its CST, CFOP and rate (the FCP of the
 // document's items of that line); C197's differential in VL_OUTROS, the FUNDERSUL lines joined
 // without merging rows, so two equal items keep a line each.
@@ -47,6 +62,7 @@ void blocoC(Layout &l) {
     TrocaSql(l, c197->sql,
              GuardaSql("SELECT /*PRG# 8819*/ * FROM (\n" + SemOrdem(c197->sql) + "\nUNION ALL\n" +
                        s312.substr(a, b - a) + ")\n ORDER BY COD_AJ, COD_ITEM"));
+    complementos(l, novo);
 }
 
 // The FUNDERSUL: its entries of any history in DEB_ESP, one E116 line per due date. E111 keeps

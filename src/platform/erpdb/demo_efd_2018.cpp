@@ -173,6 +173,27 @@ void marco2019(Builder &b, db::Connection &conn, const Columns &contador) {
                                  {"TIPO_CARTAO", "C"},
                                  {"VALOR_TOTAL", 212.40}});
 
+    // A cattle purchase with the ICMS deferred (the FUNDERSUL on purchases) and the note that
+    // complements its price, settled with it.
+    const long pecuarista =
+        demoKey(conn, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'João Batista "
+                      "Ferreira - Fazenda Santa Rita'");
+    ItemData boi = item(1001, "Boi gordo para abate", "01022990", 1101, 12, 3100.00, 0, "CB");
+    boi.cstIcms = "051";
+    NoteData gado = nota(pecuarista, 19051, dia(ano, 18));
+    gado.ownIssue = true;
+    const long idGado = idDaEntrada(conn, b.addIncoming(gado, {boi}));
+    NoteData complemento = nota(pecuarista, 19052, dia(ano, 25));
+    complemento.ownIssue = true;
+    complemento.extra = {{"OBSERVACOES", "Complemento de preço da nota 19051"}};
+    boi.quantity = 1;
+    boi.unitPrice = 840.00;
+    const long idComplemento = idDaEntrada(conn, b.addIncoming(complemento, {boi}));
+    b.insert("KORVA_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO_NOTA_FISCAL", 1901},
+                                              {"ID_NOTA_FISCAL", idComplemento},
+                                              {"ID_NOTA_FISCAL_ORIGEM", idGado},
+                                              {"TIPO", "C"}});
+
     const long marco = b.addAssessment(1, ano, 3, contador);
     HistoryData outros;
     outros.description = "Outros débitos";
