@@ -81,9 +81,15 @@ const char *truncaC170(const char *sql) {
     return EditaSql(sql, sql, s);
 }
 
-// C170 truncated; C197 of the rate differential and the FUNDERSUL alone: no presumed-credit
-// parts, no bind; C500 with 33 fields, the outgoing bills only for a profile other than "B".
+// C113 without the returned documents' company test; C170 truncated; C197 of the rate
+// differential and the FUNDERSUL alone: no presumed-credit parts, no bind; C500 with 33
+// fields, the outgoing bills only for a profile other than "B".
 void blocoC(Layout &l) {
+    // C113 of every returned document, whatever its company.
+    edita(l, "C113",
+          "   AND R.CODIGO_EMPRESA = (SELECT X.CODIGO_EMPRESA FROM KORVA_NFE.NOTA_FISCAL X\n"
+          "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n",
+          "");
     Registro &c170 = registro(l, "C170");
     c170.sql = truncaC170(c170.sql);
     c170.sqlIntercalada = truncaC170(c170.sqlIntercalada);
@@ -145,7 +151,9 @@ void blocoD(Layout &l) {
 }
 
 // Block 0: 0200's inventory unit the material's alone; 0210 under the items it describes, with
-// its step after 0150; 0220 the registered conversions only, without a bar code.
+// its step after 0150; 0220 the registered conversions only, without a bar code. 0460 keeps
+// 3.0.8's trimmed text: every field is trimmed when written, so an untrimmed text would only
+// give an observation of blanks a 0460 without the text the record requires.
 void bloco0(Layout &l) {
     participantes(l);
     edita(l, "0200",
@@ -217,12 +225,12 @@ void blocoD_303(Layout &l) {
     TrocaSql(l, d100, sql);
 }
 
-// Block K of 3.0.3 has no joint-production records: a joint production table is own
-// production (K230) or production by a third party (K250) as any other.
 // E116 of 3.0.6: FEEF, FUNDERSUL and DIFAL with the fixed obligation code "090" and the fixed
 // revenue codes "9800", "910" and "11410" (the book parameters' codes are 3.0.8's).
 // E110: no adjustment debits, the adjustment credits the documents' DIFAL booked as other
-// values alone, the total adjustments of any code. E111 of the entries of either source,
+// values alone, the total adjustments of any code. Its DIFAL sums stay per record (C100 under
+// the C197 switches, D100 under the D197 ones) as 3.0.8's: read over every record, a document
+// would count twice when the company writes both. E111 of the entries of either source,
 // manual or automatic alike.
 void blocoE(Layout &l) {
     const std::pair<const char *, const char *> e110[] = {
@@ -334,6 +342,8 @@ void bloco1_303(Layout &l) {
     TrocaSql(l, r1110.sql, sql1110);
 }
 
+// Block K of 3.0.3 has no joint-production records: a joint production table is own
+// production (K230) or production by a third party (K250) as any other.
 void blocoK303(Layout &l) {
     for (const char *codigo : {"K290", "K300"})
         RemoveRegistro(l, codigo);

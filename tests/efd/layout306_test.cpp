@@ -407,6 +407,66 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          {"|E116|090|6,25|10042021|1141||||Diferencial de Aliquota|032021|"},
          {"|E116|090|6,25|10042021|11410||||Diferencial de Aliquota|032021|"},
          {"|E116|090|6,25|10042021|11410||||Diferencial de Aliquota|032021|"}},
+        {"two NFC-e alike behind a manual note: one C113 line in 016 and 015, two in 014",
+         {},
+         [this] {
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.unitPrice = 10;
+             const long seq = builder().addOutgoing({.entity = cliente(),
+                                                     .number = 8,
+                                                     .issued = data(2021, 3, 9),
+                                                     .extra = {{"OBSERVACOES", "Cupom 123"}}},
+                                                    {i});
+             for (int cupom : {1, 2}) {
+                 builder().insert("KORVA_PDV.CUPOM", {{"ID_CUPOM", cupom},
+                                                      {"CODIGO_EMPRESA", 1},
+                                                      {"DATA_EMISSAO", data(2021, 3, 8)},
+                                                      {"STATUS", "A"},
+                                                      {"MODELO", "65"},
+                                                      {"NUMERO", 123}});
+                 builder().insert("KORVA_MAT.NOTA_SAIDA_CUPOM",
+                                  {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"ID_CUPOM", cupom}});
+             }
+         },
+         "C113",
+         {"|C113|1|0||65|||123|08032021||"},
+         {"|C113|1|0||65|||123|08032021||"},
+         {"|C113|1|0||65|||123|08032021||", "|C113|1|0||65|||123|08032021||"}},
+        {"C113 of a return: a returned sale of company 2 (same CNPJ) only in 015 and 014",
+         {},
+         [this] {
+             builder().addCompany({.code = 2,
+                                   .name = "Frigorífico Teste Ltda - Filial",
+                                   .cnpj = "11222333000181",
+                                   .stateReg = "28.345.678-0",
+                                   .cep = "79100-000"});
+             const long comprador = cliente();
+             erpdb::ItemData i;
+             i.material = 1001;
+             i.unitPrice = 10;
+             const long venda = builder().addOutgoing(
+                 {.company = 2, .entity = comprador, .number = 6, .issued = data(2021, 3, 5)}, {i});
+             i.cfop = 1202;
+             const long devolucao = builder().addIncoming({.entity = comprador,
+                                                           .number = 9,
+                                                           .issued = data(2021, 3, 20),
+                                                           .extra = {{"OBSERVACOES", "Devolução"}}},
+                                                          {i});
+             const auto id = [this](const char *tabela, const char *chave, long seq) {
+                 return escalar(std::string("SELECT ID_NOTA_FISCAL FROM ") + tabela + " WHERE " +
+                                chave + " = " + std::to_string(seq));
+             };
+             builder().insert("KORVA_NFE.NOTA_FISCAL_DEVOLUCAO",
+                              {{"ID_NOTA_FISCAL",
+                                id("KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", devolucao)},
+                               {"ID_NOTA_FISCAL_DEVOLVIDA",
+                                id("KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", venda)}});
+         },
+         "C113",
+         {},
+         {"|C113|1|0|1|55|1||6|05032021||"},
+         {"|C113|1|0|1|55|1||6|05032021||"}},
         {"0220 of 015 and 014 only for a registered conversion",
          {},
          [this] {
