@@ -1,3 +1,4 @@
+#include "bloco_k_fixture.h"
 #include "escritor_fixture.h"
 
 #include "efd/layout306.h"
@@ -28,6 +29,14 @@ protected:
                                                              {"ID_ENTIDADE_OPERADORA", 31},
                                                              {"TIPO_CARTAO", tipo},
                                                              {"VALOR", valor}});
+    }
+    // Company 2, of company 1's CNPJ.
+    void filial() {
+        builder().addCompany({.code = 2,
+                              .name = "Frigorífico Teste Ltda - Filial",
+                              .cnpj = "11222333000181",
+                              .stateReg = "28.345.678-0",
+                              .cep = "79100-000"});
     }
     long cliente() {
         return builder().addEntity({.name = "Cliente MS",
@@ -146,11 +155,7 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
         {"a sale of company 2, of the same CNPJ, only in 016",
          {},
          [this] {
-             builder().addCompany({.code = 2,
-                                   .name = "Frigorífico Teste Ltda - Filial",
-                                   .cnpj = "11222333000181",
-                                   .stateReg = "28.345.678-0",
-                                   .cep = "79100-000"});
+             filial();
              venda(2, 77, 1001, "KG", 3);
          },
          "C100",
@@ -436,11 +441,7 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
         {"C113 of a return: a returned sale of company 2 (same CNPJ) only in 015 and 014",
          {},
          [this] {
-             builder().addCompany({.code = 2,
-                                   .name = "Frigorífico Teste Ltda - Filial",
-                                   .cnpj = "11222333000181",
-                                   .stateReg = "28.345.678-0",
-                                   .cep = "79100-000"});
+             filial();
              const long comprador = cliente();
              erpdb::ItemData i;
              i.material = 1001;
@@ -514,4 +515,62 @@ TEST_F(Layout306, TheComponentsOf0210StandIn0200And0190) {
         unidades.push_back(x.substr(0, x.find('|', 6) + 1));
     EXPECT_EQ(itens, (std::vector<std::string>{"|0200|501|", "|0200|502|", "|0200|M503|"}));
     EXPECT_EQ(unidades, (std::vector<std::string>{"|0190|KG|", "|0190|PC|", "|0190|UN|"}));
+}
+
+namespace {
+
+// A plant's March 2021 through the 016, 015 and 014 writers.
+class Layout306K : public BlocoKFixture {
+protected:
+    // Block K's lines of the version, without its opener and closer.
+    std::vector<std::string> producao(const efd::VersaoEfd &versao, long id) {
+        std::vector<std::string> out;
+        for (const std::string &l : linhasDaVersao(versao, id, data(2021, 3, 1), data(2021, 3, 31)))
+            if (l.rfind("|K2", 0) == 0 || l.rfind("|K3", 0) == 0)
+                out.push_back(l);
+        return out;
+    }
+};
+
+} // namespace
+
+// Picanha's stock in an own and in a third party's warehouse: two K200 lines in each code. A
+// joint production table of alcatra and picanha from a hind quarter: K290 to K292 in 016 and
+// 015, own production (K230, the deboning in K235 for a product with a technical sheet) in 014.
+TEST_F(Layout306K, AJointProductionTableIsOwnProductionIn014) {
+    empresa();
+    const long id =
+        apuracao(2021, 3, {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}, {"TIPO_DOC_BLOCO_K", 0}});
+    produto(1103, "Alcatra", "KG", 1);
+    produto(1104, "Picanha", "KG", 1);
+    produto(1115, "Traseiro", "KG", 1);
+    builder().insert("KORVA_PCP.FICHA_TECNICA",
+                     {{"ID_FICHA_TECNICA", 1}, {"CODIGO_PRODUTO", 1104}});
+    const long armazem =
+        builder().addEntity({.name = "Armazém Geral", .cpfCnpj = "46357182000153", .uf = "MS"});
+    almoxarifado(1, 0);
+    almoxarifado(2, 1, armazem);
+    saldo(1, 1004, data(2021, 3, 31), 20, 24.5);
+    saldo(2, 1004, data(2021, 3, 31), 8, 9.75);
+    linhaProducao(12, "P");
+    familia(12, "DST");
+    const db::DateTime dia = data(2021, 3, 16);
+    ordem({.id = 51, .linha = 12, .familia = 12, .inicio = dia, .fim = dia, .conjunta = true});
+    lote(61, 51, 1103, 98, 40, dia);
+    lote(62, 51, 1104, 32, 26, dia);
+    desossa(51, 51, 1115, 1, 190, dia);
+    const std::vector<std::string> conjunta = {"|K200|31032021|1104|24,500|0||",
+                                               "|K200|31032021|1104|9,750|1|1|",
+                                               "|K290|16032021|16032021|DST-202103|",
+                                               "|K291|1103|98|",
+                                               "|K291|1104|32|",
+                                               "|K292|1115|190,000|"};
+    EXPECT_EQ(producao(efd::kVersao308, id), conjunta);
+    EXPECT_EQ(producao(efd::kVersao306, id), conjunta);
+    // Alcatra has no technical sheet: no deboning line of its own.
+    EXPECT_EQ(producao(efd::kVersao303, id),
+              (std::vector<std::string>{
+                  "|K200|31032021|1104|24,500|0||", "|K200|31032021|1104|9,750|1|1|",
+                  "|K230|16032021|16032021|DST-202103|1103|98|",
+                  "|K230|16032021|16032021|DST-202103|1104|32|", "|K235|16032021|1115|32,000||"}));
 }
