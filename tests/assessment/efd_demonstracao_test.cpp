@@ -311,6 +311,18 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
         EXPECT_NE(arquivo.find(l), std::string::npos) << l;
 }
 
+// Layout 003: March 2010, closed in the demo, written through "Escrituração Fiscal Digital".
+TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
+    abreDetalhe(1, apuracao(3, 1, 2010), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital"});
+    EXPECT_TRUE(travados);
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+              mensagens.end())
+        << junta(mensagens);
+    confere("demo-2010-03.txt");
+    EXPECT_EQ(escrito().substr(0, 10), "|0000|003|");
+}
+
 // Layout 012: March 2018 computed and closed, written through "V. 2.0.21".
 TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
     const long marco = apuracao(3, 1, 2018);
