@@ -152,6 +152,10 @@ void BlocoC(Layout &l) {
     if (a == std::string::npos || b == std::string::npos)
         throw std::logic_error("EFD 003: C100 has no voided numbers");
     editaRegistro(l, "C100", s.substr(a, b - a), "");
+    // The texts of notes of another's issue alone (no sales on coupons), in 0450 as in C110.
+    for (const char *codigo : {"0450", "C110"})
+        trocaEmRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
+                        "N.EMITENTE = 1");
     for (const char *codigo : {"C110", "C113"}) {
         Registro *r = EncontraRegistro(l, codigo);
         if (!r)

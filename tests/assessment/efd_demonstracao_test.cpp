@@ -307,7 +307,8 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
         EXPECT_NE(arquivo.find(l), std::string::npos) << l;
 }
 
-// Layout 003: March 2010, closed in the demo, written through "Escrituração Fiscal Digital".
+// Layout 003: March 2010, closed in the demo, written through "Escrituração Fiscal Digital":
+// no C114 for the sale on a coupon, nor its text, which the company issued itself.
 TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
     abreDetalhe(1, apuracao(3, 1, 2010), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital"});
@@ -316,7 +317,18 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
               mensagens.end())
         << junta(mensagens);
     confere("demo-2010-03.txt");
-    EXPECT_EQ(escrito().substr(0, 10), "|0000|003|");
+    const std::string arquivo = escrito();
+    EXPECT_EQ(arquivo.substr(0, 10), "|0000|003|");
+    for (const char *l :
+         {// The purchase of another's issue: its text in 0450 and C110.
+          "|0450|000143|Carga inspecionada pelo SIF 4321.|\r\n",
+          "|C110|000143|Carga inspecionada pelo SIF 4321.|\r\n",
+          // The sale on a coupon, of own issue: situation 00, no text.
+          "|C100|1|0|67|55|00|1|3102|50100311222333000181550010000031021000031023|26032010|"
+          "26032010|299,00||0,00|0|0,00|9||0||299,00|35,88|0,00|0,00||||0|0|\r\n"
+          "|C190|000|5929|"})
+        EXPECT_NE(arquivo.find(l), std::string::npos) << l;
+    EXPECT_NE(arquivo.find("|9900|0450|1|\r\n"), std::string::npos);
 }
 
 // Layout 012: March 2018 computed and closed, written through "V. 2.0.21".

@@ -35,16 +35,16 @@ Columns categoria(Builder &b, const char *descricao,
 } // namespace
 
 void addEfd2010Demo(Builder &b, const Columns &contador) {
-    // 900,00 of debits on the sale, 840,00 of credits on the purchase.
+    // 935,88 of debits on the sales, 840,00 of credits on the purchase.
     const auto fechado = db::dates::encode(2010, 4, 7, 9, 30, 0);
     Columns marco = contador;
     for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
-             {"VALOR_SAIDA", 900.0},
-             {"TOTAL_DEBITO", 900.0},
+             {"VALOR_SAIDA", 935.88},
+             {"TOTAL_DEBITO", 935.88},
              {"VALOR_ENTRADA", 840.0},
              {"TOTAL_CREDITO", 840.0},
-             {"SALDO_DEVEDOR", 60.0},
-             {"IMPOSTO_RECOLHER", 60.0},
+             {"SALDO_DEVEDOR", 95.88},
+             {"IMPOSTO_RECOLHER", 95.88},
              {"SALDO_CREDOR_TRANSPORTAR", 0.0},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2010, 4, 9)},
              {"USUARIO_APURACAO", "GERENTE"},
@@ -69,8 +69,9 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
               {"CNPJ_ESCRITORIO_CONTABIL", cnpjWithCheckDigits("334455660001")},
               {"EMAIL_ESCRITORIO_CONTABIL", "contabil@prado.com.br"}});
 
-    Columns compras = categoria(b, "Compra para industrialização (2010)",
-                                {"0150", "0190", "0200", "0400", "C100", "C170", "C190"});
+    Columns compras =
+        categoria(b, "Compra para industrialização (2010)",
+                  {"0150", "0190", "0200", "0400", "0450", "C100", "C110", "C170", "C190"});
     compras["SEQUENCIAL_CATEGORIA_ENTRADA"] = 2010;
     b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", compras);
     Columns vendas = categoria(b, "Venda de produção (2010)",
@@ -105,7 +106,8 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
     compra.issued = dia(4);
     compra.entered = dia(5);
     compra.category = 2010;
-    compra.extra = {{"CHAVE_ACESSO", "50100378123456000136550010000022101000022101"}};
+    compra.extra = {{"CHAVE_ACESSO", "50100378123456000136550010000022101000022101"},
+                    {"INF_COMPLEMENTARES", "Carga inspecionada pelo SIF 4321."}};
     b.addIncoming(compra, {item(1003, "Alcatra bovina resfriada", "02013000", 1101, 500, 14, 12)});
 
     // 300 kg of picanha sold on the 18th.
@@ -116,6 +118,20 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
     venda.category = 2010;
     venda.extra = {{"CHAVE_ACESSO", "50100311222333000181550010000031011000031018"}};
     b.addOutgoing(venda, {item(1004, "Picanha bovina congelada", "02023000", 5101, 300, 25, 12)});
+
+    // 10 kg sold on a fiscal coupon on the 26th, with a text: of the company's own issue, so
+    // 2010 writes neither C110 nor 0450 for it.
+    Columns cupons = categoria(b, "Venda acobertada por cupom fiscal (2010)",
+                               {"0150", "0450", "C100", "C110", "C114", "C190"});
+    cupons["CATEGORIA"] = 2101;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", cupons);
+    NoteData cupom = venda;
+    cupom.number = 3102;
+    cupom.issued = dia(26);
+    cupom.category = 2101;
+    cupom.extra = {{"CHAVE_ACESSO", "50100311222333000181550010000031021000031023"},
+                   {"INF_COMPLEMENTARES", "Nota referente ao cupom fiscal 004410."}};
+    b.addOutgoing(cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 10, 29.9, 12)});
 }
 
 } // namespace erpdb
