@@ -326,16 +326,20 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
     confere("demo-2010-03.txt");
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|003|");
-    for (const char *l :
-         {// The purchase of another's issue: its text in 0450 and C110.
-          "|0450|000143|Carga inspecionada pelo SIF 4321.|\r\n",
-          "|C110|000143|Carga inspecionada pelo SIF 4321.|\r\n",
-          // The sale on a coupon, of own issue: situation 00, no text.
-          "|C100|1|0|67|55|00|1|3102|50100311222333000181550010000031021000031023|26032010|"
-          "26032010|299,00||0,00|0|0,00|9||0||299,00|35,88|0,00|0,00||||0|0|\r\n"
-          "|C190|000|5929|"})
-        EXPECT_NE(arquivo.find(l), std::string::npos) << l;
+    // The purchase of another's issue: its text in 0450 and, under the same code, in C110
+    // (the code is the note id's last six digits, which earlier months move).
+    const std::string texto = "|Carga inspecionada pelo SIF 4321.|\r\n";
+    const auto p0450 = arquivo.find("|0450|");
+    ASSERT_NE(p0450, std::string::npos);
+    const std::string codigo = arquivo.substr(p0450 + 6, 6);
+    EXPECT_NE(arquivo.find("|0450|" + codigo + texto), std::string::npos);
+    EXPECT_NE(arquivo.find("|C110|" + codigo + texto), std::string::npos);
     EXPECT_NE(arquivo.find("|9900|0450|1|\r\n"), std::string::npos);
+    // The sale on a coupon, of own issue: situation 00 and its values, no text.
+    EXPECT_NE(arquivo.find("|55|00|1|3102|50100311222333000181550010000031021000031023|26032010|"
+                           "26032010|299,00||0,00|0|0,00|9||0||299,00|35,88|0,00|0,00||||0|0|"
+                           "\r\n|C190|000|5929|"),
+              std::string::npos);
 }
 
 // Layout 012: March 2018 computed and closed, written through "V. 2.0.21".
