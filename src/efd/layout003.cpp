@@ -139,8 +139,8 @@ bool EmissaoDeTerceiro(Execucao &e) {
 }
 
 // Block C of 2010: no C114 (its zero count filed by nobody), no fiscal-printer records, no
-// situation "08" and no voided numbers; the text and referenced-document records only under a
-// note of another's issue.
+// situation "08" and no voided numbers; C190's operation of the item totals alone; the text
+// and referenced-document records only under a note of another's issue.
 void BlocoC(Layout &l) {
     removeRegistro(l, "C114");
     // 2.0.3 declares the C400 family beside C300 and C500 (when it does).
@@ -152,6 +152,16 @@ void BlocoC(Layout &l) {
     if (a == std::string::npos || b == std::string::npos)
         throw std::logic_error("EFD 003: C100 has no voided numbers");
     editaRegistro(l, "C100", s.substr(a, b - a), "");
+    // C190: the operation is the sum of the rounded item totals, the ST of every item.
+    trocaEmRegistro(l, "C190",
+                    "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + "
+                    "NVL(I.VALOR_ICMS_ST, 0)\n"
+                    "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), "
+                    "2) - NVL(I.VALOR_DESCONTO, 0)",
+                    "ROUND(NVL(I.TOTAL_ITEM, 0), 2)");
+    trocaEmRegistro(l, "C190",
+                    "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END",
+                    "I.VALOR_ICMS_ST");
     // The texts of notes of another's issue alone (no sales on coupons), in 0450 as in C110.
     for (const char *codigo : {"0450", "C110"})
         trocaEmRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",

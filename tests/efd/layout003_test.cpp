@@ -21,10 +21,11 @@ protected:
                                                               {"CONTADOR_NOME", "Luiz Prado"}});
     }
     // One run of the form over the period; true when it reports a written file.
-    bool roda(const std::string &inicio, const std::string &fim) {
-        efd::TF_ExportacaoEFD203 f(nullptr, efd::kVersao003);
+    bool roda(const std::string &inicio, const std::string &fim,
+              const efd::VersaoEfd &versao = efd::kVersao003) {
+        efd::TF_ExportacaoEFD203 f(nullptr, versao);
         f.showModeless();
-        EXPECT_EQ(f.caption(), "Escrituração Fiscal Digital");
+        EXPECT_EQ(f.caption(), versao.caption);
         f.MemoEmpresa->setValue("1");
         f.Edit_Data_Inicial->setValue(inicio);
         f.Edit_Data_Final->setValue(fim);
@@ -76,4 +77,38 @@ TEST_F(Layout003, RefusesTheDatesOf2011AndWritesCode003) {
     EXPECT_TRUE(de("G001").empty());
     EXPECT_EQ(linha("H001"), "|H001|1|");
     ExpectValidaEfd(bytes());
+}
+
+// C190's operation: 2010 sums the rounded item totals, 2.0.3 adds the item's freight.
+TEST_F(Layout003, C190sOperationIsTheItemTotalsIn2010) {
+    builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 90},
+                                                    {"DESCRICAO", "Venda"},
+                                                    {"LIVRO_FISCAL", 1},
+                                                    {"EFD_REGISTROC100", 1},
+                                                    {"EFD_REGISTROC190", 1}});
+    const long cliente = builder().addEntity(
+        {.name = "Cliente", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
+    for (const auto &[versao, ano, vlOpr] : {std::tuple{&efd::kVersao003, 2010, "100,00"},
+                                             std::tuple{&efd::kVersao203, 2011, "110,00"}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = cliente;
+        n.number = ano;
+        n.issued = data(ano, 3, 10);
+        n.category = 90;
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 10;
+        i.unitPrice = 10;
+        i.icmsRate = 12;
+        i.extra = {{"VALOR_FRETE", 10.0}};
+        builder().addOutgoing(n, {i});
+        const std::string a = std::to_string(ano);
+        ASSERT_TRUE(roda("01/03/" + a, "31/03/" + a, *versao))
+            << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C190").size(), 1u);
+        const std::string c190 = std::string("|C190|000|5101|12,00|") + vlOpr + "|";
+        EXPECT_EQ(de("C190").at(0).substr(0, c190.size()), c190);
+    }
 }
