@@ -3,9 +3,9 @@
 namespace efd {
 
 // Layout 3.1.2 (code "017"): 3.1.6's declaration with COD_VER always "017", record 1400's
-// transport documents without the DIPAM filter (in the 1400 unit step of block 0 too) and
-// C197's relief of outgoing documents without the company's C197 flag (the other parts keep
-// it). The edits throw when their text is gone, so a change of those queries shows at once.
+// transport documents without the DIPAM filter and C197's relief of outgoing documents without
+// the company's C197 flag (the other parts keep it). The edits throw when their text is gone,
+// so a change of those queries shows at once.
 Layout Layout312() {
     Layout l = Layout316();
     l.codigo = "017";

@@ -29,7 +29,7 @@ TEST_P(Layout312, APeriodOf2023IsCode017ThroughEitherWriterAnd2024OnlyThrough018
 }
 
 // 018 lists only the transport documents whose category has a DIPAM parameter; 017 lists them
-// all, in 1400 and in the units of block 0.
+// all.
 TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
     empresa();
     const long id = apuracao(2024, 3, {{"GERA_BLOCO_1400", 1}});
@@ -64,8 +64,8 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
                                                         "|1400|IPM01|5003207|1200,50|"}));
     else
         EXPECT_EQ(de("1400"), std::vector<std::string>{"|1400|IPM01|5003207|1200,50|"});
-    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'TN'"), 1);
-    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'KM'"), e017() ? 1 : 0);
+    // 1400 names no unit: block 0 declares none of its documents' units.
+    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER IN ('TN', 'KM')"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codigos, Layout312, ::testing::Values("017", "018"),
