@@ -206,13 +206,15 @@ TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
         gera(d);
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
-    // Closed with the sale's ICMS (120 kg of picanha at 12 %) less the return's.
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    // Closed with the sale's ICMS (756,00) less the return's (126,00) and the presumed credit
+    // (31,50).
     EXPECT_EQ(scalar("SELECT TOTAL_DEBITO || ' ' || TOTAL_CREDITO || ' ' || IMPOSTO_RECOLHER || "
                      "' ' || NVL2(DATA_FECHAMENTO, 'fechada', 'aberta') FROM "
                      "KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
                      std::to_string(marco))
                   .toString(),
-              "756 126 630 fechada");
+              "756 157,5 598,5 fechada");
     confere("demo-2022-03.txt");
 }
 

@@ -814,13 +814,15 @@ void buildDemoDatabase(db::Connection &conn) {
                       {"VALOR_TOTAL", 212.40},
                       {"ID_ENTIDADE_OPERADORA", entidade("Rede Cartões Pantanal S.A.")},
                       {"ID_ENTIDADE_INTERMEDIADOR", entidade("Pagamentos Guavira Ltda")}});
-            // A sale of two equal items, each with its presumed credit (informative code), and
-            // the book note its C197 line follows.
+            // A sale of two equal items, each with its presumed credit (an other-credits code and
+            // the credit's history, which the computation asks), and the book note its C197 line
+            // follows.
             NoteData presumido = note(1, acougueMs, "55", 22006, 1);
             presumido.issued = dia2022(25);
             ItemData igual = item(Materials::Picanha, "Picanha bovina congelada", "02023000", 5101,
                                   10, "KG", 52.5, 0, "090");
-            igual.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "MS90000001"},
+            igual.extra = {{"ID_HISTORICO_CRED_PRESUMIDO", h.creditoPresumido},
+                           {"COD_AJUSTE_CREDITO_PRESUMIDO", "MS10000001"},
                            {"BASE_CREDITO_PRESUMIDO", 525.0},
                            {"ALIQUOTA_CREDITO_PRESUMIDO", 3.0},
                            {"VALOR_CREDITO_PRESUMIDO", 15.75}};
@@ -857,16 +859,16 @@ void buildDemoDatabase(db::Connection &conn) {
             isenta.issued = dia2022(24);
             b.addOutgoing(isenta, {item(Materials::Picanha, "Picanha bovina congelada", "02023000",
                                         5101, 15, "KG", 52.5, 0, "040")});
-            // Freight collected in Campo Grande, charged per piece and per ton: one 1400 line.
+            // Freight collected in Campo Grande, charged per piece and per kilo: one 1400 line.
             NoteData coleta = note(1, acougueMs, "57", 22013, 1);
             coleta.issued = dia2022(28);
             coleta.extra = {{"CODIGO_MUNICIPIO_COLETA", 5002704},
                             {"CHAVE_ACESSO", "50220311222333000181570010000220131000220136"}};
             ItemData pecas =
                 item(Materials::Frete, "Frete de caixas", "", 5353, 1, "UN", 150.2, 0, "090");
-            ItemData toneladas =
-                item(Materials::Frete, "Frete de carcaças", "", 5353, 1, "TON", 249.7, 0, "090");
-            b.addOutgoing(coleta, {pecas, toneladas});
+            ItemData quilos =
+                item(Materials::Frete, "Frete de carcaças", "", 5353, 1, "KG", 249.7, 0, "090");
+            b.addOutgoing(coleta, {pecas, quilos});
         }
         // March 2015 and 2014 of company 1 (layout codes 009 and 008), after every other month:
         // the other files keep their ids.
