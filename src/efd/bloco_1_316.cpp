@@ -246,8 +246,7 @@ const char *const kSqlRegistro1710 =
     "ORDER BY 2";
 // clang-format on
 
-// The 1400 query groups by unit when bound "S"; the record binds "N" (one line per item and
-// municipality).
+// 1400 groups by unit only for the unit step of block 0.
 Gancho listaUnidades(const char *lista) {
     return [lista](db::Query &q, Execucao &) {
         q.paramByName("lista_unidade_medida").setAsString(lista);
@@ -325,9 +324,17 @@ Bloco Bloco1_316() {
     r1010.rotulo = "indicators from the queries of 1100, 1400, 1601, 1700";
     r1010.antesDeAbrir = Indicadores1010("1601");
 
-    // The pre-pass: the participants of 1601 and the participants and units of the indirect
-    // exports, with the queries of the records and their binds. 1400 names no unit, so block 0
-    // lists none of its documents' units (0190 would declare units no record uses).
+    // The pre-pass: the units of 1400, the participants of 1601 and the participants and units
+    // of the indirect exports, with the queries of the records and their binds.
+    PrePasso unidades;
+    unidades.nome = "1400_0190";
+    unidades.sql = kSqlRegistro1400;
+    unidades.vinculos = vinculos1400();
+    unidades.antesDeAbrir = listaUnidades("S");
+    unidades.rotulo = "lista_unidades S";
+    unidades.regras = {NaChave(11, "UNIDADE_MEDIDA", true, true)};
+    unidades.fecha = true;
+
     PrePasso cartoes;
     cartoes.nome = "1601_0150";
     cartoes.sql = kSqlRegistro1601;
@@ -360,7 +367,9 @@ Bloco Bloco1_316() {
     p1100.fecha = true;
 
     Bloco b;
-    b.noBloco0 = {{Encaixe::Registro1601, cartoes}, {Encaixe::Exportacoes, p1100}};
+    b.noBloco0 = {{Encaixe::Unidades1400, unidades},
+                  {Encaixe::Registro1601, cartoes},
+                  {Encaixe::Exportacoes, p1100}};
     // 1010 is opened last among the main records: its indicators read the others' first rows.
     b.abertura = {"1001", kSqlRegistro1001, {"1100", "1400", "1601", "1700", "1010"}};
     b.corpo = {r1010, r1100, r1400, r1601, r1700};

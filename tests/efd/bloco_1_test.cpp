@@ -318,8 +318,8 @@ TEST_F(Bloco1, TheValuesOfProducersNotesGoToTheirMunicipality) {
         if (l.rfind("|1400|", 0) == 0)
             r1400.push_back(l);
     EXPECT_EQ(r1400, std::vector<std::string>{"|1400|7|5003207|2000,50|"});
-    // 1400 names no unit and these notes list no items: 0190 declares no "CB".
-    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'CB'"), 0);
+    // Block 0's unit step grouped by unit too: the unit reached key 11.
+    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'CB'"), 1);
 }
 
 // Form 2 is "02", form 5 "01"; the run's last number comes from its contingency sequence and

@@ -99,13 +99,10 @@ TEST(RemoveRegistro, LeavesNoStepOfTheCodeNorItsPlaceAmongTheMainRecords) {
 
 TEST(TrocaSql, ReplacesTheQueryInRecordsPrePassesAndNamedQueries) {
     Layout l = Layout316();
-    // Record 1601 and its participants' step of block 0 share the query.
-    const char *cartoes = EncontraRegistro(l, "1601")->sql;
-    EXPECT_EQ(EncontraPrePasso(l, "1601_0150")->sql, cartoes);
-    EXPECT_EQ(TrocaSql(l, cartoes, kSqlRegistro1400_017), 2);
-    EXPECT_EQ(EncontraRegistro(l, "1601")->sql, kSqlRegistro1400_017);
-    EXPECT_EQ(EncontraPrePasso(l, "1601_0150")->sql, kSqlRegistro1400_017);
-    EXPECT_EQ(TrocaSql(l, kSqlRegistro1400, kSqlRegistro1400_017), 1);
+    // Record 1400 and its unit step of block 0 share the query.
+    EXPECT_EQ(TrocaSql(l, kSqlRegistro1400, kSqlRegistro1400_017), 2);
+    EXPECT_EQ(EncontraRegistro(l, "1400")->sql, kSqlRegistro1400_017);
+    EXPECT_EQ(EncontraPrePasso(l, "1400_0190")->sql, kSqlRegistro1400_017);
     EXPECT_THROW(TrocaSql(l, kSqlRegistro1400, kSqlRegistro1400_017), std::logic_error);
 
     const char *inventario = l.consultas.at("Q_Inventario");

@@ -571,13 +571,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
         {"a denied receipt of a Z reduction in C460, its date kept, nothing of value",
          {},
          [this] {
-             builder().insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 1},
-                                                {"CODIGO_EMPRESA", 1},
-                                                {"CODIGO_PDV", "E01"},
-                                                {"MODELO_ECF", "ECF-IF"},
-                                                {"NUMERO_SERIE", "BE0917101000112398741234"},
-                                                {"SERIE", "E01"},
-                                                {"NUMERO_CAIXA", "0012"}});
+             ecf();
              builder().insert("KORVA_FIS.REDUCAO_Z",
                               {{"ID_REDUCAO_Z", 1},
                                {"CODIGO_EMPRESA", 1},
