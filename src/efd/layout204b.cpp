@@ -192,6 +192,33 @@ void Bloco0_204B(Layout &l) {
     r0200->rotulo = r0200_218->rotulo;
 }
 
+// 0005 and 0100 of 2.0.4B uncut; 0100's CNPJ the office's whatever its type, its e-mail the
+// accountant's own entity's.
+void Cadastro204B(Layout &l) {
+    edita(l, "0005", "SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA",
+          "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA");
+    edita(l, "0005", "NVL(SUBSTR(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), 1, 60), ' ') END_",
+          "NVL(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), ' ') END_");
+    edita(l, "0100", "SUBSTR(KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR), 1, 100) NOME",
+          "KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR) NOME");
+    edita(l, "0100", "DECODE(ESC.TIPO_ENTIDADE, 'J', KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ",
+          "NVL(KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ");
+    edita(l, "0100", "SUBSTR(NVL(CONT.E_MAIL, ESC.E_MAIL), 1, 100) EMAIL",
+          "NVL(CONT.E_MAIL, ' ') EMAIL");
+}
+
+const char *const kSituacao1100 = "AND N.COD_SIT NOT IN ('02', '03', '04', '05') ";
+
+// 1100 of 2.0.4B: the invoices by their bill of lading's date, their notes whatever their
+// situation.
+void Exportacoes204B(Layout &l) {
+    edita(l, "1100",
+          "TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN INV.DATA_AVERBACAO_SD ELSE "
+          "INV.DATA_BL END) BETWEEN",
+          "TRUNC(INV.DATA_BL) BETWEEN");
+    edita(l, "1100", kSituacao1100, "");
+}
+
 // Blocks C and D of 2.0.4B: the freight indicators as stored (the stand-in keeps the freight
 // mode alone, read here as the stored indicator); C420's number of the taxed totalizer is its
 // count of rows; C470's item value the item's total rounded; the ECF's serial cut to 20.
@@ -268,6 +295,8 @@ Layout Layout204B() {
     l.codigo = "005";
     Frame204B(l);
     Bloco0_204B(l);
+    Cadastro204B(l);
+    Exportacoes204B(l);
     BlocoC204B(l);
     Blocos204B(l);
     Inventario204B(l);
@@ -284,6 +313,9 @@ Layout Layout209B() {
     edita(l, "E111", codigosE111(false), codigosE111(true));
     frete(l, true);
     editaComIntercalada(l, "C160", kVolumes, kVolumesOuVazio);
+    // An invoice counts only with a note of the period not cancelled, denied or voided.
+    edita(l, "1100", "AND N.CODIGO_EMPRESA = :codigo_empresa ",
+          std::string("AND N.CODIGO_EMPRESA = :codigo_empresa ") + kSituacao1100);
     edita(l, "0200", "NVL(S.NCM, ' ') COD_NCM",
           "NVL(TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(S.NCM, '.', ''))), 8, '0')), ' ') "
           "COD_NCM");
@@ -298,11 +330,20 @@ Layout Layout211() {
     l.codigo = "007";
     codigo(l, "006", "007");
     editaComIntercalada(l, "C160", kVolumesOuVazio, kVolumes);
+    // 0005 and 0100 cut to the layout's sizes, 0100's CNPJ only for an office that is a
+    // company and its e-mail the office's without the accountant's, as 2.0.13 has them.
+    const Layout l213 = Layout213();
+    for (const char *codigo : {"0005", "0100"})
+        EncontraRegistro(l, codigo)->sql = EncontraRegistro(l213, codigo)->sql;
+    // E500 to E520 whatever IND_ATIV holds.
+    Registro *e500 = EncontraRegistro(l, "E500");
+    e500->condicao = {};
+    e500->rotulo.clear();
+
     Registro *r0000 = EncontraRegistro(l, "0000");
     r0000->sql = EditaSql(r0000->sql, "'0' IND_ATIV",
                           "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') IND_ATIV");
 
-    const Layout l213 = Layout213();
     Registro r1010 = *EncontraRegistro(l213, "1010");
     Bloco &b1 = bloco(l, "1001");
     b1.corpo.insert(b1.corpo.begin(), r1010);

@@ -201,3 +201,35 @@ TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
         EXPECT_EQ(codigos, c.codigos);
     }
 }
+
+// C100's IND_FRT of sales with freight modes 0, 1, 2 and 9: the mode as stored in 2.0.4B,
+// translated from 2.0.9B.
+TEST_F(Layout204B, FreightIndicatorOfC100StoredThenTranslated) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        std::vector<std::string> indicadores;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, {"0", "1", "2", "9"}},
+                          Caso{efd::kVersao209B, 2012, 9, {"1", "2", "0", "9"}},
+                          Caso{efd::kVersao211, 2013, 3, {"1", "2", "0", "9"}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        const long cliente = participante("MS");
+        int numero = 20;
+        for (int modo : {0, 1, 2, 9}) {
+            erpdb::NoteData n = nota(cliente, ++numero, "55", c.mes, c.ano);
+            n.extra = {{"MODALIDADE_FRETE", modo}};
+            saida(n, {item(10, 15, 12)});
+        }
+        const long id = apuracao(c.ano, c.mes);
+        auto f = forma(c.versao, id, c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> indicadores;
+        for (const std::string &l : de(linhas(), "C100"))
+            indicadores.push_back(campo(l, 17));
+        EXPECT_EQ(indicadores, c.indicadores);
+    }
+}

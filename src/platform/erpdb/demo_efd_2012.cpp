@@ -21,6 +21,8 @@ void mes(Builder &b, const Columns &contador, long cliente, int ano, int mes, lo
     n.model = "55";
     n.number = numero;
     n.issued = db::dates::encode(ano, mes, 14);
+    // Freight by the sender (mode 0): 2.0.4B writes the mode, 2.0.9B on its indicator "1".
+    n.extra = {{"MODALIDADE_FRETE", 0}};
     b.addOutgoing(n,
                   {demo::item(kPicanha, "Picanha bovina congelada", "02023000", 5102, 20, 30, 12)});
 
