@@ -269,16 +269,12 @@ TEST_F(EfdDemonstracao, March2015ClosedWrittenThroughLayout009) {
     confere("demo-2015-03.txt");
 }
 
-// Layout 008: March 2014, closed in the demo, written through "V. 2.0.13". The layout leaves
-// the NFC-e's ICMS base and amount blank in C100, and with the inventory ticked 0190 declares
-// the units of every material the company keeps in stock, held on the base date or not.
+// Layout 008: March 2014, closed in the demo, written through "V. 2.0.13": the NFC-e's ICMS in
+// C100 as its C190 sums it, no 1100 for the export note of February.
 TEST_F(EfdDemonstracao, March2014ClosedWrittenThroughLayout008) {
     abreDetalhe(1, apuracao(3, 1, 2014), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.13"});
-    confere("demo-2014-03.txt", {"linha 9 C100: VL_BC_ICMS 0,00 difere de Σ C190 300,00",
-                                 "linha 9 C100: VL_ICMS 0,00 difere de Σ C190 36,00",
-                                 "linha 5 0190: UNID KG declarado e não usado",
-                                 "linha 6 0190: UNID UN declarado e não usado"});
+    confere("demo-2014-03.txt");
 }
 
 // Layouts 005, 006 and 007: March and September 2012 and March 2013, closed in the demo, each
