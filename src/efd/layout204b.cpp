@@ -280,6 +280,36 @@ void Blocos204B(Layout &l) {
                   [](const Vinculo &v) { return v.parametro == "gera_bloco_1400"; });
 }
 
+const char *const kBaixaAntes =
+    " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
+const char *const kBaixaNoPeriodo = " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) BETWEEN "
+                                    ":data_inicial AND :data_final)";
+const char *const kG125Ativos =
+    "         WHERE ((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= "
+    ":data_inicial)) OR (P.DATA_BAIXA IS NOT NULL AND P.ATIVO = 0))\n";
+const char *const kG125NaoBaixados =
+    "         WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial\n";
+
+const char *const kE210OutrosCreditos =
+    "+ NVL(S.ESTORNO_DEBITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, '0,00' "
+    "VL_AJ_CREDITOS_ST";
+const char *const kE210OutrosDebitos =
+    "+ NVL(S.ESTORNO_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST";
+
+// The assets of 2.0.4B: 0300 and G125's installments whatever the write-off; E210's other
+// credits with the ST credit total and its debit reversals apart; E250's obligation the main
+// assessment's.
+void Ativos204B(Layout &l) {
+    edita(l, "0300", std::string(") P\n") + kBaixaAntes, ") P)");
+    edita(l, "G125", kG125Ativos, "");
+    edita(l, "E210", kE210OutrosCreditos,
+          "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
+          "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
+          "VL_AJ_CREDITOS_ST");
+    edita(l, "E250", "ON T.ID_TABELA_OBRIGACAO_ICMS = S.ID_TABELA_OBRIGACAO_ICMS",
+          "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
+}
+
 // 0000 of 2.0.9B on: the layout's code.
 void codigo(Layout &l, const std::string &de, const std::string &para) {
     Registro *r0000 = EncontraRegistro(l, "0000");
@@ -297,6 +327,7 @@ Layout Layout204B() {
     Bloco0_204B(l);
     Cadastro204B(l);
     Exportacoes204B(l);
+    Ativos204B(l);
     BlocoC204B(l);
     Blocos204B(l);
     Inventario204B(l);
@@ -335,6 +366,24 @@ Layout Layout211() {
     const Layout l213 = Layout213();
     for (const char *codigo : {"0005", "0100"})
         EncontraRegistro(l, codigo)->sql = EncontraRegistro(l213, codigo)->sql;
+    // 0300 of the assets not written off or written off in the period, G125's installments
+    // of those not written off before it; E210's other credits as 2.0.13's, its other debits
+    // the debit entries alone.
+    edita(l, "0300", ") P)", std::string(") P\n") + kBaixaNoPeriodo);
+    Registro *g125 = EncontraRegistro(l, "G125");
+    const std::string g = g125->sql;
+    const auto fimDaParcela = g.find("        UNION ALL\n", g.find("1 SUBORDEM\n"));
+    if (fimDaParcela == std::string::npos)
+        throw std::logic_error("EFD 007: no installments' branch in G125");
+    TrocaSql(l, g125->sql,
+             EditaSql(g125->sql, g125->sql,
+                      g.substr(0, fimDaParcela) + kG125NaoBaixados + g.substr(fimDaParcela)));
+    edita(l, "E210",
+          "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
+          "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
+          "VL_AJ_CREDITOS_ST",
+          kE210OutrosCreditos);
+    edita(l, "E210", kE210OutrosDebitos, ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
     // E500 to E520 whatever IND_ATIV holds.
     Registro *e500 = EncontraRegistro(l, "E500");
     e500->condicao = {};

@@ -233,3 +233,82 @@ TEST_F(Layout204B, FreightIndicatorOfC100StoredThenTranslated) {
         EXPECT_EQ(indicadores, c.indicadores);
     }
 }
+
+// The assets and the ST of 2.0.4B against 2.0.11: an asset written off before the period keeps
+// its 0300 line and its installment in 2.0.4B and loses both in 2.0.11 (its BA line stays);
+// E210's other credits with the ST credit total and the debit reversals apart in 2.0.4B, as
+// 2.0.13's in 2.0.11 with the other debits the debit entries alone.
+TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
+        std::vector<std::string> r0300, g125;
+        const char *e210;
+    };
+    for (const Caso &c :
+         {Caso{efd::kVersao204B,
+               2012,
+               {"101", "102"},
+               {"101 SI", "101 BA", "102 SI"},
+               "|E210|1|0,00|0,00|0,00|12,00|3,00|30,00|6,00|0,00|30,00|0,00|0,00|0,00|0,00|"},
+          Caso{efd::kVersao211,
+               2013,
+               {"102"},
+               {"101 BA", "102 SI"},
+               "|E210|1|0,00|0,00|0,00|5,00|0,00|30,00|1,50|0,00|30,00|0,00|0,00|0,00|0,00|"}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        for (const auto &[id, baixa] :
+             {std::pair{1, std::optional<int>{2}}, std::pair{2, std::optional<int>{}}}) {
+            erpdb::Columns b{{"ID_BEM", id},
+                             {"CODIGO_BEM", 100 + id},
+                             {"CODIGO_EMPRESA", 1},
+                             {"DESCRICAO", "Máquina " + std::to_string(id)},
+                             {"DATA_AQUISICAO", data(c.ano - 2, 6, 15)},
+                             {"VALOR_ORIGINAL_CIAP", 4800.0}};
+            if (baixa)
+                b["DATA_BAIXA"] = data(c.ano, *baixa, 10);
+            insere("KORVA_FIS.BEM", b);
+            insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", id},
+                                                     {"ID_BEM", id},
+                                                     {"NUMERO_PARCELA", 7},
+                                                     {"VALOR", 100.0},
+                                                     {"DATA_REFERENCIA", data(c.ano, 3, 31)},
+                                                     {"ATIVO", 1}});
+        }
+        const long id = apuracao(c.ano, 3);
+        erpdb::HistoryData credito, debito;
+        credito.description = "Crédito ST";
+        credito.type = "C";
+        debito.description = "Débito ST";
+        const long hc = builder().addHistory(credito), hd = builder().addHistory(debito);
+        insere("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", 71},
+                                              {"ID_APURACAO_ICMS", id},
+                                              {"UF", "MS"},
+                                              {"VALOR_SAIDA", 30.0},
+                                              {"TOTAL_CREDITO", 10.0},
+                                              {"ESTORNO_DEBITO", 3.0},
+                                              {"ESTORNO_CREDITO", 4.5},
+                                              {"SALDO_DEVEDOR", 30.0},
+                                              {"IMPOSTO_RECOLHER", 0.0}});
+        for (const auto &[item, historico, valor] :
+             {std::tuple{1, hc, 2.0}, std::tuple{2, hd, 1.5}})
+            insere("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", item},
+                                                       {"ID_APURACAO_ICMS_ST", 71},
+                                                       {"ID_HISTORICO_ICMS", historico},
+                                                       {"VALOR", valor}});
+        auto f = forma(c.versao, id, c.ano, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        const std::vector<std::string> l = linhas();
+        std::vector<std::string> r0300, g125;
+        for (const std::string &x : de(l, "0300"))
+            r0300.push_back(campo(x, 2));
+        for (const std::string &x : de(l, "G125"))
+            g125.push_back(campo(x, 2) + " " + campo(x, 4));
+        EXPECT_EQ(r0300, c.r0300);
+        EXPECT_EQ(g125, c.g125);
+        EXPECT_EQ(de(l, "E210"), std::vector<std::string>{c.e210});
+    }
+}
