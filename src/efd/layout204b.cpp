@@ -176,9 +176,8 @@ void Bloco0_204B(Layout &l) {
     r0190->rotulo.clear();
 
     Registro *r0200 = EncontraRegistro(l, "0200");
-    r0200->sql = trocaTrecho(r0200->sql, "CASE WHEN S.NCM IS NULL",
-                             "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
-                             "NVL(S.NCM, ' ') COD_NCM");
+    r0200->sql = EditaSql(r0200->sql, "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
+                          "ELSE S.NCM END COD_NCM");
     r0200->sql =
         EditaSql(r0200->sql, "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2) COD_GEN",
                  "SUBSTR(S.NCM, 1, 2) COD_GEN");
@@ -310,6 +309,19 @@ void Ativos204B(Layout &l) {
           "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
 }
 
+// COD_NCM of 2.0.4B: the NCM, or the mark of an item without one.
+std::string ncm204B(const Layout &l) {
+    return trecho(EncontraRegistro(l, "0200")->sql, "CASE WHEN S.NCM IS NULL",
+                  "ELSE S.NCM END COD_NCM");
+}
+
+// COD_NCM of 2.0.9B: 2.0.4B's as text without dots, left-padded to 8.
+std::string ncm209B(const std::string &ncm) {
+    const std::string valor = ncm.substr(0, ncm.size() - std::string(" COD_NCM").size());
+    return "NVL(TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(" + valor +
+           ", '.', ''))), 8, '0')), ' ') COD_NCM";
+}
+
 // 0000 of 2.0.9B on: the layout's code.
 void codigo(Layout &l, const std::string &de, const std::string &para) {
     Registro *r0000 = EncontraRegistro(l, "0000");
@@ -347,9 +359,8 @@ Layout Layout209B() {
     // An invoice counts only with a note of the period not cancelled, denied or voided.
     edita(l, "1100", "AND N.CODIGO_EMPRESA = :codigo_empresa ",
           std::string("AND N.CODIGO_EMPRESA = :codigo_empresa ") + kSituacao1100);
-    edita(l, "0200", "NVL(S.NCM, ' ') COD_NCM",
-          "NVL(TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(S.NCM, '.', ''))), 8, '0')), ' ') "
-          "COD_NCM");
+    const std::string ncm = ncm204B(l);
+    edita(l, "0200", ncm, ncm209B(ncm));
     return l;
 }
 
@@ -384,6 +395,29 @@ Layout Layout211() {
           "VL_AJ_CREDITOS_ST",
           kE210OutrosCreditos);
     edita(l, "E210", kE210OutrosDebitos, ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
+    const Layout l204B = Layout204B();
+    // Block C of 2.0.11: the ECF's serial cut to 21, C420's number the totalizer code's second
+    // character, C470's item value its accounting value rounded.
+    for (const char *registro : {"C114", "C400"})
+        edita(l, registro, "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
+              "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
+    edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
+          "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
+    edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
+    // 0200 of 2.0.11: the unit the document's first, cut to 6; COD_NCM the NCM's digits to 8,
+    // or the mark of an item without NCM ("I" and its material, else its description).
+    edita(l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
+          "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, 6) UNID_INV");
+    edita(l, "0200", ncm209B(ncm204B(l204B)),
+          "NVL(SUBSTR(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(\n"
+          "           CASE WHEN TRIM(S.NCM) IS NULL\n"
+          "                 AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
+          "                     NOT IN ('07', '08', '09', '10', '99')\n"
+          "                THEN 'I' || NVL(TO_CHAR(S.CODIGO_MATERIAL),\n"
+          "                                KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
+          "S.DESCRICAO_DOC)))\n"
+          "                ELSE LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0') END, '.', ''))), 1, 8), ' ') "
+          "COD_NCM");
     // E500 to E520 whatever IND_ATIV holds.
     Registro *e500 = EncontraRegistro(l, "E500");
     e500->condicao = {};

@@ -312,3 +312,86 @@ TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
         EXPECT_EQ(de(l, "E210"), std::vector<std::string>{c.e210});
     }
 }
+
+// 0200's COD_NCM of a product without NCM (type 04, material 1001) and of a material with the
+// NCM 2011000: the mark and the NCM as given in 2.0.4B, both left-padded as text in 2.0.9B, the
+// NCM's digits to 8 and the mark unpadded in 2.0.11.
+TEST_F(Layout204B, Cod_NcmOfTheItemsByCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        const char *marca, *ncm;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, "I1001", "2011000"},
+                          Caso{efd::kVersao209B, 2012, 9, "000I1001", "02011000"},
+                          Caso{efd::kVersao211, 2013, 3, "I1001", "02011000"}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        erpdb::ItemData semNcm = item(2, 10), comNcm = item(3, 5);
+        semNcm.ncm = "";
+        comNcm.material = 3001;
+        comNcm.description = "Faca de desossa";
+        comNcm.ncm = "2011000";
+        entrada(nota(terceiro, 5, "55", c.mes, c.ano), {semNcm, comNcm});
+        const long id = apuracao(c.ano, c.mes);
+        auto f = forma(c.versao, id, c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::map<std::string, std::string> ncm;
+        for (const std::string &l : de(linhas(), "0200"))
+            ncm[campo(l, 2)] = campo(l, 8);
+        EXPECT_EQ(ncm["1001"], c.marca);
+        EXPECT_EQ(ncm["M3001"], c.ncm);
+    }
+}
+
+// A month with ECF receipts under two Z reductions of one day and no note: C001 "0", C400's
+// family, and each receipt under one reduction only, in each code.
+TEST_F(Layout204B, ReceiptsOfTwoReductionsOfADayOnceEachWithoutNotes) {
+    for (const auto &[versao, ano, mes] :
+         {std::tuple{&efd::kVersao204B, 2012, 3}, std::tuple{&efd::kVersao209B, 2012, 9},
+          std::tuple{&efd::kVersao211, 2013, 3}}) {
+        SCOPED_TRACE(versao->codigo);
+        TearDown();
+        SetUp();
+        insere("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 1},
+                                 {"CODIGO_EMPRESA", 1},
+                                 {"CODIGO_PDV", "E01"},
+                                 {"MODELO_ECF", "ECF-IF"},
+                                 {"NUMERO_SERIE", "BE0917101000112398741234"},
+                                 {"SERIE", "E01"},
+                                 {"NUMERO_CAIXA", "0012"}});
+        for (const auto &[id, hora, coo] : {std::tuple{1, 9, 100}, std::tuple{2, 18, 200}})
+            insere("KORVA_FIS.REDUCAO_Z",
+                   {{"ID_REDUCAO_Z", id},
+                    {"CODIGO_EMPRESA", 1},
+                    {"SEQUENCIAL_PDV", 1},
+                    {"DATA_EMISSAO", db::dates::encode(ano, mes, 27, hora, 0, 0)},
+                    {"NUMERO_CRO", 1},
+                    {"NUMERO_CRZ", 40 + id},
+                    {"NUMERO_COO", coo},
+                    {"GRANDE_TOTAL", 5000.0 + id},
+                    {"VALOR_VENDA_BRUTA", 100.0 * id}});
+        for (long coo : {50, 150}) {
+            erpdb::NoteData n = nota(0, 27, "2D", mes, ano);
+            n.series = "E01";
+            n.number = coo;
+            saida(n, {item(2, 10, 0, "060", 5405)});
+        }
+        auto f = forma(*versao, apuracao(ano, mes), ano, mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::string obtido;
+        for (const std::string &l : linhas()) {
+            if (l.rfind("|C405|", 0) == 0)
+                obtido += (obtido.empty() ? "" : " ") + campo(l, 5) + ":";
+            else if (l.rfind("|C460|", 0) == 0)
+                obtido += " " + campo(l, 4);
+        }
+        EXPECT_EQ(obtido, "100: 50 200: 150");
+        EXPECT_EQ(linha("C001"), "|C001|0|");
+        EXPECT_TRUE(de(linhas(), "C100").empty());
+        EXPECT_EQ(contagem("C470"), 2);
+    }
+}
