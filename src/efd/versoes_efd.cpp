@@ -1,5 +1,6 @@
 #include "efd/versoes_efd.h"
 
+#include "efd/layout003.h"
 #include "efd/layout004.h"
 #include "efd/layout204b.h"
 #include "efd/layout214.h"
@@ -40,12 +41,14 @@ const VersaoEfd kVersao204B{"005", "TF_ExportacaoEFD204B",
                             "Escrituração Fiscal Digital - V. 2.0.4B", Layout204B, "008"};
 const VersaoEfd kVersao203{"004", "TF_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3",
                            Layout004, ""};
+const VersaoEfd kVersao003{"003", "TF_ExportacaoEFD", "Escrituração Fiscal Digital", Layout003,
+                           "004"};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
-    static const std::vector<VersaoEfd> versoes = {kVersao316,  kVersao312,  kVersao308, kVersao306,
-                                                   kVersao303,  kVersao301,  kVersao221, kVersao219,
-                                                   kVersao218,  kVersao214,  kVersao213, kVersao211,
-                                                   kVersao209B, kVersao204B, kVersao203};
+    static const std::vector<VersaoEfd> versoes = {
+        kVersao316,  kVersao312,  kVersao308, kVersao306, kVersao303, kVersao301,
+        kVersao221,  kVersao219,  kVersao218, kVersao214, kVersao213, kVersao211,
+        kVersao209B, kVersao204B, kVersao203, kVersao003};
     return versoes;
 }
 
