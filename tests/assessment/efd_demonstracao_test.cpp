@@ -205,10 +205,23 @@ TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
     EXPECT_EQ(efd::teste::ValidaEfd(arquivo), std::vector<std::string>{});
 }
 
-// March 2022 is layout code 016: closed in the demo, written by its form "V. 3.0.8".
-TEST_F(EfdDemonstracao, March2022ClosedWrittenThroughTheForm308) {
-    abreDetalhe(1, apuracao(3, 1, 2022), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+// Layout 016: March 2022 computed and closed, written through "V. 3.0.8".
+TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
+    const long marco = apuracao(3, 1, 2022);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco, 2022);
+        gera(d);
+    });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    // Closed with the sale's ICMS (756,00) less the return's (126,00) and the presumed credit
+    // (31,50).
+    EXPECT_EQ(scalar("SELECT TOTAL_DEBITO || ' ' || TOTAL_CREDITO || ' ' || IMPOSTO_RECOLHER || "
+                     "' ' || NVL2(DATA_FECHAMENTO, 'fechada', 'aberta') FROM "
+                     "KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+                     std::to_string(marco))
+                  .toString(),
+              "756 157,5 598,5 fechada");
     confere("demo-2022-03.txt");
 }
 
@@ -394,8 +407,8 @@ TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
 // Layout 013: March 2019 computed and closed, written through "V. 3.0.1", with block B. Its
 // C197 carries the gloves' differential in VL_OUTROS under an informative code, the typed
 // debit declares it in E111; the FUNDERSUL of the purchases has its E111 lines, one of them its
-// own due date; a price complement's C113; the stock saved per warehouse and written with own
-// and third party's stock apart.
+// own due date; a price complement's C113; a product transformation's K220; the stock saved per
+// warehouse and written with own and third party's stock apart.
 TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
     carregaInventario = true;
     const long marco = apuracao(3, 1, 2019);
@@ -413,6 +426,8 @@ TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
                           // The price complement names the purchase it complements.
                           "|55|1||19051|18032019|50190345123456000187550010000190511509696119|\r\n",
                           "|H010|1004|KG|850,000|31,200000|26520,00|0|||246|26520,00|\r\n",
+                          // The closed transformation of picanha into costela.
+                          "|K220|22032019|1004|1005|45,000|45,000|\r\n",
                           "|H010|1004|KG|300,000|31,200000|9360,00|2|"})
         EXPECT_NE(common::Windows1252ParaUtf8(arquivo).find(l), std::string::npos) << l;
     const long terceiro =
