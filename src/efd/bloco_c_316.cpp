@@ -548,7 +548,7 @@ const char *const kSqlRegistroC172 =
    AND N.MODELO = '01')";
 
 // One arm of C190 per direction; `reducao` the field of the reduced base, `notas` the documents
-// read.
+// read. MAIOR_FCP, the line's greatest FCP, tells C191 whether it can have a row.
 #define EFD_C190_ARM(view, reducao, notas) \
     "SELECT 'C190' REG,\n" \
     "       N.CST_ICMS,\n" \
@@ -567,7 +567,8 @@ const char *const kSqlRegistroC172 =
     "       N.ID_NOTA_FISCAL,\n" \
     "       N.CST_ICMS CST,\n" \
     "       N.CFOP CODIGO_CFOP,\n" \
-    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n" \
+    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA,\n" \
+    "       MAX(NVL(N.VALOR_COMBATE_POBREZA, 0)) MAIOR_FCP\n" \
     "  FROM " view " N\n" \
     " WHERE " notas "\n" \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n" \
@@ -812,6 +813,20 @@ void ParticipantesC160(Execucao &e) {
     }
 }
 
+// C140 and C141 read the titles of a model "01" document alone; a parent without COD_MOD (a
+// layout's own C100) opens them.
+bool SoModelo01(Execucao &e) {
+    const db::Field *modelo = e.pai()->findField("COD_MOD");
+    return !modelo || modelo->asString() == "01";
+}
+
+// C191 sums the FCP of the C190 line's items: none when the line's greatest FCP is not above 0
+// (a C190 without MAIOR_FCP opens it).
+bool TemFcp(Execucao &e) {
+    const db::Field *fcp = e.pai()->findField("MAIOR_FCP");
+    return !fcp || fcp->isNull() || fcp->asFloat() > 0;
+}
+
 // The child read for the whole period at once, each document handed its rows.
 void intercala(Registro &r, const char *sqlDoMes) {
     r.sqlIntercalada = sqlDoMes;
@@ -855,12 +870,17 @@ Registro RegistroC100_316() {
     Registro c130 = registroC("C130", kSqlRegistroC130, 8, {daNota()});
     c130.primeiraLinha = true;
     intercala(c130, kSqlRegistroC130DoMes);
+    // Only a model "01" document's titles are read (the query's own filter): no other opens it.
     Registro c140 = registroC("C140", kSqlRegistroC140, 7, {daNota()});
     c140.primeiraLinha = true;
+    c140.condicao = SoModelo01;
+    c140.rotulo = "COD_MOD 01";
     Registro c141 =
         registroC("C141", kSqlRegistroC141, 4,
                   {daNota(), doPai("data_doc", "DATA_DOCUMENTO", db::DataType::DateTime),
                    doIrmao("CHAVE_TITULO", "C140", "CHAVE", db::DataType::Float, db::Value(0.0))});
+    c141.condicao = SoModelo01;
+    c141.rotulo = "COD_MOD 01";
     Registro c160 = registroC("C160", kSqlRegistroC160, 7, {daNota()});
     c160.primeiraLinha = true;
     intercala(c160, kSqlRegistroC160DoMes);
@@ -882,6 +902,8 @@ Registro RegistroC100_316() {
                               {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
                                doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
                                doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)});
+    c191.condicao = TemFcp;
+    c191.rotulo = "C190's MAIOR_FCP above 0";
     c190.filhos = {c191};
     intercala(c190, kSqlRegistroC190DoMes);
 
