@@ -212,6 +212,31 @@ SELECT 'C110' REG,
    AND NS.MODELO <> '65'
    AND )" EFD_NOTA_VALIDA("NS");
 
+// C110 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC110DoMes = R"(SELECT /*PRG# 8819*/ * FROM (
+SELECT 'C110' REG,
+       )" EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") R"( COD_INF,
+       NVL()" EFD_TEXTO_247("NE.OBSERVACOES") R"(, 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
+       NE.ID_NOTA_FISCAL
+  FROM KORVA_MAT.NOTA_ENTRADA NE
+ WHERE NE.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+                             WHERE )" EFD_NOTAS_C100_ENTRADA R"()
+   AND (NE.OBSERVACOES IS NOT NULL
+        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))
+   AND )" EFD_NOTA_VALIDA("NE") R"(
+UNION ALL
+SELECT 'C110' REG,
+       )" EFD_SEIS_DIGITOS("NS.ID_NOTA_FISCAL") R"( COD_INF,
+       )" EFD_TEXTO_247("NS.OBSERVACOES") R"( TXT_COMPL,
+       NS.ID_NOTA_FISCAL
+  FROM KORVA_MAT.NOTA_SAIDA NS
+ WHERE )" EFD_NOTA_SAIDA_DO_PERIODO R"(
+   AND NS.OBSERVACOES IS NOT NULL
+   AND NS.MODELO <> '65'
+   AND )" EFD_NOTA_VALIDA("NS") R"()
+ ORDER BY ID_NOTA_FISCAL)";
+
 // A referenced document R of KORVA_NFE.NOTA_FISCAL.
 // clang-format off
 #define EFD_C113_REFERENCIADO                                                                      \
@@ -858,6 +883,8 @@ Registro RegistroC100_316() {
     intercala(c101, kSqlRegistroC101DoMes);
 
     Registro c110 = registroC("C110", kSqlRegistroC110, 3, {daNota()});
+    intercala(c110, kSqlRegistroC110DoMes);
+    c110.sqlDaIntercalada = c110.sql;
     c110.filhos = {registroC("C113", kSqlRegistroC113, 0, {daNota()}),
                    registroC("C114", kSqlRegistroC114, 6, {daNota()}),
                    registroC("C115", kSqlRegistroC115, 10, {daNota()}),
