@@ -5,7 +5,8 @@
 //   nothing formatted or written. The writer's calls are recorded to a file as it runs; the
 //   reference replays them on a copy of the database taken before the writer ran;
 // - its floor: plain SQLite reading the month itself, one query per header table and one
-//   ordered join per item table, every field formatted as the file writes it and written.
+//   ordered join per item table, every field formatted as the file writes it and written
+//   (the best of three runs; the writer's ratio is also printed for the better of its two).
 // Each run is a child process, so its memory is its own; the writer writes the file a second
 // time in the same process, on a new connection. Prints, for the month asked (--documents,
 // default 100,000) and for a 10,000-document month (a tenth of a smaller one): time, lines,
@@ -720,7 +721,13 @@ int main(int argc, char **argv) {
     for (int n : {base, documentos}) {
         const std::string banco = gera(n), copia = banco + ".ref", gravacao = banco + ".calls";
         std::filesystem::copy_file(banco, copia, std::filesystem::copy_options::overwrite_existing);
-        const Figuras p = filho([&] { return piso(banco); });
+        // The floor's best of three runs: on a shared machine one run can take three times
+        // another.
+        Figuras p = filho([&] { return piso(banco); });
+        for (int i = 0; i < 2; ++i)
+            if (const Figuras outro = filho([&] { return piso(banco); });
+                !outro.falhou && outro.segundos < p.segundos)
+                p = outro;
         const DuasEscritas d = filho([&] {
             DuasEscritas d;
             d.primeira = escreve(banco, gravacao);
@@ -743,7 +750,10 @@ int main(int argc, char **argv) {
                 std::printf("    reference's query %s\n", m);
         std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n",
                     razao(w, r), iguais ? "agree" : "DIFFER");
-        std::printf("  writer / floor: %.2f (goal: at most 5)\n", razao(w, p));
+        std::printf("  writer / floor: %.2f (goal: at most 5); the better of the two writes: "
+                    "%.2f\n",
+                    razao(w, p),
+                    std::min(w.segundos, d.segunda.segundos) / std::max(p.segundos, 1e-9));
         std::printf("  second write / first: %.2f (goal: at most 1.2)\n", razao(d.segunda, w));
         std::fflush(stdout);
         concordam = concordam && iguais;
