@@ -190,52 +190,43 @@ const char *const kSqlRegistroC101DoMes =
 
 // Additional information: the document's observations; an incoming document also when it
 // references others (one line, whatever their number), with a text of its own when it has no
-// observations.
-const char *const kSqlRegistroC110 = R"(SELECT /*PRG# 8819*/ 'C110' REG,
-       )" EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") R"( COD_INF,
-       NVL()" EFD_TEXTO_247("NE.OBSERVACOES") R"(, 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
-       NE.ID_NOTA_FISCAL
-  FROM KORVA_MAT.NOTA_ENTRADA NE
- WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND (NE.OBSERVACOES IS NOT NULL
-        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
-                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))
-   AND )" EFD_NOTA_VALIDA("NE") R"(
-UNION ALL
-SELECT 'C110' REG,
-       )" EFD_SEIS_DIGITOS("NS.ID_NOTA_FISCAL") R"( COD_INF,
-       )" EFD_TEXTO_247("NS.OBSERVACOES") R"( TXT_COMPL,
-       NS.ID_NOTA_FISCAL
-  FROM KORVA_MAT.NOTA_SAIDA NS
- WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND NS.OBSERVACOES IS NOT NULL
-   AND NS.MODELO <> '65'
-   AND )" EFD_NOTA_VALIDA("NS");
+// observations. `selecao` the first SELECT, `entrada` and `saida` the documents read.
+// clang-format off
+#define EFD_C110(selecao, entrada, saida) \
+    selecao " 'C110' REG,\n" \
+    "       " EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") " COD_INF,\n" \
+    "       NVL(" EFD_TEXTO_247("NE.OBSERVACOES") ", 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,\n" \
+    "       NE.ID_NOTA_FISCAL\n" \
+    "  FROM KORVA_MAT.NOTA_ENTRADA NE\n" \
+    " WHERE " entrada "\n" \
+    "   AND (NE.OBSERVACOES IS NOT NULL\n" \
+    "        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D\n" \
+    "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))\n" \
+    "   AND " EFD_NOTA_VALIDA("NE") "\n" \
+    "UNION ALL\n" \
+    "SELECT 'C110' REG,\n" \
+    "       " EFD_SEIS_DIGITOS("NS.ID_NOTA_FISCAL") " COD_INF,\n" \
+    "       " EFD_TEXTO_247("NS.OBSERVACOES") " TXT_COMPL,\n" \
+    "       NS.ID_NOTA_FISCAL\n" \
+    "  FROM KORVA_MAT.NOTA_SAIDA NS\n" \
+    " WHERE " saida "\n" \
+    "   AND NS.OBSERVACOES IS NOT NULL\n" \
+    "   AND NS.MODELO <> '65'\n" \
+    "   AND " EFD_NOTA_VALIDA("NS")
+
+const char *const kSqlRegistroC110 = EFD_C110("SELECT /*PRG# 8819*/",
+                                              "NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL",
+                                              "NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
 
 // C110 of every C100 document of the period, in document order.
-const char *const kSqlRegistroC110DoMes = R"(SELECT /*PRG# 8819*/ * FROM (
-SELECT 'C110' REG,
-       )" EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") R"( COD_INF,
-       NVL()" EFD_TEXTO_247("NE.OBSERVACOES") R"(, 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
-       NE.ID_NOTA_FISCAL
-  FROM KORVA_MAT.NOTA_ENTRADA NE
- WHERE NE.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
-                             WHERE )" EFD_NOTAS_C100_ENTRADA R"()
-   AND (NE.OBSERVACOES IS NOT NULL
-        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
-                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))
-   AND )" EFD_NOTA_VALIDA("NE") R"(
-UNION ALL
-SELECT 'C110' REG,
-       )" EFD_SEIS_DIGITOS("NS.ID_NOTA_FISCAL") R"( COD_INF,
-       )" EFD_TEXTO_247("NS.OBSERVACOES") R"( TXT_COMPL,
-       NS.ID_NOTA_FISCAL
-  FROM KORVA_MAT.NOTA_SAIDA NS
- WHERE )" EFD_NOTA_SAIDA_DO_PERIODO R"(
-   AND NS.OBSERVACOES IS NOT NULL
-   AND NS.MODELO <> '65'
-   AND )" EFD_NOTA_VALIDA("NS") R"()
- ORDER BY ID_NOTA_FISCAL)";
+const char *const kSqlRegistroC110DoMes =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C110("SELECT",
+             "NE.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
+             "                             WHERE " EFD_NOTAS_C100_ENTRADA ")",
+             EFD_NOTA_SAIDA_DO_PERIODO) ")\n"
+    " ORDER BY ID_NOTA_FISCAL";
+// clang-format on
 
 // A referenced document R of KORVA_NFE.NOTA_FISCAL.
 // clang-format off
