@@ -1,4 +1,4 @@
-// Blocks G, H and 1 of layout 2.0.3, and the declaration whole. Block H takes the stock (or the
+// Blocks H and 1 of layout 2.0.3, and the declaration whole. Block H takes the stock (or the
 // saved inventory) of the dispatched company; the inventory pass before record 0000 lists its
 // items and units under keys 10 and 11 and sums the total H001 and H005 read.
 #include "efd/layout004.h"
@@ -17,20 +17,10 @@ namespace efd {
 namespace {
 
 // clang-format off
-const char *const kSqlRegistroG001 =
-    "SELECT /*PRG# 8819*/ 'G001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistroH001 =
     "SELECT /*PRG# 8819*/ 'H001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistro1001 =
     "SELECT /*PRG# 8819*/ '1001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
-
-// The CIAP's installments of the listed companies' assets in the period.
-const char *const kSqlRegistroG110 = R"(SELECT 'G110' REG, COUNT(*) PARCELAS
-  FROM KORVA_FIS.CONTA_CORRENTE_CIAP C
-  JOIN KORVA_FIS.BEM B ON B.ID_BEM = C.ID_BEM
- WHERE )" EFD1_EMPRESAS("B.CODIGO_EMPRESA") R"(
-   AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < :data_final + 1
-HAVING COUNT(*) > 0)";
 
 // One line per item with a quantity: QTD cut to three decimals, VL_UNIT the highest unit value
 // cut to six, VL_ITEM their product cut to two, or the saved value; DT_INV the period's end.
@@ -89,29 +79,6 @@ const char *EstoqueDaEmpresa(const char *sql) {
             s.replace(p, de.size(), para);
     }
     return it->second.c_str();
-}
-
-Teste TesteG110_004() {
-    return Teste{[](Execucao &e) {
-                     db::Query &q = e.consulta("G110");
-                     q.close();
-                     q.setSql(kSqlRegistroG110);
-                     q.paramByName("data_inicial").setValue(e.valor("data_inicial"));
-                     q.paramByName("data_inicial").setDataType(db::DataType::Date);
-                     q.paramByName("data_final").setValue(e.valor("data_final"));
-                     q.paramByName("data_final").setDataType(db::DataType::Date);
-                     q.open();
-                     return !q.isEmpty();
-                 },
-                 "Q_RegistroG110 has a row"};
-}
-
-Bloco BlocoG_004() {
-    // The CIAP's records are not declared yet: G001 says "no data".
-    Bloco g = bloco("G001", kSqlRegistroG001, "G990");
-    g.abertura.teste = [](Execucao &) { return false; };
-    g.abertura.corpoSoComMovimento = true;
-    return g;
 }
 
 Bloco BlocoH_004() {
