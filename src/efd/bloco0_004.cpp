@@ -180,8 +180,8 @@ const char *const kSqlRegistro0190 =
     "       " EFD1_NCM("NVL(I.NCM, M.NCM)") " COD_NCM, M.CODIGO_MATERIAL,\n"                      \
     "       I.ALIQUOTA_ICMS\n"
 
-// The items C170 lists, those of the inventory (key 10) and the CIAP's assets of the period,
-// one row per code, in code order.
+// The items C170 lists, those of the inventory (key 10), the CIAP's assets of the period and
+// the items of the period's exports (1105), one row per code, in code order.
 const char *const kSqlRegistro0200 =
     R"(SELECT /*PRG# 8819*/ '0200' REG, COD_ITEM, DESCR_ITEM, NULL COD_BARRA, UNID_INV, TIPO_ITEM,
        COD_NCM, NULL EX_IPI, NULL COD_GEN, NULL COD_LST,
@@ -220,7 +220,18 @@ const char *const kSqlRegistro0200 =
                    AND NVL(P.PRINCIPAL, 1) = 1
                    AND B.ID_BEM IN (SELECT C.ID_BEM FROM KORVA_FIS.CONTA_CORRENTE_CIAP C
                                      WHERE )" EFD1_NO_PERIODO("C.DATA_REFERENCIA") R"()
-                   AND (B.DATA_BAIXA IS NULL OR NOT ()" EFD1_NO_PERIODO("B.DATA_BAIXA") R"())) T)
+                   AND (B.DATA_BAIXA IS NULL OR NOT ()" EFD1_NO_PERIODO("B.DATA_BAIXA") R"())
+                UNION ALL
+)" EFD1_ITEM_0200("6, " EFD1_ITEM_SAIDA, "TRIM(NVL(P.DESCRICAO, I.DESCRICAO))") R"(  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
+  JOIN KORVA_MAT.NOTA_SAIDA NSX ON NSX.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_VEN.CONTAINER CX ON CX.SEQUENCIAL_PEDIDO = NSX.SEQUENCIAL_PEDIDO
+  JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = CX.ID_INVOICE
+)" EFD1_ITENS_SAIDA R"( WHERE N.TIPO_DOCUMENTO = 1
+   AND CAT.EFD_REGISTRO0200 = 1 AND CAT.LIVRO_FISCAL = 1
+   AND )" EFD1_NO_PERIODO("INV.DATA_BL") R"(
+   AND )" EFD1_EXPORTADA("INV.ID_INVOICE") R"(
+)" EFD1_REGULAR R"() T)
  WHERE LINHA = 1
  ORDER BY COD_ITEM)";
 

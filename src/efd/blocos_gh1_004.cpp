@@ -22,6 +22,47 @@ const char *const kSqlRegistroH001 =
 const char *const kSqlRegistro1001 =
     "SELECT /*PRG# 8819*/ '1001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
+// Export invoices shipped in the period (the bill of lading) with a container of a finished
+// order invoiced by a note of a listed company.
+const char *const kSqlRegistro1100 = R"(SELECT /*PRG# 8819*/ '1100' REG,
+       '0' IND_DOC,
+       INV.ID_ORDEM_VENDA NRO_DE,
+       TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE,
+       '0' NAT_EXP,
+       SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) NRO_RE,
+       TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_RE,
+       INV.NUMERO_BL CHC_EMB,
+       TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_CHC,
+       TO_CHAR(INV.DATA_AVERBACAO_SD, 'DDMMYYYY') DT_AVB,
+       '10' TP_CHC,
+       NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS,
+       INV.ID_INVOICE
+  FROM KORVA_VEN.INVOICE INV
+  JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA
+  JOIN KORVA_VEN.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO
+ WHERE )" EFD1_NO_PERIODO("INV.DATA_BL") R"(
+   AND )" EFD1_EXPORTADA("INV.ID_INVOICE") R"(
+ ORDER BY INV.ID_INVOICE)";
+
+// The items of the invoice's export notes, coded as 0200 codes them.
+const char *const kSqlRegistro1105 = R"(SELECT /*PRG# 8819*/ '1105' REG,
+       NVL(TRIM(MD.CODIGO), '55') COD_MOD,
+       SUBSTR(N.SERIE, 1, 3) SERIE,
+       SUBSTR(TO_CHAR(N.NUMERO_DOCUMENTO), 1, 9) NUM_DOC,
+       N.CHAVE_ACESSO CHV_NFE,
+       TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
+       )" EFD1_ITEM_SAIDA R"( COD_ITEM
+  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
+  LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD
+  JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_VEN.CONTAINER CT ON CT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+)" EFD1_ITENS_SAIDA R"( WHERE N.TIPO_DOCUMENTO = 1
+   AND CAT.EFD_REGISTRO1105 = 1 AND CAT.LIVRO_FISCAL = 1
+   AND CT.ID_INVOICE = :id_invoice
+   AND NVL(P.PRINCIPAL, 1) = 1
+ ORDER BY N.NUMERO_DOCUMENTO, I.ID_ITEM_NOTA)";
+
 // One line per item with a quantity: QTD cut to three decimals, VL_UNIT the highest unit value
 // cut to six, VL_ITEM their product cut to two, or the saved value; DT_INV the period's end.
 const char *const kSqlRegistroH005_H010 = R"(SELECT /*PRG# 8819*/ 'H010' REG,
@@ -125,10 +166,30 @@ Bloco BlocoH_004() {
 }
 
 Bloco Bloco1_004() {
-    // The exports, transport documents of 1400 and used numbers are not declared yet.
+    Registro r1105 = Registro004(
+        "1105", kSqlRegistro1105,
+        {{"REG"}, {"COD_MOD"}, {"SERIE"}, {"NUM_DOC"}, {"CHV_NFE"}, {"DT_DOC"}, {"COD_ITEM"}},
+        {doPai("id_invoice", "ID_INVOICE", db::DataType::Float)});
+    Registro r1100 = Registro004("1100", kSqlRegistro1100,
+                                 {{"REG"},
+                                  {"IND_DOC"},
+                                  {"NRO_DE"},
+                                  {"DT_DE"},
+                                  {"NAT_EXP"},
+                                  {"NRO_RE"},
+                                  {"DT_RE"},
+                                  {"CHC_EMB"},
+                                  {"DT_CHC"},
+                                  {"DT_AVB"},
+                                  {"TP_CHC"},
+                                  {"PAIS"}},
+                                 Periodo004());
+    r1100.filhos = {r1105};
+    // The transport documents of 1400 and the contingency numbers are not declared yet.
     Bloco b = bloco("1001", kSqlRegistro1001, "1990");
-    b.abertura.teste = [](Execucao &) { return false; };
+    b.abertura.principais = {"1100"};
     b.abertura.corpoSoComMovimento = true;
+    b.corpo = {r1100};
     return b;
 }
 

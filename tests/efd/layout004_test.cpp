@@ -49,7 +49,8 @@ TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
         {"C114", 6},  {"C160", 7},  {"C170", 37}, {"C172", 4},  {"C190", 12}, {"D100", 23},
         {"D190", 9},  {"E100", 3},  {"E110", 15}, {"E111", 4},  {"E200", 4},  {"E210", 15},
         {"E220", 4},  {"E500", 4},  {"E510", 6},  {"E520", 8},  {"H010", 10}, {"0300", 7},
-        {"0305", 4},  {"0500", 7},  {"0600", 4},  {"G125", 10}, {"G130", 8},  {"G140", 3}};
+        {"0305", 4},  {"0500", 7},  {"0600", 4},  {"G125", 10}, {"G130", 8},  {"G140", 3},
+        {"1100", 12}, {"1105", 7}};
     const efd::Layout l = efd::Layout004();
     for (const auto &[codigo, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, codigo);

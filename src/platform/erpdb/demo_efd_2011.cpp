@@ -109,13 +109,7 @@ void addCiap2011(Builder &b) {
     long ids[2] = {};
     for (int k = 0; k < 2; ++k) {
         const Bem &x = bens[k];
-        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", x.material},
-                                        {"NOME", x.descricao},
-                                        {"NCM", x.ncm},
-                                        {"UNIDADE_MEDIDA", "UN"},
-                                        {"TIPO_ITEM", "08"},
-                                        {"TIPO_MATERIAL", "M"},
-                                        {"SITUACAO", "A"}});
+        demo::materialDeAtivo(b, x.material, x.descricao, x.ncm);
         NoteData n;
         n.entity = fornecedor;
         n.number = x.numero;
@@ -163,6 +157,53 @@ void addCiap2011(Builder &b) {
     }
     b.insert("KORVA_FIS.BEM_AGREGADO",
              {{"ID_BEM_AGREGADO", 1}, {"ID_BEM", ids[0]}, {"ID_AGREGADO", ids[1]}});
+}
+
+// An export of March 2011: beef ribs to the Emirates, invoiced on the 24th and shipped on the
+// 28th in one container (1100, 1105).
+void addExportacao2011(Builder &b) {
+    db::Connection &conn = b.connection();
+    const long exportacao = saida(b, proximo(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA"),
+                                  categoria(b, "Venda para exportação (2011)", "55",
+                                            {"0150", "0200", "C100", "C190", "1105"}));
+    conn.execute("UPDATE KORVA_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'exp' WHERE CATEGORIA = :c",
+                 {{"c", exportacao, db::DataType::Float}});
+    EntityData importador;
+    importador.name = "Al Waha Foodstuff Trading LLC";
+    importador.uf = "EX";
+    importador.personType = "E";
+    importador.customer = true;
+    importador.extra = {{"CODIGO_PAIS", 2445},
+                        {"ENDERECO", "Al Quoz Industrial Area 3"},
+                        {"NUMERO", "17"},
+                        {"BAIRRO", "Al Quoz"}};
+    NoteData n;
+    n.entity = b.addEntity(importador);
+    n.number = 4107;
+    n.issued = dia(24);
+    n.category = exportacao;
+    ItemData costela = item(1005, "Costela bovina congelada", "02022090", 7101, 2000, 11.8, 0);
+    costela.cstIcms = "041";
+    const long nota = b.addOutgoing(n, {costela});
+    const long id = 110324;
+    conn.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = :p WHERE "
+                 "SEQUENCIAL_NOTA_SAIDA = :n",
+                 {{"p", id, db::DataType::Float}, {"n", nota, db::DataType::Float}});
+    b.insert("KORVA_VEN.PEDIDO",
+             {{"SEQUENCIAL_PEDIDO", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
+    b.insert("KORVA_VEN.ORDEM_VENDA",
+             {{"ID_ORDEM_VENDA", id}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 2445}});
+    b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", id},
+                                   {"ID_ORDEM_VENDA", id},
+                                   {"TIPO_DECLARACAO_EXP", 0},
+                                   {"NUMERO_RE", "110324/0001-001"},
+                                   {"NUMERO_BL", "MSCU110324"},
+                                   {"DATA_BL", dia(28)},
+                                   {"DATA_AVERBACAO_SD", dia(30)}});
+    b.insert("KORVA_VEN.CONTAINER", {{"ID_CONTAINER", id * 10},
+                                     {"SEQUENCIAL_PEDIDO", id},
+                                     {"ID_INVOICE", id},
+                                     {"EXPORTACAO_INDIRETA", 0}});
 }
 
 } // namespace
@@ -374,6 +415,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     b.addOutgoing(frete, {}, {servico});
 
     addCiap2011(b);
+    addExportacao2011(b);
 }
 
 } // namespace erpdb
