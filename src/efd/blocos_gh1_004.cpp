@@ -63,6 +63,43 @@ const char *const kSqlRegistro1105 = R"(SELECT /*PRG# 8819*/ '1105' REG,
    AND NVL(P.PRINCIPAL, 1) = 1
  ORDER BY N.NUMERO_DOCUMENTO, I.ID_ITEM_NOTA)";
 
+// The notes issued in contingency (forms 2 and 5) of NF-e categories: their series, number,
+// the end of their contingency run (the number itself outside any run) and its authorization.
+#define EFD1_CONTINGENCIA(notas)                                                                   \
+    "SELECT DECODE(N.FORMA_EMISSAO, '2', '02', '01') COD_DISP, N.SERIE SER,\n"                     \
+    "       N.NUMERO_DOCUMENTO NUMERO, NVL(S.NUMERO_FINAL, N.NUMERO_DOCUMENTO) FIM,\n"             \
+    "       NVL(S.AUTORIZACAO, '0') NUM_AUT, N.SITUACAO\n"                                         \
+    notas("  LEFT JOIN KORVA_NFE.SEQUENCIA_CONTINGENCIA S ON S.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n" \
+          "   AND S.SERIE = N.SERIE\n"                                                             \
+          "   AND N.NUMERO_DOCUMENTO BETWEEN S.NUMERO_INICIAL AND S.NUMERO_FINAL\n")               \
+    "   AND CAT.EFD_REGISTROC100 = 1 AND N.FORMA_EMISSAO IN ('2', '5')\n"
+#define EFD1_CONTINGENCIAS EFD1_CONTINGENCIA(EFD1_ENTRADAS_COM) "UNION ALL\n" EFD1_CONTINGENCIA(EFD1_SAIDAS_COM)
+
+// One line per form, series and contingency run.
+const char *const kSqlRegistro1700 = R"(SELECT /*prg# 8819*/ '1700' REG, X.COD_DISP, '55' COD_MOD, X.SER,
+       MIN(X.NUMERO) NUM_DOC_INI, X.FIM NUM_DOC_FIM, X.NUM_AUT
+  FROM ()" EFD1_CONTINGENCIAS R"() X
+ GROUP BY X.COD_DISP, X.SER, X.FIM, X.NUM_AUT
+ ORDER BY X.SER, NUM_DOC_INI)";
+
+// The numbers of the 1700 run left unused: its cancelled notes and the NF-e and CT-e ranges
+// voided in the period.
+const char *const kSqlRegistro1710 = R"(SELECT /*prg# 8819*/ '1710' REG, MIN(X.INICIAL) NUM_DOC_INI, X.FINAL NUM_DOC_FIN
+  FROM (SELECT C.NUMERO INICIAL, C.FIM FINAL
+          FROM ()" EFD1_CONTINGENCIAS R"() C
+         WHERE C.SITUACAO = 'C'
+        UNION ALL
+        SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_MAT.INUTILIZACAO_NFE I
+         WHERE )" EFD1_EMPRESAS("I.CODIGO_EMPRESA") R"(
+           AND )" EFD1_NO_PERIODO("I.DATA_INUTILIZACAO") R"(
+        UNION ALL
+        SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_FIS.CTE_INUTILIZACAO I
+         WHERE )" EFD1_EMPRESAS("I.CODIGO_EMPRESA") R"(
+           AND )" EFD1_NO_PERIODO("I.DATA_INUTILIZACAO") R"() X
+ WHERE X.INICIAL >= :NUM_DOC_INI AND X.FINAL <= :NUM_DOC_FIM
+ GROUP BY X.FINAL
+ ORDER BY NUM_DOC_INI)";
+
 // One line per item with a quantity: QTD cut to three decimals, VL_UNIT the highest unit value
 // cut to six, VL_ITEM their product cut to two, or the saved value; DT_INV the period's end.
 const char *const kSqlRegistroH005_H010 = R"(SELECT /*PRG# 8819*/ 'H010' REG,
@@ -185,11 +222,27 @@ Bloco Bloco1_004() {
                                   {"PAIS"}},
                                  Periodo004());
     r1100.filhos = {r1105};
-    // The transport documents of 1400 and the contingency numbers are not declared yet.
+    std::vector<Vinculo> faixa = Periodo004();
+    faixa.push_back(doPai("NUM_DOC_INI", "NUM_DOC_INI", db::DataType::Float));
+    faixa.push_back(doPai("NUM_DOC_FIM", "NUM_DOC_FIM", db::DataType::Float));
+    Registro r1710 =
+        Registro004("1710", kSqlRegistro1710, {{"REG"}, {"NUM_DOC_INI"}, {"NUM_DOC_FIN"}}, faixa);
+    Registro r1700 = Registro004("1700", kSqlRegistro1700,
+                                 {{"REG"},
+                                  {"COD_DISP"},
+                                  {"COD_MOD"},
+                                  {"SER"},
+                                  Vazio("SUB"),
+                                  {"NUM_DOC_INI"},
+                                  {"NUM_DOC_FIN", "NUM_DOC_FIM"},
+                                  {"NUM_AUT"}},
+                                 Periodo004());
+    r1700.filhos = {r1710};
+    // The transport documents of 1400 are not declared yet.
     Bloco b = bloco("1001", kSqlRegistro1001, "1990");
-    b.abertura.principais = {"1100"};
+    b.abertura.principais = {"1100", "1700"};
     b.abertura.corpoSoComMovimento = true;
-    b.corpo = {r1100};
+    b.corpo = {r1100, r1700};
     return b;
 }
 

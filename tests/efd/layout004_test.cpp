@@ -50,7 +50,7 @@ TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
         {"D190", 9},  {"E100", 3},  {"E110", 15}, {"E111", 4},  {"E200", 4},  {"E210", 15},
         {"E220", 4},  {"E500", 4},  {"E510", 6},  {"E520", 8},  {"H010", 10}, {"0300", 7},
         {"0305", 4},  {"0500", 7},  {"0600", 4},  {"G125", 10}, {"G130", 8},  {"G140", 3},
-        {"1100", 12}, {"1105", 7}};
+        {"1100", 12}, {"1105", 7},  {"1700", 8},  {"1710", 3}};
     const efd::Layout l = efd::Layout004();
     for (const auto &[codigo, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, codigo);
@@ -134,6 +134,51 @@ TEST_F(Layout004, AnEmptyMonthCountsItsLinesInBlock9AndTwoRunsWriteOneFile) {
     ASSERT_TRUE(roda());
     EXPECT_EQ(bytes(), primeiro);
     ExpectValidaEfd(bytes());
+}
+
+// Two contingency runs of series 1: each 1700 line names its run and its authorization, and is
+// followed by the numbers voided inside it; a note outside any run is a run of its own.
+TEST_F(Layout004, EachContingencyRunIsA1700WithTheNumbersVoidedInIt) {
+    erpdb::Builder b = builder();
+    b.insert(
+        "KORVA_VEN.CATEGORIA_PEDIDO",
+        {{"CATEGORIA", 901}, {"DESCRICAO", "Venda"}, {"LIVRO_FISCAL", 1}, {"EFD_REGISTROC100", 1}});
+    const long cliente = fornecedorSp();
+    for (const auto &[numero, forma] :
+         {std::pair{10L, "5"}, std::pair{21L, "2"}, std::pair{30L, "2"}, std::pair{40L, "1"}}) {
+        erpdb::NoteData n;
+        n.entity = cliente;
+        n.number = numero;
+        n.issued = data(2011, 3, 10);
+        n.category = 901;
+        n.extra = {{"FORMA_EMISSAO", forma}};
+        erpdb::ItemData i;
+        i.unitPrice = 10;
+        b.addOutgoing(n, {i});
+    }
+    for (const auto &[id, inicio, fim, autorizacao] :
+         {std::tuple{1, 10, 12, "A-10"}, std::tuple{2, 20, 22, "A-20"}})
+        b.insert("KORVA_NFE.SEQUENCIA_CONTINGENCIA", {{"ID_SEQUENCIA_CONTINGENCIA", id},
+                                                      {"CODIGO_EMPRESA", 1},
+                                                      {"SERIE", "1"},
+                                                      {"NUMERO_INICIAL", inicio},
+                                                      {"NUMERO_FINAL", fim},
+                                                      {"AUTORIZACAO", autorizacao}});
+    for (const auto &[id, numero] : {std::pair{1, 12}, std::pair{2, 22}, std::pair{3, 50}})
+        b.insert("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", id},
+                                                {"CODIGO_EMPRESA", 1},
+                                                {"SERIE", "1"},
+                                                {"NUMERO_INICIAL", numero},
+                                                {"NUMERO_FINAL", numero},
+                                                {"DATA_INUTILIZACAO", data(2011, 3, 20)}});
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> bloco1;
+    for (const std::string &l : linhas())
+        if (l.rfind("|17", 0) == 0 || l.rfind("|1001|", 0) == 0)
+            bloco1.push_back(l);
+    EXPECT_EQ(bloco1, (std::vector<std::string>{"|1001|0|", "|1700|01|55|1||10|12|A-10|",
+                                                "|1710|12|12|", "|1700|02|55|1||21|22|A-20|",
+                                                "|1710|22|22|", "|1700|02|55|1||30|30|0|"}));
 }
 
 } // namespace

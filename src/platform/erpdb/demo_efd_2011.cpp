@@ -394,6 +394,20 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
                    {"INF_COMPLEMENTARES", "Nota referente ao cupom fiscal 008812."}};
     b.addOutgoing(cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 12, 29.9, 12)});
 
+    // The ST sale of the 16th and the coupon's note went out in contingency (FS-DA), in the run
+    // 4104 to 4106 whose last number was voided.
+    conn.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET FORMA_EMISSAO = '2' WHERE CODIGO_EMPRESA = 1 AND "
+                 "DOCUMENTO IN (4104, 4105) AND DATA_EMISSAO >= TO_DATE('01/03/2011') AND "
+                 "DATA_EMISSAO < TO_DATE('01/04/2011')",
+                 {});
+    b.insert("KORVA_NFE.SEQUENCIA_CONTINGENCIA", {{"ID_SEQUENCIA_CONTINGENCIA", 2011},
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"SERIE", "1"},
+                                                  {"DATA", dia(16)},
+                                                  {"NUMERO_INICIAL", 4104},
+                                                  {"NUMERO_FINAL", 4106},
+                                                  {"PARAMETRO_CONTINGENCIA", "FS-DA"},
+                                                  {"AUTORIZACAO", "2011000417"}});
     // A voided NF-e number.
     b.insert("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 2011},
                                             {"CODIGO_EMPRESA", 1},
