@@ -328,8 +328,9 @@ void TF_ExportacaoEFD316::gera_inventario(const std::string &empresa) {
                 const auto n = parte.isNull() ? std::nullopt : db::numbers::parse(parte.toString());
                 const bool terceiro = n && *n > 0;
                 texto(insere.paramByName("cod_part"), terceiro ? parte : db::Value());
-                texto(insere.paramByName("codigo_almoxarifado"),
-                      terceiro ? campo("CODIGO_ALMOXARIFADO") : db::Value());
+                // The warehouse as the query gives it: a third party's, or every one where
+                // the layout saves a line per warehouse.
+                texto(insere.paramByName("codigo_almoxarifado"), campo("CODIGO_ALMOXARIFADO"));
                 insere.execSql();
             }
         }

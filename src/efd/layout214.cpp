@@ -70,6 +70,12 @@ bool GeraBlocoK(Execucao &e) {
     return e.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1;
 }
 
+// Block K writes more than K001 and K990 only when the stock (K200, walked by the pre-pass
+// before) has a row.
+bool ComEstoque(Execucao &e) {
+    return e.temConsulta("K200") && !e.consulta("K200").isEmpty();
+}
+
 // 0210 lists the technical sheet of an item of type 03 or 04 whenever block K is written.
 bool ComponentesDoItem(Execucao &e) {
     if (!GeraBlocoK(e))
@@ -218,12 +224,14 @@ void BlocoK(Layout &l) {
     }
 
     // The pre-pass: K200's keys, then the database links the orders, then the orders' keys.
+    // Without stock the block writes K001 and K990 alone, so the orders' items are not put
+    // into block 0 either: 0200 would declare items no record names.
     for (PassoEncaixado &p : k.noBloco0) {
         auto *pp = std::get_if<PrePasso>(&p.passo);
         if (!pp || pp->nome == "K200")
             continue;
-        pp->condicao = {};
-        pp->rotulo.clear();
+        pp->condicao = ComEstoque;
+        pp->rotulo = "K200 has a row";
         if (pp->nome == "K230") {
             pp->sql = kSqlRegistroK230_009;
             pp->vinculos = periodo;
@@ -254,36 +262,21 @@ void Frame008(Layout &l) {
         throw std::logic_error("EFD 008: no record 0210");
 }
 
-// Block 0 of 2.0.13: the substitute registrations as stored; with the inventory, the units of
-// every material the company keeps in stock, not only of those with a balance.
+// Block 0 of 2.0.13: the substitute registrations as stored. 0190 keeps 2.0.14's inventory
+// units (the materials and products the inventory pass put under keys 6 and 10, whose units it
+// put under 11): the units of every material in stock would declare units of items without a
+// balance on the base date, which no H010 names. 0150 keeps the participants of key 13: the
+// inventory puts none there (H010's COD_PART is blank), and E113, G130 and 1110 name the others.
 void Bloco0_008(Layout &l) {
     const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
     p0015 = trocaTexto(p0015, kInscricao0015_009, "X.INSCRICAO_ESTADUAL ID_ST");
-
-    editaRegistro(l, "0190",
-                  "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"
-                  " WHERE :enviar_inventario = 'S'\n"
-                  "   AND M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE "
-                  "C.CHAVE = 6)\n",
-                  "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"
-                  "  JOIN KORVA_MAT.ESTOQUE E ON E.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
-                  "  JOIN KORVA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = "
-                  "E.CODIGO_ALMOXARIFADO\n"
-                  " WHERE :enviar_inventario = 'S'\n"
-                  "   AND A.CODIGO_EMPRESA = :codigo_empresa\n");
 }
 
-// Blocks C, E, H and 1 of 2.0.13: a consumer's NFC-e (or a document without a model) without
-// ICMS amounts; E220's code from the history of the ST adjustment; the inventory on the period's
-// last day, one line per item, all of it as own stock; 1100 only for notes of the period.
+// Blocks E, H and 1 of 2.0.13: E220's code from the history of the ST adjustment; the
+// inventory on the period's last day, one line per item, all of it as own stock; 1100 only for
+// notes of the period. C100 keeps the ICMS base and amount of an NFC-e: they must equal the
+// sums of its C190 lines, which carry them.
 void Blocos008(Layout &l) {
-    for (const char *valor : {"SUM(N.BASE_CALCULO_ICMS)", "SUM(N.VALOR_ICMS)"}) {
-        const std::string campo = std::string("THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(") + valor;
-        editaRegistro(l, "C100", "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') " + campo,
-                      "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') OR NVL(N.MODELO, '65') = "
-                      "'65' " +
-                          campo);
-    }
     editaRegistro(l, "E220", "TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)) COD_AJ_APUR",
                   "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', ST.UF || '109999',\n"
                   "                   'C1', ST.UF || '119999', 'C0', ST.UF || '129999',\n"
@@ -331,7 +324,7 @@ Layout Layout214() {
 }
 
 // Layout 2.0.13 (code "008"): 2.0.14 without block K and 0210, with the sources 2.0.13 reads
-// differently (0015, 0190, C100's ICMS of an NFC-e, E220, H005 and H010, 1100).
+// differently (0015, E220, H005 and H010, 1100).
 Layout Layout213() {
     Layout l = Layout214();
     l.codigo = "008";

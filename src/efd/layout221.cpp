@@ -103,6 +103,19 @@ void blocoE(Layout &l) {
                   "  JOIN KORVA_FIS.APURACAO_ICMS A");
 }
 
+// The saved inventory one line per item, its quantity summed over the warehouses and its
+// greatest unit value, without warehouse, ownership or participant.
+void inventario(Layout &l) {
+    const char *&q = l.consultas.at("Q_Inventario");
+    q = EditaSql(q,
+                 "               CASE WHEN S.COD_PART IS NOT NULL THEN S.CODIGO_ALMOXARIFADO END\n"
+                 "                 CODIGO_ALMOXARIFADO,\n"
+                 "               S.IND_PROP, S.COD_PART,\n",
+                 "               NULL CODIGO_ALMOXARIFADO, NULL IND_PROP, NULL COD_PART,\n");
+    q = EditaSql(q, ", S.CODIGO_ALMOXARIFADO, S.IND_PROP, S.COD_PART\n        HAVING",
+                 "\n        HAVING");
+}
+
 } // namespace
 
 Layout Layout221() {
@@ -115,6 +128,7 @@ Layout Layout221() {
     blocoD(l);
     blocoE(l);
     EncontraRegistro(l, "K220")->campos = 6;
+    inventario(l);
     return l;
 }
 

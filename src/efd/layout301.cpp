@@ -20,6 +20,21 @@ void blocoB(Layout &l) {
     throw std::logic_error("EFD 013: no block 0");
 }
 
+// C113 of a complement note also names the note it complements in its settlement (3.1.2's
+// settlement branch, of complements alone), after the returned documents.
+void complementos(Layout &l, const Layout &novo) {
+    const std::string s312 = EncontraRegistro(novo, "C113")->sql;
+    const std::string::size_type m = s312.find("  FROM KORVA_PEC.ACERTO_NOTA_FISCAL A\n");
+    const std::string::size_type a = m == std::string::npos ? m : s312.rfind("UNION\n", m);
+    const std::string::size_type b = a == std::string::npos ? a : s312.find("UNION\n", m);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 013: no settlement branch in C113");
+    const std::string ramo = EditaSql(s312.substr(a, b - a).c_str(),
+                                      "   AND A.TIPO IN ('J', 'C')\n", "   AND A.TIPO = 'C'\n");
+    const std::string produtores = "UNION\nSELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,";
+    EditaRegistro(l, "C113", produtores, ramo + produtores);
+}
+
 // C170 with VL_ABAT_NT; C191 under each C190 line, its CST, CFOP and rate (the FCP of the
 // document's items of that line); C197's differential in VL_OUTROS, the FUNDERSUL lines joined
 // without merging rows, so two equal items keep a line each.
@@ -47,16 +62,15 @@ void blocoC(Layout &l) {
     TrocaSql(l, c197->sql,
              GuardaSql("SELECT /*PRG# 8819*/ * FROM (\n" + SemOrdem(c197->sql) + "\nUNION ALL\n" +
                        s312.substr(a, b - a) + ")\n ORDER BY COD_AJ, COD_ITEM"));
+    complementos(l, novo);
 }
 
-// The FUNDERSUL: its entries of any history in DEB_ESP, none in E111, one E116 line per due
-// date.
+// The FUNDERSUL: its entries of any history in DEB_ESP, one E116 line per due date. E111 keeps
+// the entries no document declares (the contribution on the purchases): without their lines
+// DEB_ESP would exceed what the file declares; the sales' FUNDERSUL stays out, C197 has it.
 void blocoE(Layout &l, const Layout &anterior) {
     EditaRegistro(l, "E110", "I.ORIGEM = 'F' AND H.TIPO = 'D' ",
                   "I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') ");
-    EditaRegistro(l, "E111", "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' ",
-                  "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' "
-                  "AND NVL(I.ORIGEM, 'M') <> 'U' ");
     const std::string fundersul =
         RamoUnionAll(EncontraRegistro(anterior, "E116")->sql, "NVL(P.CODIGO_RECEITA_FUNDERSUL");
     EditaRegistro(l, "E116", "ORDER BY 11, 4", fundersul + "ORDER BY 11, 4");
@@ -81,6 +95,16 @@ void bloco1(Layout &l) {
     EditaRegistro(l, "1600", " GROUP BY CU.ID_ENTIDADE_OPERADORA", " GROUP BY OP.ID_ENTIDADE");
 }
 
+// The saved inventory one line per item and warehouse, each with its warehouse, ownership and
+// participant.
+void inventario(Layout &l, const Layout &anterior) {
+    l.consultas.at("Q_Inventario") =
+        EditaSql(anterior.consultas.at("Q_Inventario"),
+                 "CASE WHEN S.COD_PART IS NOT NULL THEN S.CODIGO_ALMOXARIFADO END\n"
+                 "                 CODIGO_ALMOXARIFADO,",
+                 "S.CODIGO_ALMOXARIFADO,");
+}
+
 } // namespace
 
 Layout Layout301() {
@@ -91,8 +115,10 @@ Layout Layout301() {
     blocoB(l);
     blocoC(l);
     // The FUNDERSUL's E116 branch as 2.0.19 has it (2.0.21 leaves it out).
-    blocoE(l, Layout219());
+    const Layout l219 = Layout219();
+    blocoE(l, l219);
     bloco1(l);
+    inventario(l, l219);
     return l;
 }
 

@@ -1,6 +1,7 @@
 #include "fixture_apuracao.h"
 
 #include "assessment/apuracao_detalhe.h"
+#include "common/texto_arquivo.h"
 #include "efd/exportacao_efd203.h"
 #include "efd/exportacao_efd316.h"
 #include "efd/validador_efd.h"
@@ -34,6 +35,11 @@ protected:
                 // With the inventory of the period's last day (block H).
                 f->CheckBox2->setChecked(true);
                 f->CheckBox2Click();
+                if (carregaInventario) {
+                    // The stock saved first ("Valores do Sistema").
+                    f->cxRadioGroup3->setItemIndex(0);
+                    ui::guarded([f] { f->SpeedButton1->click(); });
+                }
                 ui::guarded([f] { f->B_Imprime->click(); });
                 return ui::ModalResult::Ok;
             }
@@ -113,6 +119,7 @@ protected:
     std::string caminho;
     std::vector<std::string> legendas; // the captions of the writer forms shown
     bool travados = false;             // the first generation's list, period and path locked
+    bool carregaInventario = false;    // the stock saved on the form before the file
 };
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
@@ -269,16 +276,12 @@ TEST_F(EfdDemonstracao, March2015ClosedWrittenThroughLayout009) {
     confere("demo-2015-03.txt");
 }
 
-// Layout 008: March 2014, closed in the demo, written through "V. 2.0.13". The layout leaves
-// the NFC-e's ICMS base and amount blank in C100, and with the inventory ticked 0190 declares
-// the units of every material the company keeps in stock, held on the base date or not.
+// Layout 008: March 2014, closed in the demo, written through "V. 2.0.13": the NFC-e's ICMS in
+// C100 as its C190 sums it, no 1100 for the export note of February.
 TEST_F(EfdDemonstracao, March2014ClosedWrittenThroughLayout008) {
     abreDetalhe(1, apuracao(3, 1, 2014), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.13"});
-    confere("demo-2014-03.txt", {"linha 9 C100: VL_BC_ICMS 0,00 difere de Σ C190 300,00",
-                                 "linha 9 C100: VL_ICMS 0,00 difere de Σ C190 36,00",
-                                 "linha 5 0190: UNID KG declarado e não usado",
-                                 "linha 6 0190: UNID UN declarado e não usado"});
+    confere("demo-2014-03.txt");
 }
 
 // Layout 004: March 2011, closed in the demo, written through "V. 2.0.3" from the company list
@@ -324,9 +327,12 @@ TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
 }
 
 // Layout 013: March 2019 computed and closed, written through "V. 3.0.1", with block B. Its
-// C197 carries the gloves' differential in VL_OUTROS, while E110 (3.1.2's sums) counts the
-// differential's entry among the documents' adjustments: the one rule the file breaks.
+// C197 carries the gloves' differential in VL_OUTROS under an informative code, the typed
+// debit declares it in E111; the FUNDERSUL of the purchases has its E111 lines, one of them its
+// own due date; a price complement's C113; the stock saved per warehouse and written with own
+// and third party's stock apart.
 TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
+    carregaInventario = true;
     const long marco = apuracao(3, 1, 2019);
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         calculaEFecha(d, marco, 2019);
@@ -336,5 +342,25 @@ TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|013|");
     EXPECT_NE(arquivo.find("\r\n|B001|1|\r\n|B990|2|\r\n|C001|"), std::string::npos);
-    confere("demo-2019-03.txt", {"linha 38 E110: VL_AJ_DEBITOS 48,00 difere de Σ C197/D197 0,00"});
+    confere("demo-2019-03.txt");
+    for (const char *l : {"|C197|MS90000001||1012|240,00|10,00|0,00|24,00|\r\n",
+                          "|E111|MS000002|Diferencial de alíquota - uso e consumo|48,00|\r\n",
+                          // The price complement names the purchase it complements.
+                          "|55|1||19051|18032019|50190345123456000187550010000190511509696119|\r\n",
+                          "|H010|1004|KG|850,000|31,200000|26520,00|0|||246|26520,00|\r\n",
+                          "|H010|1004|KG|300,000|31,200000|9360,00|2|"})
+        EXPECT_NE(common::Windows1252ParaUtf8(arquivo).find(l), std::string::npos) << l;
+    const long terceiro =
+        scalar("SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'Açougue Ipê Roxo Ltda'")
+            .toInteger();
+    std::vector<std::string> salvos;
+    auto cur = conn().query(
+        "SELECT COD_ITEM || '|' || TO_CHAR(QTD) || '|' || TO_CHAR(IND_PROP) || '|' || COD_PART || "
+        "'|' || CODIGO_ALMOXARIFADO FROM KORVA_FIS.INVENTARIO_EFD WHERE EMPRESA = '1' AND "
+        "DATA_BASE = TO_DATE('31/03/2019', 'DD/MM/YYYY') ORDER BY IND_PROP",
+        {});
+    while (cur->next())
+        salvos.push_back(cur->value(0).toString());
+    EXPECT_EQ(salvos, (std::vector<std::string>{"1004|850|0||10",
+                                                "1004|300|2|" + std::to_string(terceiro) + "|11"}));
 }

@@ -3,6 +3,7 @@
 
 #include "common/rotinas_texto.h"
 
+#include "efd/versoes_efd.h"
 #include "erpdb/demo.h"
 #include "ui/dbgrid.h"
 
@@ -161,4 +162,23 @@ TEST_F(DemoEfd, Company3WritesItsSavedMarchInventoryAndItsEditedItem) {
                      "|H010|1003|KG|975,500|31,850000|31069,68|0|||246|31069,68|",
                      "|H010|1005|KG|1480,000|19,730000|29200,40|0|||246|29200,40|",
                      "|H010|M1008|UN|1200,000|0,851200|1021,44|0|||246|1021,44|", "|H990|6|"}));
+}
+
+// The export note of 20 February 2014, shipped on 5 March: 2.0.14 declares it in March's 1100,
+// 2.0.13 only declares notes issued in the period. (The demo stores an adjustment code of the
+// company's own ICMS on the reversed ST credit, which 2.0.13 replaces by its ST code.)
+TEST_F(DemoEfd, March2014sExportOfAFebruaryNoteIs1100In009Only) {
+    const std::vector<std::string> l009 = geraDemo(
+        2014, 3, efd::kVersao214, {"linha 19 E210: VL_OUT_DEB_ST 4,50 difere de Σ E220 0,00"});
+    EXPECT_EQ(de(l009, "1100"),
+              std::vector<std::string>{"|1100|0|2014|05032014|0|140201000100|05032014|MSCU2014|"
+                                       "05032014|10032014|10|244|"});
+    const std::vector<std::string> l1105 = de(l009, "1105");
+    ASSERT_EQ(l1105.size(), 1u);
+    EXPECT_EQ(l1105.at(0).substr(0, 17), "|1105|55|1|14021|");
+    EXPECT_EQ(l1105.at(0).substr(l1105.at(0).size() - 15), "|20022014|1005|");
+    const std::vector<std::string> l008 = geraDemo(2014, 3, efd::kVersao213);
+    EXPECT_TRUE(de(l008, "1100").empty());
+    EXPECT_TRUE(de(l008, "1105").empty());
+    EXPECT_TRUE(de(l008, "0200").empty());
 }

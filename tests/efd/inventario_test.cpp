@@ -429,3 +429,47 @@ TEST_F(Inventario, TheOlderCodesRebuildTheirBaseDateAloneAndNameTheWritersCompan
         form.reset();
     }
 }
+
+// 3.0.1 saves an item's stock per warehouse, with its ownership and participant, and writes
+// an H010 line for the own stock and one for the third party's from them; 2.0.21 saves the item
+// once, its quantities summed, and writes it once.
+TEST_F(Inventario, ThirteenSavesAnItemPerWarehouseAndTwelveOnce) {
+    const std::string t = std::to_string(terceiro);
+    struct Caso {
+        const efd::VersaoEfd *versao;
+        std::vector<std::string> salvos, h010;
+    };
+    for (const Caso &c :
+         {Caso{&efd::kVersao301,
+               {"31/03/2024|1001|100,5|10,46|1051,23|0||1",
+                "31/03/2024|1001|20|10,46|209,2|2|" + t + "|2",
+                "31/03/2024|M3001|12|3,333333|40|0||1"},
+               {"|H010|1001|KG|100,500|10,460000|1051,23|0|||246|1051,23|",
+                "|H010|1001|KG|20,000|10,460000|209,20|2|" + t + "||246|209,20|",
+                "|H010|M3001|UN|12,000|3,333333|40,00|0|||246|40,00|"}},
+          Caso{&efd::kVersao221,
+               {"31/03/2024|1001|120,5|10,46|1260,43|||", "31/03/2024|M3001|12|3,333333|40|||"},
+               {"|H010|1001|KG|120,500|10,460000|1260,43|0|||246|1260,43|",
+                "|H010|M3001|UN|12,000|3,333333|40,00|0|||246|40,00|"}}}) {
+        SCOPED_TRACE(c.versao->codigo);
+        executa("DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE DATA_BASE = TO_DATE('31/03/2024', "
+                "'DD/MM/YYYY')");
+        executa("DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE DATA_BASE = TO_DATE('29/02/2024', "
+                "'DD/MM/YYYY')");
+        form = std::make_unique<efd::TF_ExportacaoEFD316>(nullptr, 1, static_cast<int>(id), 1,
+                                                          data(2024, 3, 1), data(2024, 3, 31),
+                                                          caminho, std::nullopt, *c.versao);
+        form->showModeless();
+        form->CheckBox2->click();
+        if (!form->chkRegistroH010->isChecked())
+            form->chkRegistroH010->click();
+        processa(0);
+        EXPECT_EQ(vistos(), c.salvos);
+        opcao(form->cxRadioGroup3, 1);
+        ui::guarded([this] { form->B_Imprime->click(); });
+        ASSERT_TRUE(form->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        EXPECT_EQ(de(linhas(), "H010"), c.h010);
+        EXPECT_FALSE(linha("0150|" + t).empty());
+        form.reset();
+    }
+}

@@ -74,7 +74,9 @@ TEST(Layout213Declaracao, HasNoBlockKNor0210AndA10FieldH010) {
     EXPECT_EQ(efd::EncontraVersaoEfd("008")->classe, "TF_ExportacaoEFD213");
 }
 
-// What 2.0.13 writes differently from 2.0.14 on the same documents, assessment and stock.
+// What 2.0.13 writes differently from 2.0.14 on the same documents, assessment and stock, and
+// what both write alike: the NFC-e's ICMS in C100, 0190 without the unit of an item that has
+// no balance on the base date.
 TEST_F(Layout213, WritesWhat2013DeclaresDifferentlyFrom2014) {
     struct Caso {
         const efd::VersaoEfd &versao;
@@ -86,12 +88,24 @@ TEST_F(Layout213, WritesWhat2013DeclaresDifferentlyFrom2014) {
     for (const Caso &c :
          {Caso{efd::kVersao214, 2015, "18,00", "MS030001", "28022015", "90123456-78", 3,
                "|H010|1001|KG|100,500|10,460000|1051,23|0|||246|1051,23|"},
-          Caso{efd::kVersao213, 2014, "", "MS119999", "31032014", "90.123.456-78", 2,
+          Caso{efd::kVersao213, 2014, "18,00", "MS119999", "31032014", "90.123.456-78", 2,
                "|H010|1001|KG|120,500|10,460000|1260,43|0|||246|"}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
         SetUp();
         noAno(c.ano);
+        // Boxes taken into stock after the base date: no balance on it, no H010, no 0190.
+        insere("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "Caixa"}});
+        insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 3002},
+                                      {"NOME", "Caixa termica"},
+                                      {"UNIDADE_MEDIDA", "CX"},
+                                      {"TIPO_MATERIAL", "M"},
+                                      {"CODIGO_FAMILIA", 1},
+                                      {"SITUACAO", "A"}});
+        insere("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 1},
+                                     {"CODIGO_MATERIAL", 3002},
+                                     {"DATA_MOVIMENTO", data(c.ano, 3, 15)},
+                                     {"QUANTIDADE", 30}});
         erpdb::NoteData nfce = nota(participante("MS"), 5, "65", 3, c.ano);
         saida(nfce, {item(10, 15, 12)});
         // A sale with ST to PR, where the company has a substitute registration.
@@ -117,6 +131,7 @@ TEST_F(Layout213, WritesWhat2013DeclaresDifferentlyFrom2014) {
         EXPECT_EQ(h010.size(), c.linhasH010);
         ASSERT_FALSE(h010.empty());
         EXPECT_EQ(h010.at(0), c.h010);
+        EXPECT_TRUE(linha("0190|CX").empty());
     }
 }
 

@@ -162,9 +162,8 @@ TEST_F(Layout214, BlockKOnlyWhenAskedAndFromTheDatabasesOrders) {
             esperado.push_back(l);
         }
         EXPECT_EQ(blocoK(), esperado);
-        // Without stock the pre-pass has still declared the orders' items in block 0.
-        if (c.estoque)
-            ExpectValidaEfd(bytes());
+        // Without stock block 0 declares none of the orders' items either.
+        ExpectValidaEfd(bytes());
     }
 }
 

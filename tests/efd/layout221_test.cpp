@@ -135,7 +135,8 @@ void contaTelefonica(Layout221 &f, int ano, long) {
     f.entrada(n, {voz, dados});
 }
 
-// A FEEF debit with its note, FUNDERSUL of two due dates, an entry without origin.
+// A FEEF debit with its note, FUNDERSUL of two due dates (no document declares it: E111 lists
+// it in every code), an entry without origin.
 void fundos(Layout221 &f, int ano, long id) {
     const long debito = f.historico("D", "Outros débitos");
     f.ajuste(id, debito, 11.11,
@@ -197,6 +198,21 @@ void difal(Layout221 &f, int ano, long) {
     luvas.extra["ALIQUOTA_ICMS_DIFERENCIAL"] = 10.0;
     const long nota = f.entrada(n, {luvas, luvas});
     f.observacao(41, nota, "Dif. Aliquota no vr de 12,50");
+}
+
+// A purchase and the note that complements its price, settled together; the complement's
+// text gives it its C110.
+void complemento(Layout221 &f, int ano, long) {
+    const long fornecedor = f.participante("MS");
+    const long compra =
+        f.entrada(Layout221::nota(fornecedor, 5, "55", 3, ano), {Layout221::item(10, 10)});
+    erpdb::NoteData n = Layout221::nota(fornecedor, 6, "55", 3, ano);
+    n.extra = {{"OBSERVACOES", "Complemento de preço da nota 5"}};
+    const long complemento = f.entrada(n, {Layout221::item(1, 4)});
+    f.insere("KORVA_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO_NOTA_FISCAL", 1},
+                                              {"ID_NOTA_FISCAL", complemento},
+                                              {"ID_NOTA_FISCAL_ORIGEM", compra},
+                                              {"TIPO", "C"}});
 }
 
 // A coupon paid by card at the period's last second: its own operator (entity) is not its
@@ -281,7 +297,8 @@ const Caso221 kCasos[] = {
       "|E116|090|11,11|05042018|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - "
       "FEEF/MT|032018|"},
      {"|E110|0,00|0,00|44,44|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|55,55|0,00|66,66|",
-      "|E111|MS050001|FEEF do mês|11,11|", "|E111|MS000001|Outros débitos|44,44|",
+      "|E111|MS050001|FEEF do mês|11,11|", "|E111|MS050002|Outros débitos|22,22|",
+      "|E111|MS050002|Outros débitos|33,33|", "|E111|MS000001|Outros débitos|44,44|",
       "|E116||55,55|||||||032019|",
       "|E116|090|11,11|05042019|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - "
       "FEEF/MT|032019|",
@@ -333,6 +350,14 @@ const Caso221 kCasos[] = {
       "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"},
      {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|0,00|6,25|",
       "|C197|MS40000001||M1|62,50|10,00|0,00|6,25|"}},
+    // IND_OPER, IND_EMIT, COD_MOD, NUM_DOC, DT_DOC of the complemented purchase.
+    {"ComplementoDoAcerto",
+     complemento,
+     {"C113"},
+     {2, 3, 5, 8, 9},
+     {},
+     {},
+     {"10:0:1:55:1005:05032019"}},
     // The coupon's own operator is participant 1, its fare's participant 2.
     {"CartaoPelaTarifa",
      cartao,

@@ -1,9 +1,10 @@
 // Demonstration rows for the layout 009 and 008 writers: March 2015 and March 2014 of company 1,
 // both closed with the totals their computation gives. 2015 writes block K: a slaughter on 3
 // March, a deboning order of picanha (its carcass weighed in and quartered into it, trays
-// withdrawn) and an offal order of liver, own and a depositor's stock at the month's end, and
-// a hamburger whose technical sheet has a sub-sheet. 2014 has a reversed credit of its ST
-// assessment and an export invoiced in February and shipped in March. Each month has an NFC-e.
+// withdrawn), an offal order of liver, hamburgers made by an outside party, own and
+// a depositor's stock at the month's end, and a hamburger whose technical sheet has a
+// sub-sheet. 2014 has a reversed credit of its ST assessment and an export invoiced in February
+// and shipped in March. Each month has an NFC-e.
 #include "demo_efd_2015.h"
 #include "demo_itens.h"
 
@@ -77,6 +78,8 @@ void fabrica2015(Builder &b) {
                                    {"CODIGO_MATERIAL", Hamburguer},
                                    {"DESCRICAO", "Hambúrguer bovino congelado"},
                                    {"PESO_LIQUIDO", 5},
+                                   {"GRUPO_MATERIA_PRIMA", 1},
+                                   {"RENDIMENTO_PADRAO", 80},
                                    {"SITUACAO", "A"}});
     // Its sheet: 10 trays per 5 kg, and a packing sub-sheet of 2,5 films.
     b.insert("KORVA_PCP.FICHA_TECNICA",
@@ -173,6 +176,31 @@ void fabrica2015(Builder &b) {
                                            {"ID_REQUISICAO", 1501},
                                            {"CODIGO_MATERIAL", Bandeja},
                                            {"QUANTIDADE", 45}});
+
+    // An outside party makes 20 kg of hamburgers (the processing line 14, family 15) from
+    // 25 kg of picanha sent on 9 March, at a yield of 80%; they come back on the 10th.
+    b.insert("KORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 1503},
+                                      {"ID_LINHA_PRODUCAO", 14},
+                                      {"ID_FAMILIA", 15},
+                                      {"DATA_PROGRAMACAO", d(9)},
+                                      {"DATA_ENCERRAMENTO", d(10)},
+                                      {"DATA_FECHAMENTO", d(10)},
+                                      {"SITUACAO", "E"},
+                                      {"OPERACAO", "P"},
+                                      {"PRODUCAO_CONJUNTA", 0}});
+    b.insert("KORVA_PCP.TABELA_PCP_REM_BENEFICIAMENTO", {{"ID_REM_BENEFICIAMENTO", 1501},
+                                                         {"CODIGO_EMPRESA", 1},
+                                                         {"ID_TABELA_PCP", 1503},
+                                                         {"CODIGO_PRODUTO", Picanha},
+                                                         {"QUANTIDADE", 25},
+                                                         {"DATA_SAIDA_ENTRADA", d(9)}});
+    b.insert("KORVA_PCP.TABELA_PCP_RET_BENEFICIAMENTO", {{"ID_RET_BENEFICIAMENTO", 1501},
+                                                         {"ID_TABELA_PCP", 1503},
+                                                         {"CODIGO_PRODUTO", Hamburguer},
+                                                         {"CODIGO_MATERIAL", Hamburguer},
+                                                         {"TIPO", "A"},
+                                                         {"APLICACAO_DIRETA", 0},
+                                                         {"QUANTIDADE", 20}});
 
     // Stock on 31 March: picanha and hamburgers in the cold store, a depositor's ribs. All gone
     // on 1 April: the later months read the stock of their own rows alone.

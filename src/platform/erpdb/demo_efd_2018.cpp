@@ -129,19 +129,21 @@ void marco2019(Builder &b, db::Connection &conn, const Columns &contador) {
              {{"ID_OBSERVACAO_LIVRO", 19031},
               {"ID_NOTA_FISCAL", venda},
               {"DESCRICAO", "Recolhimento da contribuição destinada ao FUNDERSUL: 134,55"}});
-    // Two equal gloves bought with the rate differential, with its book note.
+    // Two equal gloves bought with the rate differential, with its book note. Their C197 lines
+    // carry it among the other values, under the category's informative code; the debit is the
+    // typed entry below.
     ItemData luva = item(kLuvas, "Luva de malha de aço", "73269090", 2556, 1, 240.00, 0, "UN");
     luva.cstIcms = "090";
     luva.extra = {{"VALOR_ICMS_OUTRAS", 240.00},
                   {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
                   {"VALOR_DIFAL", 24.00},
                   {"VALOR_ICMS_DIFERENCIAL", 24.00},
-                  {"COD_AJUSTE_DIFAL", "MS40000001"},
+                  {"COD_AJUSTE_DIFAL", "MS90000001"},
                   {"BASE_CALCULO_ICMS_DIFERENCIAL", 240.00},
                   {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0}};
     b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1901},
                                                   {"DESCRICAO", "Uso e consumo de outro estado"},
-                                                  {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS40000001"},
+                                                  {"CODIGO_AJUSTE_DIF_ALIQUOTA", "MS90000001"},
                                                   {"EFD_REGISTRO0200", 1},
                                                   {"LIVRO_FISCAL", 1},
                                                   {"DEVOLUCAO", 0}});
@@ -171,11 +173,59 @@ void marco2019(Builder &b, db::Connection &conn, const Columns &contador) {
                                  {"TIPO_CARTAO", "C"},
                                  {"VALOR_TOTAL", 212.40}});
 
+    // A cattle purchase with the ICMS deferred (the FUNDERSUL on purchases) and the note that
+    // complements its price, settled with it.
+    const long pecuarista =
+        demoKey(conn, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = 'João Batista "
+                      "Ferreira - Fazenda Santa Rita'");
+    ItemData boi = item(1001, "Boi gordo para abate", "01022990", 1101, 12, 3100.00, 0, "CB");
+    boi.cstIcms = "051";
+    NoteData gado = nota(pecuarista, 19051, dia(ano, 18));
+    gado.ownIssue = true;
+    const long idGado = idDaEntrada(conn, b.addIncoming(gado, {boi}));
+    NoteData complemento = nota(pecuarista, 19052, dia(ano, 25));
+    complemento.ownIssue = true;
+    complemento.extra = {{"OBSERVACOES", "Complemento de preço da nota 19051"}};
+    boi.quantity = 1;
+    boi.unitPrice = 840.00;
+    const long idComplemento = idDaEntrada(conn, b.addIncoming(complemento, {boi}));
+    b.insert("KORVA_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO_NOTA_FISCAL", 1901},
+                                              {"ID_NOTA_FISCAL", idComplemento},
+                                              {"ID_NOTA_FISCAL_ORIGEM", idGado},
+                                              {"TIPO", "C"}});
+
     const long marco = b.addAssessment(1, ano, 3, contador);
     HistoryData outros;
     outros.description = "Outros débitos";
     outros.type = "D";
     b.addAdjustment(marco, b.addHistory(outros), 17.45, {{"CODIGO_AJUSTE", "MS000001"}});
+    HistoryData difal;
+    difal.description = "Diferencial de alíquota - uso e consumo";
+    difal.type = "D";
+    b.addAdjustment(marco, b.addHistory(difal), 48.00, {{"CODIGO_AJUSTE", "MS000002"}});
+    // The contribution on February's deferred cattle purchases, due on a later day than the
+    // sales' FUNDERSUL.
+    HistoryData compras;
+    compras.description = "FUNDERSUL sobre aquisições com diferimento";
+    compras.type = "D";
+    compras.extraAssessment = true;
+    b.addAdjustment(marco, b.addHistory(compras), 61.20,
+                    {{"CODIGO_AJUSTE", "MS050002"},
+                     {"ORIGEM", "U"},
+                     {"DATA_VENCIMENTO", db::dates::encode(ano, 4, 25)},
+                     {"OBSERVACAO", "FUNDERSUL das aquisições de bovinos de fevereiro"}});
+
+    // The stock of 31/03/2019 for block H: the picanha in the cold store and a customer's
+    // picanha in the room of third parties' goods, both gone the next day.
+    for (const auto &[almoxarifado, quantidade] : {std::pair{10, 850.0}, std::pair{11, 300.0}})
+        for (const auto &[data, q] :
+             {std::pair{dia(ano, 20), quantidade}, std::pair{db::dates::encode(ano, 4, 1), 0.0}})
+            b.insert("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", almoxarifado},
+                                           {"CODIGO_MATERIAL", kPicanha},
+                                           {"DATA_MOVIMENTO", data},
+                                           {"QUANTIDADE", q}});
+    b.insert("KORVA_PCP.CUSTO_PRODUTO",
+             {{"CODIGO_PRODUTO", kPicanha}, {"DATA", dia(ano, 1)}, {"CUSTO", 31.20}});
 }
 
 } // namespace
