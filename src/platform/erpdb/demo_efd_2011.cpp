@@ -2,6 +2,7 @@
 // documents take categories of their own, flagged for the records they feed, so the categories
 // of the later months keep their flags.
 #include "demo_efd_2011.h"
+#include "demo_efd_blocos_e1.h"
 #include "demo_itens.h"
 
 #include "functions.h"
@@ -185,25 +186,7 @@ void addExportacao2011(Builder &b) {
     ItemData costela = item(1005, "Costela bovina congelada", "02022090", 7101, 2000, 11.8, 0);
     costela.cstIcms = "041";
     const long nota = b.addOutgoing(n, {costela});
-    const long id = 110324;
-    conn.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = :p WHERE "
-                 "SEQUENCIAL_NOTA_SAIDA = :n",
-                 {{"p", id, db::DataType::Float}, {"n", nota, db::DataType::Float}});
-    b.insert("KORVA_VEN.PEDIDO",
-             {{"SEQUENCIAL_PEDIDO", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
-    b.insert("KORVA_VEN.ORDEM_VENDA",
-             {{"ID_ORDEM_VENDA", id}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 2445}});
-    b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", id},
-                                   {"ID_ORDEM_VENDA", id},
-                                   {"TIPO_DECLARACAO_EXP", 0},
-                                   {"NUMERO_RE", "110324/0001-001"},
-                                   {"NUMERO_BL", "MSCU110324"},
-                                   {"DATA_BL", dia(28)},
-                                   {"DATA_AVERBACAO_SD", dia(30)}});
-    b.insert("KORVA_VEN.CONTAINER", {{"ID_CONTAINER", id * 10},
-                                     {"SEQUENCIAL_PEDIDO", id},
-                                     {"ID_INVOICE", id},
-                                     {"EXPORTACAO_INDIRETA", 0}});
+    addExportInvoice(conn, b, 110324, nota, dia(24), dia(28), dia(30), false, 0);
 }
 
 } // namespace
