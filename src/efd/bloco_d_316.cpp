@@ -12,11 +12,6 @@ namespace efd {
 namespace {
 
 // clang-format off
-// A city's IBGE code from its KORVA_FIN.CIDADE code, seven digits; Null stays Null.
-#define EFD_MUNICIPIO(x)                                                                           \
-    "LPAD(TO_CHAR((SELECT NVL(MAX(CID.CODIGO_MUNICIPIO_IBGE), " x ") FROM KORVA_FIN.CIDADE CID "   \
-    "WHERE CID.CODIGO_MUNICIPIO = " x ")), 7, '0')"
-
 // A CPF or CNPJ as digits, at most 14.
 #define EFD_DOCUMENTO_ENTIDADE(x)                                                                  \
     "SUBSTR(REPLACE(REPLACE(REPLACE(REPLACE(" x ", '.', ''), '-', ''), '/', ''), ' ', ''), 1, 14)"
@@ -50,9 +45,6 @@ namespace {
     "       N.MODALIDADE_FRETE, N.CODIGO_MUNICIPIO\n"
 // clang-format on
 
-// Cancelled documents keep their identification and key.
-#define EFD_D_VALIDA(x) EFD_SE_VALIDA("D", x)
-
 // The D100 line of a document D: `chave` its key, `tipo` the key TP_CTE tests, `nt` VL_NT, `h`
 // its header (observations), `origem` and `destino` its cities (as written, also when cancelled).
 // clang-format off
@@ -85,9 +77,6 @@ namespace {
     "       D.ID_NOTA_FISCAL,\n"                                                                   \
     "       D.DOCUMENTO\n"
 
-// A city of a freight document (models "57", "63", "67"); blank for the others.
-#define EFD_D100_FRETE(x) "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " x " ELSE ' ' END"
-
 // The key of an outgoing and of an incoming document of the given models.
 #define EFD_D100_CHAVE_SAIDA(modelos)                                                              \
     "CASE WHEN D.MODELO IN (" modelos ") THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' END"
@@ -100,8 +89,7 @@ namespace {
     EFD_D100_LINHA(                                                                                \
         EFD_D100_CHAVE_SAIDA(modelos), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),                   \
         EFD_T2("D.ISENTAS"), "HS",                                                                 \
-        EFD_D_VALIDA("NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO("EMP.CODIGO_MUNICIPIO") ")"),\
-        EFD_D_VALIDA("NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO("D.CODIGO_MUNICIPIO") ")")) \
+        EFD_D_VALIDA(EFD_D100_ORIGEM_SAIDA), EFD_D_VALIDA(EFD_D100_DESTINO_SAIDA))                 \
     "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", situacoes) ") D\n"\
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
     "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
@@ -112,8 +100,8 @@ namespace {
     EFD_D100_LINHA(                                                                                \
         EFD_D100_CHAVE_ENTRADA(modelos), EFD_D100_CHAVE_ENTRADA("'57', '67'"),                    \
         "'0'", "HE",                                                                               \
-        EFD_D_VALIDA(EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM"))),                \
-        EFD_D_VALIDA(EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO"))))               \
+        EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_ORIGEM_ENTRADA)),                                    \
+        EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_DESTINO_ENTRADA)))                                   \
     "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
                                   "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", situacoes) ") D\n"\
     "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \

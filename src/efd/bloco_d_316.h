@@ -1,6 +1,7 @@
 #pragma once
 
 #include "efd/motor.h"
+#include "efd/sql_bloco_c.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +9,27 @@
 // Block D of layout 3.1.6: the opener over D100 and D500, the transport documents with their
 // children, the communication bills and the closer; its step in block 0 lists the items D197
 // names.
+
+// clang-format off
+// A city's IBGE code from its KORVA_FIN.CIDADE code, seven digits; Null stays Null.
+#define EFD_MUNICIPIO(x)                                                                           \
+    "LPAD(TO_CHAR((SELECT NVL(MAX(CID.CODIGO_MUNICIPIO_IBGE), " x ") FROM KORVA_FIN.CIDADE CID "   \
+    "WHERE CID.CODIGO_MUNICIPIO = " x ")), 7, '0')"
+// clang-format on
+// Cancelled documents keep their identification and key.
+#define EFD_D_VALIDA(x) EFD_SE_VALIDA("D", x)
+// A city of a freight document (models "57", "63", "67"); blank for the others.
+#define EFD_D100_FRETE(x) "CASE WHEN D.MODELO IN ('57', '63', '67') THEN " x " ELSE ' ' END"
+// D100's cities of an outgoing document: its CT-e's, else the company's and the addressee's.
+#define EFD_D100_ORIGEM_SAIDA                                                                      \
+    "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_INICIO") ", " EFD_MUNICIPIO(                         \
+        "EMP.CODIGO_MUNICIPIO") ")"
+#define EFD_D100_DESTINO_SAIDA                                                                     \
+    "NVL(" EFD_MUNICIPIO("CT.CODIGO_MUNICIPIO_FIM") ", " EFD_MUNICIPIO("D.CODIGO_MUNICIPIO") ")"
+// An incoming one's: the note's freight cities.
+#define EFD_D100_ORIGEM_ENTRADA EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM")
+#define EFD_D100_DESTINO_ENTRADA EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO")
+
 namespace efd {
 
 Bloco BlocoD_316();

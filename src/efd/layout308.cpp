@@ -10,15 +10,8 @@ namespace efd {
 
 namespace {
 
-// The query without the text from `inicio` (found once) up to, not including, the first `fim`
-// after it.
 const char *semTrecho(const char *sql, const std::string &inicio, const std::string &fim) {
-    const std::string s = sql;
-    const std::string::size_type a = s.find(inicio);
-    const std::string::size_type b = a == std::string::npos ? a : s.find(fim, a + inicio.size());
-    if (b == std::string::npos)
-        throw std::logic_error("EFD 016: no text from " + inicio + " to " + fim);
-    return EditaSql(sql, s.substr(a, b - a), "");
+    return SemTrecho(sql, inicio, fim);
 }
 
 // The query with every occurrence of `de` (at least one) replaced.

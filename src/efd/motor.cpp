@@ -287,6 +287,15 @@ const char *EditaSql(const char *sql, const std::string &de, const std::string &
     return textos.insert(std::move(s)).first->c_str();
 }
 
+const char *SemTrecho(const char *sql, const std::string &inicio, const std::string &fim) {
+    const std::string s = sql ? sql : "";
+    const std::string::size_type a = s.find(inicio);
+    const std::string::size_type b = a == std::string::npos ? a : s.find(fim, a + inicio.size());
+    if (b == std::string::npos)
+        throw std::logic_error("SemTrecho: no text from " + inicio + " to " + fim);
+    return EditaSql(sql, s.substr(a, b - a), "");
+}
+
 int TrocaSql(Layout &layout, const char *antiga, const char *nova) {
     int trocas = 0;
     auto troca = [&](const char *&sql) {

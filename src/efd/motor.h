@@ -246,6 +246,9 @@ bool RemoveRegistro(Layout &layout, const std::string &codigo);
 // The query with `de` replaced by `para`; `de` must occur exactly once. The text is kept for
 // the program's life, as the constants are.
 const char *EditaSql(const char *sql, const std::string &de, const std::string &para);
+// The query without the text from `inicio` (found once) up to, not including, the first `fim`
+// after it.
+const char *SemTrecho(const char *sql, const std::string &inicio, const std::string &fim);
 // Every record, pre-pass and named query whose SQL is `antiga` (as text) takes `nova`; returns
 // how many did.
 int TrocaSql(Layout &layout, const char *antiga, const char *nova);

@@ -389,6 +389,8 @@ const Tela kTelas[] = {
          f.CheckBox2->click();
          olha(f);
      }},
+    {"inventário do escritor EFD 3.0.6", inventarioDoEscritor<efd::kVersao306, 2021>},
+    {"inventário do escritor EFD 3.0.3", inventarioDoEscritor<efd::kVersao303, 2020>},
     {"inventário do escritor EFD 3.0.1",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
