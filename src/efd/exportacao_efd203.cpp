@@ -85,7 +85,9 @@ void TF_ExportacaoEFD203::MontaTela() {
     b_empresa = new ui::SpeedButton(Corpo, "b_empresa");
     b_empresa->setCaption("...");
     b_empresa->onClick = [this] { b_empresaClick(); };
-    MemoEmpresa->installEventFilter(new TeclaF3(MemoEmpresa, b_empresa));
+    // F3 is 2.0.3's alone.
+    if (versao_.codigo == "004")
+        MemoEmpresa->installEventFilter(new TeclaF3(MemoEmpresa, b_empresa));
     Label2 = new ui::Label(Corpo, "Label2", "Período");
     Edit_Data_Inicial = new ui::Edit(Corpo, "Edit_Data_Inicial");
     Edit_Data_Inicial->setFixedWidth(100);
@@ -102,7 +104,8 @@ void TF_ExportacaoEFD203::MontaTela() {
     SpeedButton2 = new ui::SpeedButton(Corpo, "SpeedButton2");
     SpeedButton2->setCaption("...");
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
-    Edit1->installEventFilter(new TeclaF3(Edit1, SpeedButton2));
+    if (versao_.codigo == "004")
+        Edit1->installEventFilter(new TeclaF3(Edit1, SpeedButton2));
     v->addWidget(LinhaDeControles(Corpo, {Label4, Edit1, SpeedButton2}));
 
     cxRadioGroup1 = new framework::GrupoOpcoes(
@@ -312,13 +315,21 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
 
     const db::DateTime inicio = Data(Edit_Data_Inicial);
     const db::DateTime fim = Data(Edit_Data_Final);
-    if (fim.days < dia(2011, 1, 1).days || inicio.days < dia(2011, 1, 1).days) {
+    if (versao_.codigo == "003") {
+        if (inicio.days >= dia(2011, 1, 1).days || fim.days >= dia(2011, 1, 1).days) {
+            ui::messageBox("Período não permitido nesta versão. Para datas a partir de 01/01/2011 "
+                           "utilizar a nova versão",
+                           ui::MessageKind::Warning);
+            ui::silentAbort();
+        }
+    } else if (fim.days < dia(2011, 1, 1).days || inicio.days < dia(2011, 1, 1).days) {
         ui::messageBox("Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a "
                        "versão anterior",
                        ui::MessageKind::Warning);
         ui::silentAbort();
     }
-    if (fim.days >= dia(2012, 1, 1).days || inicio.days >= dia(2012, 1, 1).days) {
+    if (versao_.codigo == "004" &&
+        (fim.days >= dia(2012, 1, 1).days || inicio.days >= dia(2012, 1, 1).days)) {
         ui::messageBox("Período não permitido nesta versão. Para datas maiores de 31/12/2011 "
                        "utilizar a versão anterior (2.0.3)",
                        ui::MessageKind::Warning);
@@ -333,9 +344,12 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
 
     // Written beside its target, the file takes its place only when complete.
     common::ArquivoNoLugar arquivo(Edit1->value());
+    // Without the fiscal-printer pre-pass (code 003) key 12 is none of the run's.
+    const bool comEcf = layout_.consultas.contains("Q_ValidaRegistroC400");
     for (int chave : kChavesDaExecucao)
-        common::LimpaClausulaIN(chave);
-    {
+        if (chave != 12 || comEcf)
+            common::LimpaClausulaIN(chave);
+    if (comEcf) {
         db::Query q;
         q.setSql(layout_.consultas.at("Q_ValidaRegistroC400"));
         q.paramByName("data_inicial").setAsDate(inicio);
@@ -374,7 +388,12 @@ void TF_ExportacaoEFD203::MontaRelatorio() {
 
 void TF_ExportacaoEFD203::RelatorioInconsistencias(db::DateTime, db::DateTime) {
     Q_Inscricao.close();
-    if (OfereceInconsistencias(Q_Inscricao))
+    const std::string pergunta =
+        versao_.codigo == "003"
+            ? "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de "
+              "NCM nulos! deseja visualizá-las ?"
+            : "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?";
+    if (OfereceInconsistencias(Q_Inscricao, pergunta))
         Preview(RB_Inscricao);
 }
 

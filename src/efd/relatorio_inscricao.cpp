@@ -144,13 +144,12 @@ void TF_ExportacaoEFD316::RelatorioInconsistencias() {
         Preview(RB_Inscricao);
 }
 
-bool OfereceInconsistencias(db::Query &Q_Inscricao) {
+bool OfereceInconsistencias(db::Query &Q_Inscricao, const std::string &pergunta) {
     Q_Inscricao.open();
     if (Q_Inscricao.isEmpty())
         return false;
-    return ui::messageBox(
-               "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
-               ui::MessageKind::Information, ui::Buttons::YesNo) == ui::ModalResult::Yes;
+    return ui::messageBox(pergunta, ui::MessageKind::Information, ui::Buttons::YesNo) ==
+           ui::ModalResult::Yes;
 }
 
 } // namespace efd

@@ -1,5 +1,6 @@
 #include "efd/versoes_efd.h"
 
+#include "efd/layout003.h"
 #include "efd/layout004.h"
 #include "efd/layout214.h"
 #include "efd/layout218.h"
@@ -33,11 +34,13 @@ const VersaoEfd kVersao213{"008", "TF_ExportacaoEFD213", "Escrituração Fiscal 
                            Layout213, "009"};
 const VersaoEfd kVersao203{"004", "TF_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3",
                            Layout004, ""};
+const VersaoEfd kVersao003{"003", "TF_ExportacaoEFD", "Escrituração Fiscal Digital", Layout003,
+                           "004"};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
-    static const std::vector<VersaoEfd> versoes = {kVersao316, kVersao312, kVersao308, kVersao306,
-                                                   kVersao303, kVersao301, kVersao221, kVersao219,
-                                                   kVersao218, kVersao214, kVersao213, kVersao203};
+    static const std::vector<VersaoEfd> versoes = {
+        kVersao316, kVersao312, kVersao308, kVersao306, kVersao303, kVersao301, kVersao221,
+        kVersao219, kVersao218, kVersao214, kVersao213, kVersao203, kVersao003};
     return versoes;
 }
 

@@ -25,6 +25,7 @@ extern const VersaoEfd kVersao303; // "014", over "015"
 extern const VersaoEfd kVersao214; // "009", over "010"
 extern const VersaoEfd kVersao213; // "008", over "009"
 extern const VersaoEfd kVersao203; // "004", the first generation, declared whole
+extern const VersaoEfd kVersao003; // "003", over "004"
 
 // The layout versions written so far, newest first: the dispatch starts their forms and the
 // declaration dump reads their declarations here.

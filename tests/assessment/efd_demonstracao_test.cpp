@@ -314,6 +314,34 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
         EXPECT_NE(arquivo.find(l), std::string::npos) << l;
 }
 
+// Layout 003: March 2010, closed in the demo, written through "Escrituração Fiscal Digital":
+// no C114 for the sale on a coupon, nor its text, which the company issued itself.
+TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
+    abreDetalhe(1, apuracao(3, 1, 2010), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital"});
+    EXPECT_TRUE(travados);
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+              mensagens.end())
+        << junta(mensagens);
+    confere("demo-2010-03.txt");
+    const std::string arquivo = escrito();
+    EXPECT_EQ(arquivo.substr(0, 10), "|0000|003|");
+    // The purchase of another's issue: its text in 0450 and, under the same code, in C110
+    // (the code is the note id's last six digits, which earlier months move).
+    const std::string texto = "|Carga inspecionada pelo SIF 4321.|\r\n";
+    const auto p0450 = arquivo.find("|0450|");
+    ASSERT_NE(p0450, std::string::npos);
+    const std::string codigo = arquivo.substr(p0450 + 6, 6);
+    EXPECT_NE(arquivo.find("|0450|" + codigo + texto), std::string::npos);
+    EXPECT_NE(arquivo.find("|C110|" + codigo + texto), std::string::npos);
+    EXPECT_NE(arquivo.find("|9900|0450|1|\r\n"), std::string::npos);
+    // The sale on a coupon, of own issue: situation 00 and its values, no text.
+    EXPECT_NE(arquivo.find("|55|00|1|3102|50100311222333000181550010000031021000031023|26032010|"
+                           "26032010|299,00||0,00|0|0,00|9||0||299,00|35,88|0,00|0,00||||0|0|"
+                           "\r\n|C190|000|5929|"),
+              std::string::npos);
+}
+
 // Layout 012: March 2018 computed and closed, written through "V. 2.0.21".
 TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
     const long marco = apuracao(3, 1, 2018);

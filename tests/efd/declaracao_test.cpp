@@ -232,6 +232,10 @@ TEST(DescreveLayout, Of004DeclaredWholeAgainstItsCheckedInList) {
     confereDiferenca("004");
 }
 
+TEST(DiferencaLayouts, Of003AgainstItsCheckedInList) {
+    confereDiferenca("003");
+}
+
 TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
     confereDiferenca("012");
 }

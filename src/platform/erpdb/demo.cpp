@@ -14,6 +14,7 @@
 #include "builders.h"
 #include "completion.h"
 #include "demo_blococ.h"
+#include "demo_efd_2010.h"
 #include "demo_efd_2011.h"
 #include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
@@ -884,6 +885,8 @@ void buildDemoDatabase(db::Connection &conn) {
         addEfd2011Demo(b, accountant);
         // March 2018 and 2019 after every other month: their files keep their keys.
         addEfd2018Demo(b, conn, accountant);
+        // March 2010 of company 1 (layout code 003), after every other month.
+        addEfd2010Demo(b, accountant);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });

@@ -1,0 +1,195 @@
+// Layout of code "003" (2010): 2.0.3 without what 2.0.3 added.
+#include "efd/layout003.h"
+
+#include "efd/layout004.h"
+#include "efd/sql_primeira.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+// The query with every occurrence of `de` replaced; nullptr when it has none.
+const char *troca(const char *sql, const std::string &de, const std::string &para) {
+    if (!sql)
+        return nullptr;
+    std::string s = sql;
+    bool achou = false;
+    for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size())) {
+        s.replace(p, de.size(), para);
+        achou = true;
+    }
+    return achou ? EditaSql(sql, sql, s) : nullptr;
+}
+
+int trocaNoRegistro(Registro &r, const std::string &de, const std::string &para);
+int trocaNoPrePasso(PrePasso &p, const std::string &de, const std::string &para);
+
+int trocaEm(const char *&sql, const std::string &de, const std::string &para) {
+    const char *novo = troca(sql, de, para);
+    if (!novo)
+        return 0;
+    sql = novo;
+    return 1;
+}
+
+int trocaNoRegistro(Registro &r, const std::string &de, const std::string &para) {
+    int n = trocaEm(r.sql, de, para) + trocaEm(r.sqlIntercalada, de, para);
+    for (Registro &f : r.filhos)
+        n += trocaNoRegistro(f, de, para);
+    return n;
+}
+
+int trocaNoPrePasso(PrePasso &p, const std::string &de, const std::string &para) {
+    int n = trocaEm(p.sql, de, para);
+    for (PrePasso &f : p.filhos)
+        n += trocaNoPrePasso(f, de, para);
+    return n;
+}
+
+int trocaNoPasso(Passo &p, const std::string &de, const std::string &para) {
+    if (auto *r = std::get_if<Registro>(&p))
+        return trocaNoRegistro(*r, de, para);
+    if (auto *pp = std::get_if<PrePasso>(&p))
+        return trocaNoPrePasso(*pp, de, para);
+    return 0;
+}
+
+// `de` replaced by `para` in every query of the layout (records, pre-passes, named queries);
+// throws when no query has it.
+void trocaEmTodas(Layout &l, const std::string &de, const std::string &para) {
+    int n = 0;
+    for (Bloco &b : l.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                n += trocaNoPasso(p, de, para);
+        for (PassoEncaixado &pe : b.noBloco0)
+            n += trocaNoPasso(pe.passo, de, para);
+    }
+    for (auto &[nome, sql] : l.consultas)
+        n += trocaEm(sql, de, para);
+    if (n == 0)
+        throw std::logic_error("EFD 003: no query has " + de);
+}
+
+void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
+                   const std::string &para) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD 003: no record " + codigo);
+    r->sql = EditaSql(r->sql, de, para);
+}
+
+// Every occurrence of `de` in the record's query replaced; throws when it has none.
+void trocaEmRegistro(Layout &l, const std::string &codigo, const std::string &de,
+                     const std::string &para) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r || !trocaEm(r->sql, de, para))
+        throw std::logic_error("EFD 003: no " + de + " in " + codigo);
+}
+
+void removeRegistro(Layout &l, const std::string &codigo) {
+    if (!RemoveRegistro(l, codigo))
+        throw std::logic_error("EFD 003: no record " + codigo);
+}
+
+// The frame of 2010: no block G (nor its test and points in block 0), no fiscal-printer
+// pre-pass (Q_ValidaRegistroC400) and no report section of its notes (key 12).
+void Frame(Layout &l) {
+    editaRegistro(l, "0000", "'004' COD_VER", "'003' COD_VER");
+    std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "G001"; });
+    l.testes.erase("G110");
+    for (Bloco &b : l.blocos)
+        std::erase_if(b.corpo, [](const Passo &p) {
+            const auto *pe = std::get_if<PontoEncaixe>(&p);
+            return pe &&
+                   (pe->encaixe == Encaixe::Registros0300 || pe->encaixe == Encaixe::Registros0500);
+        });
+    l.consultas.erase("Q_ValidaRegistroC400");
+    const char *&inscricao = l.consultas.at("Q_Inscricao");
+    inscricao = EditaSql(
+        inscricao,
+        "        UNION ALL\n"
+        "        SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de "
+        "Equipamento ECF',\n"
+        "               'Número Nota Saída', 'Serie Nota ', ' ', ' ',\n"
+        "               TO_CHAR(NS.DOCUMENTO), NS.SERIE, ' ', ' '\n"
+        "          FROM KORVA.CLAUSULA_IN C\n"
+        "          JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = C.NUMERO\n"
+        "         WHERE C.CHAVE = 12",
+        "");
+    trocaEmTodas(l, EFD1_DATA_ENTRADA, EFD1_DATA_ENTRADA_CASE);
+}
+
+// Block 0 of 2010: the company's trade name and address and the natures' names as stored; the
+// outgoing notes' participants whatever their category's fiscal-printer flag.
+void Bloco0(Layout &l) {
+    editaRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA", "EMP.FANTASIA");
+    editaRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.ENDERECO) END_", "EMP.ENDERECO END_");
+    trocaEmRegistro(l, "0400", "KORVA.RETIRA_ESPACOS(NO.DESCRICAO) DESCR_NAT",
+                    "NO.DESCRICAO DESCR_NAT");
+    const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
+    p0150 = EditaSql(p0150, " AND NVL(CAT.EFD_REGISTROC400, 0) = 0", "");
+}
+
+bool EmissaoDeTerceiro(Execucao &e) {
+    return e.pai()->fieldByName("IND_EMIT").asInteger() == 1;
+}
+
+// Block C of 2010: no C114 (its zero count filed by nobody), no fiscal-printer records, no
+// situation "08" and no voided numbers; C190's operation of the item totals alone; the text
+// and referenced-document records only under a note of another's issue.
+void BlocoC(Layout &l) {
+    removeRegistro(l, "C114");
+    // 2.0.3 declares the C400 family beside C300 and C500 (when it does).
+    RemoveRegistro(l, "C400");
+    trocaEmRegistro(l, "C100", "            WHEN NVL(CAT.EFD_REGISTROC114, 0) = 1 THEN '08'\n", "");
+    const std::string s = EncontraRegistro(l, "C100")->sql;
+    const auto a = s.find("UNION ALL\nSELECT 'C100', 1, 0, NULL, '55', '05'");
+    const auto b = s.find(")\n ORDER BY ORDEM", a);
+    if (a == std::string::npos || b == std::string::npos)
+        throw std::logic_error("EFD 003: C100 has no voided numbers");
+    editaRegistro(l, "C100", s.substr(a, b - a), "");
+    // C190: the operation is the sum of the rounded item totals, the ST of every item.
+    trocaEmRegistro(l, "C190",
+                    "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + "
+                    "NVL(I.VALOR_ICMS_ST, 0)\n"
+                    "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), "
+                    "2) - NVL(I.VALOR_DESCONTO, 0)",
+                    "ROUND(NVL(I.TOTAL_ITEM, 0), 2)");
+    trocaEmRegistro(l, "C190",
+                    "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END",
+                    "I.VALOR_ICMS_ST");
+    // The texts of notes of another's issue alone (no sales on coupons), in 0450 as in C110.
+    for (const char *codigo : {"0450", "C110"})
+        trocaEmRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
+                        "N.EMITENTE = 1");
+    for (const char *codigo : {"C110", "C113"}) {
+        Registro *r = EncontraRegistro(l, codigo);
+        if (!r)
+            throw std::logic_error(std::string("EFD 003: no record ") + codigo);
+        r->condicao = EmissaoDeTerceiro;
+        r->rotulo = "IND_EMIT of C100 is 1";
+    }
+}
+
+// Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700.
+void Bloco1(Layout &l) {
+    RemoveRegistro(l, "1400");
+}
+
+} // namespace
+
+Layout Layout003() {
+    Layout l = Layout004();
+    l.codigo = "003";
+    Frame(l);
+    Bloco0(l);
+    BlocoC(l);
+    Bloco1(l);
+    return l;
+}
+
+} // namespace efd

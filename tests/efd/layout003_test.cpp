@@ -1,0 +1,114 @@
+#include "escritor_fixture.h"
+
+#include "efd/exportacao_efd203.h"
+#include "efd/layout003.h"
+#include "efd/versoes_efd.h"
+
+namespace {
+
+// Company 1 with the exercise of 2010, written through the form of code 003 as a user starts
+// it.
+class Layout003 : public EscritorFixture {
+protected:
+    void SetUp() override {
+        EscritorFixture::SetUp();
+        empresa();
+        builder().addUser(conn().user(), false, false, false, {1});
+        builder().insert("KORVA_FIS.CONFIGURACAO_EXERCICIO", {{"ID_CONFIGURACAO_EXERCICIO", 1},
+                                                              {"CODIGO_EMPRESA", 1},
+                                                              {"DATA_INICIO", data(2010, 1, 1)},
+                                                              {"DATA_FINAL", data(2011, 12, 31)},
+                                                              {"CONTADOR_NOME", "Luiz Prado"}});
+    }
+    // One run of the form over the period; true when it reports a written file.
+    bool roda(const std::string &inicio, const std::string &fim,
+              const efd::VersaoEfd &versao = efd::kVersao003) {
+        efd::TF_ExportacaoEFD203 f(nullptr, versao);
+        f.showModeless();
+        EXPECT_EQ(f.caption(), versao.caption);
+        f.MemoEmpresa->setValue("1");
+        f.Edit_Data_Inicial->setValue(inicio);
+        f.Edit_Data_Final->setValue(fim);
+        f.Edit1->setValue(caminho);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        guardaArtefato();
+        return f.ArquivoGerado();
+    }
+};
+
+} // namespace
+
+TEST(Layout003Declaracao, Is004WithoutWhat2011Added) {
+    const efd::Layout l = efd::Layout003();
+    EXPECT_EQ(l.codigo, "003");
+    for (const efd::Bloco &b : l.blocos)
+        EXPECT_NE(b.abertura.codigo, "G001");
+    for (const char *ausente : {"C114", "C400", "1400", "0300", "G110"})
+        EXPECT_EQ(efd::EncontraRegistro(l, ausente), nullptr) << ausente;
+    EXPECT_EQ(l.testes.count("G110"), 0u);
+    EXPECT_EQ(l.consultas.count("Q_ValidaRegistroC400"), 0u);
+    EXPECT_EQ(std::string(l.consultas.at("Q_Inscricao")).find("CHAVE = 12"), std::string::npos);
+    // Every incoming note is dated by the CASE, none by GREATEST.
+    EXPECT_EQ(std::string(efd::EncontraRegistro(l, "C100")->sql).find("GREATEST("),
+              std::string::npos);
+    EXPECT_NE(std::string(efd::EncontraRegistro(l, "C100")->sql).find(EFD1_DATA_ENTRADA_CASE),
+              std::string::npos);
+    const efd::VersaoEfd *v = efd::EncontraVersaoEfd("003");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->classe, "TF_ExportacaoEFD");
+    EXPECT_EQ(v->vizinho, "004");
+}
+
+// 003 refuses a period touching 2011 (start or end) and writes December 2010.
+TEST_F(Layout003, RefusesTheDatesOf2011AndWritesCode003) {
+    const std::string mensagem = "Período não permitido nesta versão. Para datas a partir de "
+                                 "01/01/2011 utilizar a nova versão";
+    for (const auto &[inicio, fim] :
+         {std::pair{"01/01/2011", "31/01/2011"}, std::pair{"01/12/2010", "01/01/2011"}}) {
+        SCOPED_TRACE(fim);
+        mensagens.clear();
+        EXPECT_FALSE(roda(inicio, fim));
+        EXPECT_EQ(mensagens, std::vector<std::string>{mensagem});
+        EXPECT_FALSE(existe());
+    }
+    mensagens.clear();
+    ASSERT_TRUE(roda("01/12/2010", "31/12/2010")) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(de("0000").at(0).substr(0, 10), "|0000|003|");
+    EXPECT_TRUE(de("G001").empty());
+    EXPECT_EQ(linha("H001"), "|H001|1|");
+    ExpectValidaEfd(bytes());
+}
+
+// C190's operation: 2010 sums the rounded item totals, 2.0.3 adds the item's freight.
+TEST_F(Layout003, C190sOperationIsTheItemTotalsIn2010) {
+    builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 90},
+                                                    {"DESCRICAO", "Venda"},
+                                                    {"LIVRO_FISCAL", 1},
+                                                    {"EFD_REGISTROC100", 1},
+                                                    {"EFD_REGISTROC190", 1}});
+    const long cliente = builder().addEntity(
+        {.name = "Cliente", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
+    for (const auto &[versao, ano, vlOpr] : {std::tuple{&efd::kVersao003, 2010, "100,00"},
+                                             std::tuple{&efd::kVersao203, 2011, "110,00"}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = cliente;
+        n.number = ano;
+        n.issued = data(ano, 3, 10);
+        n.category = 90;
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 10;
+        i.unitPrice = 10;
+        i.icmsRate = 12;
+        i.extra = {{"VALOR_FRETE", 10.0}};
+        builder().addOutgoing(n, {i});
+        const std::string a = std::to_string(ano);
+        ASSERT_TRUE(roda("01/03/" + a, "31/03/" + a, *versao))
+            << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C190").size(), 1u);
+        const std::string c190 = std::string("|C190|000|5101|12,00|") + vlOpr + "|";
+        EXPECT_EQ(de("C190").at(0).substr(0, c190.size()), c190);
+    }
+}
