@@ -357,8 +357,8 @@ TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
 // Layout 013: March 2019 computed and closed, written through "V. 3.0.1", with block B. Its
 // C197 carries the gloves' differential in VL_OUTROS under an informative code, the typed
 // debit declares it in E111; the FUNDERSUL of the purchases has its E111 lines, one of them its
-// own due date; a price complement's C113; the stock saved per warehouse and written with own
-// and third party's stock apart.
+// own due date; a price complement's C113; a product transformation's K220; the stock saved per
+// warehouse and written with own and third party's stock apart.
 TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
     carregaInventario = true;
     const long marco = apuracao(3, 1, 2019);
@@ -376,6 +376,8 @@ TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
                           // The price complement names the purchase it complements.
                           "|55|1||19051|18032019|50190345123456000187550010000190511509696119|\r\n",
                           "|H010|1004|KG|850,000|31,200000|26520,00|0|||246|26520,00|\r\n",
+                          // The closed transformation of picanha into costela.
+                          "|K220|22032019|1004|1005|45,000|45,000|\r\n",
                           "|H010|1004|KG|300,000|31,200000|9360,00|2|"})
         EXPECT_NE(common::Windows1252ParaUtf8(arquivo).find(l), std::string::npos) << l;
     const long terceiro =

@@ -468,6 +468,19 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          {},
          {"|C113|1|0|1|55|1||6|05032021||"},
          {"|C113|1|0|1|55|1||6|05032021||"}},
+        {"E111 of an automatic credit entry without the assessment's switches only in 015 and 014",
+         {},
+         [this] {
+             const long credito =
+                 builder().addHistory({.description = "Crédito automático", .type = "C"});
+             builder().addAdjustment(
+                 escalar("SELECT MAX(ID_APURACAO_ICMS) FROM KORVA_FIS.APURACAO_ICMS").toInteger(),
+                 credito, 5.5, {{"CODIGO_AJUSTE", "MS110001"}, {"AUTOMATICO", 1}});
+         },
+         "E111",
+         {},
+         {"|E111|MS110001|Crédito automático|5,50|"},
+         {"|E111|MS110001|Crédito automático|5,50|"}},
         {"0220 of 015 and 014 only for a registered conversion",
          {},
          [this] {
@@ -490,6 +503,21 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
         EXPECT_EQ(de(gera(efd::kVersao306, id), c.registro), c.de015);
         EXPECT_EQ(de(gera(efd::kVersao303, id), c.registro), c.de014);
     }
+}
+
+// A rate differential whose item has its code and whose category has none: 016 writes it, the
+// check of 015 and 014 reports the note (key 16) and C197 leaves it out.
+TEST_F(Layout306, TheDifalCheckReadsTheCategorysCodeAlone) {
+    empresa();
+    const long id = apuracao(2021, 3);
+    compraComDifal({luvasComDifal(6.25)});
+    executa("UPDATE KORVA_MAT.CATEGORIA_NOTA_ENTRADA SET CODIGO_AJUSTE_DIF_ALIQUOTA = NULL");
+    executa("UPDATE KORVA_MAT.NOTA_ENTRADA SET OBSERVACAO_LIVRO = '41'");
+    EXPECT_EQ(de(gera(efd::kVersao308, id), "C197"),
+              std::vector<std::string>{"|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"});
+    EXPECT_EQ(chaves("CHAVE = 16"), 0);
+    EXPECT_EQ(de(gera(efd::kVersao306, id), "C197"), std::vector<std::string>{});
+    EXPECT_EQ(chaves("CHAVE = 16"), 1);
 }
 
 // The components of 0210 are items of 0200 and their units lines of 0190.

@@ -226,6 +226,30 @@ void marco2019(Builder &b, db::Connection &conn, const Columns &contador) {
                                            {"QUANTIDADE", q}});
     b.insert("KORVA_PCP.CUSTO_PRODUTO",
              {{"CODIGO_PRODUTO", kPicanha}, {"DATA", dia(ano, 1)}, {"CUSTO", 31.20}});
+    // Picanha turned into costela on the 22nd, and block K's stock of the 31st in the cold store
+    // and the depositors' room, gone the next day like the rooms' stock above.
+    constexpr int kCostela = 1005;
+    b.insert("KORVA_PCP.TRANSFORMACAO_PRODUTO", {{"ID_TRANSFORMACAO_PRODUTO", 1901},
+                                                 {"CODIGO_EMPRESA", 1},
+                                                 {"CODIGO_PRODUTO_ORIGEM", kPicanha},
+                                                 {"CODIGO_PRODUTO_DESTINO", kCostela},
+                                                 {"PESO", 45},
+                                                 {"QUANTIDADE", 3},
+                                                 {"DATA_ENCERRAMENTO", dia(ano, 22)}});
+    struct Saldo {
+        int almoxarifado, material;
+        double pecas, peso;
+    };
+    for (const Saldo &l :
+         {Saldo{1, kPicanha, 34, 850}, Saldo{3, kPicanha, 12, 300}, Saldo{1, kCostela, 3, 45}})
+        for (const auto &[data, fator] :
+             {std::pair{dia(ano, 31), 1.0}, std::pair{db::dates::encode(ano, 4, 1), 0.0}})
+            b.insert("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
+                                                      {"CODIGO_ALMOXARIFADO", l.almoxarifado},
+                                                      {"CODIGO_MATERIAL", l.material},
+                                                      {"DATA", data},
+                                                      {"QUANTIDADE", l.pecas * fator},
+                                                      {"PESO", l.peso * fator}});
 }
 
 } // namespace
