@@ -168,7 +168,7 @@ void BlocoC(Layout &l) {
                   "' ' COD_GRUPO_TENSAO");
 }
 
-// Block 1: 1400 (and the units it puts into block 0) leaves out the producers of type "A" only.
+// Block 1: 1400 leaves out the producers of type "A" only.
 void Bloco1(Layout &l) {
     editaRegistro(l, "1400", "NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C')",
                   "NVL(ENT.TIPO_PRODUTOR, ' ') <> 'A'");

@@ -206,9 +206,8 @@ void blocoE(Layout &l) {
                   "AND I.ORIGEM IN ('F', 'U') ");
 }
 
-// Block 1: 1400's farm purchases of origin "FE" only (the record and its unit step); 1601 of
-// the coupons' card receipts alone, whatever the company's 1601 flag, the receipts' total also
-// as its sixth field.
+// Block 1: 1400's farm purchases of origin "FE" only; 1601 of the coupons' card receipts alone,
+// whatever the company's 1601 flag, the receipts' total also as its sixth field.
 void bloco1(Layout &l) {
     TrocaSql(
         l, kSqlRegistro1400_017,

@@ -205,10 +205,23 @@ TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
     EXPECT_EQ(efd::teste::ValidaEfd(arquivo), std::vector<std::string>{});
 }
 
-// March 2022 is layout code 016: closed in the demo, written by its form "V. 3.0.8".
-TEST_F(EfdDemonstracao, March2022ClosedWrittenThroughTheForm308) {
-    abreDetalhe(1, apuracao(3, 1, 2022), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+// Layout 016: March 2022 computed and closed, written through "V. 3.0.8".
+TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
+    const long marco = apuracao(3, 1, 2022);
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, marco, 2022);
+        gera(d);
+    });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    // Closed with the sale's ICMS (756,00) less the return's (126,00) and the presumed credit
+    // (31,50).
+    EXPECT_EQ(scalar("SELECT TOTAL_DEBITO || ' ' || TOTAL_CREDITO || ' ' || IMPOSTO_RECOLHER || "
+                     "' ' || NVL2(DATA_FECHAMENTO, 'fechada', 'aberta') FROM "
+                     "KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+                     std::to_string(marco))
+                  .toString(),
+              "756 157,5 598,5 fechada");
     confere("demo-2022-03.txt");
 }
 

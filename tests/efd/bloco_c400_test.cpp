@@ -7,13 +7,7 @@ class BlocoC400Fixture : public BlocoCFixture {
 protected:
     void SetUp() override {
         BlocoCFixture::SetUp();
-        insere("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 1},
-                                 {"CODIGO_EMPRESA", 1},
-                                 {"CODIGO_PDV", "E01"},
-                                 {"MODELO_ECF", "ECF-IF"},
-                                 {"NUMERO_SERIE", "BE0917101000112398741234"},
-                                 {"SERIE", "E01"},
-                                 {"NUMERO_CAIXA", "0012"}});
+        ecf();
         insere("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 2},
                                  {"CODIGO_EMPRESA", 1},
                                  {"MODELO_EFD", "59"},

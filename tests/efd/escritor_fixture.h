@@ -121,6 +121,16 @@ protected:
         c.personType = tipoPessoa;
         builder().addCompany(c);
     }
+    // Company 1's fiscal printer (ECF) of note series "E01".
+    void ecf() {
+        builder().insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 1},
+                                           {"CODIGO_EMPRESA", 1},
+                                           {"CODIGO_PDV", "E01"},
+                                           {"MODELO_ECF", "ECF-IF"},
+                                           {"NUMERO_SERIE", "BE0917101000112398741234"},
+                                           {"SERIE", "E01"},
+                                           {"NUMERO_CAIXA", "0012"}});
+    }
     long apuracao(int ano, int mes, const erpdb::Columns &extra = {}) {
         erpdb::Columns c{{"NOME_CONTADOR", "Luiz  Fernando   Prado"},
                          {"CPF_CONTADOR", 1234567890.0},

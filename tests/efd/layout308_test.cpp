@@ -1,4 +1,4 @@
-#include "escritor_fixture.h"
+#include "bloco_k_fixture.h"
 
 #include "efd/declaracao.h"
 #include "efd/layout316.h"
@@ -8,7 +8,7 @@
 namespace {
 
 // The 017 and 016 writers on the same data: what 016 writes differently from 017.
-class Layout308 : public EscritorFixture {
+class Layout308 : public BlocoKFixture {
 protected:
     std::vector<std::string> gera(const efd::VersaoEfd &versao, long id) {
         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2022, 3, 1),
@@ -87,6 +87,34 @@ protected:
                                .issued = data(2022, 3, 3),
                                .extra = {{"ORIGEM", origem}}},
                               {boi});
+    }
+    // Freight collected in Corumbá, one item per unit.
+    void freteDuasUnidades() {
+        corumba();
+        for (const auto &[unidade, valor] : {std::pair{"UN", 150.2}, std::pair{"TON", 249.7}}) {
+            erpdb::ItemData f;
+            f.material = 9;
+            f.cfop = 5352;
+            f.unit = unidade;
+            f.unitPrice = valor;
+            builder().addOutgoing({.company = 1,
+                                   .model = "57",
+                                   .number = valor > 200 ? 18 : 17,
+                                   .issued = data(2022, 3, 10),
+                                   .extra = {{"CODIGO_MUNICIPIO_INICIO_CTE", 5003207}}},
+                                  {f});
+        }
+    }
+    // Some stock for K200 and the picanha of deboning order 20 (5 to 6 March): 30 kg.
+    void producao() {
+        material(960, "Sal grosso", "KG", "01");
+        almoxarifado(1, 0);
+        saldo(1, 960, data(2022, 3, 1), 0, 12.5);
+        produto(2001, "Picanha", "KG");
+        linhaProducao(2, "D");
+        familia(2, "DS");
+        ordem({20, 2, 2, data(2022, 3, 5), data(2022, 3, 6)});
+        lote(201, 20, 2001, 30, 12, data(2022, 3, 6));
     }
 };
 
@@ -510,6 +538,66 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "E116",
          {},
          {"|E116|090|100,12|10042022|1141||||Diferencial de Aliquota|032022|"}},
+        {"block K of a Null BLOCO_K_COMPLETO: 016's complete layout, 017's balances only",
+         {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", db::Value()}},
+         [this] { producao(); },
+         "K230",
+         {},
+         {"|K230|05032022|06032022|DS-202203|2001|30,000|"}},
+        {"a group whose leftover is of another day: K230 whole, less the leftover",
+         {{"GERA_BLOCO_K", 1}},
+         [this] {
+             producao();
+             ordem({21, 2, 2, data(2022, 3, 7), data(2022, 3, 7)});
+             lote(202, 21, 2001, 10.5, 4, data(2022, 3, 7));
+             lote(203, 21, 2001, 2.25, 1, data(2022, 3, 7), true);
+             desossa(1, 21, 2001, 1, 2.25, data(2022, 3, 7), 203);
+         },
+         "K230",
+         {"|K230|05032022|07032022|DS-202203|2001|40,500|"},
+         {"|K230|05032022|07032022|DS-202203|2001|40,500|"}},
+        {"freight of one municipality in two units: one 1400 line",
+         {{"GERA_BLOCO_1400", 1}},
+         [this] { freteDuasUnidades(); },
+         "1400",
+         {"|1400|9|5003207|399,90|"},
+         {"|1400|9|5003207|399,90|"}},
+        {"the units of 1400's documents alone are no 0190",
+         {{"GERA_BLOCO_1400", 1}},
+         [this] { freteDuasUnidades(); },
+         "0190",
+         {},
+         {}},
+        {"a denied receipt of a Z reduction in C460, its date kept, nothing of value",
+         {},
+         [this] {
+             ecf();
+             builder().insert("KORVA_FIS.REDUCAO_Z",
+                              {{"ID_REDUCAO_Z", 1},
+                               {"CODIGO_EMPRESA", 1},
+                               {"SEQUENCIAL_PDV", 1},
+                               {"DATA_EMISSAO", db::dates::encode(2022, 3, 27, 22, 0, 0)},
+                               {"NUMERO_CRO", 1},
+                               {"NUMERO_CRZ", 41},
+                               {"NUMERO_COO", 100},
+                               {"GRANDE_TOTAL", 5001.0},
+                               {"VALOR_VENDA_BRUTA", 100.0}});
+             for (const auto &[coo, situacao] : {std::pair{90L, "N"}, std::pair{95L, "G"}}) {
+                 erpdb::ItemData i = mercadoria(2, 10.15, 5405);
+                 i.cstIcms = "060";
+                 builder().addOutgoing({.company = 1,
+                                        .model = "2D",
+                                        .series = "E01",
+                                        .number = coo,
+                                        .issued = data(2022, 3, 27),
+                                        .situation = situacao},
+                                       {i});
+             }
+         },
+         "C460",
+         {"|C460|2D|00|90|27032022|20,30|0,00|0,00|||"},
+         {"|C460|2D|00|90|27032022|20,30|0,00|0,00|||",
+          "|C460|2D|04|95|27032022|0,00|0,00|0,00|||"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

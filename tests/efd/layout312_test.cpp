@@ -29,7 +29,7 @@ TEST_P(Layout312, APeriodOf2023IsCode017ThroughEitherWriterAnd2024OnlyThrough018
 }
 
 // 018 lists only the transport documents whose category has a DIPAM parameter; 017 lists them
-// all, in 1400 and in the units of block 0.
+// all.
 TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
     empresa();
     const long id = apuracao(2024, 3, {{"GERA_BLOCO_1400", 1}});
@@ -64,8 +64,10 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
                                                         "|1400|IPM01|5003207|1200,50|"}));
     else
         EXPECT_EQ(de("1400"), std::vector<std::string>{"|1400|IPM01|5003207|1200,50|"});
-    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'TN'"), 1);
-    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'KM'"), e017() ? 1 : 0);
+    // 018's unit step of block 0 lists the units of its 1400 documents; 017 has none (1400
+    // names no unit).
+    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'TN'"), e017() ? 0 : 1);
+    EXPECT_EQ(chaves("CHAVE = 11 AND CARACTER = 'KM'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codigos, Layout312, ::testing::Values("017", "018"),
@@ -82,6 +84,9 @@ TEST(Layout312Declaracao, DiffersFrom316OnlyInItsCodeAnd0000And1400) {
               std::string::npos);
     EXPECT_EQ(efd::EncontraRegistro(b, "1400")->sql, efd::kSqlRegistro1400_017);
     EXPECT_EQ(efd::EncontraRegistro(a, "1400")->sql, efd::kSqlRegistro1400);
+    // Block 0's unit step of 1400 is 018's alone.
+    EXPECT_EQ(efd::EncontraPrePasso(a, "1400_0190")->sql, efd::kSqlRegistro1400);
+    EXPECT_THROW(efd::EncontraPrePasso(b, "1400_0190"), std::logic_error);
 }
 
 #include "bloco_c_fixture.h"

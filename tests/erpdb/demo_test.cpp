@@ -99,7 +99,7 @@ TEST_F(DemoTest, TaxpayerNumbersAreValid) {
     }
 }
 
-// March of 2024 of both CNPJs, and March 2016 to 2021 of company 1 for codes 010 to 015.
+// March of 2024 of both CNPJs, and March 2016 to 2022 of company 1 for codes 010 to 016.
 TEST_F(DemoTest, TheOpenMarchesAndTheirLayouts) {
     EXPECT_EQ(column("SELECT CODIGO_EMPRESA || ' ' || "
                      "SUBSTR(korva_fis.pkg_apuracao_icms.BuscaVersaoEFDFiscal(DATA_INICIAL), 1, 3) "
@@ -107,7 +107,7 @@ TEST_F(DemoTest, TheOpenMarchesAndTheirLayouts) {
                      "AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS R "
                      "WHERE R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS) ORDER BY 1"),
               (std::vector<std::string>{"1 010", "1 011", "1 012", "1 013", "1 014", "1 015",
-                                        "1 018", "3 018"}));
+                                        "1 016", "1 018", "3 018"}));
     EXPECT_THROW(erpdb::buildDemoDatabase(conn()), db::Error);
 }
 

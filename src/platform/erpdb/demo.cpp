@@ -717,32 +717,17 @@ void buildDemoDatabase(db::Connection &conn) {
                          "WHERE CFOP = :c)",
                          {{"d", std::string(text)}, {"c", cfop, db::DataType::Float}});
         // March 2022 of company 1 (layout code 016), after every other row: the 2024 files keep
-        // their ids. Closed, with the totals its computation gives (an open month would keep
-        // March 2024 from closing). A sale, a cancelled and a denied sale, a return that only
-        // references the sale, a model 67 CT-e, a rancher's purchases of origins "FE" and "ES",
-        // voided NF-e and CT-e numbers, a sale of two equal items with presumed credit, an
-        // interstate CT-e of three items, a phone bill of two accounts, a card receipt through an
-        // intermediary and an exempt sale of company 2 (same CNPJ), none with ICMS of its own.
+        // their ids. Open, as March 2016 to 2021, with the block 1400 and C197 settings. A sale,
+        // a cancelled and a denied sale, a return that only references the sale, a model 67 CT-e,
+        // a rancher's purchases of origins "FE" and "ES", voided NF-e and CT-e numbers, a sale of
+        // two equal items with presumed credit, an interstate CT-e of three items, a phone bill
+        // of two accounts, a card receipt through an intermediary, an exempt sale of company 2
+        // (same CNPJ) and freight collected in Campo Grande in two units, none with ICMS of its
+        // own.
         {
             Columns marco2022 = accountant;
-            const auto fechado2022 = db::dates::encode(2022, 4, 5, 16, 30, 0);
-            for (const auto &[coluna, valor] :
-                 std::initializer_list<std::pair<const char *, db::Value>>{
-                     {"GERA_BLOCO_1400", 1},
-                     {"GERA_REGISTRO_C197", 1},
-                     {"VALOR_SAIDA", 756.0},
-                     {"TOTAL_DEBITO", 756.0},
-                     {"VALOR_ENTRADA", 126.0},
-                     {"TOTAL_CREDITO", 126.0},
-                     {"SALDO_DEVEDOR", 630.0},
-                     {"IMPOSTO_RECOLHER", 630.0},
-                     {"SALDO_CREDOR_TRANSPORTAR", 0.0},
-                     {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2022, 4, 10)},
-                     {"USUARIO_APURACAO", "GERENTE"},
-                     {"DATA_APURACAO", fechado2022},
-                     {"USUARIO_FECHAMENTO", "GERENTE"},
-                     {"DATA_FECHAMENTO", fechado2022}})
-                marco2022[coluna] = valor;
+            marco2022["GERA_BLOCO_1400"] = 1;
+            marco2022["GERA_REGISTRO_C197"] = 1;
             b.addAssessment(1, 2022, 3, marco2022);
             auto dia2022 = [](int d) { return db::dates::encode(2022, 3, d); };
             NoteData venda = note(1, acougueMs, "55", 22001, 1);
@@ -830,13 +815,15 @@ void buildDemoDatabase(db::Connection &conn) {
                       {"VALOR_TOTAL", 212.40},
                       {"ID_ENTIDADE_OPERADORA", entidade("Rede Cartões Pantanal S.A.")},
                       {"ID_ENTIDADE_INTERMEDIADOR", entidade("Pagamentos Guavira Ltda")}});
-            // A sale of two equal items, each with its presumed credit (informative code), and
-            // the book note its C197 line follows.
+            // A sale of two equal items, each with its presumed credit (an other-credits code and
+            // the credit's history, which the computation asks), and the book note its C197 line
+            // follows.
             NoteData presumido = note(1, acougueMs, "55", 22006, 1);
             presumido.issued = dia2022(25);
             ItemData igual = item(Materials::Picanha, "Picanha bovina congelada", "02023000", 5101,
                                   10, "KG", 52.5, 0, "090");
-            igual.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "MS90000001"},
+            igual.extra = {{"ID_HISTORICO_CRED_PRESUMIDO", h.creditoPresumido},
+                           {"COD_AJUSTE_CREDITO_PRESUMIDO", "MS10000001"},
                            {"BASE_CREDITO_PRESUMIDO", 525.0},
                            {"ALIQUOTA_CREDITO_PRESUMIDO", 3.0},
                            {"VALOR_CREDITO_PRESUMIDO", 15.75}};
@@ -873,6 +860,16 @@ void buildDemoDatabase(db::Connection &conn) {
             isenta.issued = dia2022(24);
             b.addOutgoing(isenta, {item(Materials::Picanha, "Picanha bovina congelada", "02023000",
                                         5101, 15, "KG", 52.5, 0, "040")});
+            // Freight collected in Campo Grande, charged per piece and per kilo: one 1400 line.
+            NoteData coleta = note(1, acougueMs, "57", 22013, 1);
+            coleta.issued = dia2022(28);
+            coleta.extra = {{"CODIGO_MUNICIPIO_COLETA", 5002704},
+                            {"CHAVE_ACESSO", "50220311222333000181570010000220131000220136"}};
+            ItemData pecas =
+                item(Materials::Frete, "Frete de caixas", "", 5353, 1, "UN", 150.2, 0, "090");
+            ItemData quilos =
+                item(Materials::Frete, "Frete de carcaças", "", 5353, 1, "KG", 249.7, 0, "090");
+            b.addOutgoing(coleta, {pecas, quilos});
         }
         // March 2015 and 2014 of company 1 (layout codes 009 and 008), after every other month:
         // the other files keep their ids.
