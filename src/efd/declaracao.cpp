@@ -192,7 +192,8 @@ private:
                       "linha",
                       lm->codigo,
                       {{"condicao", lm->condicao ? "sim" : ""},
-                       {"arquivamento", nomeArquivamento(lm->arquivamento)}}});
+                       {"arquivamento", nomeArquivamento(lm->arquivamento)},
+                       {"rotulo", lm->rotulo}}});
         } else if (const auto *a = std::get_if<Acao>(&p)) {
             adiciona({base + "/" + a->nome, bloco, profundidade, "acao", a->nome, {}});
         } else {

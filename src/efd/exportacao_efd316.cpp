@@ -114,7 +114,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
     setCaption(versao.caption);
     B_Visualiza->hide();
     B_Imprime->setCaption("&Gerar Arquivo");
-    if (!Leiaute213())
+    if (!Leiaute213OuAnterior())
         B_Imprime->setHint("Gerar arquivo");
     B_Imprime->setFixedWidth(110);
     MontaOpcoes();
@@ -130,7 +130,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int
 
     cxdDataBase->setEnabled(true);
     cxdDataBase->setValue(db::Value(dataFinal).toString());
-    if (Leiaute213())
+    if (Leiaute213OuAnterior())
         resize(835, 350);
     else
         resize(957, 340);
@@ -172,8 +172,9 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
         LinhaDeControles(Corpo, {lblConta, DBEdtConta, b_conta_contabil, lblContaContabil}));
 
     // Layout 2.0.13 names it CheckBox1.
-    chkRegistroH010 = new ui::CheckBox(Corpo, Leiaute213() ? "CheckBox1" : "chkRegistroH010",
-                                       "Editar Itens do Inventário - RegistroH010");
+    chkRegistroH010 =
+        new ui::CheckBox(Corpo, Leiaute213OuAnterior() ? "CheckBox1" : "chkRegistroH010",
+                         "Editar Itens do Inventário - RegistroH010");
     SpeedButton1 = new ui::SpeedButton(Corpo, "SpeedButton1");
     SpeedButton1->setCaption("Carregar");
     chkItensInativos = new ui::CheckBox(Corpo, "chkItensInativos", "Não incluir Itens Inativos");
@@ -186,7 +187,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
         new framework::GrupoOpcoes(Corpo, "cxRadioGroup2ValorUnitario", "",
                                    {"Custo do Produto            ", "Custo Médio Ponderado     ",
                                     "Tabela Preço Estoque", "Última Entrada        "},
-                                   Leiaute213() ? 2 : 4);
+                                   Leiaute213OuAnterior() ? 2 : 4);
     cxRadioGroup2ValorUnitario->setItemIndex(0);
     v->addWidget(LinhaDeControles(Corpo, {lblValorUnitario, cxRadioGroup2ValorUnitario}));
 
@@ -210,11 +211,17 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     cxRadioGroup3->setItemIndex(0);
     v->addWidget(LinhaDeControles(Corpo, {lblOpcaoInclusao, cxRadioGroup3}));
 
-    cxRadioGroup1 = new framework::GrupoOpcoes(
-        Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
-        {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"}, Leiaute213() ? 1 : 2);
+    cxRadioGroup1 =
+        new framework::GrupoOpcoes(Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
+                                   {"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"},
+                                   Leiaute213OuAnterior() ? 1 : 2);
     cxRadioGroup1->setItemIndex(0);
     v->addWidget(cxRadioGroup1);
+
+    if (SemConta())
+        for (QWidget *w : std::initializer_list<QWidget *>{lblConta, DBEdtConta, b_conta_contabil,
+                                                           lblContaContabil, chkItensInativos})
+            w->hide();
 
     GroupBox1 = new ui::GroupBox(Corpo, "GroupBox1", "Registro H010 - Itens do Inventário");
     MontaGradeInventario();
@@ -251,7 +258,7 @@ void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
         if (QLayout *l = w->layout())
             l->activate();
     // Layout 2.0.13 keeps its place and grows to 835 by 621 with the grid.
-    if (Leiaute213()) {
+    if (Leiaute213OuAnterior()) {
         resize(835, expandir ? 621 : 350);
         return;
     }
@@ -264,7 +271,19 @@ bool TF_ExportacaoEFD316::ComoLeiaute218() const {
 }
 
 bool TF_ExportacaoEFD316::Leiaute214OuAnterior() const {
-    return versao_.codigo == kVersao214.codigo || versao_.codigo == kVersao213.codigo;
+    return versao_.codigo >= kVersao204B.codigo && versao_.codigo <= kVersao214.codigo;
+}
+
+bool TF_ExportacaoEFD316::Leiaute213OuAnterior() const {
+    return versao_.codigo >= kVersao204B.codigo && versao_.codigo <= kVersao213.codigo;
+}
+
+bool TF_ExportacaoEFD316::SemConta() const {
+    return versao_.codigo >= kVersao204B.codigo && versao_.codigo <= kVersao211.codigo;
+}
+
+bool TF_ExportacaoEFD316::SemValorUnitario() const {
+    return versao_.codigo == kVersao204B.codigo || versao_.codigo == kVersao209B.codigo;
 }
 
 void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string &caracter, double numero) {
@@ -358,6 +377,14 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         arquivoGerado_ = true;
 
         RelatorioInconsistencias();
+        // 2.0.9B has no 1010: the user fills it in the authority's program.
+        if (versao_.codigo == kVersao209B.codigo)
+            ui::messageBox("Atenção: após importar este arquivo no validador, \r"
+                           "preencher as informações referente ao Registro 1010 na Guia \r"
+                           "\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/\r"
+                           "Obrigatoriedade de Registro do Bloco 1\". \r"
+                           "Depois disso este arquivo estará apto para ser validado!",
+                           ui::MessageKind::Information);
         ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
         if (chkRegistroH010->isChecked())
             B_Imprime->setEnabled(false);

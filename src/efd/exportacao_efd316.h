@@ -151,11 +151,16 @@ private:
     void RelatorioInconsistencias();
     void MontaRelatorio();
 
-    // The form rules of layout 2.0.18 that 2.0.14 and 2.0.13 keep (the base date put back,
-    // the typed price table kept), and those of 2.0.14 and 2.0.13 alone.
+    // The form rules of layout 2.0.18 that 2.0.14 and older keep (the base date put back, the
+    // typed price table kept), those of 2.0.14 and older alone, and those of the 835-pixel form
+    // of 2.0.13 and older.
     bool ComoLeiaute218() const;
     bool Leiaute214OuAnterior() const;
-    bool Leiaute213() const { return versao_.codigo == "008"; }
+    bool Leiaute213OuAnterior() const;
+    // 2.0.11 and older have no account and no inactive items' option; 2.0.9B and 2.0.4B no
+    // unit-value basis either.
+    bool SemConta() const;
+    bool SemValorUnitario() const;
 
     VersaoEfd versao_;
     Layout layout_;

@@ -82,7 +82,7 @@ std::optional<db::DateTime> TF_ExportacaoEFD316::DataBase() const {
 
 bool TF_ExportacaoEFD316::InventarioBloqueado() const {
     // Layout 2.0.13 never locks it.
-    if (Leiaute213())
+    if (Leiaute213OuAnterior())
         return false;
     // Layouts 2.0.18 and 2.0.14 lock the inventory of an assessment that writes block K.
     if (versao_.codigo == kVersao218.codigo || Leiaute214OuAnterior()) {
@@ -134,13 +134,13 @@ void TF_ExportacaoEFD316::CheckBox2Click() {
     if (ComoLeiaute218() || common::AllTrim(cxdDataBase->value()).empty())
         cxdDataBase->setValue(db::Value(v_DataFinal).toString());
     SpeedButton1->setEnabled(false);
-    cxRadioGroup2ValorUnitario->show();
-    lblValorUnitario->show();
+    cxRadioGroup2ValorUnitario->setVisible(!SemValorUnitario());
+    lblValorUnitario->setVisible(!SemValorUnitario());
     DBEdtConta->setEnabled(true);
     DBEdtConta->setReadOnly(false);
     b_conta_contabil->setEnabled(true);
     chkItensInativos->setEnabled(true);
-    if (Leiaute213()) {
+    if (Leiaute213OuAnterior()) {
         // Layout 2.0.13 leaves the editing to its check box; ticked, the file waits for a load.
         B_Imprime->setEnabled(!chkRegistroH010->isChecked());
         return;
@@ -178,7 +178,7 @@ void TF_ExportacaoEFD316::CheckBox2Click() {
 
 void TF_ExportacaoEFD316::chkRegistroH010Click() {
     const bool editar = chkRegistroH010->isChecked();
-    if (Leiaute213())
+    if (Leiaute213OuAnterior())
         B_Imprime->setEnabled(!editar);
     if (editar)
         ReabreInventarioEFD();
@@ -251,7 +251,9 @@ void TF_ExportacaoEFD316::Ed_TabelaPrecoExit() {
     if (numero.empty() || numero == "0") {
         L_DescricaoTabela->setCaption("<Nenhuma>");
         Ed_TabelaPreco->setValue("0");
-        nSeq_TabelaPreco = 0;
+        // 2.0.11 keeps the table chosen before.
+        if (versao_.codigo != kVersao211.codigo)
+            nSeq_TabelaPreco = 0;
         return;
     }
     const db::Value descricao = common::BuscaValor(
@@ -259,8 +261,8 @@ void TF_ExportacaoEFD316::Ed_TabelaPrecoExit() {
     if (descricao.isNull()) {
         ui::messageBox("Tabela de Preço não cadastrada ou está cancelada!", ui::MessageKind::Error);
         Ed_TabelaPreco->setValue("");
-        // Layouts 2.0.14 and 2.0.13 keep the table chosen before.
-        if (!Leiaute214OuAnterior())
+        // Layouts 2.0.14 and 2.0.13 keep the table chosen before; 2.0.11 chooses none.
+        if (!Leiaute214OuAnterior() || versao_.codigo == kVersao211.codigo)
             nSeq_TabelaPreco = 0;
         Ed_TabelaPreco->setFocus();
         ui::silentAbort();

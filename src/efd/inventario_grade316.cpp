@@ -243,10 +243,14 @@ void TF_ExportacaoEFD316::AbrirQueryInventario(db::Query &q, const std::string &
     q.close();
     ligaPeriodo(q, std::to_string(v_CodigoEmpresa), v_DataInicial, v_DataFinal, DataBase());
     q.paramByName("codigo_empresa").setAsFloat(v_CodigoEmpresa);
-    q.paramByName("custo").setAsInteger(cxRadioGroup2ValorUnitario->itemIndex());
-    q.paramByName("sequencial_tabela_preco").setAsFloat(nSeq_TabelaPreco);
+    // 2.0.11 and older read no inactive items' option, 2.0.9B and 2.0.4B no basis either.
+    if (db::Param *p = q.params().find("custo"))
+        p->setAsInteger(cxRadioGroup2ValorUnitario->itemIndex());
+    if (db::Param *p = q.params().find("sequencial_tabela_preco"))
+        p->setAsFloat(nSeq_TabelaPreco);
     q.paramByName("ultimo_processamento").setAsString(ultimo);
-    q.paramByName("situacao").setAsString(chkItensInativos->isChecked() ? "B" : "T");
+    if (db::Param *p = q.params().find("situacao"))
+        p->setAsString(chkItensInativos->isChecked() ? "B" : "T");
     q.open();
 }
 
@@ -272,7 +276,8 @@ void TF_ExportacaoEFD316::SpeedButton1Click() {
 
     common::LogAuditoriaAtivo = true;
     // Layouts 2.0.14 and 2.0.13 name the writer's company, the others the session's.
-    const int daLinha = Leiaute214OuAnterior() ? v_CodigoEmpresa : common::EmpresaAtual();
+    const int daLinha =
+        Leiaute214OuAnterior() && !SemConta() ? v_CodigoEmpresa : common::EmpresaAtual();
     common::GravaLogAuditoria(" Empresa: " + std::to_string(daLinha) +
                                   " Período: " + db::dates::formatDate(v_DataInicial) + " a " +
                                   db::dates::formatDate(v_DataFinal) +

@@ -148,6 +148,7 @@ struct LinhaManual {
     std::function<std::vector<std::string>(Execucao &)> campos;
     Condicao condicao;
     Arquivamento arquivamento = Arquivamento::Sempre;
+    std::string rotulo; // the fields in words, when a layout composes them otherwise
 };
 
 // A step of its own (emptying a key, a check between records).

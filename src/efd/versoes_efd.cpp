@@ -2,6 +2,7 @@
 
 #include "efd/layout003.h"
 #include "efd/layout004.h"
+#include "efd/layout204b.h"
 #include "efd/layout214.h"
 #include "efd/layout218.h"
 #include "efd/layout221.h"
@@ -32,6 +33,12 @@ const VersaoEfd kVersao214{"009", "TF_ExportacaoEFD214", "Escrituração Fiscal 
                            Layout214, "010"};
 const VersaoEfd kVersao213{"008", "TF_ExportacaoEFD213", "Escrituração Fiscal Digital - V. 2.0.13",
                            Layout213, "009"};
+const VersaoEfd kVersao211{"007", "TF_ExportacaoEFD211", "Escrituração Fiscal Digital - V. 2.0.11",
+                           Layout211, "006"};
+const VersaoEfd kVersao209B{"006", "TF_ExportacaoEFD209B",
+                            "Escrituração Fiscal Digital - V. 2.0.9B", Layout209B, "005"};
+const VersaoEfd kVersao204B{"005", "TF_ExportacaoEFD204B",
+                            "Escrituração Fiscal Digital - V. 2.0.4B", Layout204B, "008"};
 const VersaoEfd kVersao203{"004", "TF_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3",
                            Layout004, ""};
 const VersaoEfd kVersao003{"003", "TF_ExportacaoEFD", "Escrituração Fiscal Digital", Layout003,
@@ -39,8 +46,9 @@ const VersaoEfd kVersao003{"003", "TF_ExportacaoEFD", "Escrituração Fiscal Dig
 
 const std::vector<VersaoEfd> &VersoesEfd() {
     static const std::vector<VersaoEfd> versoes = {
-        kVersao316, kVersao312, kVersao308, kVersao306, kVersao303, kVersao301, kVersao221,
-        kVersao219, kVersao218, kVersao214, kVersao213, kVersao203, kVersao003};
+        kVersao316,  kVersao312,  kVersao308, kVersao306, kVersao303, kVersao301,
+        kVersao221,  kVersao219,  kVersao218, kVersao214, kVersao213, kVersao211,
+        kVersao209B, kVersao204B, kVersao203, kVersao003};
     return versoes;
 }
 

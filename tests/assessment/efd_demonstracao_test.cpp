@@ -297,6 +297,43 @@ TEST_F(EfdDemonstracao, March2014ClosedWrittenThroughLayout008) {
     confere("demo-2014-03.txt");
 }
 
+// Layouts 005, 006 and 007: March and September 2012 and March 2013, closed in the demo, each
+// written through its form.
+TEST_F(EfdDemonstracao, MonthsOf2012And2013ThroughLayouts005To007) {
+    struct Caso {
+        int ano, mes;
+        const char *legenda, *esperado;
+    };
+    for (const Caso &c :
+         {Caso{2012, 3, "Escrituração Fiscal Digital - V. 2.0.4B", "demo-2012-03.txt"},
+          Caso{2012, 9, "Escrituração Fiscal Digital - V. 2.0.9B", "demo-2012-09.txt"},
+          Caso{2013, 3, "Escrituração Fiscal Digital - V. 2.0.11", "demo-2013-03.txt"}}) {
+        SCOPED_TRACE(c.esperado);
+        legendas.clear();
+        mensagens.clear();
+        abreDetalhe(1, apuracao(c.mes, 1, c.ano), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+        EXPECT_EQ(legendas, std::vector<std::string>{c.legenda});
+        EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+                  mensagens.end())
+            << junta(mensagens);
+        confere(c.esperado);
+    }
+}
+
+// 2.0.11 asks for the accounting office's e-mail before its form opens.
+TEST_F(EfdDemonstracao, March2013RefusedWithoutTheOfficesEmail) {
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = NULL WHERE "
+                   "ID_APURACAO_ICMS = :id",
+                   {{"id", apuracao(3, 1, 2013), db::DataType::Float}});
+    abreDetalhe(1, apuracao(3, 1, 2013), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_TRUE(legendas.empty());
+    ASSERT_FALSE(mensagens.empty());
+    EXPECT_NE(mensagens.front().find("Na versão 007 do EFD é obrigatório informar o email do "
+                                     "contador"),
+              std::string::npos)
+        << junta(mensagens);
+}
+
 // Layout 004: March 2011, closed in the demo, written through "V. 2.0.3" from the company list
 // its entry method fills: the cancelled sale, the voided number and the sale on a coupon in
 // their short forms, the coupon the line writer trims, two IPI sales of one total counted each.

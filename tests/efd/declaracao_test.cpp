@@ -228,6 +228,18 @@ TEST(DiferencaLayouts, Of008AgainstItsCheckedInList) {
     confereDiferenca("008");
 }
 
+TEST(DiferencaLayouts, Of005Over008AgainstItsCheckedInList) {
+    confereDiferenca("005");
+}
+
+TEST(DiferencaLayouts, Of006Over005AgainstItsCheckedInList) {
+    confereDiferenca("006");
+}
+
+TEST(DiferencaLayouts, Of007Over006AgainstItsCheckedInList) {
+    confereDiferenca("007");
+}
+
 TEST(DescreveLayout, Of004DeclaredWholeAgainstItsCheckedInList) {
     confereDiferenca("004");
 }

@@ -273,13 +273,16 @@ struct Tela {
 };
 
 // An older layout's writer form of March of `ano`, with block H's grid.
-template <const efd::VersaoEfd &versao, int ano>
+// With `grade`, the items' grid of the 835-pixel form of 2.0.11 and older (CheckBox1 ticked).
+template <const efd::VersaoEfd &versao, int ano, bool grade = false>
 void inventarioDoEscritor(Telas &t, const std::function<void(QWidget &)> &olha) {
     efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,
                                db::dates::encode(ano, 3, 1), db::dates::encode(ano, 3, 31),
                                "EFD-" + std::to_string(ano) + "-03.txt", std::nullopt, versao);
     f.showModeless();
     f.CheckBox2->click();
+    if (grade)
+        f.chkRegistroH010->click();
     olha(f);
 }
 
@@ -380,6 +383,9 @@ const Tela kTelas[] = {
          f.chkRegistroH010->click(); // CheckBox1: the items' grid
          olha(f);
      }},
+    {"inventário do escritor EFD 2.0.4B", inventarioDoEscritor<efd::kVersao204B, 2012, true>},
+    {"inventário do escritor EFD 2.0.9B", inventarioDoEscritor<efd::kVersao209B, 2012, true>},
+    {"inventário do escritor EFD 2.0.11", inventarioDoEscritor<efd::kVersao211, 2013, true>},
     {"inventário do escritor EFD 2.0.21",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(t.marco), 1,

@@ -16,6 +16,7 @@
 #include "demo_blococ.h"
 #include "demo_efd_2010.h"
 #include "demo_efd_2011.h"
+#include "demo_efd_2012.h"
 #include "demo_efd_2015.h"
 #include "demo_efd_2016.h"
 #include "demo_efd_2018.h"
@@ -884,6 +885,9 @@ void buildDemoDatabase(db::Connection &conn) {
         addEfd2018Demo(b, conn, accountant);
         // March 2010 of company 1 (layout code 003), after every other month.
         addEfd2010Demo(b, accountant);
+        // March and September 2012 and March 2013 (layout codes 005 to 007) after every other
+        // month: their files keep their keys.
+        addEfd2012Demo(b, accountant);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });

@@ -1,0 +1,449 @@
+#include "efd/layout204b.h"
+
+#include "efd/layout214.h"
+#include "efd/layout218.h"
+
+#include "platform/db/numtext.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+// The query with every occurrence of `de` replaced; throws when there is none.
+const char *troca(const char *sql, const std::string &de, const std::string &para) {
+    std::string s = sql;
+    int n = 0;
+    for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()), ++n)
+        s.replace(p, de.size(), para);
+    if (n == 0)
+        throw std::logic_error("EFD 005 to 007: no " + de);
+    return EditaSql(sql, sql, s);
+}
+
+// The text from `inicio` up to `fim`, both included.
+std::string trecho(const char *sql, const std::string &inicio, const std::string &fim) {
+    const std::string s = sql;
+    const auto a = s.find(inicio);
+    const auto b = a == std::string::npos ? a : s.find(fim, a);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 005 to 007: no " + inicio + " ... " + fim);
+    return s.substr(a, b + fim.size() - a);
+}
+
+// The text from `inicio` up to `fim` replaced by `para`.
+const char *trocaTrecho(const char *sql, const std::string &inicio, const std::string &fim,
+                        const std::string &para) {
+    return EditaSql(sql, trecho(sql, inicio, fim), para);
+}
+
+// The record's query edited wherever the layout reads it (records, merged children, pre-passes).
+void edita(Layout &l, const std::string &codigo, const std::string &de, const std::string &para) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD 005 to 007: no record " + codigo);
+    TrocaSql(l, r->sql, troca(r->sql, de, para));
+}
+
+// The same in the query a merged child reads for all its parents.
+void editaComIntercalada(Layout &l, const std::string &codigo, const std::string &de,
+                         const std::string &para) {
+    edita(l, codigo, de, para);
+    Registro *r = EncontraRegistro(l, codigo);
+    TrocaSql(l, r->sqlIntercalada, troca(r->sqlIntercalada, de, para));
+}
+
+// The freight indicator of C100 and D100 (alias N or D) as the layout's table gives it from
+// the document's freight mode; before 2.0.9B the mode as stored.
+std::string freteTraduzido(const char *n) {
+    const std::string m = std::string(n) + ".MODALIDADE_FRETE";
+    return "DECODE(NVL(" + m + ", 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(" + m + ", 9)))";
+}
+std::string freteArmazenado(const char *n) {
+    return std::string("TO_CHAR(NVL(") + n + ".MODALIDADE_FRETE, 9))";
+}
+
+// The freight indicators of C100 and D100 stored (`traduz` false) or translated.
+void frete(Layout &l, bool traduz) {
+    for (const auto &[registro, n] : {std::pair{"C100", "N"}, std::pair{"D100", "D"}})
+        edita(l, registro, traduz ? freteArmazenado(n) : freteTraduzido(n),
+              traduz ? freteTraduzido(n) : freteArmazenado(n));
+}
+
+const char *const kVolumes = "TO_CHAR(NVL(NS.QUANTIDADE_VOLUMES, 0)) QTD_VOL";
+const char *const kVolumesOuVazio = "NVL(TO_CHAR(NS.QUANTIDADE_VOLUMES), ' ') QTD_VOL";
+
+Bloco &bloco(Layout &l, const std::string &abertura) {
+    for (Bloco &b : l.blocos)
+        if (b.abertura.codigo == abertura)
+            return b;
+    throw std::logic_error("EFD 005 to 007: no block " + abertura);
+}
+
+LinhaManual &linhaH005(Layout &l) {
+    for (Passo &p : bloco(l, "H001").corpo)
+        if (auto *h = std::get_if<LinhaManual>(&p); h && h->codigo == "H005")
+            return *h;
+    throw std::logic_error("EFD 005 to 007: no H005");
+}
+
+// H005 of 2.0.4B: the inventory's date and total; `motivo` adds MOT_INV (2.0.9B on).
+void defineH005(Layout &l, bool motivo) {
+    LinhaManual &h = linhaH005(l);
+    h.campos = [motivo](Execucao &e) {
+        std::vector<std::string> c{"H005", e.consulta("H010").fieldByName("DT_INV").asString(),
+                                   db::numbers::formatMask(e.totalInventario, "0.00")};
+        if (motivo)
+            c.push_back("01");
+        return c;
+    };
+    h.rotulo = motivo ? "DT_INV, VL_INV, MOT_INV 01" : "DT_INV, VL_INV";
+}
+
+// The inventory's binds without the unit-value basis (`comCusto` false), the price table, the
+// account and the inactive items' option.
+void vinculosInventario(std::vector<Vinculo> &v, bool comCusto) {
+    std::erase_if(v, [comCusto](const Vinculo &x) {
+        const bool custo = x.parametro == "custo" || x.parametro == "sequencial_tabela_preco";
+        return (custo && !comCusto) || x.parametro == "codigo_conta_contabil" ||
+               x.parametro == "situacao";
+    });
+}
+
+const char *const kCustoDoProduto218 =
+    "ROUND(NVL(CASE :custo WHEN 0 THEN "
+    "KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(P.CODIGO_PRODUTO, :data_base, "
+    "A.CODIGO_ALMOXARIFADO)\n";
+const char *const kCustoDoProdutoFim218 =
+    "ELSE KORVA_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, "
+    ":data_base) END, 0), 2) VL_UNIT";
+const char *const kCustoDoProduto204B = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO("
+                                        "P.CODIGO_PRODUTO, :data_base, A.CODIGO_ALMOXARIFADO), "
+                                        "0), 6) VL_UNIT";
+
+// The inventory of 2.0.4B (block H and the form's rebuild): products at their production cost
+// to six decimals, inactive materials too, COD_CTA "246"; the rebuild's item values truncated.
+void Inventario204B(Layout &l) {
+    Registro *h010 = EncontraRegistro(l, "H010");
+    const char *sql =
+        trocaTrecho(h010->sql, kCustoDoProduto218, kCustoDoProdutoFim218, kCustoDoProduto204B);
+    sql = troca(sql, "   AND M.SITUACAO <> :situacao\n", "");
+    sql = troca(sql, "NVL(:codigo_conta_contabil, '246') COD_CTA", "'246' COD_CTA");
+    TrocaSql(l, h010->sql, sql);
+    vinculosInventario(h010->vinculos, false);
+    vinculosInventario(EncontraPrePasso(l, "H010")->vinculos, false);
+
+    const char *&rebuild = l.consultas.at("Q_Inventario");
+    rebuild = trocaTrecho(rebuild, kCustoDoProduto218, kCustoDoProdutoFim218, kCustoDoProduto204B);
+    rebuild = troca(rebuild, "   AND M.SITUACAO <> :situacao\n", "");
+    rebuild = troca(rebuild, "ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END",
+                    "ELSE TRUNC(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END");
+    defineH005(l, false);
+}
+
+// 0000 of 2.0.4B: IND_ATIV "0" and no setting for later steps; no 1010 and no 1400 switch.
+void Frame204B(Layout &l) {
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'008' COD_VER", "'005' COD_VER");
+    r0000->sql = EditaSql(r0000->sql,
+                          "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') "
+                          "IND_ATIV",
+                          "'0' IND_ATIV");
+    r0000->sql = EditaSql(r0000->sql, ",\n       NVL(API.GERA_BLOCO_1400, 0) GERA_BLOCO_1400", "");
+    if (!RemoveRegistro(l, "1010"))
+        throw std::logic_error("EFD 005: no record 1010");
+    // 1400 puts no units into block 0.
+    std::vector<Passo> &corpo = bloco(l, "0001").antes;
+    std::erase_if(corpo, [](const Passo &p) {
+        const auto *pe = std::get_if<PontoEncaixe>(&p);
+        return pe && pe->encaixe == Encaixe::Unidades1400;
+    });
+    std::erase_if(bloco(l, "1001").noBloco0,
+                  [](const PassoEncaixado &p) { return p.encaixe == Encaixe::Unidades1400; });
+}
+
+// Block 0 of 2.0.4B: 0190 the units of the documents and of the inventory's key 11 only; 0200's
+// unit the product's first, uncut, the NCM as the documents give it and an item without NCM
+// under key 8 or 9 for the report.
+void Bloco0_204B(Layout &l) {
+    Registro *r0190 = EncontraRegistro(l, "0190");
+    r0190->sql =
+        trocaTrecho(r0190->sql, "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n",
+                    "(SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)\n", "");
+    r0190->antesDeAbrir = {};
+    r0190->rotulo.clear();
+
+    Registro *r0200 = EncontraRegistro(l, "0200");
+    r0200->sql = EditaSql(r0200->sql, "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
+                          "ELSE S.NCM END COD_NCM");
+    r0200->sql =
+        EditaSql(r0200->sql, "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2) COD_GEN",
+                 "SUBSTR(S.NCM, 1, 2) COD_GEN");
+    r0200->sql = EditaSql(r0200->sql,
+                          "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, "
+                          "6) UNID_INV",
+                          "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV");
+    const Layout l218 = Layout218();
+    const Registro *r0200_218 = EncontraRegistro(l218, "0200");
+    r0200->aposFilhos = r0200_218->aposFilhos;
+    r0200->rotulo = r0200_218->rotulo;
+}
+
+// 0005 and 0100 of 2.0.4B uncut; 0100's CNPJ the office's whatever its type, its e-mail the
+// accountant's own entity's.
+void Cadastro204B(Layout &l) {
+    edita(l, "0005", "SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA",
+          "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA");
+    edita(l, "0005", "NVL(SUBSTR(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), 1, 60), ' ') END_",
+          "NVL(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), ' ') END_");
+    edita(l, "0100", "SUBSTR(KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR), 1, 100) NOME",
+          "KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR) NOME");
+    edita(l, "0100", "DECODE(ESC.TIPO_ENTIDADE, 'J', KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ",
+          "NVL(KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ");
+    edita(l, "0100", "SUBSTR(NVL(CONT.E_MAIL, ESC.E_MAIL), 1, 100) EMAIL",
+          "NVL(CONT.E_MAIL, ' ') EMAIL");
+}
+
+const char *const kSituacao1100 = "AND N.COD_SIT NOT IN ('02', '03', '04', '05') ";
+
+// 1100 of 2.0.4B: the invoices by their bill of lading's date, their notes whatever their
+// situation.
+void Exportacoes204B(Layout &l) {
+    edita(l, "1100",
+          "TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN INV.DATA_AVERBACAO_SD ELSE "
+          "INV.DATA_BL END) BETWEEN",
+          "TRUNC(INV.DATA_BL) BETWEEN");
+    edita(l, "1100", kSituacao1100, "");
+}
+
+// Blocks C and D of 2.0.4B: the freight indicators as stored (the stand-in keeps the freight
+// mode alone, read here as the stored indicator); C420's number of the taxed totalizer is its
+// count of rows; C470's item value the item's total rounded; the ECF's serial cut to 20.
+void BlocoC204B(Layout &l) {
+    edita(
+        l, "C420",
+        "CASE WHEN NVL(T.TRIBUTADO, 0) = 1 THEN T.NUMERO_TOTALIZADOR ELSE ' ' END NR_TOT",
+        "CASE WHEN NVL(T.TRIBUTADO, 0) = 1\n"
+        "            THEN TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR)) ELSE ' ' END "
+        "NR_TOT");
+    edita(l, "C420", "CASE WHEN NVL(T.TRIBUTADO, 0) = 1 THEN T.DESCRICAO ELSE ' ' END DESCR_NR_TOT",
+          "CASE WHEN NVL(T.TRIBUTADO, 0) = 1\n"
+          "            THEN TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR)) || ' - ' || "
+          "T.DESCRICAO\n"
+          "            ELSE ' ' END DESCR_NR_TOT");
+    edita(l, "C470",
+          "REPLACE(TO_CHAR(TRUNC(NVL(N.VALOR_CONTABIL, 0), 2), 'FM9999999999999990.00'), '.', "
+          "',') VL_ITEM",
+          "REPLACE(TO_CHAR(ROUND(NVL(N.TOTAL_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') "
+          "VL_ITEM");
+    frete(l, false);
+    for (const char *c : {"C114", "C400"})
+        edita(l, c, "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB",
+              "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB");
+}
+
+// The adjustment code of E111 by the history's type and reversal, after the company's state.
+std::string codigosE111(bool comTipoE) {
+    std::string s = "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', E.UF || '009999', "
+                    "'C1', E.UF || '019999', 'C0', E.UF || '029999', 'D1', E.UF || '039999'";
+    if (comTipoE)
+        s += ", 'E0', E.UF || '049999', 'E1', E.UF || '149999'";
+    return s + "), ' ') COD_AJ_APUR";
+}
+
+// Block E of 2.0.4B: E111's codes by type and reversal, E116 also with nothing due, E220's
+// codes after the company's state. Block 1: 1400 always, of "ISENTO" producers of MT and the
+// freight collected in MT.
+void Blocos204B(Layout &l) {
+    edita(l, "E111", "TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR", codigosE111(false));
+    edita(l, "E116", "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.IMPOSTO_RECOLHER > 0 ",
+          "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms ");
+    edita(l, "E220", "ST.UF || '", "EMP.UF || '");
+    edita(
+        l, "E220",
+        "  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = I.ID_APURACAO_ICMS_ST\n",
+        "  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = I.ID_APURACAO_ICMS_ST\n"
+        "  JOIN KORVA_FIS.APURACAO_ICMS AP ON AP.ID_APURACAO_ICMS = ST.ID_APURACAO_ICMS\n"
+        "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = AP.CODIGO_EMPRESA\n");
+
+    Registro *r1400 = EncontraRegistro(l, "1400");
+    edita(l, "1400", " X WHERE :gera_bloco_1400 = 1 GROUP BY", " X GROUP BY");
+    edita(l, "1400",
+          "NE.ORIGEM IN ('FE', 'ES') AND NVL(ENT.TIPO_PRODUTOR, ' ') <> 'A' AND CID.CODIGO_GIA IS "
+          "NOT NULL AND ENT.UF = EMP.UF",
+          "NE.ORIGEM = 'FE' AND UPPER(TRIM(ENT.RG_INSCRICAO)) = 'ISENTO' AND ENT.UF = 'MT'");
+    edita(l, "1400", "AND CID.UF = EMP.UF AND CID.CODIGO_GIA IS NOT NULL", "AND CID.UF = 'MT'");
+    std::erase_if(r1400->vinculos,
+                  [](const Vinculo &v) { return v.parametro == "gera_bloco_1400"; });
+}
+
+const char *const kBaixaAntes =
+    " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
+const char *const kBaixaNoPeriodo = " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) BETWEEN "
+                                    ":data_inicial AND :data_final)";
+const char *const kG125Ativos =
+    "         WHERE ((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= "
+    ":data_inicial)) OR (P.DATA_BAIXA IS NOT NULL AND P.ATIVO = 0))\n";
+const char *const kG125NaoBaixados =
+    "         WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial\n";
+
+const char *const kE210OutrosCreditos =
+    "+ NVL(S.ESTORNO_DEBITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, '0,00' "
+    "VL_AJ_CREDITOS_ST";
+const char *const kE210OutrosDebitos =
+    "+ NVL(S.ESTORNO_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST";
+
+// The assets of 2.0.4B: 0300 and G125's installments whatever the write-off; E210's other
+// credits with the ST credit total and its debit reversals apart; E250's obligation the main
+// assessment's.
+void Ativos204B(Layout &l) {
+    edita(l, "0300", std::string(") P\n") + kBaixaAntes, ") P)");
+    edita(l, "G125", kG125Ativos, "");
+    edita(l, "E210", kE210OutrosCreditos,
+          "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
+          "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
+          "VL_AJ_CREDITOS_ST");
+    edita(l, "E250", "ON T.ID_TABELA_OBRIGACAO_ICMS = S.ID_TABELA_OBRIGACAO_ICMS",
+          "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
+}
+
+// COD_NCM of 2.0.4B: the NCM, or the mark of an item without one.
+std::string ncm204B(const Layout &l) {
+    return trecho(EncontraRegistro(l, "0200")->sql, "CASE WHEN S.NCM IS NULL",
+                  "ELSE S.NCM END COD_NCM");
+}
+
+// COD_NCM of 2.0.9B: 2.0.4B's as text without dots, left-padded to 8.
+std::string ncm209B(const std::string &ncm) {
+    const std::string valor = ncm.substr(0, ncm.size() - std::string(" COD_NCM").size());
+    return "NVL(TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(" + valor +
+           ", '.', ''))), 8, '0')), ' ') COD_NCM";
+}
+
+// 0000 of 2.0.9B on: the layout's code.
+void codigo(Layout &l, const std::string &de, const std::string &para) {
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'" + de + "' COD_VER", "'" + para + "' COD_VER");
+}
+
+} // namespace
+
+// Layout 2.0.4B (code "005"): 2.0.13 without 1010 and the 1400 unit step, and the record
+// sources 2.0.4B reads differently.
+Layout Layout204B() {
+    Layout l = Layout213();
+    l.codigo = "005";
+    Frame204B(l);
+    Bloco0_204B(l);
+    Cadastro204B(l);
+    Exportacoes204B(l);
+    Ativos204B(l);
+    BlocoC204B(l);
+    Blocos204B(l);
+    Inventario204B(l);
+    return l;
+}
+
+// Layout 2.0.9B (code "006"): H005 with MOT_INV, the adjustments of type "E" in E111, COD_NCM
+// as left-padded text, the freight indicators translated, C160's volumes blank when missing.
+Layout Layout209B() {
+    Layout l = Layout204B();
+    l.codigo = "006";
+    codigo(l, "005", "006");
+    defineH005(l, true);
+    edita(l, "E111", codigosE111(false), codigosE111(true));
+    frete(l, true);
+    editaComIntercalada(l, "C160", kVolumes, kVolumesOuVazio);
+    // An invoice counts only with a note of the period not cancelled, denied or voided.
+    edita(l, "1100", "AND N.CODIGO_EMPRESA = :codigo_empresa ",
+          std::string("AND N.CODIGO_EMPRESA = :codigo_empresa ") + kSituacao1100);
+    const std::string ncm = ncm204B(l);
+    edita(l, "0200", ncm, ncm209B(ncm));
+    return l;
+}
+
+// Layout 2.0.11 (code "007"): 1010 in every file, as 2.0.13 writes it; the products of the
+// inventory valued by the form's basis; IND_ATIV from the assessment's activity; C160's
+// volumes 0 when missing.
+Layout Layout211() {
+    Layout l = Layout209B();
+    l.codigo = "007";
+    codigo(l, "006", "007");
+    editaComIntercalada(l, "C160", kVolumesOuVazio, kVolumes);
+    // 0005 and 0100 cut to the layout's sizes, 0100's CNPJ only for an office that is a
+    // company and its e-mail the office's without the accountant's, as 2.0.13 has them.
+    const Layout l213 = Layout213();
+    for (const char *codigo : {"0005", "0100"})
+        EncontraRegistro(l, codigo)->sql = EncontraRegistro(l213, codigo)->sql;
+    // 0300 of the assets not written off or written off in the period, G125's installments
+    // of those not written off before it; E210's other credits as 2.0.13's, its other debits
+    // the debit entries alone.
+    edita(l, "0300", ") P)", std::string(") P\n") + kBaixaNoPeriodo);
+    Registro *g125 = EncontraRegistro(l, "G125");
+    const std::string g = g125->sql;
+    const auto fimDaParcela = g.find("        UNION ALL\n", g.find("1 SUBORDEM\n"));
+    if (fimDaParcela == std::string::npos)
+        throw std::logic_error("EFD 007: no installments' branch in G125");
+    TrocaSql(l, g125->sql,
+             EditaSql(g125->sql, g125->sql,
+                      g.substr(0, fimDaParcela) + kG125NaoBaixados + g.substr(fimDaParcela)));
+    edita(l, "E210",
+          "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
+          "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
+          "VL_AJ_CREDITOS_ST",
+          kE210OutrosCreditos);
+    edita(l, "E210", kE210OutrosDebitos, ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
+    const Layout l204B = Layout204B();
+    // Block C of 2.0.11: the ECF's serial cut to 21, C420's number the totalizer code's second
+    // character, C470's item value its accounting value rounded.
+    for (const char *registro : {"C114", "C400"})
+        edita(l, registro, "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
+              "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
+    edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
+          "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
+    edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
+    // 0200 of 2.0.11: the unit the document's first, cut to 6; COD_NCM the NCM's digits to 8,
+    // or the mark of an item without NCM ("I" and its material, else its description).
+    edita(l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
+          "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, 6) UNID_INV");
+    edita(l, "0200", ncm209B(ncm204B(l204B)),
+          "NVL(SUBSTR(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(\n"
+          "           CASE WHEN TRIM(S.NCM) IS NULL\n"
+          "                 AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
+          "                     NOT IN ('07', '08', '09', '10', '99')\n"
+          "                THEN 'I' || NVL(TO_CHAR(S.CODIGO_MATERIAL),\n"
+          "                                KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
+          "S.DESCRICAO_DOC)))\n"
+          "                ELSE LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0') END, '.', ''))), 1, 8), ' ') "
+          "COD_NCM");
+    // E500 to E520 whatever IND_ATIV holds.
+    Registro *e500 = EncontraRegistro(l, "E500");
+    e500->condicao = {};
+    e500->rotulo.clear();
+
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'0' IND_ATIV",
+                          "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') IND_ATIV");
+
+    Registro r1010 = *EncontraRegistro(l213, "1010");
+    Bloco &b1 = bloco(l, "1001");
+    b1.corpo.insert(b1.corpo.begin(), r1010);
+    b1.abertura.principais.push_back("1010");
+
+    // The product's unit value by the basis the form binds, rounded to two, as 2.0.13's.
+    const Registro *h010_213 = EncontraRegistro(l213, "H010");
+    const std::string porBase = trecho(h010_213->sql, kCustoDoProduto218, kCustoDoProdutoFim218);
+    Registro *h010 = EncontraRegistro(l, "H010");
+    TrocaSql(l, h010->sql, troca(h010->sql, kCustoDoProduto204B, porBase));
+    const char *&rebuild = l.consultas.at("Q_Inventario");
+    rebuild = troca(rebuild, kCustoDoProduto204B, porBase);
+    std::vector<Vinculo> comCusto = h010_213->vinculos;
+    vinculosInventario(comCusto, true);
+    h010->vinculos = comCusto;
+    EncontraPrePasso(l, "H010")->vinculos = comCusto;
+    return l;
+}
+
+} // namespace efd

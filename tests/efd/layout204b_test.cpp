@@ -1,0 +1,397 @@
+#include "bloco_h_fixture.h"
+
+#include "efd/layout204b.h"
+#include "efd/versoes_efd.h"
+
+#include "common/rotinas_texto.h"
+
+namespace {
+
+// One month of company 1 written through code 005, 006 or 007, with block H ticked on 28
+// February of the code's year (the inventory fixture's stock and costs moved there).
+class Layout204B : public BlocoH {
+protected:
+    void noAno(int ano) {
+        executa("UPDATE KORVA_MAT.ESTOQUE SET DATA_MOVIMENTO = TO_DATE('10/02/" +
+                std::to_string(ano) + "', 'DD/MM/YYYY')");
+        executa("UPDATE KORVA_PCP.CUSTO_PRODUTO SET DATA = TO_DATE('01/02/" + std::to_string(ano) +
+                "', 'DD/MM/YYYY')");
+        executa("UPDATE KORVA_VEN.PRECO_ITEM SET DATA_VIGENCIA = TO_DATE('01/01/" +
+                std::to_string(ano) + "', 'DD/MM/YYYY')");
+    }
+    std::unique_ptr<efd::TF_ExportacaoEFD316> forma(const efd::VersaoEfd &versao, long id, int ano,
+                                                    int mes) {
+        auto f = std::make_unique<efd::TF_ExportacaoEFD316>(nullptr, 1, static_cast<int>(id), 0,
+                                                            data(ano, mes, 1), fimDoMes(ano, mes),
+                                                            caminho, std::nullopt, versao);
+        f->showModeless();
+        return f;
+    }
+    std::vector<std::string> escreve(efd::TF_ExportacaoEFD316 &f, int ano) {
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        f.cxdDataBase->setValue("28/02/" + std::to_string(ano));
+        ui::guarded([&] { f.B_Imprime->click(); });
+        guardaArtefato();
+        EXPECT_TRUE(f.ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> out;
+        for (const std::string &l : linhas())
+            out.push_back(common::Windows1252ParaUtf8(l));
+        return out;
+    }
+    db::DateTime fimDoMes(int ano, int mes) {
+        return db::DateTime{data(mes == 12 ? ano + 1 : ano, mes == 12 ? 1 : mes + 1, 1).days - 1};
+    }
+};
+
+const char *const kLembrete =
+    "Atenção: após importar este arquivo no validador, \r"
+    "preencher as informações referente ao Registro 1010 na Guia \r"
+    "\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/\r"
+    "Obrigatoriedade de Registro do Bloco 1\". \r"
+    "Depois disso este arquivo estará apto para ser validado!";
+
+} // namespace
+
+// The published field counts of each code's records, and 1010 only from 2.0.11.
+TEST(Layout204BDeclaracao, FieldCountsOfTheLayoutTables) {
+    struct Caso {
+        efd::Layout (*declaracao)();
+        const char *codigo, *classe;
+        bool tem1010;
+    };
+    for (const Caso &c : {Caso{efd::Layout204B, "005", "TF_ExportacaoEFD204B", false},
+                          Caso{efd::Layout209B, "006", "TF_ExportacaoEFD209B", false},
+                          Caso{efd::Layout211, "007", "TF_ExportacaoEFD211", true}}) {
+        SCOPED_TRACE(c.codigo);
+        const efd::Layout l = c.declaracao();
+        EXPECT_EQ(l.codigo, c.codigo);
+        EXPECT_EQ(efd::EncontraVersaoEfd(c.codigo)->classe, c.classe);
+        EXPECT_EQ(efd::EncontraRegistro(l, "H010")->campos, 10);
+        EXPECT_EQ(efd::EncontraRegistro(l, "C500")->campos, 27);
+        const efd::Registro *r1010 = efd::EncontraRegistro(l, "1010");
+        ASSERT_EQ(r1010 != nullptr, c.tem1010);
+        if (r1010)
+            EXPECT_EQ(efd::CamposDe(*r1010), 10);
+        EXPECT_EQ(efd::EncontraRegistro(l, "K200"), nullptr);
+        EXPECT_EQ(efd::EncontraRegistro(l, "0210"), nullptr);
+    }
+}
+
+// What each code writes of the same stock and assessment: the header's code, H005's fields,
+// the products' unit value (production cost to six decimals in 005 and 006, the basis rounded
+// to two in 007), COD_CTA "246", E116 with nothing due, 1010 only in 007, and the reminder of
+// 1010 after a successful run of 006 alone.
+TEST_F(Layout204B, WritesTheHeaderInventoryAndBlock1OfEachCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        const char *h005, *h010Produto;
+        size_t linhas1010;
+        bool lembrete;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, "|H005|31032012|1299,93|",
+                               "|H010|1001|KG|120,500|10,456000|1259,94|0|||246|", 0, false},
+                          Caso{efd::kVersao209B, 2012, 9, "|H005|30092012|1299,93|01|",
+                               "|H010|1001|KG|120,500|10,456000|1259,94|0|||246|", 0, true},
+                          Caso{efd::kVersao211, 2013, 3, "|H005|31032013|1300,42|01|",
+                               "|H010|1001|KG|120,500|10,460000|1260,43|0|||246|", 1, false}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        mensagens.clear();
+        noAno(c.ano);
+        saida(nota(participante("MS"), 5, "55", c.mes, c.ano), {item(10, 15, 12)});
+        const long id = apuracao(c.ano, c.mes);
+        auto f = forma(c.versao, id, c.ano, c.mes);
+        const std::vector<std::string> l = escreve(*f, c.ano);
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(campo(l.at(0), 2), c.versao.codigo);
+        EXPECT_EQ(de(l, "H005"), std::vector<std::string>{c.h005});
+        const std::vector<std::string> h010 = de(l, "H010");
+        ASSERT_EQ(h010.size(), 2u);
+        EXPECT_EQ(h010.at(0), c.h010Produto);
+        EXPECT_EQ(h010.at(1), "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|");
+        EXPECT_EQ(de(l, "E116").size(), 1u);
+        EXPECT_EQ(de(l, "1010").size(), c.linhas1010);
+        const auto lembrete = std::find(mensagens.begin(), mensagens.end(), kLembrete);
+        EXPECT_EQ(lembrete != mensagens.end(), c.lembrete);
+        if (c.lembrete)
+            EXPECT_EQ(*std::next(lembrete), "Processamento Concluído!");
+    }
+}
+
+// 2.0.4B and 2.0.9B show no unit-value basis, no account and no inactive items' option;
+// 2.0.11 shows the basis, and its price table typed as "0" after table 40 keeps table 40.
+TEST_F(Layout204B, TheFormsShowTheirOwnInventoryOptions) {
+    for (const efd::VersaoEfd *v : {&efd::kVersao204B, &efd::kVersao209B, &efd::kVersao211}) {
+        SCOPED_TRACE(v->codigo);
+        auto f = forma(*v, apuracao(2013, 3), 2013, 3);
+        EXPECT_EQ(f->width(), 835);
+        f->CheckBox2->click();
+        const bool basis = v == &efd::kVersao211;
+        EXPECT_EQ(f->cxRadioGroup2ValorUnitario->isVisible(), basis);
+        EXPECT_FALSE(f->DBEdtConta->isVisible());
+        EXPECT_FALSE(f->chkItensInativos->isVisible());
+    }
+
+    noAno(2013);
+    auto f = forma(efd::kVersao211, apuracao(2013, 3), 2013, 3);
+    f->CheckBox2->click();
+    f->cxRadioGroup2ValorUnitario->setItemIndex(2);
+    f->Ed_TabelaPreco->setValue("40");
+    f->Ed_TabelaPrecoExit();
+    f->Ed_TabelaPreco->setValue("0");
+    f->Ed_TabelaPrecoExit();
+    EXPECT_EQ(f->nSeq_TabelaPreco, 5);
+    const std::vector<std::string> l = escreve(*f, 2013);
+    EXPECT_EQ(campo(de(l, "H010").at(0), 5), "12,500000");
+}
+
+// A failed run of 2.0.9B (no exercise to write 0100 from) shows no reminder.
+TEST_F(Layout204B, ARunOf209BThatFailsShowsNoReminder) {
+    const long id = apuracao(2012, 9);
+    executa("DELETE FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
+    auto f = forma(efd::kVersao209B, id, 2012, 9);
+    ui::guarded([&] { f->B_Imprime->click(); });
+    EXPECT_FALSE(f->ArquivoGerado());
+    EXPECT_EQ(std::find(mensagens.begin(), mensagens.end(), kLembrete), mensagens.end());
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Erro ao tentar gerar o arquivo!"),
+              mensagens.end());
+}
+
+// E111's code by the history's type and reversal after the company's state: deductions (type
+// "E") have none in 2.0.4B and their own from 2.0.9B.
+TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        std::vector<std::string> codigos;
+    };
+    for (const Caso &c :
+         {Caso{efd::kVersao204B, 2012, 3, {"MS009999", "MS019999", "MS029999", "MS039999", "", ""}},
+          Caso{efd::kVersao209B,
+               2012,
+               9,
+               {"MS009999", "MS019999", "MS029999", "MS039999", "MS049999", "MS149999"}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        const long id = apuracao(c.ano, c.mes);
+        int n = 0;
+        for (const auto &[tipo, estorno] :
+             {std::pair{"D", false}, std::pair{"C", true}, std::pair{"C", false},
+              std::pair{"D", true}, std::pair{"E", false}, std::pair{"E", true}}) {
+            erpdb::HistoryData h;
+            h.description = std::string("Ajuste ") + tipo + (estorno ? " estornado" : "");
+            h.type = tipo;
+            h.reversal = estorno;
+            const long historico = builder().addHistory(h);
+            insere("KORVA_FIS.APURACAO_ICMS_ITEM", {{"ID_APURACAO_ICMS_ITEM", 4700 + ++n},
+                                                    {"ID_APURACAO_ICMS", id},
+                                                    {"ID_HISTORICO_ICMS", historico},
+                                                    {"VALOR", 1.0 * n}});
+        }
+        auto f = forma(c.versao, id, c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> codigos;
+        for (const std::string &l : de(linhas(), "E111"))
+            codigos.push_back(campo(l, 2));
+        EXPECT_EQ(codigos, c.codigos);
+    }
+}
+
+// C100's IND_FRT of sales with freight modes 0, 1, 2 and 9: the mode as stored in 2.0.4B,
+// translated from 2.0.9B.
+TEST_F(Layout204B, FreightIndicatorOfC100StoredThenTranslated) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        std::vector<std::string> indicadores;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, {"0", "1", "2", "9"}},
+                          Caso{efd::kVersao209B, 2012, 9, {"1", "2", "0", "9"}},
+                          Caso{efd::kVersao211, 2013, 3, {"1", "2", "0", "9"}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        const long cliente = participante("MS");
+        int numero = 20;
+        for (int modo : {0, 1, 2, 9}) {
+            erpdb::NoteData n = nota(cliente, ++numero, "55", c.mes, c.ano);
+            n.extra = {{"MODALIDADE_FRETE", modo}};
+            saida(n, {item(10, 15, 12)});
+        }
+        const long id = apuracao(c.ano, c.mes);
+        auto f = forma(c.versao, id, c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> indicadores;
+        for (const std::string &l : de(linhas(), "C100"))
+            indicadores.push_back(campo(l, 17));
+        EXPECT_EQ(indicadores, c.indicadores);
+    }
+}
+
+// The assets and the ST of 2.0.4B against 2.0.11: an asset written off before the period keeps
+// its 0300 line and its installment in 2.0.4B and loses both in 2.0.11 (its BA line stays);
+// E210's other credits with the ST credit total and the debit reversals apart in 2.0.4B, as
+// 2.0.13's in 2.0.11 with the other debits the debit entries alone.
+TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
+        std::vector<std::string> r0300, g125;
+        const char *e210;
+    };
+    for (const Caso &c :
+         {Caso{efd::kVersao204B,
+               2012,
+               {"101", "102"},
+               {"101 SI", "101 BA", "102 SI"},
+               "|E210|1|0,00|0,00|0,00|12,00|3,00|30,00|6,00|0,00|30,00|0,00|0,00|0,00|0,00|"},
+          Caso{efd::kVersao211,
+               2013,
+               {"102"},
+               {"101 BA", "102 SI"},
+               "|E210|1|0,00|0,00|0,00|5,00|0,00|30,00|1,50|0,00|30,00|0,00|0,00|0,00|0,00|"}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        for (const auto &[id, baixa] :
+             {std::pair{1, std::optional<int>{2}}, std::pair{2, std::optional<int>{}}}) {
+            erpdb::Columns b{{"ID_BEM", id},
+                             {"CODIGO_BEM", 100 + id},
+                             {"CODIGO_EMPRESA", 1},
+                             {"DESCRICAO", "Máquina " + std::to_string(id)},
+                             {"DATA_AQUISICAO", data(c.ano - 2, 6, 15)},
+                             {"VALOR_ORIGINAL_CIAP", 4800.0}};
+            if (baixa)
+                b["DATA_BAIXA"] = data(c.ano, *baixa, 10);
+            insere("KORVA_FIS.BEM", b);
+            insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", id},
+                                                     {"ID_BEM", id},
+                                                     {"NUMERO_PARCELA", 7},
+                                                     {"VALOR", 100.0},
+                                                     {"DATA_REFERENCIA", data(c.ano, 3, 31)},
+                                                     {"ATIVO", 1}});
+        }
+        const long id = apuracao(c.ano, 3);
+        erpdb::HistoryData credito, debito;
+        credito.description = "Crédito ST";
+        credito.type = "C";
+        debito.description = "Débito ST";
+        const long hc = builder().addHistory(credito), hd = builder().addHistory(debito);
+        insere("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", 71},
+                                              {"ID_APURACAO_ICMS", id},
+                                              {"UF", "MS"},
+                                              {"VALOR_SAIDA", 30.0},
+                                              {"TOTAL_CREDITO", 10.0},
+                                              {"ESTORNO_DEBITO", 3.0},
+                                              {"ESTORNO_CREDITO", 4.5},
+                                              {"SALDO_DEVEDOR", 30.0},
+                                              {"IMPOSTO_RECOLHER", 0.0}});
+        for (const auto &[item, historico, valor] :
+             {std::tuple{1, hc, 2.0}, std::tuple{2, hd, 1.5}})
+            insere("KORVA_FIS.APURACAO_ICMS_ST_ITEM", {{"ID_APURACAO_ICMS_ST_ITEM", item},
+                                                       {"ID_APURACAO_ICMS_ST", 71},
+                                                       {"ID_HISTORICO_ICMS", historico},
+                                                       {"VALOR", valor}});
+        auto f = forma(c.versao, id, c.ano, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        const std::vector<std::string> l = linhas();
+        std::vector<std::string> r0300, g125;
+        for (const std::string &x : de(l, "0300"))
+            r0300.push_back(campo(x, 2));
+        for (const std::string &x : de(l, "G125"))
+            g125.push_back(campo(x, 2) + " " + campo(x, 4));
+        EXPECT_EQ(r0300, c.r0300);
+        EXPECT_EQ(g125, c.g125);
+        EXPECT_EQ(de(l, "E210"), std::vector<std::string>{c.e210});
+    }
+}
+
+// 0200's COD_NCM of a product without NCM (type 04, material 1001) and of a material with the
+// NCM 2011000: the mark and the NCM as given in 2.0.4B, both left-padded as text in 2.0.9B, the
+// NCM's digits to 8 and the mark unpadded in 2.0.11.
+TEST_F(Layout204B, Cod_NcmOfTheItemsByCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        const char *marca, *ncm;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, "I1001", "2011000"},
+                          Caso{efd::kVersao209B, 2012, 9, "000I1001", "02011000"},
+                          Caso{efd::kVersao211, 2013, 3, "I1001", "02011000"}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        erpdb::ItemData semNcm = item(2, 10), comNcm = item(3, 5);
+        semNcm.ncm = "";
+        comNcm.material = 3001;
+        comNcm.description = "Faca de desossa";
+        comNcm.ncm = "2011000";
+        entrada(nota(terceiro, 5, "55", c.mes, c.ano), {semNcm, comNcm});
+        const long id = apuracao(c.ano, c.mes);
+        auto f = forma(c.versao, id, c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::map<std::string, std::string> ncm;
+        for (const std::string &l : de(linhas(), "0200"))
+            ncm[campo(l, 2)] = campo(l, 8);
+        EXPECT_EQ(ncm["1001"], c.marca);
+        EXPECT_EQ(ncm["M3001"], c.ncm);
+    }
+}
+
+// A month with ECF receipts under two Z reductions of one day and no note: C001 "0", C400's
+// family, and each receipt under one reduction only, in each code.
+TEST_F(Layout204B, ReceiptsOfTwoReductionsOfADayOnceEachWithoutNotes) {
+    for (const auto &[versao, ano, mes] :
+         {std::tuple{&efd::kVersao204B, 2012, 3}, std::tuple{&efd::kVersao209B, 2012, 9},
+          std::tuple{&efd::kVersao211, 2013, 3}}) {
+        SCOPED_TRACE(versao->codigo);
+        TearDown();
+        SetUp();
+        insere("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", 1},
+                                 {"CODIGO_EMPRESA", 1},
+                                 {"CODIGO_PDV", "E01"},
+                                 {"MODELO_ECF", "ECF-IF"},
+                                 {"NUMERO_SERIE", "BE0917101000112398741234"},
+                                 {"SERIE", "E01"},
+                                 {"NUMERO_CAIXA", "0012"}});
+        for (const auto &[id, hora, coo] : {std::tuple{1, 9, 100}, std::tuple{2, 18, 200}})
+            insere("KORVA_FIS.REDUCAO_Z",
+                   {{"ID_REDUCAO_Z", id},
+                    {"CODIGO_EMPRESA", 1},
+                    {"SEQUENCIAL_PDV", 1},
+                    {"DATA_EMISSAO", db::dates::encode(ano, mes, 27, hora, 0, 0)},
+                    {"NUMERO_CRO", 1},
+                    {"NUMERO_CRZ", 40 + id},
+                    {"NUMERO_COO", coo},
+                    {"GRANDE_TOTAL", 5000.0 + id},
+                    {"VALOR_VENDA_BRUTA", 100.0 * id}});
+        for (long coo : {50, 150}) {
+            erpdb::NoteData n = nota(0, 27, "2D", mes, ano);
+            n.series = "E01";
+            n.number = coo;
+            saida(n, {item(2, 10, 0, "060", 5405)});
+        }
+        auto f = forma(*versao, apuracao(ano, mes), ano, mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::string obtido;
+        for (const std::string &l : linhas()) {
+            if (l.rfind("|C405|", 0) == 0)
+                obtido += (obtido.empty() ? "" : " ") + campo(l, 5) + ":";
+            else if (l.rfind("|C460|", 0) == 0)
+                obtido += " " + campo(l, 4);
+        }
+        EXPECT_EQ(obtido, "100: 50 200: 150");
+        EXPECT_EQ(linha("C001"), "|C001|0|");
+        EXPECT_TRUE(de(linhas(), "C100").empty());
+        EXPECT_EQ(contagem("C470"), 2);
+    }
+}
