@@ -5,15 +5,16 @@
 //   nothing formatted or written. The writer's calls are recorded to a file as it runs; the
 //   reference replays them on a copy of the database taken before the writer ran;
 // - its floor: plain SQLite reading the month itself, one query per header table and one
-//   ordered join per item table, every field formatted as the file writes it and written.
+//   ordered join per item table, every field formatted as the file writes it and written
+//   (the best of three runs; the writer's ratio is also printed for the better of its two).
 // Each run is a child process, so its memory is its own; the writer writes the file a second
 // time in the same process, on a new connection. Prints, for the month asked (--documents,
 // default 100,000) and for a 10,000-document month (a tenth of a smaller one): time, lines,
 // lines per second, statements opened, rows read and memory of the runs, the writer-to-reference
 // and writer-to-floor ratios, the second write against the first, and the growth of the
 // writer's private memory (RssAnon) between the two months. With --year, March alone and
-// March inside a year of months as large: the ratio of the writer's times and whether the
-// two files are the same.
+// March inside a year of months as large: the ratio of the writer's times, whether the two
+// files are the same and the replay's costliest queries in each.
 #include "efd/layout316.h"
 
 #include "proc_status.h"
@@ -623,10 +624,10 @@ template <class Passo> auto filho(Passo passo) {
 // A month of `documentos` documents, March 2024, with its assessment; with `doAno` the other
 // eleven months of the year after it, each as large, so March's rows are the same in both.
 std::string gera(int documentos, bool doAno = false) {
-    const std::string banco =
-        (std::filesystem::temp_directory_path() /
-         ("efd_bench_" + std::to_string(documentos) + (doAno ? "_ano" : "") + ".db"))
-            .string();
+    const std::string banco = (std::filesystem::temp_directory_path() /
+                               ("efd_bench_" + std::to_string(getpid()) + "_" +
+                                std::to_string(documentos) + (doAno ? "_ano" : "") + ".db"))
+                                  .string();
     removeBanco(banco);
     auto &s = db::Session::defaultSession();
     db::Handle h = s.openHandle({"SERVER NAME=" + banco, "USER NAME=KORVA", "CREATE=1"});
@@ -668,16 +669,29 @@ void imprime(const char *nome, const Figuras &f) {
 // March written alone and inside its year: the ratio of the times and whether the files agree.
 int doAno(int documentos) {
     const std::string so = gera(documentos), ano = gera(documentos, true);
+    for (const std::string &banco : {so, ano})
+        std::filesystem::copy_file(banco, banco + ".ref",
+                                   std::filesystem::copy_options::overwrite_existing);
     const Figuras a = filho([&] { return escreve(so, so + ".calls"); });
     const Figuras b = filho([&] { return escreve(ano, ano + ".calls"); });
+    // Where the year costs more: the replay's costliest queries in each database.
+    const Figuras ra = filho([&] { return repete(so + ".ref", so + ".calls"); });
+    const Figuras rb = filho([&] { return repete(ano + ".ref", ano + ".calls"); });
     const bool iguais = !a.falhou && !b.falhou && conteudo(so + ".txt") == conteudo(ano + ".txt");
     std::printf("March of %d documents:\n", documentos);
     imprime("alone", a);
     imprime("in its year", b);
     std::printf("  in its year / alone: %.2f (goal: at most 1.15); files %s\n",
                 b.segundos / std::max(a.segundos, 1e-9), iguais ? "identical" : "DIFFER");
+    for (const auto &[nome, r] : {std::pair{"alone", &ra}, std::pair{"in its year", &rb}}) {
+        std::printf("  reference %-11s %8.2f s\n", nome, r->segundos);
+        for (const auto &m : r->maiores)
+            if (m[0])
+                std::printf("    query %s\n", m);
+    }
     for (const std::string &banco : {so, ano}) {
         removeBanco(banco);
+        removeBanco(banco + ".ref");
         std::filesystem::remove(banco + ".calls");
         std::filesystem::remove(banco + ".txt");
     }
@@ -707,7 +721,13 @@ int main(int argc, char **argv) {
     for (int n : {base, documentos}) {
         const std::string banco = gera(n), copia = banco + ".ref", gravacao = banco + ".calls";
         std::filesystem::copy_file(banco, copia, std::filesystem::copy_options::overwrite_existing);
-        const Figuras p = filho([&] { return piso(banco); });
+        // The floor's best of three runs: on a shared machine one run can take three times
+        // another.
+        Figuras p = filho([&] { return piso(banco); });
+        for (int i = 0; i < 2; ++i)
+            if (const Figuras outro = filho([&] { return piso(banco); });
+                !outro.falhou && outro.segundos < p.segundos)
+                p = outro;
         const DuasEscritas d = filho([&] {
             DuasEscritas d;
             d.primeira = escreve(banco, gravacao);
@@ -730,7 +750,10 @@ int main(int argc, char **argv) {
                 std::printf("    reference's query %s\n", m);
         std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n",
                     razao(w, r), iguais ? "agree" : "DIFFER");
-        std::printf("  writer / floor: %.2f (goal: at most 5)\n", razao(w, p));
+        std::printf("  writer / floor: %.2f (goal: at most 5); the better of the two writes: "
+                    "%.2f\n",
+                    razao(w, p),
+                    std::min(w.segundos, d.segunda.segundos) / std::max(p.segundos, 1e-9));
         std::printf("  second write / first: %.2f (goal: at most 1.2)\n", razao(d.segunda, w));
         std::fflush(stdout);
         concordam = concordam && iguais;

@@ -180,7 +180,8 @@ const char *const kSqlRegistro0190 =
     "       " EFD1_NCM("NVL(I.NCM, M.NCM)") " COD_NCM, M.CODIGO_MATERIAL,\n"                      \
     "       I.ALIQUOTA_ICMS\n"
 
-// The items C170 lists and those of the inventory (key 10), one row per code, in code order.
+// The items C170 lists, those of the inventory (key 10), the CIAP's assets of the period and
+// the items of the period's exports (1105), one row per code, in code order.
 const char *const kSqlRegistro0200 =
     R"(SELECT /*PRG# 8819*/ '0200' REG, COD_ITEM, DESCR_ITEM, NULL COD_BARRA, UNID_INV, TIPO_ITEM,
        COD_NCM, NULL EX_IPI, NULL COD_GEN, NULL COD_LST,
@@ -204,7 +205,33 @@ const char *const kSqlRegistro0200 =
                        TRIM(M.UNIDADE_MEDIDA), NVL(TRIM(M.TIPO_ITEM), '07'),
                        )" EFD1_NCM("M.NCM") R"(, M.CODIGO_MATERIAL, NULL
                   FROM KORVA_MAT.MATERIAL M
-                 WHERE 'M' || TO_CHAR(M.CODIGO_MATERIAL) IN (SELECT K.CARACTER FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 10)) T)
+                 WHERE 'M' || TO_CHAR(M.CODIGO_MATERIAL) IN (SELECT K.CARACTER FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 10)
+                UNION ALL
+                SELECT 5, CASE WHEN M.TIPO_MATERIAL = 'P' THEN TO_CHAR(P.CODIGO_PRODUTO)
+                               ELSE 'M' || TO_CHAR(M.CODIGO_MATERIAL) END,
+                       TRIM(M.NOME), P.CODIGO_PRODUTO, TRIM(M.UNIDADE_MEDIDA), NVL(TRIM(M.TIPO_ITEM), '04'),
+                       )" EFD1_NCM("M.NCM") R"(, M.CODIGO_MATERIAL, NULL
+                  FROM KORVA_FIS.BEM B
+                  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = B.SEQUENCIAL_ITEM_ENTRADA AND I.TIPO_DOCUMENTO = 0
+                  JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
+                  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+                  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+                 WHERE )" EFD1_EMPRESAS("N.CODIGO_EMPRESA") R"(
+                   AND NVL(P.PRINCIPAL, 1) = 1
+                   AND B.ID_BEM IN (SELECT C.ID_BEM FROM KORVA_FIS.CONTA_CORRENTE_CIAP C
+                                     WHERE )" EFD1_NO_PERIODO("C.DATA_REFERENCIA") R"()
+                   AND (B.DATA_BAIXA IS NULL OR NOT ()" EFD1_NO_PERIODO("B.DATA_BAIXA") R"())
+                UNION ALL
+)" EFD1_ITEM_0200("6, " EFD1_ITEM_SAIDA, "TRIM(NVL(P.DESCRICAO, I.DESCRICAO))") R"(  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
+  JOIN KORVA_MAT.NOTA_SAIDA NSX ON NSX.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_VEN.CONTAINER CX ON CX.SEQUENCIAL_PEDIDO = NSX.SEQUENCIAL_PEDIDO
+  JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = CX.ID_INVOICE
+)" EFD1_ITENS_SAIDA R"( WHERE N.TIPO_DOCUMENTO = 1
+   AND CAT.EFD_REGISTRO0200 = 1 AND CAT.LIVRO_FISCAL = 1
+   AND )" EFD1_NO_PERIODO("INV.DATA_BL") R"(
+   AND )" EFD1_EXPORTADA("INV.ID_INVOICE") R"(
+)" EFD1_REGULAR R"() T)
  WHERE LINHA = 1
  ORDER BY COD_ITEM)";
 
@@ -233,20 +260,6 @@ const char *const kSqlRegistro0450 = R"(SELECT /*PRG# 8819*/ '0450' REG, COD_INF
 )" EFD1_INFORMACAO(EFD1_SAIDAS, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)") R"()
  ORDER BY COD_INF)";
 // clang-format on
-
-// Keys 8 and 9 for the inconsistency report: an item without NCM that needs one.
-void ChavesNcm(db::Query &q, Execucao &) {
-    if (!q.fieldByName("COD_NCM").isNull())
-        return;
-    const std::string tipo = q.fieldByName("TIPO_ITEM").asString();
-    for (const char *semNcm : {"07", "08", "09", "10", "99"})
-        if (tipo == semNcm)
-            return;
-    if (q.fieldByName("CODIGO_MATERIAL").isNull())
-        common::GravaClausulaIN(9, q.fieldByName("DESCR_ITEM").asString());
-    else
-        IncluirClausulaIN(8, "I", q.fieldByName("CODIGO_MATERIAL").asFloat());
-}
 
 // No 0000 row stops the run naming what the company lacks.
 void ConfereRegistro0000(Execucao &e) {

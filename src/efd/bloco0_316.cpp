@@ -441,6 +441,20 @@ const char *const kSqlFaltaRegistro0000 = R"(SELECT /*PRG# 8819*/ EMP.CODIGO_EMP
   LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = CEP.CODIGO_MUNICIPIO
  WHERE API.ID_APURACAO_ICMS = :id_apuracao_icms)";
 
+// Keys 8 and 9 for the inconsistency report: an item without NCM that needs one.
+void ChavesNcm(db::Query &q, Execucao &) {
+    if (!q.fieldByName("COD_NCM").isNull())
+        return;
+    const std::string tipo = q.fieldByName("TIPO_ITEM").asString();
+    for (const char *semNcm : {"07", "08", "09", "10", "99"})
+        if (tipo == semNcm)
+            return;
+    if (q.fieldByName("CODIGO_MATERIAL").isNull())
+        common::GravaClausulaIN(9, q.fieldByName("DESCR_ITEM").asString());
+    else
+        IncluirClausulaIN(8, "I", q.fieldByName("CODIGO_MATERIAL").asFloat());
+}
+
 void ParaSemRegistro0000(db::Query &q, std::string falta) {
     if (!q.isEmpty()) {
         const std::string empresa = "da empresa " + q.fieldByName("CODIGO_EMPRESA").asString() +
@@ -459,20 +473,6 @@ void ParaSemRegistro0000(db::Query &q, std::string falta) {
 }
 
 namespace {
-
-// Keys 8 and 9 for the inconsistency report: an item without NCM that needs one.
-void ChavesNcm(db::Query &q, Execucao &) {
-    if (!q.fieldByName("COD_NCM").isNull())
-        return;
-    const std::string tipo = q.fieldByName("TIPO_ITEM").asString();
-    for (const char *semNcm : {"07", "08", "09", "10", "99"})
-        if (tipo == semNcm)
-            return;
-    if (q.fieldByName("CODIGO_MATERIAL").isNull())
-        common::GravaClausulaIN(9, q.fieldByName("DESCR_ITEM").asString());
-    else
-        IncluirClausulaIN(8, "I", q.fieldByName("CODIGO_MATERIAL").asFloat());
-}
 
 std::vector<Vinculo> periodoEmpresa() {
     return {daExecucao("codigo_empresa", db::DataType::Float),

@@ -190,27 +190,43 @@ const char *const kSqlRegistroC101DoMes =
 
 // Additional information: the document's observations; an incoming document also when it
 // references others (one line, whatever their number), with a text of its own when it has no
-// observations.
-const char *const kSqlRegistroC110 = R"(SELECT /*PRG# 8819*/ 'C110' REG,
-       )" EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") R"( COD_INF,
-       NVL()" EFD_TEXTO_247("NE.OBSERVACOES") R"(, 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
-       NE.ID_NOTA_FISCAL
-  FROM KORVA_MAT.NOTA_ENTRADA NE
- WHERE NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND (NE.OBSERVACOES IS NOT NULL
-        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
-                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))
-   AND )" EFD_NOTA_VALIDA("NE") R"(
-UNION ALL
-SELECT 'C110' REG,
-       )" EFD_SEIS_DIGITOS("NS.ID_NOTA_FISCAL") R"( COD_INF,
-       )" EFD_TEXTO_247("NS.OBSERVACOES") R"( TXT_COMPL,
-       NS.ID_NOTA_FISCAL
-  FROM KORVA_MAT.NOTA_SAIDA NS
- WHERE NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND NS.OBSERVACOES IS NOT NULL
-   AND NS.MODELO <> '65'
-   AND )" EFD_NOTA_VALIDA("NS");
+// observations. `selecao` the first SELECT, `entrada` and `saida` the documents read.
+// clang-format off
+#define EFD_C110(selecao, entrada, saida) \
+    selecao " 'C110' REG,\n" \
+    "       " EFD_SEIS_DIGITOS("NE.ID_NOTA_FISCAL") " COD_INF,\n" \
+    "       NVL(" EFD_TEXTO_247("NE.OBSERVACOES") ", 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,\n" \
+    "       NE.ID_NOTA_FISCAL\n" \
+    "  FROM KORVA_MAT.NOTA_ENTRADA NE\n" \
+    " WHERE " entrada "\n" \
+    "   AND (NE.OBSERVACOES IS NOT NULL\n" \
+    "        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D\n" \
+    "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA))\n" \
+    "   AND " EFD_NOTA_VALIDA("NE") "\n" \
+    "UNION ALL\n" \
+    "SELECT 'C110' REG,\n" \
+    "       " EFD_SEIS_DIGITOS("NS.ID_NOTA_FISCAL") " COD_INF,\n" \
+    "       " EFD_TEXTO_247("NS.OBSERVACOES") " TXT_COMPL,\n" \
+    "       NS.ID_NOTA_FISCAL\n" \
+    "  FROM KORVA_MAT.NOTA_SAIDA NS\n" \
+    " WHERE " saida "\n" \
+    "   AND NS.OBSERVACOES IS NOT NULL\n" \
+    "   AND NS.MODELO <> '65'\n" \
+    "   AND " EFD_NOTA_VALIDA("NS")
+
+const char *const kSqlRegistroC110 = EFD_C110("SELECT /*PRG# 8819*/",
+                                              "NE.ID_NOTA_FISCAL = :ID_NOTA_FISCAL",
+                                              "NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+
+// C110 of every C100 document of the period, in document order.
+const char *const kSqlRegistroC110DoMes =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C110("SELECT",
+             "NE.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
+             "                             WHERE " EFD_NOTAS_C100_ENTRADA ")",
+             EFD_NOTA_SAIDA_DO_PERIODO) ")\n"
+    " ORDER BY ID_NOTA_FISCAL";
+// clang-format on
 
 // A referenced document R of KORVA_NFE.NOTA_FISCAL.
 // clang-format off
@@ -548,7 +564,7 @@ const char *const kSqlRegistroC172 =
    AND N.MODELO = '01')";
 
 // One arm of C190 per direction; `reducao` the field of the reduced base, `notas` the documents
-// read.
+// read. MAIOR_FCP, the line's greatest FCP, tells C191 whether it can have a row.
 #define EFD_C190_ARM(view, reducao, notas) \
     "SELECT 'C190' REG,\n" \
     "       N.CST_ICMS,\n" \
@@ -567,7 +583,8 @@ const char *const kSqlRegistroC172 =
     "       N.ID_NOTA_FISCAL,\n" \
     "       N.CST_ICMS CST,\n" \
     "       N.CFOP CODIGO_CFOP,\n" \
-    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n" \
+    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA,\n" \
+    "       MAX(NVL(N.VALOR_COMBATE_POBREZA, 0)) MAIOR_FCP\n" \
     "  FROM " view " N\n" \
     " WHERE " notas "\n" \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n" \
@@ -812,6 +829,20 @@ void ParticipantesC160(Execucao &e) {
     }
 }
 
+// C140 and C141 read the titles of a model "01" document alone; a parent without COD_MOD (a
+// layout's own C100) opens them.
+bool SoModelo01(Execucao &e) {
+    const db::Field *modelo = e.pai()->findField("COD_MOD");
+    return !modelo || modelo->asString() == "01";
+}
+
+// C191 sums the FCP of the C190 line's items: none when the line's greatest FCP is not above 0
+// (a C190 without MAIOR_FCP opens it).
+bool TemFcp(Execucao &e) {
+    const db::Field *fcp = e.pai()->findField("MAIOR_FCP");
+    return !fcp || fcp->isNull() || fcp->asFloat() > 0;
+}
+
 // The child read for the whole period at once, each document handed its rows.
 void intercala(Registro &r, const char *sqlDoMes) {
     r.sqlIntercalada = sqlDoMes;
@@ -843,6 +874,8 @@ Registro RegistroC100_316() {
     intercala(c101, kSqlRegistroC101DoMes);
 
     Registro c110 = registroC("C110", kSqlRegistroC110, 3, {daNota()});
+    intercala(c110, kSqlRegistroC110DoMes);
+    c110.sqlDaIntercalada = c110.sql;
     c110.filhos = {registroC("C113", kSqlRegistroC113, 0, {daNota()}),
                    registroC("C114", kSqlRegistroC114, 6, {daNota()}),
                    registroC("C115", kSqlRegistroC115, 10, {daNota()}),
@@ -855,12 +888,17 @@ Registro RegistroC100_316() {
     Registro c130 = registroC("C130", kSqlRegistroC130, 8, {daNota()});
     c130.primeiraLinha = true;
     intercala(c130, kSqlRegistroC130DoMes);
+    // Only a model "01" document's titles are read (the query's own filter): no other opens it.
     Registro c140 = registroC("C140", kSqlRegistroC140, 7, {daNota()});
     c140.primeiraLinha = true;
+    c140.condicao = SoModelo01;
+    c140.rotulo = "COD_MOD 01";
     Registro c141 =
         registroC("C141", kSqlRegistroC141, 4,
                   {daNota(), doPai("data_doc", "DATA_DOCUMENTO", db::DataType::DateTime),
                    doIrmao("CHAVE_TITULO", "C140", "CHAVE", db::DataType::Float, db::Value(0.0))});
+    c141.condicao = SoModelo01;
+    c141.rotulo = "COD_MOD 01";
     Registro c160 = registroC("C160", kSqlRegistroC160, 7, {daNota()});
     c160.primeiraLinha = true;
     intercala(c160, kSqlRegistroC160DoMes);
@@ -882,6 +920,8 @@ Registro RegistroC100_316() {
                               {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
                                doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
                                doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)});
+    c191.condicao = TemFcp;
+    c191.rotulo = "C190's MAIOR_FCP above 0";
     c190.filhos = {c191};
     intercala(c190, kSqlRegistroC190DoMes);
 

@@ -1,4 +1,4 @@
-// Blocks G, H and 1 of layout 2.0.3, and the declaration whole. Block H takes the stock (or the
+// Blocks H and 1 of layout 2.0.3, and the declaration whole. Block H takes the stock (or the
 // saved inventory) of the dispatched company; the inventory pass before record 0000 lists its
 // items and units under keys 10 and 11 and sums the total H001 and H005 read.
 #include "efd/layout004.h"
@@ -17,20 +17,88 @@ namespace efd {
 namespace {
 
 // clang-format off
-const char *const kSqlRegistroG001 =
-    "SELECT /*PRG# 8819*/ 'G001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistroH001 =
     "SELECT /*PRG# 8819*/ 'H001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 const char *const kSqlRegistro1001 =
     "SELECT /*PRG# 8819*/ '1001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
-// The CIAP's installments of the listed companies' assets in the period.
-const char *const kSqlRegistroG110 = R"(SELECT 'G110' REG, COUNT(*) PARCELAS
-  FROM KORVA_FIS.CONTA_CORRENTE_CIAP C
-  JOIN KORVA_FIS.BEM B ON B.ID_BEM = C.ID_BEM
- WHERE )" EFD1_EMPRESAS("B.CODIGO_EMPRESA") R"(
-   AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < :data_final + 1
-HAVING COUNT(*) > 0)";
+// Export invoices shipped in the period (the bill of lading) with a container of a finished
+// order invoiced by a note of a listed company.
+const char *const kSqlRegistro1100 = R"(SELECT /*PRG# 8819*/ '1100' REG,
+       '0' IND_DOC,
+       INV.ID_ORDEM_VENDA NRO_DE,
+       TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE,
+       '0' NAT_EXP,
+       SUBSTR(KORVA.SO_NUMERO(INV.NUMERO_RE), 1, 12) NRO_RE,
+       TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_RE,
+       INV.NUMERO_BL CHC_EMB,
+       TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_CHC,
+       TO_CHAR(INV.DATA_AVERBACAO_SD, 'DDMMYYYY') DT_AVB,
+       '10' TP_CHC,
+       NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS,
+       INV.ID_INVOICE
+  FROM KORVA_VEN.INVOICE INV
+  JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA
+  JOIN KORVA_VEN.PAIS PA ON PA.CODIGO_PAIS = OV.PAIS_DESTINO
+ WHERE )" EFD1_NO_PERIODO("INV.DATA_BL") R"(
+   AND )" EFD1_EXPORTADA("INV.ID_INVOICE") R"(
+ ORDER BY INV.ID_INVOICE)";
+
+// The items of the invoice's export notes, coded as 0200 codes them.
+const char *const kSqlRegistro1105 = R"(SELECT /*PRG# 8819*/ '1105' REG,
+       NVL(TRIM(MD.CODIGO), '55') COD_MOD,
+       SUBSTR(N.SERIE, 1, 3) SERIE,
+       SUBSTR(TO_CHAR(N.NUMERO_DOCUMENTO), 1, 9) NUM_DOC,
+       N.CHAVE_ACESSO CHV_NFE,
+       TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
+       )" EFD1_ITEM_SAIDA R"( COD_ITEM
+  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
+  LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD
+  JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_VEN.CONTAINER CT ON CT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+)" EFD1_ITENS_SAIDA R"( WHERE N.TIPO_DOCUMENTO = 1
+   AND CAT.EFD_REGISTRO1105 = 1 AND CAT.LIVRO_FISCAL = 1
+   AND CT.ID_INVOICE = :id_invoice
+   AND NVL(P.PRINCIPAL, 1) = 1
+ ORDER BY N.NUMERO_DOCUMENTO, I.ID_ITEM_NOTA)";
+
+// The notes issued in contingency (forms 2 and 5) of NF-e categories: their series, number,
+// the end of their contingency run (the number itself outside any run) and its authorization.
+#define EFD1_CONTINGENCIA(notas)                                                                   \
+    "SELECT DECODE(N.FORMA_EMISSAO, '2', '02', '01') COD_DISP, N.SERIE SER,\n"                     \
+    "       N.NUMERO_DOCUMENTO NUMERO, NVL(S.NUMERO_FINAL, N.NUMERO_DOCUMENTO) FIM,\n"             \
+    "       NVL(S.AUTORIZACAO, '0') NUM_AUT, N.SITUACAO\n"                                         \
+    notas("  LEFT JOIN KORVA_NFE.SEQUENCIA_CONTINGENCIA S ON S.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n" \
+          "   AND S.SERIE = N.SERIE\n"                                                             \
+          "   AND N.NUMERO_DOCUMENTO BETWEEN S.NUMERO_INICIAL AND S.NUMERO_FINAL\n")               \
+    "   AND CAT.EFD_REGISTROC100 = 1 AND N.FORMA_EMISSAO IN ('2', '5')\n"
+#define EFD1_CONTINGENCIAS EFD1_CONTINGENCIA(EFD1_ENTRADAS_COM) "UNION ALL\n" EFD1_CONTINGENCIA(EFD1_SAIDAS_COM)
+
+// One line per form, series and contingency run.
+const char *const kSqlRegistro1700 = R"(SELECT /*prg# 8819*/ '1700' REG, X.COD_DISP, '55' COD_MOD, X.SER,
+       MIN(X.NUMERO) NUM_DOC_INI, X.FIM NUM_DOC_FIM, X.NUM_AUT
+  FROM ()" EFD1_CONTINGENCIAS R"() X
+ GROUP BY X.COD_DISP, X.SER, X.FIM, X.NUM_AUT
+ ORDER BY X.SER, NUM_DOC_INI)";
+
+// The numbers of the 1700 run left unused: its cancelled notes and the NF-e and CT-e ranges
+// voided in the period.
+const char *const kSqlRegistro1710 = R"(SELECT /*prg# 8819*/ '1710' REG, MIN(X.INICIAL) NUM_DOC_INI, X.FINAL NUM_DOC_FIN
+  FROM (SELECT C.NUMERO INICIAL, C.FIM FINAL
+          FROM ()" EFD1_CONTINGENCIAS R"() C
+         WHERE C.SITUACAO = 'C'
+        UNION ALL
+        SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_MAT.INUTILIZACAO_NFE I
+         WHERE )" EFD1_EMPRESAS("I.CODIGO_EMPRESA") R"(
+           AND )" EFD1_NO_PERIODO("I.DATA_INUTILIZACAO") R"(
+        UNION ALL
+        SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM KORVA_FIS.CTE_INUTILIZACAO I
+         WHERE )" EFD1_EMPRESAS("I.CODIGO_EMPRESA") R"(
+           AND )" EFD1_NO_PERIODO("I.DATA_INUTILIZACAO") R"() X
+ WHERE X.INICIAL >= :NUM_DOC_INI AND X.FINAL <= :NUM_DOC_FIM
+ GROUP BY X.FINAL
+ ORDER BY NUM_DOC_INI)";
 
 // One line per item with a quantity: QTD cut to three decimals, VL_UNIT the highest unit value
 // cut to six, VL_ITEM their product cut to two, or the saved value; DT_INV the period's end.
@@ -91,29 +159,6 @@ const char *EstoqueDaEmpresa(const char *sql) {
     return it->second.c_str();
 }
 
-Teste TesteG110_004() {
-    return Teste{[](Execucao &e) {
-                     db::Query &q = e.consulta("G110");
-                     q.close();
-                     q.setSql(kSqlRegistroG110);
-                     q.paramByName("data_inicial").setValue(e.valor("data_inicial"));
-                     q.paramByName("data_inicial").setDataType(db::DataType::Date);
-                     q.paramByName("data_final").setValue(e.valor("data_final"));
-                     q.paramByName("data_final").setDataType(db::DataType::Date);
-                     q.open();
-                     return !q.isEmpty();
-                 },
-                 "Q_RegistroG110 has a row"};
-}
-
-Bloco BlocoG_004() {
-    // The CIAP's records are not declared yet: G001 says "no data".
-    Bloco g = bloco("G001", kSqlRegistroG001, "G990");
-    g.abertura.teste = [](Execucao &) { return false; };
-    g.abertura.corpoSoComMovimento = true;
-    return g;
-}
-
 Bloco BlocoH_004() {
     PrePasso inventario;
     inventario.nome = "H010";
@@ -158,10 +203,46 @@ Bloco BlocoH_004() {
 }
 
 Bloco Bloco1_004() {
-    // The exports, transport documents of 1400 and used numbers are not declared yet.
+    Registro r1105 = Registro004(
+        "1105", kSqlRegistro1105,
+        {{"REG"}, {"COD_MOD"}, {"SERIE"}, {"NUM_DOC"}, {"CHV_NFE"}, {"DT_DOC"}, {"COD_ITEM"}},
+        {doPai("id_invoice", "ID_INVOICE", db::DataType::Float)});
+    Registro r1100 = Registro004("1100", kSqlRegistro1100,
+                                 {{"REG"},
+                                  {"IND_DOC"},
+                                  {"NRO_DE"},
+                                  {"DT_DE"},
+                                  {"NAT_EXP"},
+                                  {"NRO_RE"},
+                                  {"DT_RE"},
+                                  {"CHC_EMB"},
+                                  {"DT_CHC"},
+                                  {"DT_AVB"},
+                                  {"TP_CHC"},
+                                  {"PAIS"}},
+                                 Periodo004());
+    r1100.filhos = {r1105};
+    std::vector<Vinculo> faixa = Periodo004();
+    faixa.push_back(doPai("NUM_DOC_INI", "NUM_DOC_INI", db::DataType::Float));
+    faixa.push_back(doPai("NUM_DOC_FIM", "NUM_DOC_FIM", db::DataType::Float));
+    Registro r1710 =
+        Registro004("1710", kSqlRegistro1710, {{"REG"}, {"NUM_DOC_INI"}, {"NUM_DOC_FIN"}}, faixa);
+    Registro r1700 = Registro004("1700", kSqlRegistro1700,
+                                 {{"REG"},
+                                  {"COD_DISP"},
+                                  {"COD_MOD"},
+                                  {"SER"},
+                                  Vazio("SUB"),
+                                  {"NUM_DOC_INI"},
+                                  {"NUM_DOC_FIN", "NUM_DOC_FIM"},
+                                  {"NUM_AUT"}},
+                                 Periodo004());
+    r1700.filhos = {r1710};
+    // The transport documents of 1400 are not declared yet.
     Bloco b = bloco("1001", kSqlRegistro1001, "1990");
-    b.abertura.teste = [](Execucao &) { return false; };
+    b.abertura.principais = {"1100", "1700"};
     b.abertura.corpoSoComMovimento = true;
+    b.corpo = {r1100, r1700};
     return b;
 }
 

@@ -35,16 +35,6 @@ const char *const kSqlPesquisaEmpresa =
 // Emptied once the file is created.
 constexpr int kChavesDaExecucao[] = {2, 10, 11, 12, 7, 8, 9};
 
-QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> controles) {
-    auto *w = new QWidget(pai);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *c : controles)
-        l->addWidget(c);
-    l->addStretch(1);
-    return w;
-}
-
 // F3 in a control acts as a click on its search button while that button is enabled.
 class TeclaF3 : public QObject {
 public:
@@ -105,8 +95,8 @@ void TF_ExportacaoEFD203::MontaTela() {
     Edit_Data_Final = new ui::Edit(Corpo, "Edit_Data_Final");
     Edit_Data_Final->setFixedWidth(100);
     Edit_Data_Final->onExit = [this] { Edit_Data_FinalExit(); };
-    v->addWidget(linha(Corpo, {Label1, MemoEmpresa, b_empresa, Label2, Edit_Data_Inicial, Label3,
-                               Edit_Data_Final}));
+    v->addWidget(LinhaDeControles(Corpo, {Label1, MemoEmpresa, b_empresa, Label2, Edit_Data_Inicial,
+                                          Label3, Edit_Data_Final}));
 
     Label4 = new ui::Label(Corpo, "Label4", "Salvar em");
     Edit1 = new ui::Edit(Corpo, "Edit1");
@@ -116,7 +106,7 @@ void TF_ExportacaoEFD203::MontaTela() {
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
     if (versao_.codigo == "004")
         Edit1->installEventFilter(new TeclaF3(Edit1, SpeedButton2));
-    v->addWidget(linha(Corpo, {Label4, Edit1, SpeedButton2}));
+    v->addWidget(LinhaDeControles(Corpo, {Label4, Edit1, SpeedButton2}));
 
     cxRadioGroup1 = new framework::GrupoOpcoes(
         Corpo, "cxRadioGroup1", "Finalidade do Arquivo",
@@ -131,7 +121,7 @@ void TF_ExportacaoEFD203::MontaTela() {
     lblDataBase = new ui::Label(GroupBox2, "lblDataBase", "Data Base");
     cxDateEdit1 = new ui::Edit(GroupBox2, "cxDateEdit1");
     cxDateEdit1->setFixedWidth(100);
-    g2->addWidget(linha(GroupBox2, {CheckBox2, lblDataBase, cxDateEdit1}));
+    g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox2, lblDataBase, cxDateEdit1}));
     CheckBox1 =
         new ui::CheckBox(GroupBox2, "CheckBox1", "Editar Itens do Inventário - RegistroH010");
     CheckBox1->onClick = [this] { CheckBox1Click(); };
@@ -143,7 +133,7 @@ void TF_ExportacaoEFD203::MontaTela() {
         GroupBox2, "cxRadioGroup3", "", {"Valores do Sistema", "Último Processamento", "Vazio"}, 3);
     cxRadioGroup3->setItemIndex(0);
     cxRadioGroup3->onClick = [this] { cxRadioGroup3Click(); };
-    g2->addWidget(linha(GroupBox2, {CheckBox1, SpeedButton1, Label5, cxRadioGroup3}));
+    g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1, Label5, cxRadioGroup3}));
     v->addWidget(GroupBox2);
 
     GroupBox1 = new ui::GroupBox(Corpo, "GroupBox1", "Registro H010 - Itens do Inventário");
@@ -398,16 +388,12 @@ void TF_ExportacaoEFD203::MontaRelatorio() {
 
 void TF_ExportacaoEFD203::RelatorioInconsistencias(db::DateTime, db::DateTime) {
     Q_Inscricao.close();
-    Q_Inscricao.open();
-    if (Q_Inscricao.isEmpty())
-        return;
     const std::string pergunta =
         versao_.codigo == "003"
             ? "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de "
               "NCM nulos! deseja visualizá-las ?"
             : "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?";
-    if (ui::messageBox(pergunta, ui::MessageKind::Information, ui::Buttons::YesNo) ==
-        ui::ModalResult::Yes)
+    if (OfereceInconsistencias(Q_Inscricao, pergunta))
         Preview(RB_Inscricao);
 }
 

@@ -86,7 +86,9 @@ void periodo(db::Query &q, int empresa, db::DateTime inicio, db::DateTime fim) {
     q.paramByName("data_final").setAsDate(fim);
 }
 
-QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> controles) {
+} // namespace
+
+QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles) {
     auto *w = new QWidget(pai);
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -95,8 +97,6 @@ QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> controles) {
     l->addStretch(1);
     return w;
 }
-
-} // namespace
 
 TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int IdApuracao,
                                          int geraBloco1010, db::DateTime dataInicial,
@@ -161,14 +161,15 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     // Layouts 2.0.18 and older do not check the base date as it is left.
     if (!ComoLeiaute218())
         cxdDataBase->onExit = [this] { cxdDataBaseExit(); };
-    v->addWidget(linha(Corpo, {CheckBox2, lblDataBase, cxdDataBase}));
+    v->addWidget(LinhaDeControles(Corpo, {CheckBox2, lblDataBase, cxdDataBase}));
 
     lblConta = new ui::Label(Corpo, "lblConta", "Conta Contábil");
     DBEdtConta = new ui::Edit(Corpo, "DBEdtConta");
     b_conta_contabil = new ui::SpeedButton(Corpo, "b_conta_contabil");
     b_conta_contabil->setCaption("...");
     lblContaContabil = new ui::Label(Corpo, "lblContaContabil");
-    v->addWidget(linha(Corpo, {lblConta, DBEdtConta, b_conta_contabil, lblContaContabil}));
+    v->addWidget(
+        LinhaDeControles(Corpo, {lblConta, DBEdtConta, b_conta_contabil, lblContaContabil}));
 
     // Layout 2.0.13 names it CheckBox1.
     chkRegistroH010 =
@@ -179,7 +180,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     chkItensInativos = new ui::CheckBox(Corpo, "chkItensInativos", "Não incluir Itens Inativos");
     chkItensInativos->setChecked(true);
     chkItensInativos->setEnabled(false);
-    v->addWidget(linha(Corpo, {chkRegistroH010, SpeedButton1, chkItensInativos}));
+    v->addWidget(LinhaDeControles(Corpo, {chkRegistroH010, SpeedButton1, chkItensInativos}));
 
     lblValorUnitario = new ui::Label(Corpo, "lblValorUnitario", "Valor Unitário Baseado em");
     cxRadioGroup2ValorUnitario =
@@ -188,7 +189,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
                                     "Tabela Preço Estoque", "Última Entrada        "},
                                    Leiaute213OuAnterior() ? 2 : 4);
     cxRadioGroup2ValorUnitario->setItemIndex(0);
-    v->addWidget(linha(Corpo, {lblValorUnitario, cxRadioGroup2ValorUnitario}));
+    v->addWidget(LinhaDeControles(Corpo, {lblValorUnitario, cxRadioGroup2ValorUnitario}));
 
     lblTabelaPreco = new ui::Label(Corpo, "lblTabelaPreco", "Tabela Preço");
     Ed_TabelaPreco = new ui::Edit(Corpo, "Ed_TabelaPreco");
@@ -197,8 +198,8 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     Btn_TabelaPreco = new ui::SpeedButton(Corpo, "Btn_TabelaPreco");
     Btn_TabelaPreco->setCaption("...");
     L_DescricaoTabela = new ui::Label(Corpo, "L_DescricaoTabela", "<Todos>");
-    auto *tabela =
-        linha(Corpo, {lblTabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela});
+    auto *tabela = LinhaDeControles(
+        Corpo, {lblTabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela});
     v->addWidget(tabela);
     for (QWidget *w : std::initializer_list<QWidget *>{lblTabelaPreco, Ed_TabelaPreco,
                                                        Btn_TabelaPreco, L_DescricaoTabela})
@@ -208,7 +209,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     cxRadioGroup3 = new framework::GrupoOpcoes(
         Corpo, "cxRadioGroup3", "", {"Valores do Sistema", "Último Processamento", "Vazio"}, 3);
     cxRadioGroup3->setItemIndex(0);
-    v->addWidget(linha(Corpo, {lblOpcaoInclusao, cxRadioGroup3}));
+    v->addWidget(LinhaDeControles(Corpo, {lblOpcaoInclusao, cxRadioGroup3}));
 
     cxRadioGroup1 =
         new framework::GrupoOpcoes(Corpo, "cxRadioGroup1", "Finalidade do Arquivo",

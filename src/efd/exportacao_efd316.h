@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,5 +170,13 @@ private:
 // The inconsistency report over the writer's Q_Inscricao: one group per title with its four
 // captions, its lines and their count.
 void MontaRelatorioInscricao(report::Report &RB_Inscricao, db::Query &Q_Inscricao);
+// Opens the report's query, its binds set; true when it has rows and the user, asked
+// `pergunta`, wants to see them.
+bool OfereceInconsistencias(
+    db::Query &Q_Inscricao,
+    const std::string &pergunta =
+        "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
+// The controls side by side, left-aligned, as one row of a form.
+QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles);
 
 } // namespace efd

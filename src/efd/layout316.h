@@ -56,6 +56,8 @@ extern const char *const kSqlRegistro0100;
 // Stops the run naming what the company of kSqlFaltaRegistro0000's open row lacks; `falta`
 // when the query has no row.
 void ParaSemRegistro0000(db::Query &falta, std::string semEmpresa);
+// 0200's keys 8 and 9 for the inconsistency report: an item without NCM that needs one.
+void ChavesNcm(db::Query &q, Execucao &e);
 // What a company lacks for record 0000 (its CEP, the CEP's city): one row per assessment.
 extern const char *const kSqlFaltaRegistro0000;
 // Record 1400 of layouts 3.1.6 and 3.1.2 (the transport documents without the DIPAM filter).

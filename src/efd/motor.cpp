@@ -574,7 +574,9 @@ void Execucao::escreveComFilhos(const Registro &r, db::Query &q) {
 int Execucao::percorre(const Registro &r) {
     if (r.condicao && !r.condicao(*this))
         return 0;
-    if (r.sqlIntercalada && pai())
+    if (r.sqlIntercalada && pai() &&
+        (!r.sqlDaIntercalada || r.sql == r.sqlDaIntercalada ||
+         mesmoTexto(r.sql, r.sqlDaIntercalada)))
         return percorreIntercalada(r);
     db::Query &q = consulta(r.codigo);
     if ((abertasParaTeste_[r.codigo] || abertasNoPrePasso_[r.codigo]) && q.active()) {

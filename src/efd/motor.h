@@ -91,6 +91,9 @@ struct Registro {
     const char *sqlIntercalada = nullptr;
     std::vector<Vinculo> vinculosIntercalada;
     std::string chave;
+    // The per-row query the merged one was written beside, when set: a layout that changes
+    // `sql` and not the merged query walks the child per row, by its own query.
+    const char *sqlDaIntercalada = nullptr;
     // What the condition and hooks do, in words: the declaration's dump shows it, so a layout
     // that changes a condition says so here too.
     std::string rotulo;

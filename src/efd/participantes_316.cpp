@@ -93,7 +93,8 @@ const char *const kSqlIncluirInscricaoEstadual0015 =
                                 "   FROM KORVA_VEN.PROPRIEDADE_RURAL R WHERE " onde ")"
 
 // The participants: entities of the period's documents and of key 13 (the codes the later
-// blocks collected, origin "FE"), and the bank agencies whose CNPJ is in key 13. First row per
+// blocks collected, origin "FE"; one list, so the entities are sought by their codes, not
+// read whole), and the bank agencies whose CNPJ is in key 13. First row per
 // participant code, by code. A natural person's registration is its rural property's, found
 // by the producer's CPF or CNPJ, else by the entity.
 const char *const kSqlInscricao0150 =
@@ -129,8 +130,8 @@ SELECT CASE WHEN E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"() THEN 1 ELSE 
          WHERE C.ID_ENTIDADE = E.ID_ENTIDADE) CODIGO_CLIENTE
   FROM KORVA_VEN.ENTIDADE E
   LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = E.CODIGO_MUNICIPIO
- WHERE E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"()
-    OR E.ID_ENTIDADE IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)
+ WHERE E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"(
+                         UNION SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)
 UNION ALL
 SELECT 3 FONTE,
        TO_NUMBER(KORVA.SO_NUMERO(A.CNPJ)) COD_PART,

@@ -21,23 +21,7 @@ namespace efd {
 
 // Ordered by title first: kinds that share a code caption would otherwise interleave and split
 // a title's group and its count.
-const char *const kSqlInscricao =
-    R"(SELECT /*PRG# 8819*/ RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF,
-       CODIGO, NOME, RG_INSCRICAO, UF, COUNT(*) CONTADOR
-  FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO,
-               'Nome' COLUNA_NOME, 'Inscrição' COLUNA_DETALHE, 'UF' COLUNA_UF,
-               TO_CHAR(E.CODIGO_ENTIDADE) CODIGO, E.NOME NOME, E.RG_INSCRICAO RG_INSCRICAO,
-               E.UF UF
-          FROM KORVA.CLAUSULA_IN C
-          JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.NUMERO
-         WHERE C.CHAVE = 7
-        UNION ALL
-        SELECT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',
-               TO_CHAR(M.CODIGO_MATERIAL), M.NOME, ' ', ' '
-          FROM KORVA.CLAUSULA_IN C
-          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = C.NUMERO
-         WHERE C.CHAVE = 8
-        UNION ALL
+const char *const kSqlInscricao = EFD_INSCRICAO_INICIO R"(        UNION ALL
         SELECT DISTINCT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',
                TO_CHAR(N.CODIGO_MATERIAL), N.DESCRICAO, ' ', ' '
           FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
@@ -51,13 +35,8 @@ const char *const kSqlInscricao =
            AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1
            AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
         UNION ALL
-        SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',
-               'Número Nota Saída', 'Serie Nota ', ' ', ' ',
-               TO_CHAR(NS.DOCUMENTO), NS.SERIE, ' ', ' '
-          FROM KORVA.CLAUSULA_IN C
-          JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = C.NUMERO
-         WHERE C.CHAVE = 12
-        UNION ALL
+)" EFD_INSCRICAO_ECF "\n"
+                                                     R"(        UNION ALL
         SELECT 'Notas de Entrada com Diferencial de Alíquota aonde na Categoria não está Parametrizado o Código de Ajuste',
                'Nota Entrada', 'Serie Nota', 'Categoria Entrada', ' ',
                TO_CHAR(NE.DOCUMENTO), NE.SERIE, TO_CHAR(NE.SEQUENCIAL_CATEGORIA_ENTRADA), ' '
@@ -126,10 +105,7 @@ const char *const kSqlInscricao =
            AND NVL(EMP.GERAR_REGISTRO_1601, 0) = 1
            AND NVL(H.GERA_EFD, 0) = 1
            AND )" EFD_GRUPO_CNPJ("MB.CODIGO_EMPRESA") R"(
-           AND (A.CNPJ IS NULL OR KORVA.VALIDA_CNPJ(A.CNPJ) = 0))
- GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME,
-          RG_INSCRICAO, UF
- ORDER BY RELATORIO, COLUNA_CODIGO, CODIGO)";
+           AND (A.CNPJ IS NULL OR KORVA.VALIDA_CNPJ(A.CNPJ) = 0))" EFD_INSCRICAO_FIM;
 
 void TF_ExportacaoEFD316::MontaRelatorio() {
     Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
@@ -164,12 +140,16 @@ void TF_ExportacaoEFD316::RelatorioInconsistencias() {
     Q_Inscricao.paramByName("codigo_empresa").setAsFloat(v_CodigoEmpresa);
     Q_Inscricao.paramByName("data_inicial").setAsDate(v_DataInicial);
     Q_Inscricao.paramByName("data_final").setAsDate(v_DataFinal);
+    if (OfereceInconsistencias(Q_Inscricao))
+        Preview(RB_Inscricao);
+}
+
+bool OfereceInconsistencias(db::Query &Q_Inscricao, const std::string &pergunta) {
     Q_Inscricao.open();
     if (Q_Inscricao.isEmpty())
-        return;
-    if (ui::messageBox("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
-                       ui::MessageKind::Information, ui::Buttons::YesNo) == ui::ModalResult::Yes)
-        Preview(RB_Inscricao);
+        return false;
+    return ui::messageBox(pergunta, ui::MessageKind::Information, ui::Buttons::YesNo) ==
+           ui::ModalResult::Yes;
 }
 
 } // namespace efd

@@ -21,3 +21,37 @@
 
 // An item's code: the product's, or "M" + the material code for a material without product.
 #define EFD_COD_ITEM(produto, material) "NVL(TO_CHAR(" produto "), 'M' || TO_CHAR(" material "))"
+
+// The inconsistency report (Q_Inscricao): its frame, with the registrations (key 7) and the
+// materials without NCM (key 8) first, and the fiscal-printer notes (key 12); each layout puts
+// its own branches between, each after "UNION ALL".
+// clang-format off
+#define EFD_INSCRICAO_INICIO                                                                       \
+    "SELECT /*PRG# 8819*/ RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF,\n"     \
+    "       CODIGO, NOME, RG_INSCRICAO, UF, COUNT(*) CONTADOR\n"                                    \
+    "  FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO,\n"     \
+    "               'Nome' COLUNA_NOME, 'Inscrição' COLUNA_DETALHE, 'UF' COLUNA_UF,\n"             \
+    "               TO_CHAR(E.CODIGO_ENTIDADE) CODIGO, E.NOME NOME, E.RG_INSCRICAO RG_INSCRICAO,\n" \
+    "               E.UF UF\n"                                                                     \
+    "          FROM KORVA.CLAUSULA_IN C\n"                                                         \
+    "          JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.NUMERO\n"                            \
+    "         WHERE C.CHAVE = 7\n"                                                                 \
+    "        UNION ALL\n"                                                                          \
+    "        SELECT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',\n"                          \
+    "               TO_CHAR(M.CODIGO_MATERIAL), M.NOME, ' ', ' '\n"                                \
+    "          FROM KORVA.CLAUSULA_IN C\n"                                                         \
+    "          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = C.NUMERO\n"                        \
+    "         WHERE C.CHAVE = 8\n"
+#define EFD_INSCRICAO_ECF                                                                          \
+    "        SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',\n" \
+    "               'Número Nota Saída', 'Serie Nota ', ' ', ' ',\n"                               \
+    "               TO_CHAR(NS.DOCUMENTO), NS.SERIE, ' ', ' '\n"                                   \
+    "          FROM KORVA.CLAUSULA_IN C\n"                                                         \
+    "          JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = C.NUMERO\n"              \
+    "         WHERE C.CHAVE = 12"
+#define EFD_INSCRICAO_FIM                                                                          \
+    ")\n"                                                                                          \
+    " GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME,\n"  \
+    "          RG_INSCRICAO, UF\n"                                                                 \
+    " ORDER BY RELATORIO, COLUNA_CODIGO, CODIGO"
+// clang-format on

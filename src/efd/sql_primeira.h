@@ -90,4 +90,11 @@
     "   AND TRUNC(I.QUANTIDADE, 3) > 0\n"
 // The note's complementary text of C110 and 0450: one line, no accents, 247 characters.
 #define EFD1_TEXTO_NOTA "TRIM(SUBSTR(KORVA.TIRA_ACENTO(REPLACE(REPLACE(N.INF_COMPLEMENTARES, CHR(13), ''), CHR(10), '')), 1, 247))"
+// An export invoice with a container of a finished order invoiced by a note of a listed company.
+#define EFD1_EXPORTADA(invoice)                                                                    \
+    "EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER CT\n"                                                \
+    "                JOIN KORVA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = CT.SEQUENCIAL_PEDIDO\n"     \
+    "                JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = CT.SEQUENCIAL_PEDIDO\n"  \
+    "               WHERE CT.ID_INVOICE = " invoice " AND PE.SITUACAO = 'F'\n"                       \
+    "                 AND " EFD1_EMPRESAS("NS.CODIGO_EMPRESA") ")"
 // clang-format on

@@ -4,6 +4,7 @@
 #include "efd/layout004.h"
 
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -47,7 +48,9 @@ TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
         {"0200", 12}, {"0400", 3},  {"0450", 3},  {"C100", 29}, {"C110", 3},  {"C113", 9},
         {"C114", 6},  {"C160", 7},  {"C170", 37}, {"C172", 4},  {"C190", 12}, {"D100", 23},
         {"D190", 9},  {"E100", 3},  {"E110", 15}, {"E111", 4},  {"E200", 4},  {"E210", 15},
-        {"E220", 4},  {"E500", 4},  {"E510", 6},  {"E520", 8},  {"H010", 10}};
+        {"E220", 4},  {"E500", 4},  {"E510", 6},  {"E520", 8},  {"H010", 10}, {"0300", 7},
+        {"0305", 4},  {"0500", 7},  {"0600", 4},  {"G125", 10}, {"G130", 8},  {"G140", 3},
+        {"1100", 12}, {"1105", 7},  {"1700", 8},  {"1710", 3}};
     const efd::Layout l = efd::Layout004();
     for (const auto &[codigo, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, codigo);
@@ -131,6 +134,51 @@ TEST_F(Layout004, AnEmptyMonthCountsItsLinesInBlock9AndTwoRunsWriteOneFile) {
     ASSERT_TRUE(roda());
     EXPECT_EQ(bytes(), primeiro);
     ExpectValidaEfd(bytes());
+}
+
+// Two contingency runs of series 1: each 1700 line names its run and its authorization, and is
+// followed by the numbers voided inside it; a note outside any run is a run of its own.
+TEST_F(Layout004, EachContingencyRunIsA1700WithTheNumbersVoidedInIt) {
+    erpdb::Builder b = builder();
+    b.insert(
+        "KORVA_VEN.CATEGORIA_PEDIDO",
+        {{"CATEGORIA", 901}, {"DESCRICAO", "Venda"}, {"LIVRO_FISCAL", 1}, {"EFD_REGISTROC100", 1}});
+    const long cliente = fornecedorSp();
+    for (const auto &[numero, forma] :
+         {std::pair{10L, "5"}, std::pair{21L, "2"}, std::pair{30L, "2"}, std::pair{40L, "1"}}) {
+        erpdb::NoteData n;
+        n.entity = cliente;
+        n.number = numero;
+        n.issued = data(2011, 3, 10);
+        n.category = 901;
+        n.extra = {{"FORMA_EMISSAO", forma}};
+        erpdb::ItemData i;
+        i.unitPrice = 10;
+        b.addOutgoing(n, {i});
+    }
+    for (const auto &[id, inicio, fim, autorizacao] :
+         {std::tuple{1, 10, 12, "A-10"}, std::tuple{2, 20, 22, "A-20"}})
+        b.insert("KORVA_NFE.SEQUENCIA_CONTINGENCIA", {{"ID_SEQUENCIA_CONTINGENCIA", id},
+                                                      {"CODIGO_EMPRESA", 1},
+                                                      {"SERIE", "1"},
+                                                      {"NUMERO_INICIAL", inicio},
+                                                      {"NUMERO_FINAL", fim},
+                                                      {"AUTORIZACAO", autorizacao}});
+    for (const auto &[id, numero] : {std::pair{1, 12}, std::pair{2, 22}, std::pair{3, 50}})
+        b.insert("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", id},
+                                                {"CODIGO_EMPRESA", 1},
+                                                {"SERIE", "1"},
+                                                {"NUMERO_INICIAL", numero},
+                                                {"NUMERO_FINAL", numero},
+                                                {"DATA_INUTILIZACAO", data(2011, 3, 20)}});
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> bloco1;
+    for (const std::string &l : linhas())
+        if (l.rfind("|17", 0) == 0 || l.rfind("|1001|", 0) == 0)
+            bloco1.push_back(l);
+    EXPECT_EQ(bloco1, (std::vector<std::string>{"|1001|0|", "|1700|01|55|1||10|12|A-10|",
+                                                "|1710|12|12|", "|1700|02|55|1||21|22|A-20|",
+                                                "|1710|22|22|", "|1700|02|55|1||30|30|0|"}));
 }
 
 } // namespace
@@ -242,6 +290,141 @@ TEST_F(Layout004Inventario, TheDispatchedCompanyIsTheTaxpayerWhateverTheSessionC
               "|0000|004|0|01032011|31032011|Frigorífico Teste Ltda|112223");
     EXPECT_EQ(linha("0005").substr(0, 6), "|0005|");
     EXPECT_EQ(linha("H010"), "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|");
+}
+
+} // namespace
+
+namespace {
+
+// Company 1's CIAP in March 2011: a cold store bought in April 2007 at its last (48th)
+// installment, and its compressor, a component bought in the month on a note (its first); two
+// sales, 1.000,00 taxed and 500,00 exempt.
+class Layout004Ciap : public Layout004 {
+protected:
+    void SetUp() override {
+        Layout004::SetUp();
+        erpdb::Builder b = builder();
+        b.insert("KORVA_VEN.CATEGORIA_PEDIDO",
+                 {{"CATEGORIA", 901}, {"DESCRICAO", "Venda"}, {"LIVRO_FISCAL", 1}});
+        b.insert(
+            "KORVA_MAT.CATEGORIA_NOTA_ENTRADA",
+            {{"SEQUENCIAL_CATEGORIA_ENTRADA", 901}, {"DESCRICAO", "Ativo"}, {"LIVRO_FISCAL", 1}});
+        fornecedor = fornecedorSp();
+        for (const auto &[numero, preco, aliquota] :
+             {std::tuple{1L, 1000.0, 12.0}, std::tuple{2L, 500.0, 0.0}}) {
+            erpdb::NoteData n;
+            n.entity = fornecedor;
+            n.number = numero;
+            n.issued = data(2011, 3, 10);
+            n.category = 901;
+            erpdb::ItemData i;
+            i.unitPrice = preco;
+            i.icmsRate = aliquota;
+            b.addOutgoing(n, {i});
+        }
+        for (const auto &[codigo, classificacao, descricao] :
+             {std::tuple{"1232", "1.2.3.02", "Câmaras e  equipamentos"},
+              std::tuple{"3105", "3.1.05", "Depreciação"}})
+            b.insert("KORVA_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", codigo},
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"CLASSIFICACAO", classificacao},
+                                                  {"DESCRICAO", descricao},
+                                                  {"NATUREZA", "01"},
+                                                  {"DATA_CADASTRO", data(2010, 1, 4)}});
+        b.insert("KORVA_FIS.CATEGORIA", {{"ID_CATEGORIA_BEM", 1},
+                                         {"CODIGO_CONTA_AQUISICAO", "1232"},
+                                         {"CONTA_DEBITO_DEPRECIACAO", "3105"}});
+        b.insert(
+            "KORVA_GER.OBJETO_CUSTO",
+            {{"ID_OBJETO_CUSTO", 1}, {"CODIGO", "CC-1"}, {"DESCRICAO", "Estocagem"}, {"ATIVO", 1}});
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 3101},
+                                        {"NOME", "Compressor"},
+                                        {"UNIDADE_MEDIDA", "UN"},
+                                        {"TIPO_MATERIAL", "M"}});
+        erpdb::NoteData compra;
+        compra.entity = fornecedor;
+        compra.number = 77;
+        compra.issued = data(2011, 3, 15);
+        compra.category = 901;
+        erpdb::ItemData compressor;
+        compressor.material = 3101;
+        compressor.unitPrice = 40000;
+        const long nota = b.addIncoming(compra, {compressor});
+        const db::Value item = escalar("SELECT ID_ITEM_NOTA FROM KORVA_MAT.ITEM_ENTRADA WHERE "
+                                       "SEQUENCIAL_NOTA_ENTRADA = " +
+                                       std::to_string(nota));
+        struct Bem {
+            int id;
+            const char *descricao;
+            db::DateTime compra;
+            double credito;
+            db::Value item;
+            std::vector<std::pair<int, double>> parcelas; // number, value (this month's first)
+        };
+        const Bem bens[] = {
+            {1, "Câmara fria", data(2007, 4, 2), 9600, db::Value(), {{48, 200}}},
+            {2, "Compressor", data(2011, 3, 15), 4800, item, {{1, 100}, {48, 100}}}};
+        for (const Bem &x : bens) {
+            b.insert("KORVA_FIS.BEM", {{"ID_BEM", x.id},
+                                       {"CODIGO_BEM", 200 + x.id},
+                                       {"CODIGO_EMPRESA", 1},
+                                       {"DESCRICAO", x.descricao},
+                                       {"ID_CATEGORIA_BEM", 1},
+                                       {"DATA_AQUISICAO", x.compra},
+                                       {"VALOR_ORIGINAL_CIAP", x.credito},
+                                       {"SEQUENCIAL_ITEM_ENTRADA", x.item},
+                                       {"ID_OBJETO_CUSTO", 1},
+                                       {"LOCALIZACAO", "Câmara 1"},
+                                       {"VIDA_UTIL", 10}});
+            for (const auto &[numero, valor] : x.parcelas)
+                b.insert(
+                    "KORVA_FIS.CONTA_CORRENTE_CIAP",
+                    {{"ID_CONTA_CORRENTE_CIAP", x.id * 100 + numero},
+                     {"ID_BEM", x.id},
+                     {"NUMERO_PARCELA", numero},
+                     {"VALOR", valor},
+                     {"DATA_REFERENCIA",
+                      numero == x.parcelas.front().first ? data(2011, 3, 31) : data(2015, 2, 28)}});
+        }
+        b.insert("KORVA_FIS.BEM_AGREGADO",
+                 {{"ID_BEM_AGREGADO", 1}, {"ID_BEM", 1}, {"ID_AGREGADO", 2}});
+    }
+    long fornecedor = 0;
+};
+
+TEST_F(Layout004Ciap, TheAssetsOfThePeriodAreBlockGAndTheirAccountsAndCentresStandInBlock0) {
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(de("0300"), (std::vector<std::string>{"|0300|201|1|Câmara fria||1.2.3.02|48|",
+                                                    "|0300|202|2|Compressor|201|1.2.3.02|48|"}));
+    EXPECT_EQ(de("0305"),
+              (std::vector<std::string>{"|0305|CC-1|Câmara 1|120|", "|0305|CC-1|Câmara 1|120|"}));
+    EXPECT_EQ(de("0500"),
+              (std::vector<std::string>{"|0500|04012010|01|A|4|1.2.3.02|Camaras e equipamentos|",
+                                        "|0500|04012010|01|A|3|3.1.05|Depreciacao|"}));
+    // No creation date: the period's end.
+    EXPECT_EQ(de("0600"), std::vector<std::string>{"|0600|31032011|CC-1|Estocagem|"});
+    EXPECT_EQ(linha("G001"), "|G001|0|");
+    // The credit's share: 1.000,00 of 1.500,00 taxed, 0,6667 of 300,00.
+    EXPECT_EQ(linha("G110"),
+              "|G110|01032011|31032011|9600,00|300,00|1000,00|1500,00|0,6667|200,01|0,00|");
+    // The cold store's last installment also writes it off the CIAP ("BA", no note).
+    EXPECT_EQ(de("G125"), (std::vector<std::string>{
+                              "|G125|201|01032011|SI|9600,00|0,00|0,00|0,00|048|200,00|",
+                              "|G125|201|31032011|BA|||||||",
+                              "|G125|202|15032011|IM|4800,00|0,00|0,00|0,00|001|100,00|"}));
+    // The compressor's note, of a category without model; the cold store has none.
+    EXPECT_EQ(de("G130"), std::vector<std::string>{"|G130|1|" + std::to_string(fornecedor) +
+                                                   "||1|77||15032011|"});
+    EXPECT_EQ(de("G140"), std::vector<std::string>{"|G140|1|M3101|"});
+    EXPECT_EQ(linha("G990"), "|G990|8|");
+
+    // Without installments in the period block G has no data and block 0 no assets.
+    executa("DELETE FROM KORVA_FIS.CONTA_CORRENTE_CIAP");
+    ASSERT_TRUE(roda());
+    EXPECT_EQ(linha("G001"), "|G001|1|");
+    EXPECT_EQ(linha("G990"), "|G990|2|");
+    for (const char *r : {"0300", "0305", "0500", "0600", "G110", "G125"})
+        EXPECT_TRUE(de(r).empty()) << r;
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "motor_fixture.h"
 
+#include "efd/consultas_316.h"
 #include "efd/layout316.h"
 
 #include "erpdb/generator.h"
+#include "erpdb/plans.h"
+
+#include <algorithm>
 
 // A month's file depends on the month alone: the same March with and without the rest of its
 // year around it.
@@ -34,4 +38,16 @@ TEST_F(MotorFixture, AMonthWritesTheSameFileAloneAndInsideItsYear) {
         erpdb::generateMonth(conn(), outro);
     }
     EXPECT_EQ(gera(layout, valores), so);
+}
+
+// The participants' query seeks the entities of the period by their codes: the entities of the
+// other months (a table as long as the company's history) are not read whole.
+TEST_F(MotorFixture, TheParticipantsOfAMonthAreSoughtByTheirCodes) {
+    const std::string native = erpdb::nativeText(conn(), efd::kSqlInscricao0150);
+    const auto plan = erpdb::nativePlan(conn(), native);
+    EXPECT_NE(
+        std::find(plan.begin(), plan.end(),
+                  "SEARCH E USING INDEX sqlite_autoindex_KORVA_VEN.ENTIDADE_1 (ID_ENTIDADE=?)"),
+        plan.end())
+        << ::testing::PrintToString(plan);
 }

@@ -239,6 +239,7 @@ UNION ALL SELECT 'X170', 'y', 0, 1 FROM DUAL
 UNION ALL SELECT 'X170', 'w', 5, 51 FROM DUAL) WHERE ID >= :MINIMO ORDER BY ID, ID_ITEM)";
     itens.vinculosIntercalada = {efd::daExecucao("MINIMO", db::DataType::Float, "minimo")};
     itens.chave = "ID";
+    itens.sqlDaIntercalada = itens.sql;
     Registro doItem = registro(
         "X172", "SELECT 'X172' REG, 'z' || :ID_ITEM V FROM DUAL WHERE :ID_ITEM IN (12, 31)", 2);
     doItem.vinculos = {efd::doPai("ID_ITEM", "ID_ITEM", db::DataType::Float)};
@@ -267,6 +268,18 @@ TEST_F(MotorFixture, AMergedChildWritesWhatItsQueryPerParentRowWrites) {
     conn().execute("DELETE FROM KORVA.CLAUSULA_IN", {});
     EXPECT_EQ(linhas(gera(porLinha, valores)), unidos);
     EXPECT_EQ(chave2(), contagens);
+}
+
+// A layout that changes a merged child's own query and not its merged one walks it per row.
+TEST_F(MotorFixture, AMergedChildWhoseOwnQueryChangedIsWalkedByIt) {
+    Layout editado = layoutIntercalado();
+    Registro *itens = efd::EncontraRegistro(editado, "X170");
+    itens->sql = efd::EditaSql(itens->sql, "WHERE ID = :ID", "WHERE ID = :ID AND ITEM <> 'b'");
+    const std::vector<std::string> esperado = {"|X001|0|", "|X100|1|", "|X170|a|", "|X100|2|",
+                                               "|X100|3|", "|X160|p|", "|X170|c|", "|X172|z31|",
+                                               "|X100|4|", "|X990|10|"};
+    const std::vector<std::string> escritas = linhas(gera(editado, {{"minimo", db::Value(0.0)}}));
+    EXPECT_EQ(std::vector<std::string>(escritas.begin(), escritas.begin() + 10), esperado);
 }
 
 // Block 9 over n record types counted above 0: 9001, n lines 9900, three by hand, 9990, 9999.

@@ -11,10 +11,43 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace db {
 
 namespace {
+
+// The database whose list holds each open query: the one it was opened in. A query found by
+// name reaches another database once the default session changes (a second session's form),
+// so its close and destruction leave the list it is in, not the one its name finds then.
+std::mutex listasTrava;
+std::unordered_map<const Query *, Database *> listas;
+
+void entraNaLista(const Query *q, Database &d) {
+    d.addDataset(const_cast<Query *>(q));
+    const std::lock_guard<std::mutex> g(listasTrava);
+    listas[q] = &d;
+}
+
+void saiDaLista(const Query *q) {
+    Database *d = nullptr;
+    {
+        const std::lock_guard<std::mutex> g(listasTrava);
+        const auto it = listas.find(q);
+        if (it == listas.end())
+            return;
+        d = it->second;
+        listas.erase(it);
+    }
+    d->removeDataset(const_cast<Query *>(q));
+}
+
+// The database is going away: it forgets its queries itself.
+void esqueceLista(const Query *q) {
+    const std::lock_guard<std::mutex> g(listasTrava);
+    listas.erase(q);
+}
 
 enum Notice { kState, kRecord, kField, kDataset };
 
@@ -100,10 +133,7 @@ Query::~Query() {
     }
     for (auto *s : sources_)
         s->datasetGone();
-    if (database_)
-        database_->removeDataset(this);
-    else if (auto *d = Session::defaultSession().findDatabase(databaseName_))
-        d->removeDataset(this);
+    saiDaLista(this);
 }
 
 void Query::setDatabaseName(std::string name) {
@@ -114,6 +144,7 @@ void Query::setDatabaseName(std::string name) {
 void Query::setDatabase(Database *d) {
     if (d == nullptr) {
         // The database is going away: forget it without touching it.
+        esqueceLista(this);
         cursor_.reset();
         clearRows();
         fields_.clear();
@@ -427,7 +458,7 @@ void Query::open() {
     }
     bof_ = true;
     state_ = DataSetState::Browse;
-    db.addDataset(this);
+    entraNaLista(this, db);
     if (afterOpen)
         afterOpen(*this);
     notify(kDataset);
@@ -447,10 +478,7 @@ void Query::close() {
     eof_ = bof_ = true;
     modified_ = false;
     state_ = DataSetState::Inactive;
-    if (database_)
-        database_->removeDataset(this);
-    else if (auto *d = Session::defaultSession().findDatabase(databaseName_))
-        d->removeDataset(this);
+    saiDaLista(this);
     if (afterClose)
         afterClose(*this);
     notify(kState);

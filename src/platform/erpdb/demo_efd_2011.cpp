@@ -2,6 +2,7 @@
 // documents take categories of their own, flagged for the records they feed, so the categories
 // of the later months keep their flags.
 #include "demo_efd_2011.h"
+#include "demo_efd_blocos_e1.h"
 #include "demo_itens.h"
 
 #include "functions.h"
@@ -10,6 +11,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 
 namespace erpdb {
 namespace {
@@ -48,6 +50,143 @@ long saida(Builder &b, long id, Columns c) {
     c["CATEGORIA"] = id;
     b.insert("KORVA_VEN.CATEGORIA_PEDIDO", c);
     return id;
+}
+
+long proximo(Builder &b, const char *tabela, const char *coluna) {
+    return demoKey(b.connection(),
+                   std::string("SELECT NVL(MAX(") + coluna + "), 0) + 1 FROM " + tabela);
+}
+
+// The CIAP of March 2011: a cold store bought in December 2010 (its fourth installment) and a
+// compressor bought in the month (its first), a component of the cold store; both from the
+// equipment supplier in São Paulo, on notes of an asset category.
+void addCiap2011(Builder &b) {
+    db::Connection &conn = b.connection();
+    const long fornecedor = demoKey(conn, "SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE NOME = "
+                                          "'Ferrotela Proteção Industrial Ltda'");
+    const long ativo =
+        entrada(b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
+                categoria(b, "Compra para o ativo imobilizado (2011)", "55",
+                          {"0150", "0190", "0200", "0400", "C100", "C170", "C190"}));
+    for (const auto &[codigo, descricao, classificacao, natureza] :
+         std::initializer_list<std::tuple<const char *, const char *, const char *, const char *>>{
+             {"1232", "Câmaras e  equipamentos de frio", "1.2.3.02", "01"},
+             {"3105", "Depreciação de equipamentos", "3.1.05", "04"}})
+        b.insert("KORVA_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", codigo},
+                                              {"CODIGO_EMPRESA", 1},
+                                              {"CONTA", codigo},
+                                              {"CLASSIFICACAO", classificacao},
+                                              {"DESCRICAO", descricao},
+                                              {"TIPO", "A"},
+                                              {"NATUREZA", natureza},
+                                              {"ATIVA", 1},
+                                              {"DATA_CADASTRO", db::dates::encode(2010, 1, 4)}});
+    const long categoriaBem = proximo(b, "KORVA_FIS.CATEGORIA", "ID_CATEGORIA_BEM");
+    b.insert("KORVA_FIS.CATEGORIA", {{"ID_CATEGORIA_BEM", categoriaBem},
+                                     {"CATEGORIA_BEM", "Equipamentos de refrigeração"},
+                                     {"CODIGO_CONTA_AQUISICAO", "1232"},
+                                     {"CONTA_DEBITO_DEPRECIACAO", "3105"}});
+    const long centro = proximo(b, "KORVA_GER.OBJETO_CUSTO", "ID_OBJETO_CUSTO");
+    b.insert("KORVA_GER.OBJETO_CUSTO", {{"ID_OBJETO_CUSTO", centro},
+                                        {"CODIGO", "CC-ESTOCAGEM"},
+                                        {"DESCRICAO", "Estocagem frigorificada"},
+                                        {"DATA_CADASTRO", db::dates::encode(2010, 6, 1)},
+                                        {"ATIVO", 1}});
+
+    struct Bem {
+        int codigo, material;
+        const char *descricao, *ncm;
+        db::DateTime compra;
+        long numero;
+        double valor, credito, parcela;
+        int numeroParcela;
+    };
+    const Bem bens[] = {
+        {111, 2011, "Câmara frigorífica de estocagem", "84186999", db::dates::encode(2010, 12, 10),
+         5120, 120000, 14400, 300, 4},
+        {112, 2012, "Compressor do túnel de congelamento", "84143000", dia(14), 5388, 36000, 4320,
+         90, 1},
+    };
+    long ids[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const Bem &x = bens[k];
+        demo::materialDeAtivo(b, x.material, x.descricao, x.ncm);
+        NoteData n;
+        n.entity = fornecedor;
+        n.number = x.numero;
+        n.issued = x.compra;
+        n.category = ativo;
+        ItemData i = item(x.material, x.descricao, x.ncm, 2551, 1, x.valor, 0, "UN");
+        i.extra = {{"CODIGO_PRODUTO", db::Value()}};
+        i.cstIcms = "090";
+        i.icmsBase = 0;
+        i.icmsValue = 0;
+        const long nota = b.addIncoming(n, {i});
+        ids[k] = proximo(b, "KORVA_FIS.BEM", "ID_BEM");
+        b.insert("KORVA_FIS.BEM",
+                 {{"ID_BEM", ids[k]},
+                  {"CODIGO_BEM", x.codigo},
+                  {"CODIGO_EMPRESA", 1},
+                  {"DESCRICAO", x.descricao},
+                  {"ID_CATEGORIA_BEM", categoriaBem},
+                  {"DATA_AQUISICAO", x.compra},
+                  {"VALOR_ICMS", x.credito},
+                  {"VALOR_ORIGINAL_CIAP", x.credito},
+                  {"VALOR_BASE_CIAP", x.valor},
+                  {"SEQUENCIAL_ITEM_ENTRADA",
+                   demoKey(conn, "SELECT ID_ITEM_NOTA FROM KORVA_MAT.ITEM_ENTRADA WHERE "
+                                 "SEQUENCIAL_NOTA_ENTRADA = " +
+                                     std::to_string(nota))},
+                  {"ID_OBJETO_CUSTO", centro},
+                  {"LOCALIZACAO", "Câmara de estocagem 1"},
+                  {"VIDA_UTIL", 10}});
+        // This month's installment and the last, in a month of no demo file.
+        const db::dates::Parts compra = db::dates::decode(x.compra);
+        const int ultimo = compra.year * 12 + compra.month - 1 + 47;
+        for (const auto &[numero, referencia] :
+             {std::pair{x.numeroParcela, dia(31)},
+              std::pair{48,
+                        db::dates::lastDay(db::dates::encode(ultimo / 12, ultimo % 12 + 1, 1))}})
+            b.insert("KORVA_FIS.CONTA_CORRENTE_CIAP",
+                     {{"ID_CONTA_CORRENTE_CIAP",
+                       proximo(b, "KORVA_FIS.CONTA_CORRENTE_CIAP", "ID_CONTA_CORRENTE_CIAP")},
+                      {"ID_BEM", ids[k]},
+                      {"NUMERO_PARCELA", numero},
+                      {"VALOR", x.parcela},
+                      {"DATA_REFERENCIA", referencia},
+                      {"ATIVO", 1}});
+    }
+    b.insert("KORVA_FIS.BEM_AGREGADO",
+             {{"ID_BEM_AGREGADO", 1}, {"ID_BEM", ids[0]}, {"ID_AGREGADO", ids[1]}});
+}
+
+// An export of March 2011: beef ribs to the Emirates, invoiced on the 24th and shipped on the
+// 28th in one container (1100, 1105).
+void addExportacao2011(Builder &b) {
+    db::Connection &conn = b.connection();
+    const long exportacao = saida(b, proximo(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA"),
+                                  categoria(b, "Venda para exportação (2011)", "55",
+                                            {"0150", "0200", "C100", "C190", "1105"}));
+    conn.execute("UPDATE KORVA_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'exp' WHERE CATEGORIA = :c",
+                 {{"c", exportacao, db::DataType::Float}});
+    EntityData importador;
+    importador.name = "Al Waha Foodstuff Trading LLC";
+    importador.uf = "EX";
+    importador.personType = "E";
+    importador.customer = true;
+    importador.extra = {{"CODIGO_PAIS", 2445},
+                        {"ENDERECO", "Al Quoz Industrial Area 3"},
+                        {"NUMERO", "17"},
+                        {"BAIRRO", "Al Quoz"}};
+    NoteData n;
+    n.entity = b.addEntity(importador);
+    n.number = 4107;
+    n.issued = dia(24);
+    n.category = exportacao;
+    ItemData costela = item(1005, "Costela bovina congelada", "02022090", 7101, 2000, 11.8, 0);
+    costela.cstIcms = "041";
+    const long nota = b.addOutgoing(n, {costela});
+    addExportInvoice(conn, b, 110324, nota, dia(24), dia(28), dia(30), false, 0);
 }
 
 } // namespace
@@ -238,6 +377,20 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
                    {"INF_COMPLEMENTARES", "Nota referente ao cupom fiscal 008812."}};
     b.addOutgoing(cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 12, 29.9, 12)});
 
+    // The ST sale of the 16th and the coupon's note went out in contingency (FS-DA), in the run
+    // 4104 to 4106 whose last number was voided.
+    conn.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET FORMA_EMISSAO = '2' WHERE CODIGO_EMPRESA = 1 AND "
+                 "DOCUMENTO IN (4104, 4105) AND DATA_EMISSAO >= TO_DATE('01/03/2011') AND "
+                 "DATA_EMISSAO < TO_DATE('01/04/2011')",
+                 {});
+    b.insert("KORVA_NFE.SEQUENCIA_CONTINGENCIA", {{"ID_SEQUENCIA_CONTINGENCIA", 2011},
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"SERIE", "1"},
+                                                  {"DATA", dia(16)},
+                                                  {"NUMERO_INICIAL", 4104},
+                                                  {"NUMERO_FINAL", 4106},
+                                                  {"PARAMETRO_CONTINGENCIA", "FS-DA"},
+                                                  {"AUTORIZACAO", "2011000417"}});
     // A voided NF-e number.
     b.insert("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 2011},
                                             {"CODIGO_EMPRESA", 1},
@@ -257,6 +410,9 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     servico.unit = "UN";
     servico.cstIcms = "000";
     b.addOutgoing(frete, {}, {servico});
+
+    addCiap2011(b);
+    addExportacao2011(b);
 }
 
 } // namespace erpdb

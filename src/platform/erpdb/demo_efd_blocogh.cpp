@@ -6,6 +6,7 @@
 #include "demo.h"
 
 #include "builders.h"
+#include "demo_itens.h"
 
 #include "db/datetime.h"
 
@@ -99,13 +100,7 @@ void addCiap(db::Connection &conn, Builder &b) {
          112.5, 31, 0, 1, nullptr, dia(2024, 3, 20)},
     };
     for (const Bem &x : bens) {
-        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", x.material},
-                                        {"NOME", x.descricao},
-                                        {"NCM", x.ncm},
-                                        {"UNIDADE_MEDIDA", "UN"},
-                                        {"TIPO_ITEM", "08"},
-                                        {"TIPO_MATERIAL", "M"},
-                                        {"SITUACAO", "A"}});
+        demo::materialDeAtivo(b, x.material, x.descricao, x.ncm);
         NoteData n;
         n.company = 1;
         n.entity = fornecedor;

@@ -28,33 +28,6 @@ long entidade(Builder &b, const char *nome, const std::string &cnpj, const char 
     return b.addEntity(e);
 }
 
-// An invoice of one container for the order that note `nota` invoiced.
-void invoice(db::Connection &c, Builder &b, long id, long nota, db::DateTime declaracao,
-             db::DateTime embarque, db::DateTime averbacao, bool indireta, long fornecedor) {
-    c.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = :p WHERE "
-              "SEQUENCIAL_NOTA_SAIDA = :n",
-              {{"p", id, db::DataType::Float}, {"n", nota, db::DataType::Float}});
-    b.insert("KORVA_VEN.PEDIDO",
-             {{"SEQUENCIAL_PEDIDO", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
-    b.insert("KORVA_VEN.ORDEM_VENDA",
-             {{"ID_ORDEM_VENDA", id}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 2445}});
-    b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", id},
-                                   {"ID_ORDEM_VENDA", id},
-                                   {"TIPO_DECLARACAO_EXP", 0},
-                                   {"NUMERO_DECLARACAO_EXP", std::to_string(id) + "5501"},
-                                   {"DATA_DECLARACAO_EXP", declaracao},
-                                   {"NUMERO_RE", std::to_string(id) + "/0001-001"},
-                                   {"NUMERO_BL", "MSCU" + std::to_string(id)},
-                                   {"DATA_BL", embarque},
-                                   {"DATA_AVERBACAO_SD", averbacao}});
-    b.insert("KORVA_VEN.CONTAINER",
-             {{"ID_CONTAINER", id * 10},
-              {"SEQUENCIAL_PEDIDO", id},
-              {"ID_INVOICE", id},
-              {"EXPORTACAO_INDIRETA", indireta ? 1 : 0},
-              {"ID_ENTIDADE_FORNECEDOR", indireta ? db::Value(fornecedor) : db::Value()}});
-}
-
 void marco(db::Connection &c, Builder &b) {
     c.execute("UPDATE KORVA_FIS.APURACAO_ICMS SET GERA_BLOCO_1400 = 1 WHERE CODIGO_EMPRESA = 1 "
               "AND ANO = 2024 AND MES = 3",
@@ -80,8 +53,8 @@ void marco(db::Connection &c, Builder &b) {
             c, "SELECT MIN(SEQUENCIAL_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE CODIGO_EMPRESA "
                "= 1 AND CFOP = 7101 AND DATA_EMISSAO >= TO_DATE('01/03/2024')")
             .toInteger();
-    invoice(c, b, 24031, exportacao, dia(2024, 3, 14), dia(2024, 3, 18), dia(2024, 3, 22), false,
-            0);
+    addExportInvoice(c, b, 24031, exportacao, dia(2024, 3, 14), dia(2024, 3, 18), dia(2024, 3, 22),
+                     false, 0);
 
     // A card receipt at the factory's shop.
     c.execute("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1 WHERE CODIGO_EMPRESA = 1", {});
@@ -160,8 +133,8 @@ void dezembro(db::Connection &c, Builder &b, const DemoIds &ids) {
     exportacao.issued = dia(2023, 12, 12);
     const long nExportacao = b.addOutgoing(
         exportacao, {item(ids.costela, "Frozen boneless beef ribs", 7501, 5000, 27.30, 0, "041")});
-    invoice(c, b, 23121, nExportacao, dia(2023, 12, 12), dia(2023, 12, 15), dia(2023, 12, 19), true,
-            trading);
+    addExportInvoice(c, b, 23121, nExportacao, dia(2023, 12, 12), dia(2023, 12, 15),
+                     dia(2023, 12, 19), true, trading);
     b.insert("KORVA_VEN.CONTAINER_EXPORT_INDIRETA", {{"ID_CONTAINER_EXPORT_INDIRETA", 1},
                                                      {"ID_CONTAINER", 231210},
                                                      {"SEQUENCIAL_NOTA_ENTRADA", nota}});
@@ -225,6 +198,33 @@ void dezembro(db::Connection &c, Builder &b, const DemoIds &ids) {
 }
 
 } // namespace
+
+void addExportInvoice(db::Connection &c, Builder &b, long id, long nota, db::DateTime declaracao,
+                      db::DateTime embarque, db::DateTime averbacao, bool indireta,
+                      long fornecedor) {
+    c.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = :p WHERE "
+              "SEQUENCIAL_NOTA_SAIDA = :n",
+              {{"p", id, db::DataType::Float}, {"n", nota, db::DataType::Float}});
+    b.insert("KORVA_VEN.PEDIDO",
+             {{"SEQUENCIAL_PEDIDO", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
+    b.insert("KORVA_VEN.ORDEM_VENDA",
+             {{"ID_ORDEM_VENDA", id}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 2445}});
+    b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", id},
+                                   {"ID_ORDEM_VENDA", id},
+                                   {"TIPO_DECLARACAO_EXP", 0},
+                                   {"NUMERO_DECLARACAO_EXP", std::to_string(id) + "5501"},
+                                   {"DATA_DECLARACAO_EXP", declaracao},
+                                   {"NUMERO_RE", std::to_string(id) + "/0001-001"},
+                                   {"NUMERO_BL", "MSCU" + std::to_string(id)},
+                                   {"DATA_BL", embarque},
+                                   {"DATA_AVERBACAO_SD", averbacao}});
+    b.insert("KORVA_VEN.CONTAINER",
+             {{"ID_CONTAINER", id * 10},
+              {"SEQUENCIAL_PEDIDO", id},
+              {"ID_INVOICE", id},
+              {"EXPORTACAO_INDIRETA", indireta ? 1 : 0},
+              {"ID_ENTIDADE_FORNECEDOR", indireta ? db::Value(fornecedor) : db::Value()}});
+}
 
 void addEfdBlocosE1Demo(db::Connection &conn, Builder &b, const DemoIds &ids) {
     marco(conn, b);

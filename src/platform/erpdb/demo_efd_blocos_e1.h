@@ -12,6 +12,12 @@ struct DemoIds {
     int costela = 0, alcatra = 0; // materials
 };
 
+// An export invoice `id` of one container (its order, sales order and container numbered `id`
+// too) for the order that outgoing note `nota` invoiced, to the Emirates.
+void addExportInvoice(db::Connection &conn, Builder &b, long id, long nota, db::DateTime declaracao,
+                      db::DateTime embarque, db::DateTime averbacao, bool indireta,
+                      long fornecedor);
+
 // The rows of the EFD's blocks E and 1 (exports, producers' cities, a card receipt, a
 // contingency run) and December 2023 of company 1, closed, for layout 017.
 void addEfdBlocosE1Demo(db::Connection &conn, Builder &b, const DemoIds &ids);

@@ -20,4 +20,15 @@ inline ItemData item(int material, const char *descricao, const char *ncm, int c
     return i;
 }
 
+// The material of a fixed asset (EFD item type 08), counted in units.
+inline void materialDeAtivo(Builder &b, int material, const char *nome, const char *ncm) {
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", material},
+                                    {"NOME", nome},
+                                    {"NCM", ncm},
+                                    {"UNIDADE_MEDIDA", "UN"},
+                                    {"TIPO_ITEM", "08"},
+                                    {"TIPO_MATERIAL", "M"},
+                                    {"SITUACAO", "A"}});
+}
+
 } // namespace erpdb::demo

@@ -48,6 +48,29 @@ TEST_F(DatabaseTest, DetachingLeavesTheHostConnectionOpenAndClosesDatasets) {
     EXPECT_EQ(r.fieldByName("N").asInteger(), 3);
 }
 
+// A query found by name opens in the first database of that name; once another is first, it
+// leaves the list of the one it was opened in: a later close of that one leaves it alone.
+TEST_F(DatabaseTest, AQueryLeavesTheListOfTheDatabaseItWasOpenedIn) {
+    Database segunda;
+    segunda.setDatabaseName("Data_Base");
+    segunda.setHandle(handle);
+    auto paraOFim = [](Database &d) {
+        Session::defaultSession().removeDatabase(&d);
+        Session::defaultSession().addDatabase(&d);
+    };
+    paraOFim(*database); // the second database is the one the name finds
+    Query q;
+    q.setSql("SELECT ID FROM KORVA_FIS.ITEM");
+    q.open();
+    paraOFim(segunda);
+    q.close();
+    q.open(); // now in the fixture's database
+    segunda.setHandle(0);
+    EXPECT_TRUE(q.active());
+    database->setHandle(0);
+    EXPECT_FALSE(q.active());
+}
+
 namespace {
 
 // Passes every call on to a connection of the backend and counts the statements it is given.

@@ -334,6 +334,29 @@ TEST_F(Dialect, DatesAndTheirMasks) {
     });
 }
 
+// TRUNC(date) BETWEEN also reads the range on the date itself (for an index): the rows are those
+// of the days, at their edges too, with bounds of a day and with a time.
+TEST_F(Dialect, TruncatedDateBetweenKeepsTheRowsOfTheDays) {
+    native(
+        "INSERT INTO \"KORVA_FIS.ITEM\" VALUES (10, 'véspera', 1, 46001.99, 9), "
+        "(11, 'início', 1, 46002, 9), (12, 'fim', 1, 46004.999, 9), (13, 'depois', 1, 46005, 9)");
+    const db::Value dia11(db::dates::encode(2025, 12, 11)), dia13(db::dates::encode(2025, 12, 13));
+    const db::Value meioDia11(db::DateTime{db::dates::encode(2025, 12, 11).days + 0.5});
+    const char *const porParametros =
+        "select id from korva_fis.item where trunc(data) between :a and :b order by id";
+    check({
+        {porParametros, "2;11;12", {{"a", dia11}, {"b", dia13}}},
+        {porParametros, "12", {{"a", meioDia11}, {"b", dia13}}},
+        {porParametros, "", {{"a", dia11}, {"b", db::Value()}}},
+        {"select id from korva_fis.item where trunc(data) between to_date('11/12/2025', "
+         "'DD/MM/YYYY') and to_date('13/12/2025', 'DD/MM/YYYY') order by id",
+         "2;11;12"},
+        {"select id from korva_fis.item where trunc(data) not between :a and :b order by id",
+         "1;4;10;13",
+         {{"a", dia11}, {"b", dia13}}},
+    });
+}
+
 TEST_F(Dialect, NumbersWithDecimalResults) {
     check({
         {"select trunc(1.15, 2), round(2.675, 2), round(1250, -2), trunc(-1.59, 1), round(2.5), "

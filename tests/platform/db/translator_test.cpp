@@ -211,6 +211,14 @@ const ParamCase kParams[] = {
       {"y", DataType::Integer},
       {"l", DataType::Text},
       {"u", DataType::Integer}}},
+    // TRUNC of a date column BETWEEN: the range on the column first, the test kept.
+    {"select a from korva_fis.apuracao p where trunc(p.dt_inicial) between :i and :f",
+     "SELECT A FROM \"KORVA_FIS.APURACAO\" P WHERE (P.DT_INICIAL > (?3) - 1 AND P.DT_INICIAL < "
+     "(?4) + 1 AND TRUNC(P.DT_INICIAL) BETWEEN ?1 AND ?2)",
+     {{"i", DataType::DateTime},
+      {"f", DataType::DateTime},
+      {"i", DataType::DateTime},
+      {"f", DataType::DateTime}}},
     // An unknown alias still finds a column name that has one type everywhere.
     {"select 1 from dual where q.nome = :n and q.nada = :z",
      "SELECT 1 AS \"1\" FROM DUAL WHERE "

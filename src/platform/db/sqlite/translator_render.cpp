@@ -63,6 +63,21 @@ bool fixedDate(const Node &args) {
            mask.find("DD") != std::string::npos && mask.find("MM") != std::string::npos;
 }
 
+// The column of TRUNC(column) when the column is a date.
+const Node *truncatedDateColumn(const Node &n) {
+    if (functionName(n) != "TRUNC" || n.kids.empty() || !isDate(n.valueType))
+        return nullptr;
+    const Node *arg = nullptr;
+    for (const Node &k : n.kids[0].kids) {
+        if (k.kind == K::Raw)
+            continue;
+        if (arg)
+            return nullptr;
+        arg = &k;
+    }
+    return arg && arg->kind == K::Name && isDate(arg->valueType) ? arg : nullptr;
+}
+
 bool isChoice(const std::string &f) {
     return f == "NVL" || f == "NVL2" || f == "DECODE" || f == "GREATEST" || f == "LEAST" ||
            f == "COALESCE";
@@ -316,7 +331,18 @@ std::string Translator::render(const Node &n) {
     case K::Between: {
         std::string x = render(n.kids[0]);
         std::string lo = render(n.kids[1]);
-        return x + " " + n.text + " " + lo + " AND " + render(n.kids[2]);
+        std::string between = x + " " + n.text + " " + lo + " AND " + render(n.kids[2]);
+        // TRUNC(d) lies within a day of the date column d, so TRUNC(d) BETWEEN a AND b holds
+        // only where d > a - 1 and d < b + 1: the range on d itself, with the test kept, lets an
+        // index on d (in a table or a view's every arm) reach the period alone.
+        if (const Node *d = n.text == "BETWEEN" ? truncatedDateColumn(n.kids[0]) : nullptr) {
+            const std::string col = render(*d);
+            const std::string desde = render(n.kids[1]);
+            const std::string ate = render(n.kids[2]);
+            return "(" + col + " > (" + desde + ") - 1 AND " + col + " < (" + ate + ") + 1 AND " +
+                   between + ")";
+        }
+        return between;
     }
     case K::Binary: {
         if (n.text == "+" || n.text == "-") {
