@@ -59,16 +59,19 @@ const char *const kSqlRegistroE110 = R"(SELECT /*PRG# 8819*/ 'E110' REG,
 )" EFD1_APURACOES("P") R"(        UNION ALL
         SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM DUAL))";
 
+// An assessment's adjustment items (E111, E220); the caller's WHERE picks the assessments.
+#define EFD1_ITENS_AJUSTE(reg)                                                                     \
+    "SELECT /*PRG# 8819*/ '" reg "' REG,\n"                                                       \
+    "       " EFD1_CODIGO_AJUSTE " COD_AJ_APUR,\n"                                                \
+    "       TRIM(H.DESCRICAO) DESCR_COMPL_AJ,\n"                                                  \
+    "       IT.VALOR VL_AJ_APUR\n"                                                                \
+    "  FROM KORVA_FIS.APURACAO_ICMS_ITEM IT\n"                                                    \
+    "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = IT.ID_HISTORICO_ICMS\n"           \
+    "  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = IT.ID_APURACAO_ICMS\n"              \
+    "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
+
 // Every adjustment item of the 'P' assessments, reversals too, in history order.
-const char *const kSqlRegistroE111 = R"(SELECT /*PRG# 8819*/ 'E111' REG,
-       )" EFD1_CODIGO_AJUSTE R"( COD_AJ_APUR,
-       TRIM(H.DESCRICAO) DESCR_COMPL_AJ,
-       IT.VALOR VL_AJ_APUR
-  FROM KORVA_FIS.APURACAO_ICMS_ITEM IT
-  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = IT.ID_HISTORICO_ICMS
-  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = IT.ID_APURACAO_ICMS
-  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
- WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
+const char *const kSqlRegistroE111 = EFD1_ITENS_AJUSTE("E111") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
    AND A.TIPO = 'P'
    AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)
  ORDER BY IT.ID_HISTORICO_ICMS, IT.ID_APURACAO_ICMS_ITEM)";
@@ -114,15 +117,7 @@ const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND
         UNION ALL
         SELECT NULL, 0, 0, 0, 0, 0, 0, 0, 0 FROM DUAL))";
 
-const char *const kSqlRegistroE220 = R"(SELECT /*PRG# 8819*/ 'E220' REG,
-       )" EFD1_CODIGO_AJUSTE R"( COD_AJ_APUR,
-       TRIM(H.DESCRICAO) DESCR_COMPL_AJ,
-       IT.VALOR VL_AJ_APUR
-  FROM KORVA_FIS.APURACAO_ICMS_ITEM IT
-  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = IT.ID_HISTORICO_ICMS
-  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = IT.ID_APURACAO_ICMS
-  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
- WHERE IT.ID_APURACAO_ICMS = :id_apuracao_icms
+const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220") R"( WHERE IT.ID_APURACAO_ICMS = :id_apuracao_icms
  ORDER BY IT.ID_HISTORICO_ICMS, IT.ID_APURACAO_ICMS_ITEM)";
 
 const char *const kSqlRegistroE500 = R"(SELECT /*PRG# 8819*/ 'E500' REG, 0 IND_APUR,
