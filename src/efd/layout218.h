@@ -30,6 +30,8 @@ extern const char *const kSqlRegistroD101_010;
 // Its K250 (what came back from processing) and K255 (the remittances times the yield).
 extern const char *const kSqlRegistroK250_010;
 extern const char *const kSqlRegistroK255_010;
+// 2.0.19's K250: the outside lines' orders' items, per closing date and product.
+extern const char *const kSqlRegistroK250_011;
 // The C197 of layout 2.0.19: the incoming items' rate differential alone.
 extern const char *const kSqlRegistroC197_011;
 // Its 0210 of layout 2.0.19: a component that is a product by its product code.

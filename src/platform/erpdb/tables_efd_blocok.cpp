@@ -117,13 +117,21 @@ RENDIMENTO_PADRAO NUMBER(7,4))",
         // the kind of a sheet's item ("G" for the ones no component counts).
         {"KORVA_VEN.PRODUTO", "PESO_LIQUIDO NUMBER(15,3)", ""},
         {"KORVA_PCP.FICHA_TECNICA_ITEM", "TIPO_ITEM VARCHAR2(1)", ""},
-        // A species: its carcass product and the product it is received as.
+        // A species: its carcass product, the product it is received as and the material
+        // the cattle bought as it are registered under.
         {"KORVA_PEC.ESPECIE", R"(
 ID_ESPECIE NUMBER(5) NOT NULL
 DESCRICAO VARCHAR2(60)
 CODIGO_PRODUTO NUMBER(10)
-CODIGO_PRODUTO_RECEBIMENTO NUMBER(10))",
+CODIGO_PRODUTO_RECEBIMENTO NUMBER(10)
+CODIGO_MATERIAL_RECEBIMENTO NUMBER(10))",
          "ID_ESPECIE"},
+        // The species an incoming document item bought.
+        {"KORVA_PEC.ITEM_ESPECIE_NOTA", R"(
+ID_ITEM_ESPECIE_NOTA NUMBER(10) NOT NULL
+ID_ITEM_NOTA NUMBER(10)
+ID_ESPECIE NUMBER(5))",
+         "ID_ITEM_ESPECIE_NOTA"},
         {"KORVA_PEC.LOTE_ABATE", R"(
 ID_LOTE_ABATE NUMBER(10) NOT NULL
 CODIGO_EMPRESA NUMBER(5)
