@@ -372,11 +372,42 @@ const char *const kProducaoPropria =
     "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
 const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
 
-// K220 of 2.0.18: the composed items of incoming notes; 2.0.19 adds the reclassification
-// orders. Neither has the closed product transformations of the newer declaration.
+// K220 of 2.0.18: the composed items of incoming notes and the raw-material changes of the
+// stock account (a slaughter price lot's adjustment: what left as the origin, what came in as
+// the destination and its quantity); 2.0.19 adds the reclassification orders. Neither has the
+// closed product transformations of the newer declaration.
 const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
 const char *const kReclassificacaoK220 = "L.DATA_PRODUCAO < :data_final + 1";
 const char *const kFimK220 = ") X\n WHERE X.TIPO_ORI IN";
+const char *const kEstoqueK220_010 = R"(
+        UNION ALL
+        SELECT R.DATA, 'M' || TO_CHAR(R.ORIGEM), 'M' || TO_CHAR(R.DESTINO), SUM(R.QTD),
+               'M', 'M', R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM
+          FROM (SELECT TRUNC(E.DATA_MOVIMENTO) DATA,
+                       MAX(CASE WHEN E.TIPO_MOVIMENTO = 'S' THEN E.CODIGO_MATERIAL END) ORIGEM,
+                       MAX(CASE WHEN E.TIPO_MOVIMENTO = 'E' THEN E.CODIGO_MATERIAL END) DESTINO,
+                       SUM(CASE WHEN E.TIPO_MOVIMENTO = 'E' THEN E.QUANTIDADE ELSE 0 END) QTD
+                  FROM KORVA_MAT.CONTA_CORRENTE_ESTOQUE E
+                 WHERE E.ID_AJUSTE_ESTOQUE IS NOT NULL AND E.ID_PRECO_LOTE_ABATE IS NOT NULL
+                   AND E.CODIGO_EMPRESA = :codigo_empresa
+                   AND E.DATA_MOVIMENTO >= :data_inicial AND E.DATA_MOVIMENTO < :data_final + 1
+                 GROUP BY E.ID_PRECO_LOTE_ABATE, TRUNC(E.DATA_MOVIMENTO)) R
+          JOIN KORVA_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = R.ORIGEM
+          JOIN KORVA_MAT.MATERIAL MD ON MD.CODIGO_MATERIAL = R.DESTINO
+         GROUP BY R.DATA, R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM)";
+
+Layout DaEmpresa();
+
+// The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
+// before it (`desde`).
+std::string RamoK220(const std::string &desde, const std::string &fim) {
+    const std::string s = EncontraRegistro(DaEmpresa(), "K220")->sql;
+    const auto inicio = s.find(desde);
+    const auto ate = s.find(fim, inicio);
+    if (inicio == std::string::npos || ate == std::string::npos)
+        throw std::logic_error("EFD: the newer K220 has no branch up to " + fim);
+    return s.substr(inicio + desde.size(), ate + fim.size() - inicio - desde.size());
+}
 
 // The CIAP of 2.0.18: every installment of the period of an asset not written off before it,
 // "BA" at an asset's last installment, "OT" for any asset written off in the period; G110's
@@ -548,7 +579,9 @@ void Fontes010(Layout &l) {
     FontesC170_010(l);
     TrocaEmTodas(l, kItensC197, ")\n");
     const char *k220 = EncontraRegistro(l, "K220")->sql;
-    TrocaSql(l, k220, CortaSql(k220, kNotasK220, kFimK220));
+    TrocaSql(l, k220,
+             EditaSql(CortaSql(k220, kNotasK220, kFimK220), std::string(kNotasK220) + kFimK220,
+                      std::string(kNotasK220) + kEstoqueK220_010 + kFimK220));
     EditaConsulta(l, "K230", kProducaoPropria, kProducao010);
     EditaConsulta(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
     Ciap010(l);
@@ -632,8 +665,9 @@ void Fontes011(Layout &l, Layout &novo) {
         *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
     for (const Troca &t : kDeclaracao1100)
         EditaConsulta(l, "1100", t.para, t.de);
-    TrocaSql(l, EncontraRegistro(l, "K220")->sql,
-             CortaSql(EncontraRegistro(novo, "K220")->sql, kReclassificacaoK220, kFimK220));
+    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    TrocaSql(l, k220,
+             EditaSql(k220, kNotasK220, kNotasK220 + RamoK220(kNotasK220, kReclassificacaoK220)));
     EditaConsulta(l, "K230", kProducao010, kProducaoPropria);
     // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
     TrocaEmTodas(l, kItensC197, kItensC197_011);
@@ -747,6 +781,13 @@ Layout Layout219() {
         "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
     Fontes011(l, novo);
     return l;
+}
+
+const char *ComTransformacoesK220(const char *k220) {
+    const std::string fim = ") X\n WHERE X.TIPO_ORI IN";
+    const std::string ramo =
+        RamoK220(kReclassificacaoK220, "TP.DATA_ENCERRAMENTO < :data_final + 1");
+    return EditaSql(k220, fim, ramo + fim);
 }
 
 } // namespace efd

@@ -14,6 +14,10 @@ Layout Layout218();
 // Layout 2.0.19 (code "011"), as its differences to 2.0.18.
 Layout Layout219();
 
+// A K220 query of these layouts with the closed product transformations of the newer
+// declaration added (2.0.19's later codes).
+const char *ComTransformacoesK220(const char *k220);
+
 // The records of 2.0.18 that are its own (sql_218.cpp).
 extern const char *const kSqlRegistro0210_010;
 extern const char *const kSqlRegistroE310_010;

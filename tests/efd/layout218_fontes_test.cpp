@@ -578,11 +578,26 @@ void insumoSubstituido(Fontes218 &f, int ano) {
                                               {"PESO", 2.0}});
 }
 
-// Salt 1960 turned into brine 1961 on an incoming note of the 10th, cuts 2001 reclassified as
-// 2002 by an order of the 21st and 2002 transformed into 2001 on the 20th; stock of 1960.
+// Salt 1960 turned into brine 1961 on an incoming note of the 10th, steers 1970 adjusted into
+// cows 1971 by a slaughter price lot on the 15th, cuts 2001 reclassified as 2002 by an order of
+// the 21st and 2002 transformed into 2001 on the 20th; stock of 1960.
 void reclassificacoes(Fontes218 &f, int ano) {
     f.material(1960, "Sal grosso", "M", "01");
     f.material(1961, "Salmoura", "M", "01");
+    f.material(1970, "Boi gordo", "M", "01");
+    f.material(1971, "Vaca gorda", "M", "01");
+    for (const auto &[id, material, tipo, quantidade] :
+         {std::tuple{1, 1970, "S", 8.0}, std::tuple{2, 1971, "E", 7.0}})
+        f.insere("KORVA_MAT.CONTA_CORRENTE_ESTOQUE",
+                 {{"ID_CONTA_CORRENTE_ESTOQUE", id},
+                  {"CODIGO_EMPRESA", 1},
+                  {"CODIGO_ALMOXARIFADO", 1},
+                  {"CODIGO_MATERIAL", material},
+                  {"TIPO_MOVIMENTO", tipo},
+                  {"DATA_MOVIMENTO", Fontes218::data(ano, 3, 15)},
+                  {"QUANTIDADE", quantidade},
+                  {"ID_AJUSTE_ESTOQUE", 3},
+                  {"ID_PRECO_LOTE_ABATE", 5}});
     for (int codigo : {2001, 2002}) {
         f.material(codigo - 1000, ("Corte " + std::to_string(codigo)).c_str(), "P", "04");
         f.produto(codigo, codigo - 1000);
@@ -762,8 +777,9 @@ const CasoFonte kCasos[] = {
      reclassificacoes,
      {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
      {"K220"},
-     {"|K220|10032016|M1960|M1961|10,000|"},
-     {"|K220|10032017|M1960|M1961|10,000|", "|K220|21032017|2001|2002|2,000|"}},
+     {"|K220|10032016|M1960|M1961|10,000|", "|K220|15032016|M1970|M1971|7,000|"},
+     {"|K220|10032017|M1960|M1961|10,000|", "|K220|15032017|M1970|M1971|7,000|",
+      "|K220|21032017|2001|2002|2,000|"}},
     {"CupomSatCancelado",
      cuponsSat,
      {},

@@ -218,7 +218,8 @@ DATA_PESAGEM DATE
 PESO NUMBER(15,3))",
          "ID_PESAGEM_PRODUTO"},
         // A stock movement of a material in a warehouse: TIPO_MOVIMENTO "E" in, "S" out; a
-        // product entered by hand for a production table names it.
+        // product entered by hand for a production table names it; a stock adjustment of a
+        // slaughter price lot (one raw material turned into another) names both.
         {"KORVA_MAT.CONTA_CORRENTE_ESTOQUE", R"(
 ID_CONTA_CORRENTE_ESTOQUE NUMBER(10) NOT NULL
 CODIGO_EMPRESA NUMBER(5)
@@ -228,7 +229,9 @@ TIPO_MOVIMENTO VARCHAR2(1)
 ID_TABELA_PCP NUMBER(10)
 DATA_MOVIMENTO DATE
 QUANTIDADE NUMBER(15,3)
-PESO NUMBER(15,3))",
+PESO NUMBER(15,3)
+ID_AJUSTE_ESTOQUE NUMBER(10)
+ID_PRECO_LOTE_ABATE NUMBER(10))",
          "ID_CONTA_CORRENTE_ESTOQUE"},
         // The production tables of the period's orders, as GRAVA_TABELA_PCP links them for a
         // company and period: what the consumption of an order (K235) is read through.
