@@ -63,6 +63,30 @@ public:
                                      {"SITUACAO", "A"},
                                      {"PRINCIPAL", 1}});
     }
+    // Own stock of a material on the 2nd of March in warehouse 1: block K opens.
+    void estoqueProprio(int ano, int codigoMaterial, double quantidade, double peso) {
+        insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
+                                          {"CODIGO_EMPRESA", 1},
+                                          {"DESCRICAO", "Almoxarifado"},
+                                          {"TERCEIROS", 0}});
+        insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
+                                                {"CODIGO_ALMOXARIFADO", 1},
+                                                {"CODIGO_MATERIAL", codigoMaterial},
+                                                {"DATA", data(ano, 3, 2)},
+                                                {"QUANTIDADE", quantidade},
+                                                {"PESO", peso}});
+    }
+    // A lot of a product produced on an order on a day of March.
+    void lote(int ano, int id, int ordem, int codigoProduto, double peso, double quantidade,
+              int dia) {
+        insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", id},
+                                          {"ID_TABELA_PCP", ordem},
+                                          {"CODIGO_PRODUTO", codigoProduto},
+                                          {"ESPECIE_MOVIMENTO", "PRD"},
+                                          {"PESO", peso},
+                                          {"QUANTIDADE", quantidade},
+                                          {"DATA_PRODUCAO", data(ano, 3, dia)}});
+    }
     // An export invoice of sale order 61 shipped on the 10th by note 7001.
     void exportacao(int ano) {
         insere("KORVA_VEN.PEDIDO",
@@ -383,23 +407,8 @@ void beneficiamento(Fontes218 &f, int ano) {
     f.insere("KORVA_PCP.FICHA_TECNICA_ITEM_SUB",
              {{"ID_FICHA_TECNICA_ITEM", 21}, {"CODIGO_PRODUTO_SUBSTITUTO", 2801}});
     // The order's lot of jerky.
-    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 700},
-                                        {"ID_TABELA_PCP", 70},
-                                        {"CODIGO_PRODUTO", 2702},
-                                        {"ESPECIE_MOVIMENTO", "PRD"},
-                                        {"PESO", 300.0},
-                                        {"QUANTIDADE", 30.0},
-                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 20)}});
-    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
-                                        {"CODIGO_EMPRESA", 1},
-                                        {"DESCRICAO", "Almoxarifado"},
-                                        {"TERCEIROS", 0}});
-    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
-                                              {"CODIGO_ALMOXARIFADO", 1},
-                                              {"CODIGO_MATERIAL", 1702},
-                                              {"DATA", Fontes218::data(ano, 3, 2)},
-                                              {"QUANTIDADE", 1.0},
-                                              {"PESO", 12.5}});
+    f.lote(ano, 700, 70, 2702, 300.0, 30.0, 20);
+    f.estoqueProprio(ano, 1702, 1.0, 12.5);
 }
 
 // A cold room (asset 101) and its compressor (102), aggregated to it, each with the period's
@@ -548,13 +557,7 @@ void insumoSubstituido(Fontes218 &f, int ano) {
                                       {"OPERACAO", "P"},
                                       {"DATA_PROGRAMACAO", Fontes218::data(ano, 3, 12)},
                                       {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 12)}});
-    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 301},
-                                        {"ID_TABELA_PCP", 30},
-                                        {"CODIGO_PRODUTO", 2002},
-                                        {"ESPECIE_MOVIMENTO", "PRD"},
-                                        {"PESO", 120.0},
-                                        {"QUANTIDADE", 600.0},
-                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 12)}});
+    f.lote(ano, 301, 30, 2002, 120.0, 600.0, 12);
     f.insere("KORVA_MAT.REQUISICAO", {{"ID_REQUISICAO", 31},
                                       {"CODIGO_EMPRESA", 1},
                                       {"ID_TABELA_PCP", 30},
@@ -566,16 +569,7 @@ void insumoSubstituido(Fontes218 &f, int ano) {
                                                {"ID_REQUISICAO", 31},
                                                {"CODIGO_MATERIAL", material},
                                                {"QUANTIDADE", quantidade}});
-    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
-                                        {"CODIGO_EMPRESA", 1},
-                                        {"DESCRICAO", "Almoxarifado"},
-                                        {"TERCEIROS", 0}});
-    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
-                                              {"CODIGO_ALMOXARIFADO", 1},
-                                              {"CODIGO_MATERIAL", 1902},
-                                              {"DATA", Fontes218::data(ano, 3, 2)},
-                                              {"QUANTIDADE", 10.0},
-                                              {"PESO", 2.0}});
+    f.estoqueProprio(ano, 1902, 10.0, 2.0);
 }
 
 // Salt 1960 turned into brine 1961 on an incoming note of the 10th, steers 1970 adjusted into
@@ -626,13 +620,7 @@ void reclassificacoes(Fontes218 &f, int ano) {
                                       {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 21)},
                                       {"OPERACAO", "C"},
                                       {"CODIGO_PRODUTO_ORIGEM", 2001}});
-    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 851},
-                                        {"ID_TABELA_PCP", 85},
-                                        {"CODIGO_PRODUTO", 2002},
-                                        {"ESPECIE_MOVIMENTO", "PRD"},
-                                        {"PESO", 2.0},
-                                        {"QUANTIDADE", 1.0},
-                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 21)}});
+    f.lote(ano, 851, 85, 2002, 2.0, 1.0, 21);
     f.insere("KORVA_PCP.TRANSFORMACAO_PRODUTO",
              {{"ID_TRANSFORMACAO_PRODUTO", 1},
               {"CODIGO_EMPRESA", 1},
@@ -641,16 +629,7 @@ void reclassificacoes(Fontes218 &f, int ano) {
               {"PESO", 4.0},
               {"QUANTIDADE", 2.0},
               {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 20)}});
-    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
-                                        {"CODIGO_EMPRESA", 1},
-                                        {"DESCRICAO", "Almoxarifado"},
-                                        {"TERCEIROS", 0}});
-    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
-                                              {"CODIGO_ALMOXARIFADO", 1},
-                                              {"CODIGO_MATERIAL", 1960},
-                                              {"DATA", Fontes218::data(ano, 3, 2)},
-                                              {"QUANTIDADE", 5.0},
-                                              {"PESO", 5.0}});
+    f.estoqueProprio(ano, 1960, 5.0, 5.0);
 }
 
 const CasoFonte kCasos[] = {
