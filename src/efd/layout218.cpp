@@ -370,6 +370,12 @@ const char *const kProducaoPropria =
     "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
 const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
 
+// K220 of 2.0.18: the composed items of incoming notes; 2.0.19 adds the reclassification
+// orders. Neither has the closed product transformations of the newer declaration.
+const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
+const char *const kReclassificacaoK220 = "L.DATA_PRODUCAO < :data_final + 1";
+const char *const kFimK220 = ") X\n WHERE X.TIPO_ORI IN";
+
 // The CIAP of 2.0.18: every installment of the period of an asset not written off before it,
 // "BA" at an asset's last installment, "OT" for any asset written off in the period; G110's
 // appropriated ICMS from those installments, not truncated (2.0.19 keeps it).
@@ -471,6 +477,8 @@ void Fontes010(Layout &l) {
     EncontraRegistro(l, "D101")->sql = kSqlRegistroD101_010;
     FontesC170_010(l);
     TrocaEmTodas(l, kItensC197, ")\n");
+    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    TrocaSql(l, k220, CortaSql(k220, kNotasK220, kFimK220));
     EditaConsulta(l, "K230", kProducaoPropria, kProducao010);
     EditaConsulta(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
     Ciap010(l);
@@ -514,6 +522,8 @@ void Fontes011(Layout &l, Layout &novo) {
         *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
     for (const Troca &t : kDeclaracao1100)
         EditaConsulta(l, "1100", t.para, t.de);
+    TrocaSql(l, EncontraRegistro(l, "K220")->sql,
+             CortaSql(EncontraRegistro(novo, "K220")->sql, kReclassificacaoK220, kFimK220));
     EditaConsulta(l, "K230", kProducao010, kProducaoPropria);
     // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
     TrocaEmTodas(l, kItensC197, kItensC197_011);

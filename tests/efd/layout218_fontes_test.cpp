@@ -467,6 +467,66 @@ void exporta(Fontes218 &f, int ano) {
     f.exportacao(ano);
 }
 
+// Salt 1960 turned into brine 1961 on an incoming note of the 10th, cuts 2001 reclassified as
+// 2002 by an order of the 21st and 2002 transformed into 2001 on the 20th; stock of 1960.
+void reclassificacoes(Fontes218 &f, int ano) {
+    f.material(1960, "Sal grosso", "M", "01");
+    f.material(1961, "Salmoura", "M", "01");
+    for (int codigo : {2001, 2002}) {
+        f.material(codigo - 1000, ("Corte " + std::to_string(codigo)).c_str(), "P", "04");
+        f.produto(codigo, codigo - 1000);
+    }
+    erpdb::ItemData sal;
+    sal.material = 1960;
+    sal.quantity = 10;
+    sal.unitPrice = 2;
+    const long nota = f.builder().addIncoming({.company = 1,
+                                               .entity = f.participante("MS"),
+                                               .number = 77,
+                                               .issued = Fontes218::data(ano, 3, 10)},
+                                              {sal});
+    f.insere("KORVA_MAT.ITEM_ENTRADA_COMPOSTO", {{"ID_ITEM_ENTRADA_COMPOSTO", 1},
+                                                 {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                                                 {"CODIGO_MATERIAL", 1960},
+                                                 {"CODIGO_MATERIAL_COMPOSTO", 1961},
+                                                 {"QUANTIDADE", 10}});
+    f.insere("KORVA_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", 2},
+                                          {"CODIGO_EMPRESA", 1},
+                                          {"DESCRICAO", "Desossa"},
+                                          {"TIPO_PROCESSO", "D"}});
+    f.insere("KORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 85},
+                                      {"ID_LINHA_PRODUCAO", 2},
+                                      {"DATA_PROGRAMACAO", Fontes218::data(ano, 3, 21)},
+                                      {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 21)},
+                                      {"OPERACAO", "C"},
+                                      {"CODIGO_PRODUTO_ORIGEM", 2001}});
+    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 851},
+                                        {"ID_TABELA_PCP", 85},
+                                        {"CODIGO_PRODUTO", 2002},
+                                        {"ESPECIE_MOVIMENTO", "PRD"},
+                                        {"PESO", 2.0},
+                                        {"QUANTIDADE", 1.0},
+                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 21)}});
+    f.insere("KORVA_PCP.TRANSFORMACAO_PRODUTO",
+             {{"ID_TRANSFORMACAO_PRODUTO", 1},
+              {"CODIGO_EMPRESA", 1},
+              {"CODIGO_PRODUTO_ORIGEM", 2002},
+              {"CODIGO_PRODUTO_DESTINO", 2001},
+              {"PESO", 4.0},
+              {"QUANTIDADE", 2.0},
+              {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 20)}});
+    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"DESCRICAO", "Almoxarifado"},
+                                        {"TERCEIROS", 0}});
+    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
+                                              {"CODIGO_ALMOXARIFADO", 1},
+                                              {"CODIGO_MATERIAL", 1960},
+                                              {"DATA", Fontes218::data(ano, 3, 2)},
+                                              {"QUANTIDADE", 5.0},
+                                              {"PESO", 5.0}});
+}
+
 const CasoFonte kCasos[] = {
     {"ModosDeFrete",
      fretes,
@@ -569,6 +629,12 @@ const CasoFonte kCasos[] = {
      {"G110:01032017:3000,00:220,00:0,00:0,00", "G125:201:SI:1000,00:0,00:150,00",
       "G125:202:SI:2000,00:0,00:70,00", "G125:202:BA:0,00:0,00:0,00"},
      {1, 2, 4, 5, 6, 10}},
+    {"K220PorCodigo",
+     reclassificacoes,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"K220"},
+     {"|K220|10032016|M1960|M1961|10,000|"},
+     {"|K220|10032017|M1960|M1961|10,000|", "|K220|21032017|2001|2002|2,000|"}},
     {"CupomSatCancelado",
      cuponsSat,
      {},
