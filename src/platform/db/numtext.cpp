@@ -90,10 +90,29 @@ double fromDecimal(const Decimal &d) {
     return out;
 }
 
+// v already on the grid of `decimals` places (an amount as stored): k / 10^decimals when v is
+// that quotient's nearest double, so its 15-digit text is k's digits; 0 otherwise. Bounded so
+// that k keeps fewer than 15 digits.
+bool onGrid(double v, int decimals, double &out) {
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (decimals < 0 || decimals > 6 || !(std::fabs(v) < 1e8))
+        return false;
+    const double p = kPowers[decimals];
+    const double s = v * p;
+    const double k = std::nearbyint(s);
+    // Off by less than the product's rounding: v is k / p's nearest double.
+    if (std::fabs(s - k) > 3e-16 * std::fabs(s))
+        return false;
+    out = k == 0 ? 0.0 : k / p;
+    return true;
+}
+
 // Keeps `decimals` places, rounding half away from zero when `round` is set.
 double cut(double v, int decimals, bool round) {
     if (!std::isfinite(v))
         return v;
+    if (double r; onGrid(v, decimals, r))
+        return r;
     Decimal d = toDecimal(v);
     if (d.digits.empty())
         return 0.0;
