@@ -246,6 +246,14 @@ double truncDecimal(double v, int decimals) {
 }
 
 int decimalPlaces(double v) {
+    // On the grid of six places, the places are six less k's trailing zeros.
+    if (double r; v != 0 && onGrid(v, 6, r)) {
+        auto k = static_cast<long long>(std::nearbyint(std::fabs(v) * 1e6));
+        int places = 6;
+        for (; places > 0 && k % 10 == 0; --places)
+            k /= 10;
+        return places;
+    }
     const Decimal d = toDecimal(v);
     return d.digits.empty() ? 0 : std::max(0, -d.exponent);
 }
