@@ -1,6 +1,7 @@
 #include "efd/layout204b.h"
 
 #include "efd/bloco_c_316.h"
+#include "efd/bloco_d_316.h"
 #include "efd/layout214.h"
 #include "efd/layout218.h"
 
@@ -57,13 +58,14 @@ void editaComIntercalada(Layout &l, const std::string &codigo, const std::string
 }
 
 // The freight indicator of C100 and D100 (alias N or D) as the layout's table gives it from
-// the document's freight mode; before 2.0.9B the mode as stored.
+// the document's freight mode; before 2.0.9B the view's indicator as recorded.
 std::string freteTraduzido(const char *n) {
     const std::string m = std::string(n) + ".MODALIDADE_FRETE";
     return "DECODE(NVL(" + m + ", 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(" + m + ", 9)))";
 }
 std::string freteArmazenado(const char *n) {
-    return std::string("TO_CHAR(NVL(") + n + ".MODALIDADE_FRETE, 9))";
+    return std::string(n) == "N" ? "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9))"
+                                 : "TO_CHAR(NVL(D.IDENTIFICADOR_FRETE, 9))";
 }
 
 // The freight indicators of C100 and D100 stored (`traduz` false) or translated.
@@ -219,9 +221,9 @@ void Exportacoes204B(Layout &l) {
     edita(l, "1100", kSituacao1100, "");
 }
 
-// Blocks C and D of 2.0.4B: the freight indicators as stored (the stand-in keeps the freight
-// mode alone, read here as the stored indicator); C420's number of the taxed totalizer is its
-// count of rows; C470's item value the item's total rounded; the ECF's serial cut to 20.
+// Blocks C and D of 2.0.4B: the freight indicators as the views record them; C420's number of the
+// taxed totalizer is its count of rows; C470's item value the item's total rounded; the ECF's
+// serial cut to 20.
 void BlocoC204B(Layout &l) {
     edita(
         l, "C420",
@@ -283,8 +285,8 @@ void C100_204B(Layout &l) {
               std::string(kAteCancelada) + "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC");
     sql = troca(sql,
                 "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE "
-                "TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END",
-                "TO_CHAR(NVL(N.MODALIDADE_FRETE, 9))");
+                "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9)) END",
+                "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9))");
     sql = trocaTrecho(sql, "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090'",
                       "THEN SUM(N.VALOR_CONTABIL) ELSE MAX(N.VALOR_TOTAL_NOTA) END",
                       "MAX(N.VALOR_TOTAL_NOTA)");
@@ -431,6 +433,67 @@ void Documentos211(Layout &l, const Layout &l213) {
     }
 }
 
+const char *const kCteSaida =
+    "CASE WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' "
+    "END";
+const char *const kCteSaida204B =
+    "CASE WHEN D.MODELO IN ('55', '57')\n"
+    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
+    "            THEN NVL((SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(EMP.UF), "
+    "F.DATA_EMISSAO, D.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
+    "                        FROM KORVA_PEC.FRETE_CTRC F\n"
+    "                       WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM "
+    "KORVA_PEC.FRETE_CTRC X\n"
+    "                                                 WHERE X.SEQUENCIAL_NOTA_SAIDA = "
+    "D.SEQUENCIAL_NOTA)), ' ')\n"
+    "            ELSE ' ' END";
+const char *const kCteSaida211 =
+    "CASE WHEN D.MODELO IN ('55', '57')\n"
+    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
+    "            THEN NVL(CT.CHAVE_ACESSO, ' ') ELSE ' ' END";
+const char *const kFimD100 = ")\n ORDER BY DOCUMENTO, ID_NOTA_FISCAL";
+
+// D100 with the company's voided CT-e numbers of the period from `fonte` (the rows of a table
+// function and their condition).
+void D100Inutilizados(Layout &l, const std::string &fonte) {
+    const std::string inutilizados =
+        trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
+    edita(l, "D100", kFimD100, "\nUNION ALL\n" + inutilizados + fonte + kFimD100);
+}
+
+// C100 and D100 of 2.0.4B: the payment and freight indicators the views record in the book's
+// codes; an outgoing CT-e's key composed from its freight record (not for a cancelled or denied
+// document of another model), and the voided CT-e numbers of the materials module. 1710 with
+// those numbers too.
+void Indicadores204B(Layout &l) {
+    edita(l, "C100", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ");
+    edita(l, "D100", "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA",
+          "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA,\n"
+          "       MAX(N.IDENTIFICADOR_FRETE) IDENTIFICADOR_FRETE");
+    edita(l, "D100", kCteSaida, kCteSaida204B);
+    D100Inutilizados(l, "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
+                        ":data_inicial, :data_final)) I\n"
+                        " WHERE I.CODIGO_EMPRESA = :codigo_empresa");
+    edita(l, "1710", "FROM KORVA_FIS.CTE_INUTILIZACAO I", "FROM KORVA_MAT.INUTILIZACAO_CTE I");
+}
+
+// C100, D100 and 1710 of 2.0.11: the payment indicator as 2.0.9B's; an outgoing CT-e's key
+// the one the CT-e table records, the voided CT-e numbers of the fiscal module, 1710's too.
+void Indicadores211(Layout &l) {
+    edita(l, "D100", kCteSaida204B, kCteSaida211);
+    const std::string fonte =
+        trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
+    edita(l, "D100",
+          "\nUNION ALL\n" + fonte +
+              "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
+              ":data_inicial, :data_final)) I\n"
+              " WHERE I.CODIGO_EMPRESA = :codigo_empresa",
+          "\nUNION ALL\n" + fonte +
+              "  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, "
+              ":data_inicial, :data_final)) I");
+    edita(l, "1710", "FROM KORVA_MAT.INUTILIZACAO_CTE I", "FROM KORVA_FIS.CTE_INUTILIZACAO I");
+}
+
 // The adjustment code of E111 by the history's type and reversal, after the company's state.
 std::string codigosE111(bool comTipoE) {
     std::string s = "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', E.UF || '009999', "
@@ -529,6 +592,7 @@ Layout Layout204B() {
     Ativos204B(l);
     BlocoC204B(l);
     C100_204B(l);
+    Indicadores204B(l);
     Participantes204B(l);
     Documentos204B(l);
     Blocos204B(l);
@@ -545,6 +609,8 @@ Layout Layout209B() {
     defineH005(l, true);
     edita(l, "E111", codigosE111(false), codigosE111(true));
     frete(l, true);
+    // IND_PGTO the document's payment form.
+    edita(l, "C100", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ");
     Participantes209B(l);
     editaComIntercalada(l, "C160", kVolumes, kVolumesOuVazio);
     // An invoice counts only with a note of the period not cancelled, denied or voided.
@@ -588,6 +654,7 @@ Layout Layout211() {
     edita(l, "E210", kE210OutrosDebitos, ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
     const Layout l204B = Layout204B();
     Participantes211(l);
+    Indicadores211(l);
     Documentos211(l, l213);
     // The outgoing merchandise always the items' total.
     edita(l, "C100", kVlMercSaida204B, kVlMercSaida);

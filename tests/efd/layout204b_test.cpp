@@ -203,35 +203,98 @@ TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
     }
 }
 
-// C100's IND_FRT of sales with freight modes 0, 1, 2 and 9: the mode as stored in 2.0.4B,
-// translated from 2.0.9B.
-TEST_F(Layout204B, FreightIndicatorOfC100StoredThenTranslated) {
+// C100's and D100's IND_FRT of sales and CT-e with freight modes 0, 1, 2 and 9 (the first
+// recorded as freight by a third party) and C100's IND_PGTO of payment forms 1, 2, 0, 1: the
+// views' indicators in 2.0.4B, the freight modes translated and the payment forms as they stand
+// from 2.0.9B.
+TEST_F(Layout204B, FreightAndPaymentIndicatorsOfC100AndD100ByCode) {
     struct Caso {
         const efd::VersaoEfd &versao;
         int ano, mes;
-        std::vector<std::string> indicadores;
+        std::vector<std::string> frete, pagamento;
     };
-    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, {"0", "1", "2", "9"}},
-                          Caso{efd::kVersao209B, 2012, 9, {"1", "2", "0", "9"}},
-                          Caso{efd::kVersao211, 2013, 3, {"1", "2", "0", "9"}}}) {
+    for (const Caso &c :
+         {Caso{efd::kVersao204B, 2012, 3, {"0", "2", "0", "9"}, {"1", "9", "0", "1"}},
+          Caso{efd::kVersao209B, 2012, 9, {"1", "2", "0", "9"}, {"1", "2", "0", "1"}},
+          Caso{efd::kVersao211, 2013, 3, {"1", "2", "0", "9"}, {"1", "2", "0", "1"}}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
         SetUp();
         const long cliente = participante("MS");
         int numero = 20;
-        for (int modo : {0, 1, 2, 9}) {
-            erpdb::NoteData n = nota(cliente, ++numero, "55", c.mes, c.ano);
-            n.extra = {{"MODALIDADE_FRETE", modo}};
-            saida(n, {item(10, 15, 12)});
+        for (const auto &[modo, forma] :
+             {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}, std::pair{9, 1}}) {
+            for (const char *modelo : {"55", "57"}) {
+                erpdb::NoteData n = nota(cliente, ++numero, modelo, c.mes, c.ano);
+                n.extra = {{"MODALIDADE_FRETE", modo}, {"FORMA_PAGAMENTO", forma}};
+                if (modo == 0)
+                    n.extra["IDENTIFICADOR_FRETE"] = 0;
+                saida(n, {item(10, 15, 12)});
+            }
         }
         const long id = apuracao(c.ano, c.mes);
         auto f = forma(c.versao, id, c.ano, c.mes);
         ui::guarded([&] { f->B_Imprime->click(); });
         ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
-        std::vector<std::string> indicadores;
-        for (const std::string &l : de(linhas(), "C100"))
-            indicadores.push_back(campo(l, 17));
-        EXPECT_EQ(indicadores, c.indicadores);
+        std::vector<std::string> frete, pagamento, freteD100;
+        for (const std::string &l : de(linhas(), "C100")) {
+            frete.push_back(campo(l, 17));
+            pagamento.push_back(campo(l, 13));
+        }
+        for (const std::string &l : de(linhas(), "D100"))
+            freteD100.push_back(campo(l, 17));
+        EXPECT_EQ(frete, c.frete);
+        EXPECT_EQ(pagamento, c.pagamento);
+        EXPECT_EQ(freteD100, c.frete);
+    }
+}
+
+// An outgoing CT-e with its freight record (series 1, number 501) and the CT-e table's key,
+// and voided CT-e numbers recorded by the materials module (90 and 91) and by the fiscal
+// module (95): 2.0.4B composes the key from the freight record and lists the materials
+// module's numbers, 2.0.11 takes the CT-e table's key and the fiscal module's numbers.
+TEST_F(Layout204B, D100KeysOfAnOutgoingCteAndVoidedNumbersByCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
+        std::vector<std::string> d100;
+    };
+    const std::string guardada = "50130311444777000161570010000005011000000072";
+    for (const Caso &c :
+         {Caso{efd::kVersao204B,
+               2012,
+               {"90 05 ", "91 05 ", "501 00 50120311222333000181570010000005011000000073"}},
+          Caso{efd::kVersao211, 2013, {"95 05 ", "501 00 " + guardada}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        erpdb::NoteData cte = nota(participante("MS"), 15, "57", 3, c.ano);
+        cte.number = 501;
+        const long seq = builder().addOutgoing(cte, {item(1, 800)});
+        insere("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", 7},
+                                        {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                        {"SERIE", "1"},
+                                        {"NUMERO_CTRC", 501},
+                                        {"DATA_EMISSAO", data(c.ano, 3, 15)}});
+        insere("KORVA_FIS.CTE",
+               {{"ID_CTE", 1}, {"SEQUENCIAL_NOTA_SAIDA", seq}, {"CHAVE_ACESSO", guardada}});
+        insere("KORVA_MAT.INUTILIZACAO_CTE", {{"ID_INUTILIZACAO_CTE", 1},
+                                              {"CODIGO_EMPRESA", 1},
+                                              {"SERIE", "1"},
+                                              {"NUMERO_INICIAL", 90},
+                                              {"NUMERO_FINAL", 91},
+                                              {"DATA_INUTILIZACAO", data(c.ano, 3, 9)}});
+        insere("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1},
+                                             {"SERIE", "1"},
+                                             {"NUMERO", 95},
+                                             {"DATA_CRIACAO", data(c.ano, 3, 9)}});
+        auto f = forma(c.versao, apuracao(c.ano, 3), c.ano, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> d100;
+        for (const std::string &l : de(linhas(), "D100"))
+            d100.push_back(campo(l, 9) + " " + campo(l, 6) + " " + campo(l, 10));
+        EXPECT_EQ(d100, c.d100);
     }
 }
 
