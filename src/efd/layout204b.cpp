@@ -494,6 +494,37 @@ void Indicadores211(Layout &l) {
     edita(l, "1710", "FROM KORVA_MAT.INUTILIZACAO_CTE I", "FROM KORVA_FIS.CTE_INUTILIZACAO I");
 }
 
+const char *const kEcfDaNota =
+    "(N.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV OR (N.SEQUENCIAL_PDV IS NULL AND N.SERIE = P.SERIE))";
+
+// The ECF receipts of 2.0.4B by the equipment's series alone: an equipment with a Z reduction
+// in the period on whose day receipts of its series exist, and each reduction's receipts of its
+// series (each under one reduction of its day, as the later codes place them).
+void Ecf204B(Layout &l) {
+    edita(l, "C400", kEcfDaNota, "N.SERIE = P.SERIE");
+    edita(l, "C400",
+          trecho(EncontraRegistro(l, "C400")->sql, "   AND (EXISTS (SELECT 1 FROM KORVA_FIS.V_NOTA",
+                 "AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final))"),
+          "   AND EXISTS (SELECT 1 FROM KORVA_FIS.REDUCAO_Z Z\n"
+          "                 JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+          "                   ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND N.SERIE = P.SERIE\n"
+          "                WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV\n"
+          "                  AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
+          "                  AND N.REGISTRO_EFD = 'C400'\n"
+          "                  AND TRUNC(N.DATA_EMISSAO) = TRUNC(Z.DATA_EMISSAO))");
+    for (const char *codigo : {"C410", "C460", "C490"})
+        edita(l, codigo, kEcfDaNota, "N.SERIE = P.SERIE");
+}
+
+// The ECF receipts of 2.0.11 as 2.0.13 finds them: by the equipment's link, else its series
+// (C400's serial cut to 21 with them).
+void Ecf211(Layout &l, const Layout &l213) {
+    for (const char *codigo : {"C400", "C410", "C460", "C490"}) {
+        Registro *r = EncontraRegistro(l, codigo);
+        TrocaSql(l, r->sql, EncontraRegistro(l213, codigo)->sql);
+    }
+}
+
 // The adjustment code of E111 by the history's type and reversal, after the company's state.
 std::string codigosE111(bool comTipoE) {
     std::string s = "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', E.UF || '009999', "
@@ -595,6 +626,7 @@ Layout Layout204B() {
     Indicadores204B(l);
     Participantes204B(l);
     Documentos204B(l);
+    Ecf204B(l);
     Blocos204B(l);
     Inventario204B(l);
     return l;
@@ -656,13 +688,13 @@ Layout Layout211() {
     Participantes211(l);
     Indicadores211(l);
     Documentos211(l, l213);
+    Ecf211(l, l213);
     // The outgoing merchandise always the items' total.
     edita(l, "C100", kVlMercSaida204B, kVlMercSaida);
     // Block C of 2.0.11: the ECF's serial cut to 21, C420's number the totalizer code's second
     // character, C470's item value its accounting value rounded.
-    for (const char *registro : {"C114", "C400"})
-        edita(l, registro, "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
-              "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
+    edita(l, "C114", "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
+          "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
     edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
           "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
     edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");

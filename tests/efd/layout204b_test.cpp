@@ -628,3 +628,58 @@ TEST_F(Layout204B, G130AndG140OfAnEntryDocumentWithTwoAssets) {
         EXPECT_EQ(bloco, c.bloco);
     }
 }
+
+// The ECF receipts by series in 2.0.4B: an ECF (series E01) with a Z reduction on the 27th, its
+// receipt 50 and receipt 60 of another series linked to it, and an ECF (E02) without reduction
+// with receipt 70. 2.0.4B lists the first ECF with receipt 50; 2.0.11 finds the linked receipt
+// too and lists the second ECF for its receipt.
+TEST_F(Layout204B, EcfReceiptsBySeriesIn204BAndByLinkIn211) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
+        const char *obtido;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, "E01: 50"},
+                          Caso{efd::kVersao211, 2013, "E01: 50 60 E02:"}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        for (int pdv : {1, 2})
+            insere("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", pdv},
+                                     {"CODIGO_EMPRESA", 1},
+                                     {"CODIGO_PDV", "E0" + std::to_string(pdv)},
+                                     {"MODELO_ECF", "ECF-IF"},
+                                     {"NUMERO_SERIE", "BE09171010001123987" + std::to_string(pdv)},
+                                     {"SERIE", "E0" + std::to_string(pdv)},
+                                     {"NUMERO_CAIXA", "E0" + std::to_string(pdv)}});
+        insere("KORVA_FIS.REDUCAO_Z", {{"ID_REDUCAO_Z", 1},
+                                       {"CODIGO_EMPRESA", 1},
+                                       {"SEQUENCIAL_PDV", 1},
+                                       {"DATA_EMISSAO", db::dates::encode(c.ano, 3, 27, 18, 0, 0)},
+                                       {"NUMERO_CRO", 1},
+                                       {"NUMERO_CRZ", 41},
+                                       {"NUMERO_COO", 100},
+                                       {"GRANDE_TOTAL", 5000.0},
+                                       {"VALOR_VENDA_BRUTA", 100.0}});
+        for (const auto &[numero, serie, pdv] :
+             {std::tuple{50L, "E01", 0}, std::tuple{60L, "X9", 1}, std::tuple{70L, "E02", 0}}) {
+            erpdb::NoteData n = nota(0, 27, "2D", 3, c.ano);
+            n.series = serie;
+            n.number = numero;
+            if (pdv)
+                n.extra = {{"SEQUENCIAL_PDV", pdv}};
+            saida(n, {item(2, 10, 0, "060", 5405)});
+        }
+        auto f = forma(c.versao, apuracao(c.ano, 3), c.ano, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::string obtido;
+        for (const std::string &l : linhas()) {
+            if (l.rfind("|C400|", 0) == 0)
+                obtido += (obtido.empty() ? "" : " ") + campo(l, 5) + ":";
+            else if (l.rfind("|C460|", 0) == 0)
+                obtido += " " + campo(l, 4);
+        }
+        EXPECT_EQ(obtido, c.obtido);
+    }
+}
