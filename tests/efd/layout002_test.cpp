@@ -163,6 +163,33 @@ TEST_F(Layout002, C190ThroughTheThreeCodes) {
     }
 }
 
+// C120 of 2009: the incoming note itself, of 5 fields, with its items' PIS and COFINS; no
+// import declaration is read.
+TEST_F(Layout002, C120IsTheIncomingNoteWithItsPisAndCofins) {
+    builder().insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+                     {{"ID_MODELO_DOCUMENTO_EFD", 901}, {"CODIGO", "01"}});
+    builder().insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 91},
+                                                          {"DESCRICAO", "Compra"},
+                                                          {"ID_MODELO_DOCUMENTO_EFD", 901},
+                                                          {"LIVRO_FISCAL", 1},
+                                                          {"EFD_REGISTROC100", 1},
+                                                          {"EFD_REGISTROC120", 1}});
+    erpdb::NoteData n;
+    n.entity = cliente("ISENTO");
+    n.model = "01";
+    n.number = 4455;
+    n.issued = data(2009, 3, 10);
+    n.category = 91;
+    erpdb::ItemData a, b;
+    a.unitPrice = 100;
+    a.extra = {{"VALOR_PIS", 1.65}, {"VALOR_COFINS", 7.6}};
+    b.unitPrice = 200;
+    b.extra = {{"VALOR_PIS", 3.3}, {"VALOR_COFINS", 15.2}};
+    builder().addIncoming(n, {a, b});
+    ASSERT_TRUE(roda("01/03/2009", "31/03/2009")) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(de("C120"), std::vector<std::string>{"|C120|1|4455|4,95|22,80|"});
+}
+
 namespace {
 
 // Company 1's stock on 31/03/2009: 12 knives at 3,3333333, 5 steels at 2 and 4 aprons at
