@@ -159,11 +159,13 @@ void Bloco1(Layout &l) {
                   "= 1)");
 }
 
-// Block H of 2009: the inventory rows carry the run's mark SELECIONA, and only the marked
-// ones count and are written (all of them unless the form's selection says otherwise).
+// Block H of 2009: the inventory rows carry the run's mark SELECIONA (and the description the
+// selection grid shows), and only the marked ones count and are written (all of them unless the
+// form's selection says otherwise).
 void BlocoH(Layout &l) {
-    EditaRegistro(l, "H010", "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL",
-                  "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL,\n       :seleciona SELECIONA");
+    EditaRegistro(
+        l, "H010", "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL",
+        "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL,\n       :seleciona SELECIONA, G.DESCRICAO");
     const auto marcada = [](db::Query &q, Execucao &) {
         const db::Field &f = q.fieldByName("SELECIONA");
         return !f.isNull() && f.asInteger() == 1;

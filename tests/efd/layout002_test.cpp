@@ -286,6 +286,7 @@ TEST_F(Layout002Selecao, OnlyTheMarkedRowsCountAndAreWritten) {
             f.cxRadioGroup2->setItemIndex(c.opcao);
             ui::guarded([&] { f.SpeedButton1->click(); });
             ASSERT_EQ(f.cxGrid1->rowCount(), 3);
+            EXPECT_EQ(f.cxGrid1->cellText(0, 1), "Faca de desossa");
             if (c.marca)
                 c.marca(f);
         }
