@@ -406,6 +406,8 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
             ui::silentAbort();
         }
     }
+    // A failure while writing reaches the error form with nothing reported as done (2.0.2 as
+    // the later codes).
     EscreveArquivo(arquivo.texto(), inicio, fim);
     arquivo.conclui();
     arquivoGerado_ = true;

@@ -179,7 +179,9 @@ void BlocoC(Layout &l) {
 
 // The item codes of 2010: a product "P" + its code (without one, "P" + the item's code and
 // id), a material "M" + its code (without one, "M" + the item's code), in every query that
-// names an item (0200, C170, H010, 1105) and in the saved inventory's rebuild.
+// names an item (0200, C170, H010, 1105) and in the saved inventory's rebuild. C170 takes the
+// prefix also for an item without product or material, as 0200 declares it: a C170 code must
+// stand in 0200.
 void CodigosDeItem(Layout &l) {
     trocaEmTodas(
         l, EFD1_ITEM_SAIDA,
