@@ -322,7 +322,8 @@ const char *const kSqlRegistro0450 = R"(SELECT DISTINCT /*PRG# 8819*/ '0450' REG
 
 // The codes C195, D195, C855 and C895 name: the book observations linked to the period's C100,
 // D100 and C800 documents (coupons of profiles "B" and "C" are C860's), and for each day's
-// coupons of C860 the first observation of each text.
+// coupons of C860 the first observation of each text. The coupons are sought in the period and
+// the CNPJ group of their notes, which they are: the company's other years stay unread.
 const char *const kSqlRegistro0460 = R"(SELECT DISTINCT /*PRG# 8819*/ '0460' REG, X.COD_OBS, X.TXT
   FROM (SELECT )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
                )" EFD_TEXTO_247("O.DESCRICAO") R"( TXT
@@ -346,7 +347,9 @@ SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
          WHERE )" EFD_GRUPO_CNPJ("NS.CODIGO_EMPRESA") R"(
            AND NS.DATA_EMISSAO >= :data_inicial AND NS.DATA_EMISSAO < :data_final + 1
            AND NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-                                      WHERE N.REGISTRO_EFD = 'C800' AND N.COD_SIT NOT IN ('04', '05'))
+                                      WHERE N.REGISTRO_EFD = 'C800' AND N.COD_SIT NOT IN ('04', '05')
+                                        AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+                                        AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1)
            AND NVL(EMP.PERFIL_EFD, 'B') IN ('B', 'C')
            AND )" EFD_NOTA_VALIDA("NS") R"(
          GROUP BY NS.CODIGO_EMPRESA, NS.MODELO, TRUNC(NS.DATA_EMISSAO), O.DESCRICAO) X
