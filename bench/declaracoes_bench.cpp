@@ -94,6 +94,8 @@ long prepara(db::Connection &c, int documentos, bool doAno) {
             b.insert("KORVA.CONFIG_KORVA", config);
         }
     });
+    // The writers read the file itself, as a database long written would be, not the log.
+    c.executeNative("PRAGMA wal_checkpoint(TRUNCATE)");
     return idApuracao;
 }
 
