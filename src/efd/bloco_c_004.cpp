@@ -101,6 +101,69 @@ const char *const kSqlRegistroC114 = R"(SELECT /*PRG# 8819*/ 'C114' REG,
  WHERE S.ID_NOTA_FISCAL = :id_nota_fiscal
    AND CAT.EFD_REGISTROC114 = 1 AND CAT.LIVRO_FISCAL = 1)";
 
+// The collection and delivery places of a sale on an order with a delivery place: the note's
+// company and the delivery place's city, the addressee's documents.
+const char *const kSqlRegistroC115 = R"(SELECT /*PRG# 8819*/ 'C115' REG, 0 IND_CARGA,
+       CASE WHEN EMP.TIPO_PESSOA = 'J' THEN )" EFD1_SEM_SEPARADORES("EMP.CGC") R"( END CNPJ_COL,
+       )" EFD1_SEM_SEPARADORES("EMP.INSCRICAO_ESTADUAL") R"( IE_COL,
+       CASE WHEN EMP.TIPO_PESSOA = 'F' THEN )" EFD1_SEM_SEPARADORES("EMP.CGC") R"( END CPF_COL,
+       LPAD(TO_CHAR(CC.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_COL,
+       CASE WHEN N.TIPO_DEST = 'J' THEN KORVA.SO_NUMERO(N.CNPJ_CPF_DEST) END CNPJ_ENTG,
+       CASE WHEN NVL(N.TIPO_DEST, ' ') <> 'E' THEN KORVA.SO_NUMERO(N.INSCRICAO_ESTADUAL_DEST) END IE_ENTG,
+       CASE WHEN N.TIPO_DEST = 'F' THEN KORVA.SO_NUMERO(N.CNPJ_CPF_DEST) END CPF_ENTG,
+       LPAD(TO_CHAR(CE.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ENTG
+  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
+  JOIN KORVA_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_VEN.LOCAL_ENTREGA_PEDIDO L ON L.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO
+  LEFT JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = EMP.CEP
+  LEFT JOIN KORVA_FIN.CIDADE CC ON CC.CODIGO_MUNICIPIO = CEP.CODIGO_MUNICIPIO
+  LEFT JOIN KORVA_FIN.CIDADE CE ON CE.CODIGO_MUNICIPIO = L.CODIGO_MUNICIPIO_ENTREGA
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 1
+   AND CAT.EFD_REGISTROC115 = 1 AND CAT.LIVRO_FISCAL = 1)";
+
+// The import declarations of an incoming note of an import category, with the PIS and COFINS
+// of its items (each cut to two decimals before the sum). The stand-in keeps the declarations
+// per note: each covers all its items.
+const char *const kSqlRegistroC120 = R"(SELECT /*PRG# 8819*/ 'C120' REG,
+       DI.TIPO_DOCUMENTO_IMPORTACAO COD_DOC_IMP,
+       DI.NUMERO_DECLARACAO NUM_DOC_IMP,
+       SUM(TRUNC(I.VALOR_PIS, 2)) PIS_IMP,
+       SUM(TRUNC(I.VALOR_COFINS, 2)) CONFINS_IMP,
+       DI.NUMERO_ACDRAW NUM_ACDRAW
+  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_MAT.DECLARACAO_IMPORTACAO DI ON DI.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 0
+   AND CAT.EFD_REGISTROC120 = 1 AND CAT.IMPORTACAO = 1
+   AND (I.VALOR_PIS > 0 OR I.VALOR_COFINS > 0)
+ GROUP BY DI.NUMERO_ACDRAW, DI.TIPO_DOCUMENTO_IMPORTACAO, DI.NUMERO_DECLARACAO
+ ORDER BY DI.NUMERO_DECLARACAO)";
+
+// The ISSQN and the withholdings (11 ISSQN, 5 IRRF, 6 social security) of a sale of a C130
+// category, by the sale's total.
+#define EFD1_RETIDO(tipo, coluna) "SUM(CASE WHEN R.TIPO_IMPOSTO = " tipo " THEN R." coluna " END)"
+const char *const kSqlRegistroC130 = R"(SELECT /*PRG# 8819*/ 'C130' REG,
+       S.VALOR_TOTAL VL_SERV_NT,
+       )" EFD1_RETIDO("11", "BASE_CALCULO") R"( VL_BC_ISSQN,
+       )" EFD1_RETIDO("11", "VALOR") R"( VL_ISSQN,
+       )" EFD1_RETIDO("5", "BASE_CALCULO") R"( VL_BC_IRRF,
+       )" EFD1_RETIDO("5", "VALOR") R"( VL_IRRF,
+       )" EFD1_RETIDO("6", "BASE_CALCULO") R"( VL_BC_PREV,
+       )" EFD1_RETIDO("6", "VALOR") R"( VL_PREV
+  FROM KORVA_MAT.NOTA_SAIDA S
+  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = S.CATEGORIA
+  JOIN KORVA_MAT.NOTA_SAIDA_RETENCAO R ON R.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA
+ WHERE S.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND CAT.EFD_REGISTROC130 = 1 AND CAT.LIVRO_FISCAL = 1
+   AND R.TIPO_IMPOSTO IN (5, 6, 11)
+ GROUP BY S.VALOR_TOTAL)";
+
 // The carrier of an outgoing note.
 const char *const kSqlRegistroC160 = R"(SELECT /*PRG# 8819*/ 'C160' REG,
        S.ID_ENTIDADE_TRANSPORTADORA COD_PART,
@@ -177,31 +240,58 @@ const char *const kSqlRegistroC190 = R"(SELECT /*PRG# 8819*/ 'C190' REG, X.* FRO
 )" EFD1_C190(EFD1_SAIDAS_COM, "I.VALOR_ICMS_ST") R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 
-// The note's payable titles, first by due date: C141 follows the first (TIPO and CHAVE). The
-// stand-in keeps no receivable title of a sale.
-const char *const kSqlRegistroC140 = R"(SELECT /*PRG# 8819*/ 'C140' REG,
-       N.EMITENTE IND_EMIT,
-       DECODE(T.TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99') IND_TIT,
-       DECODE(T.TIPO_TITULO, 'DUP', 'Duplicata', 'CHQ', 'Cheque', 'Outros') DESC_TIT,
-       T.DOCUMENTO NUM_TIT,
-       1 QTD_PARC,
-       )" EFD1_VALOR("T.VALOR") R"( VL_TIT,
-       'P' TIPO,
-       T.SEQUENCIAL_TITULO_PAGAR CHAVE
+// A receivable title of the stand-in falls due on its first installment's date.
+#define EFD1_VENCIMENTO_RECEBER                                                                    \
+    "  LEFT JOIN (SELECT P.SEQUENCIAL_TITULO_RECEBER, MIN(P.DATA_VENCIMENTO) DATA_VENCIMENTO\n"    \
+    "               FROM KORVA_FIN.PARCELA_TITULO_RECEBER P\n"                                     \
+    "              GROUP BY P.SEQUENCIAL_TITULO_RECEBER) V\n"                                      \
+    "    ON V.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
+#define EFD1_IND_TIT "DECODE(T.TIPO_TITULO, 'DUP', '00', 'CHQ', '01', '99')"
+#define EFD1_DESC_TIT "DECODE(T.TIPO_TITULO, 'DUP', 'Duplicata', 'CHQ', 'Cheque', 'Outros')"
+
+// The note's titles, first by due date: a sale's receivable ones, a purchase's payable ones.
+// C141 follows the first (TIPO and CHAVE).
+const char *const kSqlRegistroC140 = R"(SELECT /*PRG# 8819*/ * FROM (
+SELECT 'C140' REG, N.EMITENTE IND_EMIT, )" EFD1_IND_TIT R"( IND_TIT, )" EFD1_DESC_TIT R"( DESC_TIT,
+       T.DOCUMENTO NUM_TIT, 1 QTD_PARC, )" EFD1_VALOR("T.VALOR") R"( VL_TIT,
+       'R' TIPO, T.SEQUENCIAL_TITULO_RECEBER CHAVE, V.DATA_VENCIMENTO
+  FROM KORVA_FIN.TITULO_RECEBER T
+  JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
+)" EFD1_VENCIMENTO_RECEBER R"( WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 1
+   AND CAT.EFD_REGISTROC140 = 1 AND CAT.LIVRO_FISCAL = 1
+UNION ALL
+SELECT 'C140' REG, N.EMITENTE IND_EMIT, )" EFD1_IND_TIT R"( IND_TIT, )" EFD1_DESC_TIT R"( DESC_TIT,
+       T.DOCUMENTO NUM_TIT, 1 QTD_PARC, )" EFD1_VALOR("T.VALOR") R"( VL_TIT,
+       'P' TIPO, T.SEQUENCIAL_TITULO_PAGAR CHAVE, T.DATA_VENCIMENTO
   FROM KORVA_FIN.TITULO_PAGAR T
   JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
   JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
  WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
    AND N.TIPO_DOCUMENTO = 0
-   AND CAT.EFD_REGISTROC140 = 1 AND CAT.LIVRO_FISCAL = 1
- ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR)";
+   AND CAT.EFD_REGISTROC140 = 1 AND CAT.LIVRO_FISCAL = 1)
+ ORDER BY DATA_VENCIMENTO, CHAVE)";
 
-// The installment of the payable title :chave_pagar: its number among its note's titles by
-// due date.
+// The installment of the title :chave_receber or :chave_pagar (the other is Null): its number
+// among its note's titles by due date.
 const char *const kSqlRegistroC141 = R"(SELECT /*PRG# 8819*/ 'C141' REG, X.NUM_PARC,
        TO_CHAR(X.DATA_VENCIMENTO, 'DDMMYYYY') DT_VCTO,
        )" EFD1_VALOR("X.VALOR") R"( VL_PARC
-  FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.VALOR,
+  FROM (SELECT T.SEQUENCIAL_TITULO_RECEBER CHAVE, V.DATA_VENCIMENTO, T.VALOR,
+               ROW_NUMBER() OVER (ORDER BY V.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER) NUM_PARC
+          FROM KORVA_FIN.TITULO_RECEBER T
+          JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+          JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
+)" EFD1_VENCIMENTO_RECEBER R"(         WHERE T.ID_NOTA_FISCAL = (SELECT R.ID_NOTA_FISCAL FROM KORVA_FIN.TITULO_RECEBER R
+                                    WHERE R.SEQUENCIAL_TITULO_RECEBER = :chave_receber)
+           AND CAT.EFD_REGISTROC141 = 1 AND CAT.LIVRO_FISCAL = 1) X
+ WHERE X.CHAVE = :chave_receber
+UNION
+SELECT 'C141' REG, X.NUM_PARC,
+       TO_CHAR(X.DATA_VENCIMENTO, 'DDMMYYYY') DT_VCTO,
+       )" EFD1_VALOR("X.VALOR") R"( VL_PARC
+  FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR CHAVE, T.DATA_VENCIMENTO, T.VALOR,
                ROW_NUMBER() OVER (ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR) NUM_PARC
           FROM KORVA_FIN.TITULO_PAGAR T
           JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
@@ -209,7 +299,7 @@ const char *const kSqlRegistroC141 = R"(SELECT /*PRG# 8819*/ 'C141' REG, X.NUM_P
          WHERE T.ID_NOTA_FISCAL = (SELECT P.ID_NOTA_FISCAL FROM KORVA_FIN.TITULO_PAGAR P
                                     WHERE P.SEQUENCIAL_TITULO_PAGAR = :chave_pagar)
            AND CAT.EFD_REGISTROC141 = 1 AND CAT.LIVRO_FISCAL = 1) X
- WHERE X.SEQUENCIAL_TITULO_PAGAR = :chave_pagar)";
+ WHERE X.CHAVE = :chave_pagar)";
 
 const char *const kSqlRegistroC001 =
     "SELECT /*PRG# 8819*/ 'C001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
@@ -266,6 +356,39 @@ Bloco BlocoC_004() {
     c114.sql = kSqlRegistroC114;
     c114.campos = 6;
     c114.vinculos = {daNota().back()};
+    Registro c115 = Registro004("C115", kSqlRegistroC115,
+                                {{"REG"},
+                                 {"IND_CARGA"},
+                                 {"CNPJ_COL"},
+                                 {"IE_COL"},
+                                 {"CPF_COL"},
+                                 {"COD_MUN_COL"},
+                                 {"CNPJ_ENTG"},
+                                 {"IE_ENTG"},
+                                 {"CPF_ENTG"},
+                                 {"COD_MUN_ENTG"}},
+                                {daC110});
+    Registro c120 = Registro004("C120", kSqlRegistroC120,
+                                {{"REG"},
+                                 {"COD_DOC_IMP"},
+                                 {"NUM_DOC_IMP"},
+                                 {"PIS_IMP"},
+                                 {"COFINS_IMP", "CONFINS_IMP"},
+                                 {"NUM_ACDRAW"}},
+                                {daNota().back()});
+    c120.condicao = [](Execucao &e) { return modelo(e, {"01"}); };
+    c120.rotulo = "COD_MOD 01";
+    Registro c130 = Registro004("C130", kSqlRegistroC130,
+                                {{"REG"},
+                                 {"VL_SERV_NT"},
+                                 {"VL_BC_ISSQN"},
+                                 {"VL_ISSQN"},
+                                 {"VL_BC_IRRF"},
+                                 {"VL_IRRF"},
+                                 {"VL_BC_PREV"},
+                                 {"VL_PREV"}},
+                                {daNota().back()});
+    c130.primeiraLinha = true;
     Registro c140 = Registro004(
         "C140", kSqlRegistroC140,
         {{"REG"}, {"IND_EMIT"}, {"IND_TIT"}, {"DESC_TIT"}, {"NUM_TIT"}, {"QTD_PARC"}, {"VL_TIT"}},
@@ -277,17 +400,17 @@ Bloco BlocoC_004() {
         Registro004("C141", kSqlRegistroC141, {{"REG"}, {"NUM_PARC"}, {"DT_VCTO"}, {"VL_PARC"}});
     c141.condicao = c140.condicao;
     // The keys of C140's title: a payable one's under chave_pagar, else a receivable one's (0
-    // without a title) under chave_receber, which the stand-in's query does not read.
+    // without a title) under chave_receber.
     c141.antesDeAbrir = [](db::Query &q, Execucao &e) {
         db::Query &c = e.consulta("C140");
         const bool tem = c.active() && !c.eof();
         const bool pagar = tem && c.fieldByName("TIPO").asString() == "P";
         const db::Value chave = tem ? c.fieldByName("CHAVE").value() : db::Value(0);
-        q.paramByName("chave_pagar").setValue(pagar ? chave : db::Value());
-        q.paramByName("chave_pagar").setDataType(db::DataType::Float);
-        if (db::Param *receber = q.params().find("chave_receber")) {
-            receber->setValue(pagar ? db::Value() : chave);
-            receber->setDataType(db::DataType::Float);
+        for (const auto &[nome, valor] :
+             {std::pair{"chave_pagar", pagar ? chave : db::Value()},
+              std::pair{"chave_receber", pagar ? db::Value() : chave}}) {
+            q.paramByName(nome).setValue(valor);
+            q.paramByName(nome).setDataType(db::DataType::Float);
         }
     };
     c141.rotulo = "COD_MOD 01; keys by C140's TIPO and CHAVE";
@@ -401,7 +524,7 @@ Bloco BlocoC_004() {
                                  valor("VL_COFINS_ST", kSemValores, "VL_CONFINS_ST")},
                                 Periodo004());
     // A voided number has no note: its children find none (id 0).
-    c100.filhos = {c110, c113, c114, c140, c141, c160, c170, c190};
+    c100.filhos = {c110, c113, c114, c115, c120, c130, c140, c141, c160, c170, c190};
     c100.arquivamento = Arquivamento::QuandoSecaoRodou;
     // Records these writers never write: their counts go under key 2 as 0.
     for (const char *nunca : {"C111", "C112", "C176", "C179", "C195", "C197"}) {

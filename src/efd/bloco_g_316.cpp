@@ -3,6 +3,8 @@
 // centres (0600), all under the G110 test.
 #include "efd/layout316.h"
 
+#include "efd/consultas_316.h"
+
 #include "efd/sql_comum.h"
 
 #include "platform/db/query.h"
@@ -106,10 +108,12 @@ const char *const kSqlRegistro0600 = R"(SELECT DISTINCT /*PRG# 8819*/ '0600' REG
                               WHERE CAT.CODIGO_CONTA_AQUISICAO IS NOT NULL)
  ORDER BY COD_CCUS)";
 
+} // namespace
+
 // One row when the CNPJ group has an installment in the period. VL_TOTAL counts each outgoing
 // document's total once (the first of its item rows), as VL_TRIB_EXP counts an export's. The
 // two balance columns hold placeholders: the line takes them from the first G125 row.
-const char *const kSqlRegistroG110 = R"(SELECT /*PRG# 8819*/ 'G110' REG,
+const char *const kSqlConsultaG110 = R"(SELECT /*PRG# 8819*/ 'G110' REG,
        TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
        TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
        '#SALDO_IN_ICMS#' SALDO_IN_ICMS,
@@ -139,6 +143,8 @@ const char *const kSqlRegistroG110 = R"(SELECT /*PRG# 8819*/ 'G110' REG,
     "P") R"( THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END), 0) PARCELAS
           FROM ()" EFD_CIAP_PARCELAS R"() P) C
  WHERE C.QTDE > 0)";
+
+namespace {
 
 #define EFD_G125_ZERADO(tipo, data, ordem)                                                         \
     "SELECT 'G125', SUBSTR(TO_CHAR(P.CODIGO_BEM), 1, 15), TO_CHAR(" data ", 'DDMMYYYY'), '" tipo   \
@@ -246,7 +252,7 @@ void abrePeriodo(db::Query &q, const char *sql, Execucao &e) {
 
 bool TesteG110(Execucao &e) {
     db::Query q;
-    abrePeriodo(q, kSqlRegistroG110, e);
+    abrePeriodo(q, e.sqlConsulta("Q_RegistroG110"), e);
     return !q.eof();
 }
 
@@ -254,9 +260,10 @@ bool TesteG110(Execucao &e) {
 // empty when G125 has none.
 std::vector<std::string> LinhaG110(Execucao &e) {
     db::Query &g110 = e.consulta("G110");
-    abrePeriodo(g110, kSqlRegistroG110, e);
+    abrePeriodo(g110, e.sqlConsulta("Q_RegistroG110"), e);
+    // The balances of the G125 lines the layout writes.
     db::Query g125;
-    abrePeriodo(g125, kSqlRegistroG125, e);
+    abrePeriodo(g125, EncontraRegistro(e.layout(), "G125")->sql, e);
     auto campo = [](db::Query &q, const char *c) {
         return q.eof() ? std::string() : q.fieldByName(c).asString();
     };

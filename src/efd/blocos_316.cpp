@@ -52,7 +52,8 @@ Layout Layout316() {
                    {"Q_inscricao_estadual_0015", kSqlInscricaoEstadual0015},
                    {"Q_Inscricao_0150", kSqlInscricao0150},
                    {"Q_Incluir_Inscricao_0150", kSqlIncluirInscricao0150},
-                   {"Q_Inventario", kSqlInventario}};
+                   {"Q_Inventario", kSqlInventario},
+                   {"Q_RegistroG110", kSqlConsultaG110}};
     for (Bloco &b : BlocosCa1_316())
         l.blocos.push_back(std::move(b));
     return l;

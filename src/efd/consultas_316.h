@@ -12,6 +12,7 @@ extern const char *const kSqlInscricaoEstadual0015; // Q_inscricao_estadual_0015
 extern const char *const kSqlInscricao0150;         // Q_Inscricao_0150
 extern const char *const kSqlIncluirInscricao0150;  // Q_Incluir_Inscricao_0150
 extern const char *const kSqlInventario;            // Q_Inventario, the inventory's rebuild
+extern const char *const kSqlConsultaG110;          // Q_RegistroG110, block G's test and line
 // The saved inventory's inclusion options: the load's confirmation and the audit text's name.
 extern const char *const kPerguntasInventario[3];
 extern const char *const kOpcoesInventario[3];

@@ -91,6 +91,22 @@ void EscopoEmpresa(Layout &l) {
     trocaEmTodas(l, Trocas(std::begin(kGrupos), std::end(kGrupos)));
 }
 
+const char *EscopoEmpresaSql(const char *sql) {
+    int n = 0;
+    troca(sql, Trocas(std::begin(kGrupos), std::end(kGrupos)), n);
+    return sql;
+}
+
+const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para) {
+    int n = 0;
+    troca(sql, {{de, para}}, n);
+    return sql;
+}
+
+const char *GuardaSql(std::string sql) {
+    return guarda(std::move(sql));
+}
+
 int TrocaEmTodas(Layout &l, const std::string &de, const std::string &para) {
     const int n = trocaEmTodas(l, {{de, para}});
     if (n == 0)

@@ -182,8 +182,11 @@ void TF_ExportacaoEFD316::MontaGradeInventario() {
     };
     codigo.setSummary(ui::SummaryKind::Count, "0");
     cxGrid1->addColumn("DESCRICAO", "Descrição Item", 260);
-    cxGrid1->addColumn("TIPO", "Tipo Estoque", 150).setReadOnly(true);
-    cxGrid1->addColumn("NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150).setReadOnly(true);
+    // 2.0.18 and 2.0.19 save no owner: their grid shows none.
+    if (versao_.codigo != kVersao218.codigo && versao_.codigo != kVersao219.codigo) {
+        cxGrid1->addColumn("TIPO", "Tipo Estoque", 150).setReadOnly(true);
+        cxGrid1->addColumn("NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150).setReadOnly(true);
+    }
     cxGrid1->addColumn("UNID", "Unid", 45);
     ui::GridColumn &qtd = cxGrid1->addColumn("QTD", "Qtde", 80);
     qtd.onValidate = [this](ui::CellValidation &c) { cxGrid1DBTableView1QTDPropertiesValidate(c); };

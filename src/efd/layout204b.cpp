@@ -283,9 +283,9 @@ const char *const kBaixaAntes =
     " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
 const char *const kBaixaNoPeriodo = " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) BETWEEN "
                                     ":data_inicial AND :data_final)";
-const char *const kG125Ativos =
-    "         WHERE ((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= "
-    ":data_inicial)) OR (P.DATA_BAIXA IS NOT NULL AND P.ATIVO = 0))\n";
+// G125's installments of the assets not written off before the period, as 2.0.13 has them.
+const char *const kG125NaoBaixadosAntes =
+    "         WHERE (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)\n";
 const char *const kG125NaoBaixados =
     "         WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial\n";
 
@@ -300,7 +300,7 @@ const char *const kE210OutrosDebitos =
 // assessment's.
 void Ativos204B(Layout &l) {
     edita(l, "0300", std::string(") P\n") + kBaixaAntes, ") P)");
-    edita(l, "G125", kG125Ativos, "");
+    edita(l, "G125", kG125NaoBaixadosAntes, "");
     edita(l, "E210", kE210OutrosCreditos,
           "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
           "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "

@@ -1,7 +1,6 @@
 #include "efd/layout218.h"
 
 #include "efd/layout316.h"
-#include "efd/sql_comum.h"
 
 #include "common/rotinas_banco.h"
 
@@ -49,59 +48,6 @@ const std::map<std::string, int> kCampos218 = {
 // stay: 0200 declares them.
 const std::set<std::string> kPassosRemovidos218 = {
     "itens de D197", "E113_0150", "1601_0150", "1110_0150", "K260", "K290", "K300"};
-
-// Keeps an edited query for the life of the program; equal texts share one copy.
-const char *guarda(std::string sql) {
-    static std::set<std::string> textos;
-    return textos.insert(std::move(sql)).first->c_str();
-}
-
-// Every occurrence of `de` replaced by `para`; the query itself when there is none.
-const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
-    if (!sql)
-        return sql;
-    std::string s = sql;
-    bool trocou = false;
-    for (std::string::size_type p = s.find(de); p != std::string::npos;
-         p = s.find(de, p + para.size())) {
-        s.replace(p, de.size(), para);
-        trocou = true;
-    }
-    return trocou ? guarda(std::move(s)) : sql;
-}
-
-template <class F> void paraCadaConsulta(PrePasso &p, const F &f) {
-    f(p.sql);
-    for (PrePasso &filho : p.filhos)
-        paraCadaConsulta(filho, f);
-}
-
-template <class F> void paraCadaConsulta(Registro &r, const F &f) {
-    f(r.sql);
-    f(r.sqlIntercalada);
-    for (Registro &filho : r.filhos)
-        paraCadaConsulta(filho, f);
-}
-
-template <class F> void paraCadaConsulta(Passo &p, const F &f) {
-    if (auto *r = std::get_if<Registro>(&p))
-        paraCadaConsulta(*r, f);
-    else if (auto *pp = std::get_if<PrePasso>(&p))
-        paraCadaConsulta(*pp, f);
-}
-
-// The query of every record, pre-pass step and named query of the layout through f.
-template <class F> void paraCadaConsulta(Layout &l, const F &f) {
-    for (auto &[nome, sql] : l.consultas)
-        f(sql);
-    for (Bloco &b : l.blocos) {
-        for (auto *passos : {&b.antes, &b.corpo})
-            for (Passo &p : *passos)
-                paraCadaConsulta(p, f);
-        for (PassoEncaixado &p : b.noBloco0)
-            paraCadaConsulta(p.passo, f);
-    }
-}
 
 void codigos(const std::vector<Registro> &rs, std::vector<std::string> &out) {
     for (const Registro &r : rs) {
@@ -238,23 +184,12 @@ void Declara1600(Layout &l) {
     };
 }
 
-// A query on the company alone, not on the establishments of its CNPJ.
-const char *NaEmpresa(const char *sql) {
-    return trocaTodas(sql, EFD_GRUPO_CNPJ(""), " = :codigo_empresa");
-}
-
-// The newer declaration with every query on the company alone.
-Layout DaEmpresa(Layout l) {
-    paraCadaConsulta(l, [](const char *&sql) { sql = NaEmpresa(sql); });
-    return l;
-}
-
 // A record's query edited wherever the layout reads it (its pre-passes, the named queries);
 // with `todas`, every occurrence of the text.
 void EditaConsulta(Layout &l, const std::string &codigo, const std::string &de,
                    const std::string &para, bool todas = false) {
     const char *antiga = EncontraRegistro(l, codigo)->sql;
-    const char *nova = todas ? trocaTodas(antiga, de, para) : EditaSql(antiga, de, para);
+    const char *nova = todas ? TrocaTodasSql(antiga, de, para) : EditaSql(antiga, de, para);
     if (nova == antiga)
         throw std::logic_error("EFD 010: " + codigo + " has no " + de);
     TrocaSql(l, antiga, nova);
@@ -307,7 +242,7 @@ const char *CortaSql(const char *sql, const std::string &desde, const std::strin
     const auto fim = s.find(ate, corte);
     if (fim == std::string::npos)
         throw std::logic_error("EFD: the query has no " + ate + " after " + desde);
-    return guarda(s.substr(0, corte) + s.substr(fim));
+    return GuardaSql(s.substr(0, corte) + s.substr(fim));
 }
 
 // The record's query as the newer declaration (`novo`) has it, wherever the layout reads it.
@@ -374,6 +309,150 @@ const Troca kCamposC800_011[] = {
     {"'0' VL_COFINS_ST", "CASE WHEN N.SITUACAO_NFE = 'C' THEN ' ' ELSE '0' END VL_COFINS_ST"},
 };
 
+// C170 of 2.0.18: its amounts truncated, the incoming items' PIS and COFINS rounded, the ST tax
+// 0 without an ST base, the movement "1" and no account.
+std::string TruncaDaMascara(const std::string &coluna) {
+    return "REPLACE(TO_CHAR(TRUNC(NVL(" + coluna + ", 0), 2), 'FM9999999999999990.00'), '.', ',')";
+}
+std::string ArredondaDaMascara(const std::string &coluna) {
+    return "REPLACE(TO_CHAR(ROUND(NVL(" + coluna + ", 0), 2), 'FM9999999999999990.00'), '.', ',')";
+}
+const char *const kSaidasC170 = "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n";
+std::string CamposC170_010(const char *sql) {
+    std::string s = sql;
+    auto trocaEm = [&s](std::string::size_type desde, const std::string &de,
+                        const std::string &para) {
+        bool achou = false;
+        for (auto p = s.find(de, desde); p != std::string::npos; p = s.find(de, p + para.size())) {
+            s.replace(p, de.size(), para);
+            achou = true;
+        }
+        if (!achou)
+            throw std::logic_error("EFD 010: C170 has no " + de);
+    };
+    for (const char *coluna :
+         {"N.VALOR_DESCONTO", "N.BASE_CALCULO_ICMS", "N.ALIQUOTA_ICMS", "N.VALOR_ICMS",
+          "N.BASE_CALCULO_ICMS_ST", "N.ALIQUOTA_ICMS_ST", "N.BASE_CALCULO_IPI", "N.ALIQUOTA_IPI",
+          "N.VLR_IPI_ITEM", "N.BASE_CALCULO_PIS", "N.BASE_CALCULO_COFINS"})
+        trocaEm(0, ArredondaDaMascara(coluna) + " ", TruncaDaMascara(coluna) + " ");
+    trocaEm(0, ArredondaDaMascara("N.VALOR_ICMS_ST"),
+            TruncaDaMascara("CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) = 0 THEN 0 ELSE "
+                            "N.VALOR_ICMS_ST END"));
+    for (const char *coluna : {"N.ALIQUOTA_PIS", "N.ALIQUOTA_COFINS"})
+        trocaEm(0,
+                std::string("REPLACE(TO_CHAR(ROUND(NVL(") + coluna +
+                    ", 0), 4), 'FM9999990.0000'), '.', ',')",
+                std::string("REPLACE(TO_CHAR(TRUNC(NVL(") + coluna +
+                    ", 0), 4), 'FM9999999999999990.0000'), '.', ',')");
+    // The outgoing arm follows the incoming one in both queries.
+    const auto saidas = s.find(kSaidasC170);
+    if (saidas == std::string::npos)
+        throw std::logic_error("EFD 010: C170 has no outgoing arm");
+    const auto arm = s.rfind("SELECT N.ID_ITEM_NOTA,", saidas);
+    for (const char *coluna : {"N.VALOR_PIS", "N.VALOR_COFINS"})
+        trocaEm(arm, ArredondaDaMascara(coluna), TruncaDaMascara(coluna));
+    trocaEm(0, "       '0' IND_MOV,\n", "       '1' IND_MOV,\n");
+    trocaEm(0, "       X.COD_CTA,\n", "       ' ' COD_CTA,\n");
+    return s;
+}
+
+void FontesC170_010(Layout &l) {
+    Registro *c170 = EncontraRegistro(l, "C170");
+    for (const char **sql : {&c170->sql, &c170->sqlIntercalada})
+        if (*sql)
+            *sql = GuardaSql(CamposC170_010(*sql));
+}
+
+// K230 of 2.0.18 counts the production of every line, by outside parties' too, and of the
+// reclassification tables; 2.0.19 leaves both out. An order without a family's cost order is
+// order 1.
+const char *const kProducaoPropria =
+    "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
+const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
+
+// K220 of 2.0.18: the composed items of incoming notes; 2.0.19 adds the reclassification
+// orders. Neither has the closed product transformations of the newer declaration.
+const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
+const char *const kReclassificacaoK220 = "L.DATA_PRODUCAO < :data_final + 1";
+const char *const kFimK220 = ") X\n WHERE X.TIPO_ORI IN";
+
+// The CIAP of 2.0.18: every installment of the period of an asset not written off before it,
+// "BA" at an asset's last installment, "OT" for any asset written off in the period; G110's
+// appropriated ICMS from those installments, not truncated (2.0.19 keeps it).
+const char *const kCiapCreditado =
+    "((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)) OR "
+    "(P.DATA_BAIXA IS NOT NULL AND P.ATIVO = 0))";
+const char *const kCiapNaoBaixado010 =
+    "(P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
+// 2.0.19: the active installments, and the inactive ones of an asset written off in the period.
+const char *const kCiapCreditado011 =
+    "((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)) OR "
+    "(P.ATIVO = 0 AND TRUNC(P.DATA_BAIXA) BETWEEN :data_inicial AND :data_final))";
+const char *const kBaixaG125 = "WHERE P.DATA_BAIXA IS NOT NULL\n         GROUP BY";
+// The last of the 48 installments 0300 declares.
+const char *const kUltimaParcelaG125 = "WHERE P.NUMERO_PARCELA >= 48\n         GROUP BY";
+const char *const kBaixaNoPeriodoG125 =
+    "WHERE TRUNC(P.DATA_BAIXA) BETWEEN :data_inicial AND :data_final\n         GROUP BY";
+const char *const kOutrosG125 = "WHERE P.ATIVO = 1 AND TRUNC(P.DATA_BAIXA) BETWEEN";
+const char *const kOutrosG125_010 = "WHERE TRUNC(P.DATA_BAIXA) BETWEEN";
+
+void Ciap010(Layout &l) {
+    EditaConsulta(l, "G125", kCiapCreditado, kCiapNaoBaixado010);
+    EditaConsulta(l, "G125", kBaixaG125, kUltimaParcelaG125);
+    EditaConsulta(l, "G125", kOutrosG125, kOutrosG125_010);
+    const char *&g110 = l.consultas.at("Q_RegistroG110");
+    g110 = EditaSql(EditaSql(g110, kCiapCreditado, kCiapNaoBaixado010),
+                    "THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END", "THEN NVL(P.VALOR, 0) ELSE 0 END");
+}
+
+void Ciap011(Layout &l) {
+    EditaConsulta(l, "G125", kCiapNaoBaixado010, kCiapCreditado011);
+    EditaConsulta(l, "G125", kOutrosG125_010, kOutrosG125);
+    EditaConsulta(l, "G125", kUltimaParcelaG125, kBaixaNoPeriodoG125);
+}
+
+// The incoming items of C197 among the items 0190, 0200 and 0220 declare: 2.0.18 has no C197;
+// 2.0.19 names every item with a rate differential, whatever its category's adjustment code.
+const char *const kItensC197 =
+    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
+    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"
+    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"
+    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "
+    "N.CATEGORIA)) IS NOT NULL\n"
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
+    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
+    "EMP.GERAR_REGISTRO_C197 = 1)\n"
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
+    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)))\n";
+const char *const kItensC197_011 =
+    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
+    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
+    "EMP.GERAR_REGISTRO_C197 = 1)\n"
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
+    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
+    "                           AND O.DESCRICAO IS NOT NULL)))\n";
+// The end of the incoming items' condition once C197's are gone.
+const char *const kFimItensEntrada = "(TRUNC(N.QUANTIDADE, 3) > 0)))\n";
+
+// 2.0.19's K255 names a material that is a product by its main product's code (key 10 in the
+// pre-pass), other materials as "M" and the code (key 6).
+const char *const kPrincipalK255 = "(SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"
+                                   "   WHERE PP.CODIGO_MATERIAL = R.CODIGO_MATERIAL AND "
+                                   "NVL(PP.PRINCIPAL, 1) = 1)";
+void ProdutosK255_011(Layout &l) {
+    const std::string principal = kPrincipalK255;
+    EditaConsulta(l, "K255", "'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,",
+                  "NVL(DECODE(M.TIPO_MATERIAL, 'P', TO_CHAR(" + principal +
+                      ")),\n           'M' || TO_CHAR(R.CODIGO_MATERIAL)) COD_ITEM,");
+    EditaConsulta(l, "K255", "'M' TIPO_MATERIAL, R.CODIGO_MATERIAL,",
+                  "CASE WHEN M.TIPO_MATERIAL = 'P' AND " + principal +
+                      " IS NOT NULL\n            THEN 'P' ELSE 'M' END TIPO_MATERIAL, "
+                      "R.CODIGO_MATERIAL,");
+    EditaConsulta(l, "K255", " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA\n",
+                  " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL\n");
+}
+
 // The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
 // 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
 // C113 of returns alone, C141 without the advances, 1100 without the export declaration.
@@ -394,8 +473,15 @@ void Fontes010(Layout &l) {
     EditaConsulta(l, "C100", kFreteC100, kFreteC100_010, true);
     Registro *c101 = EncontraRegistro(l, "C101");
     c101->sql = kSqlRegistroC101_010;
-    c101->sqlIntercalada = NaEmpresa(kSqlRegistroC101DoMes_010);
+    c101->sqlIntercalada = EscopoEmpresaSql(kSqlRegistroC101DoMes_010);
     EncontraRegistro(l, "D101")->sql = kSqlRegistroD101_010;
+    FontesC170_010(l);
+    TrocaEmTodas(l, kItensC197, ")\n");
+    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    TrocaSql(l, k220, CortaSql(k220, kNotasK220, kFimK220));
+    EditaConsulta(l, "K230", kProducaoPropria, kProducao010);
+    EditaConsulta(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
+    Ciap010(l);
     for (const Troca &t : kDeclaracao1100)
         EditaConsulta(l, "1100", t.de, t.para);
     for (const Troca &t : kExportacao1100_010)
@@ -417,6 +503,7 @@ void Fontes011(Layout &l, Layout &novo) {
     *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
     *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
     *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
+    ProdutosK255_011(l);
     for (const Troca &t : kCamposC800_011)
         EditaConsulta(l, "C800", t.de, t.para);
     EditaConsulta(l, "C800", kC800Valor010,
@@ -435,6 +522,14 @@ void Fontes011(Layout &l, Layout &novo) {
         *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
     for (const Troca &t : kDeclaracao1100)
         EditaConsulta(l, "1100", t.para, t.de);
+    TrocaSql(l, EncontraRegistro(l, "K220")->sql,
+             CortaSql(EncontraRegistro(novo, "K220")->sql, kReclassificacaoK220, kFimK220));
+    EditaConsulta(l, "K230", kProducao010, kProducaoPropria);
+    // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
+    TrocaEmTodas(l, kItensC197, kItensC197_011);
+    TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
+                 std::string(kFimItensEntrada) + kItensC197_011);
+    Ciap011(l);
     TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_011);
     PrePasso *componentes = EncontraPrePasso(l, "0210_0190");
     componentes->rotulo = "GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0, TIPO_ITEM 03 or 04; materials "
@@ -451,6 +546,13 @@ Registro &filho(Registro &pai, const std::string &codigo) {
     throw std::logic_error("EFD: " + pai.codigo + " has no child " + codigo);
 }
 
+// The newer declaration with every query on the company alone.
+Layout DaEmpresa() {
+    Layout l = Layout312();
+    EscopoEmpresa(l);
+    return l;
+}
+
 } // namespace
 
 // Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the
@@ -458,7 +560,7 @@ Registro &filho(Registro &pai, const std::string &codigo) {
 // a state into one line, and E311 and E316 take the state's items and amounts: a state with both
 // rows is declared once.
 Layout Layout218() {
-    Layout l = DaEmpresa(Layout312());
+    Layout l = DaEmpresa();
     l.codigo = "010";
     std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "B001"; });
 
@@ -506,7 +608,7 @@ Layout Layout218() {
 Layout Layout219() {
     Layout l = Layout218();
     l.codigo = "011";
-    Layout novo = DaEmpresa(Layout312());
+    Layout novo = DaEmpresa();
 
     Registro *r0000 = EncontraRegistro(l, "0000");
     r0000->sql = EditaSql(r0000->sql, "'010' COD_VER", "'011' COD_VER");
@@ -530,14 +632,6 @@ Layout Layout219() {
         "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
     Fontes011(l, novo);
     return l;
-}
-
-const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para) {
-    return trocaTodas(sql, de, para);
-}
-
-const char *GuardaSql(std::string sql) {
-    return guarda(std::move(sql));
 }
 
 } // namespace efd

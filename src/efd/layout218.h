@@ -1,6 +1,6 @@
 #pragma once
 
-#include "efd/motor.h"
+#include "efd/layout316.h"
 
 #include <string>
 
@@ -34,11 +34,5 @@ extern const char *const kSqlRegistroK255_010;
 extern const char *const kSqlRegistroC197_011;
 // Its 0210 of layout 2.0.19: a component that is a product by its product code.
 extern const char *const kSqlRegistro0210_011;
-
-// Every occurrence of `de` replaced by `para`; the query itself when there is none. The texts
-// of these edits, as GuardaSql's, live as long as the program.
-const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para);
-// A query built by a declaration, kept for the life of the program.
-const char *GuardaSql(std::string sql);
 
 } // namespace efd

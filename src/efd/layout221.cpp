@@ -75,7 +75,8 @@ void blocoC(Layout &l) {
                   "");
     EditaRegistro(l, "C170", "       N.COD_CTA_ITEM COD_CTA,\n",
                   "       N.COD_CTA_ITEM COD_CTA,\n       TO_CHAR(NVL(N.IND_MOV, 1)) IND_MOV,\n");
-    EditaRegistro(l, "C170", "       '0' IND_MOV,\n", "       X.IND_MOV,\n");
+    EditaRegistro(l, "C170", "       '1' IND_MOV,\n", "       X.IND_MOV,\n");
+    EditaRegistro(l, "C170", "       ' ' COD_CTA,\n", "       X.COD_CTA,\n");
 }
 
 // D100 of 25 fields: every situation with the voided CT-e numbers, the company's CEP and city

@@ -119,6 +119,10 @@ Layout Layout301() {
     blocoE(l, l219);
     bloco1(l);
     inventario(l, l219);
+    // K220 with the closed product transformations, as the newer declaration has it.
+    Layout novo = Layout312();
+    TrocaSql(l, EncontraRegistro(l, "K220")->sql,
+             EscopoEmpresaSql(EncontraRegistro(novo, "K220")->sql));
     return l;
 }
 

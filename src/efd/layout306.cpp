@@ -225,13 +225,35 @@ void blocoD_303(Layout &l) {
     TrocaSql(l, d100, sql);
 }
 
+// The entries of E111 of either source, manual or automatic alike.
+const char *entradasE111(const char *sql) {
+    sql = EditaSql(sql, "AND ((NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO IN ('C', 'D', 'E')) ",
+                   "AND (H.TIPO IN ('C', 'D', 'E') ");
+    sql = SemTrecho(sql, "OR (I.AUTOMATICO = 1 AND ((H.TIPO = 'C'", ")) OR (I.ORIGEM = 'F'");
+    return EditaSql(sql, "OR (I.ORIGEM = 'F' AND NVL(I.AUTOMATICO, 0) = 0 AND ",
+                    "OR (I.ORIGEM = 'F' AND ");
+}
+
+// E113 follows the E111 line of its entry: the step that declares E113's participants and
+// items in block 0 takes E111's entries.
+void entradasE113(Layout &l) {
+    static const std::string inicio = "NVL(I.TIPO_AJUSTE, ' ') <> 'AD' AND (",
+                             fim = " ORDER BY I.ID_APURACAO_ICMS_ITEM";
+    const std::string e111 = registro(l, "E111").sql;
+    PrePasso *passo = EncontraPrePasso(l, "E113_0150");
+    const std::string sql = passo ? passo->sql : "";
+    const std::string::size_type a = e111.find(inicio), b = e111.rfind(fim), c = sql.find(inicio);
+    if (a == std::string::npos || b == std::string::npos || b < a || c == std::string::npos)
+        throw std::logic_error("EFD " + l.codigo + ": no entries of E111 for E113's step");
+    passo->sql = EditaSql(passo->sql, sql.substr(c), e111.substr(a, b - a));
+}
+
 // E116 of 3.0.6: FEEF, FUNDERSUL and DIFAL with the fixed obligation code "090" and the fixed
 // revenue codes "9800", "910" and "11410" (the book parameters' codes are 3.0.8's).
 // E110: no adjustment debits, the adjustment credits the documents' DIFAL booked as other
 // values alone, the total adjustments of any code. Its DIFAL sums stay per record (C100 under
 // the C197 switches, D100 under the D197 ones) as 3.0.8's: read over every record, a document
-// would count twice when the company writes both. E111 of the entries of either source,
-// manual or automatic alike.
+// would count twice when the company writes both.
 void blocoE(Layout &l) {
     const std::pair<const char *, const char *> e110[] = {
         {"(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
@@ -248,12 +270,8 @@ void blocoE(Layout &l) {
     for (const auto &[de, para] : e110)
         edita(l, "E110", de, para);
     Registro &e111 = registro(l, "E111");
-    e111.sql = EditaSql(e111.sql, "AND ((NVL(I.AUTOMATICO, 0) = 0 AND H.TIPO IN ('C', 'D', 'E')) ",
-                        "AND (H.TIPO IN ('C', 'D', 'E') ");
-    e111.sql =
-        SemTrecho(e111.sql, "OR (I.AUTOMATICO = 1 AND ((H.TIPO = 'C'", ")) OR (I.ORIGEM = 'F'");
-    e111.sql = EditaSql(e111.sql, "OR (I.ORIGEM = 'F' AND NVL(I.AUTOMATICO, 0) = 0 AND ",
-                        "OR (I.ORIGEM = 'F' AND ");
+    e111.sql = entradasE111(e111.sql);
+    entradasE113(l);
     RemoveRegistro(l, "E530");
     struct Receita {
         const char *entre, *parametro, *codigo;

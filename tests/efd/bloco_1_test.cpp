@@ -1,6 +1,7 @@
 #include "escritor_fixture.h"
 
 #include "efd/layout316.h"
+#include "efd/versoes_efd.h"
 
 #include "common/rotinas_texto.h"
 
@@ -204,6 +205,67 @@ TEST_F(Bloco1, CancelledNotesStayInTheExportOnlyWhenTheAssessmentKeepsThem) {
         for (const std::string &l : bloco1(id))
             linhas1105 += l.rfind("|1105|", 0) == 0;
         EXPECT_EQ(linhas1105, considera ? 2 : 1);
+    }
+}
+
+// 014 keeps a cancelled note of the order (1105) and a cancelled bought note (1110) whatever
+// the assessment says; 016 and 015 only when it keeps them.
+TEST_F(Bloco1, CancelledNotesOf014StayInTheExportWhateverTheAssessmentSays) {
+    const std::vector<std::string> mantidas = {
+        "|1105|55|1|501|5024031122233300018155001|04032024|M41|",
+        "|1110|TRADING|55|1|9001|20022024|||1200|KG|", "|1105|55|1|502||04032024|M41|",
+        "|1110|TRADING|55|1|9001|20022024|||1200|KG|"};
+    for (int considera : {0, 1}) {
+        SCOPED_TRACE(considera);
+        TearDown();
+        SetUp();
+        empresa();
+        pais();
+        const long id = apuracao(2024, 3, {{"CONSIDERA_NOTA_CANCELADA_1100", considera}});
+        exportacao(1, 501, data(2024, 3, 10), data(2024, 4, 2), true);
+        erpdb::ItemData carne = carneExportada();
+        carne.cfop = 7501;
+        carne.quantity = 1000;
+        carne.unitPrice = 5;
+        builder().addOutgoing({.company = 1,
+                               .entity = cliente(),
+                               .number = 502,
+                               .issued = data(2024, 3, 4),
+                               .situation = "C",
+                               .extra = {{"SEQUENCIAL_PEDIDO", 10}}},
+                              {carne});
+        carne.cfop = 1501;
+        carne.quantity = 1200;
+        carne.unit = "KG";
+        carne.unitPrice = 18;
+        const long trading = fornecedor();
+        const long nota = builder().addIncoming({.company = 1,
+                                                 .entity = trading,
+                                                 .number = 9001,
+                                                 .issued = data(2024, 2, 20),
+                                                 .situation = "C"},
+                                                {carne});
+        builder().insert("KORVA_VEN.CONTAINER_EXPORT_INDIRETA",
+                         {{"ID_CONTAINER_EXPORT_INDIRETA", 1},
+                          {"ID_CONTAINER", 100},
+                          {"SEQUENCIAL_NOTA_ENTRADA", nota}});
+        std::vector<std::string> esperado = mantidas;
+        for (std::string &l : esperado)
+            if (const auto p = l.find("TRADING"); p != std::string::npos)
+                l.replace(p, 7, std::to_string(trading));
+        const auto exportadas = [&](const efd::VersaoEfd &versao) {
+            std::vector<std::string> out;
+            for (const std::string &l :
+                 linhasDaVersao(versao, id, data(2024, 3, 1), data(2024, 3, 31)))
+                if (l.rfind("|1105|", 0) == 0 || l.rfind("|1110|", 0) == 0)
+                    out.push_back(l);
+            return out;
+        };
+        const std::vector<std::string> conforme =
+            considera ? esperado : std::vector<std::string>{esperado[0]};
+        EXPECT_EQ(exportadas(efd::kVersao308), conforme);
+        EXPECT_EQ(exportadas(efd::kVersao306), conforme);
+        EXPECT_EQ(exportadas(efd::kVersao303), esperado);
     }
 }
 

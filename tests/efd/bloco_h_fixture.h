@@ -63,11 +63,13 @@ protected:
                                      {"QUANTIDADE", quantidade}});
     }
     // March 2024 written with block H ticked and the options `opcoes` sets; block H's lines.
+    // With `versao`, through that layout's writer.
     std::vector<std::string> blocoH(const std::function<void(efd::TF_ExportacaoEFD316 &)> &opcoes,
-                                    const std::optional<std::string> &conta = std::nullopt) {
+                                    const std::optional<std::string> &conta = std::nullopt,
+                                    const efd::VersaoEfd &versao = efd::kVersao316) {
         const long id = apuracao(2024, 3);
         efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2024, 3, 1),
-                                   data(2024, 3, 31), caminho, conta);
+                                   data(2024, 3, 31), caminho, conta, versao);
         f.showModeless();
         f.CheckBox2->setChecked(true);
         f.CheckBox2Click();

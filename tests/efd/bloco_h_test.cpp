@@ -46,6 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCusto{2, "12,500000", "1256,25", "250,00", "1546,24"},
                       CasoCusto{3, "8,750000", "879,37", "175,00", "1094,36"}));
 
+// Code 010 keeps the inventory per item, ownership and participant: the product's own stock and
+// the customer's in warehouse 2 are two lines.
+TEST_F(BlocoH, Code010WritesOwnAndThirdPartyStockOfAnItemOnTwoLines) {
+    const std::vector<std::string> h = blocoH({}, std::nullopt, efd::kVersao218);
+    const std::string t = std::to_string(terceiro);
+    EXPECT_EQ(h, (std::vector<std::string>{
+                     "|H001|0|", "|H005|31032024|1300,42|01|",
+                     "|H010|1001|KG|100,500|10,460000|1051,23|0|||246|1051,23|",
+                     "|H010|1001|KG|20,000|10,460000|209,20|2|" + t + "||246|209,20|",
+                     "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|39,99|", "|H990|6|"}));
+    EXPECT_FALSE(linha("0150|" + t).empty());
+}
+
 TEST_F(BlocoH, TheAccountPassedToTheWriterIsEveryItemsAccount) {
     const std::vector<std::string> h = blocoH({}, std::string("1141"));
     ASSERT_EQ(h.size(), 6u);

@@ -50,7 +50,8 @@ TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
         {"D190", 9},  {"E100", 3},  {"E110", 15}, {"E111", 4},  {"E200", 4},  {"E210", 15},
         {"E220", 4},  {"E500", 4},  {"E510", 6},  {"E520", 8},  {"H010", 10}, {"0300", 7},
         {"0305", 4},  {"0500", 7},  {"0600", 4},  {"G125", 10}, {"G130", 8},  {"G140", 3},
-        {"1100", 12}, {"1105", 7},  {"1700", 8},  {"1710", 3}};
+        {"1100", 12}, {"1105", 7},  {"1700", 8},  {"1710", 3},  {"C115", 10}, {"C120", 6},
+        {"C130", 8},  {"C140", 7},  {"C141", 4}};
     const efd::Layout l = efd::Layout004();
     for (const auto &[codigo, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, codigo);
@@ -179,6 +180,68 @@ TEST_F(Layout004, EachContingencyRunIsA1700WithTheNumbersVoidedInIt) {
     EXPECT_EQ(bloco1, (std::vector<std::string>{"|1001|0|", "|1700|01|55|1||10|12|A-10|",
                                                 "|1710|12|12|", "|1700|02|55|1||21|22|A-20|",
                                                 "|1710|22|22|", "|1700|02|55|1||30|30|0|"}));
+}
+
+// A model 01 purchase with a payable title 6, then a model 01 sale with two receivable titles,
+// the first due being title 6: each C140 is its note's first due, each C141 its own title's
+// row, not the one of the same key of the other kind.
+TEST_F(Layout004, EachModel01NoteWritesItsFirstDueTitleAndThatTitlesInstallment) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD", 901}, {"CODIGO", "01"}});
+    erpdb::Columns flags = {{"DESCRICAO", "Modelo 1"},        {"LIVRO_FISCAL", 1},
+                            {"ID_MODELO_DOCUMENTO_EFD", 901}, {"EFD_REGISTROC100", 1},
+                            {"EFD_REGISTROC140", 1},          {"EFD_REGISTROC141", 1}};
+    flags["CATEGORIA"] = 901;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", flags);
+    flags.erase("CATEGORIA");
+    flags["SEQUENCIAL_CATEGORIA_ENTRADA"] = 902;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", flags);
+    const long parte = fornecedorSp();
+    erpdb::NoteData n;
+    n.entity = parte;
+    n.model = "01";
+    n.number = 70;
+    n.issued = data(2011, 3, 8);
+    n.category = 901;
+    erpdb::ItemData i;
+    i.unitPrice = 30;
+    b.addOutgoing(n, {i});
+    n.number = 71;
+    n.issued = data(2011, 3, 9);
+    n.category = 902;
+    b.addIncoming(n, {i});
+    const auto nota = [&](const char *tabela, long numero) {
+        return escalar(std::string("SELECT ID_NOTA_FISCAL FROM ") + tabela +
+                       " WHERE DOCUMENTO = " + std::to_string(numero));
+    };
+    for (const auto &[chave, documento, dia, valor] :
+         {std::tuple{5L, "70-2", 28, 12.0}, std::tuple{6L, "70-1", 14, 18.0}}) {
+        b.insert("KORVA_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", chave},
+                                              {"ID_NOTA_FISCAL", nota("KORVA_MAT.NOTA_SAIDA", 70)},
+                                              {"TIPO_TITULO", "CHQ"},
+                                              {"DOCUMENTO", documento},
+                                              {"VALOR", valor}});
+        b.insert("KORVA_FIN.PARCELA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", chave},
+                                                      {"PARCELA", 1},
+                                                      {"DATA_VENCIMENTO", data(2011, 4, dia)},
+                                                      {"VALOR", valor}});
+    }
+    b.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 6},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"DOCUMENTO", "71"},
+                                        {"DATA_VENCIMENTO", data(2011, 4, 9)},
+                                        {"VALOR", 30.0},
+                                        {"ID_NOTA_FISCAL", nota("KORVA_MAT.NOTA_ENTRADA", 71)},
+                                        {"TIPO_TITULO", "BOL"}});
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> titulos;
+    for (const std::string &l : linhas())
+        if (l.rfind("|C14", 0) == 0)
+            titulos.push_back(l);
+    EXPECT_EQ(titulos, (std::vector<std::string>{
+                           "|C140|1|99|Outros|71|1|30,00|", "|C141|1|09042011|30,00|",
+                           "|C140|0|01|Cheque|70-1|1|18,00|", "|C141|1|14042011|18,00|"}));
 }
 
 } // namespace

@@ -234,8 +234,9 @@ TEST_F(Layout204B, FreightIndicatorOfC100StoredThenTranslated) {
     }
 }
 
-// The assets and the ST of 2.0.4B against 2.0.11: an asset written off before the period keeps
-// its 0300 line and its installment in 2.0.4B and loses both in 2.0.11 (its BA line stays);
+// The assets and the ST of 2.0.4B against 2.0.11: an asset written off before the period whose
+// last installment falls in it keeps its 0300 line and its installment in 2.0.4B and loses both
+// in 2.0.11 (its BA line stays);
 // E210's other credits with the ST credit total and the debit reversals apart in 2.0.4B, as
 // 2.0.13's in 2.0.11 with the other debits the debit entries alone.
 TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
@@ -272,7 +273,7 @@ TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
             insere("KORVA_FIS.BEM", b);
             insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", id},
                                                      {"ID_BEM", id},
-                                                     {"NUMERO_PARCELA", 7},
+                                                     {"NUMERO_PARCELA", id == 1 ? 48 : 7},
                                                      {"VALOR", 100.0},
                                                      {"DATA_REFERENCIA", data(c.ano, 3, 31)},
                                                      {"ATIVO", 1}});

@@ -282,10 +282,36 @@ void difalSemCodigo(Fontes218 &f, int ano) {
     }
 }
 
+// Detergent of material 1701 bought from SP on the company's own note (no C170 lines), with a
+// rate differential, a book observation and a category without an adjustment code.
+void itemSoDoC197(Fontes218 &f, int ano) {
+    f.executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1 WHERE CODIGO_EMPRESA = 1");
+    f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 9},
+                                                  {"DESCRICAO", "Material de limpeza"},
+                                                  {"LIVRO_FISCAL", 1}});
+    f.material(1701, "Detergente", "M", "07", "UN");
+    erpdb::ItemData i = Fontes218::item(6, 12.5, 7, "000", 2556);
+    i.material = 1701;
+    i.unit = "UN";
+    i.description = "Detergente";
+    i.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 11.0},
+               {"ALIQUOTA_ICMS_DIFERENCIAL", 11.0},
+               {"BASE_CALCULO_ICMS_DIFERENCIAL", 75.0},
+               {"VALOR_ICMS_DIFERENCIAL", 8.25}};
+    erpdb::NoteData n = Fontes218::nota(f.participante("SP"), 9, "55", 3, ano);
+    n.category = 9;
+    n.ownIssue = true;
+    const long nota = f.entrada(n, {i});
+    f.insere("KORVA_FIS.OBSERVACAO_LIVRO", {{"ID_OBSERVACAO_LIVRO", 901},
+                                            {"ID_NOTA_FISCAL", nota},
+                                            {"DESCRICAO", "Diferencial de aliquota"}});
+}
+
 // Jerky (product 2702, type 04, yield 55%) made by an outside party on order 70, closed on the
 // 20th: 300 kg came back (TIPO null) and 410 kg of salted beef were applied to it (TIPO "A");
 // salted beef (2801, 400 kg) and trimmings (2802, 100 kg) of its raw-material group went out
-// on the 5th. Some own stock opens block K.
+// on the 5th. Some own stock opens block K. The outside line's lot is 2.0.18's K230 (order 1, no
+// family).
 void beneficiamento(Fontes218 &f, int ano) {
     const std::tuple<int, int, const char *, const char *> produtos[] = {
         {1702, 2702, "Charque bovino", "04"},
@@ -378,6 +404,30 @@ void bemAgregadoESemNcm(Fontes218 &f, int ano) {
     f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {i});
 }
 
+// Asset 201 pays its last installment (48) in the period; 202 was written off on the 15th,
+// its installment inactive; 203 was written off the month before, its installment inactive.
+void ciapBaixas(Fontes218 &f, int ano) {
+    const std::tuple<int, int, db::Value, int, double> bens[] = {
+        {1, 48, db::Value(), 1, 150.0},
+        {2, 20, db::Value(Fontes218::data(ano, 3, 15)), 0, 70.0},
+        {3, 30, db::Value(Fontes218::data(ano, 2, 10)), 0, 40.0}};
+    for (const auto &[id, parcela, baixa, ativo, valor] : bens) {
+        f.insere("KORVA_FIS.BEM", {{"ID_BEM", id},
+                                   {"CODIGO_BEM", 200 + id},
+                                   {"CODIGO_EMPRESA", 1},
+                                   {"DESCRICAO", "Bem " + std::to_string(200 + id)},
+                                   {"DATA_AQUISICAO", Fontes218::data(ano - 4, 4, 1)},
+                                   {"DATA_BAIXA", baixa},
+                                   {"VALOR_ORIGINAL_CIAP", 1000.0 * id}});
+        f.insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", id},
+                                                   {"ID_BEM", id},
+                                                   {"NUMERO_PARCELA", parcela},
+                                                   {"VALOR", valor},
+                                                   {"DATA_REFERENCIA", Fontes218::data(ano, 3, 31)},
+                                                   {"ATIVO", ativo}});
+    }
+}
+
 // SAT coupons of a company of profile "A": 701 issued, 702 cancelled.
 void cuponsSat(Fontes218 &f, int ano) {
     f.executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A'");
@@ -394,8 +444,87 @@ void cuponsSat(Fontes218 &f, int ano) {
     }
 }
 
+// A model "01" sale and purchase at ICMS 17,125% and IPI 4,875%, PIS 1,6525%, ST tax 5 without an
+// ST base, the item's movement 0 and account 3.01.01.
+void camposDoItem(Fontes218 &f, int ano) {
+    for (bool entrada : {false, true}) {
+        erpdb::ItemData i = Fontes218::item(10, 20, 17.125, "000", entrada ? 1101 : 5101);
+        i.ipiRate = 4.875;
+        i.stValue = 5;
+        i.extra = {{"CST_PIS", "01"},
+                   {"ALIQUOTA_PIS", 1.6525},
+                   {"IND_MOV", 0},
+                   {"COD_CTA_ITEM", "3.01.01"}};
+        erpdb::NoteData n = Fontes218::nota(f.participante("MS"), 5, "01", 3, ano);
+        if (entrada)
+            f.entrada(n, {i});
+        else
+            f.saida(n, {i});
+    }
+}
+
 void exporta(Fontes218 &f, int ano) {
     f.exportacao(ano);
+}
+
+// Salt 1960 turned into brine 1961 on an incoming note of the 10th, cuts 2001 reclassified as
+// 2002 by an order of the 21st and 2002 transformed into 2001 on the 20th; stock of 1960.
+void reclassificacoes(Fontes218 &f, int ano) {
+    f.material(1960, "Sal grosso", "M", "01");
+    f.material(1961, "Salmoura", "M", "01");
+    for (int codigo : {2001, 2002}) {
+        f.material(codigo - 1000, ("Corte " + std::to_string(codigo)).c_str(), "P", "04");
+        f.produto(codigo, codigo - 1000);
+    }
+    erpdb::ItemData sal;
+    sal.material = 1960;
+    sal.quantity = 10;
+    sal.unitPrice = 2;
+    const long nota = f.builder().addIncoming({.company = 1,
+                                               .entity = f.participante("MS"),
+                                               .number = 77,
+                                               .issued = Fontes218::data(ano, 3, 10)},
+                                              {sal});
+    f.insere("KORVA_MAT.ITEM_ENTRADA_COMPOSTO", {{"ID_ITEM_ENTRADA_COMPOSTO", 1},
+                                                 {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                                                 {"CODIGO_MATERIAL", 1960},
+                                                 {"CODIGO_MATERIAL_COMPOSTO", 1961},
+                                                 {"QUANTIDADE", 10}});
+    f.insere("KORVA_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", 2},
+                                          {"CODIGO_EMPRESA", 1},
+                                          {"DESCRICAO", "Desossa"},
+                                          {"TIPO_PROCESSO", "D"}});
+    f.insere("KORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 85},
+                                      {"ID_LINHA_PRODUCAO", 2},
+                                      {"DATA_PROGRAMACAO", Fontes218::data(ano, 3, 21)},
+                                      {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 21)},
+                                      {"OPERACAO", "C"},
+                                      {"CODIGO_PRODUTO_ORIGEM", 2001}});
+    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 851},
+                                        {"ID_TABELA_PCP", 85},
+                                        {"CODIGO_PRODUTO", 2002},
+                                        {"ESPECIE_MOVIMENTO", "PRD"},
+                                        {"PESO", 2.0},
+                                        {"QUANTIDADE", 1.0},
+                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 21)}});
+    f.insere("KORVA_PCP.TRANSFORMACAO_PRODUTO",
+             {{"ID_TRANSFORMACAO_PRODUTO", 1},
+              {"CODIGO_EMPRESA", 1},
+              {"CODIGO_PRODUTO_ORIGEM", 2002},
+              {"CODIGO_PRODUTO_DESTINO", 2001},
+              {"PESO", 4.0},
+              {"QUANTIDADE", 2.0},
+              {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 20)}});
+    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
+                                        {"CODIGO_EMPRESA", 1},
+                                        {"DESCRICAO", "Almoxarifado"},
+                                        {"TERCEIROS", 0}});
+    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
+                                              {"CODIGO_ALMOXARIFADO", 1},
+                                              {"CODIGO_MATERIAL", 1960},
+                                              {"DATA", Fontes218::data(ano, 3, 2)},
+                                              {"QUANTIDADE", 5.0},
+                                              {"PESO", 5.0}});
 }
 
 const CasoFonte kCasos[] = {
@@ -464,14 +593,23 @@ const CasoFonte kCasos[] = {
       "|C197|MS40000001||M1001|500,00|10,00|56,00|0,00|"},
      {},
      {0, 1}},
+    {"ItemSoDoC197",
+     itemSoDoC197,
+     {},
+     {"0200", "C197"},
+     {},
+     {"|0200|M1701|", "|C197|||M1701|75,00|11,00|8,25|0,00|"},
+     {},
+     {0, 1}},
     {"K255ContraK250",
      beneficiamento,
      {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
-     {"K250", "K255", "0200"},
+     {"K230", "K250", "K255", "0200"},
      {"0200:2702:Produto 2702:", "0200:2801:Produto 2801:", "0200:2802:Produto 2802:",
-      "K250:20032016:2702:300,000", "K255:05032016:2801:245,000", "K255:05032016:2802:55,000"},
-     {"0200:2702:Produto 2702:", "0200:M1801:Carne salgada:", "K250:20032017:2702:300,000",
-      "K255:20032017:M1801:410,000"},
+      "K230:05032016:20032016:1-201603", "K250:20032016:2702:300,000", "K255:05032016:2801:245,000",
+      "K255:05032016:2802:55,000"},
+     {"0200:2702:Produto 2702:", "0200:2801:Produto 2801:", "K250:20032017:2702:300,000",
+      "K255:20032017:2801:410,000"},
      {1, 2, 3, 4}},
     {"BemAgregadoESemNcm",
      bemAgregadoESemNcm,
@@ -482,6 +620,21 @@ const CasoFonte kCasos[] = {
      {"0200:M1903:Tempero pronto:::", "0300:101:1:Camara fria:",
       "0300:102:2:Compressor da camara:101"},
      {1, 2, 3, 4, 5, 8}},
+    {"CiapBaixaEUltimaParcela",
+     ciapBaixas,
+     {},
+     {"G110", "G125"},
+     {"G110:01032016:3000,00:220,00:0,00:0,00", "G125:201:SI:1000,00:0,00:150,00",
+      "G125:201:BA:0,00:0,00:0,00", "G125:202:SI:2000,00:0,00:70,00", "G125:202:OT:0,00:0,00:0,00"},
+     {"G110:01032017:3000,00:220,00:0,00:0,00", "G125:201:SI:1000,00:0,00:150,00",
+      "G125:202:SI:2000,00:0,00:70,00", "G125:202:BA:0,00:0,00:0,00"},
+     {1, 2, 4, 5, 6, 10}},
+    {"K220PorCodigo",
+     reclassificacoes,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"K220"},
+     {"|K220|10032016|M1960|M1961|10,000|"},
+     {"|K220|10032017|M1960|M1961|10,000|", "|K220|21032017|2001|2002|2,000|"}},
     {"CupomSatCancelado",
      cuponsSat,
      {},
@@ -490,6 +643,13 @@ const CasoFonte kCasos[] = {
       "|C800|59|02|702|||||||3517031122233300018159000|||||0|0|"},
      {"|C800|59|00|701|27032017|30,00|0,00|0,00|||3517031122233300018159000|0,00|30,00|0,00|0,00|0|0|",
       "|C800|59|02|702|||||||3517031122233300018159000|||||||"}},
+    {"CamposDoItem",
+     camposDoItem,
+     {},
+     {"C170"},
+     {"C170:1:17,12:0,00:4,87:1,6525:", "C170:1:17,12:0,00:4,87:1,6525:"},
+     {"C170:1:17,12:0,00:4,87:1,6525:", "C170:1:17,12:0,00:4,87:1,6525:"},
+     {1, 9, 14, 18, 23, 27, 37}},
     {"DeclaracaoDeExportacao",
      exporta,
      {},

@@ -198,5 +198,11 @@ TEST_F(Layout218, TheFormsBaseDateAndInventoryLockByCode) {
         EXPECT_EQ(f.cxdDataBase->value(), c.base);
         EXPECT_EQ(f.chkRegistroH010->isEnabled(), c.edita);
         EXPECT_EQ(f.b_AdicionaProduto->isVisible(), c.edita);
+        // The grid of the saved lines, which carry no owner.
+        std::vector<std::string> colunas;
+        for (int i = 0; i < f.cxGrid1->columnCount(); ++i)
+            colunas.push_back(f.cxGrid1->column(i).caption());
+        EXPECT_EQ(colunas, (std::vector<std::string>{"Código", "Descrição Item", "Unid", "Qtde",
+                                                     "Valor", "Total Item"}));
     }
 }

@@ -254,7 +254,7 @@ const Caso221 kCasos[] = {
      movimento,
      {"C170"},
      {2, 9, 37, 38},
-     {"37:1:0:3.1.01:", "37:2:0::"},
+     {"37:1:1::", "37:2:1::"},
      {"37:1:0:3.1.01:", "37:2:1::"},
      {"38:1:0:3.1.01:0,00", "38:2:1::0,00"}},
     // COD_PART, COD_SIT, NUM_DOC, DT_DOC, VL_DOC, COD_CTA, COD_MUN_ORIG, COD_MUN_DEST: the

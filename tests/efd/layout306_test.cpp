@@ -134,6 +134,49 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
             debito, 12.34, {{"CODIGO_AJUSTE", "MS300000"}});
         compraComDifal({luvasComDifal(6.25)}, "MS70000001");
     };
+    // An automatic credit entry, outside the assessment's switches, with a document of an
+    // issuer and an item that nothing else in the month names.
+    const auto creditoAutomatico = [this] {
+        const long credito =
+            builder().addHistory({.description = "Crédito automático", .type = "C"});
+        const long item = builder().addAdjustment(
+            escalar("SELECT MAX(ID_APURACAO_ICMS) FROM KORVA_FIS.APURACAO_ICMS").toInteger(),
+            credito, 5.5, {{"CODIGO_AJUSTE", "MS110001"}, {"AUTOMATICO", 1}});
+        const long emitente = participante("Emitente MG", "46357182000153", "J");
+        material(601, "KG", "00", "M", false);
+        builder().insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+                         {{"ID_MODELO_DOCUMENTO_EFD", 7}, {"CODIGO", "55"}, {"ELETRONICO", 1}});
+        builder().insert("KORVA_FIS.HISTORICO_ICMS_DOC", {{"ID_HISTORICO_ICMS_DOC", 1},
+                                                          {"ID_APURACAO_ICMS_ITEM", item},
+                                                          {"ID_ENTIDADE_EMITENTE", emitente},
+                                                          {"NUMERO_DOCUMENTO", 4321},
+                                                          {"SERIE", "1"},
+                                                          {"EMISSAO", data(2021, 3, 4)},
+                                                          {"CHAVE_ACESSO", "5021"},
+                                                          {"MODELO", "7"}});
+        builder().insert("KORVA_FIS.HISTORICO_ICMS_DOC_ITENS", {{"ID_DOC_ITEM", 1},
+                                                                {"ID_HISTORICO_ICMS_DOC", 1},
+                                                                {"CODIGO_MATERIAL", 601},
+                                                                {"VALOR_AJUSTE", 5.5}});
+    };
+    // A component with its March installment, of a principal asset with none.
+    const auto componente = [this] {
+        for (int bem : {1, 2})
+            builder().insert("KORVA_FIS.BEM",
+                             {{"ID_BEM", bem},
+                              {"CODIGO_BEM", 100 + bem},
+                              {"CODIGO_EMPRESA", 1},
+                              {"DESCRICAO", "Bem " + std::to_string(100 + bem)},
+                              {"DATA_AQUISICAO", data(2020, 6, 15)},
+                              {"VALOR_ORIGINAL_CIAP", 4800.0},
+                              {"CODIGO_BEM_PRINCIPAL", bem == 2 ? db::Value(101) : db::Value()}});
+        builder().insert("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", 1},
+                                                           {"ID_BEM", 2},
+                                                           {"NUMERO_PARCELA", 10},
+                                                           {"VALOR", 100.0},
+                                                           {"DATA_REFERENCIA", data(2021, 3, 31)},
+                                                           {"ATIVO", 1}});
+    };
     struct Caso {
         const char *nome;
         erpdb::Columns apuracao;
@@ -470,17 +513,32 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          {"|C113|1|0|1|55|1||6|05032021||"}},
         {"E111 of an automatic credit entry without the assessment's switches only in 015 and 014",
          {},
-         [this] {
-             const long credito =
-                 builder().addHistory({.description = "Crédito automático", .type = "C"});
-             builder().addAdjustment(
-                 escalar("SELECT MAX(ID_APURACAO_ICMS) FROM KORVA_FIS.APURACAO_ICMS").toInteger(),
-                 credito, 5.5, {{"CODIGO_AJUSTE", "MS110001"}, {"AUTOMATICO", 1}});
-         },
+         creditoAutomatico,
          "E111",
          {},
          {"|E111|MS110001|Crédito automático|5,50|"},
          {"|E111|MS110001|Crédito automático|5,50|"}},
+        {"E113 of that entry's document only in 015 and 014",
+         {},
+         creditoAutomatico,
+         "E113",
+         {},
+         {"|E113|1|55|1||4321|04032021|M601|5,50|5021|"},
+         {"|E113|1|55|1||4321|04032021|M601|5,50|5021|"}},
+        {"the issuer of that document in 0150 of 015 and 014",
+         {},
+         creditoAutomatico,
+         "0150",
+         {},
+         {"|0150|1|Emitente MG|01058|46357182000153|||||||||"},
+         {"|0150|1|Emitente MG|01058|46357182000153|||||||||"}},
+        {"0300 of a component and of its principal asset; the principal not in 014",
+         {},
+         componente,
+         "0300",
+         {"|0300|101|1|Bem 101|||48|", "|0300|102|2|Bem 102|101||48|"},
+         {"|0300|101|1|Bem 101|||48|", "|0300|102|2|Bem 102|101||48|"},
+         {"|0300|102|2|Bem 102|101||48|"}},
         {"0220 of 015 and 014 only for a registered conversion",
          {},
          [this] {
@@ -518,6 +576,34 @@ TEST_F(Layout306, TheDifalCheckReadsTheCategorysCodeAlone) {
     EXPECT_EQ(chaves("CHAVE = 16"), 0);
     EXPECT_EQ(de(gera(efd::kVersao306, id), "C197"), std::vector<std::string>{});
     EXPECT_EQ(chaves("CHAVE = 16"), 1);
+}
+
+// A card coupon whose category names an intermediary without an entity: the report of 016
+// lists it, the reports of 015 and 014 have no such section.
+TEST_F(Layout306, TheReportOf016AloneListsAnUnregisteredIntermediary) {
+    empresa();
+    builder().insert("KORVA_VEN.CATEGORIA_PEDIDO",
+                     {{"CATEGORIA", 5}, {"CNPJ_INTERMEDIADOR", "12.345.678/0001-95"}});
+    cupom(20, {{"C", 20.0}});
+    executa("UPDATE KORVA_PDV.CUPOM SET CATEGORIA = 5");
+    const auto relatorio = [this](const efd::Layout &l) {
+        db::Query q;
+        q.setSql(l.consultas.at("Q_Inscricao"));
+        q.paramByName("codigo_empresa").setAsFloat(1);
+        q.paramByName("data_inicial").setAsDate(data(2021, 3, 1));
+        q.paramByName("data_final").setAsDate(data(2021, 3, 31));
+        std::vector<std::string> out;
+        for (q.open(); !q.eof(); q.next())
+            out.push_back(q.fieldByName("RELATORIO").asString() + "|" +
+                          q.fieldByName("CODIGO").asString() + "|" +
+                          q.fieldByName("NOME").asString());
+        return out;
+    };
+    EXPECT_EQ(relatorio(efd::Layout308()),
+              std::vector<std::string>{
+                  "CNPJ do Intermediador sem Cadastro de Entidade|1|12.345.678/0001-95"});
+    EXPECT_EQ(relatorio(efd::Layout306()), std::vector<std::string>{});
+    EXPECT_EQ(relatorio(efd::Layout303()), std::vector<std::string>{});
 }
 
 // The components of 0210 are items of 0200 and their units lines of 0190.

@@ -5,6 +5,7 @@
 #include "demo_efd_blocos_e1.h"
 #include "demo_itens.h"
 
+#include "builders_declaracoes.h"
 #include "functions.h"
 
 #include "db/datetime.h"
@@ -189,6 +190,105 @@ void addExportacao2011(Builder &b) {
     addExportInvoice(conn, b, 110324, nota, dia(24), dia(28), dia(30), false, 0);
 }
 
+// The model 01 documents of March 2011: natural casings imported from Uruguay on their import
+// declaration (C120), and a boning service for the Campo Grande market with its withholdings
+// (C130) and two receivable titles (C140, C141); the coupon's sale delivered in Dourados (C115).
+void addModelo1_2011(Builder &b, long mercado, long cupom) {
+    db::Connection &conn = b.connection();
+    const long importacoes =
+        entrada(b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
+                categoria(b, "Importação de insumos (2011)", "01",
+                          {"0150", "0190", "0200", "0400", "C100", "C120", "C170", "C190"}));
+    conn.execute("UPDATE KORVA_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1 WHERE "
+                 "SEQUENCIAL_CATEGORIA_ENTRADA = :c",
+                 {{"c", importacoes, db::DataType::Float}});
+    EntityData exportador;
+    exportador.name = "Tripas del Sur S.A.";
+    exportador.uf = "EX";
+    exportador.personType = "E";
+    exportador.supplier = true;
+    exportador.extra = {{"CODIGO_PAIS", 8451},
+                        {"ENDERECO", "Camino Carrasco"},
+                        {"NUMERO", "5120"},
+                        {"BAIRRO", "Carrasco"}};
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 2013},
+                                    {"NOME", "Tripa bovina natural salgada"},
+                                    {"NCM", "05040090"},
+                                    {"UNIDADE_MEDIDA", "KG"},
+                                    {"TIPO_ITEM", "01"},
+                                    {"TIPO_MATERIAL", "M"},
+                                    {"SITUACAO", "A"}});
+    NoteData importacao;
+    importacao.entity = b.addEntity(exportador);
+    importacao.model = "01";
+    importacao.number = 2201;
+    importacao.issued = dia(14);
+    importacao.entered = dia(17);
+    importacao.category = importacoes;
+    // ICMS deferred on the import; the PIS and COFINS of two lots.
+    std::vector<ItemData> tripas;
+    for (const auto &[quilos, pis, cofins] :
+         {std::tuple{300.0, 121.77, 560.91}, std::tuple{200.0, 81.18, 373.94}}) {
+        ItemData i = item(2013, "Tripa bovina natural salgada", "05040090", 3101, quilos, 24.6, 0);
+        i.cstIcms = "151";
+        i.extra = {{"CODIGO_PRODUTO", db::Value()}, {"VALOR_PIS", pis}, {"VALOR_COFINS", cofins}};
+        tripas.push_back(i);
+    }
+    const long seqImportacao = b.addIncoming(importacao, tripas);
+    b.insert("KORVA_MAT.DECLARACAO_IMPORTACAO", {{"ID_DECLARACAO_IMPORTACAO", 2011},
+                                                 {"SEQUENCIAL_NOTA_ENTRADA", seqImportacao},
+                                                 {"TIPO_DOCUMENTO_IMPORTACAO", 0},
+                                                 {"NUMERO_DECLARACAO", "1103456789"},
+                                                 {"NUMERO_ACDRAW", "20110012345"}});
+
+    const long servicos = saida(b, proximo(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA"),
+                                categoria(b, "Prestação de serviço com nota modelo 1 (2011)", "01",
+                                          {"0150", "C100", "C130", "C140", "C141", "C190"}));
+    b.insert("KORVA_MAT.NATUREZA_OPERACAO",
+             {{"CFOP", 5933}, {"DESCRICAO", "Prestação de serviço tributado pelo ISSQN"}});
+    NoteData servico;
+    servico.entity = mercado;
+    servico.model = "01";
+    servico.number = 312;
+    servico.issued = dia(18);
+    servico.category = servicos;
+    ItemData desossa = item(1011, "Serviço de desossa", "00000000", 5933, 1, 1200, 0, "UN");
+    desossa.cstIcms = "041";
+    const long seqServico = b.addOutgoing(servico, {}, {desossa});
+    for (const auto &[tipo, base, valor] :
+         {std::tuple{11, 1200.0, 60.0}, std::tuple{5, 1200.0, 18.0}, std::tuple{6, 1200.0, 132.0}})
+        b.insert("KORVA_MAT.NOTA_SAIDA_RETENCAO", {{"SEQUENCIAL_NOTA_SAIDA", seqServico},
+                                                   {"TIPO_IMPOSTO", tipo},
+                                                   {"BASE_CALCULO", base},
+                                                   {"VALOR", valor}});
+    const db::Value idServico =
+        demoValue(conn, "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                        "SEQUENCIAL_NOTA_SAIDA = " +
+                            std::to_string(seqServico));
+    // The later title has the lower key: C140 takes the first due.
+    for (const auto &[chave, documento, vencimento, valor] :
+         {std::tuple{110311L, "312-2", 25, 490.0}, std::tuple{110312L, "312-1", 10, 500.0}}) {
+        b.insert("KORVA_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", chave},
+                                              {"ID_NOTA_FISCAL", idServico},
+                                              {"TIPO_TITULO", "DUP"},
+                                              {"DOCUMENTO", documento},
+                                              {"VALOR", valor}});
+        b.insert("KORVA_FIN.PARCELA_TITULO_RECEBER",
+                 {{"SEQUENCIAL_TITULO_RECEBER", chave},
+                  {"PARCELA", 1},
+                  {"DATA_VENCIMENTO", db::dates::encode(2011, 4, vencimento)},
+                  {"VALOR", valor}});
+    }
+
+    addCity(b, {5003702, "Dourados", "MS"});
+    b.insert("KORVA_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 110321}, {"CODIGO_EMPRESA", 1}});
+    b.insert("KORVA_VEN.LOCAL_ENTREGA_PEDIDO",
+             {{"SEQUENCIAL_PEDIDO", 110321}, {"CODIGO_MUNICIPIO_ENTREGA", 5003702}});
+    conn.execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 110321 WHERE "
+                 "SEQUENCIAL_NOTA_SAIDA = :s",
+                 {{"s", cupom, db::DataType::Float}});
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -254,7 +354,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
                         {"0015", "0150", "0190", "0200", "0400", "C100", "C160", "C170", "C190"}));
     const long cupons = saida(b, 2012,
                               categoria(b, "Venda acobertada por cupom fiscal (2011)", "55",
-                                        {"0150", "0450", "C100", "C110", "C114", "C190"}));
+                                        {"0150", "0450", "C100", "C110", "C114", "C115", "C190"}));
     const long fretes = saida(
         b, 2013, categoria(b, "Conhecimento de transporte (2011)", "08", {"0150", "D100", "D190"}));
 
@@ -375,7 +475,8 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
                    {"COO_CUPOM_FISCAL", 8812},
                    {"DATA_CUPOM_FISCAL", dia(20)},
                    {"INF_COMPLEMENTARES", "Nota referente ao cupom fiscal 008812."}};
-    b.addOutgoing(cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 12, 29.9, 12)});
+    const long seqCupom = b.addOutgoing(
+        cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 12, 29.9, 12)});
 
     // The ST sale of the 16th and the coupon's note went out in contingency (FS-DA), in the run
     // 4104 to 4106 whose last number was voided.
@@ -413,6 +514,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
 
     addCiap2011(b);
     addExportacao2011(b);
+    addModelo1_2011(b, mercado, seqCupom);
 }
 
 } // namespace erpdb
