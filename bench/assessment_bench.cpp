@@ -349,14 +349,22 @@ int detailOnly(const Options &o) {
         }));
         peak = std::max(peak, peakKb(base));
     }
-    double last = 0, footers = 0;
+    double last = 0, footers = 0, outgoingPage = 0, closingPage = 0;
     int rows = 0;
     long lastPeak = 0;
+    const auto since = [](std::chrono::steady_clock::time_point t0) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
     m.openDetail([&](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) {
+        // The grids and the summary are read when their pages first show.
+        auto t0 = std::chrono::steady_clock::now();
+        d.PageControl1->setActivePage(d.TabSheet2);
+        d.PageControl1Change();
+        outgoingPage = since(t0);
         ui::DBGrid &g = *d.cxGrid1;
         rows = g.rowCount();
         const long base = resetPeak();
-        auto t0 = std::chrono::steady_clock::now();
+        t0 = std::chrono::steady_clock::now();
         for (int r = std::max(0, rows - 40); r < rows; ++r)
             g.cellText(r, g.columnByField("DESCRICAO")->index());
         last = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -364,14 +372,20 @@ int detailOnly(const Options &o) {
         t0 = std::chrono::steady_clock::now();
         g.footerText(g.columnByField("VALOR_ICMS")->index());
         footers = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        t0 = std::chrono::steady_clock::now();
+        d.PageControl1->setActivePage(d.TabSheet4);
+        d.PageControl1Change();
+        closingPage = since(t0);
     });
     std::printf("\n%d documents, %d outgoing items; resident at start %.1f MiB\n", o.documents,
                 rows, start / 1024.0);
     std::printf("detail form open:        %8.3f s  +%.1f MiB peak (file pages read included), "
                 "+%.1f MiB private once shown (target < 1 s, < 100 MiB) %s\n",
                 open, peak / 1024.0, anon / 1024.0, verdict(open < 1 && anon < 100 * 1024));
+    std::printf("outgoing page first shown: %6.3f s\n", outgoingPage);
     std::printf("last 40 outgoing rows:   %8.3f s  +%.1f MiB\n", last, lastPeak / 1024.0);
     std::printf("footers over every row:  %8.3f s\n", footers);
+    std::printf("closing page first shown: %7.3f s\n", closingPage);
     if (!o.keep)
         std::filesystem::remove(file);
     return 0;

@@ -1,9 +1,11 @@
 // The PGVAT writer against the Sintegra writer on the same generated month (10,000 documents
 // unless --documents says otherwise): both run through their forms as a user runs them, in
 // one database, each file written to a temporary folder. Prints each writer's time and lines
-// and PGVAT's time as a ratio of Sintegra's (goal: at most 3).
+// and PGVAT's time as a ratio of Sintegra's (goal: at most 3). With --year, March alone and
+// March inside a year of months as large, each writer three times in each database by turns:
+// the ratio of each writer's best times and whether its two files are the same.
 //
-//   declaracoes_bench [--documents N]
+//   declaracoes_bench [--documents N] [--year]
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
 #include "erpdb/builders.h"
@@ -25,7 +27,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -47,32 +51,22 @@ double cronometra(const std::function<void()> &passo) {
     return d.count();
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    int documentos = 10000;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--documents") == 0)
-            documentos = std::atoi(argv[i + 1]);
-    if (documentos < 1) {
-        std::fprintf(stderr, "usage: declaracoes_bench [--documents N]\n");
-        return 2;
-    }
-    const std::filesystem::path pasta =
-        std::filesystem::temp_directory_path() / ("declaracoes_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(pasta);
-    const std::string banco = (pasta / "erp.db").string();
-    auto &s = db::Session::defaultSession();
-    const db::Handle h = s.openHandle({"SERVER NAME=" + banco, "USER NAME=KORVA", "CREATE=1"});
-    db::Connection &c = s.connection(h);
+// A database of `documentos` documents in March 2024 with its assessment and the developer
+// Sintegra names; with `doAno` the other eleven months of the year after March, each as large,
+// so March's rows are the same in both. Returns the assessment's id.
+long prepara(db::Connection &c, int documentos, bool doAno) {
     erpdb::GeneratorOptions g;
     g.documents = documentos;
     g.companyCode = kEmpresa;
     g.bookCategories = true; // Sintegra writes 50, 54 and 75 of every note
     erpdb::generateMonth(c, g);
+    for (int mes = 1; doAno && mes <= 12; ++mes)
+        if (mes != g.month) {
+            erpdb::GeneratorOptions outro = g;
+            outro.month = mes;
+            outro.seed = static_cast<unsigned>(mes + 100);
+            erpdb::generateMonth(c, outro);
+        }
     long idApuracao = 0;
     erpdb::runInTransaction(c, [&] {
         idApuracao = erpdb::Builder(c).addAssessment(kEmpresa, g.year, g.month);
@@ -98,49 +92,157 @@ int main(int argc, char **argv) {
             b.insert("KORVA.CONFIG_KORVA", config);
         }
     });
+    return idApuracao;
+}
+
+struct Escrita {
+    double segundos = 0;
+    bool gerado = false;
+};
+
+// March of 2024 written by each form into `arquivo`.
+Escrita sintegra(const std::string &arquivo) {
+    Escrita e;
+    e.segundos = cronometra([&] {
+        declaracoes::TF_ExportacaoSintegra f(nullptr);
+        f.v_empresa = kEmpresa;
+        f.v_data_inicial = db::dates::encode(2024, 3, 1);
+        f.v_data_final = db::dates::encode(2024, 3, 31);
+        f.v_arquivo = arquivo;
+        f.v_uf_empresa = "MS";
+        f.showModeless();
+        f.CheckBox1->setChecked(true); // records 54 and 75
+        ui::guarded([&] { f.B_Visualiza->click(); });
+        e.gerado = f.ArquivoGerado();
+    });
+    return e;
+}
+
+Escrita pgvat(long idApuracao, const std::string &arquivo) {
+    Escrita e;
+    e.segundos = cronometra([&] {
+        declaracoes::TF_ExportacaoPGVAT f(nullptr, kEmpresa, static_cast<int>(idApuracao),
+                                          db::dates::encode(2024, 3, 1),
+                                          db::dates::encode(2024, 3, 31), arquivo);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        e.gerado = f.ArquivoGerado();
+    });
+    return e;
+}
+
+std::string conteudo(const std::string &arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// March alone and inside its year: each writer's best of three runs in each database, taken by
+// turns so that a busy moment of the machine falls on both alike.
+int doAno(int documentos, const std::filesystem::path &pasta) {
+    auto &s = db::Session::defaultSession();
+    struct Base {
+        const char *nome;
+        db::Handle h = 0;
+        long idApuracao = 0;
+        Escrita sintegra, pgvat;
+    } bases[] = {{"alone"}, {"in its year"}};
+    for (Base &b : bases) {
+        const bool doAno = &b != &bases[0];
+        const std::string banco = (pasta / (doAno ? "ano.db" : "mes.db")).string();
+        b.h = s.openHandle({"SERVER NAME=" + banco, "USER NAME=KORVA", "CREATE=1"});
+        b.idApuracao = prepara(s.connection(b.h), documentos, doAno);
+    }
     db::Database database;
     database.setDatabaseName("Data_Base");
-    database.setHandle(h);
+    for (int volta = 0; volta < 3; ++volta)
+        for (Base &b : bases) {
+            database.setHandle(b.h);
+            const std::string nome = pasta / b.nome;
+            const Escrita e = sintegra(nome + ".sintegra.txt"),
+                          p = pgvat(b.idApuracao, nome + ".pgvat.txt");
+            auto melhor = [&](Escrita &guardada, const Escrita &nova) {
+                if (volta == 0 || (nova.gerado && nova.segundos < guardada.segundos))
+                    guardada = nova;
+                guardada.gerado = guardada.gerado && nova.gerado;
+            };
+            melhor(b.sintegra, e);
+            melhor(b.pgvat, p);
+        }
+    database.setHandle(0);
+    std::printf("March of %d documents:\n", documentos);
+    bool iguais = true;
+    for (const auto &[nome, arquivo, escrita] :
+         {std::tuple{"Sintegra", ".sintegra.txt", &Base::sintegra},
+          std::tuple{"PGVAT", ".pgvat.txt", &Base::pgvat}}) {
+        const Escrita &a = bases[0].*escrita, &b = bases[1].*escrita;
+        const bool mesmo = a.gerado && b.gerado &&
+                           conteudo((pasta / bases[0].nome).string() + arquivo) ==
+                               conteudo((pasta / bases[1].nome).string() + arquivo);
+        iguais = iguais && mesmo;
+        std::printf(
+            "  %-8s alone %6.2f s, in its year %6.2f s, in its year / alone: %.2f (goal: at "
+            "most 1.15); files %s\n",
+            nome, a.segundos, b.segundos, b.segundos / std::max(a.segundos, 1e-9),
+            mesmo ? "identical" : "DIFFER");
+    }
+    for (Base &b : bases)
+        s.closeHandle(b.h);
+    return iguais ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    int documentos = 10000;
+    bool ano = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
+            documentos = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--year") == 0)
+            ano = true;
+    }
+    if (documentos < 1) {
+        std::fprintf(stderr, "usage: declaracoes_bench [--documents N] [--year]\n");
+        return 2;
+    }
+    const std::filesystem::path pasta =
+        std::filesystem::temp_directory_path() / ("declaracoes_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(pasta);
     ui::ScopedResponder responder([](const ui::DialogRequest &r) {
         if (r.type == ui::DialogRequest::Type::Form)
             return ui::ModalResult::Cancel;
         return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::No : ui::ModalResult::Ok;
     });
     framework::AbridorArquivo::setResponder([](const QUrl &) { return true; });
-    const db::DateTime inicio = db::dates::encode(g.year, g.month, 1);
-    const db::DateTime fim = db::dates::lastDay(inicio);
-
-    const std::string sintegra = (pasta / "sintegra.txt").string();
-    bool sintegraGerado = false;
-    const double tSintegra = cronometra([&] {
-        declaracoes::TF_ExportacaoSintegra f(nullptr);
-        f.v_empresa = kEmpresa;
-        f.v_data_inicial = inicio;
-        f.v_data_final = fim;
-        f.v_arquivo = sintegra;
-        f.v_uf_empresa = "MS";
-        f.showModeless();
-        f.CheckBox1->setChecked(true); // records 54 and 75
-        ui::guarded([&] { f.B_Visualiza->click(); });
-        sintegraGerado = f.ArquivoGerado();
-    });
-    const std::string pgvat = (pasta / "pgvat.txt").string();
-    bool pgvatGerado = false;
-    const double tPgvat = cronometra([&] {
-        declaracoes::TF_ExportacaoPGVAT f(nullptr, kEmpresa, static_cast<int>(idApuracao), inicio,
-                                          fim, pgvat);
-        ui::guarded([&] { f.B_Imprime->click(); });
-        pgvatGerado = f.ArquivoGerado();
-    });
-    std::printf("%d documents:\n", documentos);
-    std::printf("  Sintegra %8.2f s, %7ld lines%s\n", tSintegra, linhas(sintegra),
-                sintegraGerado ? "" : " FAILED");
-    std::printf("  PGVAT    %8.2f s, %7ld lines%s\n", tPgvat, linhas(pgvat),
-                pgvatGerado ? "" : " FAILED");
-    std::printf("  PGVAT / Sintegra: %.2f (goal: at most 3)\n", tPgvat / std::max(tSintegra, 1e-9));
+    int saida = 0;
+    if (ano) {
+        saida = doAno(documentos, pasta);
+    } else {
+        auto &s = db::Session::defaultSession();
+        const db::Handle h = s.openHandle(
+            {"SERVER NAME=" + (pasta / "erp.db").string(), "USER NAME=KORVA", "CREATE=1"});
+        const long idApuracao = prepara(s.connection(h), documentos, false);
+        db::Database database;
+        database.setDatabaseName("Data_Base");
+        database.setHandle(h);
+        const std::string arquivoSintegra = (pasta / "sintegra.txt").string();
+        const std::string arquivoPgvat = (pasta / "pgvat.txt").string();
+        const Escrita e = sintegra(arquivoSintegra), p = pgvat(idApuracao, arquivoPgvat);
+        std::printf("%d documents:\n", documentos);
+        std::printf("  Sintegra %8.2f s, %7ld lines%s\n", e.segundos, linhas(arquivoSintegra),
+                    e.gerado ? "" : " FAILED");
+        std::printf("  PGVAT    %8.2f s, %7ld lines%s\n", p.segundos, linhas(arquivoPgvat),
+                    p.gerado ? "" : " FAILED");
+        std::printf("  PGVAT / Sintegra: %.2f (goal: at most 3)\n",
+                    p.segundos / std::max(e.segundos, 1e-9));
+        database.setHandle(0);
+        s.closeHandle(h);
+        saida = e.gerado && p.gerado ? 0 : 1;
+    }
     framework::AbridorArquivo::setResponder({});
-    s.closeHandle(h);
     std::error_code e;
     std::filesystem::remove_all(pasta, e);
-    return sintegraGerado && pgvatGerado ? 0 : 1;
+    return saida;
 }

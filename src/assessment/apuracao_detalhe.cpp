@@ -374,7 +374,9 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         QryResumo.paramByName("CODIGO_EMPRESA").setAsFloat(Campo("CODIGO_EMPRESA").asFloat());
         QryResumo.paramByName("ID_APURACAO").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
     }
-    QryResumo.open();
+    resumoPendente_ = true;
+    if (PageControl1->activePage() == TabSheet4)
+        AbreResumo();
 
     Q_ApuracaoParcial.close();
     Q_ApuracaoParcial.paramByName("id_apuracao_icms_principal")
@@ -385,8 +387,6 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     auto aPagar = [](db::Query &q, const char *campo) {
         return q.active() && !q.isEmpty() ? q.fieldByName(campo).asFloat() : 0.0;
     };
-    AtivaDesativaCampos("ICMS", QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 &&
-                                    semFechamento);
     if (Panel12->isEnabled()) {
         AtivaDesativaCampos("ST",
                             aPagar(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS") > 0 && semFechamento);
@@ -414,10 +414,34 @@ void TF_ApuracaoIcmsIPIDetalhe::ReabreNotas() {
         q->paramByName(nota ? "DataInicial" : "DATA_INICIAL").setAsDate(inicio);
         q->paramByName(nota ? "DataFinal" : "DATA_FINAL").setAsDate(fim);
         if (nota)
-            q->open();
+            notasPendentes_.insert(q);
     }
+    ui::TabSheet *p = PageControl1->activePage();
+    if (p == TabSheet2)
+        AbreNotas(Q_NotaSaidaICMS);
+    else if (p == TabSheet3)
+        AbreNotas(Q_NotaEntradaICMS);
     resumosPendentes_ = true;
     AbreResumos();
+}
+
+// The period's summary sums every item of the month: it is read when the closing page first
+// shows or a step needs it, and its ICMS to pay then opens the ICMS payment fields.
+void TF_ApuracaoIcmsIPIDetalhe::AbreResumo() {
+    if (!resumoPendente_)
+        return;
+    resumoPendente_ = false;
+    if (!QryResumo.active())
+        QryResumo.open();
+    AtivaDesativaCampos("ICMS", QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 &&
+                                    Campo("DATA_FECHAMENTO").isNull());
+}
+
+// A month of a large company holds hundreds of thousands of items: a review grid reads the
+// period's when its page is first shown or when a step works on its rows.
+void TF_ApuracaoIcmsIPIDetalhe::AbreNotas(db::Query &q) const {
+    if (notasPendentes_.erase(&q))
+        q.open();
 }
 
 // The totals by CFOP and by state read every item of the period: they are summed when their
@@ -459,6 +483,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormClose(ui::CloseAction &Action) {
         return;
     Q_NotaSaidaICMS.close();
     Q_NotaEntradaICMS.close();
+    notasPendentes_.clear();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::B_GravaClick() {
@@ -521,7 +546,7 @@ void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialExit() {
     }
     const bool finalForaDoMes = Campo("DATA_FINAL").isNull() ||
                                 !(Campo("DATA_FINAL").asDateTime() == common::UltimoDiaMes(inicio));
-    if (!finalForaDoMes && Q_NotaSaidaICMS.active())
+    if (!finalForaDoMes && (Q_NotaSaidaICMS.active() || notasPendentes_.count(&Q_NotaSaidaICMS)))
         return;
     if (common::ValorConfiguracao("PERMITE_ALT_PERIODO_APURACAO").toString() == "0") {
         if (!editando(Lista.MainTable))
@@ -598,6 +623,7 @@ void TF_ApuracaoIcmsIPIDetalhe::PageControl1Change() {
             }
         TabSheet4Show();
     } else if (p == TabSheet2 || p == TabSheet3) {
+        AbreNotas(p == TabSheet2 ? Q_NotaSaidaICMS : Q_NotaEntradaICMS);
         RegrasEdicaoNotas();
     } else if (p == TabApuracaoParcial) {
         Q_ApuracaoParcial.close();

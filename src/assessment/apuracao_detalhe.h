@@ -10,6 +10,7 @@
 #include "ui/dbgrid.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace apuracao {
@@ -388,8 +389,15 @@ private:
     void ValidaEmailContador();
     void PreparaResumos();
     void ReabreNotas();
+    // Opens a review grid's items of the period when they are pending.
+    void AbreNotas(db::Query &q) const;
+    // The review grids whose items are not read since the period was loaded.
+    mutable std::set<db::Query *> notasPendentes_;
     void AbreResumos();
     bool resumosPendentes_ = false;
+    // Reads the period's summary when it is pending.
+    void AbreResumo();
+    bool resumoPendente_ = false;
     void ReabreResumosEstado();
     db::Field &Campo(const char *nome) const;
     bool Inserindo() const;

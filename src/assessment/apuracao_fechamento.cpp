@@ -126,6 +126,7 @@ void TF_ApuracaoIcmsIPIDetalhe::RecusaAnteriorFechadaAposApuracao() {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
+    AbreResumo();
     for (db::Query *q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
         if (q->active() && !q->isEmpty() && Editando(*q))
             q->post();

@@ -297,6 +297,7 @@ void AbreLivroApuracao(QWidget &dono, double codigoEmpresa, double idApuracao,
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::btnImprimirApuracaoClick() {
+    AbreResumo();
     if (!QryResumo.active() || QryResumo.isEmpty())
         return;
     db::Query &m = Lista.MainTable;

@@ -310,6 +310,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const std::string &Tipo, boo
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
+    AbreResumo();
     auto mostra = [](ui::TabSheet *aba, bool visivel) { aba->setTabVisible(visivel); };
     Q_ResumoIcmsST.close();
     Q_ResumoIcmsST.open();

@@ -96,11 +96,15 @@ void gravaLote(db::Query &q, const std::function<void()> &lote) {
 } // namespace
 
 ui::DBGrid &TF_ApuracaoIcmsIPIDetalhe::GridNotas(const std::string &Grid) const {
+    QueryNotas(Grid);
     return Grid == "S" ? *cxGrid1 : *cxGrid4;
 }
 
+// A step on a grid's rows reads them first.
 db::Query &TF_ApuracaoIcmsIPIDetalhe::QueryNotas(const std::string &Grid) const {
-    return Grid == "S" ? Q_NotaSaidaICMS : Q_NotaEntradaICMS;
+    db::Query &q = Grid == "S" ? Q_NotaSaidaICMS : Q_NotaEntradaICMS;
+    AbreNotas(q);
+    return q;
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::LigaRevisaoNotas() {

@@ -112,7 +112,8 @@ const char *const kSqlRegistro0600 = R"(SELECT DISTINCT /*PRG# 8819*/ '0600' REG
 
 // One row when the CNPJ group has an installment in the period. VL_TOTAL counts each outgoing
 // document's total once (the first of its item rows), as VL_TRIB_EXP counts an export's. The
-// two balance columns hold placeholders: the line takes them from the first G125 row.
+// two balance columns hold placeholders: the line takes them from the first G125 row. The
+// installments come first, so a period without any reads no document.
 const char *const kSqlConsultaG110 = R"(SELECT /*PRG# 8819*/ 'G110' REG,
        TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
        TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
@@ -123,7 +124,11 @@ const char *const kSqlConsultaG110 = R"(SELECT /*PRG# 8819*/ 'G110' REG,
        )" EFD_R4("D.IND_PER_SAI") R"( IND_PER_SAI,
        )" EFD_R2("C.PARCELAS * D.IND_PER_SAI") R"( ICMS_APROP,
        '0,00' SOM_ICMS_OC
-  FROM (SELECT T.VL_TRIB_EXP, T.VL_TOTAL,
+  FROM (SELECT COUNT(*) QTDE,
+               NVL(SUM(CASE WHEN )" EFD_CIAP_CREDITA(
+    "P") R"( THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END), 0) PARCELAS
+          FROM ()" EFD_CIAP_PARCELAS R"() P) C,
+       (SELECT T.VL_TRIB_EXP, T.VL_TOTAL,
                CASE WHEN T.VL_TOTAL = 0 THEN 0 ELSE ROUND(T.VL_TRIB_EXP / T.VL_TOTAL, 4) END IND_PER_SAI
           FROM (SELECT NVL(SUM(CASE WHEN S.EXPORTACAO = 1 THEN DECODE(S.LINHA, 1, S.VALOR_TOTAL_NOTA, 0)
                                     WHEN S.VALOR_ICMS > 0 THEN S.BASE_CALCULO_ICMS
@@ -137,11 +142,7 @@ const char *const kSqlConsultaG110 = R"(SELECT /*PRG# 8819*/ 'G110' REG,
                          WHERE N.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
                            AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
                            AND )" EFD_PERIODO("N.DATA_EMISSAO") R"(
-                           AND N.COD_SIT NOT IN ('02', '03', '04', '05')) S) T) D,
-       (SELECT COUNT(*) QTDE,
-               NVL(SUM(CASE WHEN )" EFD_CIAP_CREDITA(
-    "P") R"( THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END), 0) PARCELAS
-          FROM ()" EFD_CIAP_PARCELAS R"() P) C
+                           AND N.COD_SIT NOT IN ('02', '03', '04', '05')) S) T) D
  WHERE C.QTDE > 0)";
 
 namespace {

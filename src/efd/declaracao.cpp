@@ -226,6 +226,7 @@ private:
         flag(static_cast<bool>(r.condicao), "condicao");
         flag(static_cast<bool>(r.antesDeAbrir), "antesDeAbrir");
         flag(static_cast<bool>(r.aposFilhos), "aposFilhos");
+        flag(static_cast<bool>(r.linhaSe), "linhaSe");
         std::string arquivamento = nomeArquivamento(r.arquivamento);
         if (r.arquivamento == Arquivamento::SobTeste)
             arquivamento += ":" + r.teste;
@@ -275,6 +276,7 @@ private:
         flag(static_cast<bool>(p.condicao), "condicao");
         flag(static_cast<bool>(p.antesDeAbrir), "antesDeAbrir");
         flag(static_cast<bool>(p.percorreSe), "percorreSe");
+        flag(static_cast<bool>(p.linhaSe), "linhaSe");
         flag(p.fecha, "fecha");
         const std::string caminho = base + "/" + p.nome;
         adiciona({caminho,

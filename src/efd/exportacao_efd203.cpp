@@ -62,6 +62,8 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(QWidget *AOwner, const VersaoEfd &versa
     : TF_Print_Form5(AOwner,
                      "F_Exportacao" + versao.classe.substr(std::string("TF_Exportacao").size())),
       Q_Empresa(own<db::Query>("Q_Empresa")), Q_Inscricao(own<db::Query>("Q_Inscricao")),
+      Q_RegistroH005_H010(own<db::Query>("Q_RegistroH005_H010")),
+      DS_RegistroH005_H010(own<db::DataSource>("DS_RegistroH005_H010", &Q_RegistroH005_H010)),
       versao_(versao), layout_(versao.declaracao ? versao.declaracao() : Layout004()) {
     setCaption(versao.caption);
     B_Visualiza->hide();
@@ -122,29 +124,42 @@ void TF_ExportacaoEFD203::MontaTela() {
     cxDateEdit1 = new ui::Edit(GroupBox2, "cxDateEdit1");
     cxDateEdit1->setFixedWidth(100);
     g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox2, lblDataBase, cxDateEdit1}));
-    CheckBox1 =
-        new ui::CheckBox(GroupBox2, "CheckBox1", "Editar Itens do Inventário - RegistroH010");
+    CheckBox1 = new ui::CheckBox(GroupBox2, "CheckBox1",
+                                 Selecao() ? "Selecionar Itens do Inventário - RegistroH010"
+                                           : "Editar Itens do Inventário - RegistroH010");
     CheckBox1->onClick = [this] { CheckBox1Click(); };
     SpeedButton1 = new ui::SpeedButton(GroupBox2, "SpeedButton1");
     SpeedButton1->setCaption("Carregar");
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
     Label5 = new ui::Label(GroupBox2, "Label5", "Opção de Inclusão");
-    cxRadioGroup3 = new framework::GrupoOpcoes(
-        GroupBox2, "cxRadioGroup3", "", {"Valores do Sistema", "Último Processamento", "Vazio"}, 3);
-    cxRadioGroup3->setItemIndex(0);
-    cxRadioGroup3->onClick = [this] { cxRadioGroup3Click(); };
-    g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1, Label5, cxRadioGroup3}));
+    if (Selecao()) {
+        cxRadioGroup2 = new framework::GrupoOpcoes(GroupBox2, "cxRadioGroup2", "",
+                                                   {"Marcar Todos", "Desmarcar Todos"}, 2);
+        cxRadioGroup2->setItemIndex(0);
+    } else {
+        cxRadioGroup3 =
+            new framework::GrupoOpcoes(GroupBox2, "cxRadioGroup3", "",
+                                       {"Valores do Sistema", "Último Processamento", "Vazio"}, 3);
+        cxRadioGroup3->setItemIndex(0);
+        cxRadioGroup3->onClick = [this] { cxRadioGroup3Click(); };
+    }
+    g2->addWidget(
+        LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1, Label5, OpcaoDeInclusao()}));
     v->addWidget(GroupBox2);
 
     GroupBox1 = new ui::GroupBox(Corpo, "GroupBox1", "Registro H010 - Itens do Inventário");
-    auto *g1 = new QHBoxLayout(GroupBox1);
-    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, "b_AdicionaProduto");
-    b_AdicionaProduto->setCaption("Adicionar");
-    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, "b_ExcluiProduto");
-    b_ExcluiProduto->setCaption("Excluir");
-    g1->addWidget(b_AdicionaProduto);
-    g1->addWidget(b_ExcluiProduto);
-    g1->addStretch(1);
+    if (Selecao()) {
+        MontaGradeSelecao(GroupBox1);
+    } else {
+        auto *g1 = new QHBoxLayout(GroupBox1);
+        b_AdicionaProduto = new ui::SpeedButton(GroupBox1, "b_AdicionaProduto");
+        b_AdicionaProduto->setCaption("Adicionar");
+        b_ExcluiProduto = new ui::SpeedButton(GroupBox1, "b_ExcluiProduto");
+        b_ExcluiProduto->setCaption("Excluir");
+        g1->addWidget(b_AdicionaProduto);
+        g1->addWidget(b_ExcluiProduto);
+        g1->addStretch(1);
+    }
     v->addWidget(GroupBox1, 1);
     v->addStretch(1);
 }
@@ -186,17 +201,19 @@ void TF_ExportacaoEFD203::FormShow() {
         Edit_Data_Inicial->setValue(hoje);
         Edit_Data_Final->setValue(hoje);
         cxDateEdit1->setValue(hoje);
-        for (QWidget *w : std::initializer_list<QWidget *>{MemoEmpresa, Edit_Data_Inicial,
-                                                           Edit_Data_Final, cxDateEdit1}) {
-            w->setEnabled(true);
-            ui::paintReadOnly(w, false);
-        }
+        // 2.0.2 fills them only: a dispatched form keeps them locked.
+        if (!Selecao())
+            for (QWidget *w : std::initializer_list<QWidget *>{MemoEmpresa, Edit_Data_Inicial,
+                                                               Edit_Data_Final, cxDateEdit1}) {
+                w->setEnabled(true);
+                ui::paintReadOnly(w, false);
+            }
     }
     GroupBox1->hide();
     Label5->hide();
-    cxRadioGroup3->hide();
+    OpcaoDeInclusao()->hide();
     SpeedButton1->setEnabled(false);
-    resize(835, 350);
+    resize(Largura(), 350);
     const bool gera = CheckBox2->isChecked();
     cxDateEdit1->setEnabled(gera);
     CheckBox1->setEnabled(gera);
@@ -285,7 +302,7 @@ int TF_ExportacaoEFD203::EmpresaDespachada() const {
 }
 
 std::string TF_ExportacaoEFD203::UltimoProcessamento() const {
-    return CheckBox1->isChecked() && cxRadioGroup3->itemIndex() != 0 ? "S" : "N";
+    return !Selecao() && CheckBox1->isChecked() && cxRadioGroup3->itemIndex() != 0 ? "S" : "N";
 }
 
 void TF_ExportacaoEFD203::EscreveArquivo(common::TextFile &arquivo, db::DateTime inicio,
@@ -304,13 +321,21 @@ void TF_ExportacaoEFD203::EscreveArquivo(common::TextFile &arquivo, db::DateTime
     e.define("situacao", db::Value(std::string("#")));
     e.define("ultimo_processamento", db::Value(UltimoProcessamento()));
     e.define("empresa", db::Value(std::to_string(EmpresaDespachada())));
+    if (Selecao()) {
+        // Unticked, the stock's rows all go in; ticked, the loaded grid's marked ones.
+        e.define("seleciona", db::Value(1));
+        if (CheckBox1->isChecked())
+            e.adota("H010", Q_RegistroH005_H010);
+    }
     e.escreveArquivo();
 }
 
 void TF_ExportacaoEFD203::B_ImprimeClick() {
     TF_Print_Form5::B_ImprimeClick();
-    b_AdicionaProduto->setEnabled(false);
-    b_ExcluiProduto->setEnabled(false);
+    if (!Selecao()) {
+        b_AdicionaProduto->setEnabled(false);
+        b_ExcluiProduto->setEnabled(false);
+    }
     arquivoGerado_ = false;
 
     const db::DateTime inicio = Data(Edit_Data_Inicial);
@@ -322,7 +347,8 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
                            ui::MessageKind::Warning);
             ui::silentAbort();
         }
-    } else if (fim.days < dia(2011, 1, 1).days || inicio.days < dia(2011, 1, 1).days) {
+    } else if (versao_.codigo == "004" &&
+               (fim.days < dia(2011, 1, 1).days || inicio.days < dia(2011, 1, 1).days)) {
         ui::messageBox("Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a "
                        "versão anterior",
                        ui::MessageKind::Warning);
@@ -346,8 +372,9 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     common::ArquivoNoLugar arquivo(Edit1->value());
     // Without the fiscal-printer pre-pass (code 003) key 12 is none of the run's.
     const bool comEcf = layout_.consultas.contains("Q_ValidaRegistroC400");
+    // 2.0.2 checks no registration and reports nothing: keys 7 to 9 are none of its own.
     for (int chave : kChavesDaExecucao)
-        if (chave != 12 || comEcf)
+        if ((chave != 12 || comEcf) && (!Selecao() || chave == 2 || chave == 10 || chave == 11))
             common::LimpaClausulaIN(chave);
     if (comEcf) {
         db::Query q;
@@ -358,6 +385,8 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
         for (; !q.eof(); q.next())
             common::GravaClausulaIN(12, q.fieldByName("SEQUENCIAL_NOTA_SAIDA").asFloat());
     }
+    // 2.0.2 checks the exercise too: without it its block 0 would be cut short and the file
+    // reported as done.
     {
         db::Query q;
         q.setSql(layout_.consultas.at("Q_Registro0100"));
@@ -382,11 +411,15 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
 }
 
 void TF_ExportacaoEFD203::MontaRelatorio() {
+    if (!layout_.consultas.contains("Q_Inscricao"))
+        return;
     Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
     MontaRelatorioInscricao(RB_Inscricao, Q_Inscricao);
 }
 
 void TF_ExportacaoEFD203::RelatorioInconsistencias(db::DateTime, db::DateTime) {
+    if (!layout_.consultas.contains("Q_Inscricao"))
+        return;
     Q_Inscricao.close();
     const std::string pergunta =
         versao_.codigo == "003"

@@ -10,8 +10,13 @@
 #include "report/report.h"
 #include "ui/controls.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace ui {
+class DBGrid;
+}
 
 namespace efd {
 
@@ -48,13 +53,21 @@ public:
     ui::CheckBox *CheckBox1 = nullptr;
     ui::SpeedButton *SpeedButton1 = nullptr;
     ui::Label *Label5 = nullptr;
-    framework::GrupoOpcoes *cxRadioGroup3 = nullptr;
+    framework::GrupoOpcoes *cxRadioGroup2 = nullptr; // 002: the selection's first mark
+    framework::GrupoOpcoes *cxRadioGroup3 = nullptr; // 003, 004: the inventory source
     ui::GroupBox *GroupBox1 = nullptr;
     ui::SpeedButton *b_AdicionaProduto = nullptr;
     ui::SpeedButton *b_ExcluiProduto = nullptr;
+    // 002: the stock's H010 rows with their marks, which live in the query's cache alone.
+    ui::DBGrid *cxGrid1 = nullptr;
+    ui::SpeedButton *b_SelecionarTodos = nullptr;
+    ui::SpeedButton *b_DesmarcarTodos = nullptr;
+    ui::SpeedButton *b_InverterSelecao = nullptr;
 
     db::Query &Q_Empresa;
     db::Query &Q_Inscricao;
+    db::Query &Q_RegistroH005_H010;
+    db::DataSource &DS_RegistroH005_H010;
     report::Report RB_Inscricao;
 
     void FormShow() override;
@@ -66,6 +79,9 @@ public:
     void CheckBox1Click();
     void SpeedButton1Click();
     void cxRadioGroup3Click();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
     // Replaces the saved inventory of the session company, period and base date.
     void gera_inventario(const std::string &empresa);
 
@@ -76,6 +92,14 @@ public:
 private:
     void MontaTela();
     void MontaRelatorio();
+    void MontaGradeSelecao(QWidget *grupo);
+    void CheckBox1ClickSelecao();
+    void SpeedButton1ClickSelecao();
+    // Sets SELECIONA of the rows the grid shows: `marca` gives the new mark from the old one;
+    // with `umaVezPorCodigo` consecutive rows of one code change once.
+    void Marca(const std::function<int(int)> &marca, bool umaVezPorCodigo);
+    // The run's values of the inventory query (the stock of the dispatched company).
+    void LigaInventario(db::Query &q, db::DateTime inicio, db::DateTime fim);
     // The typed date of an edit; a text that is no date is refused with a message.
     db::DateTime Data(ui::Edit *edit) const;
     void ConfereEmpresas();
@@ -85,6 +109,13 @@ private:
     // The company the form was filled for (the memo's first line): its taxpayer, stock and
     // saved inventory, whatever the session's company.
     int EmpresaDespachada() const;
+
+    // 2.0.2: CheckBox1 selects the stock's H010 rows instead of editing a saved inventory.
+    bool Selecao() const { return versao_.codigo == "002"; }
+    framework::GrupoOpcoes *OpcaoDeInclusao() const {
+        return cxRadioGroup2 ? cxRadioGroup2 : cxRadioGroup3;
+    }
+    int Largura() const { return Selecao() ? 681 : 835; }
 
     VersaoEfd versao_;
     Layout layout_;

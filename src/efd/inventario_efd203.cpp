@@ -32,6 +32,10 @@ VALUES (KORVA_FIS.SQ_INVENTARIO_EFD.NEXTVAL, :empresa, TRUNC(:data_inicial), TRU
 } // namespace
 
 void TF_ExportacaoEFD203::CheckBox1Click() {
+    if (Selecao()) {
+        CheckBox1ClickSelecao();
+        return;
+    }
     const bool edita = CheckBox1->isChecked();
     // Company, period and base date may change again.
     for (QWidget *w : std::initializer_list<QWidget *>{MemoEmpresa, Edit_Data_Inicial,
@@ -55,6 +59,10 @@ void TF_ExportacaoEFD203::cxRadioGroup3Click() {
 }
 
 void TF_ExportacaoEFD203::SpeedButton1Click() {
+    if (Selecao()) {
+        SpeedButton1ClickSelecao();
+        return;
+    }
     for (QWidget *w : std::initializer_list<QWidget *>{MemoEmpresa, Edit_Data_Inicial,
                                                        Edit_Data_Final, cxDateEdit1}) {
         w->setEnabled(false);

@@ -9,6 +9,9 @@ namespace efd {
 // records, no C114 and no 1400; the booking date of an incoming note as a CASE over its entry
 // and issue dates.
 Layout Layout003();
+// Layout of code "002" (2009), as its differences to 003: profile "B", 0015 and 0150 straight
+// from the notes, texts as stored, C190 of 11 fields, no CT-e key, no 1700.
+Layout Layout002();
 
 // The booking date of an incoming note in codes 003 and 002: the issue date when it is later,
 // else the entry date (also when either is missing).

@@ -440,6 +440,8 @@ bool Execucao::temValor(const std::string &nome) const {
 }
 
 db::Query &Execucao::consulta(const std::string &codigo) {
+    if (const auto a = adotadas_.find(codigo); a != adotadas_.end())
+        return *a->second;
     std::unique_ptr<db::Query> &q = consultas_[codigo];
     if (!q)
         q = std::make_unique<db::Query>();
@@ -447,7 +449,11 @@ db::Query &Execucao::consulta(const std::string &codigo) {
 }
 
 bool Execucao::temConsulta(const std::string &codigo) const {
-    return consultas_.count(codigo) > 0;
+    return consultas_.count(codigo) > 0 || adotadas_.count(codigo) > 0;
+}
+
+void Execucao::adota(const std::string &codigo, db::Query &q) {
+    adotadas_[codigo] = &q;
 }
 
 const char *Execucao::sqlConsulta(const std::string &nome) const {
@@ -549,6 +555,12 @@ void Execucao::abre(const std::string &codigo, const char *sql,
                     const std::vector<Vinculo> &vinculos, const Gancho &antesDeAbrir,
                     bool instantaneo) {
     db::Query &q = consulta(codigo);
+    if (adotadas_.count(codigo)) {
+        if (!q.active())
+            throw db::Error("EFD: a consulta de " + codigo + " não está aberta");
+        q.first();
+        return;
+    }
     q.close();
     if (q.sql().text() != sql)
         q.setSql(sql);
@@ -590,6 +602,10 @@ int Execucao::percorre(const Registro &r) {
     int linhas = 0;
     pilha_.push_back(&q);
     while (!q.eof()) {
+        if (r.linhaSe && !r.linhaSe(q, *this)) {
+            q.next();
+            continue;
+        }
         escreveComFilhos(r, q);
         ++linhas;
         if (r.primeiraLinha)
@@ -663,6 +679,8 @@ void Execucao::prePasso(const PrePasso &p) {
     if (!p.percorreSe || p.percorreSe(q, *this)) {
         pilha_.push_back(&q);
         for (; !q.eof(); q.next()) {
+            if (p.linhaSe && !p.linhaSe(q, *this))
+                continue;
             for (const PrePasso::Coluna &c : p.colunas) {
                 const db::Value v = q.fieldByName(c.coluna).value();
                 if (c.caracter)

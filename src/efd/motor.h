@@ -91,6 +91,8 @@ struct Registro {
     const char *sqlIntercalada = nullptr;
     std::vector<Vinculo> vinculosIntercalada;
     std::string chave;
+    // Checked on each row: false writes no line of it (nor its children).
+    std::function<bool(db::Query &, Execucao &)> linhaSe;
     // The per-row query the merged one was written beside, when set: a layout that changes
     // `sql` and not the merged query walks the child per row, by its own query.
     const char *sqlDaIntercalada = nullptr;
@@ -142,6 +144,8 @@ struct PrePasso {
     // Checked once the query is open: false walks no row (an inventory worth nothing).
     std::function<bool(db::Query &, Execucao &)> percorreSe;
     bool fecha = false; // closed once walked
+    // Checked on each row: false passes the row over (no key, no rule, no child).
+    std::function<bool(db::Query &, Execucao &)> linhaSe;
     std::string rotulo; // the condition and hooks in words, as Registro::rotulo
 };
 
@@ -300,6 +304,10 @@ public:
     // The record's query (created on first use); its current row is what conditions read.
     db::Query &consulta(const std::string &codigo);
     bool temConsulta(const std::string &codigo) const;
+    // The records and pre-passes of the code walk `q` (a form's open query, its rows as the
+    // user left them) from its first row instead of opening their own; the block's end closes
+    // it. A closed `q` ends the run.
+    void adota(const std::string &codigo, db::Query &q);
     // The open Q_Registro0000; throws when block 0 has not written it.
     db::Query &registro0000();
     // The row under which the current record is walked; nullptr at a block's top.
@@ -342,6 +350,7 @@ private:
     common::TextFile &arquivo_;
     std::map<std::string, db::Value> valores_;
     std::map<std::string, std::unique_ptr<db::Query>> consultas_;
+    std::map<std::string, db::Query *> adotadas_;
     std::map<std::string, bool> abertasParaTeste_;
     std::map<std::string, bool> abertasNoPrePasso_; // walked again by a later block's record
     std::map<std::string, bool> intercaladas_;      // merged children open over their parents

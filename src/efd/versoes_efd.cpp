@@ -43,12 +43,14 @@ const VersaoEfd kVersao203{"004", "TF_ExportacaoEFD203", "Escrituração Fiscal 
                            Layout004, ""};
 const VersaoEfd kVersao003{"003", "TF_ExportacaoEFD", "Escrituração Fiscal Digital", Layout003,
                            "004"};
+const VersaoEfd kVersao002{"002", "TF_ExportacaoEFD202", "Escrituração Fiscal Digital  - V. 2.0.2",
+                           Layout002, "003"};
 
 const std::vector<VersaoEfd> &VersoesEfd() {
     static const std::vector<VersaoEfd> versoes = {
         kVersao316,  kVersao312,  kVersao308, kVersao306, kVersao303, kVersao301,
         kVersao221,  kVersao219,  kVersao218, kVersao214, kVersao213, kVersao211,
-        kVersao209B, kVersao204B, kVersao203, kVersao003};
+        kVersao209B, kVersao204B, kVersao203, kVersao003, kVersao002};
     return versoes;
 }
 

@@ -29,6 +29,7 @@ extern const VersaoEfd kVersao209B; // "006", over "005"
 extern const VersaoEfd kVersao204B; // "005", over "008"
 extern const VersaoEfd kVersao203;  // "004", the first generation, declared whole
 extern const VersaoEfd kVersao003;  // "003", over "004"
+extern const VersaoEfd kVersao002;  // "002", over "003"
 
 // The layout versions written so far, newest first: the dispatch starts their forms and the
 // declaration dump reads their declarations here.

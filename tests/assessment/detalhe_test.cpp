@@ -17,6 +17,12 @@ std::string texto(TF_ApuracaoIcmsIPIDetalhe &d, const std::string &nome) {
     return ui::require<ui::DBText>(d, nome).text().toStdString();
 }
 
+// Shows a page as a click on its tab does.
+void pagina(TF_ApuracaoIcmsIPIDetalhe &d, ui::TabSheet *p) {
+    d.PageControl1->setActivePage(p);
+    d.PageControl1Change();
+}
+
 } // namespace
 
 // March 2024 of company 1: one outgoing note with ICMS 1.234,56 and one incoming with 400,00,
@@ -77,6 +83,9 @@ protected:
 
 TEST_F(DetalheApuracao, TheClosingPageShowsTheBookOfThePeriodWithItsMask) {
     abreDetalhe([](TF_ApuracaoIcmsIPIDetalhe &d) {
+        // The summary is read when the page first shows.
+        EXPECT_FALSE(d.QryResumo.active());
+        pagina(d, d.TabSheet4);
         // Debit 1.234,56; credit 400,00 + 150,00 brought forward; balance 684,56; the
         // deduction of 1.000,00 leaves nothing to pay and 315,44 to carry.
         EXPECT_EQ(texto(d, "txtVALOR_IMPOSTO_ICMS_DEBITOIcms"), "1.234,56");
@@ -88,9 +97,35 @@ TEST_F(DetalheApuracao, TheClosingPageShowsTheBookOfThePeriodWithItsMask) {
         EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_ICMSIcms"), "0,00");
         EXPECT_EQ(texto(d, "txtSALDOCR_TRANS_SEGUINTE_ICMSIcms"), "315,44");
         EXPECT_EQ(texto(d, "txtIMPOSTO_RECOLHER_IPIIpi"), "0,00");
+        pagina(d, d.TabSheet2);
         EXPECT_EQ(d.cxGrid1->rowCount(), 1);
         EXPECT_EQ(d.cxGrid1->footerText(d.cxGrid1->columnByField("VALOR_ICMS")->index()),
                   " 1.234,56");
+    });
+}
+
+// The review grids read the month's items when their page first shows, or when a step works
+// on their rows; a period typed meanwhile is the one they read.
+TEST_F(DetalheApuracao, EachReviewGridReadsItsItemsWhenItsPageFirstShows) {
+    abreDetalhe([](TF_ApuracaoIcmsIPIDetalhe &d) {
+        EXPECT_FALSE(d.Q_NotaSaidaICMS.active());
+        EXPECT_FALSE(d.Q_NotaEntradaICMS.active());
+        pagina(d, d.TabSheet2);
+        ASSERT_EQ(d.cxGrid1->rowCount(), 1);
+        EXPECT_EQ(d.cxGrid1->footerText(d.cxGrid1->columnByField("VALOR_ICMS")->index()),
+                  " 1.234,56");
+        EXPECT_FALSE(d.Q_NotaEntradaICMS.active());
+        // "Marcar todas" of the incoming items from another page.
+        pagina(d, d.TbsParametros);
+        d.MarcaItensNotas(0, "E");
+        ASSERT_EQ(d.cxGrid4->rowCount(), 1);
+        EXPECT_EQ(d.Q_NotaEntradaICMS.fieldByName("SELECIONADO").asInteger(), 1);
+        // Another month loaded on the first page: its grids wait for their pages again.
+        d.CarregaTela();
+        EXPECT_FALSE(d.Q_NotaSaidaICMS.active());
+        pagina(d, d.TabSheet3);
+        EXPECT_EQ(d.cxGrid4->rowCount(), 1);
+        EXPECT_FALSE(d.Q_NotaSaidaICMS.active());
     });
 }
 
@@ -357,7 +392,9 @@ TEST_F(RegrasDetalhe, LeavingTheStartDateMovesTheEndAndReloadsThePeriod) {
             EXPECT_EQ(dataDe(m, "DATA_INICIAL"), c.inicioMostrado);
             EXPECT_EQ(d.dtpDataInicial->text().toStdString(), c.inicioMostrado);
             EXPECT_EQ(dataDe(m, "DATA_FINAL"), c.fim);
+            pagina(d, d.TabSheet2);
             EXPECT_EQ(d.cxGrid1->rowCount(), c.notasSaida);
+            pagina(d, d.TbsParametros);
             m.cancel();
         });
     }

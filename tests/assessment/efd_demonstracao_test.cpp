@@ -392,6 +392,31 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
               std::string::npos);
 }
 
+// Layout 002: March 2009, closed in the demo, written through "V. 2.0.2": the purchase's text
+// in 0450 and C110, the profile "B", C190 of 11 fields, no contingency records.
+TEST_F(EfdDemonstracao, March2009ThroughTheFirstGenerationFormOf002) {
+    abreDetalhe(1, apuracao(3, 1, 2009), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+    EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital  - V. 2.0.2"});
+    EXPECT_TRUE(travados);
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
+              mensagens.end())
+        << junta(mensagens);
+    confere("demo-2009-03.txt");
+    const std::string arquivo = escrito();
+    EXPECT_EQ(arquivo.substr(0, 10), "|0000|002|");
+    const std::string texto = "|Carga inspecionada pelo SIF 4321.|\r\n";
+    const auto p0450 = arquivo.find("|0450|");
+    ASSERT_NE(p0450, std::string::npos);
+    const std::string codigo = arquivo.substr(p0450 + 6, 6);
+    EXPECT_NE(arquivo.find("|C110|" + codigo + texto), std::string::npos);
+    // The two sales: 5200,00 and 2750,00 at 12%.
+    for (const char *l :
+         {"|C190|000|5101|12,00|5200,00|5200,00|624,00|0,00|0,00|0,00|0,00|\r\n",
+          "|C190|000|5101|12,00|2750,00|2750,00|330,00|0,00|0,00|0,00|0,00|\r\n", "|1001|1|\r\n"})
+        EXPECT_NE(arquivo.find(l), std::string::npos) << l;
+    EXPECT_EQ(arquivo.find("|1700|"), std::string::npos);
+}
+
 // Layout 012: March 2018 computed and closed, written through "V. 2.0.21".
 TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
     const long marco = apuracao(3, 1, 2018);

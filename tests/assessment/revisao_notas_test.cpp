@@ -284,7 +284,12 @@ TEST_F(RevisaoNotas, AClosedPeriodLocksTheCodeColumnsAndTheBatchButtonsButMarkin
 }
 
 TEST_F(RevisaoNotas, TheReversalAndReliefColumnsShowOnlyWhenThePeriodHasThem) {
+    const auto paginas = [](TF_ApuracaoIcmsIPIDetalhe &d) {
+        pagina(d, d.TabSheet2);
+        pagina(d, d.TabSheet3);
+    };
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        paginas(d);
         EXPECT_FALSE(d.cxGrid1->columnByField("VALOR_ESTORNO_DEBITO_INDEVIDO")->visible());
         EXPECT_FALSE(d.cxGrid4->columnByField("VALOR_DESONERACAO_ICMS")->visible());
     });
@@ -295,6 +300,7 @@ TEST_F(RevisaoNotas, TheReversalAndReliefColumnsShowOnlyWhenThePeriodHasThem) {
                    "WHERE DESCRICAO = 'Boi'",
                    {});
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        paginas(d);
         ui::GridColumn &estorno = *d.cxGrid1->columnByField("VALOR_ESTORNO_DEBITO_INDEVIDO");
         EXPECT_TRUE(estorno.visible());
         EXPECT_EQ(d.cxGrid1->footerText(estorno.index()), " 12,50");
@@ -340,25 +346,31 @@ TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
         db::Query &q = d.Q_NotaSaidaICMS;
         q.setKeyedWindow(q.keySql(), "ID_ITEM_NOTA", 1);
         const int marca = g.columnByField("SELECIONADO")->index();
-        d.CarregaTela();
+        // The period loaded again and its items read as a step on the rows reads them, the
+        // page left as it is.
+        const auto recarrega = [&d] {
+            d.CarregaTela();
+            d.QueryNotas("S");
+        };
+        recarrega();
         ASSERT_EQ(g.rowCount(), 4);
         EXPECT_FALSE(q.rowLoaded(3));
         EXPECT_EQ(g.footerText(g.columnByField("VALOR_CONTABIL")->index()), " 1.000,00");
         EXPECT_EQ(g.footerText(g.columnByField("VALOR_ICMS")->index()), " 120,00");
 
-        d.CarregaTela();
+        recarrega();
         g.toggleCheck(0, marca);
         ASSERT_FALSE(q.rowLoaded(3));
         d.MarcaItensNotas(2, "S");
         EXPECT_EQ(marcas(d, g), "0111");
-        d.CarregaTela();
+        recarrega();
         ASSERT_FALSE(q.rowLoaded(3));
         d.MarcaItensNotas(0, "S");
         EXPECT_EQ(marcas(d, g), "1111");
         d.MarcaItensNotas(1, "S");
         EXPECT_EQ(marcas(d, g), "0000");
 
-        d.CarregaTela();
+        recarrega();
         g.columnByField("UF")->setFilterText("SP");
         ASSERT_EQ(g.rowCount(), 2);
         d.MarcaItensNotas(0, "S");
@@ -366,7 +378,7 @@ TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
         EXPECT_EQ(marcas(d, g), "0011");
 
         // Fraldinha's review, ticked at the bottom, is still there after going to the top.
-        d.CarregaTela();
+        recarrega();
         g.toggleCheck(3, g.columnByField("CONFERIDO_ICMS")->index());
         q.first();
         g.tableView()->scrollToTop();

@@ -70,6 +70,16 @@ protected:
                                          {"CHAVE_ACESSO", "5024031122233300018155001"}}},
                               {carne});
     }
+    // Note 502 of order 10, cancelled, with the item.
+    void canceladaDoPedido(const erpdb::ItemData &item) {
+        builder().addOutgoing({.company = 1,
+                               .entity = cliente(),
+                               .number = 502,
+                               .issued = data(2024, 3, 4),
+                               .situation = "C",
+                               .extra = {{"SEQUENCIAL_PEDIDO", 10}}},
+                              {item});
+    }
     // The exported meat, a registered material without product.
     erpdb::ItemData carneExportada() {
         if (escalar("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 41")
@@ -194,13 +204,7 @@ TEST_F(Bloco1, CancelledNotesStayInTheExportOnlyWhenTheAssessmentKeepsThem) {
         erpdb::ItemData carne = carneExportada();
         carne.cfop = 7101;
         carne.unitPrice = 5;
-        builder().addOutgoing({.company = 1,
-                               .entity = cliente(),
-                               .number = 502,
-                               .issued = data(2024, 3, 4),
-                               .situation = "C",
-                               .extra = {{"SEQUENCIAL_PEDIDO", 10}}},
-                              {carne});
+        canceladaDoPedido(carne);
         int linhas1105 = 0;
         for (const std::string &l : bloco1(id))
             linhas1105 += l.rfind("|1105|", 0) == 0;
@@ -227,13 +231,7 @@ TEST_F(Bloco1, CancelledNotesOf014StayInTheExportWhateverTheAssessmentSays) {
         carne.cfop = 7501;
         carne.quantity = 1000;
         carne.unitPrice = 5;
-        builder().addOutgoing({.company = 1,
-                               .entity = cliente(),
-                               .number = 502,
-                               .issued = data(2024, 3, 4),
-                               .situation = "C",
-                               .extra = {{"SEQUENCIAL_PEDIDO", 10}}},
-                              {carne});
+        canceladaDoPedido(carne);
         carne.cfop = 1501;
         carne.quantity = 1200;
         carne.unit = "KG";

@@ -248,6 +248,10 @@ TEST(DiferencaLayouts, Of003AgainstItsCheckedInList) {
     confereDiferenca("003");
 }
 
+TEST(DiferencaLayouts, Of002Over003AgainstItsCheckedInList) {
+    confereDiferenca("002");
+}
+
 TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
     confereDiferenca("012");
 }

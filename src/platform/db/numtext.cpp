@@ -90,10 +90,29 @@ double fromDecimal(const Decimal &d) {
     return out;
 }
 
+// v already on the grid of `decimals` places (an amount as stored): k / 10^decimals when v is
+// that quotient's nearest double, so its 15-digit text is k's digits; 0 otherwise. Bounded so
+// that k keeps fewer than 15 digits.
+bool onGrid(double v, int decimals, double &out) {
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (decimals < 0 || decimals > 6 || !(std::fabs(v) < 1e8))
+        return false;
+    const double p = kPowers[decimals];
+    const double s = v * p;
+    const double k = std::nearbyint(s);
+    // Off by less than the product's rounding: v is k / p's nearest double.
+    if (std::fabs(s - k) > 3e-16 * std::fabs(s))
+        return false;
+    out = k == 0 ? 0.0 : k / p;
+    return true;
+}
+
 // Keeps `decimals` places, rounding half away from zero when `round` is set.
 double cut(double v, int decimals, bool round) {
     if (!std::isfinite(v))
         return v;
+    if (double r; onGrid(v, decimals, r))
+        return r;
     Decimal d = toDecimal(v);
     if (d.digits.empty())
         return 0.0;
@@ -227,6 +246,14 @@ double truncDecimal(double v, int decimals) {
 }
 
 int decimalPlaces(double v) {
+    // On the grid of six places, the places are six less k's trailing zeros.
+    if (double r; v != 0 && onGrid(v, 6, r)) {
+        auto k = static_cast<long long>(std::nearbyint(std::fabs(v) * 1e6));
+        int places = 6;
+        for (; places > 0 && k % 10 == 0; --places)
+            k /= 10;
+        return places;
+    }
     const Decimal d = toDecimal(v);
     return d.digits.empty() ? 0 : std::max(0, -d.exponent);
 }

@@ -1,6 +1,8 @@
 #include "param.h"
 #include "utf8.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -101,7 +103,21 @@ std::string lower(std::string_view utf8) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    size_t i = 0, j = 0;
+    // Plain ASCII names (nearly all) compare byte by byte; the first other byte goes on below.
+    const size_t n = std::min(a.size(), b.size());
+    size_t k = 0;
+    for (; k < n; ++k) {
+        const auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+        if ((x | y) >= 0x80)
+            break;
+        if (x != y && (x | 0x20) != (y | 0x20))
+            return false;
+        if (x != y && ((x | 0x20) < 'a' || (x | 0x20) > 'z'))
+            return false;
+    }
+    if (k == n)
+        return a.size() == b.size();
+    size_t i = k, j = k;
     while (i < a.size() && j < b.size())
         if (toUpper(decodeAt(a, i)) != toUpper(decodeAt(b, j)))
             return false;

@@ -888,6 +888,8 @@ void buildDemoDatabase(db::Connection &conn) {
         // March and September 2012 and March 2013 (layout codes 005 to 007) after every other
         // month: their files keep their keys.
         addEfd2012Demo(b, accountant);
+        // March 2009 of company 1 (layout code 002), after every other month.
+        addEfd2009Demo(b, accountant);
         // Last: what every registration of a real ERP holds.
         completeRegistrations(conn);
     });

@@ -1,5 +1,5 @@
-// Demonstration rows for the layout 003 writer: March 2010 of company 1, closed. Its documents
-// take categories of their own, flagged for the records they feed.
+// Demonstration rows for the layout 003 and 002 writers: March 2010 and March 2009 of company
+// 1, closed. Their documents take categories of their own, flagged for the records they feed.
 #include "demo_efd_2010.h"
 #include "demo_itens.h"
 
@@ -7,14 +7,15 @@
 
 #include "db/datetime.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
 namespace erpdb {
 namespace {
 
-db::DateTime dia(int d) {
-    return db::dates::encode(2010, 3, d);
+db::DateTime dia(int d, int ano = 2010) {
+    return db::dates::encode(ano, 3, d);
 }
 
 using demo::item;
@@ -32,32 +33,35 @@ Columns categoria(Builder &b, const char *descricao,
     return c;
 }
 
-} // namespace
-
-void addEfd2010Demo(Builder &b, const Columns &contador) {
-    // 935,88 of debits on the sales, 840,00 of credits on the purchase.
-    const auto fechado = db::dates::encode(2010, 4, 7, 9, 30, 0);
+// A closed March of company 1 with its ICMS figures.
+void marcoFechado(Builder &b, const Columns &contador, int ano, double debitos, double creditos) {
+    const auto fechado = db::dates::encode(ano, 4, 7, 9, 30, 0);
+    const double saldo = std::round((debitos - creditos) * 100) / 100;
     Columns marco = contador;
     for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
-             {"VALOR_SAIDA", 935.88},
-             {"TOTAL_DEBITO", 935.88},
-             {"VALOR_ENTRADA", 840.0},
-             {"TOTAL_CREDITO", 840.0},
-             {"SALDO_DEVEDOR", 95.88},
-             {"IMPOSTO_RECOLHER", 95.88},
+             {"VALOR_SAIDA", debitos},
+             {"TOTAL_DEBITO", debitos},
+             {"VALOR_ENTRADA", creditos},
+             {"TOTAL_CREDITO", creditos},
+             {"SALDO_DEVEDOR", saldo},
+             {"IMPOSTO_RECOLHER", saldo},
              {"SALDO_CREDOR_TRANSPORTAR", 0.0},
-             {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2010, 4, 9)},
+             {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(ano, 4, 9)},
              {"USUARIO_APURACAO", "GERENTE"},
              {"DATA_APURACAO", fechado},
              {"USUARIO_FECHAMENTO", "GERENTE"},
              {"DATA_FECHAMENTO", fechado}})
         marco[coluna] = valor;
-    b.addAssessment(1, 2010, 3, marco);
+    b.addAssessment(1, ano, 3, marco);
+}
+
+// The exercise of a year of company 1, kept by the same office.
+void exercicio(Builder &b, int ano) {
     b.insert("KORVA_FIS.CONFIGURACAO_EXERCICIO",
-             {{"ID_CONFIGURACAO_EXERCICIO", 2010},
+             {{"ID_CONFIGURACAO_EXERCICIO", ano},
               {"CODIGO_EMPRESA", 1},
-              {"DATA_INICIO", db::dates::encode(2010, 1, 1)},
-              {"DATA_FINAL", db::dates::encode(2010, 12, 31)},
+              {"DATA_INICIO", db::dates::encode(ano, 1, 1)},
+              {"DATA_FINAL", db::dates::encode(ano, 12, 31)},
               {"CONTADOR_NOME", "Helena Prado"},
               {"CONTADOR_CPF", "529.982.247-25"},
               {"CONTADOR_CRC", "MS-008765/O-4"},
@@ -68,6 +72,14 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
               {"FONE_ESCRITORIO_CONTABIL", "(67) 3321-4455"},
               {"CNPJ_ESCRITORIO_CONTABIL", cnpjWithCheckDigits("334455660001")},
               {"EMAIL_ESCRITORIO_CONTABIL", "contabil@prado.com.br"}});
+}
+
+} // namespace
+
+void addEfd2010Demo(Builder &b, const Columns &contador) {
+    // 935,88 of debits on the sales, 840,00 of credits on the purchase.
+    marcoFechado(b, contador, 2010, 935.88, 840.0);
+    exercicio(b, 2010);
 
     Columns compras =
         categoria(b, "Compra para industrialização (2010)",
@@ -132,6 +144,52 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
     cupom.extra = {{"CHAVE_ACESSO", "50100311222333000181550010000031021000031023"},
                    {"INF_COMPLEMENTARES", "Nota referente ao cupom fiscal 004410."}};
     b.addOutgoing(cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 10, 29.9, 12)});
+}
+
+void addEfd2009Demo(Builder &b, const Columns &contador) {
+    // 954,00 of debits on the two sales, 720,00 of credits on the purchase.
+    marcoFechado(b, contador, 2009, 954.0, 720.0);
+    exercicio(b, 2009);
+
+    Columns compras =
+        categoria(b, "Compra para industrialização (2009)",
+                  {"0150", "0190", "0200", "0400", "0450", "C100", "C110", "C170", "C190"});
+    compras["SEQUENCIAL_CATEGORIA_ENTRADA"] = 2009;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", compras);
+    Columns vendas = categoria(b, "Venda de produção (2009)",
+                               {"0150", "0190", "0200", "0400", "C100", "C170", "C190"});
+    vendas["CATEGORIA"] = 2009;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", vendas);
+
+    // The participants of 2010, a year before.
+    const auto entidade = [&](const char *nome) {
+        return demoKey(b.connection(), std::string("SELECT MIN(ID_ENTIDADE) FROM "
+                                                   "KORVA_VEN.ENTIDADE WHERE NOME = '") +
+                                           nome + "'");
+    };
+    // 400 kg of rump bought on the 2nd, entered on the 3rd, with the inspection's text.
+    NoteData compra;
+    compra.entity = entidade("Frigorífico Serra Azul Ltda");
+    compra.number = 1904;
+    compra.issued = dia(2, 2009);
+    compra.entered = dia(3, 2009);
+    compra.category = 2009;
+    compra.extra = {{"CHAVE_ACESSO", "50090378123456000136550010000019041000019049"},
+                    {"INF_COMPLEMENTARES", "Carga inspecionada pelo SIF 4321."}};
+    b.addIncoming(compra, {item(1003, "Alcatra bovina resfriada", "02013000", 1101, 400, 15, 12)});
+
+    // 200 kg of picanha sold on the 12th and 100 kg on the 24th.
+    NoteData venda;
+    venda.entity = entidade("Casa de Carnes Pantanal Ltda");
+    venda.number = 2901;
+    venda.issued = dia(12, 2009);
+    venda.category = 2009;
+    venda.extra = {{"CHAVE_ACESSO", "50090311222333000181550010000029011000029014"}};
+    b.addOutgoing(venda, {item(1004, "Picanha bovina congelada", "02023000", 5101, 200, 26, 12)});
+    venda.number = 2902;
+    venda.issued = dia(24, 2009);
+    venda.extra = {{"CHAVE_ACESSO", "50090311222333000181550010000029021000029020"}};
+    b.addOutgoing(venda, {item(1004, "Picanha bovina congelada", "02023000", 5101, 100, 27.5, 12)});
 }
 
 } // namespace erpdb

@@ -220,6 +220,28 @@ TEST_F(Functions, ToCharOfNumbersPrintsPeriodAndCommaAsWrittenAndDAndGAsTheSessi
            {"SELECT TO_CHAR(1, 'X99')", "error: ORA-01481: invalid number format model"}});
 }
 
+// Amounts as the declarations write them: on the grid of their places (as stored), just off it,
+// at ties of the next place, and past the range where the digits are worked out without printf.
+TEST_F(Functions, AmountsRoundTruncateAndPrintTheirDecimalDigits) {
+    check(
+        {{"SELECT TO_CHAR(TRUNC(0.29, 2), 'FM9999999999999990.00')", "0.29"},
+         {"SELECT TO_CHAR(TRUNC(1.2999999, 2), 'FM9999999999999990.00')", "1.29"},
+         {"SELECT TO_CHAR(TRUNC(-1.2999999, 2), 'FM9999999999999990.00')", "-1.29"},
+         {"SELECT TO_CHAR(ROUND(1.005, 2), 'FM9999999999999990.00')", "1.01"},
+         {"SELECT TO_CHAR(ROUND(0.125, 2), 'FM0.00')", "0.13"},
+         {"SELECT TO_CHAR(ROUND(-0.004, 2), 'FM990.00')", "0.00"},
+         {"SELECT TO_CHAR(TRUNC(12.3456789, 3), 'FM9999999990.00000')", "12.34500"},
+         {"SELECT TO_CHAR(ROUND(0.0725, 4), 'FM9999990.0000')", "0.0725"},
+         {"SELECT TO_CHAR(99999999.99, 'FM9999999999999990.00')", "99999999.99"},
+         {"SELECT TO_CHAR(123456789012.34, 'FM9999999999999990.00')", "123456789012.34"},
+         {"SELECT TO_CHAR(TRUNC(123456789012.349, 2), 'FM9999999999999990.00')", "123456789012.34"},
+         {"SELECT TO_CHAR(7, 'FM9999999999999990')", "7"},
+         {"SELECT TRUNC(0.1 + 0.2, 2)", "0.3"},
+         {"SELECT ROUND(2.5, 0)", "3.0"},
+         {"SELECT ROUND(-1234567.005, 2)", "-1234567.01"},
+         {"SELECT TRUNC(99999999.999, 2)", "99999999.99"}});
+}
+
 TEST_F(Functions, ToNumberReadsTheCommaDecimal) {
     check({{"SELECT TO_NUMBER('12,5')", "12.5"},
            {"SELECT TO_NUMBER('1.234,56')", "1234.56"},

@@ -239,93 +239,147 @@ DateTime parseDateMask(std::string_view text, std::string_view mask) {
     return dates::encode(year, month, day, hour, minute, second);
 }
 
-// TO_CHAR(n, model) for the digit models: 9 and 0 places, an FM prefix, "." and "," as the
-// period and the comma they are, D and G as the session's decimal and group characters ("," and
-// "."). Oracle keeps one leading place for the sign, blank for positives.
-std::string formatNumberMask(double v, std::string_view model) {
-    bool fm = false;
-    if (model.size() >= 2 && (model[0] == 'F' || model[0] == 'f') &&
-        (model[1] == 'M' || model[1] == 'm')) {
-        fm = true;
-        model.remove_prefix(2);
+// The digits of v >= 0 with `places` decimals, as "%.*f" writes them: an amount on the grid of
+// its places is k / 10^places, and k's digits are those; anything else goes through printf.
+void fixedDigits(double v, int places, std::string &intDigits, std::string &frac) {
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (places >= 0 && places <= 6 && v < 1e9) {
+        const double p = kPowers[places];
+        const double k = std::nearbyint(v * p);
+        if (k / p == v) {
+            const auto whole = static_cast<unsigned long long>(k);
+            const auto scale = static_cast<unsigned long long>(p);
+            intDigits = std::to_string(whole / scale);
+            frac = places == 0 ? std::string() : std::to_string(whole % scale);
+            frac.insert(0, static_cast<size_t>(places) - frac.size(), '0');
+            return;
+        }
     }
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", places, v);
+    const std::string_view text = buf;
+    const size_t dot = text.find('.');
+    intDigits = text.substr(0, dot);
+    frac = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+}
+
+// A digit model read once: its places before and after the decimal character.
+struct NumberModel {
+    std::string text; // as written, FM included
+    bool fm = false;
     std::string intSlots; // '9', '0', or the group character printed, before the decimal
     std::string fracSlots;
-    char point = 0; // the decimal character printed
+    char point = 0;      // the decimal character printed
+    int places = 0;      // digit places before the decimal
+    int forced = 0;      // of those, the ones from the first '0' on: printed zero or not
+    size_t keepFrac = 0; // FM: decimals kept at least (up to the last '0')
+    size_t width = 0;    // the model's length without FM
+};
+
+NumberModel readNumberModel(std::string_view text) {
+    NumberModel m;
+    m.text = text;
+    std::string_view model = text;
+    if (model.size() >= 2 && (model[0] == 'F' || model[0] == 'f') &&
+        (model[1] == 'M' || model[1] == 'm')) {
+        m.fm = true;
+        model.remove_prefix(2);
+    }
+    m.width = model.size();
     for (char ch : model) {
         const char c = ch == 'd' ? 'D' : ch == 'g' ? 'G' : ch;
         if (c == '.' || c == 'D') {
-            if (point)
+            if (m.point)
                 throw Error("ORA-01481: invalid number format model");
-            point = c == 'D' ? ',' : '.';
+            m.point = c == 'D' ? ',' : '.';
         } else if (c == '9' || c == '0') {
-            (point ? fracSlots : intSlots) += c;
-        } else if ((c == ',' || c == 'G') && !point) {
-            intSlots += c == 'G' ? '.' : ',';
+            (m.point ? m.fracSlots : m.intSlots) += c;
+        } else if ((c == ',' || c == 'G') && !m.point) {
+            m.intSlots += c == 'G' ? '.' : ',';
         } else {
             throw Error("ORA-01481: invalid number format model");
         }
     }
     const auto isGroup = [](char c) { return c == ',' || c == '.'; };
-    const int fracPlaces = static_cast<int>(fracSlots.size());
+    for (char c : m.intSlots)
+        if (!isGroup(c))
+            ++m.places;
+    // Every place from the first '0' to the point is printed, zero or not.
+    const size_t firstZero = m.intSlots.find('0');
+    if (firstZero != std::string::npos)
+        for (size_t i = firstZero; i < m.intSlots.size(); ++i)
+            if (!isGroup(m.intSlots[i]))
+                ++m.forced;
+    const size_t lastZero = m.fracSlots.rfind('0');
+    m.keepFrac = lastZero == std::string::npos ? 0 : lastZero + 1;
+    return m;
+}
+
+// A query formats a column with one model row after row: the last model read is kept.
+const NumberModel &numberModel(std::string_view text) {
+    thread_local NumberModel last;
+    thread_local bool read = false;
+    if (!read || last.text != text) {
+        last = readNumberModel(text);
+        read = true;
+    }
+    return last;
+}
+
+// TO_CHAR(n, model) for the digit models: 9 and 0 places, an FM prefix, "." and "," as the
+// period and the comma they are, D and G as the session's decimal and group characters ("," and
+// "."). Oracle keeps one leading place for the sign, blank for positives.
+std::string formatNumberMask(double v, std::string_view text) {
+    const NumberModel &m = numberModel(text);
+    const int fracPlaces = static_cast<int>(m.fracSlots.size());
     const double rounded = numbers::roundDecimal(std::fabs(v), fracPlaces);
     const bool negative = v < 0 && rounded != 0;
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", fracPlaces, rounded);
-    std::string text = buf;
-    const size_t dot = text.find('.');
-    std::string intDigits = text.substr(0, dot);
-    std::string frac = dot == std::string::npos ? "" : text.substr(dot + 1);
-
-    int places = 0, forced = 0;
-    for (char c : intSlots)
-        if (!isGroup(c))
-            ++places;
-    // Every place from the first '0' to the point is printed, zero or not.
-    const size_t firstZero = intSlots.find('0');
-    if (firstZero != std::string::npos)
-        for (size_t i = firstZero; i < intSlots.size(); ++i)
-            if (!isGroup(intSlots[i]))
-                ++forced;
-    if (intDigits == "0" && forced == 0 && fracPlaces > 0)
+    std::string intDigits, frac;
+    fixedDigits(rounded, fracPlaces, intDigits, frac);
+    if (intDigits == "0" && m.forced == 0 && fracPlaces > 0)
         intDigits.clear();
-    if (static_cast<int>(intDigits.size()) > places)
-        return std::string(model.size() + 1, '#');
-    if (static_cast<int>(intDigits.size()) < forced)
-        intDigits.insert(0, static_cast<size_t>(forced) - intDigits.size(), '0');
+    if (static_cast<int>(intDigits.size()) > m.places)
+        return std::string(m.width + 1, '#');
+    if (static_cast<int>(intDigits.size()) < m.forced)
+        intDigits.insert(0, static_cast<size_t>(m.forced) - intDigits.size(), '0');
 
-    std::string body;
+    // The places left of the digits are blanks, and so is a group character among them.
+    const int blanks = m.places - static_cast<int>(intDigits.size());
+    size_t lead = 0; // blanks before the first character printed
+    std::string rest;
+    rest.reserve(m.intSlots.size() + frac.size() + 3);
     int slot = 0;
-    const int blanks = places - static_cast<int>(intDigits.size());
     bool printed = false;
-    for (char c : intSlots) {
-        if (isGroup(c)) {
-            body += printed ? c : ' ';
-            continue;
-        }
-        if (slot < blanks) {
-            body += ' ';
+    for (char c : m.intSlots) {
+        const bool group = c == ',' || c == '.';
+        if (group ? !printed : slot < blanks) {
+            if (rest.empty())
+                ++lead;
+            else
+                rest += ' ';
         } else {
-            body += intDigits[static_cast<size_t>(slot - blanks)];
-            printed = true;
+            rest += group ? c : intDigits[static_cast<size_t>(slot - blanks)];
+            printed = printed || !group;
         }
-        ++slot;
+        if (!group)
+            ++slot;
     }
-    if (point) {
-        if (fm) {
-            const size_t lastZero = fracSlots.rfind('0');
-            const size_t keep = lastZero == std::string::npos ? 0 : lastZero + 1;
-            while (frac.size() > keep && frac.back() == '0')
+    if (m.point) {
+        if (m.fm)
+            while (frac.size() > m.keepFrac && frac.back() == '0')
                 frac.pop_back();
-        }
-        body += point + frac;
+        rest += m.point;
+        rest += frac;
     }
-    const size_t first = body.find_first_not_of(' ');
-    const std::string lead = body.substr(0, first == std::string::npos ? body.size() : first);
-    const std::string rest = first == std::string::npos ? "" : body.substr(first);
-    if (fm)
-        return (negative ? "-" : "") + rest;
-    return lead + (negative ? '-' : ' ') + rest;
+    std::string out;
+    out.reserve(lead + rest.size() + 2);
+    if (!m.fm)
+        out.append(lead, ' ');
+    if (negative)
+        out += '-';
+    else if (!m.fm)
+        out += ' ';
+    return out + rest;
 }
 
 void toChar(Call &c) {

@@ -178,16 +178,20 @@ void translate(Call &c) {
 void replace(Call &c) {
     if (c.null(0))
         return c.resultNull();
-    std::string text = c.text(0);
+    const std::string text = c.text(0);
     if (c.null(1))
         return c.resultText(text);
     const std::string search = c.text(1);
     const std::string with = c.count() > 2 && !c.null(2) ? c.text(2) : "";
+    size_t hit = text.find(search);
+    if (hit == std::string::npos)
+        return c.resultText(text);
     std::string out;
+    out.reserve(text.size());
     size_t pos = 0;
-    for (size_t hit; (hit = text.find(search, pos)) != std::string::npos; pos = hit + search.size())
-        out += text.substr(pos, hit - pos) + with;
-    c.resultText(out + text.substr(pos));
+    for (; hit != std::string::npos; pos = hit + search.size(), hit = text.find(search, pos))
+        out.append(text, pos, hit - pos).append(with);
+    c.resultText(out.append(text, pos));
 }
 
 void trimText(Call &c, bool front, bool back) {

@@ -1,0 +1,171 @@
+// Layout of code "002" (2009): 2010's layout without the registration check, the cleaning of
+// texts and the contingency records.
+#include "efd/layout003.h"
+
+#include "efd/layout004.h"
+#include "efd/layout218.h"
+#include "efd/layout221.h"
+#include "efd/layout316.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+Registro &registro(Layout &l, const std::string &codigo) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD 002: no record " + codigo);
+    return *r;
+}
+
+void removeCampo(Layout &l, const std::string &codigo, const std::string &campo) {
+    std::vector<Campo> &c = registro(l, codigo).colunas;
+    if (std::erase_if(c, [&](const Campo &x) { return x.nome == campo; }) == 0)
+        throw std::logic_error("EFD 002: no field " + campo + " in " + codigo);
+}
+
+// 0015 and 0150 read straight from the notes: the registrations as the notes have them, no
+// work table and nothing under key 7.
+void Participantes(Layout &l) {
+    for (const char *acao : {"inscrições 0015", "limpa a tabela 0150", "participantes 0150"}) {
+        EncontraAcao(l, acao);
+        for (Bloco &b : l.blocos)
+            std::erase_if(b.corpo, [&](const Passo &p) {
+                const auto *a = std::get_if<Acao>(&p);
+                return a && a->nome == acao;
+            });
+    }
+    for (const char *codigo : {"0015", "0150"})
+        registro(l, codigo).vinculos = Periodo004();
+    registro(l, "0015").sql =
+        GuardaSql(std::string("SELECT /*PRG# 8424*/ '0015' REG, F.UF_ST, F.ID_ST IE_ST\n"
+                              "  FROM (") +
+                  SemOrdem(l.consultas.at("Q_inscricao_estadual_0015")) +
+                  ") F\n"
+                  " ORDER BY F.UF_ST");
+    registro(l, "0150").sql = GuardaSql(
+        std::string("SELECT /*PRG# 8424*/ '0150' REG, P.COD_PART, P.NOME, P.COD_PAIS, P.CNPJ, "
+                    "P.CPF, P.IE, P.COD_MUN,\n"
+                    "       P.SUFRAMA, P.END_, P.NUM, P.BAIRRO\n"
+                    "  FROM (") +
+        SemOrdem(l.consultas.at("Q_Inscricao_0150")) +
+        ") P\n"
+        " ORDER BY P.COD_PART");
+    for (const char *q : {"Q_inscricao_estadual_0015", "Q_Inscricao_0150",
+                          "Q_Incluir_Inscricao_0150", "Q_Inscricao"})
+        l.consultas.erase(q);
+}
+
+// Block 0 of 2009: the profile "B", the accountant's texts as stored, no report keys of items
+// without NCM.
+void Bloco0(Layout &l) {
+    EditaRegistro(l, "0000", "'003' COD_VER", "'002' COD_VER");
+    EditaRegistro(l, "0000", "NVL(EMP.PERFIL_EFD, 'B') IND_PERFIL", "'B' IND_PERFIL");
+    for (const char *coluna : {"CE.CONTADOR_NOME", "CE.END_ESCRITORIO_CONTABIL",
+                               "CE.NUM_ESCRITORIO_CONTABIL", "CE.COMPL_ESCRITORIO_CONTABIL",
+                               "CE.BAIRRO_ESCRITORIO_CONTABIL", "CE.EMAIL_ESCRITORIO_CONTABIL"})
+        EditaRegistro(l, "0100", std::string("KORVA.RETIRA_ESPACOS(") + coluna + ")", coluna);
+    EditaRegistro(l, "0100",
+                  "KORVA.RETIRA_ESPACOS(REPLACE(REPLACE(CE.CEP_ESCRITORIO_CONTABIL, '.', ''), "
+                  "'-', ''))",
+                  "REPLACE(REPLACE(CE.CEP_ESCRITORIO_CONTABIL, '.', ''), '-', '')");
+    Participantes(l);
+    Registro &r0200 = registro(l, "0200");
+    r0200.aposFilhos = {};
+    r0200.rotulo.clear();
+    EditaRegistro(l, "0400", "TRIM(TO_CHAR(TRUNC(I.CFOP), '0000')) COD_NAT",
+                  "TO_CHAR(I.CFOP) COD_NAT");
+}
+
+// Block C of 2009: the series as stored, the returns of another's issue by their origin "DE",
+// C170's text only trimmed and its nature the plain CFOP, C190 of 11 fields with the truncated
+// total of the items and the reduction of their totals as stored.
+void BlocoC(Layout &l) {
+    EditaRegistro(l, "C100", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER",
+                  "SUBSTR(N.SERIE, 1, 3) SER");
+    EditaRegistro(l, "C113", "N.ORIGEM = 'DS'", "N.ORIGEM = 'DE'");
+    for (const char *descricao : {"NVL(M.NOME, I.DESCRICAO)", "NVL(P.DESCRICAO, I.DESCRICAO)"})
+        EditaRegistro(l, "C170",
+                      std::string("TRIM(KORVA.TIRA_ACENTO(REPLACE(REPLACE(REPLACE(") + descricao +
+                          ", CHR(13), ''), CHR(10), ''), CHR(9), ''))) DESCR_COMPL",
+                      std::string("TRIM(") + descricao + ") DESCR_COMPL");
+    EditaRegistro(l, "C170", "TRIM(TO_CHAR(TRUNC(I.CFOP), '0000')) CFOP,",
+                  "TRIM(TO_CHAR(TRUNC(I.CFOP), '0000')) CFOP, I.CFOP COD_NAT,");
+    EncontraCampo(l, "C170", "COD_NAT").coluna = "COD_NAT";
+    removeCampo(l, "C190", "COD_OBS");
+    EditaRegistro(l, "C190",
+                  "TO_CHAR(ROUND(SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2)), 2), "
+                  "'FM9999999999999990D00') VL_OPR",
+                  "TO_CHAR(TRUNC(SUM(I.TOTAL_ITEM), 2), 'FM9999999999999990D00') VL_OPR");
+    EditaRegistro(l, "C190", "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS",
+                  "ROUND(NVL(I.TOTAL_ITEM, 0) * NVL(I.REDUCAO_BASE_ICMS");
+}
+
+// Block D of 2009: no CT-e key nor its type.
+void BlocoD(Layout &l) {
+    for (const char *campo : {"CHV_CTE", "TP_CT-e"}) {
+        Campo &c = EncontraCampo(l, "D100", campo);
+        c.vazio = true;
+        c.vazioCom.clear();
+    }
+}
+
+// Block 1 of 2009: no contingency records (1001 reads 1100 alone); the exports of the orders
+// of the listed companies, the destination by its own code.
+void Bloco1(Layout &l) {
+    if (!RemoveRegistro(l, "1700"))
+        throw std::logic_error("EFD 002: no record 1700");
+    EditaRegistro(l, "1100", "NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS",
+                  "PA.CODIGO_PAIS PAIS");
+    EditaRegistro(
+        l, "1100",
+        "                JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = CT.SEQUENCIAL_PEDIDO\n",
+        "");
+    EditaRegistro(l, "1100",
+                  "               WHERE CT.ID_INVOICE = INV.ID_INVOICE AND PE.SITUACAO = 'F'\n"
+                  "                 AND NS.CODIGO_EMPRESA IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN "
+                  "WHERE CHAVE = 1))",
+                  "               WHERE CT.ID_INVOICE = INV.ID_INVOICE AND PE.SITUACAO = 'F')\n"
+                  "   AND OV.CODIGO_EMPRESA IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE "
+                  "= 1)");
+}
+
+// Block H of 2009: the inventory rows carry the run's mark SELECIONA, and only the marked
+// ones count and are written (all of them unless the form's selection says otherwise).
+void BlocoH(Layout &l) {
+    EditaRegistro(l, "H010", "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL",
+                  "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL,\n       :seleciona SELECIONA");
+    const auto marcada = [](db::Query &q, Execucao &) {
+        const db::Field &f = q.fieldByName("SELECIONA");
+        return !f.isNull() && f.asInteger() == 1;
+    };
+    PrePasso *inventario = EncontraPrePasso(l, "H010");
+    if (!inventario)
+        throw std::logic_error("EFD 002: no inventory pre-pass");
+    Registro &h010 = registro(l, "H010");
+    inventario->vinculos.push_back(daExecucao("seleciona", db::DataType::Integer));
+    h010.vinculos.push_back(daExecucao("seleciona", db::DataType::Integer));
+    inventario->linhaSe = marcada;
+    h010.linhaSe = marcada;
+    inventario->rotulo += "; rows whose SELECIONA is 1";
+    h010.rotulo = "rows whose SELECIONA is 1";
+}
+
+} // namespace
+
+Layout Layout002() {
+    Layout l = Layout003();
+    l.codigo = "002";
+    Bloco0(l);
+    BlocoC(l);
+    BlocoD(l);
+    BlocoH(l);
+    Bloco1(l);
+    return l;
+}
+
+} // namespace efd

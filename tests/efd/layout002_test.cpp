@@ -1,0 +1,284 @@
+#include "escritor_fixture.h"
+
+#include "efd/exportacao_efd203.h"
+#include "efd/layout003.h"
+#include "efd/layout004.h"
+#include "efd/versoes_efd.h"
+
+#include "ui/dbgrid.h"
+
+namespace {
+
+// Company 1 with the exercises of 2008 to 2011, written through the forms of codes 002 to 004.
+class Layout002 : public EscritorFixture {
+protected:
+    void SetUp() override {
+        EscritorFixture::SetUp();
+        empresa();
+        builder().addUser(conn().user(), false, false, false, {1});
+        builder().insert("KORVA_FIS.CONFIGURACAO_EXERCICIO", {{"ID_CONFIGURACAO_EXERCICIO", 1},
+                                                              {"CODIGO_EMPRESA", 1},
+                                                              {"DATA_INICIO", data(2008, 1, 1)},
+                                                              {"DATA_FINAL", data(2011, 12, 31)},
+                                                              {"CONTADOR_NOME", "Luiz Prado"}});
+    }
+    // One run of the form over the period; true when it reports a written file.
+    bool roda(const std::string &inicio, const std::string &fim,
+              const efd::VersaoEfd &versao = efd::kVersao002) {
+        efd::TF_ExportacaoEFD203 f(nullptr, versao);
+        f.showModeless();
+        EXPECT_EQ(f.caption(), versao.caption);
+        f.MemoEmpresa->setValue("1");
+        f.Edit_Data_Inicial->setValue(inicio);
+        f.Edit_Data_Final->setValue(fim);
+        f.Edit1->setValue(caminho);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        guardaArtefato();
+        return f.ArquivoGerado();
+    }
+    long cliente(const std::string &inscricao) {
+        erpdb::EntityData e;
+        e.name = "Cliente";
+        e.cpfCnpj = "60701190000104";
+        e.stateReg = inscricao;
+        e.uf = "MS";
+        e.customer = true;
+        return builder().addEntity(e);
+    }
+    void categoriaDeVendas() {
+        builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 90},
+                                                        {"DESCRICAO", "Venda"},
+                                                        {"LIVRO_FISCAL", 1},
+                                                        {"EFD_REGISTRO0150", 1},
+                                                        {"EFD_REGISTROC100", 1},
+                                                        {"EFD_REGISTROC190", 1}});
+    }
+};
+
+} // namespace
+
+TEST(Layout002Declaracao, Is003WithoutTheRegistrationCheckAndTheContingencyRecords) {
+    const efd::Layout l = efd::Layout002();
+    EXPECT_EQ(l.codigo, "002");
+    for (const char *ausente : {"1700", "1710", "C114", "G110"})
+        EXPECT_EQ(efd::EncontraRegistro(l, ausente), nullptr) << ausente;
+    for (const char *consulta : {"Q_Inscricao", "Q_Inscricao_0150", "Q_inscricao_estadual_0015",
+                                 "Q_Incluir_Inscricao_0150"})
+        EXPECT_EQ(l.consultas.count(consulta), 0u) << consulta;
+    for (const char *acao : {"inscrições 0015", "limpa a tabela 0150", "participantes 0150"})
+        EXPECT_THROW(efd::EncontraAcao(const_cast<efd::Layout &>(l), acao), std::logic_error);
+    EXPECT_EQ(std::string(efd::EncontraRegistro(l, "0150")->sql).find("TEMP_INSCRICAO"),
+              std::string::npos);
+    EXPECT_EQ(efd::CamposDe(*efd::EncontraRegistro(l, "C190")), 11);
+    const efd::VersaoEfd *v = efd::EncontraVersaoEfd("002");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->classe, "TF_ExportacaoEFD202");
+    EXPECT_EQ(v->caption, "Escrituração Fiscal Digital  - V. 2.0.2");
+    EXPECT_EQ(v->vizinho, "003");
+}
+
+// 002 has no period guard (2008 is written), checks the exercise as 003 does and writes the
+// profile "B" whatever the company's.
+TEST_F(Layout002, WritesAnyPeriodWithAnExerciseAndRefusesOneWithout) {
+    executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A' WHERE CODIGO_EMPRESA = 1");
+    ASSERT_TRUE(roda("01/03/2008", "31/03/2008")) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(de("0000").at(0).substr(0, 24), "|0000|002|0|01032008|310");
+    const std::string l0000 = de("0000").at(0);
+    EXPECT_EQ(l0000.substr(l0000.size() - 5), "|B|0|");
+    EXPECT_EQ(linha("1001"), "|1001|1|");
+    EXPECT_TRUE(de("1700").empty());
+    ExpectValidaEfd(bytes());
+
+    mensagens.clear();
+    EXPECT_FALSE(roda("01/03/2012", "31/03/2012"));
+    EXPECT_EQ(mensagens,
+              std::vector<std::string>{"Não existe Configuração do Exercício cadastrada para o Ano "
+                                       "relativo ao período selecionado! "});
+}
+
+// 0150 straight from the note: an invalid registration goes in as the note has it, with
+// nothing under key 7 and no report question; 003 checks it and lists its participant.
+TEST_F(Layout002, WritesAParticipantsRegistrationAsTheNoteHasIt) {
+    categoriaDeVendas();
+    builder().insert("KORVA.CONFIG_KORVA", {{"ID_CONFIG", 1}, {"VALIDAR_INSCRICAO_ESTADUAL", 1}});
+    const long c = cliente("281234567");
+    for (const auto &[versao, ano, chave7] :
+         {std::tuple{&efd::kVersao002, 2009, 0}, std::tuple{&efd::kVersao003, 2010, 1}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = c;
+        n.number = ano;
+        n.issued = data(ano, 3, 10);
+        n.category = 90;
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 2;
+        i.unitPrice = 10;
+        builder().addOutgoing(n, {i});
+        mensagens.clear();
+        const std::string a = std::to_string(ano);
+        ASSERT_TRUE(roda("01/03/" + a, "31/03/" + a, *versao))
+            << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(escalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 7").toInteger(),
+                  chave7);
+        if (chave7 == 0) {
+            ASSERT_EQ(de("0150").size(), 1u);
+            EXPECT_NE(de("0150").at(0).find("|281234567|"), std::string::npos) << de("0150").at(0);
+            EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+        }
+    }
+}
+
+// C190 of one item with freight through the three codes: 002 and 003 take the item total (002
+// without COD_OBS), 004 adds the freight.
+TEST_F(Layout002, C190ThroughTheThreeCodes) {
+    categoriaDeVendas();
+    const long c = cliente("ISENTO");
+    for (const auto &[versao, ano, c190] :
+         {std::tuple{&efd::kVersao002, 2009, "|C190|000|5101|12,00|100,01|"},
+          std::tuple{&efd::kVersao003, 2010, "|C190|000|5101|12,00|100,01|"},
+          std::tuple{&efd::kVersao203, 2011, "|C190|000|5101|12,00|110,01|"}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = c;
+        n.number = ano;
+        n.issued = data(ano, 3, 10);
+        n.category = 90;
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 1;
+        i.unitPrice = 100.01;
+        i.icmsRate = 12;
+        i.extra = {{"VALOR_FRETE", 10.0}};
+        builder().addOutgoing(n, {i});
+        const std::string a = std::to_string(ano);
+        ASSERT_TRUE(roda("01/03/" + a, "31/03/" + a, *versao))
+            << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C190").size(), 1u);
+        const std::string l = de("C190").at(0);
+        EXPECT_EQ(l.substr(0, std::string(c190).size()), c190);
+        EXPECT_EQ(std::count(l.begin(), l.end(), '|'), versao == &efd::kVersao002 ? 12 : 13);
+    }
+}
+
+namespace {
+
+// Company 1's stock on 31/03/2009: 12 knives at 3,3333333, 5 steels at 2 and 4 aprons at
+// 1,25.
+class Layout002Selecao : public Layout002 {
+protected:
+    void SetUp() override {
+        Layout002::SetUp();
+        builder().insert("KORVA_MAT.FAMILIA", {{"CODIGO_FAMILIA", 1}, {"IMPRIME_INVENTARIO", 1}});
+        builder().insert("KORVA_MAT.ALMOXARIFADO",
+                         {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_EMPRESA", 1}});
+        for (const auto &[material, nome, custo, quantidade] :
+             {std::tuple{3001, "Faca de desossa", 3.3333333, 12.0},
+              std::tuple{3002, "Chaira", 2.0, 5.0}, std::tuple{3003, "Avental", 1.25, 4.0}}) {
+            builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", material},
+                                                    {"NOME", nome},
+                                                    {"UNIDADE_MEDIDA", "UN"},
+                                                    {"TIPO_MATERIAL", "M"},
+                                                    {"CODIGO_FAMILIA", 1},
+                                                    {"CUSTO_MERCADO", custo},
+                                                    {"SITUACAO", "A"}});
+            builder().insert("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 1},
+                                                   {"CODIGO_MATERIAL", material},
+                                                   {"DATA_MOVIMENTO", data(2009, 3, 10)},
+                                                   {"QUANTIDADE", quantidade}});
+        }
+    }
+};
+
+} // namespace
+
+// The selection: the load's first mark, the grid's marks and buttons decide block H; the run
+// closes the grid's query and "&Gerar Arquivo" waits for a new load.
+TEST_F(Layout002Selecao, OnlyTheMarkedRowsCountAndAreWritten) {
+    using Form = efd::TF_ExportacaoEFD203;
+    struct Caso {
+        const char *nome;
+        bool seleciona;
+        int opcao; // 0 "Marcar Todos", 1 "Desmarcar Todos"
+        std::function<void(Form &)> marca;
+        std::vector<std::string> h010;
+        const char *h005;
+    };
+    const std::string faca = "|H010|M3001|UN|12,000|3,333333|39,99|0|||246|";
+    const std::string chaira = "|H010|M3002|UN|5,000|2,000000|10,00|0|||246|";
+    const std::string avental = "|H010|M3003|UN|4,000|1,250000|5,00|0|||246|";
+    const std::vector<Caso> casos = {
+        {"unticked: the whole stock", false, 0, {}, {faca, chaira, avental}, "54,99"},
+        {"Marcar Todos", true, 0, {}, {faca, chaira, avental}, "54,99"},
+        {"Desmarcar Todos, no mark", true, 1, {}, {}, nullptr},
+        {"Marcar Todos, then b_DesmarcarTodos",
+         true,
+         0,
+         [](Form &f) { f.b_DesmarcarTodos->click(); },
+         {},
+         nullptr},
+        {"two marks of three",
+         true,
+         1,
+         [](Form &f) {
+             f.cxGrid1->toggleCheck(0, 3);
+             f.cxGrid1->toggleCheck(2, 3);
+         },
+         {faca, avental},
+         "44,99"},
+        {"one unmarked, then inverted",
+         true,
+         0,
+         [](Form &f) {
+             f.cxGrid1->toggleCheck(1, 3);
+             f.b_InverterSelecao->click();
+         },
+         {chaira},
+         "10,00"},
+        {"Desmarcar Todos, then b_SelecionarTodos",
+         true,
+         1,
+         [](Form &f) { f.b_SelecionarTodos->click(); },
+         {faca, chaira, avental},
+         "54,99"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Form f(nullptr, efd::kVersao002);
+        f.GerenciarExportacaoEFD(1, data(2009, 3, 1), data(2009, 3, 31), caminho);
+        f.showModeless();
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        if (c.seleciona) {
+            f.CheckBox1->setChecked(true);
+            f.CheckBox1Click();
+            EXPECT_FALSE(f.B_Imprime->isEnabled());
+            EXPECT_TRUE(f.cxRadioGroup2->isVisible());
+            f.cxRadioGroup2->setItemIndex(c.opcao);
+            ui::guarded([&] { f.SpeedButton1->click(); });
+            ASSERT_EQ(f.cxGrid1->rowCount(), 3);
+            if (c.marca)
+                c.marca(f);
+        }
+        mensagens.clear();
+        ui::guarded([&] { f.B_Imprime->click(); });
+        ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("H010"), c.h010);
+        if (c.h005) {
+            EXPECT_EQ(linha("H001"), "|H001|0|");
+            EXPECT_EQ(linha("H005"), std::string("|H005|31032009|") + c.h005 + "|");
+        } else {
+            EXPECT_EQ(linha("H001"), "|H001|1|");
+            EXPECT_TRUE(de("H005").empty());
+        }
+        // Keys 10 and 11 hold the written items alone: 0200 lists them.
+        EXPECT_EQ(de("0200").size(), c.h010.size());
+        if (c.seleciona) {
+            EXPECT_FALSE(f.Q_RegistroH005_H010.active());
+            EXPECT_FALSE(f.B_Imprime->isEnabled());
+        }
+        ExpectValidaEfd(bytes());
+    }
+}
