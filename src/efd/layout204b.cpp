@@ -195,7 +195,9 @@ void Bloco0_204B(Layout &l) {
 }
 
 // 0005 and 0100 of 2.0.4B uncut; 0100's CNPJ the office's whatever its type, its e-mail the
-// accountant's own entity's.
+// accountant's own entity's. 0015 and 0450 stay 2.0.13's: 0015 the company's own registration
+// in each state (a document's registration is its participant's), 0450 only the texts that
+// C110 and D100 name.
 void Cadastro204B(Layout &l) {
     edita(l, "0005", "SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA",
           "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA");
@@ -391,7 +393,8 @@ std::string cnpjD160(const char *e) {
 }
 
 // The documents of blocks C, D and G as 2.0.4B lists them: C113 without the key of the
-// referred document (nine fields) and with its model, "55" when none; C160 of cancelled notes
+// referred document (nine fields) and with its model, "55" when none (the document the note
+// refers to, as 2.0.13 finds it, not the note itself); C160 of cancelled notes
 // too; D160's documents uncut; G130 one line per entry document of the asset, and G140 every
 // asset item of it.
 void Documentos204B(Layout &l) {
@@ -641,7 +644,7 @@ Layout Layout209B() {
     defineH005(l, true);
     edita(l, "E111", codigosE111(false), codigosE111(true));
     frete(l, true);
-    // IND_PGTO the document's payment form.
+    // IND_PGTO the document's payment form (the titles' rule when none is recorded).
     edita(l, "C100", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ");
     Participantes209B(l);
     editaComIntercalada(l, "C160", kVolumes, kVolumesOuVazio);
