@@ -206,9 +206,15 @@ void CodigosDeItem(Layout &l) {
         TrocaTodasSql(EstoqueDaEmpresa(kSqlInventario), produto, produtoP), salvo, salvoP);
 }
 
-// Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700.
+// Block 1 of 2010: no 1400 (nor its units and items in block 0); 1001 reads 1100 and 1700.
+// The transport service of block 0 stands for a note of any model. Edited before block 0's
+// other differences reach the same text.
 void Bloco1(Layout &l) {
     RemoveRegistro(l, "1400");
+    trocaEmRegistro(l, "0190", EFD1_UNIDADES_1400, "");
+    trocaEmRegistro(l, "0200", EFD1_ITENS_1400, "");
+    trocaEmRegistro(l, "0190", EFD1_SO_MODELO_07, "");
+    trocaEmRegistro(l, "0200", EFD1_SO_MODELO_07, "");
 }
 
 } // namespace
@@ -217,9 +223,9 @@ Layout Layout003() {
     Layout l = Layout004();
     l.codigo = "003";
     Frame(l);
+    Bloco1(l);
     Bloco0(l);
     BlocoC(l);
-    Bloco1(l);
     CodigosDeItem(l);
     return l;
 }
