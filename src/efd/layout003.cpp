@@ -217,6 +217,11 @@ void Bloco1(Layout &l) {
     trocaEmRegistro(l, "0200", EFD1_SO_MODELO_07, "");
 }
 
+// Block E of 2010: E210 credits no returns (VL_DEVOL_ST "0,00").
+void BlocoE(Layout &l) {
+    trocaEmRegistro(l, "E210", EFD1_DEVOLUCOES_ST, "");
+}
+
 } // namespace
 
 Layout Layout003() {
@@ -224,6 +229,7 @@ Layout Layout003() {
     l.codigo = "003";
     Frame(l);
     Bloco1(l);
+    BlocoE(l);
     Bloco0(l);
     BlocoC(l);
     CodigosDeItem(l);

@@ -178,4 +178,29 @@
     "       NVL(TRIM(M.TIPO_ITEM), CASE WHEN NVL(CAT.NOTA_COMPLEMENTO, 0) = 1 THEN '99' ELSE '01' END),\n" \
     "       " EFD1_NCM("NVL(I.NCM, M.NCM)") ", M.CODIGO_MATERIAL, I.ALIQUOTA_ICMS\n"               \
     EFD1_PRODUTORES_1400 "   AND CAT.EFD_REGISTRO0200 = 1\n"
+// E210's branch of the ST credited on the period's returns (CFOPs 1410 to 2662) of the listed
+// companies, per tax line, of the state or of no state; nothing when a meat packer's own rural
+// note of a category that prints no return is kept out of the books.
+#define EFD1_DEVOLUCOES_ST                                                                         \
+    "        UNION ALL\n"                                                                         \
+    "SELECT NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,\n"                                                      \
+    "       ROUND(CASE WHEN EMP.RAMO_ATIVIDADE = 'FRIG' AND NE.ORIGEM = 'F'\n"                    \
+    "                   AND CAT.IMPRIME_NOTA_DEVOLUCAO = 0 AND NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1) = 0\n" \
+    "                  THEN 0 ELSE T.IMPOSTO_CREDITADO END, 2)\n"                             \
+    "  FROM KORVA_MAT.TRIBUTACAO_ENTRADA T\n"                                                     \
+    "  JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA\n" \
+    "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA\n" \
+    "  JOIN KORVA_MAT.NATUREZA_OPERACAO NO ON NO.CFOP = TRUNC(NE.CODIGO_NATUREZA_OPERACAO)\n"     \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA\n"                    \
+    "  LEFT JOIN KORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = NE.ID_ENTIDADE\n"                      \
+    "  LEFT JOIN KORVA_PEC.PARAMETROS PP ON PP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA\n"              \
+    " WHERE " EFD1_EMPRESAS("NE.CODIGO_EMPRESA") "\n"                                             \
+    "   AND " EFD1_NO_PERIODO("NE.DATA_LIVRO") "\n"                                               \
+    "   AND NVL(NE.SITUACAO, 'N') <> 'C'\n"                                                       \
+    "   AND CAT.LIVRO_FISCAL = 1 AND NVL(CAT.ISENTA_VALOR_CONTABIL, 0) <> 1\n"                    \
+    "   AND NVL(EN.UF, :uf) = :uf\n"                                                              \
+    "   AND TRUNC(NE.CODIGO_NATUREZA_OPERACAO) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662,\n"   \
+    "                                              2410, 2411, 2414, 2415, 2660, 2661, 2662)\n"   \
+    "   AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 5\n"                         \
+    "   AND (NVL(T.BASE_CALCULO, 1) <> 0 OR NE.VALOR_TOTAL = 0)\n"
 // clang-format on

@@ -1,7 +1,13 @@
 #include "escritor_fixture.h"
+#include "outra_sessao.h"
 
+#include "common/rotinas_banco.h"
 #include "efd/exportacao_efd203.h"
 #include "efd/layout004.h"
+#include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global_instancias.h"
+#include "ui/dbgrid.h"
+#include "ui/menu.h"
 
 #include <map>
 #include <tuple>
@@ -913,3 +919,126 @@ TEST(Layout004Declaracao, EachBindNamesAParameterOfItsQuery) {
             if (const auto *r = std::get_if<efd::Registro>(&p))
                 confere(*r);
 }
+
+namespace {
+
+// The saved inventory in the grid, in a database file another user reads: what he sees was
+// committed.
+class Layout004Grade : public Layout004Inventario {
+protected:
+    void SetUp() override {
+        servidor = ::testing::TempDir() + "grade004_" + std::to_string(::getpid()) + ".db";
+        std::remove(servidor.c_str());
+        Layout004Inventario::SetUp();
+        framework::CriaPesquisasGlobais();
+        builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
+                                                {"NOME", "Picanha (material)"},
+                                                {"UNIDADE_MEDIDA", "KG"},
+                                                {"TIPO_MATERIAL", "P"}});
+        builder().insert(
+            "KORVA_VEN.PRODUTO",
+            {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha bovina"}});
+    }
+    void TearDown() override {
+        outra.reset();
+        framework::LiberaPesquisasGlobais();
+        common::LogAuditoriaAtivo = false;
+        Layout004Inventario::TearDown();
+    }
+    // "item|description|unit|qtd|unit value|value" of company 1's saved rows, by id.
+    std::vector<std::string> vistos() {
+        if (!outra)
+            outra = std::make_unique<OutraSessao>(servidor, erpdb::prepareConnection);
+        auto cur = outra->conn().query(
+            "SELECT COD_ITEM || '|' || DESCRICAO || '|' || UNID || '|' || TO_CHAR(QTD) || '|' || "
+            "TO_CHAR(VL_UNIT) || '|' || TO_CHAR(VL_ITEM) FROM KORVA_FIS.INVENTARIO_EFD "
+            "WHERE EMPRESA = '1' ORDER BY ID_INVENTARIO_EFD",
+            {});
+        std::vector<std::string> out;
+        while (cur->next())
+            out.push_back(cur->value(0).toString());
+        return out;
+    }
+    static bool digitaNaGrade(ui::DBGrid &g, const char *campo, const std::string &texto) {
+        auto *m = g.tableView()->model();
+        const int linha = std::max(0, g.tableView()->currentIndex().row());
+        return m->setData(m->index(linha, g.columnByField(campo)->index()),
+                          QString::fromStdString(texto), Qt::EditRole);
+    }
+    std::unique_ptr<OutraSessao> outra;
+};
+
+TEST_F(Layout004Grade, TheGridAddsSearchesAndDeletesSavedRowsAtOnce) {
+    std::string escolhido;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form) {
+            // The writer itself, then the item search.
+            if (!escolhido.empty()) {
+                framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+                EXPECT_TRUE(p.Query.locate("Código", db::Value(escolhido))) << escolhido;
+                p.B_OK->click();
+            }
+            return ui::ModalResult::Cancel;
+        }
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    efd::TF_ExportacaoEFD203 f(nullptr);
+    f.GerenciarExportacaoEFD(1, data(2011, 3, 1), data(2011, 3, 31), caminho);
+    f.showModeless();
+    f.CheckBox2->setChecked(true);
+    f.CheckBox2Click();
+    carrega(f, 2);
+    ASSERT_TRUE(f.Q_InventarioEFD.active()) << ::testing::PrintToString(mensagens);
+    // Loaded: the company, period and base date stay as they were loaded.
+    EXPECT_EQ(f.width(), 835);
+    EXPECT_EQ(f.height(), 621);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.MemoEmpresa, f.Edit_Data_Inicial,
+                                                       f.Edit_Data_Final, f.cxDateEdit1})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    ASSERT_TRUE(f.Q_InventarioEFD.active());
+    EXPECT_TRUE(f.Q_InventarioEFD.isEmpty());
+    EXPECT_FALSE(f.Modifica3->isEnabled());
+
+    // Typed: the code's description and unit; Qtde 2 and Valor 1,5 give 3,00.
+    f.Adiciona3->click();
+    ASSERT_EQ(f.Q_InventarioEFD.state(), db::DataSetState::Insert);
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "COD_ITEM", "M3001"));
+    EXPECT_EQ(f.Q_InventarioEFD.fieldByName("UNID").asString(), "UN");
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "QTD", "2"));
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "VL_UNIT", "1,5"));
+    f.Q_InventarioEFD.post();
+    EXPECT_EQ(vistos(), std::vector<std::string>{"M3001|Faca de desossa|UN|2|1,5|3"});
+
+    // Searched by F3: a material of type "P" is its product.
+    f.b_AdicionaProduto->click();
+    escolhido = "1004";
+    f.cxGrid1->setSelectedColumn(0);
+    int tecla = Qt::Key_F3;
+    f.cxGrid1->onKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(f.Q_InventarioEFD.fieldByName("DESCRICAO").asString(), "Picanha bovina");
+    EXPECT_EQ(f.Q_InventarioEFD.fieldByName("UNID").asString(), "KG");
+    f.Q_InventarioEFD.post();
+
+    // An unknown code clears the description and the unit, without a word.
+    const size_t avisos = mensagens.size();
+    f.Q_InventarioEFD.edit();
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "COD_ITEM", "X1"));
+    EXPECT_TRUE(f.Q_InventarioEFD.fieldByName("DESCRICAO").isNull());
+    EXPECT_TRUE(f.Q_InventarioEFD.fieldByName("UNID").isNull());
+    EXPECT_EQ(mensagens.size(), avisos);
+    f.Q_InventarioEFD.cancel();
+
+    // Deleted after its question, at once.
+    f.Exclui3->click();
+    EXPECT_EQ(mensagens.back(), "Deseja excluir registro?");
+    EXPECT_EQ(vistos(), std::vector<std::string>{"M3001|Faca de desossa|UN|2|1,5|3"});
+
+    // Unticking the editing closes the grid.
+    f.CheckBox1->setChecked(false);
+    f.CheckBox1Click();
+    EXPECT_FALSE(f.Q_InventarioEFD.active());
+    EXPECT_EQ(f.height(), 350);
+}
+
+} // namespace
