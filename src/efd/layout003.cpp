@@ -244,10 +244,12 @@ void CodigosDeItem(Layout &l) {
         TrocaTodasSql(EstoqueDaEmpresa(kSqlInventario), produto, produtoP), salvo, salvoP);
 }
 
-// Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700; 1710 of the
-// cancelled contingency notes alone, without the voided ranges.
+// Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700; 1105 of
+// every item of the export notes, principal product or not; 1710 of the cancelled contingency
+// notes alone, without the voided ranges.
 void Bloco1(Layout &l) {
     RemoveRegistro(l, "1400");
+    editaRegistro(l, "1105", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
     Registro *r1710 = EncontraRegistro(l, "1710");
     if (!r1710)
         throw std::logic_error("EFD 003: no record 1710");
