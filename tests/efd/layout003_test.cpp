@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -12,6 +13,27 @@ namespace {
 class Layout003 : public PrimeiraGeracaoFixture {
 protected:
     Layout003() : PrimeiraGeracaoFixture(2010, efd::kVersao003) {}
+    // The code a note's id gives in 0450 and 0460: its last six digits.
+    std::string codigoDaNota(bool entrada, long sequencial) {
+        const long id = escalar(std::string("SELECT ID_NOTA_FISCAL FROM ") +
+                                (entrada ? "KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                                         : "KORVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = ") +
+                                std::to_string(sequencial))
+                            .toInteger();
+        char seis[8];
+        std::snprintf(seis, sizeof seis, "%06ld", id % 1000000);
+        return seis;
+    }
+    // The last field of each line of a record.
+    std::vector<std::string> ultimosCampos(const std::string &registro) const {
+        std::vector<std::string> c;
+        for (const std::string &l : de(registro)) {
+            const auto fim = l.size() - 1;
+            const auto inicio = l.rfind('|', fim - 1) + 1;
+            c.push_back(l.substr(inicio, fim - inicio));
+        }
+        return c;
+    }
 };
 
 } // namespace
@@ -182,15 +204,7 @@ TEST_F(Layout003, TheTaxAuthoritysTextIs0450AndC110In2010) {
                    {"INFORMACOES_ADICIONAIS_FISCO", "Conta de março."}};
         i.cfop = 1252;
         const long energia = b.addIncoming(n, {i});
-        const auto codigo = [&](long sequencial) {
-            const long id = escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
-                                    "SEQUENCIAL_NOTA_ENTRADA = " +
-                                    std::to_string(sequencial))
-                                .toInteger();
-            char seis[8];
-            std::snprintf(seis, sizeof seis, "%06ld", id % 1000000);
-            return std::string(seis);
-        };
+        const auto codigo = [&](long sequencial) { return codigoDaNota(true, sequencial); };
         ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
         EXPECT_EQ(de("0450"),
                   (std::vector<std::string>{"|0450|" + codigo(compra) + "|" + texto + "|",
@@ -307,25 +321,12 @@ TEST_F(Layout003, C190sObservationIsTheNotesWhen0460ListsIt) {
             i.cfop = c.entrada ? 1101 : 5101;
             i.unitPrice = 10;
             const long seq = c.entrada ? b.addIncoming(n, {i}) : b.addOutgoing(n, {i});
-            const long id = escalar(std::string("SELECT ID_NOTA_FISCAL FROM ") +
-                                    (c.entrada ? "KORVA_MAT.NOTA_ENTRADA WHERE "
-                                                 "SEQUENCIAL_NOTA_ENTRADA = "
-                                               : "KORVA_MAT.NOTA_SAIDA WHERE "
-                                                 "SEQUENCIAL_NOTA_SAIDA = ") +
-                                    std::to_string(seq))
-                                .toInteger();
-            char seis[8];
-            std::snprintf(seis, sizeof seis, "%06ld", id % 1000000);
-            esperado.push_back(c.comObservacao ? seis : "");
+            esperado.push_back(c.comObservacao ? codigoDaNota(c.entrada, seq) : "");
         }
     ASSERT_TRUE(rodaMarco(2010, efd::kVersao003)) << ::testing::PrintToString(mensagens);
-    std::vector<std::string> observacoes;
-    for (const std::string &l : de("C190")) {
-        ASSERT_EQ(std::count(l.begin(), l.end(), '|'), 13) << l;
-        const auto fim = l.size() - 1;
-        observacoes.push_back(l.substr(l.rfind('|', fim - 1) + 1, fim - l.rfind('|', fim - 1) - 1));
-    }
-    EXPECT_EQ(observacoes, esperado);
+    for (const std::string &l : de("C190"))
+        EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 13) << l;
+    EXPECT_EQ(ultimosCampos("C190"), esperado);
 }
 
 // A contingency run of series 1 (10 to 20) with number 11 cancelled and numbers 15 and 16
@@ -368,5 +369,46 @@ TEST_F(Layout003, Its1710ListsTheCancelledContingencyNotesAlone) {
         ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
         EXPECT_EQ(de("1700"), std::vector<std::string>{"|1700|01|55|1||10|20|A-10|"});
         EXPECT_EQ(de("1710"), esperado);
+    }
+}
+
+// Consumer notes of series D on one day (10 and 11 with a text, 12 without) and two notes
+// written one by one (20 with a text, 21 without): in 2010 the day's C320 takes the highest
+// code of its notes with a text and each C390 its note's; 2.0.3 leaves both blank.
+TEST_F(Layout003, C320AndC390TakeTheObservationOfTheirNotes) {
+    erpdb::Builder b = builder();
+    categoria(b, 90, false, {"C100", "C190"});
+    categoria(b, 902, false, {"C300", "C320"});
+    categoria(b, 903, false, {"C350", "C390"});
+    const long cliente = builder().addEntity(
+        {.name = "Cliente", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
+    erpdb::ItemData picanha;
+    picanha.quantity = 2;
+    picanha.unitPrice = 30;
+    picanha.icmsRate = 12;
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao003, 2010}, std::pair{&efd::kVersao203, 2011}}) {
+        SCOPED_TRACE(versao->codigo);
+        venda(cliente, ano, 90, picanha);
+        std::map<long, std::string> codigo;
+        for (const auto &[numero, categoria, texto] :
+             {std::tuple{10L, 902L, "Pedido 1"}, std::tuple{11L, 902L, "Pedido 2"},
+              std::tuple{12L, 902L, ""}, std::tuple{20L, 903L, "Pedido 3"},
+              std::tuple{21L, 903L, ""}}) {
+            erpdb::NoteData n;
+            n.model = "02";
+            n.series = "D";
+            n.number = numero;
+            n.issued = data(ano, 3, 5);
+            n.category = categoria;
+            if (*texto)
+                n.extra = {{"INF_COMPLEMENTARES", texto}};
+            codigo[numero] = codigoDaNota(false, b.addOutgoing(n, {picanha}));
+        }
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C300").size(), 1u);
+        const bool de2010 = versao == &efd::kVersao003;
+        EXPECT_EQ(ultimosCampos("C320"), std::vector<std::string>{de2010 ? codigo[11] : ""});
+        EXPECT_EQ(ultimosCampos("C390"), (std::vector<std::string>{de2010 ? codigo[20] : "", ""}));
     }
 }
