@@ -46,6 +46,17 @@ protected:
         b.addOutgoing(venda, {item});
         return venda.entity;
     }
+    // Product 1004, picanha, of its own material sold by the kilo.
+    void produtoPicanha() {
+        erpdb::Builder b = builder();
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
+                                        {"NOME", "Picanha"},
+                                        {"NCM", "02023000"},
+                                        {"UNIDADE_MEDIDA", "KG"},
+                                        {"TIPO_MATERIAL", "P"}});
+        b.insert("KORVA_VEN.PRODUTO",
+                 {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha"}});
+    }
     // One run of the form; true when it reports a written file.
     bool roda(const Entrada &x = {}) {
         efd::TF_ExportacaoEFD203 f(nullptr);
@@ -293,13 +304,7 @@ TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
     for (const char *r : {"0190", "0200", "C300", "C310", "C320", "C321"})
         consumidor[std::string("EFD_REGISTRO") + r] = 1;
     b.insert("KORVA_VEN.CATEGORIA_PEDIDO", consumidor);
-    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
-                                    {"NOME", "Picanha"},
-                                    {"NCM", "02023000"},
-                                    {"UNIDADE_MEDIDA", "KG"},
-                                    {"TIPO_MATERIAL", "P"}});
-    b.insert("KORVA_VEN.PRODUTO",
-             {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha"}});
+    produtoPicanha();
     erpdb::ItemData picanha;
     picanha.material = 1004;
     picanha.quantity = 1.5;
@@ -364,13 +369,7 @@ TEST_F(Layout004, EachRegisterWritesItsReductionsWithTheDaysCoupons) {
     b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
              {{"ID_MODELO_DOCUMENTO_EFD", 990}, {"CODIGO", "2D"}, {"DESCRICAO", "Cupom"}});
     b.insert("KORVA_VEN.CATEGORIA_PEDIDO", cupons);
-    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
-                                    {"NOME", "Picanha"},
-                                    {"NCM", "02023000"},
-                                    {"UNIDADE_MEDIDA", "KG"},
-                                    {"TIPO_MATERIAL", "P"}});
-    b.insert("KORVA_VEN.PRODUTO",
-             {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha"}});
+    produtoPicanha();
     for (const auto &[pdv, serie] : {std::pair{1, "ECF"}, std::pair{2, "XYZ"}, std::pair{3, "EC3"}})
         b.insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", pdv},
                                    {"CODIGO_EMPRESA", 1},
