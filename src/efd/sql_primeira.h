@@ -170,10 +170,10 @@
     "SELECT " fonte ", 'SERVICO TRANSPORTE', 'SERVICO TRANSPORTE', NULL, 'UN', '09', NULL, NULL, 0\n"
 #define EFD1_ITENS_1400                                                                            \
     "                UNION ALL\n"                                                                 \
-    EFD1_SERVICO_TRANSPORTE_0200("10") EFD1_FRETES_1400                                            \
+    EFD1_SERVICO_TRANSPORTE_0200("11") EFD1_FRETES_1400                                            \
     "   AND CAT.EFD_REGISTRO0200 = 1 AND CAT.EFD_REGISTRO1400 = 1\n"                               \
     "                UNION ALL\n"                                                                 \
-    "SELECT 11, " EFD1_ITEM_ENTRADA ", TRIM(NVL(M.NOME, I.DESCRICAO)),\n"                          \
+    "SELECT 12, " EFD1_ITEM_ENTRADA ", TRIM(NVL(M.NOME, I.DESCRICAO)),\n"                          \
     "       P.CODIGO_PRODUTO, NVL(TRIM(I.UNIDADE_MEDIDA), TRIM(M.UNIDADE_MEDIDA)),\n"             \
     "       NVL(TRIM(M.TIPO_ITEM), CASE WHEN NVL(CAT.NOTA_COMPLEMENTO, 0) = 1 THEN '99' ELSE '01' END),\n" \
     "       " EFD1_NCM("NVL(I.NCM, M.NCM)") ", M.CODIGO_MATERIAL, I.ALIQUOTA_ICMS\n"               \
