@@ -74,6 +74,14 @@ void Bloco0(Layout &l) {
                   "'-', ''))",
                   "REPLACE(REPLACE(CE.CEP_ESCRITORIO_CONTABIL, '.', ''), '-', '')");
     Participantes(l);
+    // Key 3 from the C300 summaries alone.
+    if (!EncontraPrePasso(l, "C350"))
+        throw std::logic_error("EFD 002: no C350 pre-pass");
+    for (Bloco &b : l.blocos)
+        std::erase_if(b.corpo, [](const Passo &p) {
+            const auto *pp = std::get_if<PrePasso>(&p);
+            return pp && pp->nome == "C350";
+        });
     Registro &r0200 = registro(l, "0200");
     r0200.aposFilhos = {};
     r0200.rotulo.clear();
