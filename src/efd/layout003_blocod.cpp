@@ -91,12 +91,40 @@ void RegistroD160(Layout &l) {
           "LPAD(TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST");
 }
 
+// D500: the series as stored and every bill a subscriber's (1), cancelled or not.
+void RegistroD500(Layout &l) {
+    troca(l, "D500", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER",
+          "SUBSTR(N.SERIE, 1, 3) SER");
+    troca(l, "D500", "CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE",
+          "1 TP_ASSINANTE");
+}
+
+// D510's items by their own material (its class), a product's of any kind. D590's COD_OBS is
+// the bill's 0460 code where 0460 lists it: a received bill of a 0460 category with a text
+// (0460 lists no other bill). A cancelled bill keeps no items nor lines: its items would name
+// codes that no 0200 line declares.
+void ItensDasContas(Layout &l) {
+    // clang-format off
+    troca(l, "D510", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
+    troca(l, "D510",
+          "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = NVL(P.CODIGO_MATERIAL, I.CODIGO_MATERIAL)\n",
+          "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n");
+    troca(l, "D590", " VL_RED_ICMS\n",
+          " VL_RED_ICMS,\n"
+          "       MAX(CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
+          "                THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
+    // clang-format on
+    EncontraCampo(l, "D590", "COD_OBS") = Campo{"COD_OBS"};
+}
+
 } // namespace
 
 void BlocoD003(Layout &l) {
     RegistroD100(l);
     RegistroD110(l);
     RegistroD160(l);
+    RegistroD500(l);
+    ItensDasContas(l);
     // D162: the carried note's volumes as stored.
     troca(l, "D162", "TRUNC(CS.QUANTIDADE_VOLUMES) QTD_VOL", "CS.QUANTIDADE_VOLUMES QTD_VOL");
 }

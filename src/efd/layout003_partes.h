@@ -9,7 +9,8 @@ namespace efd {
 // incoming notes of 0460 categories. `comC350`: the C350 notes too (003; 002 reads C300 alone).
 void Observacoes003(Layout &l, bool comC350);
 // Block D of 2010: D100's CT-e key and type and its entries' issuer, D110's item sequence,
-// D160's freight cities and plain registrations, D162's volumes as stored.
+// D160's freight cities and plain registrations, D162's volumes as stored; D500's series and
+// subscriber, D510 by the item's material, D590's COD_OBS.
 void BlocoD003(Layout &l);
 
 } // namespace efd
