@@ -64,12 +64,6 @@ void RegistroD100(Layout &l) {
     EncontraCampo(l, "D100", "TP_CT-e").vazioCom.clear();
 }
 
-// D110: the item's own sequence (1 for a document without items).
-void RegistroD110(Layout &l) {
-    troca(l, "D110", "ROW_NUMBER() OVER (ORDER BY X.ORDEM) NUM_ITEM",
-          "CASE WHEN X.ORDEM = 0 THEN 1 ELSE X.ORDEM END NUM_ITEM");
-}
-
 // D160: the freight's own collection and delivery cities; the documents and registrations of
 // sender and addressee only without separators, whatever the entity.
 void RegistroD160(Layout &l) {
@@ -121,7 +115,6 @@ void ItensDasContas(Layout &l) {
 
 void BlocoD003(Layout &l) {
     RegistroD100(l);
-    RegistroD110(l);
     RegistroD160(l);
     RegistroD500(l);
     ItensDasContas(l);
