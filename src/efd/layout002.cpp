@@ -172,15 +172,14 @@ void ConsumidoresEContas(Layout &l) {
     Registro &c390 = registro(l, "C390");
     const std::string s = c390.sql;
     const auto reducao = s.find("               CASE WHEN ");
-    const auto de = s.find("\n", s.find(" END BASE\n", reducao) + 1);
-    if (reducao == std::string::npos || de == std::string::npos)
+    const auto base = s.find(" END BASE", reducao);
+    if (reducao == std::string::npos || base == std::string::npos)
         throw std::logic_error("EFD 002: C390 is not the query of 2.0.3");
     c390.sql = GuardaSql(s.substr(0, reducao) +
                          "               CASE WHEN I.REDUCAO_BASE_ICMS > 0 THEN " EFD1_REDUCAO_002
                          " END REDUCAO,\n"
-                         "               I.BASE_CALCULO_ICMS BASE\n" +
-                         s.substr(de + 1));
-    EncontraCampo(l, "C390", "COD_OBS") = Vazio("COD_OBS");
+                         "               I.BASE_CALCULO_ICMS BASE" +
+                         s.substr(base + std::string(" END BASE").size()));
     std::vector<Campo> &c500 = registro(l, "C500").colunas;
     for (const char *campo : {"TP_LIGACAO", "COD_GRUPO_TENSAO"})
         if (std::erase_if(c500, [&](const Campo &x) { return x.nome == campo; }) == 0)
