@@ -85,12 +85,15 @@ void RegistroD160(Layout &l) {
           "LPAD(TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST");
 }
 
-// D500: the series as stored and every bill a subscriber's (1), cancelled or not.
+// D500: the series as stored and every bill a subscriber's (1), cancelled or not; COD_INF
+// points at the text for the tax authority, where 0450 lists it (a bill of another's issue).
 void RegistroD500(Layout &l) {
-    troca(l, "D500", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER",
-          "SUBSTR(N.SERIE, 1, 3) SER");
-    troca(l, "D500", "CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE",
-          "1 TP_ASSINANTE");
+    // clang-format off
+    troca(l, "D500", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER", "SUBSTR(N.SERIE, 1, 3) SER");
+    troca(l, "D500", "CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE", "1 TP_ASSINANTE");
+    troca(l, "D500", "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
+          "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND N.EMITENTE = 1 AND " EFD1_TEXTO_FISCO " IS NOT NULL");
+    // clang-format on
 }
 
 // D510's items by their own material (its class), a product's of any kind. D590's COD_OBS is

@@ -150,9 +150,11 @@ TEST_F(BlocoD003, TransportDocumentsOfTheThreeCodes) {
 
 // A cancelled bill issued (60, series " U1") and a bill received in a 0460 category with a
 // text (61), through 003, 002 and 004: 003 keeps the series and makes the cancelled bill a
-// subscriber's; the received bill's line names its 0460 code (in 002 too, whose D500 has no
+// subscriber's; the received bill points at its text for the tax authority (0450) and its line
+// names its 0460 code (in 002 too, whose D500 has no
 // subscriber field and whose 2009 profile "B" leaves the issued bill out). 004 removes the
-// blanks of the series and names no observation. No code lists a cancelled bill's items.
+// blanks of the series, points at the complementary text and names no observation. No code lists a
+// cancelled bill's items.
 TEST_F(BlocoD003, CommunicationBillsOfTheTwoCodes) {
     executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A' WHERE CODIGO_EMPRESA = 1");
     erpdb::Builder b = builder();
@@ -160,7 +162,7 @@ TEST_F(BlocoD003, CommunicationBillsOfTheTwoCodes) {
              {{"ID_MODELO_DOCUMENTO_EFD", 922}, {"CODIGO", "22"}});
     erpdb::Columns c = {
         {"DESCRICAO", "Telefone"}, {"LIVRO_FISCAL", 1}, {"ID_MODELO_DOCUMENTO_EFD", 922}};
-    for (const char *r : {"0150", "0460", "D500", "D510", "D590"})
+    for (const char *r : {"0150", "0450", "0460", "D500", "D510", "D590"})
         c[std::string("EFD_REGISTRO") + r] = 1;
     c["CATEGORIA"] = 922;
     b.insert("KORVA_VEN.CATEGORIA_PEDIDO", c);
@@ -187,18 +189,21 @@ TEST_F(BlocoD003, CommunicationBillsOfTheTwoCodes) {
     const std::vector<Caso> casos = {
         {&efd::kVersao003,
          2010,
-         {"|0460|000002|Conta 61|",
-          "|D500|0|1|1|22|00|1||61|04032010|04032010|80,55|0,00|80,55|0|0|0|80,55|20,14|||||1|",
+         {"|0450|000002|Telefonia fixa|", "|0460|000002|Conta 61|",
+          "|D500|0|1|1|22|00|1||61|04032010|04032010|80,55|0,00|80,55|0|0|0|80,55|20,14|000002||||"
+          "1|",
           "|D590|000|1303|25,00|80,55|80,55|20,14|0,00|0,00||000002|",
           "|D500|1|0||22|02| U1||60|04032010||||||||||||||1|"}},
         {&efd::kVersao002,
          2009,
-         {"|0460|000004|Conta 61|",
-          "|D500|0|1|1|22|00|1||61|04032009|04032009|80,55|0,00|80,55|0|0|0|80,55|20,14|||||",
+         {"|0450|000004|Telefonia fixa|", "|0460|000004|Conta 61|",
+          "|D500|0|1|1|22|00|1||61|04032009|04032009|80,55|0,00|80,55|0|0|0|80,55|20,14|000004||||",
           "|D590|000|1303|25,00|80,55|80,55|20,14|0,00|0,00||000004|"}},
         {&efd::kVersao203,
          2011,
-         {"|D500|0|1|1|22|00|1||61|04032011|04032011|80,55|0,00|80,55|0|0|0|80,55|20,14|||||1|",
+         {"|0450|000006|Conta 61|",
+          "|D500|0|1|1|22|00|1||61|04032011|04032011|80,55|0,00|80,55|0|0|0|80,55|20,14|000006||||"
+          "1|",
           "|D590|000|1303|25,00|80,55|80,55|20,14|0,00|0,00|||",
           "|D500|1|0||22|02|U1||60|04032011|||||||||||||||"}},
     };
@@ -218,14 +223,15 @@ TEST_F(BlocoD003, CommunicationBillsOfTheTwoCodes) {
         conta.series = "1";
         conta.number = 61;
         conta.situation = "N";
-        conta.extra = {{"INF_COMPLEMENTARES", "Conta 61"}};
+        conta.extra = {{"INF_COMPLEMENTARES", "Conta 61"},
+                       {"INFORMACOES_ADICIONAIS_FISCO", "Telefonia fixa"}};
         servico.cfop = 1303;
         b.addIncoming(conta, {servico});
         servico.cfop = 5303;
         ASSERT_TRUE(rodaMarco(x.ano, *x.versao)) << ::testing::PrintToString(mensagens);
         std::vector<std::string> d;
         for (const std::string &l : linhas())
-            if (l.rfind("|D5", 0) == 0 || l.rfind("|0460|", 0) == 0)
+            if (l.rfind("|D5", 0) == 0 || l.rfind("|04", 0) == 0)
                 d.push_back(l);
         EXPECT_EQ(d, x.linhas);
         ExpectValidaEfd(bytes());
