@@ -1,5 +1,6 @@
 // Layout of code "003" (2010): 2.0.3 without what 2.0.3 added.
 #include "efd/layout003.h"
+#include "efd/layout003_partes.h"
 
 #include "efd/consultas_316.h"
 #include "efd/layout004.h"
@@ -271,6 +272,8 @@ Layout Layout003() {
     Bloco1(l);
     CodigosDeItem(l);
     Itens003(l);
+    BlocoD003(l);
+    Observacoes003(l, true);
     return l;
 }
 

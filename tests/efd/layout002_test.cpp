@@ -271,3 +271,93 @@ TEST_F(Layout002Selecao, OnlyTheMarkedRowsCountAndAreWritten) {
         ExpectValidaEfd(bytes());
     }
 }
+
+// The same month in 2009 and 2010: a complementary consumer note of an adjustment ("A") with a
+// reduced base (C390), and a power bill received in a 0460 category with a text (C500, C590).
+// 003 reduces the note's base and takes the reduction on it; 002 reduces the total and keeps
+// the base, writes C500 without the connection fields and names the bill's 0460 code in C590
+// (padded as 0460 writes it). The ids: 2010's sale 1, note 2, bill 3; 2009's from 4.
+TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
+    categoriaDeVendas();
+    executa("INSERT INTO KORVA_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO) VALUES "
+            "(901, '01')");
+    executa("UPDATE KORVA_VEN.CATEGORIA_PEDIDO SET ID_MODELO_DOCUMENTO_EFD = 901 WHERE "
+            "CATEGORIA = 90");
+    builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 95},
+                                                    {"DESCRICAO", "Complemento"},
+                                                    {"LIVRO_FISCAL", 1},
+                                                    {"NOTA_COMPLEMENTO", 1},
+                                                    {"EFD_REGISTROC350", 1},
+                                                    {"EFD_REGISTROC390", 1}});
+    builder().insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 96},
+                                                          {"DESCRICAO", "Energia"},
+                                                          {"LIVRO_FISCAL", 1},
+                                                          {"EFD_REGISTRO0150", 1},
+                                                          {"EFD_REGISTRO0460", 1},
+                                                          {"EFD_REGISTROC500", 1},
+                                                          {"EFD_REGISTROC590", 1}});
+    const long c = cliente("ISENTO");
+    struct Caso {
+        const efd::VersaoEfd *versao;
+        int ano;
+        std::vector<std::string> linhas;
+    };
+    const std::vector<Caso> casos = {
+        {&efd::kVersao003,
+         2010,
+         {"|0460|000003|Leitura de 28/02 a 31/03.|",
+          "|C390|000|5101|12,00|51,00|18,36|3,67|12,24||",
+          "|C500|0|1|1|06|00|1|||31|12032010|12032010|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||"
+          "||",
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|||"}},
+        {&efd::kVersao002,
+         2009,
+         {"|0460|000006|Leitura de 28/02 a 31/03.|", "|C390|000|5101|12,00|51,00|30,60|3,67|20,4||",
+          "|C500|0|1|1|06|00|1|||31|12032009|12032009|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||",
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00||000006|"}},
+    };
+    for (const Caso &x : casos) {
+        SCOPED_TRACE(x.versao->codigo);
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 1;
+        i.unitPrice = 10;
+        venda(c, x.ano, 90, i, "01");
+        erpdb::NoteData n;
+        n.model = "02";
+        n.number = 30;
+        n.issued = data(x.ano, 3, 11);
+        n.category = 95;
+        n.extra = {{"ORIGEM", "A"}};
+        erpdb::ItemData r;
+        r.quantity = 2;
+        r.unitPrice = 25.5;
+        r.icmsRate = 12;
+        r.icmsBase = 30.6;
+        r.extra = {{"REDUCAO_BASE_ICMS", 40.0}};
+        builder().addOutgoing(n, {r});
+        erpdb::NoteData conta;
+        conta.entity = c;
+        conta.model = "06";
+        conta.number = 31;
+        conta.issued = data(x.ano, 3, 12);
+        conta.category = 96;
+        conta.extra = {{"INF_COMPLEMENTARES", "Leitura de 28/02 a 31/03."}};
+        erpdb::ItemData kwh;
+        kwh.cfop = 1252;
+        kwh.quantity = 50;
+        kwh.unitPrice = 2;
+        kwh.icmsRate = 17;
+        builder().addIncoming(conta, {kwh});
+        ASSERT_TRUE(rodaMarco(x.ano, *x.versao)) << ::testing::PrintToString(mensagens);
+        std::vector<std::string> d;
+        for (const std::string &l : linhas())
+            if (l.rfind("|C390|", 0) == 0 || l.rfind("|C5", 0) == 0 || l.rfind("|0460|", 0) == 0)
+                d.push_back(l);
+        EXPECT_EQ(d, x.linhas);
+        // 003 declares the bill's text in 0460 and names it nowhere (its C590 has no COD_OBS).
+        if (x.versao == &efd::kVersao002)
+            ExpectValidaEfd(bytes());
+    }
+}
