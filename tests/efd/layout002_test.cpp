@@ -361,3 +361,56 @@ TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
             ExpectValidaEfd(bytes());
     }
 }
+
+// ST sales into SP and MS, and an ST assessment of SP with a credit item: in 002 and 003 each
+// state's E210 reads its own assessment (MS none: zeros), with no returned ST and the credit
+// item as its other credits.
+TEST_F(Layout002, E210OfTwoStates) {
+    categoriaDeVendas();
+    const long credito = builder().addHistory({.description = "Crédito ST", .type = "C"});
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao002, 2009}, std::pair{&efd::kVersao003, 2010}}) {
+        SCOPED_TRACE(versao->codigo);
+        for (const char *uf : {"SP", "MS"}) {
+            erpdb::EntityData e;
+            e.name = std::string("Cliente ") + uf;
+            e.cpfCnpj = "60701190000104";
+            e.stateReg = "ISENTO";
+            e.uf = uf;
+            e.customer = true;
+            erpdb::ItemData i;
+            i.material = 1;
+            i.cfop = 5401;
+            i.quantity = 1;
+            i.unitPrice = 100;
+            i.stValue = 18;
+            i.extra = {{"ALIQUOTA_ICMS_ST", 18.0}, {"BASE_CALCULO_ICMS_ST", 100.0}};
+            venda(builder().addEntity(e), ano, 90, i, "01");
+        }
+        const long st = builder().addAssessment(1, ano, 3,
+                                                {{"TIPO", "S"},
+                                                 {"UF", "SP"},
+                                                 {"SALDO_CREDOR_PERIODO_ANTERIOR", 2.25},
+                                                 {"VALOR_SAIDA", 18.0},
+                                                 {"SALDO_DEVEDOR", 12.0},
+                                                 {"IMPOSTO_RECOLHER", 12.0}});
+        builder().insert("KORVA_FIS.APURACAO_ICMS_ITEM", {{"ID_APURACAO_ICMS_ITEM", st},
+                                                          {"ID_APURACAO_ICMS", st},
+                                                          {"ID_HISTORICO_ICMS", credito},
+                                                          {"VALOR", 3.75}});
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        std::vector<std::string> e2;
+        for (const std::string &l : linhas())
+            if (l.rfind("|E2", 0) == 0)
+                e2.push_back(common::Windows1252ParaUtf8(l));
+        const std::string periodo =
+            "|0103" + std::to_string(ano) + "|3103" + std::to_string(ano) + "|";
+        EXPECT_EQ(
+            e2, (std::vector<std::string>{
+                    "|E200|MS" + periodo,
+                    "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                    "|E200|SP" + periodo,
+                    "|E210|1|2,25|0,00|0,00|3,75|0,00|18,00|0,00|0,00|12,00|0,00|12,00|0,00|0,00|",
+                    "|E220|MS029999|Crédito ST|3,75|"}));
+    }
+}
