@@ -357,6 +357,7 @@ TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
         EXPECT_FALSE(q.rowLoaded(3));
         EXPECT_EQ(g.footerText(g.columnByField("VALOR_CONTABIL")->index()), " 1.000,00");
         EXPECT_EQ(g.footerText(g.columnByField("VALOR_ICMS")->index()), " 120,00");
+        EXPECT_FALSE(q.rowLoaded(3)); // the totals came from the database
 
         recarrega();
         g.toggleCheck(0, marca);
@@ -373,6 +374,7 @@ TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
         recarrega();
         g.columnByField("UF")->setFilterText("SP");
         ASSERT_EQ(g.rowCount(), 2);
+        EXPECT_EQ(g.footerText(g.columnByField("VALOR_CONTABIL")->index()), " 700,00");
         d.MarcaItensNotas(0, "S");
         g.columnByField("UF")->setFilterText("");
         EXPECT_EQ(marcas(d, g), "0011");

@@ -331,6 +331,50 @@ void Query::openKeyed(Connection &conn) {
         loadWindow(0);
 }
 
+std::optional<std::vector<double>> Query::keyedSums(const std::vector<int> &fields) const {
+    if (keySql_.empty() || !active())
+        return std::nullopt;
+    std::string select;
+    for (int f : fields) {
+        if (f < 0 || f >= static_cast<int>(rowColumns_))
+            return std::nullopt;
+        select += (select.empty() ? "SELECT SUM(W." : ", SUM(W.") + field(f).fieldName() + ")";
+    }
+    if (fields.empty())
+        return std::vector<double>{};
+    std::string rows = sql_.text();
+    rows.replace(rows.find(kKeysMark), kKeysMark.size(),
+                 "\nSELECT K." + keyField_ + " FROM (\n" + keySql_ + "\n) K\n");
+    auto cursor = database().connection().query(select + " FROM (\n" + rows + "\n) W",
+                                                bindsOf(keySql_ + "\n" + sql_.text()));
+    std::vector<double> sums(fields.size(), 0.0);
+    if (cursor->next())
+        for (size_t i = 0; i < fields.size(); ++i) {
+            Value v;
+            cursor->read(static_cast<int>(i), v);
+            if (!v.isNull())
+                sums[i] = v.toFloat();
+        }
+    cursor.reset();
+    // What the database does not hold yet: rows changed, inserted or deleted in the cache.
+    auto count = [&](const Row &r, const Cells *now) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const auto f = static_cast<size_t>(fields[i]);
+            const Value &was = r.old(f);
+            if (now && !now->at(f).isNull())
+                sums[i] = numbers::add(sums[i], now->at(f).toFloat());
+            if (r.status != UpdateStatus::Inserted && !was.isNull())
+                sums[i] = numbers::add(sums[i], -was.toFloat());
+        }
+    };
+    for (const Row &r : rows_)
+        if (!r.pending && r.status != UpdateStatus::Unmodified)
+            count(r, &r.values);
+    for (const Row &r : deleted_)
+        count(r, nullptr);
+    return sums;
+}
+
 void Query::loadWindow(std::size_t at) const {
     auto &self = const_cast<Query &>(*this);
     // The first value is the id of the first row, the key columns of each row follow.

@@ -76,6 +76,11 @@ public:
     // False for a row (0-based) of a keyed window whose values are not read yet.
     bool rowLoaded(int row) const;
     bool allRowsLoaded() const { return pendingRows_ == 0; }
+    // The totals of the fields (indexes) over every row of a keyed window: one SUM statement
+    // over the key statement, which names its first column as the key field, plus the changes
+    // of this query not applied yet. Empty when the query is no keyed window or a field is a
+    // column of the key statement.
+    std::optional<std::vector<double>> keyedSums(const std::vector<int> &fields) const;
 
     void open();
     void close();

@@ -384,8 +384,44 @@ public:
             summaries_.assign(fieldIndex_.size(), std::nullopt);
         auto &cached = summaries_.at(static_cast<size_t>(column));
         if (!cached)
+            sumFromDataset();
+        if (!cached)
             cached = computeSummary(c, column);
         return *cached;
+    }
+
+    // An unfiltered keyed window whose rows are not all read: the totals of every summed column
+    // from the database in one statement, instead of reading every row.
+    void sumFromDataset() const {
+        db::Query *ds = grid_.dataset();
+        if (filtered_ || insertRow_ >= 0 || !ds || !ds->active() || ds->keySql().empty() ||
+            ds->allRowsLoaded())
+            return;
+        std::vector<int> columns, fields;
+        for (int c = 0; c < static_cast<int>(fieldIndex_.size()); ++c) {
+            const int f = fieldIndex_[static_cast<size_t>(c)];
+            if (grid_.column(c).summaryKind() == SummaryKind::Sum && f >= 0 &&
+                !summaries_[static_cast<size_t>(c)]) {
+                columns.push_back(c);
+                fields.push_back(f);
+            }
+        }
+        std::optional<std::vector<double>> sums;
+        try {
+            sums = ds->keyedSums(fields);
+        } catch (const db::Error &) {
+            return; // the rows, read one window at a time, say what fails
+        }
+        if (!sums)
+            return;
+        for (size_t i = 0; i < columns.size(); ++i)
+            summaries_[static_cast<size_t>(columns[i])] =
+                formatTotal(grid_.column(columns[i]), (*sums)[i]);
+    }
+
+    static std::string formatTotal(const GridColumn &c, double total) {
+        return c.summaryMask().empty() ? db::numbers::toText(total)
+                                       : db::numbers::formatMask(total, c.summaryMask());
     }
 
     std::string computeSummary(const GridColumn &c, int column) const {
@@ -399,8 +435,7 @@ public:
                     total = db::numbers::add(total, v->toFloat());
             }
         }
-        return c.summaryMask().empty() ? db::numbers::toText(total)
-                                       : db::numbers::formatMask(total, c.summaryMask());
+        return formatTotal(c, total);
     }
 
 private:

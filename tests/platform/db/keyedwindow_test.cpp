@@ -80,6 +80,32 @@ TEST_F(KeyedWindowTest, LocatesEditsAndSavesRowsOfWindowsNotReadYet) {
     EXPECT_EQ(q.fieldByName("NOME").asString(), "Picanha Maturada");
 }
 
+// Totals over every key from one statement, the cache's changes not applied yet counted.
+TEST_F(KeyedWindowTest, SumsEveryRowOfTheKeysWithoutReadingThem) {
+    q.paramByName("MINIMO").setAsFloat(
+        5); // Acem 6, Alcatra 10.5, Cupim 7, Fraldinha 5, Picanha 20.25
+    q.open();
+    const int valor = q.fieldByName("VALOR").index(), id = q.fieldByName("ID").index();
+    using Sums = std::optional<std::vector<double>>;
+    EXPECT_EQ(q.keyedSums({valor, id}), (Sums{{48.75, 21}}));
+    EXPECT_EQ(lidas(), "11000");
+    q.setRecNo(2);
+    q.edit();
+    q.fieldByName("VALOR").setAsFloat(11.75);
+    q.post();
+    q.setRecNo(1);
+    q.deleteRecord();
+    EXPECT_EQ(q.keyedSums({valor}), (Sums{{43.5}}));
+    EXPECT_EQ(q.keyedSums({q.fieldByName("TOTAL").index()}), std::nullopt);
+    q.cancelUpdates();
+    EXPECT_EQ(q.keyedSums({valor}), (Sums{{48.75}}));
+    q.close();
+    q.setKeyedWindow("", "", 0);
+    q.setSql("SELECT ID, VALOR FROM KORVA_FIS.ITEM");
+    q.open();
+    EXPECT_EQ(q.keyedSums({1}), std::nullopt);
+}
+
 TEST_F(KeyedWindowTest, AStatementWithoutAPlaceForTheKeysIsRefused) {
     q.setSql("SELECT ID, NOME, VALOR FROM KORVA_FIS.ITEM");
     q.setKeyedWindow("SELECT ID FROM KORVA_FIS.ITEM ORDER BY ID", "ID", 2);
