@@ -151,8 +151,14 @@ const char *const kSqlInscricao0150 =
  WHERE LINHA = 1
  ORDER BY COD_PART)";
 
-// The units of the items C170 lists (the note's and the material's) and of the inventory
-// (key 11).
+// The CFOP-5 items of the consumer notes C321 sums and C370 lists.
+#define EFD1_ITENS_CONSUMIDOR(flag)                                                                \
+    "   AND CAT.EFD_REGISTRO" flag " = 1\n"                                                         \
+    "   AND (NVL(CAT.EFD_REGISTROC321, 0) = 1 OR NVL(CAT.EFD_REGISTROC370, 0) = 1)\n"              \
+    "   AND " EFD1_CFOP5 "\n" EFD1_REGULAR
+
+// The units of the items C170 lists (the note's and the material's), of the consumer notes'
+// items and of the inventory (key 11).
 const char *const kSqlRegistro0190 =
     R"(SELECT /*PRG# 8819*/ '0190' REG, X.UNID, NVL(U.DESCRICAO, X.UNID) DESCR
   FROM (SELECT TRIM(I.UNIDADE_MEDIDA) UNID
@@ -167,6 +173,8 @@ const char *const kSqlRegistro0190 =
         SELECT TRIM(M.UNIDADE_MEDIDA)
 )" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_C170 R"(   AND CAT.EFD_REGISTRO0190 = 1
         UNION
+        SELECT TRIM(I.UNIDADE_MEDIDA)
+)" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CONSUMIDOR("0190") R"(        UNION
         SELECT TRIM(K.CARACTER) FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 11) X
   LEFT JOIN KORVA_MAT.UNIDADE_MEDIDA U ON U.UNIDADE_MEDIDA = X.UNID
  WHERE X.UNID IS NOT NULL
@@ -180,8 +188,9 @@ const char *const kSqlRegistro0190 =
     "       " EFD1_NCM("NVL(I.NCM, M.NCM)") " COD_NCM, M.CODIGO_MATERIAL,\n"                      \
     "       I.ALIQUOTA_ICMS\n"
 
-// The items C170 lists, those of the inventory (key 10), the CIAP's assets of the period and
-// the items of the period's exports (1105), one row per code, in code order.
+// The items C170 lists, those of the inventory (key 10), the CIAP's assets of the period, the
+// items of the period's exports (1105) and those of the consumer notes, one row per code, in
+// code order.
 const char *const kSqlRegistro0200 =
     R"(SELECT /*PRG# 8819*/ '0200' REG, COD_ITEM, DESCR_ITEM, NULL COD_BARRA, UNID_INV, TIPO_ITEM,
        COD_NCM, NULL EX_IPI, NULL COD_GEN, NULL COD_LST,
@@ -231,7 +240,9 @@ const char *const kSqlRegistro0200 =
    AND CAT.EFD_REGISTRO0200 = 1 AND CAT.LIVRO_FISCAL = 1
    AND )" EFD1_NO_PERIODO("INV.DATA_BL") R"(
    AND )" EFD1_EXPORTADA("INV.ID_INVOICE") R"(
-)" EFD1_REGULAR R"() T)
+)" EFD1_REGULAR R"(                UNION ALL
+)" EFD1_ITEM_0200("7, " EFD1_ITEM_SAIDA, "TRIM(NVL(P.DESCRICAO, I.DESCRICAO))")
+    EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CONSUMIDOR("0200") R"() T)
  WHERE LINHA = 1
  ORDER BY COD_ITEM)";
 

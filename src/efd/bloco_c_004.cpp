@@ -10,18 +10,6 @@ namespace efd {
 namespace {
 
 // clang-format off
-// A note's item totals.
-#define EFD1_TOTAIS                                                                                \
-    "  LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(I.TOTAL_ITEM) TOTAL_ITENS,\n"                       \
-    "                    SUM(I.VALOR_DESCONTO) VALOR_DESCONTO, SUM(I.VALOR_FRETE) VALOR_FRETE,\n"   \
-    "                    SUM(I.DESPESAS_ACESSORIAS) DESPESAS, SUM(I.BASE_CALCULO_ICMS) BASE_ICMS,\n" \
-    "                    SUM(I.VALOR_ICMS) VALOR_ICMS, SUM(I.BASE_CALCULO_ICMS_ST) BASE_ST,\n"     \
-    "                    SUM(I.VALOR_ICMS_ST) VALOR_ST, SUM(I.VALOR_PIS) VALOR_PIS,\n"              \
-    "                    SUM(I.VALOR_COFINS) VALOR_COFINS,\n"                                      \
-    "                    SUM(CASE WHEN NVL(I.VLR_IPI_ITEM, 0) > 0 THEN I.VLR_IPI_ITEM END) VALOR_IPI\n" \
-    "               FROM KORVA_NFE.ITEM_NOTA I GROUP BY I.ID_NOTA_FISCAL) T\n"                     \
-    "    ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
-
 #define EFD1_C100(notas, situacao, entrada)                                                        \
     "SELECT 'C100' REG, N.TIPO_DOCUMENTO IND_OPER, N.EMITENTE IND_EMIT,\n"                         \
     "       N.ID_ENTIDADE_DEST COD_PART, " EFD1_MODELO " COD_MOD,\n"                               \
@@ -219,7 +207,6 @@ const char *const kSqlRegistroC172 = R"(SELECT /*PRG# 8819*/ 'C172' REG, '0' VL_
 #define EFD1_OPERACAO                                                                              \
     "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_ICMS_ST, 0)\n" \
     "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), 2) - NVL(I.VALOR_DESCONTO, 0)"
-#define EFD1_REDUCAO "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
 #define EFD1_C190(notas, st)                                                                       \
     "SELECT " EFD1_CST("I.CST_ICMS") " CST_ICMS, " EFD1_CFOP("I.CFOP") " CFOP,\n"                 \
     "       " EFD1_VALOR("NVL(I.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                               \
@@ -541,6 +528,8 @@ Bloco BlocoC_004() {
     c.abertura.principais = {"C100"};
     c.abertura.corpoSoComMovimento = true;
     c.corpo = {c100};
+    for (Registro &r : ConsumidoresC_004())
+        c.corpo.push_back(std::move(r));
     c.fechamento.codigo = "C990";
     return c;
 }

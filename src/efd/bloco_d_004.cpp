@@ -1,8 +1,11 @@
 // Block D of layout 2.0.3: the listed companies' transport documents of D100 categories with
-// their analytic lines; the family is filed only when D100 had a row.
+// their services, routes, freights, parties, carried notes and analytic lines; the family is
+// filed only when D100 had a row.
 #include "efd/layout004.h"
 
 #include "efd/sql_primeira.h"
+
+#include <algorithm>
 
 namespace efd {
 
@@ -49,11 +52,133 @@ const char *const kSqlRegistroD190 = R"(SELECT /*PRG# 8819*/ 'D190' REG, X.* FRO
 )" EFD1_D190(EFD1_SAIDAS_COM) R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 
+// The services of a note of model 07, in item order, or the note itself as one service.
+#define EFD1_D110_SEM_ITENS(notas)                                                                 \
+    "SELECT 0 ORDEM, 'SERVICO TRANSPORTE' COD_ITEM, " EFD1_VALOR("NVL(N.VALOR_TOTAL, 0)") " VL_SERV\n" \
+    notas                                                                                          \
+    "   AND NOT EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)\n"
+#define EFD1_NOTA_D(categoria, tipo, flag)                                                         \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
+    "  JOIN " categoria "\n"                                                                       \
+    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
+    "   AND N.TIPO_DOCUMENTO = " tipo " AND NVL(N.SITUACAO, 'N') <> 'C'\n"                         \
+    "   AND CAT.EFD_REGISTRO" flag " = 1 AND CAT.LIVRO_FISCAL = 1\n"
+#define EFD1_CAT_SAIDA "KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA"
+#define EFD1_CAT_ENTRADA "KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA"
+const char *const kSqlRegistroD110 = R"(SELECT /*PRG# 8819*/ 'D110' REG,
+       ROW_NUMBER() OVER (ORDER BY X.ORDEM) NUM_ITEM, X.COD_ITEM, X.VL_SERV, '0' VL_OUTR
+  FROM (SELECT I.ID_ITEM_NOTA ORDEM, )" EFD1_ITEM_SAIDA R"( COD_ITEM,
+               )" EFD1_VALOR("NVL(I.TOTAL_ITEM, 0)") R"( VL_SERV
+  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN )" EFD1_CAT_SAIDA R"(
+)" EFD1_ITENS_SAIDA R"( WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 1 AND NVL(N.SITUACAO, 'N') <> 'C'
+   AND CAT.EFD_REGISTROD110 = 1 AND CAT.LIVRO_FISCAL = 1
+        UNION ALL
+        SELECT I.ID_ITEM_NOTA, )" EFD1_ITEM_ENTRADA R"(,
+               )" EFD1_VALOR("NVL(I.TOTAL_ITEM, 0)") R"(
+  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN )" EFD1_CAT_ENTRADA R"(
+  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 0 AND NVL(N.SITUACAO, 'N') <> 'C'
+   AND CAT.EFD_REGISTROD110 = 1 AND CAT.LIVRO_FISCAL = 1
+        UNION ALL
+)" EFD1_D110_SEM_ITENS(EFD1_NOTA_D(EFD1_CAT_SAIDA, "1", "D110")) R"(        UNION ALL
+)" EFD1_D110_SEM_ITENS(EFD1_NOTA_D(EFD1_CAT_ENTRADA, "0", "D110")) R"() X
+ ORDER BY NUM_ITEM)";
+
+// The freight records F of an outgoing transport document whose category has `flag`, with the
+// cities of collection (CO) and delivery (CD).
+#define EFD1_FRETE_COM(flag, juncoes)                                                              \
+    "  FROM KORVA_PEC.FRETE_CTRC F\n"                                                              \
+    "  JOIN KORVA_NFE.NOTA_FISCAL N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA AND N.TIPO_DOCUMENTO = 1\n" \
+    "  JOIN " EFD1_CAT_SAIDA "\n"                                                                  \
+    "  LEFT JOIN KORVA_FIN.CIDADE CO ON CO.CODIGO_MUNICIPIO = F.CODIGO_MUNICIPIO_COLETA\n"         \
+    "  LEFT JOIN KORVA_FIN.CIDADE CD ON CD.CODIGO_MUNICIPIO = F.CODIGO_MUNICIPIO_ENTREGA\n"        \
+    juncoes                                                                                        \
+    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
+    "   AND NVL(N.SITUACAO, 'N') <> 'C'\n"                                                         \
+    "   AND CAT.EFD_REGISTRO" flag " = 1 AND CAT.LIVRO_FISCAL = 1\n"
+#define EFD1_FRETE(flag) EFD1_FRETE_COM(flag, "")
+// ... whose sender (R) and addressee (D) are registered, with their postal codes' cities.
+#define EFD1_FRETE_PARTES(flag, juncoes)                                                           \
+    EFD1_FRETE_COM(flag,                                                                           \
+                   "  JOIN KORVA_VEN.ENTIDADE R ON R.ID_ENTIDADE = F.ID_ENTIDADE_REMETENTE\n"      \
+                   "  JOIN KORVA_VEN.ENTIDADE D ON D.ID_ENTIDADE = F.ID_ENTIDADE_DESTINATARIO\n"   \
+                   "  LEFT JOIN KORVA_FIN.CEP PR ON PR.CEP = R.CEP\n"                               \
+                   "  LEFT JOIN KORVA_FIN.CIDADE CR ON CR.CODIGO_MUNICIPIO = PR.CODIGO_MUNICIPIO\n" \
+                   "  LEFT JOIN KORVA_FIN.CEP PD ON PD.CEP = D.CEP\n"                               \
+                   "  LEFT JOIN KORVA_FIN.CIDADE CDE ON CDE.CODIGO_MUNICIPIO = PD.CODIGO_MUNICIPIO\n" juncoes)
+#define EFD1_IBGE(c) "LPAD(TO_CHAR(" c ".CODIGO_MUNICIPIO_IBGE), 7, '0')"
+
+// The route and vehicle of a note of model 07.
+const char *const kSqlRegistroD120 = R"(SELECT /*PRG# 8819*/ 'D120' REG,
+       )" EFD1_IBGE("CO") R"( COD_MUN_ORIG, )" EFD1_IBGE("CD") R"( COD_MUN_DEST,
+       SUBSTR(TRIM(F.PLACA), 1, 7) VEIC_ID, F.UF_PLACA
+)" EFD1_FRETE("D120") R"( ORDER BY F.ID_FRETE_CTRC)";
+
+// The freight of a note of model 08 or 8B: redispatch paid by the sender (1) or not (2).
+const char *const kSqlRegistroD130 = R"(SELECT /*PRG# 8819*/ 'D130' REG,
+       CASE WHEN F.CODIGO_PAGADOR = 0 THEN 1 ELSE 2 END IND_FRT_RED,
+       )" EFD1_IBGE("CO") R"( COD_MUN_ORIG, )" EFD1_IBGE("CD") R"( COD_MUN_DEST,
+       SUBSTR(TRIM(F.PLACA), 1, 7) VEIC_ID,
+       )" EFD1_VALOR("F.VALOR_FRETE") R"( VL_LIQ_FRT,
+       )" EFD1_VALOR("F.VALOR_SEC_CAT") R"( VL_SEC_CAT,
+       )" EFD1_VALOR("F.VALOR_DESPESAS") R"( VL_DESP,
+       )" EFD1_VALOR("F.VALOR_PEDAGIO") R"( VL_PEDG,
+       )" EFD1_VALOR("F.VALOR_OUTROS") R"( VL_OUT,
+       )" EFD1_VALOR("F.VALOR_FRETE") R"( VL_FRT,
+       F.UF_PLACA UF_ID
+)" EFD1_FRETE("D130") R"( ORDER BY F.ID_FRETE_CTRC)";
+
+// The sender and the addressee of a freight: their documents, a company's registration (a
+// blank for a person or an exempt one) and the cities of their postal codes.
+#define EFD1_DOCUMENTO(e) "KORVA.RETIRA_ESPACOS(" EFD1_SEM_SEPARADORES(e ".CPF_CNPJ") ")"
+#define EFD1_INSCRICAO(e)                                                                          \
+    "CASE WHEN " e ".TIPO_PESSOA = 'J' AND NVL(TRIM(" e ".RG_INSCRICAO), ' ') <> 'ISENTO'\n"       \
+    "            THEN KORVA.RETIRA_ESPACOS(" EFD1_SEM_SEPARADORES(e ".RG_INSCRICAO") ") ELSE ' ' END"
+const char *const kSqlRegistroD160 = R"(SELECT /*PRG# 8819*/ 'D160' REG,
+       )" EFD1_DOCUMENTO("R") R"( CNPJ_CPF_REM,
+       )" EFD1_INSCRICAO("R") R"( IE_REM,
+       )" EFD1_IBGE("CR") R"( COD_MUN_ORIG,
+       )" EFD1_DOCUMENTO("D") R"( CNPJ_CPF_DEST,
+       )" EFD1_INSCRICAO("D") R"( IE_DEST,
+       )" EFD1_IBGE("CDE") R"( COD_MUN_DEST
+)" EFD1_FRETE_PARTES("D160", "") R"( ORDER BY F.ID_FRETE_CTRC)";
+
+// The notes of goods the freight records carry.
+const char *const kSqlRegistroD162 = R"(SELECT /*PRG# 8819*/ 'D162' REG,
+       CASE WHEN TRIM(MD.CODIGO) IN ('08', '8B', '09', '10', '11', '26', '27') THEN TRIM(MD.CODIGO)
+            ELSE '08' END COD_MOD,
+       C.SERIE SER, C.NUMERO_DOCUMENTO NUM_DOC, )" EFD1_DATA("C.DATA_EMISSAO") R"( DT_DOC,
+       )" EFD1_VALOR("C.VALOR_TOTAL") R"( VL_DOC, )" EFD1_VALOR("C.TOTAL_PRODUTOS") R"( VL_MERC,
+       TRUNC(CS.QUANTIDADE_VOLUMES) QTD_VOL,
+       )" EFD1_VALOR("CS.PESO_BRUTO") R"( PESO_BRT, )" EFD1_VALOR("CS.PESO_LIQUIDO") R"( PESO_LIQ
+)" EFD1_FRETE_PARTES("D162",
+    "  JOIN KORVA_MAT.NOTA_SAIDA CS ON CS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_CARGA\n"
+    "  JOIN KORVA_NFE.NOTA_FISCAL C ON C.ID_NOTA_FISCAL = CS.ID_NOTA_FISCAL\n"
+    "  LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD\n") R"( ORDER BY F.ID_FRETE_CTRC)";
+
 const char *const kSqlRegistroD001 =
     "SELECT /*PRG# 8819*/ 'D001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 // clang-format on
 
 const std::vector<std::string> kSemDocumento = {"02", "03", "04", "05"};
+
+// A child written under the D100 documents of the models `modelos`.
+Registro filho(std::string codigo, const char *sql, std::vector<Campo> campos,
+               std::vector<std::string> modelos, std::string rotulo) {
+    Registro r = Registro004(std::move(codigo), sql, std::move(campos),
+                             {doPai("id_nota_fiscal", "ID_NOTA_FISCAL", db::DataType::Float)});
+    r.condicao = [modelos = std::move(modelos)](Execucao &e) {
+        const std::string m = e.pai()->fieldByName("COD_MOD").asString();
+        return std::find(modelos.begin(), modelos.end(), m) != modelos.end();
+    };
+    r.rotulo = std::move(rotulo);
+    return r;
+}
 
 Campo valor(std::string nome, std::string coluna = {}) {
     return Campo{std::move(nome), std::move(coluna), "COD_SIT", kSemDocumento};
@@ -108,7 +233,53 @@ Bloco BlocoD_004() {
                                  Vazio("COD_INF"),
                                  Vazio("COD_CTA")},
                                 Periodo004());
-    d100.filhos = {d190};
+    Registro d110 = filho("D110", kSqlRegistroD110,
+                          {{"REG"}, {"NUM_ITEM"}, {"COD_ITEM"}, {"VL_SERV"}, {"VL_OUT", "VL_OUTR"}},
+                          {"07"}, "COD_MOD 07");
+    Registro d120 =
+        filho("D120", kSqlRegistroD120,
+              {{"REG"}, {"COD_MUN_ORIG"}, {"COD_MUN_DEST"}, {"VEIC_ID"}, {"UF_ID", "UF_PLACA"}},
+              {"07"}, "COD_MOD 07");
+    Registro d130 = filho("D130", kSqlRegistroD130,
+                          {{"REG"},
+                           Vazio("COD_PART_CONSG"),
+                           Vazio("COD_PART_RED"),
+                           {"IND_FRT_RED"},
+                           {"COD_MUN_ORIG"},
+                           {"COD_MUN_DEST"},
+                           {"VEIC_ID"},
+                           {"VL_LIQ_FRT"},
+                           {"VL_SEC_CAT"},
+                           {"VL_DESP"},
+                           {"VL_PEDG"},
+                           {"VL_OUT"},
+                           {"VL_FRT"},
+                           {"UF_ID"}},
+                          {"08", "8B"}, "COD_MOD 08, 8B");
+    const std::vector<std::string> carga = {"08", "8B", "09", "10", "11", "26", "27"};
+    Registro d160 = filho("D160", kSqlRegistroD160,
+                          {{"REG"},
+                           Vazio("DESPACHO"),
+                           {"CNPJ_CPF_REM"},
+                           {"IE_REM"},
+                           {"COD_MUN_ORI", "COD_MUN_ORIG"},
+                           {"CNPJ_CPF_DEST"},
+                           {"IE_DEST"},
+                           {"COD_MUN_DEST"}},
+                          carga, "COD_MOD 08, 8B, 09, 10, 11, 26, 27");
+    Registro d162 = filho("D162", kSqlRegistroD162,
+                          {{"REG"},
+                           {"COD_MOD"},
+                           {"SER"},
+                           {"NUM_DOC"},
+                           {"DT_DOC"},
+                           {"VL_DOC"},
+                           {"VL_MERC"},
+                           {"QTD_VOL"},
+                           {"PESO_BRT"},
+                           {"PESO_LIQ"}},
+                          carga, "COD_MOD 08, 8B, 09, 10, 11, 26, 27");
+    d100.filhos = {d110, d120, d130, d160, d162, d190};
     d100.arquivamento = Arquivamento::QuandoSecaoRodou;
 
     Bloco d;

@@ -16,6 +16,8 @@ Bloco BlocoE_004();
 Bloco BlocoG_004();
 Bloco BlocoH_004();
 Bloco Bloco1_004();
+// Block C's consumer notes: the C300 and C350 families.
+std::vector<Registro> ConsumidoresC_004();
 // The layout test "G110": the CIAP has an installment in the period (0300 to 0600, block G).
 Teste TesteG110_004();
 

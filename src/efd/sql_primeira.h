@@ -97,4 +97,20 @@
     "                JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = CT.SEQUENCIAL_PEDIDO\n"  \
     "               WHERE CT.ID_INVOICE = " invoice " AND PE.SITUACAO = 'F'\n"                       \
     "                 AND " EFD1_EMPRESAS("NS.CODIGO_EMPRESA") ")"
+// A note's item totals.
+#define EFD1_TOTAIS                                                                                \
+    "  LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(I.TOTAL_ITEM) TOTAL_ITENS,\n"                       \
+    "                    SUM(I.VALOR_DESCONTO) VALOR_DESCONTO, SUM(I.VALOR_FRETE) VALOR_FRETE,\n"   \
+    "                    SUM(I.DESPESAS_ACESSORIAS) DESPESAS, SUM(I.BASE_CALCULO_ICMS) BASE_ICMS,\n" \
+    "                    SUM(I.VALOR_ICMS) VALOR_ICMS, SUM(I.BASE_CALCULO_ICMS_ST) BASE_ST,\n"     \
+    "                    SUM(I.VALOR_ICMS_ST) VALOR_ST, SUM(I.VALOR_PIS) VALOR_PIS,\n"              \
+    "                    SUM(I.VALOR_COFINS) VALOR_COFINS,\n"                                      \
+    "                    SUM(CASE WHEN NVL(I.VLR_IPI_ITEM, 0) > 0 THEN I.VLR_IPI_ITEM END) VALOR_IPI\n" \
+    "               FROM KORVA_NFE.ITEM_NOTA I GROUP BY I.ID_NOTA_FISCAL) T\n"                     \
+    "    ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
+
+// An item's base reduction: its rounded total times the reduction rate.
+#define EFD1_REDUCAO "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
+// An item of a consumer note: a CFOP beginning with 5 and a positive total.
+#define EFD1_CFOP5 "SUBSTR(" EFD1_CFOP("I.CFOP") ", 1, 1) = '5' AND I.TOTAL_ITEM > 0"
 // clang-format on

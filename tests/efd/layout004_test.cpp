@@ -51,7 +51,9 @@ TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
         {"E220", 4},  {"E500", 4},  {"E510", 6},  {"E520", 8},  {"H010", 10}, {"0300", 7},
         {"0305", 4},  {"0500", 7},  {"0600", 4},  {"G125", 10}, {"G130", 8},  {"G140", 3},
         {"1100", 12}, {"1105", 7},  {"1700", 8},  {"1710", 3},  {"C115", 10}, {"C120", 6},
-        {"C130", 8},  {"C140", 7},  {"C141", 4}};
+        {"C130", 8},  {"C140", 7},  {"C141", 4},  {"C300", 11}, {"C310", 2},  {"C320", 9},
+        {"C321", 10}, {"C350", 12}, {"C370", 7},  {"C390", 9},  {"D110", 5},  {"D120", 5},
+        {"D130", 14}, {"D160", 8},  {"D162", 10}};
     const efd::Layout l = efd::Layout004();
     for (const auto &[codigo, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, codigo);
@@ -242,6 +244,139 @@ TEST_F(Layout004, EachModel01NoteWritesItsFirstDueTitleAndThatTitlesInstallment)
     EXPECT_EQ(titulos, (std::vector<std::string>{
                            "|C140|1|99|Outros|71|1|30,00|", "|C141|1|09042011|30,00|",
                            "|C140|0|01|Cheque|70-1|1|18,00|", "|C141|1|14042011|18,00|"}));
+}
+
+// Consumer notes of series D on the 5th (10; 11 cancelled; 12 with a reduced base) and the 6th
+// (13), and a cancelled note 11 of series E on the 5th: each day of D is a C300 whose C310
+// names its own cancelled number alone and whose C320 and C321 read its own notes. Without a
+// C100 note no consumer line is written.
+TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
+    erpdb::Builder b = builder();
+    erpdb::Columns consumidor = {
+        {"CATEGORIA", 902}, {"DESCRICAO", "Consumidor"}, {"LIVRO_FISCAL", 1}};
+    for (const char *r : {"0190", "0200", "C300", "C310", "C320", "C321"})
+        consumidor[std::string("EFD_REGISTRO") + r] = 1;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", consumidor);
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
+                                    {"NOME", "Picanha"},
+                                    {"NCM", "02023000"},
+                                    {"UNIDADE_MEDIDA", "KG"},
+                                    {"TIPO_MATERIAL", "P"}});
+    b.insert("KORVA_VEN.PRODUTO",
+             {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha"}});
+    erpdb::ItemData picanha;
+    picanha.material = 1004;
+    picanha.quantity = 1.5;
+    picanha.unitPrice = 40;
+    picanha.icmsRate = 12;
+    erpdb::ItemData reduzida = picanha;
+    reduzida.quantity = 2;
+    reduzida.unitPrice = 25.5;
+    reduzida.icmsBase = 30.6;
+    reduzida.extra = {{"REDUCAO_BASE_ICMS", 40.0}};
+    struct Nota {
+        const char *serie;
+        long numero;
+        int dia;
+        const char *situacao;
+        erpdb::ItemData item;
+    };
+    for (const Nota &x : {Nota{"D", 10, 5, "N", picanha}, Nota{"D", 11, 5, "C", picanha},
+                          Nota{"D", 12, 5, "N", reduzida}, Nota{"D", 13, 6, "N", picanha},
+                          Nota{"E", 11, 5, "C", picanha}}) {
+        erpdb::NoteData n;
+        n.model = "02";
+        n.series = x.serie;
+        n.number = x.numero;
+        n.issued = data(2011, 3, x.dia);
+        n.situation = x.situacao;
+        n.category = 902;
+        b.addOutgoing(n, {x.item});
+    }
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_TRUE(de("C300").empty());
+
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 901},
+                                            {"DESCRICAO", "Venda"},
+                                            {"LIVRO_FISCAL", 1},
+                                            {"EFD_REGISTRO0150", 1},
+                                            {"EFD_REGISTROC100", 1},
+                                            {"EFD_REGISTROC190", 1}});
+    erpdb::NoteData venda;
+    venda.entity = fornecedorSp();
+    venda.number = 500;
+    venda.issued = data(2011, 3, 7);
+    venda.category = 901;
+    venda.extra = {{"CHAVE_ACESSO", "50110311222333000181550010000005001000005001"}};
+    b.addOutgoing(venda, {picanha});
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> consumo;
+    for (const std::string &l : linhas())
+        if (l.rfind("|C3", 0) == 0)
+            consumo.push_back(l);
+    EXPECT_EQ(consumo, (std::vector<std::string>{
+                           "|C300|02|D||10|12|05032011|111,00|0,00|0,00||",
+                           "|C310|11|",
+                           "|C320|000|5101|12,00|111,00|90,60|10,87|20,4||",
+                           "|C321|1004|3,500|KG|111,00|0,00|90,60|10,87|||",
+                           "|C300|02|D||13|13|06032011|60,00|0,00|0,00||",
+                           "|C320|000|5101|12,00|60,00|60,00|7,20|||",
+                           "|C321|1004|1,500|KG|60,00|0,00|60,00|7,20|||",
+                       }));
+    ExpectValidaEfd(bytes());
+}
+
+// A model 07 transport note without service items is one service of its total (D110) with its
+// freight's route (D120); a model 08 one gets its freight (D130) and, its addressee being no
+// registered entity, no D160 or D162.
+TEST_F(Layout004, EachTransportNoteGetsTheChildrenOfItsModel) {
+    erpdb::Builder b = builder();
+    for (const auto &[id, modelo] : {std::pair{907, "07"}, std::pair{908, "08"}}) {
+        b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+                 {{"ID_MODELO_DOCUMENTO_EFD", id}, {"CODIGO", modelo}});
+        erpdb::Columns c = {{"CATEGORIA", id},
+                            {"DESCRICAO", modelo},
+                            {"LIVRO_FISCAL", 1},
+                            {"ID_MODELO_DOCUMENTO_EFD", id}};
+        for (const char *r : {"D100", "D110", "D120", "D130", "D160", "D162"})
+            c[std::string("EFD_REGISTRO") + r] = 1;
+        b.insert("KORVA_VEN.CATEGORIA_PEDIDO", c);
+    }
+    const long parte = fornecedorSp();
+    for (const auto &[numero, categoria, total] :
+         {std::tuple{70L, 907L, 180.0}, std::tuple{80L, 908L, 200.0}}) {
+        erpdb::NoteData n;
+        n.entity = parte;
+        n.model = categoria == 907 ? "07" : "08";
+        n.number = numero;
+        n.issued = data(2011, 3, 9);
+        n.category = categoria;
+        n.extra = {{"VALOR_TOTAL", total}};
+        b.insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", numero},
+                                          {"SEQUENCIAL_NOTA_SAIDA", b.addOutgoing(n, {})},
+                                          {"CODIGO_MUNICIPIO_COLETA", 5002704},
+                                          {"CODIGO_MUNICIPIO_ENTREGA", 5002704},
+                                          {"PLACA", " ABC1234"},
+                                          {"UF_PLACA", "MS"},
+                                          {"CODIGO_PAGADOR", 1},
+                                          {"VALOR_SEC_CAT", 1.0},
+                                          {"VALOR_DESPESAS", 2.0},
+                                          {"VALOR_PEDAGIO", 3.0},
+                                          {"VALOR_OUTROS", 4.0},
+                                          {"VALOR_FRETE", total},
+                                          {"ID_ENTIDADE_REMETENTE", parte},
+                                          {"ID_ENTIDADE_DESTINATARIO", 999}});
+    }
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> filhos;
+    for (const std::string &l : linhas())
+        if (l.rfind("|D1", 0) == 0 && l.rfind("|D100|", 0) != 0)
+            filhos.push_back(l);
+    EXPECT_EQ(filhos, (std::vector<std::string>{
+                          "|D110|1|SERVICO TRANSPORTE|180,00|0|",
+                          "|D120|5002704|5002704|ABC1234|MS|",
+                          "|D130|||2|5002704|5002704|ABC1234|200,00|1,00|2,00|3,00|4,00|200,00|MS|",
+                      }));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace erpdb {
 namespace {
@@ -289,6 +290,93 @@ void addModelo1_2011(Builder &b, long mercado, long cupom) {
                  {{"s", cupom, db::DataType::Float}});
 }
 
+// The shop's consumer notes (model 02, series D) of March 2011: three on the 22nd, the second
+// cancelled, and one on the 23rd, summarized per day (C300 to C321); one on the 25th to a
+// customer who gave his CPF, written alone (C350 to C390).
+void addConsumidor2011(Builder &b) {
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD",
+               proximo(b, "KORVA_FIS.MODELO_DOCUMENTO_EFD", "ID_MODELO_DOCUMENTO_EFD")},
+              {"CODIGO", "02"},
+              {"DESCRICAO", "Nota Fiscal de Venda a Consumidor"},
+              {"ELETRONICO", 0}});
+    const long resumidas = saida(b, proximo(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA"),
+                                 categoria(b, "Venda a consumidor, resumo diário (2011)", "02",
+                                           {"0190", "0200", "C300", "C310", "C320", "C321"}));
+    const long individuais = saida(b, proximo(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA"),
+                                   categoria(b, "Venda a consumidor identificado (2011)", "02",
+                                             {"0190", "0200", "C350", "C370", "C390"}));
+    EntityData consumidor;
+    consumidor.name = "Marcos Antônio Ribeiro";
+    consumidor.cpfCnpj = cpfWithCheckDigits("418273695");
+    consumidor.uf = "MS";
+    consumidor.municipality = 5002704;
+    consumidor.stateReg = "ISENTO";
+    consumidor.personType = "F";
+    consumidor.customer = true;
+    const long marcos = b.addEntity(consumidor);
+    const ItemData picanha = item(1004, "Picanha bovina congelada", "02023000", 5101, 1, 32, 12);
+    const ItemData costela = item(1005, "Costela bovina congelada", "02022090", 5101, 4, 12.5, 12);
+    const ItemData alcatra = item(1003, "Alcatra bovina resfriada", "02013000", 5101, 3, 25, 12);
+    auto com = [](ItemData i, double quilos) {
+        i.quantity = quilos;
+        return i;
+    };
+    struct Nota {
+        long numero;
+        int dia;
+        const char *situacao;
+        long categoria;
+        std::vector<ItemData> itens;
+    };
+    const Nota notas[] = {
+        {501, 22, "N", resumidas, {com(picanha, 2.5), costela}},
+        {502, 22, "C", resumidas, {picanha}},
+        {503, 22, "N", resumidas, {alcatra}},
+        {504, 23, "N", resumidas, {com(picanha, 1.5)}},
+        {601, 25, "N", individuais, {com(alcatra, 2)}},
+    };
+    for (const Nota &x : notas) {
+        NoteData n;
+        n.entity = marcos;
+        n.model = "02";
+        n.series = "D";
+        n.number = x.numero;
+        n.issued = dia(x.dia);
+        n.situation = x.situacao;
+        n.category = x.categoria;
+        b.addOutgoing(n, x.itens);
+    }
+}
+
+// The freight of the company's own truck (document 901) carries the sale 4101 to the market
+// (D130, D160, D162): the company sends, the market receives, both in Campo Grande.
+void addFrete2011(Builder &b, long frete, long venda, long mercado) {
+    EntityData frigorifico;
+    frigorifico.name = "Frigorífico Boi Pantaneiro Ltda";
+    frigorifico.cpfCnpj = cnpjWithCheckDigits("451234560001");
+    frigorifico.uf = "MS";
+    frigorifico.municipality = 5002704;
+    frigorifico.stateReg = stateRegistrationWithCheckDigits("MS", "28345678");
+    frigorifico.extra = {{"CEP", "79100-000"}};
+    b.insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", 2011},
+                                      {"SEQUENCIAL_NOTA_SAIDA", frete},
+                                      {"CODIGO_MUNICIPIO_COLETA", 5002704},
+                                      {"CODIGO_MUNICIPIO_ENTREGA", 5002704},
+                                      {"PLACA", "HQX1234 "},
+                                      {"UF_PLACA", "MS"},
+                                      {"CODIGO_PAGADOR", 1},
+                                      {"VALOR_FRETE_LIQUIDO", 310.0},
+                                      {"VALOR_SEC_CAT", 12.0},
+                                      {"VALOR_DESPESAS", 15.0},
+                                      {"VALOR_PEDAGIO", 8.4},
+                                      {"VALOR_OUTROS", 4.6},
+                                      {"VALOR_FRETE", 350.0},
+                                      {"ID_ENTIDADE_REMETENTE", b.addEntity(frigorifico)},
+                                      {"ID_ENTIDADE_DESTINATARIO", mercado},
+                                      {"SEQUENCIAL_NOTA_CARGA", venda}});
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -296,13 +384,13 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     const auto fechado = db::dates::encode(2011, 4, 6, 10, 0, 0);
     Columns marco = contador;
     for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
-             {"VALOR_SAIDA", 1969.06},
-             {"TOTAL_DEBITO", 1969.06},
+             {"VALOR_SAIDA", 2005.42},
+             {"TOTAL_DEBITO", 2005.42},
              {"VALOR_ENTRADA", 2280.0},
              {"TOTAL_CREDITO", 2280.0},
              {"SALDO_DEVEDOR", 0.0},
              {"IMPOSTO_RECOLHER", 0.0},
-             {"SALDO_CREDOR_TRANSPORTAR", 310.94},
+             {"SALDO_CREDOR_TRANSPORTAR", 274.58},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2011, 4, 10)},
              {"USUARIO_APURACAO", "GERENTE"},
              {"DATA_APURACAO", fechado},
@@ -355,8 +443,9 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     const long cupons = saida(b, 2012,
                               categoria(b, "Venda acobertada por cupom fiscal (2011)", "55",
                                         {"0150", "0450", "C100", "C110", "C114", "C115", "C190"}));
-    const long fretes = saida(
-        b, 2013, categoria(b, "Conhecimento de transporte (2011)", "08", {"0150", "D100", "D190"}));
+    const long fretes = saida(b, 2013,
+                              categoria(b, "Conhecimento de transporte (2011)", "08",
+                                        {"0150", "D100", "D130", "D160", "D162", "D190"}));
 
     EntityData fornecedor;
     fornecedor.name = "Frigorífico Boi Verde Ltda";
@@ -374,7 +463,10 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     cliente.municipality = 5002704;
     cliente.stateReg = stateRegistrationWithCheckDigits("MS", "28556677");
     cliente.customer = true;
-    cliente.extra = {{"ENDERECO", "Avenida Afonso Pena"}, {"NUMERO", "455"}, {"BAIRRO", "Centro"}};
+    cliente.extra = {{"ENDERECO", "Avenida Afonso Pena"},
+                     {"NUMERO", "455"},
+                     {"BAIRRO", "Centro"},
+                     {"CEP", "79100-000"}};
     const long mercado = b.addEntity(cliente);
 
     // The purchase of another's issue lists its items (C170) and its text (C110, 0450).
@@ -429,10 +521,11 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
                    {"UF_VEICULO", "MS"},
                    {"QUANTIDADE_VOLUMES", 40},
                    {"PESO_BRUTO", 1012.5},
-                   {"PESO_LIQUIDO", 1000.0}};
+                   {"PESO_LIQUIDO", 1000.0},
+                   {"TOTAL_PRODUTOS", 11500.0}};
     ItemData picanha = item(1004, "Picanha bovina congelada", "02023000", 5101, 400, 28.75, 12);
     picanha.ipiRate = 0;
-    b.addOutgoing(venda, {picanha});
+    const long seqVenda = b.addOutgoing(venda, {picanha});
 
     NoteData cancelada = venda;
     cancelada.number = 4102;
@@ -510,11 +603,13 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     ItemData servico = item(1010, "Frete", "", 5353, 1, 350.0, 12);
     servico.unit = "UN";
     servico.cstIcms = "000";
-    b.addOutgoing(frete, {}, {servico});
+    const long seqFrete = b.addOutgoing(frete, {}, {servico});
 
     addCiap2011(b);
     addExportacao2011(b);
     addModelo1_2011(b, mercado, seqCupom);
+    addConsumidor2011(b);
+    addFrete2011(b, seqFrete, seqVenda, mercado);
 }
 
 } // namespace erpdb
