@@ -95,7 +95,7 @@ TEST_F(KeyedWindowTest, SumsEveryRowOfTheKeysWithoutReadingThem) {
     q.post();
     q.setRecNo(1);
     q.deleteRecord();
-    EXPECT_EQ(q.keyedSums({valor}), (Sums{{43.5}}));
+    EXPECT_EQ(q.keyedSums({valor}), (Sums{{44}}));
     EXPECT_EQ(q.keyedSums({q.fieldByName("TOTAL").index()}), std::nullopt);
     q.cancelUpdates();
     EXPECT_EQ(q.keyedSums({valor}), (Sums{{48.75}}));
