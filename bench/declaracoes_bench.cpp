@@ -6,6 +6,8 @@
 // the ratio of each writer's best times and whether its two files are the same.
 //
 //   declaracoes_bench [--documents N] [--year]
+#include "opcoes_mes.h"
+
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
 #include "erpdb/builders.h"
@@ -92,6 +94,8 @@ long prepara(db::Connection &c, int documentos, bool doAno) {
             b.insert("KORVA.CONFIG_KORVA", config);
         }
     });
+    // The writers read the file itself, as a database long written would be, not the log.
+    c.executeNative("PRAGMA wal_checkpoint(TRUNCATE)");
     return idApuracao;
 }
 
@@ -140,11 +144,13 @@ std::string conteudo(const std::string &arquivo) {
 int doAno(int documentos, const std::filesystem::path &pasta) {
     auto &s = db::Session::defaultSession();
     struct Base {
-        const char *nome;
+        const char *nome = nullptr;
         db::Handle h = 0;
         long idApuracao = 0;
-        Escrita sintegra, pgvat;
-    } bases[] = {{"alone"}, {"in its year"}};
+        Escrita sintegra{}, pgvat{};
+    } bases[2];
+    bases[0].nome = "alone";
+    bases[1].nome = "in its year";
     for (Base &b : bases) {
         const bool doAno = &b != &bases[0];
         const std::string banco = (pasta / (doAno ? "ano.db" : "mes.db")).string();
@@ -195,14 +201,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    int documentos = 10000;
-    bool ano = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
-            documentos = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--year") == 0)
-            ano = true;
-    }
+    const auto [documentos, ano] = leOpcoesMes(argc, argv, 10000);
     if (documentos < 1) {
         std::fprintf(stderr, "usage: declaracoes_bench [--documents N] [--year]\n");
         return 2;

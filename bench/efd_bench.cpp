@@ -17,6 +17,7 @@
 // files are the same and the replay's costliest queries in each.
 #include "efd/layout316.h"
 
+#include "opcoes_mes.h"
 #include "proc_status.h"
 
 #include "common/texto_arquivo.h"
@@ -701,14 +702,7 @@ int doAno(int documentos) {
 } // namespace
 
 int main(int argc, char **argv) {
-    int documentos = 100000;
-    bool ano = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
-            documentos = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--year") == 0)
-            ano = true;
-    }
+    const auto [documentos, ano] = leOpcoesMes(argc, argv, 100000);
     if (documentos < 10) {
         std::fprintf(stderr, "usage: efd_bench [--documents N] [--year] (N at least 10)\n");
         return 2;

@@ -5,6 +5,8 @@
 #include "platform/db/numtext.h"
 #include "platform/db/param.h"
 
+#include <QImage>
+
 #include <limits>
 
 namespace common {

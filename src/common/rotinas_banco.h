@@ -3,8 +3,6 @@
 #include "platform/db/query.h"
 #include "platform/db/value.h"
 
-#include <QImage>
-
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -12,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+class QImage;
 
 // The shared database routines. Each runs its one statement on a query of its own on
 // "Data_Base", released on every path; none starts, commits or rolls back a transaction but the

@@ -9,6 +9,8 @@
 
 #include "common/rotinas_banco.h"
 
+#include <iterator>
+
 namespace efd {
 
 namespace {
@@ -258,7 +260,7 @@ const char *const kSqlRegistro0400 = R"(SELECT /*PRG# 8819*/ '0400' REG, COD_NAT
 )" EFD1_NATUREZA(EFD1_SAIDAS_COM, "") R"()
  ORDER BY COD_NAT)";
 
-// The complementary texts C110 writes: its notes' codes and texts.
+// The complementary texts C110 writes: its notes' codes and texts ...
 #define EFD1_INFORMACAO(notas, emitente)                                                           \
     "SELECT " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " COD_INF, " EFD1_TEXTO_NOTA " TXT\n"          \
     notas                                                                                          \
@@ -266,9 +268,21 @@ const char *const kSqlRegistro0400 = R"(SELECT /*PRG# 8819*/ '0400' REG, COD_NAT
     "   AND " emitente "\n"                                                                        \
     EFD1_REGULAR                                                                                   \
     "   AND TRIM(N.INF_COMPLEMENTARES) IS NOT NULL\n"
+// ... and those of the bills C500 and D500 write, but cancelled ones: any utility bill with a
+// total, the communication bills of another's issue.
+#define EFD1_INFORMACAO_CONTA(notas, flag, condicao)                                               \
+    "SELECT " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") ", " EFD1_TEXTO_NOTA "\n"                      \
+    notas                                                                                          \
+    "   AND CAT.EFD_REGISTRO0450 = 1 AND CAT.EFD_REGISTRO" flag " = 1 AND " condicao "\n"         \
+    "   AND (" EFD1_SITUACAO ") NOT IN ('02', '03')\n"                                            \
+    "   AND TRIM(N.INF_COMPLEMENTARES) IS NOT NULL\n"
 const char *const kSqlRegistro0450 = R"(SELECT /*PRG# 8819*/ '0450' REG, COD_INF, TXT
   FROM ()" EFD1_INFORMACAO(EFD1_ENTRADAS, "N.EMITENTE = 1") R"(UNION
-)" EFD1_INFORMACAO(EFD1_SAIDAS, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)") R"()
+)" EFD1_INFORMACAO(EFD1_SAIDAS, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)") R"(UNION
+)" EFD1_INFORMACAO_CONTA(EFD1_ENTRADAS, "C500", "N.VALOR_TOTAL > 0") R"(UNION
+)" EFD1_INFORMACAO_CONTA(EFD1_SAIDAS, "C500", "N.VALOR_TOTAL > 0") R"(UNION
+)" EFD1_INFORMACAO_CONTA(EFD1_ENTRADAS, "D500", "N.EMITENTE = 1") R"(UNION
+)" EFD1_INFORMACAO_CONTA(EFD1_SAIDAS, "D500", "N.EMITENTE = 1") R"()
  ORDER BY COD_INF)";
 // clang-format on
 
@@ -300,6 +314,13 @@ Registro Registro004(std::string codigo, const char *sql, std::vector<Campo> cam
     r.colunas = std::move(campos);
     r.vinculos = std::move(vinculos);
     return r;
+}
+
+std::vector<Campo> Analiticos004(std::vector<Campo> resto) {
+    std::vector<Campo> c = {{"REG"},    {"CST_ICMS"},   {"CFOP"},   {"ALIQ_ICMS"},
+                            {"VL_OPR"}, {"VL_BC_ICMS"}, {"VL_ICMS"}};
+    c.insert(c.end(), std::make_move_iterator(resto.begin()), std::make_move_iterator(resto.end()));
+    return c;
 }
 
 Bloco Bloco0_004() {

@@ -132,15 +132,17 @@ const char *const kSqlRegistro0005 = R"(SELECT /*PRG# 8819*/ '0005' REG,
 // material's own where the document's differs), of the inventory's items and of key 11: 0200
 // and 0220 write the units of those items, and a unit they name that 0190 lacks makes the file
 // invalid. A unit without its registration is still declared, its code as its description.
+// The items are read once for both of their units.
 const char *const kSqlRegistro0190 =
     R"(SELECT /*PRG# 8819*/ '0190' REG, X.UNID, NVL(U.DESCRICAO, X.UNID) DESCR
-  FROM (
-SELECT NVL(N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL R"() UNID
-)" EFD_ENTRADAS EFD_ENTRADA_NOMEADA R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
-)" EFD_ENTRADAS EFD_ENTRADA_NOMEADA R"(UNION SELECT NVL(N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL
-    R"()
-)" EFD_SAIDAS EFD_SAIDA_NOMEADA R"(UNION SELECT )" EFD_UNIDADE_MATERIAL R"(
-)" EFD_SAIDAS EFD_SAIDA_NOMEADA R"(UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M
+  FROM (WITH ITENS AS (
+SELECT N.UNIDADE_MEDIDA UNID_DOC, )" EFD_UNIDADE_MATERIAL R"( UNID_MAT
+)" EFD_ENTRADAS EFD_ENTRADA_NOMEADA R"(UNION ALL SELECT N.UNIDADE_MEDIDA, )" EFD_UNIDADE_MATERIAL
+    R"(
+)" EFD_SAIDAS EFD_SAIDA_NOMEADA R"()
+SELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I
+UNION SELECT I.UNID_MAT FROM ITENS I
+UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M
  WHERE :enviar_inventario = 'S'
    AND M.CODIGO_MATERIAL IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 6)
 UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P
@@ -320,7 +322,8 @@ const char *const kSqlRegistro0450 = R"(SELECT DISTINCT /*PRG# 8819*/ '0450' REG
 
 // The codes C195, D195, C855 and C895 name: the book observations linked to the period's C100,
 // D100 and C800 documents (coupons of profiles "B" and "C" are C860's), and for each day's
-// coupons of C860 the first observation of each text.
+// coupons of C860 the first observation of each text. The coupons are sought in the period and
+// the CNPJ group of their notes, which they are: the company's other years stay unread.
 const char *const kSqlRegistro0460 = R"(SELECT DISTINCT /*PRG# 8819*/ '0460' REG, X.COD_OBS, X.TXT
   FROM (SELECT )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
                )" EFD_TEXTO_247("O.DESCRICAO") R"( TXT
@@ -344,7 +347,9 @@ SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
          WHERE )" EFD_GRUPO_CNPJ("NS.CODIGO_EMPRESA") R"(
            AND NS.DATA_EMISSAO >= :data_inicial AND NS.DATA_EMISSAO < :data_final + 1
            AND NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-                                      WHERE N.REGISTRO_EFD = 'C800' AND N.COD_SIT NOT IN ('04', '05'))
+                                      WHERE N.REGISTRO_EFD = 'C800' AND N.COD_SIT NOT IN ('04', '05')
+                                        AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+                                        AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1)
            AND NVL(EMP.PERFIL_EFD, 'B') IN ('B', 'C')
            AND )" EFD_NOTA_VALIDA("NS") R"(
          GROUP BY NS.CODIGO_EMPRESA, NS.MODELO, TRUNC(NS.DATA_EMISSAO), O.DESCRICAO) X

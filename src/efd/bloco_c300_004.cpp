@@ -151,17 +151,9 @@ std::vector<Registro> ConsumidoresC_004() {
                                  {"VL_PIS"},
                                  {"VL_COFINS"}},
                                 linha);
-    Registro c320 = Registro004("C320", kSqlRegistroC320,
-                                {{"REG"},
-                                 {"CST_ICMS"},
-                                 {"CFOP"},
-                                 {"ALIQ_ICMS"},
-                                 {"VL_OPR"},
-                                 {"VL_BC_ICMS"},
-                                 {"VL_ICMS"},
-                                 {"VL_RED_BC", "VL_RED_ICMS"},
-                                 Vazio("COD_OBS")},
-                                resumo);
+    Registro c320 =
+        Registro004("C320", kSqlRegistroC320,
+                    Analiticos004({{"VL_RED_BC", "VL_RED_ICMS"}, Vazio("COD_OBS")}), resumo);
     c320.filhos = {c321};
     Registro c300 = Registro004("C300", kSqlRegistroC300,
                                 {{"REG"},
@@ -184,16 +176,7 @@ std::vector<Registro> ConsumidoresC_004() {
         "C370", kSqlRegistroC370,
         {{"REG"}, {"NUM_ITEM"}, {"COD_ITEM"}, {"QTD"}, {"UNID"}, {"VL_ITEM"}, {"VL_DESC"}}, nota);
     Registro c390 = Registro004("C390", kSqlRegistroC390,
-                                {{"REG"},
-                                 {"CST_ICMS"},
-                                 {"CFOP"},
-                                 {"ALIQ_ICMS"},
-                                 {"VL_OPR"},
-                                 {"VL_BC_ICMS"},
-                                 {"VL_ICMS"},
-                                 {"VL_RED_BC"},
-                                 Vazio("COD_OBS")},
-                                nota);
+                                Analiticos004({{"VL_RED_BC"}, Vazio("COD_OBS")}), nota);
     Registro c350 = Registro004("C350", kSqlRegistroC350,
                                 {{"REG"},
                                  {"SER"},

@@ -464,20 +464,11 @@ Bloco BlocoC_004() {
                (modelo(e, {"55"}) && e.pai()->fieldByName("IND_EMIT").asString() == "1");
     };
     c170.rotulo = "COD_MOD 01, 1B, 04, or 55 with IND_EMIT 1";
-    Registro c190 = Registro004("C190", kSqlRegistroC190,
-                                {{"REG"},
-                                 {"CST_ICMS"},
-                                 {"CFOP"},
-                                 {"ALIQ_ICMS"},
-                                 {"VL_OPR"},
-                                 {"VL_BC_ICMS"},
-                                 {"VL_ICMS"},
-                                 {"VL_BC_ICMS_ST"},
-                                 {"VL_ICMS_ST"},
-                                 {"VL_RED_BC"},
-                                 {"VL_IPI"},
-                                 Vazio("COD_OBS")},
-                                daNota());
+    Registro c190 = Registro004(
+        "C190", kSqlRegistroC190,
+        Analiticos004(
+            {{"VL_BC_ICMS_ST"}, {"VL_ICMS_ST"}, {"VL_RED_BC"}, {"VL_IPI"}, Vazio("COD_OBS")}),
+        daNota());
 
     Registro c100 = Registro004("C100", kSqlRegistroC100,
                                 {{"REG"},
@@ -530,6 +521,7 @@ Bloco BlocoC_004() {
     c.corpo = {c100};
     for (Registro &r : ConsumidoresC_004())
         c.corpo.push_back(std::move(r));
+    c.corpo.push_back(ContasC500_004());
     c.fechamento.codigo = "C990";
     return c;
 }

@@ -161,6 +161,62 @@ const char *const kSqlRegistroD162 = R"(SELECT /*PRG# 8819*/ 'D162' REG,
     "  JOIN KORVA_NFE.NOTA_FISCAL C ON C.ID_NOTA_FISCAL = CS.ID_NOTA_FISCAL\n"
     "  LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD\n") R"( ORDER BY F.ID_FRETE_CTRC)";
 
+// The communication bills received, and those issued unless the taxpayer's profile is "B".
+#define EFD1_D500(notas, perfil)                                                                   \
+    "SELECT 'D500' REG, N.TIPO_DOCUMENTO IND_OPER, N.EMITENTE IND_EMIT, N.ID_ENTIDADE_DEST COD_PART,\n" \
+    "       CASE WHEN TRIM(MD.CODIGO) IN ('21', '22') THEN TRIM(MD.CODIGO) ELSE '22' END COD_MOD,\n" \
+    "       " EFD1_SITUACAO " COD_SIT,\n"                                                          \
+    "       SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER,\n"                                    \
+    "       SUBSTR(TO_CHAR(N.NUMERO_DOCUMENTO), 1, 9) NUM_DOC,\n"                                  \
+    "       " EFD1_DATA("N.DATA_EMISSAO") " DT_DOC, " EFD1_DATA("N.DATA_SAIDA_ENTRADA") " DT_A_P,\n" \
+    "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_DOC, " EFD1_VALOR("T.VALOR_DESCONTO") " VL_DESC,\n" \
+    "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_SERV, '0' VL_SERV_NT, '0' VL_TERC, '0' VL_DA,\n"    \
+    "       " EFD1_VALOR("T.BASE_ICMS") " VL_BC_ICMS, " EFD1_VALOR("T.VALOR_ICMS") " VL_ICMS,\n"  \
+    "       CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"              \
+    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_INF,\n"                     \
+    "       " EFD1_VALOR("T.VALOR_PIS") " VL_PIS, " EFD1_VALOR("T.VALOR_COFINS") " VL_COFINS,\n"  \
+    "       CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE, N.ID_NOTA_FISCAL\n"     \
+    notas(EFD1_TOTAIS)                                                                             \
+    "   AND CAT.EFD_REGISTROD500 = 1" perfil "\n"
+const char *const kSqlRegistroD500 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD1_D500(EFD1_ENTRADAS_COM, "") R"(UNION ALL
+)" EFD1_D500(EFD1_SAIDAS_COM, " AND NVL(:perfil, ' ') <> 'B'") R"()
+ ORDER BY IND_OPER, ID_NOTA_FISCAL)";
+
+// The services of an outgoing bill not cancelled, in item order; the class is the material's.
+const char *const kSqlRegistroD510 =
+    EFD1_ITENS_CONTA("D510")
+    "       " EFD1_VALOR("I.VALOR_ICMS_ST") " VL_ICMS_ST,\n"
+    EFD1_ITENS_CONTA_FIM R"(  JOIN )" EFD1_CAT_SAIDA R"(
+)" EFD1_ITENS_SAIDA R"( WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 1 AND NVL(N.SITUACAO, 'N') <> 'C'
+   AND CAT.EFD_REGISTROD510 = 1 AND CAT.LIVRO_FISCAL = 1
+   AND NVL(P.PRINCIPAL, 1) = 1
+ ORDER BY I.ID_ITEM_NOTA)";
+
+// A bill's items by CST, CFOP and rate, not of a cancelled bill.
+#define EFD1_D590(categoria, tipo)                                                                 \
+    "SELECT " EFD1_CST("I.CST_ICMS") " CST_ICMS, " EFD1_CFOP("I.CFOP") " CFOP,\n"                 \
+    "       " EFD1_VALOR("TRUNC(I.ALIQUOTA_ICMS, 2)") " ALIQ_ICMS,\n"                             \
+    "       " EFD1_VALOR("SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2))") " VL_OPR,\n"                      \
+    "       " EFD1_VALOR("SUM(I.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                             \
+    "       " EFD1_VALOR("SUM(I.VALOR_ICMS)") " VL_ICMS,\n"                                       \
+    "       " EFD1_VALOR("SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0))") " VL_BC_ICMS_ST,\n"               \
+    "       " EFD1_VALOR("SUM(NVL(I.VALOR_ICMS_ST, 0))") " VL_ICMS_ST,\n"                         \
+    "       " EFD1_VALOR("SUM(CASE WHEN I.REDUCAO_BASE_ICMS > 0 THEN " EFD1_REDUCAO " END)") " VL_RED_ICMS\n" \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
+    "  JOIN " categoria "\n"                                                                       \
+    "  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                        \
+    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
+    "   AND N.TIPO_DOCUMENTO = " tipo " AND NVL(N.SITUACAO, 'N') <> 'C'\n"                         \
+    "   AND CAT.EFD_REGISTROD590 = 1 AND CAT.LIVRO_FISCAL = 1\n"                                   \
+    " GROUP BY I.CST_ICMS, " EFD1_CFOP("I.CFOP") ", TRUNC(I.ALIQUOTA_ICMS, 2)\n"
+// The stand-in keeps a bill's taxes on its items: a bill without items has no D590.
+const char *const kSqlRegistroD590 = R"(SELECT /*PRG# 8819*/ 'D590' REG, X.* FROM (
+)" EFD1_D590(EFD1_CAT_ENTRADA, "0") R"(UNION ALL
+)" EFD1_D590(EFD1_CAT_SAIDA, "1") R"() X
+ ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
+
 const char *const kSqlRegistroD001 =
     "SELECT /*PRG# 8819*/ 'D001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 // clang-format on
@@ -187,19 +243,11 @@ Campo valor(std::string nome, std::string coluna = {}) {
 } // namespace
 
 Bloco BlocoD_004() {
-    Registro d190 = Registro004("D190", kSqlRegistroD190,
-                                {{"REG"},
-                                 {"CST_ICMS"},
-                                 {"CFOP"},
-                                 {"ALIQ_ICMS"},
-                                 {"VL_OPR"},
-                                 {"VL_BC_ICMS"},
-                                 {"VL_ICMS"},
-                                 {"VL_RED_BC"},
-                                 Vazio("COD_OBS")},
-                                {daExecucao("data_inicial", db::DataType::Date),
-                                 daExecucao("data_final", db::DataType::Date),
-                                 doPai("id_nota_fiscal", "ID_NOTA_FISCAL", db::DataType::Float)});
+    Registro d190 =
+        Registro004("D190", kSqlRegistroD190, Analiticos004({{"VL_RED_BC"}, Vazio("COD_OBS")}),
+                    {daExecucao("data_inicial", db::DataType::Date),
+                     daExecucao("data_final", db::DataType::Date),
+                     doPai("id_nota_fiscal", "ID_NOTA_FISCAL", db::DataType::Float)});
     d190.condicao = [](Execucao &e) {
         const std::string m = e.pai()->fieldByName("COD_MOD").asString();
         for (const char *x : {"07", "08", "8B", "09", "10", "11", "26", "27", "57"})
@@ -282,11 +330,58 @@ Bloco BlocoD_004() {
     d100.filhos = {d110, d120, d130, d160, d162, d190};
     d100.arquivamento = Arquivamento::QuandoSecaoRodou;
 
+    const std::vector<Vinculo> nota = {
+        doPai("id_nota_fiscal", "ID_NOTA_FISCAL", db::DataType::Float)};
+    Registro d510 = Registro004("D510", kSqlRegistroD510,
+                                {{"REG"},      {"NUM_ITEM"},      {"COD_ITEM"},   {"COD_CLASS"},
+                                 {"QTD"},      {"UNID"},          {"VL_ITEM"},    {"VL_DESC"},
+                                 {"CST_ICMS"}, {"CFOP"},          {"VL_BC_ICMS"}, {"ALIQ_ICMS"},
+                                 {"VL_ICMS"},  {"VL_BC_ICMS_ST"}, {"VL_ICMS_ST"}, {"IND_REC"},
+                                 {"COD_PART"}, {"VL_PIS"},        {"VL_COFINS"},  Vazio("COD_CTA")},
+                                nota);
+    Registro d590 = Registro004("D590", kSqlRegistroD590,
+                                Analiticos004({{"VL_BC_ICMS_UF", "VL_BC_ICMS_ST"},
+                                               {"VL_ICMS_UF", "VL_ICMS_ST"},
+                                               {"VL_RED_BC", "VL_RED_ICMS"},
+                                               Vazio("COD_OBS")}),
+                                nota);
+    std::vector<Vinculo> periodo = Periodo004();
+    periodo.push_back(do0000("perfil", "IND_PERFIL", db::DataType::Text));
+    const std::vector<std::string> cancelada = {"02", "03"};
+    auto conta = [&](std::string nome) { return Campo{std::move(nome), {}, "COD_SIT", cancelada}; };
+    Registro d500 = Registro004("D500", kSqlRegistroD500,
+                                {{"REG"},
+                                 {"IND_OPER"},
+                                 {"IND_EMIT"},
+                                 conta("COD_PART"),
+                                 {"COD_MOD"},
+                                 {"COD_SIT"},
+                                 {"SER"},
+                                 Vazio("SUB"),
+                                 {"NUM_DOC"},
+                                 {"DT_DOC"},
+                                 conta("DT_A_P"),
+                                 conta("VL_DOC"),
+                                 conta("VL_DESC"),
+                                 conta("VL_SERV"),
+                                 conta("VL_SERV_NT"),
+                                 conta("VL_TERC"),
+                                 conta("VL_DA"),
+                                 conta("VL_BC_ICMS"),
+                                 conta("VL_ICMS"),
+                                 conta("COD_INF"),
+                                 conta("VL_PIS"),
+                                 conta("VL_COFINS"),
+                                 Vazio("COD_CTA"),
+                                 {"TP_ASSINANTE"}},
+                                periodo);
+    d500.filhos = {d510, d590};
+
     Bloco d;
     d.abertura.codigo = "D001";
     d.abertura.sql = kSqlRegistroD001;
-    d.abertura.principais = {"D100"};
-    d.corpo = {d100};
+    d.abertura.principais = {"D100", "D500"};
+    d.corpo = {d100, d500};
     d.fechamento.codigo = "D990";
     return d;
 }

@@ -28,12 +28,6 @@ const char *const kSqlRegistroK990 =
 #define EFD_K_PRINCIPAL(material)                                                                  \
     "(SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"                                  \
     "   WHERE PP.CODIGO_MATERIAL = " material " AND NVL(PP.PRINCIPAL, 1) = 1)"
-// The substitute of a material in the technical sheet of a product.
-#define EFD_K_SUBSTITUTO(produto, material) \
-    "NVL((SELECT TO_CHAR(MIN(S.CODIGO_PRODUTO_SUBSTITUTO)) FROM KORVA_PCP.FICHA_TECNICA FT\n" \
-    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM FI ON FI.ID_FICHA_TECNICA = FT.ID_FICHA_TECNICA\n" \
-    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n" \
-    "      WHERE FT.CODIGO_PRODUTO = " produto " AND FI.CODIGO_MATERIAL = " material "), ' ')"
 
 // What the plant made in the period, one row per lot, manual move or carcass weighing:
 // produced lots; products moved by hand through their stock account on production orders;

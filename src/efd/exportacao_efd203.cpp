@@ -143,8 +143,14 @@ void TF_ExportacaoEFD203::MontaTela() {
         cxRadioGroup3->setItemIndex(0);
         cxRadioGroup3->onClick = [this] { cxRadioGroup3Click(); };
     }
-    g2->addWidget(
-        LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1, Label5, OpcaoDeInclusao()}));
+    // 2.0.2's narrower form takes its marking option on a row of its own.
+    if (Selecao()) {
+        g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1}));
+        g2->addWidget(LinhaDeControles(GroupBox2, {Label5, cxRadioGroup2}));
+    } else {
+        g2->addWidget(
+            LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1, Label5, cxRadioGroup3}));
+    }
     v->addWidget(GroupBox2);
 
     GroupBox1 = new ui::GroupBox(Corpo, "GroupBox1", "Registro H010 - Itens do Inventário");
@@ -400,6 +406,8 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
             ui::silentAbort();
         }
     }
+    // A failure while writing reaches the error form with nothing reported as done (2.0.2 as
+    // the later codes).
     EscreveArquivo(arquivo.texto(), inicio, fim);
     arquivo.conclui();
     arquivoGerado_ = true;

@@ -126,7 +126,10 @@ void TF_ExportacaoEFD203::gera_inventario(const std::string &empresa) {
         periodo(apaga);
         apaga.execSql();
         if (cxRadioGroup3->itemIndex() != 2) {
-            estoque.setSql(EstoqueDaEmpresa(kSqlInventario));
+            // A layout of its own item codes brings its own rebuild.
+            const auto proprio = layout_.consultas.find("Q_Inventario");
+            estoque.setSql(proprio != layout_.consultas.end() ? proprio->second
+                                                              : EstoqueDaEmpresa(kSqlInventario));
             periodo(estoque);
             estoque.paramByName("codigo_empresa").setAsFloat(EmpresaDespachada());
             estoque.paramByName("custo").setAsInteger(0);

@@ -105,6 +105,31 @@ void BlocoC(Layout &l) {
                   "ROUND(NVL(I.TOTAL_ITEM, 0) * NVL(I.REDUCAO_BASE_ICMS");
 }
 
+// clang-format off
+// The incoming note itself as its import document, with its items' PIS and COFINS cut to two
+// decimals.
+const char *const kSqlRegistroC120_002 = R"(SELECT /*PRG# 8424*/ 'C120' REG,
+       '1' COD_DOC_IMP,
+       TO_CHAR(N.NUMERO_DOCUMENTO) NUM_DOC_IMP,
+       TO_CHAR(TRUNC(T.PIS, 2), 'FM9999999999999990D00') PIS_IMP,
+       TO_CHAR(TRUNC(T.COFINS, 2), 'FM9999999999999990D00') COFINS_IMP
+  FROM KORVA_NFE.NOTA_FISCAL N
+  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA
+  JOIN (SELECT I.ID_NOTA_FISCAL, SUM(I.VALOR_PIS) PIS, SUM(I.VALOR_COFINS) COFINS
+          FROM KORVA_NFE.ITEM_NOTA I GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 0
+   AND CAT.EFD_REGISTROC120 = 1 AND CAT.LIVRO_FISCAL = 1
+   AND (T.PIS > 0 OR T.COFINS > 0))";
+// clang-format on
+
+// C120 of 2009: one line per incoming note with PIS or COFINS, of 5 fields.
+void RegistroC120(Layout &l) {
+    Registro &c120 = registro(l, "C120");
+    c120.sql = kSqlRegistroC120_002;
+    c120.colunas = {{"REG"}, {"COD_DOC_IMP"}, {"NUM_DOC_IMP"}, {"PIS_IMP"}, {"COFINS_IMP"}};
+}
+
 // Block D of 2009: no CT-e key nor its type.
 void BlocoD(Layout &l) {
     for (const char *campo : {"CHV_CTE", "TP_CT-e"}) {
@@ -134,11 +159,13 @@ void Bloco1(Layout &l) {
                   "= 1)");
 }
 
-// Block H of 2009: the inventory rows carry the run's mark SELECIONA, and only the marked
-// ones count and are written (all of them unless the form's selection says otherwise).
+// Block H of 2009: the inventory rows carry the run's mark SELECIONA (and the description the
+// selection grid shows), and only the marked ones count and are written (all of them unless the
+// form's selection says otherwise).
 void BlocoH(Layout &l) {
-    EditaRegistro(l, "H010", "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL",
-                  "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL,\n       :seleciona SELECIONA");
+    EditaRegistro(
+        l, "H010", "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL",
+        "SUM(G.VALOR_ITEM) OVER () VALOR_TOTAL,\n       :seleciona SELECIONA, G.DESCRICAO");
     const auto marcada = [](db::Query &q, Execucao &) {
         const db::Field &f = q.fieldByName("SELECIONA");
         return !f.isNull() && f.asInteger() == 1;
@@ -162,6 +189,7 @@ Layout Layout002() {
     l.codigo = "002";
     Bloco0(l);
     BlocoC(l);
+    RegistroC120(l);
     BlocoD(l);
     BlocoH(l);
     Bloco1(l);

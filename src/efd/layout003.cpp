@@ -1,7 +1,9 @@
 // Layout of code "003" (2010): 2.0.3 without what 2.0.3 added.
 #include "efd/layout003.h"
 
+#include "efd/consultas_316.h"
 #include "efd/layout004.h"
+#include "efd/layout218.h"
 #include "efd/sql_primeira.h"
 
 #include <stdexcept>
@@ -139,8 +141,8 @@ bool EmissaoDeTerceiro(Execucao &e) {
 }
 
 // Block C of 2010: no C114 (its zero count filed by nobody), no fiscal-printer records, no
-// situation "08" and no voided numbers; C190's operation of the item totals alone; the text
-// and referenced-document records only under a note of another's issue.
+// situation "08" and no voided numbers; C190's operation of the item totals alone; the text,
+// referenced-document and place records only under a note of another's issue.
 void BlocoC(Layout &l) {
     removeRegistro(l, "C114");
     // 2.0.3 declares the C400 family beside C300 and C500 (when it does).
@@ -166,13 +168,42 @@ void BlocoC(Layout &l) {
     for (const char *codigo : {"0450", "C110"})
         trocaEmRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
                         "N.EMITENTE = 1");
-    for (const char *codigo : {"C110", "C113"}) {
+    for (const char *codigo : {"C110", "C113", "C115"}) {
         Registro *r = EncontraRegistro(l, codigo);
         if (!r)
             throw std::logic_error(std::string("EFD 003: no record ") + codigo);
         r->condicao = EmissaoDeTerceiro;
         r->rotulo = "IND_EMIT of C100 is 1";
     }
+}
+
+// The item codes of 2010: a product "P" + its code (without one, "P" + the item's code and
+// id), a material "M" + its code (without one, "M" + the item's code), in every query that
+// names an item (0200, C170, H010, 1105) and in the saved inventory's rebuild. C170 takes the
+// prefix also for an item without product or material, as 0200 declares it: a C170 code must
+// stand in 0200.
+void CodigosDeItem(Layout &l) {
+    trocaEmTodas(
+        l, EFD1_ITEM_SAIDA,
+        "CASE WHEN P.CODIGO_PRODUTO IS NOT NULL THEN 'P' || TO_CHAR(P.CODIGO_PRODUTO)\n"
+        "            ELSE 'P' || TO_CHAR(I.CODIGO_PRODUTO) || '-' || TO_CHAR(I.ID_ITEM_NOTA) "
+        "END");
+    trocaEmTodas(l, EFD1_ITEM_ENTRADA, "'M' || TO_CHAR(NVL(M.CODIGO_MATERIAL, I.CODIGO_PRODUTO))");
+    // The inventory's products under key 10, as 0200 finds them.
+    trocaEmRegistro(
+        l, "0200", "SELECT 3, TO_CHAR(P.CODIGO_PRODUTO), TRIM(P.DESCRICAO), P.CODIGO_PRODUTO,",
+        "SELECT 3, 'P' || TO_CHAR(P.CODIGO_PRODUTO), TRIM(P.DESCRICAO), P.CODIGO_PRODUTO,");
+    trocaEmRegistro(l, "0200", "WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER",
+                    "WHERE 'P' || TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER");
+    // The stock's products and the saved rows that name them.
+    const std::string produto = "SELECT TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM, P.DESCRICAO";
+    const std::string produtoP = "SELECT 'P' || TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM, P.DESCRICAO";
+    const std::string salvo = "WHERE TO_CHAR(P.CODIGO_PRODUTO) = I.COD_ITEM";
+    const std::string salvoP = "WHERE 'P' || TO_CHAR(P.CODIGO_PRODUTO) = I.COD_ITEM";
+    trocaEmTodas(l, produto, produtoP);
+    trocaEmTodas(l, salvo, salvoP);
+    l.consultas["Q_Inventario"] = TrocaTodasSql(
+        TrocaTodasSql(EstoqueDaEmpresa(kSqlInventario), produto, produtoP), salvo, salvoP);
 }
 
 // Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700.
@@ -189,6 +220,7 @@ Layout Layout003() {
     Bloco0(l);
     BlocoC(l);
     Bloco1(l);
+    CodigosDeItem(l);
     return l;
 }
 

@@ -18,12 +18,17 @@ Bloco BlocoH_004();
 Bloco Bloco1_004();
 // Block C's consumer notes: the C300 and C350 families.
 std::vector<Registro> ConsumidoresC_004();
+// Block C's utility bills: the C500 family.
+Registro ContasC500_004();
 // The layout test "G110": the CIAP has an installment in the period (0300 to 0600, block G).
 Teste TesteG110_004();
 
 // A record written field by field: its code, query, fields and binds.
 Registro Registro004(std::string codigo, const char *sql, std::vector<Campo> campos,
                      std::vector<Vinculo> vinculos = {});
+// The fields an analytic line (C190, C320, C390, D190) begins with, REG to VL_ICMS, then
+// `resto`.
+std::vector<Campo> Analiticos004(std::vector<Campo> resto);
 // An inventory query on the stock of the company :codigo_empresa alone, not of its CNPJ's
 // establishments (kept for the program's life).
 const char *EstoqueDaEmpresa(const char *sql);

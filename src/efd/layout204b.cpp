@@ -1,5 +1,7 @@
 #include "efd/layout204b.h"
 
+#include "efd/bloco_c_316.h"
+#include "efd/bloco_d_316.h"
 #include "efd/layout214.h"
 #include "efd/layout218.h"
 
@@ -56,13 +58,14 @@ void editaComIntercalada(Layout &l, const std::string &codigo, const std::string
 }
 
 // The freight indicator of C100 and D100 (alias N or D) as the layout's table gives it from
-// the document's freight mode; before 2.0.9B the mode as stored.
+// the document's freight mode; before 2.0.9B the view's indicator as recorded.
 std::string freteTraduzido(const char *n) {
     const std::string m = std::string(n) + ".MODALIDADE_FRETE";
     return "DECODE(NVL(" + m + ", 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(" + m + ", 9)))";
 }
 std::string freteArmazenado(const char *n) {
-    return std::string("TO_CHAR(NVL(") + n + ".MODALIDADE_FRETE, 9))";
+    return std::string(n) == "N" ? "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9))"
+                                 : "TO_CHAR(NVL(D.IDENTIFICADOR_FRETE, 9))";
 }
 
 // The freight indicators of C100 and D100 stored (`traduz` false) or translated.
@@ -192,7 +195,9 @@ void Bloco0_204B(Layout &l) {
 }
 
 // 0005 and 0100 of 2.0.4B uncut; 0100's CNPJ the office's whatever its type, its e-mail the
-// accountant's own entity's.
+// accountant's own entity's. 0015 and 0450 stay 2.0.13's: 0015 the company's own registration
+// in each state (a document's registration is its participant's), 0450 only the texts that
+// C110 and D100 name.
 void Cadastro204B(Layout &l) {
     edita(l, "0005", "SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA",
           "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA");
@@ -218,9 +223,9 @@ void Exportacoes204B(Layout &l) {
     edita(l, "1100", kSituacao1100, "");
 }
 
-// Blocks C and D of 2.0.4B: the freight indicators as stored (the stand-in keeps the freight
-// mode alone, read here as the stored indicator); C420's number of the taxed totalizer is its
-// count of rows; C470's item value the item's total rounded; the ECF's serial cut to 20.
+// Blocks C and D of 2.0.4B: the freight indicators as the views record them; C420's number of the
+// taxed totalizer is its count of rows; C470's item value the item's total rounded; the ECF's
+// serial cut to 20.
 void BlocoC204B(Layout &l) {
     edita(
         l, "C420",
@@ -242,6 +247,285 @@ void BlocoC204B(Layout &l) {
     for (const char *c : {"C114", "C400"})
         edita(l, c, "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB",
               "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB");
+}
+
+const char *const kCodPart =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') OR NVL(N.MODELO, '65') = '65' THEN ' '\n";
+const char *const kAteCancelada = "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE ";
+const char *const kAteCancelada08 =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
+const char *const kVlMercSaida =
+    "NVL(SUM(N.TOTAL_ITEM), 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
+const char *const kVlMercSaida204B =
+    "NVL(CASE WHEN SUM(N.VALOR_DESCONTO) > 0 THEN SUM(N.TOTAL_ITEM) ELSE MAX(N.VALOR_TOTAL_NOTA) "
+    "END, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
+
+// C100 of 2.0.4B: no consumer's NFC-e (a document of another model is written as "55", with
+// its participant and key); the series cut to 3 and the number to 9; the amounts, dates and
+// indicators blank also for a document of a special regime ("08"); the incoming total as
+// recorded and its merchandise the total for origins other than "FE", "ES", "DS"; the outgoing
+// merchandise the items' total only with a discount. Every situation of the documents, then the
+// voided NF-e numbers, as outgoing ones.
+void C100_204B(Layout &l) {
+    Registro *c100 = EncontraRegistro(l, "C100");
+    const char *sql = c100->sql;
+    sql = troca(sql, kCodPart, "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '\n");
+    sql = troca(sql,
+                "CASE WHEN N.MODELO IN ('01', '1B', '04', '55', '65') THEN N.MODELO ELSE "
+                "'55' END COD_MOD",
+                "CASE WHEN TRIM(N.MODELO) IN ('01', '1B', '04') THEN TRIM(N.MODELO) ELSE '55' "
+                "END COD_MOD");
+    sql = troca(sql, "CASE WHEN N.MODELO IN ('55', '65')\n",
+                "CASE WHEN NVL(TRIM(N.MODELO), '55') NOT IN ('01', '1B', '04')\n");
+    sql = troca(sql, "N.SERIE SER,\n", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER,\n");
+    sql = troca(sql, "TO_CHAR(N.DOCUMENTO) NUM_DOC,\n",
+                "SUBSTR(TO_CHAR(N.DOCUMENTO), 1, 9) NUM_DOC,\n");
+    sql = troca(sql, " OR NVL(N.MODELO, '65') = '65' THEN ' ' ELSE ", " THEN ' ' ELSE ");
+    sql = troca(sql, kAteCancelada, kAteCancelada08);
+    sql =
+        troca(sql, std::string(kAteCancelada08) + "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC",
+              std::string(kAteCancelada) + "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC");
+    sql = troca(sql,
+                "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE "
+                "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9)) END",
+                "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9))");
+    sql = trocaTrecho(sql, "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090'",
+                      "THEN SUM(N.VALOR_CONTABIL) ELSE MAX(N.VALOR_TOTAL_NOTA) END",
+                      "MAX(N.VALOR_TOTAL_NOTA)");
+    sql = troca(
+        sql, "ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE SUM(N.TOTAL_ITEM) END",
+        "ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE MAX(N.VALOR_TOTAL_NOTA) END");
+    sql = troca(sql, kVlMercSaida, kVlMercSaida204B);
+    sql = troca(sql, "   AND N.COD_SIT NOT IN ('04', '05')\n", "");
+    const std::string inutilizados = trecho(
+        kSqlRegistroC100_016, "SELECT 'C100' REG,\n       '1' IND_OPER,", "NULL DATA_DOCUMENTO\n");
+    sql = troca(sql, ")\n ORDER BY ID_NOTA_FISCAL",
+                std::string(" UNION ALL\n") +
+                    troca(inutilizados.c_str(), "'65' COD_MOD", "'55' COD_MOD") +
+                    "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE("
+                    ":data_inicial, :data_final)) I\n"
+                    " WHERE I.CODIGO_EMPRESA = :codigo_empresa)\n"
+                    " ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, "
+                    "TO_NUMBER(NUM_DOC)");
+    TrocaSql(l, c100->sql, sql);
+    // C110, C130 and C195 of every model.
+    editaComIntercalada(l, "C110", "   AND NS.MODELO <> '65'\n", "");
+    editaComIntercalada(l, "C130", "   AND NS.MODELO <> '65'\n", "");
+    editaComIntercalada(l, "C195", "   AND NF.MODELO <> '65'\n", "");
+}
+
+const char *const kChave13 =
+    "                         UNION SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)";
+const char *const kCodMunEstrangeiro =
+    "CASE WHEN E.TIPO_PESSOA = 'E' THEN ' '\n"
+    "            ELSE LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0') END "
+    "COD_MUN";
+
+// The suppliers of the company's assets whose entry documents brought them, with a CIAP
+// installment dated from `de` to `ate` and not written off within the period (`baixa`).
+std::string fornecedoresDeAtivos(const std::string &de, const std::string &ate,
+                                 const std::string &baixa) {
+    return "                         UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.BEM B\n"
+           "                           JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.ID_ITEM_NOTA = "
+           "B.SEQUENCIAL_ITEM_ENTRADA\n"
+           "                          WHERE B.CODIGO_EMPRESA = :codigo_empresa\n"
+           "                            AND " +
+           baixa +
+           "\n"
+           "                            AND EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CORRENTE_CIAP C\n"
+           "                                         WHERE C.ID_BEM = B.ID_BEM\n"
+           "                                           AND TRUNC(C.DATA_REFERENCIA) BETWEEN " +
+           de + " AND " + ate + ")\n";
+}
+const char *const kForaDoPeriodo =
+    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
+const char *const kNoPeriodoOuNunca =
+    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) BETWEEN :data_inicial AND :data_final)";
+
+// The participants of 2.0.4B: the country always Brazil's; the entities of outgoing documents of
+// every model; the suppliers of the assets with an installment in the month before the period,
+// not written off within it.
+void Participantes204B(Layout &l) {
+    const char *&p = l.consultas.at("Q_Inscricao_0150");
+    p = troca(p, "LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS", "'01058' COD_PAIS");
+    p = troca(p, "\n   AND N.MODELO <> '65'", "");
+    p = troca(p, kChave13,
+              fornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)", "ADD_MONTHS(:data_final, -1)",
+                                   kForaDoPeriodo) +
+                  kChave13);
+}
+
+// The participants of 2.0.9B: the entity's country (the documents' destination country) and
+// its municipality, a foreign one's too.
+void Participantes209B(Layout &l) {
+    const char *&p = l.consultas.at("Q_Inscricao_0150");
+    p = troca(p, "'01058' COD_PAIS", "LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS");
+    p = troca(p, kCodMunEstrangeiro,
+              "NVL(LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0'), ' ') "
+              "COD_MUN");
+}
+
+// The participants of 2.0.11: no municipality for a foreign one; the suppliers of the assets
+// with an installment in the period, written off within it or not at all.
+void Participantes211(Layout &l) {
+    const char *&p = l.consultas.at("Q_Inscricao_0150");
+    p = troca(p,
+              "NVL(LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0'), ' ') "
+              "COD_MUN",
+              kCodMunEstrangeiro);
+    p = troca(p,
+              fornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)", "ADD_MONTHS(:data_final, -1)",
+                                   kForaDoPeriodo),
+              fornecedoresDeAtivos(":data_inicial", ":data_final", kNoPeriodoOuNunca));
+}
+
+const char *const kC160Valida =
+    "\n   AND NS.SITUACAO <> 'C'\n   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C'";
+const char *const kChaveC113 =
+    "       CASE WHEN R.MODELO = '55' THEN R.CHAVE_ACESSO ELSE ' ' END CHV_DOCE,\n";
+
+// `x` without ".", "-" and "/", as the queries clean documents and registrations.
+std::string semSeparadores(const std::string &x) {
+    return "REPLACE(REPLACE(REPLACE(" + x + ", '.', ''), '-', ''), '/', '')";
+}
+std::string cnpjD160(const char *e) {
+    return "REPLACE(" + semSeparadores(std::string(e) + ".CPF_CNPJ") + ", ' ', '')";
+}
+
+// The documents of blocks C, D and G as 2.0.4B lists them: C113 without the key of the
+// referred document (nine fields) and with its model, "55" when none (the document the note
+// refers to, as 2.0.13 finds it, not the note itself); C160 of cancelled notes
+// too; D160's documents uncut; G130 one line per entry document of the asset, and G140 every
+// asset item of it.
+void Documentos204B(Layout &l) {
+    edita(l, "C113", kChaveC113, "");
+    edita(l, "C113", "       R.MODELO COD_MOD,\n", "       NVL(TRIM(R.MODELO), '55') COD_MOD,\n");
+    edita(l, "C113", "TO_CHAR(R.DOCUMENTO) NUM_DOC", "SUBSTR(TO_CHAR(R.DOCUMENTO), 1, 9) NUM_DOC");
+    editaComIntercalada(l, "C160", kC160Valida, "");
+    for (const char *e : {"R", "DE"})
+        edita(l, "D160", "SUBSTR(" + cnpjD160(e) + ", 1, 14)", cnpjD160(e));
+    edita(l, "G130", "       N.ID_NOTA_FISCAL,\n       N.ID_ITEM_NOTA\n",
+          "       N.ID_NOTA_FISCAL\n");
+    edita(l, "G140", "\n   AND N.ID_ITEM_NOTA = :ID_ITEM_NOTA\n   AND B.ID_BEM = :ID_BEM", "");
+    std::erase_if(EncontraRegistro(l, "G140")->vinculos, [](const Vinculo &v) {
+        return v.parametro == "ID_ITEM_NOTA" || v.parametro == "ID_BEM";
+    });
+}
+
+// The documents of 2.0.11 as 2.0.13 lists them, but C115's and D160's documents and
+// registrations cut to the layout's sizes.
+void Documentos211(Layout &l, const Layout &l213) {
+    editaComIntercalada(l, "C160", "   AND NS.MODELO IN ('01', '04')",
+                        std::string("   AND NS.MODELO IN ('01', '04')") + kC160Valida);
+    for (const char *codigo : {"D160", "G130", "G140"}) {
+        Registro *r = EncontraRegistro(l, codigo);
+        const Registro *r213 = EncontraRegistro(l213, codigo);
+        TrocaSql(l, r->sql, r213->sql);
+        r->vinculos = r213->vinculos;
+    }
+    for (const char *e : {"R", "DE"}) {
+        const std::string ie = semSeparadores(std::string(e) + ".RG_INSCRICAO");
+        edita(l, "D160", "THEN NVL(" + ie + ", ' ')", "THEN NVL(SUBSTR(" + ie + ", 1, 14), ' ')");
+    }
+    for (const auto &[campo, tamanho] :
+         {std::pair{"CNPJ_COLETA", 14}, std::pair{"IE_COLETA", 14}, std::pair{"CPF_COLETA", 11},
+          std::pair{"CNPJ_ENTREGA", 14}, std::pair{"IE_ENTREGA", 14},
+          std::pair{"CPF_ENTREGA", 11}}) {
+        const std::string x = semSeparadores(std::string("L.") + campo);
+        edita(l, "C115", x + " ", "SUBSTR(" + x + ", 1, " + std::to_string(tamanho) + ") ");
+    }
+}
+
+const char *const kCteSaida =
+    "CASE WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' "
+    "END";
+const char *const kCteSaida204B =
+    "CASE WHEN D.MODELO IN ('55', '57')\n"
+    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
+    "            THEN NVL((SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(EMP.UF), "
+    "F.DATA_EMISSAO, D.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
+    "                        FROM KORVA_PEC.FRETE_CTRC F\n"
+    "                       WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM "
+    "KORVA_PEC.FRETE_CTRC X\n"
+    "                                                 WHERE X.SEQUENCIAL_NOTA_SAIDA = "
+    "D.SEQUENCIAL_NOTA)), ' ')\n"
+    "            ELSE ' ' END";
+const char *const kCteSaida211 =
+    "CASE WHEN D.MODELO IN ('55', '57')\n"
+    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
+    "            THEN NVL(CT.CHAVE_ACESSO, ' ') ELSE ' ' END";
+const char *const kFimD100 = ")\n ORDER BY DOCUMENTO, ID_NOTA_FISCAL";
+
+// D100 with the company's voided CT-e numbers of the period from `fonte` (the rows of a table
+// function and their condition).
+void D100Inutilizados(Layout &l, const std::string &fonte) {
+    const std::string inutilizados =
+        trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
+    edita(l, "D100", kFimD100, "\nUNION ALL\n" + inutilizados + fonte + kFimD100);
+}
+
+// C100 and D100 of 2.0.4B: the payment and freight indicators the views record in the book's
+// codes; an outgoing CT-e's key composed from its freight record (not for a cancelled or denied
+// document of another model), and the voided CT-e numbers of the materials module. 1710 with
+// those numbers too.
+void Indicadores204B(Layout &l) {
+    edita(l, "C100", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ");
+    edita(l, "D100", "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA",
+          "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA,\n"
+          "       MAX(N.IDENTIFICADOR_FRETE) IDENTIFICADOR_FRETE");
+    edita(l, "D100", kCteSaida, kCteSaida204B);
+    D100Inutilizados(l, "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
+                        ":data_inicial, :data_final)) I\n"
+                        " WHERE I.CODIGO_EMPRESA = :codigo_empresa");
+    edita(l, "1710", "FROM KORVA_FIS.CTE_INUTILIZACAO I", "FROM KORVA_MAT.INUTILIZACAO_CTE I");
+}
+
+// C100, D100 and 1710 of 2.0.11: the payment indicator as 2.0.9B's; an outgoing CT-e's key
+// the one the CT-e table records, the voided CT-e numbers of the fiscal module, 1710's too.
+void Indicadores211(Layout &l) {
+    edita(l, "D100", kCteSaida204B, kCteSaida211);
+    const std::string fonte =
+        trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
+    edita(l, "D100",
+          "\nUNION ALL\n" + fonte +
+              "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
+              ":data_inicial, :data_final)) I\n"
+              " WHERE I.CODIGO_EMPRESA = :codigo_empresa",
+          "\nUNION ALL\n" + fonte +
+              "  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, "
+              ":data_inicial, :data_final)) I");
+    edita(l, "1710", "FROM KORVA_MAT.INUTILIZACAO_CTE I", "FROM KORVA_FIS.CTE_INUTILIZACAO I");
+}
+
+const char *const kEcfDaNota =
+    "(N.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV OR (N.SEQUENCIAL_PDV IS NULL AND N.SERIE = P.SERIE))";
+
+// The ECF receipts of 2.0.4B by the equipment's series alone: an equipment with a Z reduction
+// in the period on whose day receipts of its series exist, and each reduction's receipts of its
+// series (each under one reduction of its day, as the later codes place them).
+void Ecf204B(Layout &l) {
+    edita(l, "C400", kEcfDaNota, "N.SERIE = P.SERIE");
+    edita(l, "C400",
+          trecho(EncontraRegistro(l, "C400")->sql, "   AND (EXISTS (SELECT 1 FROM KORVA_FIS.V_NOTA",
+                 "AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final))"),
+          "   AND EXISTS (SELECT 1 FROM KORVA_FIS.REDUCAO_Z Z\n"
+          "                 JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+          "                   ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND N.SERIE = P.SERIE\n"
+          "                WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV\n"
+          "                  AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
+          "                  AND N.REGISTRO_EFD = 'C400'\n"
+          "                  AND TRUNC(N.DATA_EMISSAO) = TRUNC(Z.DATA_EMISSAO))");
+    for (const char *codigo : {"C410", "C460", "C490"})
+        edita(l, codigo, kEcfDaNota, "N.SERIE = P.SERIE");
+}
+
+// The ECF receipts of 2.0.11 as 2.0.13 finds them: by the equipment's link, else its series
+// (C400's serial cut to 21 with them).
+void Ecf211(Layout &l, const Layout &l213) {
+    for (const char *codigo : {"C400", "C410", "C460", "C490"}) {
+        Registro *r = EncontraRegistro(l, codigo);
+        TrocaSql(l, r->sql, EncontraRegistro(l213, codigo)->sql);
+    }
 }
 
 // The adjustment code of E111 by the history's type and reversal, after the company's state.
@@ -341,6 +625,11 @@ Layout Layout204B() {
     Exportacoes204B(l);
     Ativos204B(l);
     BlocoC204B(l);
+    C100_204B(l);
+    Indicadores204B(l);
+    Participantes204B(l);
+    Documentos204B(l);
+    Ecf204B(l);
     Blocos204B(l);
     Inventario204B(l);
     return l;
@@ -355,6 +644,9 @@ Layout Layout209B() {
     defineH005(l, true);
     edita(l, "E111", codigosE111(false), codigosE111(true));
     frete(l, true);
+    // IND_PGTO the document's payment form (the titles' rule when none is recorded).
+    edita(l, "C100", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ");
+    Participantes209B(l);
     editaComIntercalada(l, "C160", kVolumes, kVolumesOuVazio);
     // An invoice counts only with a note of the period not cancelled, denied or voided.
     edita(l, "1100", "AND N.CODIGO_EMPRESA = :codigo_empresa ",
@@ -396,11 +688,16 @@ Layout Layout211() {
           kE210OutrosCreditos);
     edita(l, "E210", kE210OutrosDebitos, ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
     const Layout l204B = Layout204B();
+    Participantes211(l);
+    Indicadores211(l);
+    Documentos211(l, l213);
+    Ecf211(l, l213);
+    // The outgoing merchandise always the items' total.
+    edita(l, "C100", kVlMercSaida204B, kVlMercSaida);
     // Block C of 2.0.11: the ECF's serial cut to 21, C420's number the totalizer code's second
     // character, C470's item value its accounting value rounded.
-    for (const char *registro : {"C114", "C400"})
-        edita(l, registro, "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
-              "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
+    edita(l, "C114", "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
+          "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
     edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
           "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
     edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");

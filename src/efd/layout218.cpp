@@ -1,8 +1,10 @@
 #include "efd/layout218.h"
 
 #include "efd/layout316.h"
+#include "efd/sql_comum.h"
 
 #include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
 
 #include <algorithm>
 #include <map>
@@ -370,11 +372,42 @@ const char *const kProducaoPropria =
     "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
 const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
 
-// K220 of 2.0.18: the composed items of incoming notes; 2.0.19 adds the reclassification
-// orders. Neither has the closed product transformations of the newer declaration.
+// K220 of 2.0.18: the composed items of incoming notes and the raw-material changes of the
+// stock account (a slaughter price lot's adjustment: what left as the origin, what came in as
+// the destination and its quantity); 2.0.19 adds the reclassification orders. Neither has the
+// closed product transformations of the newer declaration.
 const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
 const char *const kReclassificacaoK220 = "L.DATA_PRODUCAO < :data_final + 1";
 const char *const kFimK220 = ") X\n WHERE X.TIPO_ORI IN";
+const char *const kEstoqueK220_010 = R"(
+        UNION ALL
+        SELECT R.DATA, 'M' || TO_CHAR(R.ORIGEM), 'M' || TO_CHAR(R.DESTINO), SUM(R.QTD),
+               'M', 'M', R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM
+          FROM (SELECT TRUNC(E.DATA_MOVIMENTO) DATA,
+                       MAX(CASE WHEN E.TIPO_MOVIMENTO = 'S' THEN E.CODIGO_MATERIAL END) ORIGEM,
+                       MAX(CASE WHEN E.TIPO_MOVIMENTO = 'E' THEN E.CODIGO_MATERIAL END) DESTINO,
+                       SUM(CASE WHEN E.TIPO_MOVIMENTO = 'E' THEN E.QUANTIDADE ELSE 0 END) QTD
+                  FROM KORVA_MAT.CONTA_CORRENTE_ESTOQUE E
+                 WHERE E.ID_AJUSTE_ESTOQUE IS NOT NULL AND E.ID_PRECO_LOTE_ABATE IS NOT NULL
+                   AND E.CODIGO_EMPRESA = :codigo_empresa
+                   AND E.DATA_MOVIMENTO >= :data_inicial AND E.DATA_MOVIMENTO < :data_final + 1
+                 GROUP BY E.ID_PRECO_LOTE_ABATE, TRUNC(E.DATA_MOVIMENTO)) R
+          JOIN KORVA_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = R.ORIGEM
+          JOIN KORVA_MAT.MATERIAL MD ON MD.CODIGO_MATERIAL = R.DESTINO
+         GROUP BY R.DATA, R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM)";
+
+Layout DaEmpresa();
+
+// The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
+// before it (`desde`).
+std::string RamoK220(const std::string &desde, const std::string &fim) {
+    const std::string s = EncontraRegistro(DaEmpresa(), "K220")->sql;
+    const auto inicio = s.find(desde);
+    const auto ate = s.find(fim, inicio);
+    if (inicio == std::string::npos || ate == std::string::npos)
+        throw std::logic_error("EFD: the newer K220 has no branch up to " + fim);
+    return s.substr(inicio + desde.size(), ate + fim.size() - inicio - desde.size());
+}
 
 // The CIAP of 2.0.18: every installment of the period of an asset not written off before it,
 // "BA" at an asset's last installment, "OT" for any asset written off in the period; G110's
@@ -453,6 +486,74 @@ void ProdutosK255_011(Layout &l) {
                   " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL\n");
 }
 
+// COD_INS_SUBST of 2.0.18's K235, whatever the source: the highest material among the technical
+// sheets' items of which the consumed item is a substitute (substitutes are registered as
+// products: a material is one through its product), named as block 0 names it (its main
+// product, else "M" and the material), blank without one.
+#define EFD_K_SUBSTITUIDO_010                                                                      \
+    "(SELECT MAX(FI.CODIGO_MATERIAL) FROM KORVA_PCP.FICHA_TECNICA_ITEM FI\n"                       \
+    "           JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S\n"                                         \
+    "             ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n"                         \
+    "           JOIN KORVA_VEN.PRODUTO PS ON PS.CODIGO_PRODUTO = S.CODIGO_PRODUTO_SUBSTITUTO\n"    \
+    "          WHERE PS.CODIGO_MATERIAL = X.CODIGO_MATERIAL)"
+const char *const kSubstituidoK235 = "QTD, X.COD_INS_SUBST,\n";
+#define EFD_K_SUBSTITUIDO_010_CODIGO                                                               \
+    "CASE WHEN " EFD_K_SUBSTITUIDO_010 " IS NULL THEN ' '\n"                                       \
+    "            ELSE NVL(TO_CHAR((SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"      \
+    "                               WHERE PP.CODIGO_MATERIAL = " EFD_K_SUBSTITUIDO_010 "\n"        \
+    "                                 AND NVL(PP.PRINCIPAL, 1) = 1)),\n"                           \
+    "                     'M' || TO_CHAR(" EFD_K_SUBSTITUIDO_010 ")) END"
+const char *const kSubstituidoK235_010 =
+    "QTD,\n       " EFD_K_SUBSTITUIDO_010_CODIGO " COD_INS_SUBST,\n";
+const char *const kSubstituidoK235_011 =
+    "QTD,\n       CASE WHEN X.FONTE = 4 THEN X.COD_INS_SUBST\n"
+    "            ELSE " EFD_K_SUBSTITUIDO_010_CODIGO " END COD_INS_SUBST,\n";
+// 2.0.19's, of the requisitions and of K255: the highest product among the items of the
+// product's sheet whose substitutes hold the material (the produced product's own for a
+// requisition); the other K235 sources keep 2.0.18's.
+#define EFD_K_SUBSTITUIDO_011(produto, material)                                                   \
+    "NVL((SELECT TO_CHAR(MAX(PI.CODIGO_PRODUTO)) FROM KORVA_PCP.FICHA_TECNICA FT\n"                \
+    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM FI ON FI.ID_FICHA_TECNICA = FT.ID_FICHA_TECNICA\n"   \
+    "       JOIN KORVA_VEN.PRODUTO PI\n"                                                           \
+    "         ON PI.CODIGO_MATERIAL = FI.CODIGO_MATERIAL AND NVL(PI.PRINCIPAL, 1) = 1\n"           \
+    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S\n"                                             \
+    "         ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n"                             \
+    "       JOIN KORVA_VEN.PRODUTO PS ON PS.CODIGO_PRODUTO = S.CODIGO_PRODUTO_SUBSTITUTO\n"        \
+    "      WHERE FT.CODIGO_PRODUTO = " produto " AND PS.CODIGO_MATERIAL = " material "), ' ')"
+const char *const kInsumoSubstituido =
+    "MAX(" EFD_K_SUBSTITUTO("R.CODIGO_PRODUTO", "IR.CODIGO_MATERIAL") ") COD_INS_SUBST";
+const char *const kInsumoSubstituido011 = "MAX(" EFD_K_SUBSTITUIDO_011(
+    "R.CODIGO_PRODUTO", "(SELECT PP.CODIGO_MATERIAL FROM KORVA_VEN.PRODUTO PP\n"
+                        "                                WHERE PP.CODIGO_PRODUTO = "
+                        "R.CODIGO_PRODUTO)") ") COD_INS_SUBST";
+const char *const kRetornoSubstituido =
+    "MAX(" EFD_K_SUBSTITUTO("R.CODIGO_PRODUTO", "R.CODIGO_MATERIAL") ") COD_INS_SUBST";
+const char *const kRetornoSubstituido011 =
+    "MAX(" EFD_K_SUBSTITUIDO_011("R.CODIGO_PRODUTO", "R.CODIGO_MATERIAL") ") COD_INS_SUBST";
+
+// Block 0 declares the input COD_INS_SUBST names: a material under key 6, a product under 10.
+void ChaveSubstituido(db::Query &q, Execucao &) {
+    const std::string codigo = common::AllTrim(q.fieldByName("COD_INS_SUBST").asString());
+    if (codigo.empty())
+        return;
+    if (codigo[0] == 'M')
+        IncluirClausulaIN(6, codigo.substr(1), std::stod(codigo.substr(1)));
+    else
+        IncluirClausulaIN(10, db::Value(codigo), db::Value());
+}
+
+void Substituidos010(Layout &l) {
+    EditaConsulta(l, "K235", kSubstituidoK235, kSubstituidoK235_010);
+    EncontraPrePasso(l, "K235")->regras.push_back(ChaveSubstituido);
+}
+
+void Substituidos011(Layout &l) {
+    EditaConsulta(l, "K235", kSubstituidoK235_010, kSubstituidoK235_011);
+    EditaConsulta(l, "K235", kInsumoSubstituido, kInsumoSubstituido011);
+    EditaConsulta(l, "K255", kRetornoSubstituido, kRetornoSubstituido011);
+    EncontraPrePasso(l, "K255")->regras.push_back(ChaveSubstituido);
+}
+
 // The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
 // 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
 // C113 of returns alone, C141 without the advances, 1100 without the export declaration.
@@ -478,14 +579,54 @@ void Fontes010(Layout &l) {
     FontesC170_010(l);
     TrocaEmTodas(l, kItensC197, ")\n");
     const char *k220 = EncontraRegistro(l, "K220")->sql;
-    TrocaSql(l, k220, CortaSql(k220, kNotasK220, kFimK220));
+    TrocaSql(l, k220,
+             EditaSql(CortaSql(k220, kNotasK220, kFimK220), std::string(kNotasK220) + kFimK220,
+                      std::string(kNotasK220) + kEstoqueK220_010 + kFimK220));
     EditaConsulta(l, "K230", kProducaoPropria, kProducao010);
     EditaConsulta(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
     Ciap010(l);
+    Substituidos010(l);
     for (const Troca &t : kDeclaracao1100)
         EditaConsulta(l, "1100", t.de, t.para);
     for (const Troca &t : kExportacao1100_010)
         EditaConsulta(l, "1100", t.de, t.para);
+}
+
+// 2.0.19's 0200 of an incoming item bought as a cattle species: the species' receiving material
+// gives description, unit, type and NCM; the item keeps its code.
+const char *const kEntradas0200 = "SELECT 1 FONTE, N.ID_ITEM_NOTA ORDEM,\n";
+const char *const kMaterialDoItem0200 =
+    "       NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL) CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"
+    "       N.DESCRICAO DESCRICAO_DOC, N.NCM NCM_DOC,";
+const char *const kMaterialDaEspecie0200 =
+    "       NVL(ES.CODIGO_MATERIAL_RECEBIMENTO, NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL))\n"
+    "         CODIGO_MATERIAL,\n"
+    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN P.CODIGO_PRODUTO END\n"
+    "         CODIGO_PRODUTO,\n"
+    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN N.DESCRICAO END DESCRICAO_DOC,\n"
+    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN N.NCM END NCM_DOC,";
+const char *const kProdutoDoItem0200 =
+    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
+const char *const kEspecieDoItem0200 =
+    "  LEFT JOIN KORVA_PEC.ITEM_ESPECIE_NOTA IE ON IE.ID_ITEM_NOTA = N.ID_ITEM_NOTA\n"
+    "  LEFT JOIN KORVA_PEC.ESPECIE ES ON ES.ID_ESPECIE = IE.ID_ESPECIE\n";
+
+// The 0200 query with its incoming items' source reading the species.
+const char *Especie0200(const char *sql) {
+    std::string s = sql;
+    const auto inicio = s.find(kEntradas0200);
+    if (inicio == std::string::npos)
+        throw std::logic_error("EFD 011: 0200 has no incoming items' source");
+    for (const auto &[de, para] :
+         {std::pair{std::string(kMaterialDoItem0200), std::string(kMaterialDaEspecie0200)},
+          std::pair{std::string(kProdutoDoItem0200),
+                    std::string(kProdutoDoItem0200) + kEspecieDoItem0200}}) {
+        const auto em = s.find(de, inicio);
+        if (em == std::string::npos)
+            throw std::logic_error("EFD 011: 0200's incoming items have no " + de);
+        s.replace(em, de.size(), para);
+    }
+    return GuardaSql(s);
 }
 
 // The sources 2.0.19 changes from 2.0.18: 0200's material unit and genre, 0460 without the
@@ -503,6 +644,8 @@ void Fontes011(Layout &l, Layout &novo) {
     *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
     *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
     *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
+    EncontraRegistro(l, "K250")->sql = kSqlRegistroK250_011;
+    EncontraPrePasso(l, "K250")->sql = kSqlRegistroK250_011;
     ProdutosK255_011(l);
     for (const Troca &t : kCamposC800_011)
         EditaConsulta(l, "C800", t.de, t.para);
@@ -522,14 +665,20 @@ void Fontes011(Layout &l, Layout &novo) {
         *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
     for (const Troca &t : kDeclaracao1100)
         EditaConsulta(l, "1100", t.para, t.de);
-    TrocaSql(l, EncontraRegistro(l, "K220")->sql,
-             CortaSql(EncontraRegistro(novo, "K220")->sql, kReclassificacaoK220, kFimK220));
+    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    TrocaSql(l, k220,
+             EditaSql(k220, kNotasK220, kNotasK220 + RamoK220(kNotasK220, kReclassificacaoK220)));
     EditaConsulta(l, "K230", kProducao010, kProducaoPropria);
     // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
     TrocaEmTodas(l, kItensC197, kItensC197_011);
     TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
                  std::string(kFimItensEntrada) + kItensC197_011);
     Ciap011(l);
+    Substituidos011(l);
+    const char *r0200 = EncontraRegistro(l, "0200")->sql;
+    TrocaSql(l, r0200, Especie0200(r0200));
+    // The unit of every 0200 line, the material's own, under key 11: 0190 declares it.
+    EncontraPrePasso(l, "0200_0210")->regras.push_back(NaChave(11, "UNID_INV", true, true));
     TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_011);
     PrePasso *componentes = EncontraPrePasso(l, "0210_0190");
     componentes->rotulo = "GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0, TIPO_ITEM 03 or 04; materials "
@@ -632,6 +781,13 @@ Layout Layout219() {
         "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
     Fontes011(l, novo);
     return l;
+}
+
+const char *ComTransformacoesK220(const char *k220) {
+    const std::string fim = ") X\n WHERE X.TIPO_ORI IN";
+    const std::string ramo =
+        RamoK220(kReclassificacaoK220, "TP.DATA_ENCERRAMENTO < :data_final + 1");
+    return EditaSql(k220, fim, ramo + fim);
 }
 
 } // namespace efd

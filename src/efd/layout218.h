@@ -14,6 +14,10 @@ Layout Layout218();
 // Layout 2.0.19 (code "011"), as its differences to 2.0.18.
 Layout Layout219();
 
+// A K220 query of these layouts with the closed product transformations of the newer
+// declaration added (2.0.19's later codes).
+const char *ComTransformacoesK220(const char *k220);
+
 // The records of 2.0.18 that are its own (sql_218.cpp).
 extern const char *const kSqlRegistro0210_010;
 extern const char *const kSqlRegistroE310_010;
@@ -30,6 +34,8 @@ extern const char *const kSqlRegistroD101_010;
 // Its K250 (what came back from processing) and K255 (the remittances times the yield).
 extern const char *const kSqlRegistroK250_010;
 extern const char *const kSqlRegistroK255_010;
+// 2.0.19's K250: the outside lines' orders' items, per closing date and product.
+extern const char *const kSqlRegistroK250_011;
 // The C197 of layout 2.0.19: the incoming items' rate differential alone.
 extern const char *const kSqlRegistroC197_011;
 // Its 0210 of layout 2.0.19: a component that is a product by its product code.

@@ -120,9 +120,8 @@ Layout Layout301() {
     bloco1(l);
     inventario(l, l219);
     // K220 with the closed product transformations, as the newer declaration has it.
-    Layout novo = Layout312();
-    TrocaSql(l, EncontraRegistro(l, "K220")->sql,
-             EscopoEmpresaSql(EncontraRegistro(novo, "K220")->sql));
+    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    TrocaSql(l, k220, ComTransformacoesK220(k220));
     return l;
 }
 

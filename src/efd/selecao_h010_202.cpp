@@ -27,7 +27,8 @@ void TF_ExportacaoEFD203::MontaGradeSelecao(QWidget *grupo) {
     codigo.setSummary(ui::SummaryKind::Count, "0");
     cxGrid1->addColumn("DESCRICAO", "Descrição Item", 330).setReadOnly(true);
     cxGrid1->addColumn("UNID", "Unid", 50).setReadOnly(true);
-    cxGrid1->addColumn("SELECIONA", "", 40).setCheckBox(db::Value(1), db::Value(0));
+    // The mark's column has no caption.
+    cxGrid1->addColumn("SELECIONA", " ", 40).setCheckBox(db::Value(1), db::Value(0));
     cxGrid1->setFooterVisible(true);
     cxGrid1->setFilterRowVisible(true);
     cxGrid1->setMinimumHeight(150);

@@ -176,6 +176,28 @@ const char *const kSqlRegistroK250_010 = R"(SELECT /*PRG# 8819*/ 'K250' REG,
                   NVL(TO_CHAR(P.CODIGO_PRODUTO), 'M' || TO_CHAR(R.CODIGO_MATERIAL))) G
  ORDER BY G.DATA_FECHAMENTO, G.COD_ITEM, G.ID_TABELA_PCP)";
 
+// 2.0.19's production by outside parties: the items of the company's "B" lines' orders closed in
+// the period, moved by hand or of an order that came from outside processing, per closing date
+// and product; K255 reads the date and the product.
+const char *const kSqlRegistroK250_011 = R"(SELECT /*PRG# 8819*/ 'K250' REG,
+       TO_CHAR(G.DATA_ENCERRAMENTO, 'DDMMYYYY') DT_PROD,
+       SUBSTR(TO_CHAR(G.CODIGO_PRODUTO), 1, 60) COD_ITEM,
+       TO_CHAR(G.QTD, 'FM9999999999999990D000') QTD,
+       G.DATA_ENCERRAMENTO, G.CODIGO_PRODUTO
+  FROM (SELECT TRUNC(T.DATA_ENCERRAMENTO) DATA_ENCERRAMENTO, I.CODIGO_PRODUTO,
+               SUM(CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN I.PESO ELSE I.QUANTIDADE END) QTD
+          FROM KORVA_PCP.ITEM_TABELA_PCP I
+          JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP
+          JOIN KORVA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
+          LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
+          LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
+         WHERE LP.TIPO_PROCESSO = 'B'
+           AND LP.CODIGO_EMPRESA = :codigo_empresa
+           AND (NVL(I.MOVIMENTO_MANUAL, 0) = 1 OR T.ORIGEM = 'B')
+           AND T.DATA_ENCERRAMENTO >= :data_inicial AND T.DATA_ENCERRAMENTO < :data_final + 1
+         GROUP BY TRUNC(T.DATA_ENCERRAMENTO), I.CODIGO_PRODUTO) G
+ ORDER BY G.DATA_ENCERRAMENTO, G.CODIGO_PRODUTO)";
+
 // What a K250 product consumed: the period's remittances for processing of products of its
 // raw-material group, each quantity times the product's yield, per date and item; the first
 // line of each date takes the difference to the K250 quantity.

@@ -22,6 +22,15 @@
 // An item's code: the product's, or "M" + the material code for a material without product.
 #define EFD_COD_ITEM(produto, material) "NVL(TO_CHAR(" produto "), 'M' || TO_CHAR(" material "))"
 
+// clang-format off
+// The substitute of a material in the technical sheet of a product.
+#define EFD_K_SUBSTITUTO(produto, material) \
+    "NVL((SELECT TO_CHAR(MIN(S.CODIGO_PRODUTO_SUBSTITUTO)) FROM KORVA_PCP.FICHA_TECNICA FT\n" \
+    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM FI ON FI.ID_FICHA_TECNICA = FT.ID_FICHA_TECNICA\n" \
+    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n" \
+    "      WHERE FT.CODIGO_PRODUTO = " produto " AND FI.CODIGO_MATERIAL = " material "), ' ')"
+// clang-format on
+
 // The inconsistency report (Q_Inscricao): its frame, with the registrations (key 7) and the
 // materials without NCM (key 8) first, and the fiscal-printer notes (key 12); each layout puts
 // its own branches between, each after "UNION ALL".

@@ -83,6 +83,23 @@
     "  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                        \
     "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"                  \
     "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"
+// The item lines of a utility bill (C510, D510) up to the ST base, and from the receiver on.
+#define EFD1_ITENS_CONTA(reg)                                                                      \
+    "SELECT /*PRG# 8819*/ '" reg "' REG,\n"                                                        \
+    "       ROW_NUMBER() OVER (ORDER BY I.ID_ITEM_NOTA) NUM_ITEM,\n"                               \
+    "       " EFD1_ITEM_SAIDA " COD_ITEM,\n"                                                       \
+    "       M.CLASSE_COMUNICACAO COD_CLASS,\n"                                                     \
+    "       TO_CHAR(TRUNC(I.QUANTIDADE, 3), 'FM9999999999999990D000') QTD,\n"                      \
+    "       TRIM(I.UNIDADE_MEDIDA) UNID,\n"                                                        \
+    "       " EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM,\n"                                 \
+    "       " EFD1_VALOR("I.VALOR_DESCONTO") " VL_DESC,\n"                                         \
+    "       " EFD1_CST("I.CST_ICMS") " CST_ICMS, " EFD1_CFOP("I.CFOP") " CFOP,\n"                   \
+    "       " EFD1_VALOR("I.BASE_CALCULO_ICMS") " VL_BC_ICMS, " EFD1_VALOR("I.ALIQUOTA_ICMS") " ALIQ_ICMS,\n" \
+    "       " EFD1_VALOR("I.VALOR_ICMS") " VL_ICMS, " EFD1_VALOR("I.BASE_CALCULO_ICMS_ST") " VL_BC_ICMS_ST,\n"
+#define EFD1_ITENS_CONTA_FIM                                                                       \
+    "       0 IND_REC, N.ID_ENTIDADE_DEST COD_PART,\n"                                             \
+    "       " EFD1_VALOR("I.VALOR_PIS") " VL_PIS, " EFD1_VALOR("I.VALOR_COFINS") " VL_COFINS\n"     \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"
 // The items C170 lists: listed notes of C170 categories in regular situation, quantity above 0.
 #define EFD1_ITENS_C170                                                                            \
     "   AND CAT.EFD_REGISTROC100 = 1 AND CAT.EFD_REGISTROC170 = 1\n"                               \

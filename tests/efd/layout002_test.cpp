@@ -1,41 +1,16 @@
-#include "escritor_fixture.h"
+#include "primeira_geracao_fixture.h"
 
-#include "efd/exportacao_efd203.h"
 #include "efd/layout003.h"
 #include "efd/layout004.h"
-#include "efd/versoes_efd.h"
 
 #include "ui/dbgrid.h"
 
 namespace {
 
 // Company 1 with the exercises of 2008 to 2011, written through the forms of codes 002 to 004.
-class Layout002 : public EscritorFixture {
+class Layout002 : public PrimeiraGeracaoFixture {
 protected:
-    void SetUp() override {
-        EscritorFixture::SetUp();
-        empresa();
-        builder().addUser(conn().user(), false, false, false, {1});
-        builder().insert("KORVA_FIS.CONFIGURACAO_EXERCICIO", {{"ID_CONFIGURACAO_EXERCICIO", 1},
-                                                              {"CODIGO_EMPRESA", 1},
-                                                              {"DATA_INICIO", data(2008, 1, 1)},
-                                                              {"DATA_FINAL", data(2011, 12, 31)},
-                                                              {"CONTADOR_NOME", "Luiz Prado"}});
-    }
-    // One run of the form over the period; true when it reports a written file.
-    bool roda(const std::string &inicio, const std::string &fim,
-              const efd::VersaoEfd &versao = efd::kVersao002) {
-        efd::TF_ExportacaoEFD203 f(nullptr, versao);
-        f.showModeless();
-        EXPECT_EQ(f.caption(), versao.caption);
-        f.MemoEmpresa->setValue("1");
-        f.Edit_Data_Inicial->setValue(inicio);
-        f.Edit_Data_Final->setValue(fim);
-        f.Edit1->setValue(caminho);
-        ui::guarded([&] { f.B_Imprime->click(); });
-        guardaArtefato();
-        return f.ArquivoGerado();
-    }
+    Layout002() : PrimeiraGeracaoFixture(2008, efd::kVersao002) {}
     long cliente(const std::string &inscricao) {
         erpdb::EntityData e;
         e.name = "Cliente";
@@ -105,21 +80,14 @@ TEST_F(Layout002, WritesAParticipantsRegistrationAsTheNoteHasIt) {
     for (const auto &[versao, ano, chave7] :
          {std::tuple{&efd::kVersao002, 2009, 0}, std::tuple{&efd::kVersao003, 2010, 1}}) {
         SCOPED_TRACE(versao->codigo);
-        erpdb::NoteData n;
-        n.entity = c;
-        n.number = ano;
-        n.issued = data(ano, 3, 10);
-        n.category = 90;
         erpdb::ItemData i;
         i.material = 1;
         i.cfop = 5101;
         i.quantity = 2;
         i.unitPrice = 10;
-        builder().addOutgoing(n, {i});
+        venda(c, ano, 90, i);
         mensagens.clear();
-        const std::string a = std::to_string(ano);
-        ASSERT_TRUE(roda("01/03/" + a, "31/03/" + a, *versao))
-            << ::testing::PrintToString(mensagens);
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
         EXPECT_EQ(escalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 7").toInteger(),
                   chave7);
         if (chave7 == 0) {
@@ -140,11 +108,6 @@ TEST_F(Layout002, C190ThroughTheThreeCodes) {
           std::tuple{&efd::kVersao003, 2010, "|C190|000|5101|12,00|100,01|"},
           std::tuple{&efd::kVersao203, 2011, "|C190|000|5101|12,00|110,01|"}}) {
         SCOPED_TRACE(versao->codigo);
-        erpdb::NoteData n;
-        n.entity = c;
-        n.number = ano;
-        n.issued = data(ano, 3, 10);
-        n.category = 90;
         erpdb::ItemData i;
         i.material = 1;
         i.cfop = 5101;
@@ -152,15 +115,40 @@ TEST_F(Layout002, C190ThroughTheThreeCodes) {
         i.unitPrice = 100.01;
         i.icmsRate = 12;
         i.extra = {{"VALOR_FRETE", 10.0}};
-        builder().addOutgoing(n, {i});
-        const std::string a = std::to_string(ano);
-        ASSERT_TRUE(roda("01/03/" + a, "31/03/" + a, *versao))
-            << ::testing::PrintToString(mensagens);
+        venda(c, ano, 90, i);
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
         ASSERT_EQ(de("C190").size(), 1u);
         const std::string l = de("C190").at(0);
         EXPECT_EQ(l.substr(0, std::string(c190).size()), c190);
         EXPECT_EQ(std::count(l.begin(), l.end(), '|'), versao == &efd::kVersao002 ? 12 : 13);
     }
+}
+
+// C120 of 2009: the incoming note itself, of 5 fields, with its items' PIS and COFINS; no
+// import declaration is read.
+TEST_F(Layout002, C120IsTheIncomingNoteWithItsPisAndCofins) {
+    builder().insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+                     {{"ID_MODELO_DOCUMENTO_EFD", 901}, {"CODIGO", "01"}});
+    builder().insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 91},
+                                                          {"DESCRICAO", "Compra"},
+                                                          {"ID_MODELO_DOCUMENTO_EFD", 901},
+                                                          {"LIVRO_FISCAL", 1},
+                                                          {"EFD_REGISTROC100", 1},
+                                                          {"EFD_REGISTROC120", 1}});
+    erpdb::NoteData n;
+    n.entity = cliente("ISENTO");
+    n.model = "01";
+    n.number = 4455;
+    n.issued = data(2009, 3, 10);
+    n.category = 91;
+    erpdb::ItemData a, b;
+    a.unitPrice = 100;
+    a.extra = {{"VALOR_PIS", 1.65}, {"VALOR_COFINS", 7.6}};
+    b.unitPrice = 200;
+    b.extra = {{"VALOR_PIS", 3.3}, {"VALOR_COFINS", 15.2}};
+    builder().addIncoming(n, {a, b});
+    ASSERT_TRUE(roda("01/03/2009", "31/03/2009")) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(de("C120"), std::vector<std::string>{"|C120|1|4455|4,95|22,80|"});
 }
 
 namespace {
@@ -259,6 +247,7 @@ TEST_F(Layout002Selecao, OnlyTheMarkedRowsCountAndAreWritten) {
             f.cxRadioGroup2->setItemIndex(c.opcao);
             ui::guarded([&] { f.SpeedButton1->click(); });
             ASSERT_EQ(f.cxGrid1->rowCount(), 3);
+            EXPECT_EQ(f.cxGrid1->cellText(0, 1), "Faca de desossa");
             if (c.marca)
                 c.marca(f);
         }

@@ -1,39 +1,13 @@
-#include "escritor_fixture.h"
+#include "primeira_geracao_fixture.h"
 
-#include "efd/exportacao_efd203.h"
 #include "efd/layout003.h"
-#include "efd/versoes_efd.h"
 
 namespace {
 
-// Company 1 with the exercise of 2010, written through the form of code 003 as a user starts
-// it.
-class Layout003 : public EscritorFixture {
+// Company 1 with the exercise of 2010 and 2011, written through the form of code 003.
+class Layout003 : public PrimeiraGeracaoFixture {
 protected:
-    void SetUp() override {
-        EscritorFixture::SetUp();
-        empresa();
-        builder().addUser(conn().user(), false, false, false, {1});
-        builder().insert("KORVA_FIS.CONFIGURACAO_EXERCICIO", {{"ID_CONFIGURACAO_EXERCICIO", 1},
-                                                              {"CODIGO_EMPRESA", 1},
-                                                              {"DATA_INICIO", data(2010, 1, 1)},
-                                                              {"DATA_FINAL", data(2011, 12, 31)},
-                                                              {"CONTADOR_NOME", "Luiz Prado"}});
-    }
-    // One run of the form over the period; true when it reports a written file.
-    bool roda(const std::string &inicio, const std::string &fim,
-              const efd::VersaoEfd &versao = efd::kVersao003) {
-        efd::TF_ExportacaoEFD203 f(nullptr, versao);
-        f.showModeless();
-        EXPECT_EQ(f.caption(), versao.caption);
-        f.MemoEmpresa->setValue("1");
-        f.Edit_Data_Inicial->setValue(inicio);
-        f.Edit_Data_Final->setValue(fim);
-        f.Edit1->setValue(caminho);
-        ui::guarded([&] { f.B_Imprime->click(); });
-        guardaArtefato();
-        return f.ArquivoGerado();
-    }
+    Layout003() : PrimeiraGeracaoFixture(2010, efd::kVersao003) {}
 };
 
 } // namespace
@@ -91,11 +65,6 @@ TEST_F(Layout003, C190sOperationIsTheItemTotalsIn2010) {
     for (const auto &[versao, ano, vlOpr] : {std::tuple{&efd::kVersao003, 2010, "100,00"},
                                              std::tuple{&efd::kVersao203, 2011, "110,00"}}) {
         SCOPED_TRACE(versao->codigo);
-        erpdb::NoteData n;
-        n.entity = cliente;
-        n.number = ano;
-        n.issued = data(ano, 3, 10);
-        n.category = 90;
         erpdb::ItemData i;
         i.material = 1;
         i.cfop = 5101;
@@ -103,12 +72,60 @@ TEST_F(Layout003, C190sOperationIsTheItemTotalsIn2010) {
         i.unitPrice = 10;
         i.icmsRate = 12;
         i.extra = {{"VALOR_FRETE", 10.0}};
-        builder().addOutgoing(n, {i});
-        const std::string a = std::to_string(ano);
-        ASSERT_TRUE(roda("01/03/" + a, "31/03/" + a, *versao))
-            << ::testing::PrintToString(mensagens);
+        venda(cliente, ano, 90, i);
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
         ASSERT_EQ(de("C190").size(), 1u);
         const std::string c190 = std::string("|C190|000|5101|12,00|") + vlOpr + "|";
         EXPECT_EQ(de("C190").at(0).substr(0, c190.size()), c190);
+    }
+}
+
+// An item sold on a model 01 note is "P" + its product's code in 2010 (in 0200 as in C170);
+// 2.0.3 codes it by its material's type.
+TEST_F(Layout003, AProductIsPAndItsCodeIn2010) {
+    builder().insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+                     {{"ID_MODELO_DOCUMENTO_EFD", 901}, {"CODIGO", "01"}});
+    builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 90},
+                                                    {"DESCRICAO", "Venda"},
+                                                    {"LIVRO_FISCAL", 1},
+                                                    {"ID_MODELO_DOCUMENTO_EFD", 901},
+                                                    {"EFD_REGISTRO0150", 1},
+                                                    {"EFD_REGISTRO0190", 1},
+                                                    {"EFD_REGISTRO0400", 1},
+                                                    {"EFD_REGISTROC190", 1},
+                                                    {"EFD_REGISTRO0200", 1},
+                                                    {"EFD_REGISTROC100", 1},
+                                                    {"EFD_REGISTROC170", 1}});
+    builder().insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", 5101}, {"DESCRICAO", "Venda"}});
+    builder().insert("KORVA_MAT.UNIDADE_MEDIDA",
+                     {{"UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilograma"}});
+    builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 77},
+                                            {"NOME", "Cupim"},
+                                            {"UNIDADE_MEDIDA", "KG"},
+                                            {"TIPO_MATERIAL", "P"},
+                                            {"SITUACAO", "A"}});
+    builder().insert("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", 77},
+                                           {"CODIGO_MATERIAL", 77},
+                                           {"DESCRICAO", "Cupim resfriado"},
+                                           {"PRINCIPAL", 1}});
+    const long cliente = builder().addEntity(
+        {.name = "Cliente", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
+    for (const auto &[versao, ano, codigo] :
+         {std::tuple{&efd::kVersao003, 2010, "P77"}, std::tuple{&efd::kVersao203, 2011, "77"}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::ItemData i;
+        i.material = 77;
+        i.cfop = 5101;
+        i.quantity = 3;
+        i.unitPrice = 21;
+        venda(cliente, ano, 90, i, "01");
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C170").size(), 1u);
+        EXPECT_EQ(de("C170").at(0).substr(0, 9 + std::string(codigo).size()),
+                  std::string("|C170|1|") + codigo + "|");
+        ASSERT_EQ(de("0200").size(), 1u);
+        EXPECT_EQ(de("0200").at(0).substr(0, 7 + std::string(codigo).size()),
+                  std::string("|0200|") + codigo + "|");
+        ExpectValidaEfd(bytes());
     }
 }

@@ -28,6 +28,24 @@ protected:
                                                               {"DATA_FINAL", data(2011, 12, 31)},
                                                               {"CONTADOR_NOME", "Luiz Prado"}});
     }
+    // A sale of the 7th in C100 (category 901): block C writes its other families only then.
+    long vendaC100(const erpdb::ItemData &item) {
+        erpdb::Builder b = builder();
+        b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 901},
+                                                {"DESCRICAO", "Venda"},
+                                                {"LIVRO_FISCAL", 1},
+                                                {"EFD_REGISTRO0150", 1},
+                                                {"EFD_REGISTROC100", 1},
+                                                {"EFD_REGISTROC190", 1}});
+        erpdb::NoteData venda;
+        venda.entity = fornecedorSp();
+        venda.number = 500;
+        venda.issued = data(2011, 3, 7);
+        venda.category = 901;
+        venda.extra = {{"CHAVE_ACESSO", "50110311222333000181550010000005001000005001"}};
+        b.addOutgoing(venda, {item});
+        return venda.entity;
+    }
     // One run of the form; true when it reports a written file.
     bool roda(const Entrada &x = {}) {
         efd::TF_ExportacaoEFD203 f(nullptr);
@@ -53,7 +71,8 @@ TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
         {"1100", 12}, {"1105", 7},  {"1700", 8},  {"1710", 3},  {"C115", 10}, {"C120", 6},
         {"C130", 8},  {"C140", 7},  {"C141", 4},  {"C300", 11}, {"C310", 2},  {"C320", 9},
         {"C321", 10}, {"C350", 12}, {"C370", 7},  {"C390", 9},  {"D110", 5},  {"D120", 5},
-        {"D130", 14}, {"D160", 8},  {"D162", 10}};
+        {"D130", 14}, {"D160", 8},  {"D162", 10}, {"C500", 27}, {"C510", 21}, {"C590", 11},
+        {"D500", 24}, {"D510", 20}, {"D590", 11}};
     const efd::Layout l = efd::Layout004();
     for (const auto &[codigo, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, codigo);
@@ -296,19 +315,7 @@ TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
     ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
     EXPECT_TRUE(de("C300").empty());
 
-    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 901},
-                                            {"DESCRICAO", "Venda"},
-                                            {"LIVRO_FISCAL", 1},
-                                            {"EFD_REGISTRO0150", 1},
-                                            {"EFD_REGISTROC100", 1},
-                                            {"EFD_REGISTROC190", 1}});
-    erpdb::NoteData venda;
-    venda.entity = fornecedorSp();
-    venda.number = 500;
-    venda.issued = data(2011, 3, 7);
-    venda.category = 901;
-    venda.extra = {{"CHAVE_ACESSO", "50110311222333000181550010000005001000005001"}};
-    b.addOutgoing(venda, {picanha});
+    vendaC100(picanha);
     ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
     std::vector<std::string> consumo;
     for (const std::string &l : linhas())
@@ -324,6 +331,74 @@ TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
                            "|C321|1004|1,500|KG|60,00|0,00|60,00|7,20|||",
                        }));
     ExpectValidaEfd(bytes());
+}
+
+// A cancelled power bill received keeps its identification alone and still gets its analytic
+// line; a bill issued is written only once the taxpayer's profile is not "B", with its items.
+TEST_F(Layout004, EachBillIsWrittenByItsSituationAndTheTaxpayersProfile) {
+    erpdb::Builder b = builder();
+    erpdb::Columns flags = {{"DESCRICAO", "Energia"},
+                            {"LIVRO_FISCAL", 1},
+                            {"EFD_REGISTROC500", 1},
+                            {"EFD_REGISTROC510", 1},
+                            {"EFD_REGISTROC590", 1}};
+    flags["SEQUENCIAL_CATEGORIA_ENTRADA"] = 903;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", flags);
+    flags.erase("SEQUENCIAL_CATEGORIA_ENTRADA");
+    flags["CATEGORIA"] = 904;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", flags);
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1009},
+                                    {"NOME", "Energia"},
+                                    {"UNIDADE_MEDIDA", "KWH"},
+                                    {"TIPO_MATERIAL", "M"},
+                                    {"CLASSE_COMUNICACAO", "0101"}});
+    erpdb::ItemData kwh;
+    kwh.material = 1009;
+    kwh.unit = "KWH";
+    kwh.quantity = 50;
+    kwh.unitPrice = 2;
+    kwh.icmsRate = 17;
+    const std::string parte = std::to_string(vendaC100(kwh));
+    erpdb::NoteData conta;
+    conta.entity = std::stol(parte);
+    conta.model = "06";
+    conta.number = 77;
+    conta.issued = data(2011, 3, 5);
+    conta.situation = "C";
+    conta.category = 903;
+    kwh.cfop = 1252;
+    b.addIncoming(conta, {kwh});
+    conta.number = 88;
+    conta.issued = data(2011, 3, 6);
+    conta.situation = "N";
+    conta.category = 904;
+    kwh.cfop = 5252;
+    b.addOutgoing(conta, {kwh});
+    const auto contas = [&] {
+        std::vector<std::string> c;
+        for (const std::string &l : linhas())
+            if (l.rfind("|C5", 0) == 0)
+                c.push_back(l);
+        return c;
+    };
+    const std::vector<std::string> recebida = {"|C500|0|1||06|02|1|||77|05032011|" +
+                                                   std::string(16, '|'),
+                                               "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|||"};
+    executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'B' WHERE CODIGO_EMPRESA = 1");
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(contas(), recebida);
+
+    executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A' WHERE CODIGO_EMPRESA = 1");
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> todas = recebida;
+    todas.push_back(
+        "|C500|1|0|" + parte +
+        "|06|00|1|||88|06032011|06032011|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||||");
+    todas.push_back("|C510|1|M1009|0101|50,000|KWH|100,00|0,00|000|5252|100,00|17,00|17,00|||0,00|"
+                    "0|" +
+                    parte + "||||");
+    todas.push_back("|C590|000|5252|17,00|100,00|100,00|17,00||0,00|||");
+    EXPECT_EQ(contas(), todas);
 }
 
 // A model 07 transport note without service items is one service of its total (D110) with its

@@ -69,6 +69,7 @@ TEST(Layout204BDeclaracao, FieldCountsOfTheLayoutTables) {
         EXPECT_EQ(efd::EncontraVersaoEfd(c.codigo)->classe, c.classe);
         EXPECT_EQ(efd::EncontraRegistro(l, "H010")->campos, 10);
         EXPECT_EQ(efd::EncontraRegistro(l, "C500")->campos, 27);
+        EXPECT_EQ(efd::CamposDe(*efd::EncontraRegistro(l, "C113")), 9);
         const efd::Registro *r1010 = efd::EncontraRegistro(l, "1010");
         ASSERT_EQ(r1010 != nullptr, c.tem1010);
         if (r1010)
@@ -202,35 +203,98 @@ TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
     }
 }
 
-// C100's IND_FRT of sales with freight modes 0, 1, 2 and 9: the mode as stored in 2.0.4B,
-// translated from 2.0.9B.
-TEST_F(Layout204B, FreightIndicatorOfC100StoredThenTranslated) {
+// C100's and D100's IND_FRT of sales and CT-e with freight modes 0, 1, 2 and 9 (the first
+// recorded as freight by a third party) and C100's IND_PGTO of payment forms 1, 2, 0, 1: the
+// views' indicators in 2.0.4B, the freight modes translated and the payment forms as they stand
+// from 2.0.9B.
+TEST_F(Layout204B, FreightAndPaymentIndicatorsOfC100AndD100ByCode) {
     struct Caso {
         const efd::VersaoEfd &versao;
         int ano, mes;
-        std::vector<std::string> indicadores;
+        std::vector<std::string> frete, pagamento;
     };
-    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, {"0", "1", "2", "9"}},
-                          Caso{efd::kVersao209B, 2012, 9, {"1", "2", "0", "9"}},
-                          Caso{efd::kVersao211, 2013, 3, {"1", "2", "0", "9"}}}) {
+    for (const Caso &c :
+         {Caso{efd::kVersao204B, 2012, 3, {"0", "2", "0", "9"}, {"1", "9", "0", "1"}},
+          Caso{efd::kVersao209B, 2012, 9, {"1", "2", "0", "9"}, {"1", "2", "0", "1"}},
+          Caso{efd::kVersao211, 2013, 3, {"1", "2", "0", "9"}, {"1", "2", "0", "1"}}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
         SetUp();
         const long cliente = participante("MS");
         int numero = 20;
-        for (int modo : {0, 1, 2, 9}) {
-            erpdb::NoteData n = nota(cliente, ++numero, "55", c.mes, c.ano);
-            n.extra = {{"MODALIDADE_FRETE", modo}};
-            saida(n, {item(10, 15, 12)});
+        for (const auto &[modo, forma] :
+             {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}, std::pair{9, 1}}) {
+            for (const char *modelo : {"55", "57"}) {
+                erpdb::NoteData n = nota(cliente, ++numero, modelo, c.mes, c.ano);
+                n.extra = {{"MODALIDADE_FRETE", modo}, {"FORMA_PAGAMENTO", forma}};
+                if (modo == 0)
+                    n.extra["IDENTIFICADOR_FRETE"] = 0;
+                saida(n, {item(10, 15, 12)});
+            }
         }
         const long id = apuracao(c.ano, c.mes);
         auto f = forma(c.versao, id, c.ano, c.mes);
         ui::guarded([&] { f->B_Imprime->click(); });
         ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
-        std::vector<std::string> indicadores;
-        for (const std::string &l : de(linhas(), "C100"))
-            indicadores.push_back(campo(l, 17));
-        EXPECT_EQ(indicadores, c.indicadores);
+        std::vector<std::string> frete, pagamento, freteD100;
+        for (const std::string &l : de(linhas(), "C100")) {
+            frete.push_back(campo(l, 17));
+            pagamento.push_back(campo(l, 13));
+        }
+        for (const std::string &l : de(linhas(), "D100"))
+            freteD100.push_back(campo(l, 17));
+        EXPECT_EQ(frete, c.frete);
+        EXPECT_EQ(pagamento, c.pagamento);
+        EXPECT_EQ(freteD100, c.frete);
+    }
+}
+
+// An outgoing CT-e with its freight record (series 1, number 501) and the CT-e table's key,
+// and voided CT-e numbers recorded by the materials module (90 and 91) and by the fiscal
+// module (95): 2.0.4B composes the key from the freight record and lists the materials
+// module's numbers, 2.0.11 takes the CT-e table's key and the fiscal module's numbers.
+TEST_F(Layout204B, D100KeysOfAnOutgoingCteAndVoidedNumbersByCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
+        std::vector<std::string> d100;
+    };
+    const std::string guardada = "50130311444777000161570010000005011000000072";
+    for (const Caso &c :
+         {Caso{efd::kVersao204B,
+               2012,
+               {"90 05 ", "91 05 ", "501 00 50120311222333000181570010000005011000000073"}},
+          Caso{efd::kVersao211, 2013, {"95 05 ", "501 00 " + guardada}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        erpdb::NoteData cte = nota(participante("MS"), 15, "57", 3, c.ano);
+        cte.number = 501;
+        const long seq = builder().addOutgoing(cte, {item(1, 800)});
+        insere("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", 7},
+                                        {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                        {"SERIE", "1"},
+                                        {"NUMERO_CTRC", 501},
+                                        {"DATA_EMISSAO", data(c.ano, 3, 15)}});
+        insere("KORVA_FIS.CTE",
+               {{"ID_CTE", 1}, {"SEQUENCIAL_NOTA_SAIDA", seq}, {"CHAVE_ACESSO", guardada}});
+        insere("KORVA_MAT.INUTILIZACAO_CTE", {{"ID_INUTILIZACAO_CTE", 1},
+                                              {"CODIGO_EMPRESA", 1},
+                                              {"SERIE", "1"},
+                                              {"NUMERO_INICIAL", 90},
+                                              {"NUMERO_FINAL", 91},
+                                              {"DATA_INUTILIZACAO", data(c.ano, 3, 9)}});
+        insere("KORVA_FIS.CTE_INUTILIZADO", {{"CODIGO_EMPRESA", 1},
+                                             {"SERIE", "1"},
+                                             {"NUMERO", 95},
+                                             {"DATA_CRIACAO", data(c.ano, 3, 9)}});
+        auto f = forma(c.versao, apuracao(c.ano, 3), c.ano, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> d100;
+        for (const std::string &l : de(linhas(), "D100"))
+            d100.push_back(campo(l, 9) + " " + campo(l, 6) + " " + campo(l, 10));
+        EXPECT_EQ(d100, c.d100);
     }
 }
 
@@ -394,5 +458,228 @@ TEST_F(Layout204B, ReceiptsOfTwoReductionsOfADayOnceEachWithoutNotes) {
         EXPECT_EQ(linha("C001"), "|C001|0|");
         EXPECT_TRUE(de(linhas(), "C100").empty());
         EXPECT_EQ(contagem("C470"), 2);
+    }
+}
+
+// C100 of each code: an outgoing note with a discount and one without (both with IPI), a third
+// party's NF-e bought in the month and a voided number. The merchandise of an outgoing note is
+// the items' total only with a discount in 2.0.4B and 2.0.9B, always in 2.0.11; the incoming
+// merchandise is the document total (an origin other than "FE", "ES", "DS"); a third party's
+// key only from a period starting on 01/04/2012; the voided number as an outgoing "55".
+TEST_F(Layout204B, C100MerchandiseKeysAndVoidedNumbersByCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        std::vector<std::string> notas;
+    };
+    const std::string chave = "50120311444777000161550010000010231000010239";
+    for (const Caso &c :
+         {Caso{efd::kVersao204B, 2012, 3, {"1021 145,00 ", "1022 165,00 ", "1023 22,00 "}},
+          Caso{efd::kVersao209B, 2012, 9, {"1021 145,00 ", "1022 165,00 ", "1023 22,00 " + chave}},
+          Caso{
+              efd::kVersao211, 2013, 3, {"1021 145,00 ", "1022 150,00 ", "1023 22,00 " + chave}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        const long cliente = participante("MS");
+        erpdb::ItemData comDesconto = item(10, 15, 12), semDesconto = item(10, 15, 12);
+        comDesconto.discount = 5;
+        comDesconto.ipiRate = semDesconto.ipiRate = 10;
+        saida(nota(cliente, 21, "55", c.mes, c.ano), {comDesconto});
+        saida(nota(cliente, 22, "55", c.mes, c.ano), {semDesconto});
+        erpdb::NoteData compra = nota(terceiro, 23, "55", c.mes, c.ano);
+        compra.extra = {{"CHAVE_ACESSO", chave}};
+        erpdb::ItemData comprado = item(2, 10, 12);
+        comprado.ipiRate = 10;
+        entrada(compra, {comprado});
+        insere("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 1},
+                                              {"CODIGO_EMPRESA", 1},
+                                              {"SERIE", "1"},
+                                              {"NUMERO_INICIAL", 300},
+                                              {"NUMERO_FINAL", 300},
+                                              {"DATA_INUTILIZACAO", data(c.ano, c.mes, 9)}});
+        auto f = forma(c.versao, apuracao(c.ano, c.mes), c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        const std::vector<std::string> c100 = de(linhas(), "C100");
+        ASSERT_EQ(c100.size(), 4u);
+        std::vector<std::string> notas;
+        for (size_t i = 0; i < 3; ++i)
+            notas.push_back(campo(c100[i], 8) + " " + campo(c100[i], 16) + " " + campo(c100[i], 9));
+        EXPECT_EQ(notas, c.notas);
+        EXPECT_EQ(c100[3], "|C100|1|0||55|05|1|300|" + std::string(21, '|'));
+    }
+}
+
+// 0150 of each code: a foreign customer (country 2445, municipality 9999999) and the supplier
+// of an asset whose last installment was in the month before the period. 2.0.4B: Brazil's
+// country, no municipality; 2.0.9B: the entity's country and municipality; 2.0.11: no
+// municipality. The supplier only in 2.0.4B and 2.0.9B.
+TEST_F(Layout204B, ForeignParticipantAndAssetSupplierByCode) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        const char *estrangeiro;
+        bool fornecedor;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, "01058 ", true},
+                          Caso{efd::kVersao209B, 2012, 9, "02445 9999999", true},
+                          Caso{efd::kVersao211, 2013, 3, "02445 ", false}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        erpdb::EntityData e;
+        e.name = "Importador Dubai";
+        e.uf = "EX";
+        e.personType = "E";
+        e.municipality = 9999999;
+        e.customer = true;
+        e.extra = {{"CODIGO_PAIS", 2445}};
+        const long estrangeiro = builder().addEntity(e);
+        saida(nota(estrangeiro, 12, "55", c.mes, c.ano), {item(10, 15, 0, "041", 7101)});
+
+        const long fornecedor = participante("PR", "22333444000181");
+        const long compra = entrada(nota(fornecedor, 5, "55", 6, c.ano - 2), {item(1, 900)});
+        insere("KORVA_FIS.BEM",
+               {{"ID_BEM", 1},
+                {"CODIGO_BEM", 101},
+                {"CODIGO_EMPRESA", 1},
+                {"DESCRICAO", "Serra de carcaça"},
+                {"DATA_AQUISICAO", data(c.ano - 2, 6, 5)},
+                {"VALOR_ORIGINAL_CIAP", 108.0},
+                {"SEQUENCIAL_ITEM_ENTRADA",
+                 escalar("SELECT MIN(ID_ITEM_NOTA) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS WHERE "
+                         "ID_NOTA_FISCAL = " +
+                         std::to_string(compra))}});
+        insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", 1},
+                                                 {"ID_BEM", 1},
+                                                 {"NUMERO_PARCELA", 48},
+                                                 {"VALOR", 2.25},
+                                                 {"DATA_REFERENCIA", fimDoMes(c.ano, c.mes - 1)},
+                                                 {"ATIVO", 1}});
+        auto f = forma(c.versao, apuracao(c.ano, c.mes), c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::map<std::string, std::string> participantes;
+        for (const std::string &l : de(linhas(), "0150"))
+            participantes[campo(l, 2)] = campo(l, 4) + " " + campo(l, 8);
+        EXPECT_EQ(participantes[std::to_string(estrangeiro)], c.estrangeiro);
+        EXPECT_EQ(participantes.count(std::to_string(fornecedor)), c.fornecedor ? 1u : 0u);
+    }
+}
+
+// G130 and G140 of an asset that came with another asset on one entry document: one G130 for
+// the document with both items under it in 2.0.4B; one G130 per item, each with its own item
+// alone, in 2.0.11.
+TEST_F(Layout204B, G130AndG140OfAnEntryDocumentWithTwoAssets) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
+        std::vector<std::string> bloco;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B,
+                               2012,
+                               {"G125 101", "G130 1005", "G140 1 1001", "G140 2 M3001", "G125 102",
+                                "G130 1005", "G140 1 1001", "G140 2 M3001"}},
+                          Caso{efd::kVersao211,
+                               2013,
+                               {"G125 101", "G130 1005", "G140 1 1001", "G125 102", "G130 1005",
+                                "G140 1 M3001"}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        erpdb::ItemData serra = item(1, 900), faca = item(1, 400);
+        faca.material = 3001;
+        faca.description = "Faca de desossa";
+        const long compra = entrada(nota(terceiro, 5, "55", 6, c.ano - 2), {serra, faca});
+        for (int id : {1, 2}) {
+            insere("KORVA_FIS.BEM",
+                   {{"ID_BEM", id},
+                    {"CODIGO_BEM", 100 + id},
+                    {"CODIGO_EMPRESA", 1},
+                    {"DESCRICAO", "Bem " + std::to_string(id)},
+                    {"DATA_AQUISICAO", data(c.ano - 2, 6, 5)},
+                    {"VALOR_ORIGINAL_CIAP", 48.0 * id},
+                    {"SEQUENCIAL_ITEM_ENTRADA",
+                     escalar("SELECT " + std::string(id == 1 ? "MIN" : "MAX") +
+                             "(ID_ITEM_NOTA) FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS WHERE "
+                             "ID_NOTA_FISCAL = " +
+                             std::to_string(compra))}});
+            insere("KORVA_FIS.CONTA_CORRENTE_CIAP", {{"ID_CONTA_CORRENTE_CIAP", id},
+                                                     {"ID_BEM", id},
+                                                     {"NUMERO_PARCELA", 22},
+                                                     {"VALOR", 1.0 * id},
+                                                     {"DATA_REFERENCIA", data(c.ano, 3, 31)},
+                                                     {"ATIVO", 1}});
+        }
+        saida(nota(participante("MS"), 7, "55", 3, c.ano), {item(10, 15, 12)});
+        auto f = forma(c.versao, apuracao(c.ano, 3), c.ano, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> bloco;
+        for (const std::string &l : linhas()) {
+            if (l.rfind("|G125|", 0) == 0)
+                bloco.push_back("G125 " + campo(l, 2));
+            else if (l.rfind("|G130|", 0) == 0)
+                bloco.push_back("G130 " + campo(l, 6));
+            else if (l.rfind("|G140|", 0) == 0)
+                bloco.push_back("G140 " + campo(l, 2) + " " + campo(l, 3));
+        }
+        EXPECT_EQ(bloco, c.bloco);
+    }
+}
+
+// The ECF receipts by series in 2.0.4B: an ECF (series E01) with a Z reduction on the 27th, its
+// receipt 50 and receipt 60 of another series linked to it, and an ECF (E02) without reduction
+// with receipt 70. 2.0.4B lists the first ECF with receipt 50; 2.0.11 finds the linked receipt
+// too and lists the second ECF for its receipt.
+TEST_F(Layout204B, EcfReceiptsBySeriesIn204BAndByLinkIn211) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
+        const char *obtido;
+    };
+    for (const Caso &c : {Caso{efd::kVersao204B, 2012, "E01: 50"},
+                          Caso{efd::kVersao211, 2013, "E01: 50 60 E02:"}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        for (int pdv : {1, 2})
+            insere("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", pdv},
+                                     {"CODIGO_EMPRESA", 1},
+                                     {"CODIGO_PDV", "E0" + std::to_string(pdv)},
+                                     {"MODELO_ECF", "ECF-IF"},
+                                     {"NUMERO_SERIE", "BE09171010001123987" + std::to_string(pdv)},
+                                     {"SERIE", "E0" + std::to_string(pdv)},
+                                     {"NUMERO_CAIXA", "E0" + std::to_string(pdv)}});
+        insere("KORVA_FIS.REDUCAO_Z", {{"ID_REDUCAO_Z", 1},
+                                       {"CODIGO_EMPRESA", 1},
+                                       {"SEQUENCIAL_PDV", 1},
+                                       {"DATA_EMISSAO", db::dates::encode(c.ano, 3, 27, 18, 0, 0)},
+                                       {"NUMERO_CRO", 1},
+                                       {"NUMERO_CRZ", 41},
+                                       {"NUMERO_COO", 100},
+                                       {"GRANDE_TOTAL", 5000.0},
+                                       {"VALOR_VENDA_BRUTA", 100.0}});
+        for (const auto &[numero, serie, pdv] :
+             {std::tuple{50L, "E01", 0}, std::tuple{60L, "X9", 1}, std::tuple{70L, "E02", 0}}) {
+            erpdb::NoteData n = nota(0, 27, "2D", 3, c.ano);
+            n.series = serie;
+            n.number = numero;
+            if (pdv)
+                n.extra = {{"SEQUENCIAL_PDV", pdv}};
+            saida(n, {item(2, 10, 0, "060", 5405)});
+        }
+        auto f = forma(c.versao, apuracao(c.ano, 3), c.ano, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::string obtido;
+        for (const std::string &l : linhas()) {
+            if (l.rfind("|C400|", 0) == 0)
+                obtido += (obtido.empty() ? "" : " ") + campo(l, 5) + ":";
+            else if (l.rfind("|C460|", 0) == 0)
+                obtido += " " + campo(l, 4);
+        }
+        EXPECT_EQ(obtido, c.obtido);
     }
 }

@@ -63,6 +63,30 @@ public:
                                      {"SITUACAO", "A"},
                                      {"PRINCIPAL", 1}});
     }
+    // Own stock of a material on the 2nd of March in warehouse 1: block K opens.
+    void estoqueProprio(int ano, int codigoMaterial, double quantidade, double peso) {
+        insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
+                                          {"CODIGO_EMPRESA", 1},
+                                          {"DESCRICAO", "Almoxarifado"},
+                                          {"TERCEIROS", 0}});
+        insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
+                                                {"CODIGO_ALMOXARIFADO", 1},
+                                                {"CODIGO_MATERIAL", codigoMaterial},
+                                                {"DATA", data(ano, 3, 2)},
+                                                {"QUANTIDADE", quantidade},
+                                                {"PESO", peso}});
+    }
+    // A lot of a product produced on an order on a day of March.
+    void lote(int ano, int id, int ordem, int codigoProduto, double peso, double quantidade,
+              int dia) {
+        insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", id},
+                                          {"ID_TABELA_PCP", ordem},
+                                          {"CODIGO_PRODUTO", codigoProduto},
+                                          {"ESPECIE_MOVIMENTO", "PRD"},
+                                          {"PESO", peso},
+                                          {"QUANTIDADE", quantidade},
+                                          {"DATA_PRODUCAO", data(ano, 3, dia)}});
+    }
     // An export invoice of sale order 61 shipped on the 10th by note 7001.
     void exportacao(int ano) {
         insere("KORVA_VEN.PEDIDO",
@@ -355,24 +379,36 @@ void beneficiamento(Fontes218 &f, int ano) {
                   {"CODIGO_PRODUTO", produto},
                   {"QUANTIDADE", quantidade},
                   {"DATA_SAIDA_ENTRADA", Fontes218::data(ano, 3, 5)}});
-    // The order's lot of jerky, which 2.0.19 reads.
-    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 700},
-                                        {"ID_TABELA_PCP", 70},
-                                        {"CODIGO_PRODUTO", 2702},
-                                        {"ESPECIE_MOVIMENTO", "PRD"},
-                                        {"PESO", 300.0},
-                                        {"QUANTIDADE", 30.0},
-                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 20)}});
-    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
-                                        {"CODIGO_EMPRESA", 1},
-                                        {"DESCRICAO", "Almoxarifado"},
-                                        {"TERCEIROS", 0}});
-    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
-                                              {"CODIGO_ALMOXARIFADO", 1},
-                                              {"CODIGO_MATERIAL", 1702},
-                                              {"DATA", Fontes218::data(ano, 3, 2)},
-                                              {"QUANTIDADE", 1.0},
-                                              {"PESO", 12.5}});
+    // 2.0.19 counts the jerky moved by hand on order 70 (280 kg) and on order 71, which came
+    // from outside processing (25 kg), not the order's other item (15 kg).
+    f.insere("KORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 71},
+                                      {"ID_LINHA_PRODUCAO", 7},
+                                      {"SITUACAO", "F"},
+                                      {"OPERACAO", "P"},
+                                      {"ORIGEM", "B"},
+                                      {"DATA_PROGRAMACAO", Fontes218::data(ano, 3, 18)},
+                                      {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 20)}});
+    for (const auto &[id, tabela, manual, peso] :
+         {std::tuple{701, 70, 1, 280.0}, std::tuple{702, 70, 0, 15.0},
+          std::tuple{711, 71, 0, 25.0}})
+        f.insere("KORVA_PCP.ITEM_TABELA_PCP", {{"ID_ITEM_TABELA_PCP", id},
+                                               {"ID_TABELA_PCP", tabela},
+                                               {"CODIGO_PRODUTO", 2702},
+                                               {"MOVIMENTO_MANUAL", manual},
+                                               {"PESO", peso},
+                                               {"QUANTIDADE", 1.0},
+                                               {"DATA_MOVIMENTO", Fontes218::data(ano, 3, 20)}});
+    // Jerky's sheet: trimmings 1802 (product 2802), for which salted beef 1801 may stand in.
+    f.insere("KORVA_PCP.FICHA_TECNICA", {{"ID_FICHA_TECNICA", 2}, {"CODIGO_PRODUTO", 2702}});
+    f.insere("KORVA_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", 21},
+                                              {"ID_FICHA_TECNICA", 2},
+                                              {"CODIGO_MATERIAL", 1802},
+                                              {"QUANTIDADE", 1.0}});
+    f.insere("KORVA_PCP.FICHA_TECNICA_ITEM_SUB",
+             {{"ID_FICHA_TECNICA_ITEM", 21}, {"CODIGO_PRODUTO_SUBSTITUTO", 2801}});
+    // The order's lot of jerky.
+    f.lote(ano, 700, 70, 2702, 300.0, 30.0, 20);
+    f.estoqueProprio(ano, 1702, 1.0, 12.5);
 }
 
 // A cold room (asset 101) and its compressor (102), aggregated to it, each with the period's
@@ -467,11 +503,95 @@ void exporta(Fontes218 &f, int ano) {
     f.exportacao(ano);
 }
 
-// Salt 1960 turned into brine 1961 on an incoming note of the 10th, cuts 2001 reclassified as
-// 2002 by an order of the 21st and 2002 transformed into 2001 on the 20th; stock of 1960.
+// Cattle bought as material 1601 (beef cattle, in KG) on an item of the species whose receiving
+// material is 1600 (fat steers, in heads, NCM 01022990).
+void gadoDaEspecie(Fontes218 &f, int ano) {
+    f.material(1600, "Boi gordo", "M", "01", "CB");
+    f.executa("UPDATE KORVA_MAT.MATERIAL SET NCM = '01022990' WHERE CODIGO_MATERIAL = 1600");
+    f.material(1601, "Bovinos", "M", "00");
+    f.insere("KORVA_PEC.ESPECIE",
+             {{"ID_ESPECIE", 1}, {"DESCRICAO", "Bovino"}, {"CODIGO_MATERIAL_RECEBIMENTO", 1600}});
+    erpdb::ItemData i = Fontes218::item(450, 9.8, 12, "000", 1101);
+    i.material = 1601;
+    i.unit = "KG";
+    i.description = "Bovinos para abate";
+    const long nota = f.entrada(Fontes218::nota(f.participante("MS"), 7, "55", 3, ano), {i});
+    f.insere("KORVA_PEC.ITEM_ESPECIE_NOTA",
+             {{"ID_ITEM_ESPECIE_NOTA", 1},
+              {"ID_ITEM_NOTA", f.escalar("SELECT ID_ITEM_NOTA FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS "
+                                         "WHERE ID_NOTA_FISCAL = " +
+                                         std::to_string(nota))},
+              {"ID_ESPECIE", 1}});
+}
+
+// Hamburger 2002 (material 1902) made on the 12th with trays 950 and 951 requisitioned. Its sheet
+// holds tray 952, for which 950 (as its product 3950) may stand in, and ground beef 960
+// (product 3003), for which the hamburger itself may.
+void insumoSubstituido(Fontes218 &f, int ano) {
+    f.material(1902, "Hamburguer bovino", "P", "04");
+    f.produto(2002, 1902);
+    for (const auto &[material, nome] :
+         {std::pair{950, "Bandeja"}, std::pair{951, "Bandeja grande"},
+          std::pair{952, "Bandeja padrao"}})
+        f.material(material, nome, "M", "01", "UN");
+    f.produto(3950, 950);
+    f.material(960, "Carne moida", "P", "03");
+    f.produto(3003, 960);
+    f.insere("KORVA_PCP.FICHA_TECNICA", {{"ID_FICHA_TECNICA", 1}, {"CODIGO_PRODUTO", 2002}});
+    for (const auto &[item, material, substituto] :
+         {std::tuple{1, 952, 3950}, std::tuple{2, 960, 2002}}) {
+        f.insere("KORVA_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", item},
+                                                  {"ID_FICHA_TECNICA", 1},
+                                                  {"CODIGO_MATERIAL", material},
+                                                  {"QUANTIDADE", 1.0}});
+        f.insere("KORVA_PCP.FICHA_TECNICA_ITEM_SUB",
+                 {{"ID_FICHA_TECNICA_ITEM", item}, {"CODIGO_PRODUTO_SUBSTITUTO", substituto}});
+    }
+    f.insere("KORVA_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", 3},
+                                          {"CODIGO_EMPRESA", 1},
+                                          {"DESCRICAO", "Hamburgueria"},
+                                          {"TIPO_PROCESSO", "P"}});
+    f.insere("KORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 30},
+                                      {"ID_LINHA_PRODUCAO", 3},
+                                      {"SITUACAO", "F"},
+                                      {"OPERACAO", "P"},
+                                      {"DATA_PROGRAMACAO", Fontes218::data(ano, 3, 12)},
+                                      {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 12)}});
+    f.lote(ano, 301, 30, 2002, 120.0, 600.0, 12);
+    f.insere("KORVA_MAT.REQUISICAO", {{"ID_REQUISICAO", 31},
+                                      {"CODIGO_EMPRESA", 1},
+                                      {"ID_TABELA_PCP", 30},
+                                      {"CODIGO_PRODUTO", 2002},
+                                      {"DATA_REQUISICAO", Fontes218::data(ano, 3, 12)}});
+    for (const auto &[item, material, quantidade] :
+         {std::tuple{311, 950, 40.0}, std::tuple{312, 951, 5.0}})
+        f.insere("KORVA_MAT.ITEM_REQUISICAO", {{"ID_ITEM_REQUISICAO", item},
+                                               {"ID_REQUISICAO", 31},
+                                               {"CODIGO_MATERIAL", material},
+                                               {"QUANTIDADE", quantidade}});
+    f.estoqueProprio(ano, 1902, 10.0, 2.0);
+}
+
+// Salt 1960 turned into brine 1961 on an incoming note of the 10th, steers 1970 adjusted into
+// cows 1971 by a slaughter price lot on the 15th, cuts 2001 reclassified as 2002 by an order of
+// the 21st and 2002 transformed into 2001 on the 20th; stock of 1960.
 void reclassificacoes(Fontes218 &f, int ano) {
     f.material(1960, "Sal grosso", "M", "01");
     f.material(1961, "Salmoura", "M", "01");
+    f.material(1970, "Boi gordo", "M", "01");
+    f.material(1971, "Vaca gorda", "M", "01");
+    for (const auto &[id, material, tipo, quantidade] :
+         {std::tuple{1, 1970, "S", 8.0}, std::tuple{2, 1971, "E", 7.0}})
+        f.insere("KORVA_MAT.CONTA_CORRENTE_ESTOQUE",
+                 {{"ID_CONTA_CORRENTE_ESTOQUE", id},
+                  {"CODIGO_EMPRESA", 1},
+                  {"CODIGO_ALMOXARIFADO", 1},
+                  {"CODIGO_MATERIAL", material},
+                  {"TIPO_MOVIMENTO", tipo},
+                  {"DATA_MOVIMENTO", Fontes218::data(ano, 3, 15)},
+                  {"QUANTIDADE", quantidade},
+                  {"ID_AJUSTE_ESTOQUE", 3},
+                  {"ID_PRECO_LOTE_ABATE", 5}});
     for (int codigo : {2001, 2002}) {
         f.material(codigo - 1000, ("Corte " + std::to_string(codigo)).c_str(), "P", "04");
         f.produto(codigo, codigo - 1000);
@@ -500,13 +620,7 @@ void reclassificacoes(Fontes218 &f, int ano) {
                                       {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 21)},
                                       {"OPERACAO", "C"},
                                       {"CODIGO_PRODUTO_ORIGEM", 2001}});
-    f.insere("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 851},
-                                        {"ID_TABELA_PCP", 85},
-                                        {"CODIGO_PRODUTO", 2002},
-                                        {"ESPECIE_MOVIMENTO", "PRD"},
-                                        {"PESO", 2.0},
-                                        {"QUANTIDADE", 1.0},
-                                        {"DATA_PRODUCAO", Fontes218::data(ano, 3, 21)}});
+    f.lote(ano, 851, 85, 2002, 2.0, 1.0, 21);
     f.insere("KORVA_PCP.TRANSFORMACAO_PRODUTO",
              {{"ID_TRANSFORMACAO_PRODUTO", 1},
               {"CODIGO_EMPRESA", 1},
@@ -515,16 +629,7 @@ void reclassificacoes(Fontes218 &f, int ano) {
               {"PESO", 4.0},
               {"QUANTIDADE", 2.0},
               {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 20)}});
-    f.insere("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1},
-                                        {"CODIGO_EMPRESA", 1},
-                                        {"DESCRICAO", "Almoxarifado"},
-                                        {"TERCEIROS", 0}});
-    f.insere("KORVA_MAT.SALDO_ALMOXARIFADO", {{"CODIGO_EMPRESA", 1},
-                                              {"CODIGO_ALMOXARIFADO", 1},
-                                              {"CODIGO_MATERIAL", 1960},
-                                              {"DATA", Fontes218::data(ano, 3, 2)},
-                                              {"QUANTIDADE", 5.0},
-                                              {"PESO", 5.0}});
+    f.estoqueProprio(ano, 1960, 5.0, 5.0);
 }
 
 const CasoFonte kCasos[] = {
@@ -605,12 +710,12 @@ const CasoFonte kCasos[] = {
      beneficiamento,
      {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
      {"K230", "K250", "K255", "0200"},
-     {"0200:2702:Produto 2702:", "0200:2801:Produto 2801:", "0200:2802:Produto 2802:",
-      "K230:05032016:20032016:1-201603", "K250:20032016:2702:300,000", "K255:05032016:2801:245,000",
-      "K255:05032016:2802:55,000"},
-     {"0200:2702:Produto 2702:", "0200:2801:Produto 2801:", "K250:20032017:2702:300,000",
-      "K255:20032017:2801:410,000"},
-     {1, 2, 3, 4}},
+     {"0200:2702:Produto 2702::", "0200:2801:Produto 2801::", "0200:2802:Produto 2802::",
+      "0200:M1802:Aparas bovinas::", "K230:05032016:20032016:1-201603:2702",
+      "K250:20032016:2702:300,000", "K255:05032016:2801:245,000:", "K255:05032016:2802:55,000:"},
+     {"0200:2702:Produto 2702::", "0200:2801:Produto 2801::", "0200:2802:Produto 2802::",
+      "K250:20032017:2702:305,000", "K255:20032017:2801:410,000:2802"},
+     {1, 2, 3, 4, 5}},
     {"BemAgregadoESemNcm",
      bemAgregadoESemNcm,
      {},
@@ -629,12 +734,31 @@ const CasoFonte kCasos[] = {
      {"G110:01032017:3000,00:220,00:0,00:0,00", "G125:201:SI:1000,00:0,00:150,00",
       "G125:202:SI:2000,00:0,00:70,00", "G125:202:BA:0,00:0,00:0,00"},
      {1, 2, 4, 5, 6, 10}},
+    {"GadoDaEspecie",
+     gadoDaEspecie,
+     {},
+     {"0190", "0200"},
+     {"0190:KG:KG", "0200:M1601:Bovinos:KG:00:02013000"},
+     {"0190:CB:CB", "0190:KG:KG", "0200:M1601:Boi gordo:CB:01:01022990"},
+     {1, 2, 3, 6, 7, 8}},
+    {"InsumoSubstituido",
+     insumoSubstituido,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"K235", "0200"},
+     {"0200:2002:Produto 2002:", "0200:M950:Bandeja:", "0200:M951:Bandeja grande:",
+      "0200:M952:Bandeja padrao:", "0200:M960:Carne moida:", "K235:12032016:M950:M952",
+      "K235:12032016:M951:"},
+     {"0200:2002:Produto 2002:", "0200:3003:Produto 3003:", "0200:M950:Bandeja:",
+      "0200:M951:Bandeja grande:", "0200:M952:Bandeja padrao:", "K235:12032017:M950:3003",
+      "K235:12032017:M951:3003"},
+     {1, 2, 3, 5}},
     {"K220PorCodigo",
      reclassificacoes,
      {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
      {"K220"},
-     {"|K220|10032016|M1960|M1961|10,000|"},
-     {"|K220|10032017|M1960|M1961|10,000|", "|K220|21032017|2001|2002|2,000|"}},
+     {"|K220|10032016|M1960|M1961|10,000|", "|K220|15032016|M1970|M1971|7,000|"},
+     {"|K220|10032017|M1960|M1961|10,000|", "|K220|15032017|M1970|M1971|7,000|",
+      "|K220|21032017|2001|2002|2,000|"}},
     {"CupomSatCancelado",
      cuponsSat,
      {},

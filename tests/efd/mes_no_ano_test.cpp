@@ -51,3 +51,12 @@ TEST_F(MotorFixture, TheParticipantsOfAMonthAreSoughtByTheirCodes) {
         plan.end())
         << ::testing::PrintToString(plan);
 }
+
+// 0460's coupons of C860's days are sought in the period and CNPJ group of their notes: no item
+// table of the company's other months is read whole.
+TEST_F(MotorFixture, TheObservationsOfAMonthsCouponsReadNoOtherMonth) {
+    const efd::Layout layout = efd::Layout316();
+    const std::string native =
+        erpdb::nativeText(conn(), efd::EncontraRegistro(layout, "0460")->sql);
+    EXPECT_EQ(erpdb::documentScans(conn(), native), std::vector<std::string>{});
+}

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 class SchemaTest : public ::testing::Test {
@@ -64,6 +69,45 @@ TEST_F(SchemaTest, UpgradesAFileOfAnOlderBuildKeepingItsRows) {
     // Running it again changes nothing.
     erpdb::createSchema(conn());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.ERPDB_VERSION").toInteger(), 1);
+}
+
+// Each table's columns, by table, as the file holds them.
+std::map<std::string, std::set<std::string>> columnsByTable(db::Connection &c) {
+    std::vector<std::string> tables;
+    for (auto cur = c.query("SELECT name FROM sqlite_schema WHERE type = 'table'", {});
+         cur->next();)
+        tables.push_back(cur->value(0).toString());
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto &t : tables) {
+        auto cur = c.query("SELECT * FROM " + t + " WHERE 1 = 0", {});
+        for (int i = 0; i < cur->columnCount(); ++i)
+            out[t].insert(cur->column(i).name);
+    }
+    return out;
+}
+
+// A table several lists declare gets every list's columns, whether the file is new or of an
+// older build that had the table with fewer columns.
+TEST_F(SchemaTest, ANewFileAndAnUpgradedOneHaveTheSameColumns) {
+    erpdb::createSchema(conn());
+    const auto fresh = columnsByTable(conn());
+    EXPECT_TRUE(fresh.at("KORVA_FIS.EMPRESA").count("CGC"));
+
+    const db::Handle older =
+        db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=KORVA"});
+    db::Connection &o = db::Session::defaultSession().connection(older);
+    o.executeNative("CREATE TABLE \"KORVA.ERPDB_VERSION\" (VERSAO NUMBER(5) NOT NULL, "
+                    "ATUALIZADO DATE, PRIMARY KEY (VERSAO))");
+    o.executeNative("INSERT INTO \"KORVA.ERPDB_VERSION\" VALUES (0, NULL)");
+    o.executeNative("CREATE TABLE \"KORVA_FIS.EMPRESA\" (CODIGO_EMPRESA NUMBER(5) NOT NULL, "
+                    "PRIMARY KEY (CODIGO_EMPRESA))");
+    o.executeNative("CREATE TABLE \"KORVA_MAT.NOTA_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA "
+                    "NUMBER(10) NOT NULL, PRIMARY KEY (SEQUENCIAL_NOTA_ENTRADA))");
+    erpdb::createSchema(o);
+    const auto upgraded = columnsByTable(o);
+    db::Session::defaultSession().closeHandle(older);
+
+    EXPECT_EQ(upgraded, fresh);
 }
 
 // Older builds kept the numeric freight mode in TIPO_FRETE; the column now holds the CIF/FOB

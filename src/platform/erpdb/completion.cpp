@@ -189,6 +189,20 @@ std::string accessKey(std::string_view uf, int year, int month, std::string_view
     return base + std::to_string(checkDigit(base));
 }
 
+int ibgeStateCode(std::string_view uf) {
+    return stateCode(uf);
+}
+
+std::string cteAccessKey(int state, int year, int month, std::string_view issuer, long series,
+                         long number, long id) {
+    const std::string base =
+        padded(std::to_string(state), 2) + padded(std::to_string(year % 100), 2) +
+        padded(std::to_string(month), 2) + padded(onlyDigits(issuer), 14) + "57" +
+        padded(std::to_string(series), 3) + padded(std::to_string(number), 9) + "1" +
+        padded(std::to_string(id % 100000000L), 8);
+    return base + std::to_string(checkDigit(base));
+}
+
 void completeRegistrations(db::Connection &conn) {
     completeAddresses(conn);
     completeKeys(conn, "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", false);

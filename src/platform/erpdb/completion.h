@@ -12,6 +12,15 @@ namespace erpdb {
 std::string accessKey(std::string_view uf, int year, int month, std::string_view issuer,
                       std::string_view model, int series, long number, int emission);
 
+// The IBGE code of a state ("MS" 50); throws for an unknown one.
+int ibgeStateCode(std::string_view uf);
+
+// The 44-digit access key of a CT-e (model 57, normal emission) of the state of IBGE code
+// `state`, issued in `year`/`month` by `issuer` (CNPJ), its own code the last eight digits of
+// `id`.
+std::string cteAccessKey(int state, int year, int month, std::string_view issuer, long series,
+                         long number, long id);
+
 // What an ERP's registrations always hold and the demo and generated rows may lack: every
 // participant's address, number, district and city, and every NF-e and NFC-e (models 55 and 65,
 // any situation but a voided number) an access key whose check digit holds. Throws when a

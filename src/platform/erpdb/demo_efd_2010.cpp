@@ -74,6 +74,20 @@ void exercicio(Builder &b, int ano) {
               {"EMAIL_ESCRITORIO_CONTABIL", "contabil@prado.com.br"}});
 }
 
+// The year's purchase and sale categories, keyed by the year.
+void comprasEVendas(Builder &b, int ano) {
+    const std::string a = " (" + std::to_string(ano) + ")";
+    Columns compras =
+        categoria(b, ("Compra para industrialização" + a).c_str(),
+                  {"0150", "0190", "0200", "0400", "0450", "C100", "C110", "C170", "C190"});
+    compras["SEQUENCIAL_CATEGORIA_ENTRADA"] = ano;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", compras);
+    Columns vendas = categoria(b, ("Venda de produção" + a).c_str(),
+                               {"0150", "0190", "0200", "0400", "C100", "C170", "C190"});
+    vendas["CATEGORIA"] = ano;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", vendas);
+}
+
 } // namespace
 
 void addEfd2010Demo(Builder &b, const Columns &contador) {
@@ -81,15 +95,7 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
     marcoFechado(b, contador, 2010, 935.88, 840.0);
     exercicio(b, 2010);
 
-    Columns compras =
-        categoria(b, "Compra para industrialização (2010)",
-                  {"0150", "0190", "0200", "0400", "0450", "C100", "C110", "C170", "C190"});
-    compras["SEQUENCIAL_CATEGORIA_ENTRADA"] = 2010;
-    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", compras);
-    Columns vendas = categoria(b, "Venda de produção (2010)",
-                               {"0150", "0190", "0200", "0400", "C100", "C170", "C190"});
-    vendas["CATEGORIA"] = 2010;
-    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", vendas);
+    comprasEVendas(b, 2010);
 
     EntityData fornecedor;
     fornecedor.name = "Frigorífico Serra Azul Ltda";
@@ -151,15 +157,7 @@ void addEfd2009Demo(Builder &b, const Columns &contador) {
     marcoFechado(b, contador, 2009, 954.0, 720.0);
     exercicio(b, 2009);
 
-    Columns compras =
-        categoria(b, "Compra para industrialização (2009)",
-                  {"0150", "0190", "0200", "0400", "0450", "C100", "C110", "C170", "C190"});
-    compras["SEQUENCIAL_CATEGORIA_ENTRADA"] = 2009;
-    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", compras);
-    Columns vendas = categoria(b, "Venda de produção (2009)",
-                               {"0150", "0190", "0200", "0400", "C100", "C170", "C190"});
-    vendas["CATEGORIA"] = 2009;
-    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", vendas);
+    comprasEVendas(b, 2009);
 
     // The participants of 2010, a year before.
     const auto entidade = [&](const char *nome) {

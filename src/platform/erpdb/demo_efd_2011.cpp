@@ -59,6 +59,20 @@ long proximo(Builder &b, const char *tabela, const char *coluna) {
                    std::string("SELECT NVL(MAX(") + coluna + "), 0) + 1 FROM " + tabela);
 }
 
+// A party abroad: its country and its street, number and district; a supplier or a customer.
+long estrangeiro(Builder &b, const char *nome, int pais,
+                 std::tuple<const char *, const char *, const char *> endereco, bool fornecedor) {
+    EntityData e;
+    e.name = nome;
+    e.uf = "EX";
+    e.personType = "E";
+    e.supplier = fornecedor;
+    e.customer = !fornecedor;
+    const auto &[rua, numero, bairro] = endereco;
+    e.extra = {{"CODIGO_PAIS", pais}, {"ENDERECO", rua}, {"NUMERO", numero}, {"BAIRRO", bairro}};
+    return b.addEntity(e);
+}
+
 // The CIAP of March 2011: a cold store bought in December 2010 (its fourth installment) and a
 // compressor bought in the month (its first), a component of the cold store; both from the
 // equipment supplier in São Paulo, on notes of an asset category.
@@ -171,17 +185,9 @@ void addExportacao2011(Builder &b) {
                                             {"0150", "0200", "C100", "C190", "1105"}));
     conn.execute("UPDATE KORVA_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'exp' WHERE CATEGORIA = :c",
                  {{"c", exportacao, db::DataType::Float}});
-    EntityData importador;
-    importador.name = "Al Waha Foodstuff Trading LLC";
-    importador.uf = "EX";
-    importador.personType = "E";
-    importador.customer = true;
-    importador.extra = {{"CODIGO_PAIS", 2445},
-                        {"ENDERECO", "Al Quoz Industrial Area 3"},
-                        {"NUMERO", "17"},
-                        {"BAIRRO", "Al Quoz"}};
     NoteData n;
-    n.entity = b.addEntity(importador);
+    n.entity = estrangeiro(b, "Al Waha Foodstuff Trading LLC", 2445,
+                           {"Al Quoz Industrial Area 3", "17", "Al Quoz"}, false);
     n.number = 4107;
     n.issued = dia(24);
     n.category = exportacao;
@@ -196,22 +202,13 @@ void addExportacao2011(Builder &b) {
 // (C130) and two receivable titles (C140, C141); the coupon's sale delivered in Dourados (C115).
 void addModelo1_2011(Builder &b, long mercado, long cupom) {
     db::Connection &conn = b.connection();
+    Columns importacao =
+        categoria(b, "Importação de insumos (2011)", "01",
+                  {"0150", "0190", "0200", "0400", "C100", "C120", "C170", "C190"});
+    importacao["IMPORTACAO"] = 1;
     const long importacoes =
         entrada(b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
-                categoria(b, "Importação de insumos (2011)", "01",
-                          {"0150", "0190", "0200", "0400", "C100", "C120", "C170", "C190"}));
-    conn.execute("UPDATE KORVA_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1 WHERE "
-                 "SEQUENCIAL_CATEGORIA_ENTRADA = :c",
-                 {{"c", importacoes, db::DataType::Float}});
-    EntityData exportador;
-    exportador.name = "Tripas del Sur S.A.";
-    exportador.uf = "EX";
-    exportador.personType = "E";
-    exportador.supplier = true;
-    exportador.extra = {{"CODIGO_PAIS", 8451},
-                        {"ENDERECO", "Camino Carrasco"},
-                        {"NUMERO", "5120"},
-                        {"BAIRRO", "Carrasco"}};
+                importacao);
     b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 2013},
                                     {"NOME", "Tripa bovina natural salgada"},
                                     {"NCM", "05040090"},
@@ -219,13 +216,14 @@ void addModelo1_2011(Builder &b, long mercado, long cupom) {
                                     {"TIPO_ITEM", "01"},
                                     {"TIPO_MATERIAL", "M"},
                                     {"SITUACAO", "A"}});
-    NoteData importacao;
-    importacao.entity = b.addEntity(exportador);
-    importacao.model = "01";
-    importacao.number = 2201;
-    importacao.issued = dia(14);
-    importacao.entered = dia(17);
-    importacao.category = importacoes;
+    NoteData importada;
+    importada.entity =
+        estrangeiro(b, "Tripas del Sur S.A.", 8451, {"Camino Carrasco", "5120", "Carrasco"}, true);
+    importada.model = "01";
+    importada.number = 2201;
+    importada.issued = dia(14);
+    importada.entered = dia(17);
+    importada.category = importacoes;
     // ICMS deferred on the import; the PIS and COFINS of two lots.
     std::vector<ItemData> tripas;
     for (const auto &[quilos, pis, cofins] :
@@ -235,7 +233,7 @@ void addModelo1_2011(Builder &b, long mercado, long cupom) {
         i.extra = {{"CODIGO_PRODUTO", db::Value()}, {"VALOR_PIS", pis}, {"VALOR_COFINS", cofins}};
         tripas.push_back(i);
     }
-    const long seqImportacao = b.addIncoming(importacao, tripas);
+    const long seqImportacao = b.addIncoming(importada, tripas);
     b.insert("KORVA_MAT.DECLARACAO_IMPORTACAO", {{"ID_DECLARACAO_IMPORTACAO", 2011},
                                                  {"SEQUENCIAL_NOTA_ENTRADA", seqImportacao},
                                                  {"TIPO_DOCUMENTO_IMPORTACAO", 0},
@@ -377,6 +375,61 @@ void addFrete2011(Builder &b, long frete, long venda, long mercado) {
                                       {"SEQUENCIAL_NOTA_CARGA", venda}});
 }
 
+// The power bill of March 2011 (model 06), its ICMS credited: C500 with its text in 0450 and
+// its analytic line (C590).
+void addEnergia2011(Builder &b) {
+    const long energia =
+        entrada(b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
+                categoria(b, "Energia elétrica (2011)", "06", {"0150", "0450", "C500", "C590"}));
+    EntityData distribuidora;
+    distribuidora.name = "Companhia Energética do Pantanal S.A.";
+    distribuidora.cpfCnpj = cnpjWithCheckDigits("154138270001");
+    distribuidora.uf = "MS";
+    distribuidora.municipality = 5002704;
+    distribuidora.stateReg = stateRegistrationWithCheckDigits("MS", "28012345");
+    distribuidora.supplier = true;
+    NoteData conta;
+    conta.entity = b.addEntity(distribuidora);
+    conta.model = "06";
+    conta.number = 4471203;
+    conta.issued = dia(8);
+    conta.entered = dia(12);
+    conta.category = energia;
+    conta.extra = {
+        {"INF_COMPLEMENTARES", "Unidade consumidora 10/447120-3, leitura de 28/02 a 31/03."}};
+    ItemData kwh = item(1009, "Energia elétrica", "27160000", 1252, 12800, 0.25, 17, "KWH");
+    kwh.extra = {{"CODIGO_PRODUTO", db::Value()}};
+    b.addIncoming(conta, {kwh});
+}
+
+// The phone bill of March 2011 (model 22), its ICMS not credited: D500 with its text in 0450 and
+// its analytic line (D590).
+void addTelefone2011(Builder &b) {
+    const long telefone = entrada(
+        b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
+        categoria(b, "Serviço de comunicação (2011)", "22", {"0150", "0450", "D500", "D590"}));
+    EntityData operadora;
+    operadora.name = "Pantanal Telecomunicações S.A.";
+    operadora.cpfCnpj = cnpjWithCheckDigits("402817360001");
+    operadora.uf = "MS";
+    operadora.municipality = 5002704;
+    operadora.stateReg = stateRegistrationWithCheckDigits("MS", "28301456");
+    operadora.supplier = true;
+    NoteData conta;
+    conta.entity = b.addEntity(operadora);
+    conta.model = "22";
+    conta.series = "U";
+    conta.number = 5511203;
+    conta.issued = dia(15);
+    conta.entered = dia(18);
+    conta.category = telefone;
+    conta.extra = {{"INF_COMPLEMENTARES", "Linha (67) 3321-9000, período de 01/03 a 31/03."}};
+    ItemData servico = item(1009, "Serviço de telefonia fixa", "", 1303, 1, 489.9, 0, "UN");
+    servico.cstIcms = "090";
+    servico.extra = {{"CODIGO_PRODUTO", db::Value()}};
+    b.addIncoming(conta, {servico});
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -386,11 +439,11 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
              {"VALOR_SAIDA", 2005.42},
              {"TOTAL_DEBITO", 2005.42},
-             {"VALOR_ENTRADA", 2280.0},
-             {"TOTAL_CREDITO", 2280.0},
+             {"VALOR_ENTRADA", 2824.0},
+             {"TOTAL_CREDITO", 2824.0},
              {"SALDO_DEVEDOR", 0.0},
              {"IMPOSTO_RECOLHER", 0.0},
-             {"SALDO_CREDOR_TRANSPORTAR", 274.58},
+             {"SALDO_CREDOR_TRANSPORTAR", 818.58},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2011, 4, 10)},
              {"USUARIO_APURACAO", "GERENTE"},
              {"DATA_APURACAO", fechado},
@@ -610,6 +663,8 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     addModelo1_2011(b, mercado, seqCupom);
     addConsumidor2011(b);
     addFrete2011(b, seqFrete, seqVenda, mercado);
+    addEnergia2011(b);
+    addTelefone2011(b);
 }
 
 } // namespace erpdb

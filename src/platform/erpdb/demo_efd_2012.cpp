@@ -1,5 +1,7 @@
 // Demonstration rows for the layout 005, 006 and 007 writers: March 2012, September 2012 and
-// March 2013 of company 1, each closed with the totals of its one sale.
+// March 2013 of company 1, each with a sale, an export sale to a foreign customer and two
+// receipts of one ECF under two Z reductions of one day, closed with the sale's totals; the
+// second half of 2012 and 2013 also with a deduction adjustment.
 #include "demo_efd_2012.h"
 #include "demo_itens.h"
 
@@ -7,14 +9,61 @@
 
 #include "db/datetime.h"
 
+#include <string>
+#include <tuple>
+
 namespace erpdb {
 namespace {
 
 constexpr int kPicanha = 1004;
 
-// A sale on the 14th of 20 kg of picanha at 30,00 with 12% of ICMS (72,00), closed on the 6th
-// of the month after with that debit to pay.
-void mes(Builder &b, const Columns &contador, long cliente, int ano, int mes, long numero) {
+struct Clientes {
+    long cliente, estrangeiro, ecf;
+};
+
+long proximo(Builder &b, const char *tabela, const char *chave) {
+    return demoKey(b.connection(),
+                   std::string("SELECT NVL(MAX(") + chave + "), 0) + 1 FROM " + tabela);
+}
+
+// Two Z reductions of the ECF on the 20th (COO 100 at noon, 200 in the evening) and a receipt
+// before each: 2 kg of picanha at 18,00 under ICMS ST (CST 060), on the ST totalizer.
+void reducoes(Builder &b, long ecf, int ano, int mes) {
+    for (const auto &[hora, coo, cupom] : {std::tuple{12, 100L, 60L}, std::tuple{18, 200L, 150L}}) {
+        const long id = proximo(b, "KORVA_FIS.REDUCAO_Z", "ID_REDUCAO_Z");
+        b.insert("KORVA_FIS.REDUCAO_Z", {{"ID_REDUCAO_Z", id},
+                                         {"CODIGO_EMPRESA", 1},
+                                         {"SEQUENCIAL_PDV", ecf},
+                                         {"DATA_EMISSAO", db::dates::encode(ano, mes, 20, hora)},
+                                         {"NUMERO_CRO", 1},
+                                         {"NUMERO_CRZ", coo / 100},
+                                         {"NUMERO_COO", coo},
+                                         {"GRANDE_TOTAL", 36.0 * (coo / 100)},
+                                         {"VALOR_VENDA_BRUTA", 36.0}});
+        b.insert(
+            "KORVA_FIS.REDUCAO_Z_ITEM",
+            {{"ID_REDUCAO_Z_ITEM", proximo(b, "KORVA_FIS.REDUCAO_Z_ITEM", "ID_REDUCAO_Z_ITEM")},
+             {"ID_REDUCAO_Z", id},
+             {"CODIGO_TOTALIZADOR", "F1"},
+             {"VALOR", 36.0}});
+        NoteData n;
+        n.company = 1;
+        n.model = "2D";
+        n.series = "E12";
+        n.number = cupom;
+        n.issued = db::dates::encode(ano, mes, 20, hora - 1);
+        ItemData i = demo::item(kPicanha, "Picanha bovina congelada", "02023000", 5405, 2, 18, 0);
+        i.cstIcms = "060";
+        b.addOutgoing(n, {i});
+    }
+}
+
+// A sale on the 14th of 20 kg of picanha at 30,00 with 12% of ICMS (72,00), an export of
+// 10 kg at 30,00 on the 16th and the ECF's day, closed on the 6th of the month after with the
+// sale's debit, less a deduction of 5,00 when `deducao`, to pay.
+void mes(Builder &b, const Columns &contador, const Clientes &clientes, int ano, int mes,
+         long numero, bool deducao) {
+    const long cliente = clientes.cliente;
     NoteData n;
     n.company = 1;
     n.entity = cliente;
@@ -25,6 +74,15 @@ void mes(Builder &b, const Columns &contador, long cliente, int ano, int mes, lo
     n.extra = {{"MODALIDADE_FRETE", 0}};
     b.addOutgoing(n,
                   {demo::item(kPicanha, "Picanha bovina congelada", "02023000", 5102, 20, 30, 12)});
+    NoteData x = n;
+    x.entity = clientes.estrangeiro;
+    x.number = numero + 1;
+    x.issued = db::dates::encode(ano, mes, 16);
+    ItemData exportado =
+        demo::item(kPicanha, "Picanha bovina congelada", "02023000", 7101, 10, 30, 0);
+    exportado.cstIcms = "041";
+    b.addOutgoing(x, {exportado});
+    reducoes(b, clientes.ecf, ano, mes);
 
     Columns c = contador;
     const auto em = db::dates::encode(ano, mes + 1, 6, 16, 0, 0);
@@ -34,7 +92,8 @@ void mes(Builder &b, const Columns &contador, long cliente, int ano, int mes, lo
              {"VALOR_ENTRADA", 0.0},
              {"TOTAL_CREDITO", 0.0},
              {"SALDO_DEVEDOR", 72.0},
-             {"IMPOSTO_RECOLHER", 72.0},
+             {"DEDUCAO", deducao ? 5.0 : 0.0},
+             {"IMPOSTO_RECOLHER", deducao ? 67.0 : 72.0},
              {"SALDO_CREDOR_TRANSPORTAR", 0.0},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(ano, mes + 1, 10)},
              {"USUARIO_APURACAO", "GERENTE"},
@@ -42,7 +101,13 @@ void mes(Builder &b, const Columns &contador, long cliente, int ano, int mes, lo
              {"USUARIO_FECHAMENTO", "GERENTE"},
              {"DATA_FECHAMENTO", em}})
         c[coluna] = valor;
-    b.addAssessment(1, ano, mes, c);
+    const long apuracao = b.addAssessment(1, ano, mes, c);
+    if (deducao) {
+        HistoryData h;
+        h.description = "Dedução do fundo estadual de desenvolvimento";
+        h.type = "E";
+        b.addAdjustment(apuracao, b.addHistory(h), 5.0);
+    }
 }
 
 } // namespace
@@ -56,10 +121,31 @@ void addEfd2012Demo(Builder &b, const Columns &contador) {
     e.stateReg = stateRegistrationWithCheckDigits("MS", "28445566");
     e.personType = "J";
     e.customer = true;
-    const long cliente = b.addEntity(e);
+    Clientes clientes{b.addEntity(e), 0, 0};
 
-    mes(b, contador, cliente, 2012, 3, 12031);
-    mes(b, contador, cliente, 2012, 9, 12091);
+    EntityData x;
+    x.name = "Al Noor Meat Trading LLC";
+    x.uf = "EX";
+    x.municipality = 9999999;
+    x.personType = "E";
+    x.customer = true;
+    x.extra = {{"CODIGO_PAIS", 2445}};
+    clientes.estrangeiro = b.addEntity(x);
+
+    clientes.ecf = proximo(b, "KORVA_FIN.PDV", "SEQUENCIAL_PDV");
+    b.insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", clientes.ecf},
+                               {"CODIGO_EMPRESA", 1},
+                               {"CODIGO_PDV", "E12"},
+                               {"MODELO_ECF", "MP-2100 TH FI"},
+                               {"NUMERO_SERIE", "BE051210100011234567"},
+                               {"SERIE", "E12"},
+                               {"MODELO_EFD", "2D"},
+                               {"NUMERO_CAIXA", "002"}});
+
+    // 2.0.4B writes a deduction's adjustment code empty (its E111 knows debits and credits
+    // alone), which the validator refuses: March 2012 has none.
+    mes(b, contador, clientes, 2012, 3, 12031, false);
+    mes(b, contador, clientes, 2012, 9, 12091, true);
 
     // 2.0.11 asks for the accounting office's e-mail: 2013's office has one.
     EntityData o;
@@ -73,7 +159,7 @@ void addEfd2012Demo(Builder &b, const Columns &contador) {
     o.extra = {{"E_MAIL", "escritorio@pradocontabil.com.br"}};
     Columns c2013 = contador;
     c2013["ID_ENTIDADE_ESCRITORIO"] = b.addEntity(o);
-    mes(b, c2013, cliente, 2013, 3, 13031);
+    mes(b, c2013, clientes, 2013, 3, 13031, true);
 }
 
 } // namespace erpdb

@@ -6,6 +6,7 @@
 #include "procedures.h"
 
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -85,6 +86,16 @@ std::set<std::string> columnsOf(db::Connection &c, const std::string &table) {
     return out;
 }
 
+// Every table of the file, read once: a statement run after a schema change reloads the
+// catalog, so asking table by table while tables are being created costs a reload each.
+std::set<std::string> tableNames(db::Connection &c) {
+    std::set<std::string> out;
+    auto cur = c.query("SELECT name FROM sqlite_schema WHERE type = 'table'", {});
+    while (cur->next())
+        out.insert(cur->value(0).toString());
+    return out;
+}
+
 void createTable(db::Connection &c, const detail::TableDef &t) {
     std::string ddl = "CREATE TABLE " + objectName(t.name) + " (";
     bool first = true;
@@ -97,11 +108,11 @@ void createTable(db::Connection &c, const detail::TableDef &t) {
     c.executeNative(ddl + ")");
 }
 
-// A file of an older build gets the columns added since; NOT NULL only binds new tables.
-void addMissingColumns(db::Connection &c, const detail::TableDef &t) {
-    const auto have = columnsOf(c, t.name);
+// A file of an older build gets the columns added since; NOT NULL only binds new tables. `have`
+// holds the table's columns and takes the ones added.
+void addMissingColumns(db::Connection &c, const detail::TableDef &t, std::set<std::string> &have) {
     for (auto col : lines(t.columns)) {
-        if (have.count(columnName(col)))
+        if (!have.insert(columnName(col)).second)
             continue;
         if (auto p = col.find(" NOT NULL"); p != std::string::npos)
             col.erase(p);
@@ -148,18 +159,29 @@ void build(db::Connection &c) {
     for (const auto &v : detail::documentViews())
         c.executeNative("DROP VIEW IF EXISTS " + objectName(v.name));
 
+    std::set<std::string> existing = tableNames(c);
     for (const auto &r : kRenamedColumns)
-        if (objectExists(c, r.table, "table")) {
+        if (existing.count(r.table)) {
             const auto have = columnsOf(c, r.table);
             if (have.count(r.from) && !have.count(r.to))
                 c.executeNative("ALTER TABLE " + objectName(r.table) + " RENAME COLUMN " + r.from +
                                 " TO " + r.to);
         }
+    // The columns of each table met so far: a later list adding columns to a table made here
+    // needs no look at the file.
+    std::map<std::string, std::set<std::string>> columns;
     for (const auto &t : tables) {
-        if (objectExists(c, t.name, "table"))
-            addMissingColumns(c, t);
-        else
+        if (existing.insert(t.name).second) {
             createTable(c, t);
+            auto &have = columns[t.name];
+            for (const auto &col : lines(t.columns))
+                have.insert(columnName(col));
+            continue;
+        }
+        auto known = columns.find(t.name);
+        if (known == columns.end())
+            known = columns.emplace(t.name, columnsOf(c, t.name)).first;
+        addMissingColumns(c, t, known->second);
     }
     for (const auto &v : detail::documentViews())
         c.executeNative("CREATE VIEW " + objectName(v.name) + " AS " + v.select);

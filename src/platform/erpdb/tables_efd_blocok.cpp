@@ -117,13 +117,21 @@ RENDIMENTO_PADRAO NUMBER(7,4))",
         // the kind of a sheet's item ("G" for the ones no component counts).
         {"KORVA_VEN.PRODUTO", "PESO_LIQUIDO NUMBER(15,3)", ""},
         {"KORVA_PCP.FICHA_TECNICA_ITEM", "TIPO_ITEM VARCHAR2(1)", ""},
-        // A species: its carcass product and the product it is received as.
+        // A species: its carcass product, the product it is received as and the material
+        // the cattle bought as it are registered under.
         {"KORVA_PEC.ESPECIE", R"(
 ID_ESPECIE NUMBER(5) NOT NULL
 DESCRICAO VARCHAR2(60)
 CODIGO_PRODUTO NUMBER(10)
-CODIGO_PRODUTO_RECEBIMENTO NUMBER(10))",
+CODIGO_PRODUTO_RECEBIMENTO NUMBER(10)
+CODIGO_MATERIAL_RECEBIMENTO NUMBER(10))",
          "ID_ESPECIE"},
+        // The species an incoming document item bought.
+        {"KORVA_PEC.ITEM_ESPECIE_NOTA", R"(
+ID_ITEM_ESPECIE_NOTA NUMBER(10) NOT NULL
+ID_ITEM_NOTA NUMBER(10)
+ID_ESPECIE NUMBER(5))",
+         "ID_ITEM_ESPECIE_NOTA"},
         {"KORVA_PEC.LOTE_ABATE", R"(
 ID_LOTE_ABATE NUMBER(10) NOT NULL
 CODIGO_EMPRESA NUMBER(5)
@@ -210,7 +218,8 @@ DATA_PESAGEM DATE
 PESO NUMBER(15,3))",
          "ID_PESAGEM_PRODUTO"},
         // A stock movement of a material in a warehouse: TIPO_MOVIMENTO "E" in, "S" out; a
-        // product entered by hand for a production table names it.
+        // product entered by hand for a production table names it; a stock adjustment of a
+        // slaughter price lot (one raw material turned into another) names both.
         {"KORVA_MAT.CONTA_CORRENTE_ESTOQUE", R"(
 ID_CONTA_CORRENTE_ESTOQUE NUMBER(10) NOT NULL
 CODIGO_EMPRESA NUMBER(5)
@@ -220,7 +229,9 @@ TIPO_MOVIMENTO VARCHAR2(1)
 ID_TABELA_PCP NUMBER(10)
 DATA_MOVIMENTO DATE
 QUANTIDADE NUMBER(15,3)
-PESO NUMBER(15,3))",
+PESO NUMBER(15,3)
+ID_AJUSTE_ESTOQUE NUMBER(10)
+ID_PRECO_LOTE_ABATE NUMBER(10))",
          "ID_CONTA_CORRENTE_ESTOQUE"},
         // The production tables of the period's orders, as GRAVA_TABELA_PCP links them for a
         // company and period: what the consumption of an order (K235) is read through.

@@ -1,8 +1,11 @@
-// The voided NF-e and NFC-e numbers of block C: table functions giving a row per number of the
-// voided ranges (tables_efd_blocos_e1.cpp).
+// The voided NF-e, NFC-e and CT-e numbers of blocks C and D: table functions giving a row per
+// number of the voided ranges (tables_efd_blocos_e1.cpp); a CT-e's access key from its parts.
+#include "completion.h"
 #include "functions.h"
 #include "schema.h"
 
+#include "db/datetime.h"
+#include "db/routines.h"
 #include "db/tablefunctions.h"
 
 #include <algorithm>
@@ -68,6 +71,44 @@ void registerEfdInutilizacaoFunctions() {
         return numerosInutilizados(c, a, "KORVA_PDV.INUTILIZACAO_NFCE", "");
     };
     fs.add(std::move(nfce));
+
+    db::TableFunction cte;
+    cte.name = "KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE";
+    cte.columns = {{"CODIGO_EMPRESA", T::Float}, {"SERIE", T::Text}, {"NUMERO", T::Float}};
+    cte.argc = 2;
+    cte.fn = [](db::Connection &c, const std::vector<db::Value> &a) {
+        return numerosInutilizados(c, a, "KORVA_MAT.INUTILIZACAO_CTE", "");
+    };
+    fs.add(std::move(cte));
+
+    auto &r = db::Routines::instance();
+    r.addFunction("KORVA.CODIGO_UF_IBGE", 1,
+                  [](db::Connection &, const std::vector<db::Value> &a) -> db::Value {
+                      if (a.at(0).isNull())
+                          return {};
+                      return ibgeStateCode(a.at(0).toString());
+                  });
+    // (state's IBGE code, issue date, company, model, series, number, id): the key of a CT-e
+    // the company issued; NULL when a part is missing.
+    r.addFunction(
+        "KORVA_NFE.CHAVE_ACESSO_CTE", 7,
+        [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
+            const auto dia = dateArg(a.at(1));
+            for (size_t i : {0, 2, 5, 6})
+                if (a.at(i).isNull())
+                    return {};
+            if (!dia)
+                return {};
+            auto cur = c.query("SELECT CGC FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e",
+                               {{"e", a.at(2), T::Float}});
+            if (!cur->next() || cur->value(0).isNull())
+                return {};
+            const db::dates::Parts p = db::dates::decode(*dia);
+            const std::string serie = onlyDigits(a.at(4).isNull() ? "" : a.at(4).toString());
+            return cteAccessKey(static_cast<int>(a.at(0).toInteger()), p.year, p.month,
+                                cur->value(0).toString(), serie.empty() ? 0 : std::stol(serie),
+                                a.at(5).toInteger(), a.at(6).toInteger());
+        });
 }
 
 } // namespace erpdb::detail

@@ -594,11 +594,21 @@ const Translation &SqliteConnection::translated(std::string_view sql) {
         cache_.clear();
     Translation t = translate(sql, catalog_);
     // A column the projection missed fails the prepare: such a statement reads the view whole.
+    // One that compiles is kept for its first run: a month's query is costly to parse.
     auto compiles = [this](const std::string &text) {
         sqlite3_stmt *st = nullptr;
-        const int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK;
+        if (sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        std::shared_ptr<Prepared> &slot = prepared_[text];
+        if (slot) {
+            sqlite3_finalize(st);
+        } else {
+            slot = std::make_shared<Prepared>();
+            slot->st = st;
+        }
+        return true;
     };
     if (t.projected && !compiles(t.sql))
         t = translate(sql, AsWritten(catalog_));
