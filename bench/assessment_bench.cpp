@@ -24,7 +24,9 @@
 
 #include "proc_status.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QTableView>
 
 #include <algorithm>
 #include <chrono>
@@ -349,7 +351,7 @@ int detailOnly(const Options &o) {
         }));
         peak = std::max(peak, peakKb(base));
     }
-    double last = 0, footers = 0, outgoingPage = 0, incomingPage = 0, closingPage = 0;
+    double last = 0, footers = 0, outgoingPage = 0, incomingPage = 0, closingPage = 0, keys = 0;
     int rows = 0, incomingRows = 0;
     long lastPeak = 0;
     const auto since = [](std::chrono::steady_clock::time_point t0) {
@@ -358,7 +360,7 @@ int detailOnly(const Options &o) {
     // What a screen asks of a review grid when its page shows: a screen of rows and every
     // footer.
     const auto firstScreen = [](ui::DBGrid &g) {
-        for (int r = 0; r < std::min(30, g.rowCount()); ++r)
+        for (int r = 0; r < std::min(30, g.tableView()->model()->rowCount()); ++r)
             for (int c = 0; c < g.columnCount(); ++c)
                 g.cellText(r, c);
         for (int c = 0; c < g.columnCount(); ++c)
@@ -372,7 +374,9 @@ int detailOnly(const Options &o) {
         ui::DBGrid &g = *d.cxGrid1;
         firstScreen(g);
         outgoingPage = since(t0);
-        rows = g.rowCount();
+        t0 = std::chrono::steady_clock::now();
+        rows = g.rowCount(); // the keys past the first window, as a scroll to the end reads them
+        keys = since(t0);
         const long base = resetPeak();
         t0 = std::chrono::steady_clock::now();
         for (int r = std::max(0, rows - 40); r < rows; ++r)
@@ -407,6 +411,7 @@ int detailOnly(const Options &o) {
     std::printf("  \"Créditos\"              %8.3f s %s\n", incomingPage,
                 verdict(incomingPage < 1));
     std::printf("  \"Fechamento\"            %8.3f s %s\n", closingPage, verdict(closingPage < 1));
+    std::printf("outgoing keys, the rest: %8.3f s\n", keys);
     std::printf("last 40 outgoing rows:   %8.3f s  +%.1f MiB\n", last, lastPeak / 1024.0);
     std::printf("footers, every row read: %8.3f s\n", footers);
     if (!o.keep)
