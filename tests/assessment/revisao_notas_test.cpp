@@ -2,8 +2,8 @@
 
 #include "ui/application.h"
 
-#include <QApplication>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
