@@ -7,6 +7,7 @@
 #include "sqlscan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -316,6 +317,8 @@ std::string keyText(const Value &v) {
 }
 
 constexpr std::string_view kKeysMark = "/*KEYS*/";
+// A key statement slower than this to its first key sorted every key first.
+constexpr std::chrono::milliseconds kSortedKeys{250};
 
 } // namespace
 
@@ -333,12 +336,22 @@ void Query::openKeyed(Connection &conn) {
     if (sql_.text().find(kKeysMark) == std::string::npos)
         throw Error("A keyed window's SQL has no /*KEYS*/ list");
     keyed_ = std::make_unique<Keyed>();
-    // The keys of the first window; whether there are others.
+    // The keys of the first window; whether there are others. A statement that gave its first
+    // key only after a long while had worked out every key (a sort of the whole result): the
+    // others cost little more now, and the statement would work them all out again later.
+    const auto started = std::chrono::steady_clock::now();
     auto keys = conn.query(keySql_, bindsOf(keySql_));
     keyColumns_ = static_cast<size_t>(keys->columnCount());
     keyed_->segments.push_back({nextRowId_, 0});
     const std::vector<ColumnInfo> keyInfo = columnsOf(*keys);
-    while (rows_.size() < static_cast<size_t>(windowRows_) && keys->next()) {
+    bool every = false, end = false;
+    while (every || rows_.size() < static_cast<size_t>(windowRows_)) {
+        if (!keys->next()) {
+            end = true;
+            break;
+        }
+        if (rows_.empty())
+            every = std::chrono::steady_clock::now() - started > kSortedKeys;
         Row &r = rows_.emplace_back();
         r.id = nextRowId_++;
         r.read = true;
@@ -346,7 +359,7 @@ void Query::openKeyed(Connection &conn) {
         for (size_t i = 0; i < keyColumns_; ++i)
             keys->read(static_cast<int>(i), keyValues_.emplace_back());
     }
-    keyed_->more = rows_.size() == static_cast<size_t>(windowRows_) && keys->next();
+    keyed_->more = !end && keys->next();
     keys.reset();
     pendingRows_ = rows_.size();
     // The statement of every window: the list of keys bound.
