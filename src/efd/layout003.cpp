@@ -1,9 +1,11 @@
 // Layout of code "003" (2010): 2.0.3 without what 2.0.3 added.
 #include "efd/layout003.h"
+#include "efd/layout003_partes.h"
 
 #include "efd/consultas_316.h"
 #include "efd/layout004.h"
 #include "efd/layout218.h"
+#include "efd/layout316.h"
 #include "efd/sql_primeira.h"
 
 #include <stdexcept>
@@ -271,6 +273,12 @@ Layout Layout003() {
     Bloco1(l);
     CodigosDeItem(l);
     Itens003(l);
+    BlocoD003(l);
+    Observacoes003(l, true);
+    // The trace comment of the 2010 and 2009 writers' SQL.
+    TrocaEmTodas(l, "/*PRG# 8819*/", "/*PRG# 8424*/");
+    for (const char **sql : {&l.sqlRegistro9001, &l.sqlRegistro9900})
+        *sql = TrocaTodasSql(*sql, "/*PRG# 8819*/", "/*PRG# 8424*/");
     return l;
 }
 
