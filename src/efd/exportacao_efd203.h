@@ -117,8 +117,8 @@ private:
     void MontaGradeInventario(QWidget *grupo);
     // Opens the saved inventory of the dispatched company, period and base date in the grid.
     void ReabreInventarioEFD();
-    void BuscaDescricaoItem(const std::string &codigo);
-    void AtualizaValorItem();
+    // The edited row's description and unit of an item code.
+    void PreencheItem(const std::string &codigo);
     void CheckBox1ClickSelecao();
     void SpeedButton1ClickSelecao();
     // Sets SELECIONA of the rows the grid shows: `marca` gives the new mark from the old one;

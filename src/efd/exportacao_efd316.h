@@ -147,7 +147,6 @@ private:
     // True when the base date falls on or after the company's block K start: no editing.
     bool InventarioBloqueado() const;
     void BuscaDescricaoItem(const std::string &codigo);
-    void AtualizaValorItem();
     void RelatorioInconsistencias();
     void MontaRelatorio();
 

@@ -3,16 +3,15 @@
 // committed at once; an item code typed or searched brings its description and unit.
 #include "efd/exportacao_efd203.h"
 
+#include "efd/grade_inventario.h"
+#include "efd/itens_inventario_003.h"
+
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
-#include "framework/pesquisa_global5.h"
 
-#include "ui/datalink.h"
 #include "ui/dbgrid.h"
 #include "ui/dialogs.h"
 #include "ui/menu.h"
-
-#include "platform/db/numtext.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -30,18 +29,6 @@ const char *const kSqlInventarioEFD =
    AND I.DATA_INICIAL = :data_inicial AND I.DATA_FINAL = :data_final
    AND I.DATA_BASE = :data_base
  ORDER BY I.ID_INVENTARIO_EFD)";
-
-const char *const kSqlUpd_InventarioEFDInsert =
-    R"(INSERT INTO KORVA_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,
-       DATA_BASE, COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM)
-VALUES (:ID_INVENTARIO_EFD, :EMPRESA, TRUNC(:DATA_INICIAL), TRUNC(:DATA_FINAL),
-        TRUNC(:DATA_BASE), :COD_ITEM, :DESCRICAO, :UNID, :QTD, :VL_UNIT, :VL_ITEM))";
-const char *const kSqlUpd_InventarioEFDModify = R"(UPDATE KORVA_FIS.INVENTARIO_EFD
-   SET COD_ITEM = :COD_ITEM, DESCRICAO = :DESCRICAO, UNID = :UNID, QTD = :QTD,
-       VL_UNIT = :VL_UNIT, VL_ITEM = :VL_ITEM
- WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD)";
-const char *const kSqlUpd_InventarioEFDDelete =
-    "DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
 
 // clang-format off
 // Every material with its products: a material of type "M" or "S" as "M" + its code, with its
@@ -63,10 +50,6 @@ const char *const kSqlDescricaoItem = R"(SELECT X.DESCRICAO, X.UNIDADE
  WHERE X.CODIGO = :codigo)";
 // clang-format on
 
-bool editando(const db::Query &q) {
-    return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
-}
-
 } // namespace
 
 void TF_ExportacaoEFD203::MontaGradeInventario(QWidget *grupo) {
@@ -86,11 +69,7 @@ void TF_ExportacaoEFD203::MontaGradeInventario(QWidget *grupo) {
     v->addLayout(botoes);
 
     Q_InventarioEFD.setSql(kSqlInventarioEFD);
-    Upd_InventarioEFD.insertSql().setText(kSqlUpd_InventarioEFDInsert);
-    Upd_InventarioEFD.modifySql().setText(kSqlUpd_InventarioEFDModify);
-    Upd_InventarioEFD.deleteSql().setText(kSqlUpd_InventarioEFDDelete);
-    Q_InventarioEFD.setCachedUpdates(true);
-    Q_InventarioEFD.setUpdateObject(&Upd_InventarioEFD);
+    grade::LigaAtualizacao(Q_InventarioEFD, Upd_InventarioEFD);
     Q_InventarioEFD.afterOpen = [this](db::Query &) { Q_InventarioEFDAfterOpen(); };
     Q_InventarioEFD.afterInsert = [this](db::Query &) { Q_InventarioEFDAfterInsert(); };
     Q_InventarioEFD.afterPost = [this](db::Query &) { Q_InventarioEFDAfterPost(); };
@@ -161,8 +140,7 @@ void TF_ExportacaoEFD203::Q_InventarioEFDAfterInsert() {
 
 // Each posted or deleted row reaches the table at once.
 void TF_ExportacaoEFD203::Q_InventarioEFDAfterPost() {
-    Q_InventarioEFD.applyUpdates();
-    Q_InventarioEFD.commitUpdates();
+    grade::GravaAlteracao(Q_InventarioEFD);
 }
 
 void TF_ExportacaoEFD203::b_AdicionaProdutoClick() {
@@ -178,11 +156,7 @@ void TF_ExportacaoEFD203::Adiciona3Click() {
 }
 
 void TF_ExportacaoEFD203::b_ExcluiProdutoClick() {
-    if (!Q_InventarioEFD.active() || Q_InventarioEFD.isEmpty())
-        return;
-    if (ui::messageBox("Deseja excluir registro?", ui::MessageKind::Confirmation,
-                       ui::Buttons::YesNo) == ui::ModalResult::Yes)
-        Q_InventarioEFD.deleteRecord();
+    grade::ExcluiItem(Q_InventarioEFD);
 }
 
 void TF_ExportacaoEFD203::Exclui3Click() {
@@ -190,62 +164,41 @@ void TF_ExportacaoEFD203::Exclui3Click() {
         b_ExcluiProdutoClick();
 }
 
-// The first item of the code sets the description and the unit; an unknown code clears both.
-void TF_ExportacaoEFD203::BuscaDescricaoItem(const std::string &codigo) {
-    db::Query q("Data_Base");
-    q.setSql(kSqlDescricaoItem);
-    q.paramByName("codigo").setAsString(codigo);
-    q.open();
-    Q_InventarioEFD.fieldByName("DESCRICAO")
-        .setValue(q.isEmpty() ? db::Value() : q.fieldByName("DESCRICAO").value());
-    Q_InventarioEFD.fieldByName("UNID").setValue(q.isEmpty() ? db::Value()
-                                                             : q.fieldByName("UNIDADE").value());
-}
-
 void TF_ExportacaoEFD203::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick() {
-    if (!Q_InventarioEFD.active())
-        return;
-    const db::Value codigo =
-        framework::F_PesquisaGlobal5->Open(kSqlPesquisaItem, 1, 2, 3, framework::pgWordSearch);
-    if (codigo.isNull())
-        return;
-    if (!editando(Q_InventarioEFD))
-        Q_InventarioEFD.edit();
-    Q_InventarioEFD.fieldByName("COD_ITEM").setAsString(codigo.toString());
-    BuscaDescricaoItem(codigo.toString());
+    if (const auto codigo = grade::EscolheItem(
+            Q_InventarioEFD, versao_.codigo == "003" ? kSqlPesquisaItem003 : kSqlPesquisaItem))
+        PreencheItem(*codigo);
 }
 
+// 2010 finds the code by its first letter, a product or a material; 2.0.3 among the search's
+// rows.
+void TF_ExportacaoEFD203::PreencheItem(const std::string &codigo) {
+    if (versao_.codigo != "003") {
+        grade::PreencheItem(Q_InventarioEFD, kSqlDescricaoItem, codigo);
+        return;
+    }
+    const DescricaoItem item = DescricaoItem003(codigo);
+    Q_InventarioEFD.fieldByName("DESCRICAO").setValue(item.descricao);
+    Q_InventarioEFD.fieldByName("UNID").setValue(item.unidade);
+}
+
+// Only while a row is edited: an unknown code is taken and clears the description and unit.
 void TF_ExportacaoEFD203::cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::CellValidation &v) {
-    if (!editando(Q_InventarioEFD))
+    if (!grade::Editando(Q_InventarioEFD))
         return;
     const std::string codigo = common::AllTrim(v.text);
     Q_InventarioEFD.fieldByName("COD_ITEM")
         .setValue(codigo.empty() ? db::Value() : db::Value(codigo));
-    BuscaDescricaoItem(codigo);
+    PreencheItem(codigo);
     v.stored = true;
-}
-
-// Total Item rounded to two, as the rebuild stores it: H005 sums what H010 writes.
-void TF_ExportacaoEFD203::AtualizaValorItem() {
-    const double qtd = Q_InventarioEFD.fieldByName("QTD").asFloat();
-    const double unitario = Q_InventarioEFD.fieldByName("VL_UNIT").asFloat();
-    Q_InventarioEFD.fieldByName("VL_ITEM").setAsFloat(db::numbers::roundDecimal(qtd * unitario, 2));
 }
 
 void TF_ExportacaoEFD203::cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v) {
-    if (!editando(Q_InventarioEFD))
-        Q_InventarioEFD.edit();
-    ui::storeTyped(Q_InventarioEFD.fieldByName("QTD"), v.text);
-    AtualizaValorItem();
-    v.stored = true;
+    grade::DigitaValor(Q_InventarioEFD, "QTD", v);
 }
 
 void TF_ExportacaoEFD203::cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v) {
-    if (!editando(Q_InventarioEFD))
-        Q_InventarioEFD.edit();
-    ui::storeTyped(Q_InventarioEFD.fieldByName("VL_UNIT"), v.text);
-    AtualizaValorItem();
-    v.stored = true;
+    grade::DigitaValor(Q_InventarioEFD, "VL_UNIT", v);
 }
 
 } // namespace efd

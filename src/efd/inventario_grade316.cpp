@@ -3,6 +3,7 @@
 #include "efd/exportacao_efd316.h"
 
 #include "efd/consultas_316.h"
+#include "efd/grade_inventario.h"
 
 #include "efd/sql_inventario.h"
 
@@ -41,18 +42,6 @@ const char *const kSqlInventarioEFD =
    AND I.DATA_INICIAL = :data_inicial AND I.DATA_FINAL = :data_final
    AND I.DATA_BASE = :data_base
  ORDER BY I.COD_ITEM, I.ID_INVENTARIO_EFD)";
-
-const char *const kSqlUpd_InventarioEFDInsert =
-    R"(INSERT INTO KORVA_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,
-       DATA_BASE, COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM)
-VALUES (:ID_INVENTARIO_EFD, :EMPRESA, TRUNC(:DATA_INICIAL), TRUNC(:DATA_FINAL),
-        TRUNC(:DATA_BASE), :COD_ITEM, :DESCRICAO, :UNID, :QTD, :VL_UNIT, :VL_ITEM))";
-const char *const kSqlUpd_InventarioEFDModify = R"(UPDATE KORVA_FIS.INVENTARIO_EFD
-   SET COD_ITEM = :COD_ITEM, DESCRICAO = :DESCRICAO, UNID = :UNID, QTD = :QTD,
-       VL_UNIT = :VL_UNIT, VL_ITEM = :VL_ITEM
- WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD)";
-const char *const kSqlUpd_InventarioEFDDelete =
-    "DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
 
 } // namespace
 
@@ -111,10 +100,6 @@ SELECT TO_CHAR(P.CODIGO_PRODUTO), P.DESCRICAO, M.UNIDADE_MEDIDA
   JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL)
  WHERE CODIGO = :codigo)";
 
-bool editando(const db::Query &q) {
-    return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
-}
-
 void ligaPeriodo(db::Query &q, const std::string &empresa, db::DateTime inicio, db::DateTime fim,
                  const std::optional<db::DateTime> &base) {
     q.paramByName("empresa").setAsString(empresa);
@@ -162,11 +147,7 @@ void TF_ExportacaoEFD316::MontaGradeInventario() {
     v->addLayout(botoes);
 
     Q_InventarioEFD.setSql(kSqlInventarioEFD);
-    Upd_InventarioEFD.insertSql().setText(kSqlUpd_InventarioEFDInsert);
-    Upd_InventarioEFD.modifySql().setText(kSqlUpd_InventarioEFDModify);
-    Upd_InventarioEFD.deleteSql().setText(kSqlUpd_InventarioEFDDelete);
-    Q_InventarioEFD.setCachedUpdates(true);
-    Q_InventarioEFD.setUpdateObject(&Upd_InventarioEFD);
+    grade::LigaAtualizacao(Q_InventarioEFD, Upd_InventarioEFD);
     Q_InventarioEFD.afterOpen = [this](db::Query &) { Q_InventarioEFDAfterOpen(); };
     Q_InventarioEFD.afterInsert = [this](db::Query &) { Q_InventarioEFDAfterInsert(); };
     Q_InventarioEFD.afterPost = [this](db::Query &) { Q_InventarioEFDAfterPost(); };
@@ -368,8 +349,7 @@ void TF_ExportacaoEFD316::Q_InventarioEFDAfterInsert() {
 
 // Each posted or deleted row reaches the table at once.
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterPost() {
-    Q_InventarioEFD.applyUpdates();
-    Q_InventarioEFD.commitUpdates();
+    grade::GravaAlteracao(Q_InventarioEFD);
 }
 
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterDelete() {
@@ -387,11 +367,7 @@ void TF_ExportacaoEFD316::Adiciona3Click() {
 }
 
 void TF_ExportacaoEFD316::b_ExcluiProdutoClick() {
-    if (!Q_InventarioEFD.active() || Q_InventarioEFD.isEmpty())
-        return;
-    if (ui::messageBox("Deseja excluir registro?", ui::MessageKind::Confirmation,
-                       ui::Buttons::YesNo) == ui::ModalResult::Yes)
-        Q_InventarioEFD.deleteRecord();
+    grade::ExcluiItem(Q_InventarioEFD);
 }
 
 void TF_ExportacaoEFD316::Exclui3Click() {
@@ -400,31 +376,16 @@ void TF_ExportacaoEFD316::Exclui3Click() {
 }
 
 void TF_ExportacaoEFD316::BuscaDescricaoItem(const std::string &codigo) {
-    db::Query q("Data_Base");
-    q.setSql(kSqlDescricaoItem);
-    q.paramByName("codigo").setAsString(codigo);
-    q.open();
-    Q_InventarioEFD.fieldByName("DESCRICAO")
-        .setValue(q.isEmpty() ? db::Value() : q.fieldByName("DESCRICAO").value());
-    Q_InventarioEFD.fieldByName("UNID").setValue(q.isEmpty() ? db::Value()
-                                                             : q.fieldByName("UNIDADE").value());
+    grade::PreencheItem(Q_InventarioEFD, kSqlDescricaoItem, codigo);
 }
 
 void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick() {
-    if (!Q_InventarioEFD.active())
-        return;
-    const db::Value codigo =
-        framework::F_PesquisaGlobal5->Open(kSqlPesquisaItem, 1, 2, 3, framework::pgWordSearch);
-    if (codigo.isNull())
-        return;
-    if (!editando(Q_InventarioEFD))
-        Q_InventarioEFD.edit();
-    Q_InventarioEFD.fieldByName("COD_ITEM").setAsString(codigo.toString());
-    BuscaDescricaoItem(codigo.toString());
+    if (const auto codigo = grade::EscolheItem(Q_InventarioEFD, kSqlPesquisaItem))
+        BuscaDescricaoItem(*codigo);
 }
 
 void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::CellValidation &v) {
-    if (!editando(Q_InventarioEFD))
+    if (!grade::Editando(Q_InventarioEFD))
         Q_InventarioEFD.edit();
     const std::string codigo = common::AllTrim(v.text);
     Q_InventarioEFD.fieldByName("COD_ITEM")
@@ -433,28 +394,12 @@ void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::Cell
     v.stored = true;
 }
 
-// The item value as the rebuild stores it, rounded to two: H005 sums what H010 writes.
-void TF_ExportacaoEFD316::AtualizaValorItem() {
-    const db::Field &qtd = Q_InventarioEFD.fieldByName("QTD");
-    const db::Field &unitario = Q_InventarioEFD.fieldByName("VL_UNIT");
-    Q_InventarioEFD.fieldByName("VL_ITEM").setAsFloat(
-        db::numbers::roundDecimal(qtd.asFloat() * unitario.asFloat(), 2));
-}
-
 void TF_ExportacaoEFD316::cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v) {
-    if (!editando(Q_InventarioEFD))
-        Q_InventarioEFD.edit();
-    ui::storeTyped(Q_InventarioEFD.fieldByName("QTD"), v.text);
-    AtualizaValorItem();
-    v.stored = true;
+    grade::DigitaValor(Q_InventarioEFD, "QTD", v);
 }
 
 void TF_ExportacaoEFD316::cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v) {
-    if (!editando(Q_InventarioEFD))
-        Q_InventarioEFD.edit();
-    ui::storeTyped(Q_InventarioEFD.fieldByName("VL_UNIT"), v.text);
-    AtualizaValorItem();
-    v.stored = true;
+    grade::DigitaValor(Q_InventarioEFD, "VL_UNIT", v);
 }
 
 // The confirmation of each inclusion option and its name in the audit text.

@@ -1225,4 +1225,26 @@ TEST_F(Layout004Grade, TheGridAddsSearchesAndDeletesSavedRowsAtOnce) {
     EXPECT_EQ(f.height(), 350);
 }
 
+// 2010's grid finds a typed code by its first letter: "P" a product, with its material's unit.
+TEST_F(Layout004Grade, The2010GridLooksTheCodeUpByItsFirstLetter) {
+    responde = [](const ui::DialogRequest &r) {
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    efd::TF_ExportacaoEFD203 f(nullptr, efd::kVersao003);
+    f.GerenciarExportacaoEFD(1, data(2010, 3, 1), data(2010, 3, 31), caminho);
+    f.showModeless();
+    f.CheckBox2->setChecked(true);
+    f.CheckBox2Click();
+    carrega(f, 2);
+    ASSERT_TRUE(f.Q_InventarioEFD.active()) << ::testing::PrintToString(mensagens);
+    f.b_AdicionaProduto->click();
+    const std::tuple<const char *, const char *, const char *> casos[] = {
+        {"P1004", "Picanha bovina", "KG"}, {"M3001", "Faca de desossa", "UN"}};
+    for (const auto &[codigo, descricao, unidade] : casos) {
+        ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "COD_ITEM", codigo));
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("DESCRICAO").asString(), descricao) << codigo;
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("UNID").asString(), unidade) << codigo;
+    }
+}
+
 } // namespace

@@ -489,6 +489,72 @@ void addEcf2011(Builder &b) {
     }
 }
 
+// Record 1400 of March 2011: two steers bought from an exempt rancher of Sinop (MT), and the
+// company's own truck (a model 07 note without items, D110 "SERVICO TRANSPORTE") collecting a
+// load in Rondonópolis (MT) for the market.
+void addValorAgregado2011(Builder &b, long mercado) {
+    db::Connection &conn = b.connection();
+    for (const auto &[codigo, nome] : {std::pair{5107909, "Sinop"}, {5107602, "Rondonópolis"}})
+        conn.execute("INSERT INTO KORVA_FIN.CIDADE (CODIGO_MUNICIPIO, NOME, UF, "
+                     "CODIGO_MUNICIPIO_IBGE, ID_CIDADE) SELECT :m, :n, 'MT', :m, :m FROM DUAL "
+                     "WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.CIDADE C WHERE "
+                     "C.CODIGO_MUNICIPIO = :m)",
+                     {{"m", codigo, db::DataType::Integer}, {"n", nome, db::DataType::Text}});
+    const long rondonopolis =
+        demoKey(conn, "SELECT ID_CIDADE FROM KORVA_FIN.CIDADE WHERE CODIGO_MUNICIPIO = 5107602");
+    const long gado =
+        entrada(b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
+                categoria(b, "Compra de gado de produtor (2011)", "01", {"0200", "1400"}));
+    EntityData produtor;
+    produtor.name = "José Aparecido Nunes";
+    produtor.cpfCnpj = cpfWithCheckDigits("318452967");
+    produtor.uf = "MT";
+    produtor.municipality = 5107909;
+    produtor.stateReg = "ISENTO";
+    produtor.personType = "F";
+    produtor.supplier = true;
+    NoteData compra;
+    compra.entity = b.addEntity(produtor);
+    compra.model = "01";
+    compra.number = 2211;
+    compra.issued = dia(17);
+    compra.entered = dia(18);
+    compra.category = gado;
+    compra.extra = {{"ORIGEM", "FE"}};
+    ItemData boi = item(1001, "Boi gordo para abate", "01022990", 2101, 2, 2150.0, 0, "CB");
+    boi.cstIcms = "041";
+    boi.extra = {{"CODIGO_PRODUTO", db::Value()}};
+    b.addIncoming(compra, {boi});
+
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD",
+               proximo(b, "KORVA_FIS.MODELO_DOCUMENTO_EFD", "ID_MODELO_DOCUMENTO_EFD")},
+              {"CODIGO", "07"},
+              {"DESCRICAO", "Nota Fiscal de Serviço de Transporte"},
+              {"ELETRONICO", 0}});
+    const long transporte =
+        saida(b, proximo(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA"),
+              categoria(b, "Nota de serviço de transporte (2011)", "07",
+                        {"0150", "0190", "0200", "D100", "D110", "D120", "1400"}));
+    NoteData frete;
+    frete.entity = mercado;
+    frete.model = "07";
+    frete.number = 951;
+    frete.issued = dia(24);
+    frete.category = transporte;
+    frete.extra = {{"VALOR_TOTAL", 640.0}};
+    const long seq = b.addOutgoing(frete, {});
+    b.insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", 2012},
+                                      {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                      {"SEQUENCIAL_NOTA_SAIDA_FRETE", seq},
+                                      {"CODIGO_MUNICIPIO_COLETA", 5107602},
+                                      {"ID_CIDADE_COLETA", rondonopolis},
+                                      {"CODIGO_MUNICIPIO_ENTREGA", 5002704},
+                                      {"PLACA", "HQX1234"},
+                                      {"UF_PLACA", "MS"},
+                                      {"VALOR_FRETE", 640.0}});
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -725,6 +791,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     addEnergia2011(b);
     addTelefone2011(b);
     addEcf2011(b);
+    addValorAgregado2011(b, mercado);
 }
 
 } // namespace erpdb
