@@ -124,6 +124,7 @@ TEST_F(Layout204B, WritesTheHeaderInventoryAndBlock1OfEachCode) {
 
 // 2.0.4B and 2.0.9B show no unit-value basis, no account and no inactive items' option;
 // 2.0.11 shows the basis, and its price table typed as "0" after table 40 keeps table 40.
+// The three grids show the six columns of a saved line, description and unit read-only.
 TEST_F(Layout204B, TheFormsShowTheirOwnInventoryOptions) {
     for (const efd::VersaoEfd *v : {&efd::kVersao204B, &efd::kVersao209B, &efd::kVersao211}) {
         SCOPED_TRACE(v->codigo);
@@ -134,6 +135,15 @@ TEST_F(Layout204B, TheFormsShowTheirOwnInventoryOptions) {
         EXPECT_EQ(f->cxRadioGroup2ValorUnitario->isVisible(), basis);
         EXPECT_FALSE(f->DBEdtConta->isVisible());
         EXPECT_FALSE(f->chkItensInativos->isVisible());
+        // The grid of the saved lines, which carry no owner.
+        std::vector<std::string> colunas;
+        for (int i = 0; i < f->cxGrid1->columnCount(); ++i)
+            colunas.push_back(f->cxGrid1->column(i).caption());
+        EXPECT_EQ(colunas, (std::vector<std::string>{"Código", "Descrição Item", "Unid", "Qtde",
+                                                     "Valor", "Total Item"}));
+        EXPECT_TRUE(f->cxGrid1->column(1).readOnly());
+        EXPECT_TRUE(f->cxGrid1->column(2).readOnly());
+        EXPECT_FALSE(f->cxGrid1->column(3).readOnly());
     }
 
     noAno(2013);
@@ -161,8 +171,8 @@ TEST_F(Layout204B, ARunOf209BThatFailsShowsNoReminder) {
               mensagens.end());
 }
 
-// E111's code by the history's type and reversal after the company's state: deductions (type
-// "E") have none in 2.0.4B and their own from 2.0.9B.
+// E111's code by the history's type and reversal after the company's state, deductions (type
+// "E") with theirs in 2.0.4B as from 2.0.9B.
 TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
     struct Caso {
         const efd::VersaoEfd &versao;
@@ -170,7 +180,10 @@ TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
         std::vector<std::string> codigos;
     };
     for (const Caso &c :
-         {Caso{efd::kVersao204B, 2012, 3, {"MS009999", "MS019999", "MS029999", "MS039999", "", ""}},
+         {Caso{efd::kVersao204B,
+               2012,
+               3,
+               {"MS009999", "MS019999", "MS029999", "MS039999", "MS049999", "MS149999"}},
           Caso{efd::kVersao209B,
                2012,
                9,
@@ -681,5 +694,51 @@ TEST_F(Layout204B, EcfReceiptsBySeriesIn204BAndByLinkIn211) {
                 obtido += " " + campo(l, 4);
         }
         EXPECT_EQ(obtido, c.obtido);
+    }
+}
+
+// Block 0 of 2.0.11 also declares the items of the outgoing notes under a CT-e that starts in
+// MT: a CT-e from Cuiabá of material 3001 in "FR" (CT-e 1), and one of material 3002 in "VG"
+// whose CT-e was cancelled (CT-e 2). 2.0.9B declares neither; 2.0.11 the first alone.
+TEST_F(Layout204B, Block0ItemsOfTheNotesUnderACteFromMT) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        std::vector<std::string> itens, unidades;
+    };
+    for (const Caso &c : {Caso{efd::kVersao209B, 2012, 9, {}, {}},
+                          Caso{efd::kVersao211, 2013, 3, {"M3001"}, {"FR"}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5103403},
+                                              {"NOME", "Cuiabá"},
+                                              {"UF", "MT"},
+                                              {"CODIGO_MUNICIPIO_IBGE", 5103403}});
+        for (const auto &[id, material, unidade, situacao] :
+             {std::tuple{1, 3001, "FR", ""}, std::tuple{2, 3002, "VG", "C"}}) {
+            erpdb::ItemData frete = item(1, 800);
+            frete.material = material;
+            frete.unit = unidade;
+            erpdb::NoteData cte = nota(participante("MT"), 10 + id, "57", c.mes, c.ano);
+            cte.number = 600 + id;
+            const long seq = builder().addOutgoing(cte, {frete});
+            insere("KORVA_FIS.CTE", {{"ID_CTE", id},
+                                     {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                     {"CODIGO_MUNICIPIO_INICIO", 5103403},
+                                     {"SITUACAO", situacao}});
+        }
+        auto f = forma(c.versao, apuracao(c.ano, c.mes), c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> itens, unidades;
+        for (const std::string &l : de(linhas(), "0200"))
+            if (campo(l, 2).rfind("M300", 0) == 0)
+                itens.push_back(campo(l, 2));
+        for (const std::string &l : de(linhas(), "0190"))
+            if (campo(l, 2) == "FR" || campo(l, 2) == "VG")
+                unidades.push_back(campo(l, 2));
+        EXPECT_EQ(itens, c.itens);
+        EXPECT_EQ(unidades, c.unidades);
     }
 }
