@@ -372,10 +372,10 @@ const char *const kProducaoPropria =
     "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
 const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
 
-// K220 of 2.0.18: the composed items of incoming notes and the raw-material changes of the
-// stock account (a slaughter price lot's adjustment: what left as the origin, what came in as
-// the destination and its quantity); 2.0.19 adds the reclassification orders. Neither has the
-// closed product transformations of the newer declaration.
+// K220 of 2.0.18: the composed items of incoming notes, the raw-material changes of the stock
+// account (a slaughter price lot's adjustment: what left as the origin, what came in as the
+// destination and its quantity) and the shipped products; 2.0.19 adds the reclassification
+// orders. Neither has the closed product transformations of the newer declaration.
 const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
 const char *const kReclassificacaoK220 = "L.DATA_PRODUCAO < :data_final + 1";
 const char *const kFimK220 = ") X\n WHERE X.TIPO_ORI IN";
@@ -394,6 +394,24 @@ const char *const kEstoqueK220_010 = R"(
                  GROUP BY E.ID_PRECO_LOTE_ABATE, TRUNC(E.DATA_MOVIMENTO)) R
           JOIN KORVA_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = R.ORIGEM
           JOIN KORVA_MAT.MATERIAL MD ON MD.CODIGO_MATERIAL = R.DESTINO
+         GROUP BY R.DATA, R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM)";
+// Shipped order items filled from batches of another product: the batches' product turned into
+// the one the item's stock entry names, their weight summed per day.
+const char *const kExpedicaoK220_010 = R"(
+        UNION ALL
+        SELECT R.DATA, TO_CHAR(R.ORIGEM), TO_CHAR(R.DESTINO), SUM(R.PESO),
+               'P', 'P', R.ORIGEM, R.DESTINO, NVL(MO.TIPO_ITEM, '04'), NVL(MD.TIPO_ITEM, '04')
+          FROM (SELECT TRUNC(CP.DATA_ESTOQUE) DATA, PL.CODIGO_PRODUTO ORIGEM,
+                       CP.CODIGO_PRODUTO DESTINO, PL.PESO
+                  FROM KORVA_VEN.ITEM_PEDIDO IP
+                  JOIN KORVA_VEN.CONTA_CORRENTE_PRODUTO CP ON CP.ID_ITEM_PEDIDO = IP.ID_ITEM_PEDIDO
+                  JOIN KORVA_VEN.ITEM_PEDIDO_LOTE PL ON PL.ID_ITEM_PEDIDO = IP.ID_ITEM_PEDIDO
+                 WHERE CP.TIPO_MOVIMENTO = 'E' AND CP.CODIGO_EMPRESA = :codigo_empresa
+                   AND CP.DATA_ESTOQUE >= :data_inicial AND CP.DATA_ESTOQUE < :data_final + 1) R
+          JOIN KORVA_VEN.PRODUTO PO ON PO.CODIGO_PRODUTO = R.ORIGEM
+          LEFT JOIN KORVA_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = PO.CODIGO_MATERIAL
+          JOIN KORVA_VEN.PRODUTO PD ON PD.CODIGO_PRODUTO = R.DESTINO
+          LEFT JOIN KORVA_MAT.MATERIAL MD ON MD.CODIGO_MATERIAL = PD.CODIGO_MATERIAL
          GROUP BY R.DATA, R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM)";
 
 Layout DaEmpresa();
@@ -581,7 +599,7 @@ void Fontes010(Layout &l) {
     const char *k220 = EncontraRegistro(l, "K220")->sql;
     TrocaSql(l, k220,
              EditaSql(CortaSql(k220, kNotasK220, kFimK220), std::string(kNotasK220) + kFimK220,
-                      std::string(kNotasK220) + kEstoqueK220_010 + kFimK220));
+                      std::string(kNotasK220) + kEstoqueK220_010 + kExpedicaoK220_010 + kFimK220));
     EditaConsulta(l, "K230", kProducaoPropria, kProducao010);
     EditaConsulta(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
     Ciap010(l);

@@ -5,8 +5,9 @@
 
 namespace efd {
 
-// The components of the product's technical sheet, per material: the sheet's quantity, per
-// kilogram of the product when their units differ and the product has a net weight.
+// The components of the product's technical sheet, per material: an item naming a sheet of its
+// own stands for that sheet's items (one level); the sheet's quantity, per kilogram of the
+// product when their units differ and the product has a net weight.
 #define EFD_COMPONENTES_0210                                                                       \
     "SELECT I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA, M.TIPO_MATERIAL,\n"         \
     "               SUM(CASE WHEN NVL(P.PESO_LIQUIDO, 0) <> 0\n"                                   \
@@ -14,12 +15,16 @@ namespace efd {
     "                        THEN I.QUANTIDADE / P.PESO_LIQUIDO\n"                                 \
     "                        ELSE I.QUANTIDADE END) QTD\n"                                         \
     "          FROM KORVA_PCP.FICHA_TECNICA F\n"                                                   \
-    "          JOIN KORVA_PCP.FICHA_TECNICA_ITEM I ON I.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA\n"   \
+    "          JOIN KORVA_PCP.FICHA_TECNICA_ITEM FI ON FI.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA\n" \
+    "          JOIN KORVA_PCP.FICHA_TECNICA_ITEM I\n"                                              \
+    "            ON (FI.ID_FICHA_TECNICA_COMPONENTE IS NULL\n"                                     \
+    "                AND I.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM)\n"                    \
+    "            OR I.ID_FICHA_TECNICA = FI.ID_FICHA_TECNICA_COMPONENTE\n"                         \
     "          JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = F.CODIGO_PRODUTO\n"                  \
     "          LEFT JOIN KORVA_MAT.MATERIAL MP ON MP.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"        \
     "          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"               \
     "         WHERE TO_CHAR(F.CODIGO_PRODUTO) = :codigo_produto\n"                                 \
-    "           AND NVL(I.TIPO_ITEM, ' ') <> 'G'\n"                                                \
+    "           AND NVL(FI.TIPO_ITEM, ' ') <> 'G' AND NVL(I.TIPO_ITEM, ' ') <> 'G'\n"              \
     "         GROUP BY I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL"
 
 // Every component by its material code.

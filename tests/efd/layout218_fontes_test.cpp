@@ -172,6 +172,27 @@ void fichaComProduto(Fontes218 &f, int ano) {
     f.entrada(Fontes218::nota(f.participante("MS"), 5, "55", 3, ano), {hamburguer});
 }
 
+// The same sheet with a third item naming sheet 3, whose trays 950 (0,5), labels 970 (0,125)
+// and a by-product of type "G" stand for it.
+void fichaContida(Fontes218 &f, int ano) {
+    fichaComProduto(f, ano);
+    f.material(970, "Etiqueta", "M", "01");
+    f.material(980, "Sebo", "M", "06");
+    f.insere("KORVA_PCP.FICHA_TECNICA", {{"ID_FICHA_TECNICA", 3}});
+    f.insere("KORVA_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", 3},
+                                              {"ID_FICHA_TECNICA", 1},
+                                              {"ID_FICHA_TECNICA_COMPONENTE", 3},
+                                              {"QUANTIDADE", 1.0}});
+    const std::tuple<int, int, double, const char *> itens[] = {
+        {31, 950, 0.5, "M"}, {32, 970, 0.125, "M"}, {33, 980, 0.0625, "G"}};
+    for (const auto &[id, material, quantidade, tipo] : itens)
+        f.insere("KORVA_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", id},
+                                                  {"ID_FICHA_TECNICA", 3},
+                                                  {"CODIGO_MATERIAL", material},
+                                                  {"TIPO_ITEM", tipo},
+                                                  {"QUANTIDADE", quantidade}});
+}
+
 // Book observations: code 000007 twice with one text and once with another, a text with a line
 // break, and one on a consumer's NFC-e.
 void observacoes(Fontes218 &f, int ano) {
@@ -574,7 +595,7 @@ void insumoSubstituido(Fontes218 &f, int ano) {
 
 // Salt 1960 turned into brine 1961 on an incoming note of the 10th, steers 1970 adjusted into
 // cows 1971 by a slaughter price lot on the 15th, cuts 2001 reclassified as 2002 by an order of
-// the 21st and 2002 transformed into 2001 on the 20th; stock of 1960.
+// the 21st, 2002 transformed into 2001 on the 20th and 2001 shipped as 2002; stock of 1960.
 void reclassificacoes(Fontes218 &f, int ano) {
     f.material(1960, "Sal grosso", "M", "01");
     f.material(1961, "Salmoura", "M", "01");
@@ -629,6 +650,28 @@ void reclassificacoes(Fontes218 &f, int ano) {
               {"PESO", 4.0},
               {"QUANTIDADE", 2.0},
               {"DATA_ENCERRAMENTO", Fontes218::data(ano, 3, 20)}});
+    // Order item 91 was filled from two batches of 2001 (3,5 and 1,25 kg) and entered as 2002 on
+    // the 25th; item 92's batch is of its own product; item 93 entered after the period.
+    const std::tuple<int, int, int, int> itens[] = {
+        {91, 2002, 25, 0}, {92, 2002, 26, 0}, {93, 2002, 3, 1}};
+    for (const auto &[id, produto, dia, mes] : itens) {
+        f.insere("KORVA_VEN.ITEM_PEDIDO",
+                 {{"ID_ITEM_PEDIDO", id}, {"SEQUENCIAL_PEDIDO", 9}, {"CODIGO_PRODUTO", produto}});
+        f.insere("KORVA_VEN.CONTA_CORRENTE_PRODUTO",
+                 {{"ID_CONTA_CORRENTE_PRODUTO", id},
+                  {"CODIGO_EMPRESA", 1},
+                  {"CODIGO_PRODUTO", produto},
+                  {"TIPO_MOVIMENTO", "E"},
+                  {"DATA_ESTOQUE", Fontes218::data(ano, 3 + mes, dia)},
+                  {"ID_ITEM_PEDIDO", id}});
+    }
+    const std::tuple<int, int, int, double> lotes[] = {
+        {911, 91, 2001, 3.5}, {912, 91, 2001, 1.25}, {921, 92, 2002, 6.0}, {931, 93, 2001, 8.0}};
+    for (const auto &[id, item, produto, peso] : lotes)
+        f.insere("KORVA_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", id},
+                                                {"ID_ITEM_PEDIDO", item},
+                                                {"CODIGO_PRODUTO", produto},
+                                                {"PESO", peso}});
     f.estoqueProprio(ano, 1960, 5.0, 5.0);
 }
 
@@ -653,6 +696,14 @@ const CasoFonte kCasos[] = {
       "|0200|M960|"},
      {"|0200|2002|", "|0210|3003|0,750000|0,0000|", "|0210|M950|0,250000|0,0000|", "|0200|3003|",
       "|0200|M950|"}},
+    {"ComponentesDaFichaContida",
+     fichaContida,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"0200", "0210"},
+     {"|0200|2002|", "|0210|M950|0,750000|0,0000|", "|0210|M960|0,750000|0,0000|",
+      "|0210|M970|0,125000|0,0000|", "|0200|M950|", "|0200|M960|", "|0200|M970|"},
+     {"|0200|2002|", "|0210|3003|0,750000|0,0000|", "|0210|M950|0,750000|0,0000|",
+      "|0210|M970|0,125000|0,0000|", "|0200|3003|", "|0200|M950|", "|0200|M970|"}},
     {"ObservacoesDoLivro",
      observacoes,
      {},
@@ -756,9 +807,10 @@ const CasoFonte kCasos[] = {
      reclassificacoes,
      {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
      {"K220"},
-     {"|K220|10032016|M1960|M1961|10,000|", "|K220|15032016|M1970|M1971|7,000|"},
+     {"|K220|10032016|M1960|M1961|10,000|", "|K220|15032016|M1970|M1971|7,000|",
+      "|K220|25032016|2001|2002|4,750|"},
      {"|K220|10032017|M1960|M1961|10,000|", "|K220|15032017|M1970|M1971|7,000|",
-      "|K220|21032017|2001|2002|2,000|"}},
+      "|K220|21032017|2001|2002|2,000|", "|K220|25032017|2001|2002|4,750|"}},
     {"CupomSatCancelado",
      cuponsSat,
      {},

@@ -1,7 +1,7 @@
 // What EFD block K reads: the plant's production orders and lots, technical sheets, slaughter
 // lots, carcass and deboning weighings, requisitions, composed incoming items, warehouses and
-// their stock, and the stock function. A table named here that an earlier list declares gets
-// these columns added to it.
+// their stock, shipped order items, and the stock function. A table named here that an earlier list
+// declares gets these columns added to it.
 #include "functions.h"
 #include "schema.h"
 
@@ -246,6 +246,32 @@ ID_APURACAO_ICMS NUMBER(10))",
          "CODIGO_EMPRESA, DATA_INICIAL, NUMERO_OP, CODIGO_PRODUTO, ID_TABELA_PCP"},
         // A sheet's item that is a sheet of its own (a sub-sheet), whose items it stands for.
         {"KORVA_PCP.FICHA_TECNICA_ITEM", "ID_FICHA_TECNICA_COMPONENTE NUMBER(10)", ""},
+        // Order items, the batches they were filled from and the product stock account: an
+        // item's entry ("E") of a product its batches are not of turned those into it.
+        {"KORVA_VEN.ITEM_PEDIDO", R"(
+ID_ITEM_PEDIDO NUMBER(10) NOT NULL
+SEQUENCIAL_PEDIDO NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+QUANTIDADE NUMBER(15,3)
+PESO NUMBER(15,3))",
+         "ID_ITEM_PEDIDO"},
+        {"KORVA_VEN.ITEM_PEDIDO_LOTE", R"(
+ID_ITEM_PEDIDO_LOTE NUMBER(10) NOT NULL
+ID_ITEM_PEDIDO NUMBER(10)
+CODIGO_PRODUTO NUMBER(10)
+PESO NUMBER(15,3))",
+         "ID_ITEM_PEDIDO_LOTE"},
+        {"KORVA_VEN.CONTA_CORRENTE_PRODUTO", R"(
+ID_CONTA_CORRENTE_PRODUTO NUMBER(10) NOT NULL
+CODIGO_EMPRESA NUMBER(5)
+CODIGO_ALMOXARIFADO NUMBER(5)
+CODIGO_PRODUTO NUMBER(10)
+TIPO_MOVIMENTO VARCHAR2(1)
+DATA_ESTOQUE DATE
+QUANTIDADE NUMBER(15,3)
+QUANTIDADE2 NUMBER(15,3)
+ID_ITEM_PEDIDO NUMBER(10))",
+         "ID_CONTA_CORRENTE_PRODUTO"},
     };
 }
 
