@@ -218,6 +218,31 @@ const char *const kNotasDeCteDeMT =
                             "                  AND CI.UF = 'MT'\n"
                             "                  AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G'))\n";
 
+// 1400's values of the notes under a CT-e from MT: each note's total once, under its first
+// item and the CT-e's starting city. A transport document whose own starting city is in MT is
+// already counted by the freight branch.
+// clang-format off
+const char *const kValores1400DeCteDeMT =
+    " UNION ALL "
+    "SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)), "
+    "LPAD(TO_CHAR(CI.CODIGO_MUNICIPIO), 7, '0'), N.VALOR_TOTAL_NOTA, NULL "
+    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
+    "JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
+    "JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
+    "JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO = CT.CODIGO_MUNICIPIO_INICIO "
+    "LEFT JOIN KORVA_FIN.CIDADE CID "
+    "ON CID.CODIGO_MUNICIPIO = NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, NS.CODIGO_MUNICIPIO_COLETA) "
+    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "
+    "ON DP.CODIGO_EMPRESA = :codigo_empresa AND DP.CATEGORIA = N.CATEGORIA "
+    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
+    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
+    "AND CI.UF = 'MT' "
+    "AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G') AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G') "
+    "AND N.ID_ITEM_NOTA = (SELECT MIN(Y.ID_ITEM_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS Y "
+    "WHERE Y.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) "
+    "AND NOT (N.REGISTRO_EFD = 'D100' AND NVL(CID.UF, ' ') = 'MT')";
+// clang-format on
+
 const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
 const char *const kFonteMateriais0200 = "UNION ALL\nSELECT 3, M.CODIGO_MATERIAL,";
 
@@ -811,10 +836,11 @@ Layout Layout211() {
     edita(l, "0200", kForaDoPeriodo, kNoPeriodoOuNunca);
     edita(l, "0190", std::string("\n                             AND ") + kForaDoPeriodo, "");
     maisItensNoBloco0(l, 7, {kNotasDeCteDeMT});
-    // 1400 one line per item and municipality.
+    // 1400 one line per item and municipality, also of the notes under a CT-e from MT.
     edita(l, "1400", " VALOR, X.UNIDADE_MEDIDA FROM", " VALOR FROM");
     edita(l, "1400", "GROUP BY X.COD_ITEM_IPM, X.MUN, X.UNIDADE_MEDIDA ",
           "GROUP BY X.COD_ITEM_IPM, X.MUN ");
+    edita(l, "1400", ") X GROUP BY", std::string(kValores1400DeCteDeMT) + ") X GROUP BY");
 
     // E500 to E520 whatever IND_ATIV holds.
     Registro *e500 = EncontraRegistro(l, "E500");

@@ -697,17 +697,24 @@ TEST_F(Layout204B, EcfReceiptsBySeriesIn204BAndByLinkIn211) {
     }
 }
 
-// Block 0 of 2.0.11 also declares the items of the outgoing notes under a CT-e that starts in
-// MT: a CT-e from Cuiabá of material 3001 in "FR" (CT-e 1), and one of material 3002 in "VG"
-// whose CT-e was cancelled (CT-e 2). 2.0.9B declares neither; 2.0.11 the first alone.
-TEST_F(Layout204B, Block0ItemsOfTheNotesUnderACteFromMT) {
+// The outgoing notes under a CT-e that starts in MT: one from Cuiabá of material 3001 in "FR"
+// (CT-e 1, 800,00), one of material 3002 in "VG" whose CT-e was cancelled (CT-e 2, 500,00), and
+// one of material 3003 in "TN" whose own starting city is Cuiabá too (CT-e 3, 300,00). 2.0.9B
+// declares none of their items and counts the third in 1400 by its starting city; 2.0.11
+// declares the first and third and counts each once in 1400.
+TEST_F(Layout204B, TheNotesUnderACteFromMTInBlock0And1400) {
     struct Caso {
         const efd::VersaoEfd &versao;
         int ano, mes;
-        std::vector<std::string> itens, unidades;
+        std::vector<std::string> itens, unidades, r1400;
     };
-    for (const Caso &c : {Caso{efd::kVersao209B, 2012, 9, {}, {}},
-                          Caso{efd::kVersao211, 2013, 3, {"M3001"}, {"FR"}}}) {
+    for (const Caso &c : {Caso{efd::kVersao209B, 2012, 9, {}, {}, {"|1400|3003|5103403|300,00|"}},
+                          Caso{efd::kVersao211,
+                               2013,
+                               3,
+                               {"M3001", "M3003"},
+                               {"FR", "TN"},
+                               {"|1400|3001|5103403|800,00|", "|1400|3003|5103403|300,00|"}}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
         SetUp();
@@ -715,13 +722,16 @@ TEST_F(Layout204B, Block0ItemsOfTheNotesUnderACteFromMT) {
                                               {"NOME", "Cuiabá"},
                                               {"UF", "MT"},
                                               {"CODIGO_MUNICIPIO_IBGE", 5103403}});
-        for (const auto &[id, material, unidade, situacao] :
-             {std::tuple{1, 3001, "FR", ""}, std::tuple{2, 3002, "VG", "C"}}) {
-            erpdb::ItemData frete = item(1, 800);
+        for (const auto &[id, material, unidade, situacao, valor] :
+             {std::tuple{1, 3001, "FR", "", 800.0}, std::tuple{2, 3002, "VG", "C", 500.0},
+              std::tuple{3, 3003, "TN", "", 300.0}}) {
+            erpdb::ItemData frete = item(1, valor);
             frete.material = material;
             frete.unit = unidade;
             erpdb::NoteData cte = nota(participante("MT"), 10 + id, "57", c.mes, c.ano);
             cte.number = 600 + id;
+            if (id == 3)
+                cte.extra = {{"CODIGO_MUNICIPIO_INICIO_CTE", 5103403}};
             const long seq = builder().addOutgoing(cte, {frete});
             insere("KORVA_FIS.CTE", {{"ID_CTE", id},
                                      {"SEQUENCIAL_NOTA_SAIDA", seq},
@@ -736,9 +746,10 @@ TEST_F(Layout204B, Block0ItemsOfTheNotesUnderACteFromMT) {
             if (campo(l, 2).rfind("M300", 0) == 0)
                 itens.push_back(campo(l, 2));
         for (const std::string &l : de(linhas(), "0190"))
-            if (campo(l, 2) == "FR" || campo(l, 2) == "VG")
+            if (campo(l, 2) == "FR" || campo(l, 2) == "VG" || campo(l, 2) == "TN")
                 unidades.push_back(campo(l, 2));
         EXPECT_EQ(itens, c.itens);
         EXPECT_EQ(unidades, c.unidades);
+        EXPECT_EQ(de(linhas(), "1400"), c.r1400);
     }
 }
