@@ -816,8 +816,9 @@ Layout Layout211() {
     edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
           "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
     edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
-    // 0200 of 2.0.11: the unit the document's first, cut to 6; COD_NCM the NCM's digits to 8,
-    // or the mark of an item without NCM ("I" and its material, else its description).
+    // 0200 of 2.0.11: the unit the document's first, cut to 6, the bar code to 250; COD_NCM the
+    // NCM's digits to 8, or the mark of an item without NCM ("I" and its material, else its
+    // description).
     edita(l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
           "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, 6) UNID_INV");
     edita(l, "0200", ncm209B(ncm204B(l204B)),
@@ -830,6 +831,8 @@ Layout Layout211() {
           "S.DESCRICAO_DOC)))\n"
           "                ELSE LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0') END, '.', ''))), 1, 8), ' ') "
           "COD_NCM");
+    edita(l, "0200", "KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) COD_BARRA",
+          "SUBSTR(KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA), 1, 250) COD_BARRA");
     // 0200 of the assets written off within the period or never; 0190 of every asset with an
     // entry in the period, so that it declares the unit of each 0200 item. Both also of the
     // outgoing notes carried under a CT-e that starts in MT.
