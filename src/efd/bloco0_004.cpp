@@ -159,8 +159,11 @@ const char *const kSqlInscricao0150 =
     "   AND (NVL(CAT.EFD_REGISTROC321, 0) = 1 OR NVL(CAT.EFD_REGISTROC370, 0) = 1)\n"              \
     "   AND " EFD1_CFOP5 "\n" EFD1_REGULAR
 
+// The items of the coupons C470 lists: a positive total.
+#define EFD1_ITENS_CUPOM "   AND CAT.EFD_REGISTROC400 = 1 AND I.TOTAL_ITEM > 0\n"
+
 // The units of the items C170 lists (the note's and the material's), of the consumer notes'
-// items and of the inventory (key 11).
+// and coupons' items and of the inventory (key 11).
 const char *const kSqlRegistro0190 =
     R"(SELECT /*PRG# 8819*/ '0190' REG, X.UNID, NVL(U.DESCRICAO, X.UNID) DESCR
   FROM (SELECT TRIM(I.UNIDADE_MEDIDA) UNID
@@ -177,6 +180,8 @@ const char *const kSqlRegistro0190 =
         UNION
         SELECT TRIM(I.UNIDADE_MEDIDA)
 )" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CONSUMIDOR("0190") R"(        UNION
+        SELECT TRIM(I.UNIDADE_MEDIDA)
+)" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CUPOM R"(        UNION
         SELECT TRIM(K.CARACTER) FROM KORVA.CLAUSULA_IN K WHERE K.CHAVE = 11) X
   LEFT JOIN KORVA_MAT.UNIDADE_MEDIDA U ON U.UNIDADE_MEDIDA = X.UNID
  WHERE X.UNID IS NOT NULL
@@ -191,8 +196,8 @@ const char *const kSqlRegistro0190 =
     "       I.ALIQUOTA_ICMS\n"
 
 // The items C170 lists, those of the inventory (key 10), the CIAP's assets of the period, the
-// items of the period's exports (1105) and those of the consumer notes, one row per code, in
-// code order.
+// items of the period's exports (1105), those of the consumer notes and those of the regular
+// coupons (of a main product or none), one row per code, in code order.
 const char *const kSqlRegistro0200 =
     R"(SELECT /*PRG# 8819*/ '0200' REG, COD_ITEM, DESCR_ITEM, NULL COD_BARRA, UNID_INV, TIPO_ITEM,
        COD_NCM, NULL EX_IPI, NULL COD_GEN, NULL COD_LST,
@@ -244,7 +249,10 @@ const char *const kSqlRegistro0200 =
    AND )" EFD1_EXPORTADA("INV.ID_INVOICE") R"(
 )" EFD1_REGULAR R"(                UNION ALL
 )" EFD1_ITEM_0200("7, " EFD1_ITEM_SAIDA, "TRIM(NVL(P.DESCRICAO, I.DESCRICAO))")
-    EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CONSUMIDOR("0200") R"() T)
+    EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CONSUMIDOR("0200") R"(                UNION ALL
+)" EFD1_ITEM_0200("8, " EFD1_ITEM_SAIDA, "TRIM(NVL(P.DESCRICAO, I.DESCRICAO))")
+    EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CUPOM R"(   AND CAT.EFD_REGISTRO0200 = 1 AND NVL(P.PRINCIPAL, 1) = 1
+)" EFD1_REGULAR R"() T)
  WHERE LINHA = 1
  ORDER BY COD_ITEM)";
 

@@ -516,11 +516,14 @@ Bloco BlocoC_004() {
     Bloco c;
     c.abertura.codigo = "C001";
     c.abertura.sql = kSqlRegistroC001;
-    c.abertura.principais = {"C100"};
+    // Any family with rows gives the block its movement, not the notes alone: a month of
+    // coupons or bills without a note keeps them.
+    c.abertura.principais = {"C100", "C300", "C350", "C400", "C500"};
     c.abertura.corpoSoComMovimento = true;
     c.corpo = {c100};
     for (Registro &r : ConsumidoresC_004())
         c.corpo.push_back(std::move(r));
+    c.corpo.push_back(FiscaisC400_004());
     c.corpo.push_back(ContasC500_004());
     c.fechamento.codigo = "C990";
     return c;

@@ -18,6 +18,8 @@ Bloco BlocoH_004();
 Bloco Bloco1_004();
 // Block C's consumer notes: the C300 and C350 families.
 std::vector<Registro> ConsumidoresC_004();
+// Block C's fiscal printers: the C400 family.
+Registro FiscaisC400_004();
 // Block C's utility bills: the C500 family.
 Registro ContasC500_004();
 // The layout test "G110": the CIAP has an installment in the period (0300 to 0600, block G).

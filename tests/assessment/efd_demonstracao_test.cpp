@@ -225,7 +225,9 @@ TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
     confere("demo-2022-03.txt");
 }
 
-// Layout 010: March 2016 computed and closed, written through "V. 2.0.18".
+// Layout 010: March 2016 computed and closed, written through "V. 2.0.18": block K whole (own
+// and a depositor's stock, outside processing), block H's own and a customer's stock, an asset
+// and the one aggregated to it, a sheet with a sub-sheet under 0210.
 TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
     const long marco = apuracao(3, 1, 2016);
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
@@ -237,7 +239,9 @@ TEST_F(EfdDemonstracao, March2016ThroughLayout010) {
 }
 
 // Layout 011: March 2017 computed and closed, written through "V. 2.0.19": the ribs bought in
-// boxes give their 0220 conversion, the São Paulo sale one E310 of 22 fields.
+// boxes give their 0220 conversion, the São Paulo sale one E310 of 22 fields, the manual note its
+// CF-e SAT in C116, the sheet's product component its product code in 0210, the table of origin
+// "B" its K250.
 TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
     const long marco = apuracao(3, 1, 2017);
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {

@@ -46,6 +46,17 @@ protected:
         b.addOutgoing(venda, {item});
         return venda.entity;
     }
+    // Product 1004, picanha, of its own material sold by the kilo.
+    void produtoPicanha() {
+        erpdb::Builder b = builder();
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
+                                        {"NOME", "Picanha"},
+                                        {"NCM", "02023000"},
+                                        {"UNIDADE_MEDIDA", "KG"},
+                                        {"TIPO_MATERIAL", "P"}});
+        b.insert("KORVA_VEN.PRODUTO",
+                 {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha"}});
+    }
     // One run of the form; true when it reports a written file.
     bool roda(const Entrada &x = {}) {
         efd::TF_ExportacaoEFD203 f(nullptr);
@@ -72,13 +83,30 @@ TEST(Layout004Declaracao, WritesThePublishedFieldsOfEachRecord) {
         {"C130", 8},  {"C140", 7},  {"C141", 4},  {"C300", 11}, {"C310", 2},  {"C320", 9},
         {"C321", 10}, {"C350", 12}, {"C370", 7},  {"C390", 9},  {"D110", 5},  {"D120", 5},
         {"D130", 14}, {"D160", 8},  {"D162", 10}, {"C500", 27}, {"C510", 21}, {"C590", 11},
-        {"D500", 24}, {"D510", 20}, {"D590", 11}};
+        {"D500", 24}, {"D510", 20}, {"D590", 11}, {"C400", 5},  {"C405", 7},  {"C410", 3},
+        {"C420", 5},  {"C460", 10}, {"C470", 11}, {"C490", 8}};
     const efd::Layout l = efd::Layout004();
     for (const auto &[codigo, n] : campos) {
         const efd::Registro *r = efd::EncontraRegistro(l, codigo);
         ASSERT_NE(r, nullptr) << codigo;
         EXPECT_EQ(efd::CamposDe(*r), n) << codigo;
     }
+    // The fiscal printer's family, between the consumer notes and the bills.
+    const efd::Bloco &c = l.blocos[1];
+    std::vector<std::string> familias;
+    for (const efd::Passo &p : c.corpo)
+        familias.push_back(std::get<efd::Registro>(p).codigo);
+    EXPECT_EQ(familias, (std::vector<std::string>{"C100", "C300", "C350", "C400", "C500"}));
+    EXPECT_EQ(c.abertura.principais, familias);
+    auto filhos = [&](const char *codigo) {
+        std::vector<std::string> out;
+        for (const efd::Registro &f : efd::EncontraRegistro(l, codigo)->filhos)
+            out.push_back(f.codigo);
+        return out;
+    };
+    EXPECT_EQ(filhos("C400"), std::vector<std::string>{"C405"});
+    EXPECT_EQ(filhos("C405"), (std::vector<std::string>{"C410", "C420", "C460", "C490"}));
+    EXPECT_EQ(filhos("C460"), std::vector<std::string>{"C470"});
     // Every record but C114 is written field by field from named columns.
     EXPECT_TRUE(efd::EncontraRegistro(l, "C114")->colunas.empty());
     EXPECT_EQ(efd::EncontraCampo(const_cast<efd::Layout &>(l), "C100", "VL_COFINS_ST").coluna,
@@ -267,8 +295,8 @@ TEST_F(Layout004, EachModel01NoteWritesItsFirstDueTitleAndThatTitlesInstallment)
 
 // Consumer notes of series D on the 5th (10; 11 cancelled; 12 with a reduced base) and the 6th
 // (13), and a cancelled note 11 of series E on the 5th: each day of D is a C300 whose C310
-// names its own cancelled number alone and whose C320 and C321 read its own notes. Without a
-// C100 note no consumer line is written.
+// names its own cancelled number alone and whose C320 and C321 read its own notes. No C100
+// note is needed for them.
 TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
     erpdb::Builder b = builder();
     erpdb::Columns consumidor = {
@@ -276,13 +304,7 @@ TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
     for (const char *r : {"0190", "0200", "C300", "C310", "C320", "C321"})
         consumidor[std::string("EFD_REGISTRO") + r] = 1;
     b.insert("KORVA_VEN.CATEGORIA_PEDIDO", consumidor);
-    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
-                                    {"NOME", "Picanha"},
-                                    {"NCM", "02023000"},
-                                    {"UNIDADE_MEDIDA", "KG"},
-                                    {"TIPO_MATERIAL", "P"}});
-    b.insert("KORVA_VEN.PRODUTO",
-             {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha"}});
+    produtoPicanha();
     erpdb::ItemData picanha;
     picanha.material = 1004;
     picanha.quantity = 1.5;
@@ -313,10 +335,8 @@ TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
         b.addOutgoing(n, {x.item});
     }
     ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
-    EXPECT_TRUE(de("C300").empty());
-
-    vendaC100(picanha);
-    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(linha("C001"), "|C001|0|");
+    EXPECT_TRUE(de("C100").empty());
     std::vector<std::string> consumo;
     for (const std::string &l : linhas())
         if (l.rfind("|C3", 0) == 0)
@@ -330,6 +350,127 @@ TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
                            "|C320|000|5101|12,00|60,00|60,00|7,20|||",
                            "|C321|1004|1,500|KG|60,00|0,00|60,00|7,20|||",
                        }));
+    ExpectValidaEfd(bytes());
+}
+
+// Register 1 (series ECF) with reductions on the 10th and the 11th: the 10th's coupons are 1,
+// with a cut whose charges and discount make its operation value and a sliver of 0,0004 kg, and
+// 2, cancelled; a coupon of company 2 with the same series and day is not this register's.
+// Register 2 has a reduction but no coupon of its series, register 3 coupons but its reduction
+// in April. No C100 note: the coupons alone give block C its movement.
+TEST_F(Layout004, EachRegisterWritesItsReductionsWithTheDaysCoupons) {
+    erpdb::Builder b = builder();
+    erpdb::Columns cupons = {{"CATEGORIA", 903},
+                             {"DESCRICAO", "Cupom fiscal"},
+                             {"LIVRO_FISCAL", 1},
+                             {"ID_MODELO_DOCUMENTO_EFD", 990}};
+    for (const char *r : {"0190", "0200", "C400"})
+        cupons[std::string("EFD_REGISTRO") + r] = 1;
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD", 990}, {"CODIGO", "2D"}, {"DESCRICAO", "Cupom"}});
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", cupons);
+    produtoPicanha();
+    for (const auto &[pdv, serie] : {std::pair{1, "ECF"}, std::pair{2, "XYZ"}, std::pair{3, "EC3"}})
+        b.insert("KORVA_FIN.PDV", {{"SEQUENCIAL_PDV", pdv},
+                                   {"CODIGO_EMPRESA", 1},
+                                   {"CODIGO_PDV", "0012"},
+                                   {"MODELO_ECF", "IF ST2000"},
+                                   {"NUMERO_SERIE", "BE0911101000112034567890"},
+                                   {"SERIE", serie}});
+    struct Reducao {
+        int id, pdv, mes, dia;
+        long crz, coo;
+        double grandeTotal, bruta;
+    };
+    for (const Reducao &z : {Reducao{1, 1, 3, 10, 123456, 98765432, 1000.5, 190},
+                             Reducao{2, 1, 3, 11, 58, 1300, 1050, 0},
+                             Reducao{3, 2, 3, 10, 7, 70, 10, 0}, Reducao{4, 3, 4, 1, 9, 90, 10, 0}})
+        b.insert("KORVA_FIS.REDUCAO_Z",
+                 {{"ID_REDUCAO_Z", z.id},
+                  {"CODIGO_EMPRESA", 1},
+                  {"SEQUENCIAL_PDV", z.pdv},
+                  {"DATA_EMISSAO", db::dates::encode(2011, z.mes, z.dia, 19, 30, 0)},
+                  {"NUMERO_CRO", 1234},
+                  {"NUMERO_CRZ", z.crz},
+                  {"NUMERO_COO", z.coo},
+                  {"GRANDE_TOTAL", z.grandeTotal},
+                  {"VALOR_VENDA_BRUTA", z.bruta}});
+    for (const auto &[codigo, descricao, tributado] :
+         {std::tuple{"01T1700", "Tributado a 17%", 1}, std::tuple{"F1", "Substituição", 0}})
+        b.insert(
+            "KORVA_FIS.TIPO_TOTALIZADOR_ECF",
+            {{"CODIGO_TOTALIZADOR", codigo}, {"DESCRICAO", descricao}, {"TRIBUTADO", tributado}});
+    for (const auto &[id, codigo, valor] :
+         {std::tuple{1, "F1", 37.5}, std::tuple{2, "01T1700", 100.0},
+          std::tuple{3, "01T1700", 50.0}})
+        b.insert("KORVA_FIS.REDUCAO_Z_ITEM", {{"ID_REDUCAO_Z_ITEM", id},
+                                              {"ID_REDUCAO_Z", 1},
+                                              {"CODIGO_TOTALIZADOR", codigo},
+                                              {"VALOR", valor}});
+    erpdb::ItemData corte;
+    corte.material = 1004;
+    corte.cfop = 5102;
+    corte.quantity = 2.5;
+    corte.unitPrice = 40;
+    corte.discount = 2;
+    corte.icmsRate = 17;
+    corte.extra = {{"VALOR_FRETE", 1.1},
+                   {"VALOR_SEGURO", 0.2},
+                   {"DESPESAS_ACESSORIAS", 0.3},
+                   {"VALOR_PIS", 0.65},
+                   {"VALOR_COFINS", 3.0}};
+    erpdb::ItemData lasca = corte;
+    lasca.quantity = 0.0004;
+    lasca.unitPrice = 100;
+    lasca.discount = 0;
+    lasca.extra = {};
+    erpdb::ItemData cancelado = corte;
+    cancelado.discount = 0;
+    cancelado.extra = {{"VALOR_PIS", 0.2}, {"VALOR_COFINS", 0.9}};
+    struct Cupom {
+        int empresa;
+        const char *serie;
+        long numero;
+        int mes, dia;
+        const char *situacao;
+        std::vector<erpdb::ItemData> itens;
+    };
+    for (const Cupom &c :
+         {Cupom{1, "ECF", 1, 3, 10, "N", {corte, lasca}},
+          Cupom{1, "ECF", 2, 3, 10, "C", {cancelado}}, Cupom{2, "ECF", 3, 3, 10, "N", {cancelado}},
+          Cupom{1, "EC3", 4, 3, 10, "N", {cancelado}}}) {
+        erpdb::NoteData n;
+        n.company = c.empresa;
+        n.model = "2D";
+        n.series = c.serie;
+        n.number = c.numero;
+        n.issued = data(2011, c.mes, c.dia);
+        n.situation = c.situacao;
+        n.category = 903;
+        b.addOutgoing(n, c.itens);
+    }
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> ecf;
+    for (const std::string &l : linhas())
+        if (l.rfind("|C4", 0) == 0 || l.rfind("|C001|", 0) == 0)
+            ecf.push_back(l);
+    EXPECT_EQ(ecf, (std::vector<std::string>{
+                       "|C001|0|",
+                       "|C400|2D|IF ST2000|BE091110100011203456|001|",
+                       "|C405|10032011|123|123456|987654|1000,50|190,00|",
+                       "|C410|0,65|3,00|",
+                       "|C420|01T1700|150,00|1|1 - Tributado a 17%|",
+                       "|C420|F1|37,50|||",
+                       "|C460|2D|00|1|10032011|98,34|0,65|3,00|||",
+                       "|C470|1004|2,500|000|KG|98,00|000|5102|17,00|0,65|3,00|",
+                       "|C460|2D|02|2|||||||",
+                       "|C490|000|5102|17,00|97,64|98,04|16,67||",
+                       "|C405|11032011|123|58|1300|1050,00|0,00|",
+                       "|C410|||",
+                   }));
+    for (const char *l : {"|9900|C400|1|", "|9900|C405|2|", "|9900|C410|2|", "|9900|C420|2|",
+                          "|9900|C460|2|", "|9900|C470|1|", "|9900|C490|1|", "|0200|1004|"})
+        EXPECT_NE(bytes().find(l), std::string::npos) << l;
     ExpectValidaEfd(bytes());
 }
 

@@ -877,3 +877,23 @@ INSTANTIATE_TEST_SUITE_P(Casos, Fontes218,
                              return std::string(std::get<0>(info.param).nome) +
                                     (std::get<1>(info.param) ? "_011" : "_010");
                          });
+
+// The codes declared over 010 keep its shipped products among their K220 sources: 009 as 010
+// writes it, 012 and 013 with the destination quantity.
+class K220SobreO010 : public Fontes218 {};
+
+TEST_P(K220SobreO010, KeepsTheShippedProducts) {
+    reclassificacoes(*this, 2016);
+    const long id = apuracao(2016, 3, {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}});
+    const std::pair<const efd::VersaoEfd *, const char *> codigos[] = {
+        {&efd::kVersao214, "|K220|25032016|2001|2002|4,750|"},
+        {&efd::kVersao221, "|K220|25032016|2001|2002|4,750|4,750|"},
+        {&efd::kVersao301, "|K220|25032016|2001|2002|4,750|4,750|"}};
+    for (const auto &[versao, linha] : codigos) {
+        const Linhas l = linhasDaVersao(*versao, id, data(2016, 3, 1), data(2016, 3, 31));
+        EXPECT_NE(std::find(l.begin(), l.end(), linha), l.end()) << versao->codigo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Expedicao, K220SobreO010,
+                         ::testing::Values(std::make_tuple(kCasos[0], false)));

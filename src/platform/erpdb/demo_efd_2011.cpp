@@ -430,6 +430,65 @@ void addTelefone2011(Builder &b) {
     b.addIncoming(conta, {servico});
 }
 
+// The shop's fiscal printer (register 003, series 911) on the 28th: its reduction Z over three
+// coupons, a cut taxed at 17% (ICMS 17,00), a cancelled one and a cut under ST.
+void addEcf2011(Builder &b) {
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD",
+               proximo(b, "KORVA_FIS.MODELO_DOCUMENTO_EFD", "ID_MODELO_DOCUMENTO_EFD")},
+              {"CODIGO", "2D"},
+              {"DESCRICAO", "Cupom Fiscal emitido por ECF"},
+              {"ELETRONICO", 0}});
+    const long cupons =
+        saida(b, proximo(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA"),
+              categoria(b, "Venda por cupom fiscal de ECF (2011)", "2D", {"0190", "0200", "C400"}));
+    const long z = proximo(b, "KORVA_FIS.REDUCAO_Z", "ID_REDUCAO_Z");
+    b.insert("KORVA_FIS.REDUCAO_Z", {{"ID_REDUCAO_Z", z},
+                                     {"CODIGO_EMPRESA", 1},
+                                     {"SEQUENCIAL_PDV", 2011},
+                                     {"DATA_EMISSAO", db::dates::encode(2011, 3, 28, 19, 30, 0)},
+                                     {"NUMERO_CRO", 1},
+                                     {"NUMERO_CRZ", 57},
+                                     {"NUMERO_COO", 1213},
+                                     {"GRANDE_TOTAL", 15873.4},
+                                     {"VALOR_VENDA_BRUTA", 167.5}});
+    for (const auto &[totalizador, valor] :
+         {std::pair{"01T1700", 100.0}, std::pair{"F1", 37.5}, std::pair{"Can-T", 30.0}})
+        b.insert(
+            "KORVA_FIS.REDUCAO_Z_ITEM",
+            {{"ID_REDUCAO_Z_ITEM", proximo(b, "KORVA_FIS.REDUCAO_Z_ITEM", "ID_REDUCAO_Z_ITEM")},
+             {"ID_REDUCAO_Z", z},
+             {"CODIGO_TOTALIZADOR", totalizador},
+             {"VALOR", valor}});
+    auto comPis = [](ItemData i, double pis, double cofins) {
+        i.extra = {
+            {"CST_PIS", "01"}, {"VALOR_PIS", pis}, {"CST_COFINS", "01"}, {"VALOR_COFINS", cofins}};
+        return i;
+    };
+    ItemData st = item(1005, "Costela bovina temperada", "02022090", 5405, 3, 12.5, 0);
+    st.cstIcms = "060";
+    struct Cupom {
+        long numero;
+        const char *situacao;
+        ItemData item;
+    };
+    const Cupom lista[] = {
+        {1210, "N", comPis(item(1004, "Picanha bovina", "02023000", 5102, 2.5, 40, 17), 0.65, 3.0)},
+        {1211, "C", comPis(item(1005, "Costela bovina", "02022090", 5102, 2, 15, 17), 0.2, 0.9)},
+        {1212, "N", comPis(st, 0.24, 1.13)},
+    };
+    for (const Cupom &c : lista) {
+        NoteData n;
+        n.model = "2D";
+        n.series = "911";
+        n.number = c.numero;
+        n.issued = dia(28);
+        n.situation = c.situacao;
+        n.category = cupons;
+        b.addOutgoing(n, {c.item});
+    }
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -437,13 +496,13 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     const auto fechado = db::dates::encode(2011, 4, 6, 10, 0, 0);
     Columns marco = contador;
     for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
-             {"VALOR_SAIDA", 2005.42},
-             {"TOTAL_DEBITO", 2005.42},
+             {"VALOR_SAIDA", 2022.42},
+             {"TOTAL_DEBITO", 2022.42},
              {"VALOR_ENTRADA", 2824.0},
              {"TOTAL_CREDITO", 2824.0},
              {"SALDO_DEVEDOR", 0.0},
              {"IMPOSTO_RECOLHER", 0.0},
-             {"SALDO_CREDOR_TRANSPORTAR", 818.58},
+             {"SALDO_CREDOR_TRANSPORTAR", 801.58},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2011, 4, 10)},
              {"USUARIO_APURACAO", "GERENTE"},
              {"DATA_APURACAO", fechado},
@@ -665,6 +724,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     addFrete2011(b, seqFrete, seqVenda, mercado);
     addEnergia2011(b);
     addTelefone2011(b);
+    addEcf2011(b);
 }
 
 } // namespace erpdb
