@@ -97,6 +97,8 @@ void BlocoC(Layout &l) {
                   "TRIM(TO_CHAR(TRUNC(I.CFOP), '0000')) CFOP, I.CFOP COD_NAT,");
     EncontraCampo(l, "C170", "COD_NAT").coluna = "COD_NAT";
     removeCampo(l, "C190", "COD_OBS");
+    // 2009 leaves C390's observation blank.
+    EncontraCampo(l, "C390", "COD_OBS").vazio = true;
     EditaRegistro(l, "C190",
                   "TO_CHAR(ROUND(SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2)), 2), "
                   "'FM9999999999999990D00') VL_OPR",

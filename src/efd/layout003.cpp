@@ -134,6 +134,39 @@ void Bloco0(Layout &l) {
                     "NO.DESCRICAO DESCR_NAT");
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
     p0150 = EditaSql(p0150, " AND NVL(CAT.EFD_REGISTROC400, 0) = 0", "");
+    // 0450's texts are those for the tax authority; a bill's only when of another's issue.
+    trocaEmRegistro(l, "0450", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
+    trocaEmRegistro(l, "0450", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
+    trocaEmRegistro(l, "0450", "N.VALOR_TOTAL > 0", "N.EMITENTE = 1");
+}
+
+// The observation code (0460) of C190, C320 and C390. C190's of a note with a text, in a
+// category that lists it in 0460 (an outgoing note's also in C320 or in C350 and C390, and
+// with a CFOP-5 item); the consumer notes' lines take the highest of their notes with a text.
+void RegistrosComObservacao(Layout &l) {
+    // clang-format off
+    trocaEmRegistro(l, "C190", "'FM9999999999999990D00') VL_IPI\n",
+        "'FM9999999999999990D00') VL_IPI,\n"
+        "       MAX(CASE WHEN NVL(CAT.EFD_REGISTRO0460, 0) = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
+        "                 AND (N.TIPO_DOCUMENTO = 0\n"
+        "                      OR ((NVL(CAT.EFD_REGISTROC320, 0) = 1\n"
+        "                           OR (NVL(CAT.EFD_REGISTROC350, 0) = 1 AND NVL(CAT.EFD_REGISTROC390, 0) = 1))\n"
+        "                          AND EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I\n"
+        "                                       WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND " EFD1_CFOP5 ")))\n"
+        "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
+    trocaEmRegistro(l, "C320", " END) VL_RED_ICMS\n",
+        " END) VL_RED_ICMS,\n"
+        "       MAX(CASE WHEN N.INF_COMPLEMENTARES IS NOT NULL THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
+    trocaEmRegistro(l, "C390", "ELSE I.BASE_CALCULO_ICMS END BASE\n",
+        "ELSE I.BASE_CALCULO_ICMS END BASE,\n"
+        "               CASE WHEN N.INF_COMPLEMENTARES IS NOT NULL THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END OBS\n");
+    trocaEmRegistro(l, "C390", "SUM(X.REDUCAO) VL_RED_BC\n", "SUM(X.REDUCAO) VL_RED_BC, MAX(X.OBS) COD_OBS\n");
+    // clang-format on
+    for (const char *codigo : {"C190", "C320", "C390"}) {
+        Campo &c = EncontraCampo(l, codigo, "COD_OBS");
+        c.vazio = false;
+        c.coluna = "COD_OBS";
+    }
 }
 
 bool EmissaoDeTerceiro(Execucao &e) {
@@ -168,6 +201,15 @@ void BlocoC(Layout &l) {
     for (const char *codigo : {"0450", "C110"})
         trocaEmRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
                         "N.EMITENTE = 1");
+    trocaEmRegistro(l, "C110", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
+    trocaEmRegistro(l, "C110", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
+    // A bill's code of the text for the tax authority, when 0450 lists it: a bill of own issue
+    // would name a code that no 0450 declares.
+    trocaEmRegistro(l, "C500",
+                    "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
+                    "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND N.EMITENTE = 1 AND " EFD1_TEXTO_FISCO
+                    " IS NOT NULL");
+    RegistrosComObservacao(l);
     for (const char *codigo : {"C110", "C113", "C115"}) {
         Registro *r = EncontraRegistro(l, codigo);
         if (!r)
@@ -183,12 +225,8 @@ void BlocoC(Layout &l) {
 // prefix also for an item without product or material, as 0200 declares it: a C170 code must
 // stand in 0200.
 void CodigosDeItem(Layout &l) {
-    trocaEmTodas(
-        l, EFD1_ITEM_SAIDA,
-        "CASE WHEN P.CODIGO_PRODUTO IS NOT NULL THEN 'P' || TO_CHAR(P.CODIGO_PRODUTO)\n"
-        "            ELSE 'P' || TO_CHAR(I.CODIGO_PRODUTO) || '-' || TO_CHAR(I.ID_ITEM_NOTA) "
-        "END");
-    trocaEmTodas(l, EFD1_ITEM_ENTRADA, "'M' || TO_CHAR(NVL(M.CODIGO_MATERIAL, I.CODIGO_PRODUTO))");
+    trocaEmTodas(l, EFD1_ITEM_SAIDA, EFD1_ITEM_SAIDA_003);
+    trocaEmTodas(l, EFD1_ITEM_ENTRADA, EFD1_ITEM_ENTRADA_003);
     // The inventory's products under key 10, as 0200 finds them.
     trocaEmRegistro(
         l, "0200", "SELECT 3, TO_CHAR(P.CODIGO_PRODUTO), TRIM(P.DESCRICAO), P.CODIGO_PRODUTO,",
@@ -206,9 +244,20 @@ void CodigosDeItem(Layout &l) {
         TrocaTodasSql(EstoqueDaEmpresa(kSqlInventario), produto, produtoP), salvo, salvoP);
 }
 
-// Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700.
+// Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700; 1105 of
+// every item of the export notes, principal product or not; 1710 of the cancelled contingency
+// notes alone, without the voided ranges.
 void Bloco1(Layout &l) {
     RemoveRegistro(l, "1400");
+    editaRegistro(l, "1105", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
+    Registro *r1710 = EncontraRegistro(l, "1710");
+    if (!r1710)
+        throw std::logic_error("EFD 003: no record 1710");
+    r1710->sql = SemTrecho(r1710->sql,
+                           "        UNION ALL\n"
+                           "        SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM "
+                           "KORVA_MAT.INUTILIZACAO_NFE I\n",
+                           ") X\n");
 }
 
 } // namespace
@@ -221,6 +270,7 @@ Layout Layout003() {
     BlocoC(l);
     Bloco1(l);
     CodigosDeItem(l);
+    Itens003(l);
     return l;
 }
 

@@ -380,9 +380,10 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
     confere("demo-2010-03.txt");
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|003|");
-    // The purchase of another's issue: its text in 0450 and, under the same code, in C110
-    // (the code is the note id's last six digits, which earlier months move).
-    const std::string texto = "|Carga inspecionada pelo SIF 4321.|\r\n";
+    // The purchase of another's issue: its text for the tax authority, without accents, in 0450
+    // and, under the same code, in C110 (the code is the note id's last six digits, which
+    // earlier months move).
+    const std::string texto = "|Inspecao federal: SIF 4321.|\r\n";
     const auto p0450 = arquivo.find("|0450|");
     ASSERT_NE(p0450, std::string::npos);
     const std::string codigo = arquivo.substr(p0450 + 6, 6);
@@ -408,7 +409,7 @@ TEST_F(EfdDemonstracao, March2009ThroughTheFirstGenerationFormOf002) {
     confere("demo-2009-03.txt");
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|002|");
-    const std::string texto = "|Carga inspecionada pelo SIF 4321.|\r\n";
+    const std::string texto = "|Inspecao federal: SIF 4321.|\r\n";
     const auto p0450 = arquivo.find("|0450|");
     ASSERT_NE(p0450, std::string::npos);
     const std::string codigo = arquivo.substr(p0450 + 6, 6);

@@ -2,12 +2,38 @@
 
 #include "efd/layout003.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
 namespace {
 
 // Company 1 with the exercise of 2010 and 2011, written through the form of code 003.
 class Layout003 : public PrimeiraGeracaoFixture {
 protected:
     Layout003() : PrimeiraGeracaoFixture(2010, efd::kVersao003) {}
+    // The code a note's id gives in 0450 and 0460: its last six digits.
+    std::string codigoDaNota(bool entrada, long sequencial) {
+        const long id = escalar(std::string("SELECT ID_NOTA_FISCAL FROM ") +
+                                (entrada ? "KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                                         : "KORVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = ") +
+                                std::to_string(sequencial))
+                            .toInteger();
+        char seis[8];
+        std::snprintf(seis, sizeof seis, "%06ld", id % 1000000);
+        return seis;
+    }
+    // The last field of each line of a record.
+    std::vector<std::string> ultimosCampos(const std::string &registro) const {
+        std::vector<std::string> c;
+        for (const std::string &l : de(registro)) {
+            const auto fim = l.size() - 1;
+            const auto inicio = l.rfind('|', fim - 1) + 1;
+            c.push_back(l.substr(inicio, fim - inicio));
+        }
+        return c;
+    }
 };
 
 } // namespace
@@ -127,5 +153,262 @@ TEST_F(Layout003, AProductIsPAndItsCodeIn2010) {
         EXPECT_EQ(de("0200").at(0).substr(0, 7 + std::string(codigo).size()),
                   std::string("|0200|") + codigo + "|");
         ExpectValidaEfd(bytes());
+    }
+}
+
+namespace {
+
+// Company 1's categories of 2010's tests: a purchase (entry category) or a sale (order
+// category) flagged for the records it feeds.
+void categoria(erpdb::Builder b, long id, bool entrada, std::initializer_list<const char *> regs,
+               erpdb::Columns extra = {}) {
+    erpdb::Columns c = {{"DESCRICAO", "Categoria"}, {"LIVRO_FISCAL", 1}};
+    c[entrada ? "SEQUENCIAL_CATEGORIA_ENTRADA" : "CATEGORIA"] = id;
+    for (const char *r : regs)
+        c[std::string("EFD_REGISTRO") + r] = 1;
+    for (const auto &[k, v] : extra)
+        c[k] = v;
+    b.insert(entrada ? "KORVA_MAT.CATEGORIA_NOTA_ENTRADA" : "KORVA_VEN.CATEGORIA_PEDIDO", c);
+}
+
+} // namespace
+
+// The texts of 0450 and C110 (and a bill's COD_INF) are the notes' texts for the tax authority
+// in 2010, without accents; 2.0.3 takes their complementary information.
+TEST_F(Layout003, TheTaxAuthoritysTextIs0450AndC110In2010) {
+    erpdb::Builder b = builder();
+    categoria(b, 91, true, {"0150", "0450", "C100", "C110", "C190"});
+    categoria(b, 93, true, {"0150", "0450", "C500", "C590"});
+    const long fornecedor = builder().addEntity({.name = "Fornecedor",
+                                                 .cpfCnpj = "60701190000104",
+                                                 .uf = "MS",
+                                                 .municipality = 5002704,
+                                                 .supplier = true});
+    for (const auto &[versao, ano, texto, conta] :
+         {std::tuple{&efd::kVersao003, 2010, "Inspecao SIF 12.", "Conta de marco."},
+          std::tuple{&efd::kVersao203, 2011, "Lote 7.", "Leitura 3."}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = fornecedor;
+        n.number = ano;
+        n.issued = data(ano, 3, 4);
+        n.category = 91;
+        n.extra = {{"INF_COMPLEMENTARES", "Lote 7."},
+                   {"INFORMACOES_ADICIONAIS_FISCO", "  Inspeção SIF 12.  "}};
+        erpdb::ItemData i;
+        i.unitPrice = 100;
+        const long compra = b.addIncoming(n, {i});
+        n.model = "06";
+        n.category = 93;
+        n.extra = {{"INF_COMPLEMENTARES", "Leitura 3."},
+                   {"INFORMACOES_ADICIONAIS_FISCO", "Conta de março."}};
+        i.cfop = 1252;
+        const long energia = b.addIncoming(n, {i});
+        const auto codigo = [&](long sequencial) { return codigoDaNota(true, sequencial); };
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("0450"),
+                  (std::vector<std::string>{"|0450|" + codigo(compra) + "|" + texto + "|",
+                                            "|0450|" + codigo(energia) + "|" + conta + "|"}));
+        EXPECT_EQ(de("C110"),
+                  std::vector<std::string>{"|C110|" + codigo(compra) + "|" + texto + "|"});
+        ASSERT_EQ(de("C500").size(), 1u);
+        EXPECT_NE(de("C500").at(0).find("|" + codigo(energia) + "|"), std::string::npos);
+        ExpectValidaEfd(bytes());
+    }
+}
+
+// A product sold by the box on a model 01 note and a producer's cattle bought on a complementary
+// note: 0190 declares the units of the items and of their materials, 0200 the product as "P" and
+// the material as "M" (a producer's complement is type 99), each followed by the conversions of
+// its units (0220).
+TEST_F(Layout003, EachItemOf0200IsFollowedByItsUnitConversions) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD", 901}, {"CODIGO", "01"}});
+    categoria(b, 90, false, {"0150", "0190", "0200", "0220", "0400", "C100", "C170", "C190"},
+              {{"ID_MODELO_DOCUMENTO_EFD", 901}});
+    categoria(b, 92, true, {"0150", "0190", "0200", "0220", "0400", "C100", "C170", "C190"},
+              {{"NOTA_COMPLEMENTO", 1}});
+    for (const auto &[cfop, nome] : {std::pair{5101, "Venda"}, std::pair{1101, "Compra"}})
+        b.insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", cfop}, {"DESCRICAO", nome}});
+    for (const auto &[unidade, nome] : {std::pair{"KG", "Quilograma"}, std::pair{"CX", "Caixa"}})
+        b.insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", unidade}, {"DESCRICAO", nome}});
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 77},
+                                    {"NOME", "Cupim"},
+                                    {"UNIDADE_MEDIDA", "KG"},
+                                    {"TIPO_MATERIAL", "P"}});
+    b.insert("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", 77},
+                                   {"CODIGO_MATERIAL", 77},
+                                   {"DESCRICAO", "Cupim resfriado"},
+                                   {"PRINCIPAL", 1}});
+    b.insert("KORVA_MAT.CONVERSAO_UNIDADE",
+             {{"CODIGO_MATERIAL", 77}, {"UNIDADE_MEDIDA", "CX"}, {"FATOR_CONVERSAO", 20.0}});
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 78},
+                                    {"NOME", "Boi gordo"},
+                                    {"UNIDADE_MEDIDA", "KG"},
+                                    {"TIPO_MATERIAL", "M"}});
+    const long parte = builder().addEntity({.name = "Produtor",
+                                            .cpfCnpj = "60701190000104",
+                                            .uf = "MS",
+                                            .municipality = 5002704,
+                                            .supplier = true,
+                                            .customer = true});
+    erpdb::ItemData caixa;
+    caixa.material = 77;
+    caixa.unit = "CX";
+    caixa.quantity = 2;
+    caixa.unitPrice = 100;
+    caixa.icmsRate = 12;
+    venda(parte, 2010, 90, caixa, "01");
+    erpdb::NoteData compra;
+    compra.entity = parte;
+    compra.number = 5;
+    compra.issued = data(2010, 3, 3);
+    compra.category = 92;
+    compra.extra = {{"ORIGEM", "FE"}};
+    erpdb::ItemData boi;
+    boi.material = 78;
+    boi.ncm = "0102.29.90";
+    boi.cfop = 1101;
+    boi.quantity = 450;
+    boi.unitPrice = 9;
+    b.addIncoming(compra, {boi});
+    ASSERT_TRUE(rodaMarco(2010, efd::kVersao003)) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> itens;
+    for (const std::string &l : linhas())
+        if (l.rfind("|019", 0) == 0 || l.rfind("|02", 0) == 0)
+            itens.push_back(l);
+    EXPECT_EQ(itens,
+              (std::vector<std::string>{"|0190|CX|Caixa|", "|0190|KG|Quilograma|",
+                                        "|0200|M78|Boi gordo|||KG|99|01022990||||0,00|",
+                                        "|0200|P77|Cupim resfriado|||KG|04|02013000||||12,00|",
+                                        "|0220|CX|20,000000|"}));
+    ExpectValidaEfd(bytes());
+}
+
+// C190's observation code in 2010: a purchase with a text in a category that lists it in 0460,
+// a sale with a text in a category of 0460 and C320; none without the 0460 flag, nor for a
+// sale's category that has neither C320 nor C350 with C390.
+TEST_F(Layout003, C190sObservationIsTheNotesWhen0460ListsIt) {
+    erpdb::Builder b = builder();
+    const long parte = builder().addEntity(
+        {.name = "Parte", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
+    struct Caso {
+        bool entrada;
+        std::initializer_list<const char *> flags;
+        bool comObservacao;
+    };
+    const Caso casos[] = {{true, {"C100", "C190", "0460"}, true},
+                          {true, {"C100", "C190"}, false},
+                          {false, {"C100", "C190", "0460", "C320"}, true},
+                          {false, {"C100", "C190", "0460", "C350", "C390"}, true},
+                          {false, {"C100", "C190", "0460", "C350"}, false}};
+    std::vector<std::string> esperado;
+    long categoriaId = 80;
+    long numero = 100;
+    for (bool entrada : {true, false})
+        for (const Caso &c : casos) {
+            if (c.entrada != entrada)
+                continue;
+            categoria(b, ++categoriaId, c.entrada, c.flags);
+            erpdb::NoteData n;
+            n.entity = parte;
+            n.number = ++numero;
+            n.issued = data(2010, 3, 4);
+            n.category = categoriaId;
+            n.extra = {{"INF_COMPLEMENTARES", "Nota " + std::to_string(numero)}};
+            erpdb::ItemData i;
+            i.cfop = c.entrada ? 1101 : 5101;
+            i.unitPrice = 10;
+            const long seq = c.entrada ? b.addIncoming(n, {i}) : b.addOutgoing(n, {i});
+            esperado.push_back(c.comObservacao ? codigoDaNota(c.entrada, seq) : "");
+        }
+    ASSERT_TRUE(rodaMarco(2010, efd::kVersao003)) << ::testing::PrintToString(mensagens);
+    for (const std::string &l : de("C190"))
+        EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 13) << l;
+    EXPECT_EQ(ultimosCampos("C190"), esperado);
+}
+
+// A contingency run of series 1 (10 to 20) with number 11 cancelled and numbers 15 and 16
+// voided: 2010 lists the cancelled number alone in 1710 (up to the run's end), 2.0.3 also the
+// voided range.
+TEST_F(Layout003, Its1710ListsTheCancelledContingencyNotesAlone) {
+    erpdb::Builder b = builder();
+    categoria(b, 90, false, {"C100"});
+    const long cliente = builder().addEntity(
+        {.name = "Cliente", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
+    b.insert("KORVA_NFE.SEQUENCIA_CONTINGENCIA", {{"ID_SEQUENCIA_CONTINGENCIA", 1},
+                                                  {"CODIGO_EMPRESA", 1},
+                                                  {"SERIE", "1"},
+                                                  {"NUMERO_INICIAL", 10},
+                                                  {"NUMERO_FINAL", 20},
+                                                  {"AUTORIZACAO", "A-10"}});
+    for (const auto &[versao, ano, esperado] :
+         {std::tuple{&efd::kVersao003, 2010, std::vector<std::string>{"|1710|11|20|"}},
+          std::tuple{&efd::kVersao203, 2011,
+                     std::vector<std::string>{"|1710|11|20|", "|1710|15|16|"}}}) {
+        SCOPED_TRACE(versao->codigo);
+        for (const auto &[numero, situacao] : {std::pair{10L, "N"}, std::pair{11L, "C"}}) {
+            erpdb::NoteData n;
+            n.entity = cliente;
+            n.number = numero;
+            n.issued = data(ano, 3, 10);
+            n.situation = situacao;
+            n.category = 90;
+            n.extra = {{"FORMA_EMISSAO", "5"}};
+            erpdb::ItemData i;
+            i.unitPrice = 10;
+            b.addOutgoing(n, {i});
+        }
+        b.insert("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", ano},
+                                                {"CODIGO_EMPRESA", 1},
+                                                {"SERIE", "1"},
+                                                {"NUMERO_INICIAL", 15},
+                                                {"NUMERO_FINAL", 16},
+                                                {"DATA_INUTILIZACAO", data(ano, 3, 20)}});
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("1700"), std::vector<std::string>{"|1700|01|55|1||10|20|A-10|"});
+        EXPECT_EQ(de("1710"), esperado);
+    }
+}
+
+// Consumer notes of series D on one day (10 and 11 with a text, 12 without) and two notes
+// written one by one (20 with a text, 21 without): in 2010 the day's C320 takes the highest
+// code of its notes with a text and each C390 its note's; 2.0.3 leaves both blank.
+TEST_F(Layout003, C320AndC390TakeTheObservationOfTheirNotes) {
+    erpdb::Builder b = builder();
+    categoria(b, 90, false, {"C100", "C190"});
+    categoria(b, 902, false, {"C300", "C320"});
+    categoria(b, 903, false, {"C350", "C390"});
+    const long cliente = builder().addEntity(
+        {.name = "Cliente", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
+    erpdb::ItemData picanha;
+    picanha.quantity = 2;
+    picanha.unitPrice = 30;
+    picanha.icmsRate = 12;
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao003, 2010}, std::pair{&efd::kVersao203, 2011}}) {
+        SCOPED_TRACE(versao->codigo);
+        venda(cliente, ano, 90, picanha);
+        std::map<long, std::string> codigo;
+        for (const auto &[numero, categoria, texto] :
+             {std::tuple{10L, 902L, "Pedido 1"}, std::tuple{11L, 902L, "Pedido 2"},
+              std::tuple{12L, 902L, ""}, std::tuple{20L, 903L, "Pedido 3"},
+              std::tuple{21L, 903L, ""}}) {
+            erpdb::NoteData n;
+            n.model = "02";
+            n.series = "D";
+            n.number = numero;
+            n.issued = data(ano, 3, 5);
+            n.category = categoria;
+            if (*texto)
+                n.extra = {{"INF_COMPLEMENTARES", texto}};
+            codigo[numero] = codigoDaNota(false, b.addOutgoing(n, {picanha}));
+        }
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C300").size(), 1u);
+        const bool de2010 = versao == &efd::kVersao003;
+        EXPECT_EQ(ultimosCampos("C320"), std::vector<std::string>{de2010 ? codigo[11] : ""});
+        EXPECT_EQ(ultimosCampos("C390"), (std::vector<std::string>{de2010 ? codigo[20] : "", ""}));
     }
 }

@@ -474,6 +474,49 @@ TEST_F(Layout004, EachRegisterWritesItsReductionsWithTheDaysCoupons) {
     ExpectValidaEfd(bytes());
 }
 
+// A month whose documents are a consumer note written alone, then also a power bill received:
+// with no C100 note, each family still gives block C its movement and is written.
+TEST_F(Layout004, AFamilyWithoutNotesStillGivesBlockCItsMovement) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 905},
+                                            {"DESCRICAO", "Consumidor identificado"},
+                                            {"LIVRO_FISCAL", 1},
+                                            {"EFD_REGISTROC350", 1}});
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 906},
+                                                  {"DESCRICAO", "Energia"},
+                                                  {"LIVRO_FISCAL", 1},
+                                                  {"EFD_REGISTROC500", 1}});
+    erpdb::ItemData item;
+    item.quantity = 2;
+    item.unitPrice = 25;
+    erpdb::NoteData nota;
+    nota.model = "02";
+    nota.series = "D";
+    nota.number = 601;
+    nota.issued = data(2011, 3, 25);
+    nota.category = 905;
+    b.addOutgoing(nota, {item});
+    const auto bloco = [&] {
+        std::vector<std::string> c;
+        for (const std::string &l : linhas())
+            if (l.rfind("|C001|", 0) == 0 || l.rfind("|C350|", 0) == 0 || l.rfind("|C500|", 0) == 0)
+                c.push_back(l.rfind("|C001|", 0) == 0 ? l : l.substr(0, 6));
+        return c;
+    };
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(bloco(), (std::vector<std::string>{"|C001|0|", "|C350|"}));
+
+    erpdb::NoteData conta;
+    conta.model = "06";
+    conta.number = 77;
+    conta.issued = data(2011, 3, 5);
+    conta.category = 906;
+    item.cfop = 1252;
+    b.addIncoming(conta, {item});
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(bloco(), (std::vector<std::string>{"|C001|0|", "|C350|", "|C500|"}));
+}
+
 // A cancelled power bill received keeps its identification alone and still gets its analytic
 // line; a bill issued is written only once the taxpayer's profile is not "B", with its items.
 TEST_F(Layout004, EachBillIsWrittenByItsSituationAndTheTaxpayersProfile) {

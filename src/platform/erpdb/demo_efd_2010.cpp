@@ -117,7 +117,7 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
         {"ENDERECO", "Rua Barão do Rio Branco"}, {"NUMERO", "210"}, {"BAIRRO", "Centro"}};
     const long pantanal = b.addEntity(cliente);
 
-    // 500 kg of rump bought on the 4th, entered on the 5th.
+    // 500 kg of rump bought on the 4th, entered on the 5th, with the inspection's texts.
     NoteData compra;
     compra.entity = serraAzul;
     compra.number = 2210;
@@ -125,7 +125,8 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
     compra.entered = dia(5);
     compra.category = 2010;
     compra.extra = {{"CHAVE_ACESSO", "50100378123456000136550010000022101000022101"},
-                    {"INF_COMPLEMENTARES", "Carga inspecionada pelo SIF 4321."}};
+                    {"INF_COMPLEMENTARES", "Carga inspecionada pelo SIF 4321."},
+                    {"INFORMACOES_ADICIONAIS_FISCO", "Inspeção federal: SIF 4321."}};
     b.addIncoming(compra, {item(1003, "Alcatra bovina resfriada", "02013000", 1101, 500, 14, 12)});
 
     // 300 kg of picanha sold on the 18th.
@@ -173,7 +174,8 @@ void addEfd2009Demo(Builder &b, const Columns &contador) {
     compra.entered = dia(3, 2009);
     compra.category = 2009;
     compra.extra = {{"CHAVE_ACESSO", "50090378123456000136550010000019041000019049"},
-                    {"INF_COMPLEMENTARES", "Carga inspecionada pelo SIF 4321."}};
+                    {"INF_COMPLEMENTARES", "Carga inspecionada pelo SIF 4321."},
+                    {"INFORMACOES_ADICIONAIS_FISCO", "Inspeção federal: SIF 4321."}};
     b.addIncoming(compra, {item(1003, "Alcatra bovina resfriada", "02013000", 1101, 400, 15, 12)});
 
     // 200 kg of picanha sold on the 12th and 100 kg on the 24th.

@@ -1,8 +1,8 @@
 // The first-generation EFD writers (layout 2.0.3) choose documents by their category: each
 // category carries one flag per record a document of it feeds (EFD_REGISTROC100, ...), the
 // complementary-note and import marks and its document model. The notes add the purpose of
-// issue and the complementary information text, and KORVA_NFE.NOTA_FISCAL shows them with the
-// addressee's columns as the electronic note names them.
+// issue, the complementary information text and the tax authority's one, and KORVA_NFE.NOTA_FISCAL
+// shows them with the addressee's columns as the electronic note names them.
 #include "schema.h"
 
 #include <string>
@@ -12,10 +12,10 @@ namespace {
 
 // The records whose categories carry a flag, in file order.
 constexpr const char *kRegistros[] = {
-    "0015", "0150", "0190", "0220", "0400", "0450", "C100", "C110", "C113", "C114", "C115",
-    "C120", "C130", "C140", "C141", "C160", "C170", "C172", "C190", "C300", "C310", "C320",
-    "C321", "C350", "C370", "C390", "C400", "C500", "C510", "C590", "D100", "D110", "D120",
-    "D130", "D160", "D162", "D190", "D500", "D510", "D590", "1105", "1400"};
+    "0015", "0150", "0190", "0220", "0400", "0450", "0460", "C100", "C110", "C113", "C114",
+    "C115", "C120", "C130", "C140", "C141", "C160", "C170", "C172", "C190", "C300", "C310",
+    "C320", "C321", "C350", "C370", "C390", "C400", "C500", "C510", "C590", "D100", "D110",
+    "D120", "D130", "D160", "D162", "D190", "D500", "D510", "D590", "1105", "1400"};
 
 std::string flags() {
     std::string s = "EFD_REGISTRO0200 NUMBER(1)\n";
@@ -25,7 +25,8 @@ std::string flags() {
 }
 
 constexpr const char *kNota = R"(FINALIDADE_EMISSAO NUMBER(1)
-INF_COMPLEMENTARES VARCHAR2(4000))";
+INF_COMPLEMENTARES VARCHAR2(4000)
+INFORMACOES_ADICIONAIS_FISCO VARCHAR2(2000))";
 
 } // namespace
 
@@ -58,7 +59,7 @@ std::string efdPrimeiraNotaColumns(bool incoming) {
            (incoming ? "CASE WHEN IFNULL(nota.EMISSAO_PROPRIA, 0) = 1 THEN 0 ELSE 1 END" : "0") +
            " AS EMITENTE, nota.ID_ENTIDADE AS ID_ENTIDADE_DEST, nota.ORIGEM, "
            "IFNULL(nota.FINALIDADE_EMISSAO, 1) AS FINALIDADE_EMISSAO, nota.INF_COMPLEMENTARES, "
-           "nota.FORMA_PAGAMENTO, nota.TOTAL_PRODUTOS, e.TIPO_PESSOA AS TIPO_DEST, "
+           "nota.INFORMACOES_ADICIONAIS_FISCO, nota.FORMA_PAGAMENTO, nota.TOTAL_PRODUTOS, e.TIPO_PESSOA AS TIPO_DEST, "
            "e.CPF_CNPJ AS CNPJ_CPF_DEST, e.RG_INSCRICAO AS INSCRICAO_ESTADUAL_DEST, "
            "e.UF AS UF_DEST, e.NOME AS NOME_DEST, e.CODIGO_PAIS AS CODIGO_PAIS_DEST, "
            "e.CODIGO_MUNICIPIO AS CODIGO_MUNICIPIO_DEST, e.SUFRAMA AS SUFRAMA_DEST, "

@@ -2,6 +2,8 @@
 
 #include "platform/db/datetime.h"
 
+#include <sys/resource.h>
+
 using db::DataType;
 using db::Query;
 
@@ -339,4 +341,29 @@ TEST_F(QueryTest, ALargeResultKeepsEveryRowAcrossItsBlocksThroughEditsAndACancel
     q.close();
     q.open();
     EXPECT_EQ(q.valueAt(4096, 1).toString(), "DESCRICAO LONGA DO ITEM 4097");
+}
+
+// Each IN list below is a temporary table with a page cache of its own, freed when the statement
+// ends: a second run reuses that memory instead of faulting fresh pages in (about 500 a run if
+// the heap's top went back to the system in between).
+TEST_F(QueryTest, AStatementRunAgainReusesTheMemoryOfItsTemporaryTables) {
+    std::string sql = "SELECT 0";
+    for (int i = 1; i <= 24; ++i)
+        sql += "\n + (SELECT COUNT(*) FROM KORVA_FIS.ITEM WHERE ID IN (SELECT ID FROM "
+               "KORVA_FIS.ITEM UNION ALL SELECT " +
+               std::to_string(i) + " FROM DUAL))";
+    sql += " N FROM DUAL";
+    auto run = [&] {
+        Query q;
+        q.setSql(sql);
+        q.open();
+        return q.fieldByName("N").asInteger();
+    };
+    ASSERT_EQ(run(), 3 * 24);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    for (int i = 0; i < 5; ++i)
+        run();
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_minflt - before.ru_minflt, 100);
 }

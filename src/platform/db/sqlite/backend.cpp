@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -420,6 +421,18 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         return true;
     }();
     (void)noMemoryCount;
+    // Each statement's temporary tables (materialised views, IN lists) take a page cache that
+    // is freed when the statement ends; glibc would hand the heap's top back to the system
+    // every time and fault it in again on the next one, several times a statement. Freed
+    // memory is kept up to 32 MiB, and blocks below 32 MiB come from the heap.
+    static const bool keepHeapTop = [] {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+        return true;
+    }();
+    (void)keepHeapTop;
     // One thread uses a connection (the module runs on the host's UI thread): no per-call mutex.
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     flags |= readOnly_ ? SQLITE_OPEN_READONLY
