@@ -186,17 +186,19 @@ std::string itensDeExportacao() {
                                    ":data_final\n"
                                    "                                  AND PE.SITUACAO = 'F')\n";
 }
+// The company's assets B written off as `baixa` says with a CIAP entry dated from `de` to
+// `ate`: the WHERE of a subquery whose lines start at `recuo`.
+std::string bensComEntrada(const std::string &recuo, const std::string &de, const std::string &ate,
+                           const std::string &baixa) {
+    return recuo + "WHERE B.CODIGO_EMPRESA = :codigo_empresa\n" + recuo + "  AND " + baixa + "\n" +
+           recuo + "  AND EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CORRENTE_CIAP C\n" + recuo +
+           "               WHERE C.ID_BEM = B.ID_BEM\n" + recuo +
+           "                 AND TRUNC(C.DATA_REFERENCIA) BETWEEN " + de + " AND " + ate + ")";
+}
 std::string itensDeAtivos(const std::string &baixa) {
     return "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
-           " WHERE N.ID_ITEM_NOTA IN (SELECT B.SEQUENCIAL_ITEM_ENTRADA FROM KORVA_FIS.BEM B\n"
-           "                           WHERE B.CODIGO_EMPRESA = :codigo_empresa\n"
-           "                             AND " +
-           baixa +
-           "\n"
-           "                             AND EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CORRENTE_CIAP C\n"
-           "                                          WHERE C.ID_BEM = B.ID_BEM\n"
-           "                                            AND TRUNC(C.DATA_REFERENCIA) BETWEEN "
-           ":data_inicial AND :data_final))\n";
+           " WHERE N.ID_ITEM_NOTA IN (SELECT B.SEQUENCIAL_ITEM_ENTRADA FROM KORVA_FIS.BEM B\n" +
+           bensComEntrada(std::string(27, ' '), ":data_inicial", ":data_final", baixa) + ")\n";
 }
 // An asset B not written off within the period; written off within it or never.
 const char *const kForaDoPeriodo =
@@ -429,15 +431,8 @@ std::string fornecedoresDeAtivos(const std::string &de, const std::string &ate,
                                  const std::string &baixa) {
     return "                         UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.BEM B\n"
            "                           JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.ID_ITEM_NOTA = "
-           "B.SEQUENCIAL_ITEM_ENTRADA\n"
-           "                          WHERE B.CODIGO_EMPRESA = :codigo_empresa\n"
-           "                            AND " +
-           baixa +
-           "\n"
-           "                            AND EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CORRENTE_CIAP C\n"
-           "                                         WHERE C.ID_BEM = B.ID_BEM\n"
-           "                                           AND TRUNC(C.DATA_REFERENCIA) BETWEEN " +
-           de + " AND " + ate + ")\n";
+           "B.SEQUENCIAL_ITEM_ENTRADA\n" +
+           bensComEntrada(std::string(26, ' '), de, ate, baixa) + "\n";
 }
 
 // The participants of 2.0.4B: the country always Brazil's; the entities of outgoing documents of
