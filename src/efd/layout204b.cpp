@@ -495,6 +495,17 @@ void Documentos204B(Layout &l) {
     edita(l, "C113", "       R.MODELO COD_MOD,\n", "       NVL(TRIM(R.MODELO), '55') COD_MOD,\n");
     edita(l, "C113", "TO_CHAR(R.DOCUMENTO) NUM_DOC", "SUBSTR(TO_CHAR(R.DOCUMENTO), 1, 9) NUM_DOC");
     editaComIntercalada(l, "C160", kC160Valida, "");
+    // Block 0 lists C160's carriers (2.0.13 leaves them out): a COD_PART without its 0150 line
+    // makes the validator refuse the file.
+    const Layout l218 = Layout218();
+    const size_t passos = bloco(l, "C001").noBloco0.size();
+    for (const Bloco &b : l218.blocos)
+        for (const PassoEncaixado &p : b.noBloco0)
+            if (const auto *a = std::get_if<Acao>(&p.passo);
+                a && a->nome == "participantes de C160")
+                bloco(l, "C001").noBloco0.push_back(p);
+    if (bloco(l, "C001").noBloco0.size() != passos + 1)
+        throw std::logic_error("EFD 005: no step for C160's carriers");
     // A carrier company names no carrier of its own sales.
     editaComIntercalada(
         l, "C160", "CASE WHEN T.ID_ENTIDADE IS NULL\n",

@@ -753,3 +753,35 @@ TEST_F(Layout204B, TheNotesUnderACteFromMTInBlock0And1400) {
         EXPECT_EQ(de(linhas(), "1400"), c.r1400);
     }
 }
+
+// C160 of a sale on model "01" carried by another company: its COD_PART is the carrier, and
+// block 0 lists it, unless the company is itself a carrier ("TRAN").
+TEST_F(Layout204B, C160NamesNoCarrierForACarrierCompany) {
+    struct Caso {
+        const char *ramo;
+        bool transportadoraNomeada;
+    };
+    for (const Caso &c : {Caso{"FRIG", true}, Caso{"TRAN", false}}) {
+        SCOPED_TRACE(c.ramo);
+        TearDown();
+        SetUp();
+        executa(std::string("UPDATE KORVA_FIS.EMPRESA SET RAMO_ATIVIDADE = '") + c.ramo +
+                "' WHERE CODIGO_EMPRESA = 1");
+        const long transportadora = participante("PR", "08765432000102");
+        erpdb::NoteData n = nota(participante("MS"), 5, "01", 3, 2012);
+        n.extra = {{"ID_ENTIDADE_TRANSPORTADORA", transportadora},
+                   {"PLACA_VEICULO", "ABC1D23"},
+                   {"QUANTIDADE_VOLUMES", 4.0}};
+        saida(n, {item(100, 10)});
+        auto f = forma(efd::kVersao204B, apuracao(2012, 3), 2012, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        const std::string codigo = c.transportadoraNomeada ? std::to_string(transportadora) : "";
+        EXPECT_EQ(de(linhas(), "C160"),
+                  std::vector<std::string>{"|C160|" + codigo + "|ABC1D23|4|0,00|0,00||"});
+        size_t listada = 0;
+        for (const std::string &l : de(linhas(), "0150"))
+            listada += campo(l, 2) == std::to_string(transportadora);
+        EXPECT_EQ(listada, c.transportadoraNomeada ? 1u : 0u);
+    }
+}
