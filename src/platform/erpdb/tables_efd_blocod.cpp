@@ -16,8 +16,6 @@ CODIGO_MUNICIPIO_INICIO NUMBER(7)
 CODIGO_MUNICIPIO_FIM NUMBER(7)
 SITUACAO VARCHAR2(1))",
          ""},
-        // The company's line of business: "TRAN" for a carrier.
-        {"KORVA_FIS.EMPRESA", "RAMO_ATIVIDADE VARCHAR2(4)", ""},
         // CODIGO_PAGADOR 0: the sender pays. SEQUENCIAL_NOTA_CARGA is the outgoing note of the
         // goods carried.
         {"KORVA_PEC.FRETE_CTRC", R"(
