@@ -4,6 +4,7 @@
 #include "generator.h"
 
 #include "builders.h"
+#include "builders_declaracoes.h"
 #include "completion.h"
 #include "functions.h"
 #include "schema.h"
@@ -57,6 +58,74 @@ constexpr int kCapitals[] = {5002704, 3550308, 4106902, 5103403, 5208707, 330455
 // The sales and entry category of the books' records, with GeneratorOptions::bookCategories.
 constexpr long kBookCategory = 901;
 
+// The company in its state: a registration of the state's form, its capital with the codes
+// the state's declaration reads (São Paulo's GIA code, Belém's DIEF code, Salvador's DMA
+// code), the address DIEF prints and the accountant of the fiscal year DMA and MT's GIA read.
+void addCompanyOf(Builder &b, const GeneratorOptions &o) {
+    CompanyData c;
+    c.code = o.companyCode;
+    c.name = "Frigorífico Sintético " + std::to_string(o.companyCode);
+    c.cnpj = cnpjWithCheckDigits("5" + std::to_string(10000000 + o.seed % 9000000) + "0001");
+    c.uf = o.state;
+    std::optional<int> giaCode;
+    if (o.state == "MS") {
+        c.stateReg =
+            stateRegistrationWithCheckDigits("MS", "28" + std::to_string(100000 + o.seed % 900000));
+        b.addCompany(c);
+        return;
+    } else if (o.state == "MT") {
+        c.stateReg = stateRegistrationWithCheckDigits(
+            "MT", "0013" + std::to_string(100000 + o.seed % 900000));
+        c.municipality = 5103403;
+        c.city = "Cuiabá";
+        c.cep = "78005-000";
+    } else if (o.state == "SP") {
+        c.stateReg = "110.042.490.114";
+        c.municipality = 3550308;
+        c.city = "São Paulo";
+        c.cep = "01001-000";
+        giaCode = 100;
+    } else if (o.state == "SC") {
+        c.stateReg = "254.123.456";
+        c.municipality = 4205407;
+        c.city = "Florianópolis";
+        c.cep = "88010-000";
+    } else if (o.state == "BA") {
+        c.stateReg = "52.871.406";
+        c.municipality = 2927408;
+        c.city = "Salvador";
+        c.cep = "40020-000";
+        giaCode = 7;
+    } else if (o.state == "PA") {
+        c.stateReg = "15.123.456-7";
+        c.municipality = 1501402;
+        c.city = "Belém";
+        c.cep = "66093-000";
+        giaCode = 427;
+        c.extra = {{"ENDERECO", "Avenida Almirante Barroso, 1500"},
+                   {"BAIRRO", "Marco"},
+                   {"FONE", "(91) 3222-1234"},
+                   {"NOME_FANTASIA", "Frigopará"}};
+    } else {
+        throw db::Error("The generator makes no company of state " + o.state);
+    }
+    b.addCompany(c);
+    addCity(b, {c.municipality, c.city, c.uf, giaCode, std::nullopt, c.cep});
+    if (o.state == "BA" || o.state == "MT")
+        addFiscalYear(b, {.id = o.companyCode,
+                          .company = o.companyCode,
+                          .start = db::dates::encode(o.year, 1, 1),
+                          .end = db::dates::encode(o.year, 12, 31),
+                          .accountant = "Rosângela Matos Figueiredo",
+                          .accountantCpf = "284.619.375-03",
+                          .accountantCrc = "BA-023456/O-8",
+                          .officeCep = c.cep,
+                          .officeAddress = "Rua Chile",
+                          .officeNumber = "22",
+                          .officeDistrict = "Centro",
+                          .officePhone = "(71) 3321-4455"});
+}
+
 } // namespace
 
 void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
@@ -70,16 +139,8 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
                               {{"c", o.companyCode, db::DataType::Float}});
         const bool hasCompany = cur->next() && cur->value(0).toInteger() > 0;
         cur.reset();
-        if (!hasCompany) {
-            CompanyData c;
-            c.code = o.companyCode;
-            c.name = "Frigorífico Sintético " + std::to_string(o.companyCode);
-            c.cnpj =
-                cnpjWithCheckDigits("5" + std::to_string(10000000 + o.seed % 9000000) + "0001");
-            c.stateReg = stateRegistrationWithCheckDigits(
-                "MS", "28" + std::to_string(100000 + o.seed % 900000));
-            b.addCompany(c);
-        }
+        if (!hasCompany)
+            addCompanyOf(b, o);
         for (const auto &p : kProducts) {
             auto have = conn.query("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE "
                                    "CODIGO_MATERIAL = :m",
@@ -140,7 +201,7 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
         for (int d = 0; d < o.documents; ++d) {
             const auto &[party, uf] = parties[static_cast<size_t>(dice.upTo(partyCount))];
             const bool incoming = dice.upTo(3) == 0;
-            const bool interstate = uf != "MS";
+            const bool interstate = uf != o.state;
             NoteData n;
             n.company = o.companyCode;
             n.entity = party;

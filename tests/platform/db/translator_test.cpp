@@ -261,7 +261,8 @@ TEST(ImplicitConversion, DateTextComparedWithADateBecomesADayNumber) {
     EXPECT_EQ(
         translate("select 1 x from korva_fis.empresa where dt_cadastro >= '01/01/2020'", catalog)
             .sql,
-        "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE DT_CADASTRO >= 43831.0");
+        "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE (DT_CADASTRO >= 43831.0 AND "
+        "TRUNC(DT_CADASTRO) > ora_sub(43831.0, 1))");
     EXPECT_EQ(
         translate("select 1 x from dual where trunc(sysdate) = '02/01/2020 12:00'", catalog).sql,
         "SELECT 1 AS X FROM DUAL WHERE TRUNC(ora_sysdate(0)) = 43832.5");
