@@ -34,7 +34,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -221,9 +220,27 @@ const std::vector<Escritor> &escritores() {
     return todos;
 }
 
-std::string conteudo(const std::string &arquivo) {
+std::vector<std::string> linhasDe(const std::string &arquivo) {
     std::ifstream in(arquivo, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
+}
+
+// "identical", or which lines of the two files differ (a header may carry the time it was
+// written).
+std::string compara(const std::string &a, const std::string &b) {
+    const auto la = linhasDe(a), lb = linhasDe(b);
+    size_t diferentes = 0, primeira = 0;
+    for (size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
+        if (i >= la.size() || i >= lb.size() || la[i] != lb[i])
+            if (diferentes++ == 0)
+                primeira = i + 1;
+    if (diferentes == 0)
+        return "identical";
+    return "DIFFER in " + std::to_string(diferentes) + " of " + std::to_string(la.size()) +
+           " lines (first: line " + std::to_string(primeira) + ")";
 }
 
 // March alone and inside its year, for the writers of one state: each writer's best of three
@@ -270,17 +287,16 @@ bool doAno(int documentos, const std::filesystem::path &pasta, const std::string
     bool iguais = true;
     for (size_t i = 0; i < doEstado.size(); ++i) {
         const Escrita &a = bases[0].melhores[i], &b = bases[1].melhores[i];
-        const bool mesmo =
-            a.gerado && b.gerado &&
-            conteudo(arquivo(bases[0], *doEstado[i])) == conteudo(arquivo(bases[1], *doEstado[i]));
-        iguais = iguais && mesmo;
+        const std::string comparacao =
+            a.gerado && b.gerado
+                ? compara(arquivo(bases[0], *doEstado[i]), arquivo(bases[1], *doEstado[i]))
+                : "NOT WRITTEN";
+        iguais = iguais && comparacao == "identical";
         std::printf(
             "  %-8s alone %6.2f s, in its year %6.2f s, in its year / alone: %.2f (goal: at "
             "most 1.15); files %s\n",
             doEstado[i]->nome, a.segundos, b.segundos, b.segundos / std::max(a.segundos, 1e-9),
-            !a.gerado || !b.gerado ? "NOT WRITTEN"
-            : mesmo                ? "identical"
-                                   : "DIFFER");
+            comparacao.c_str());
         std::fflush(stdout);
     }
     for (Base &b : bases)

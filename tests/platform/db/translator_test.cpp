@@ -274,6 +274,28 @@ TEST(ImplicitConversion, DateTextComparedWithADateBecomesADayNumber) {
               "43830.0)");
 }
 
+// A date column's bound the statement fixes also bounds TRUNC of the column (what an index on the
+// day serves); a bound read from another column, and a CASE's test, stay as written.
+TEST(DateBounds, AFixedBoundOfADateColumnAlsoBoundsItsDay) {
+    const Case cases[] = {
+        {"select 1 x from korva_fis.empresa where dt_cadastro < :f + 1",
+         "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE (DT_CADASTRO < ora_add(?1, 1) "
+         "AND TRUNC(DT_CADASTRO) < ora_add(ora_add(?2, 1), 1))"},
+        {"select 1 x from korva_fis.empresa where :i <= dt_cadastro",
+         "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE (?1 <= DT_CADASTRO AND "
+         "TRUNC(DT_CADASTRO) > ora_sub(?2, 1))"},
+        {"select 1 x from korva_fis.empresa e, korva_fis.apuracao p where e.dt_cadastro > "
+         "p.dt_inicial",
+         "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" E, \"KORVA_FIS.APURACAO\" P WHERE "
+         "E.DT_CADASTRO > P.DT_INICIAL"},
+        {"select case when dt_cadastro >= :i then 1 else 0 end x from korva_fis.empresa",
+         "SELECT CASE WHEN DT_CADASTRO >= ?1 THEN 1 ELSE 0 END AS X FROM \"KORVA_FIS.EMPRESA\" "
+         "\"EMPRESA\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(translate(c.oracle, catalog).sql, c.sqlite) << c.oracle;
+}
+
 TEST(ImplicitConversion, SessionNumberTextBesideANumberBecomesANumber) {
     const Case cases[] = {
         {"select 1 x from t where b = '10,5' and a in ('1', '2')",

@@ -431,7 +431,8 @@ std::string Translator::render(const Node &n) {
         // d >= a holds only where TRUNC(d) > a - 1, and d < b only where TRUNC(d) < b + 1: the
         // test on TRUNC(d), with the comparison kept, lets an index on TRUNC(d) (in a table or
         // a view's every arm) reach the period where the other columns of an index on d do not.
-        if (const auto d = dateColumnBound(n)) {
+        // A CASE's comparisons filter no row: they are left as written.
+        if (const auto d = caseDepth_ ? std::nullopt : dateColumnBound(n)) {
             const std::string bound = render(*d->bound);
             return "(" + r + " AND TRUNC(" + render(*d->column) + ")" +
                    (d->lower ? " > ora_sub(" : " < ora_add(") + bound + ", 1))";
@@ -445,6 +446,10 @@ std::string Translator::render(const Node &n) {
     case K::Seq:
         return renderSeq(n);
     case K::Case: {
+        struct Inside {
+            int &depth;
+            ~Inside() { --depth; }
+        } inside{++caseDepth_};
         std::vector<std::string> p{"CASE"};
         std::size_t i = 0;
         if (n.caseOperand)
