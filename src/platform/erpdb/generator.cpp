@@ -12,6 +12,7 @@
 #include "db/datetime.h"
 #include "db/error.h"
 
+#include <algorithm>
 #include <random>
 
 namespace erpdb {
@@ -58,60 +59,56 @@ constexpr int kCapitals[] = {5002704, 3550308, 4106902, 5103403, 5208707, 330455
 // The sales and entry category of the books' records, with GeneratorOptions::bookCategories.
 constexpr long kBookCategory = 901;
 
-// The company in its state: a registration of the state's form, its capital with the codes
-// the state's declaration reads (São Paulo's GIA code, Belém's DIEF code, Salvador's DMA
-// code), the address DIEF prints and the accountant of the fiscal year DMA and MT's GIA read.
+// The states a generated company can be of, other than MS: a registration of the state's form
+// (empty: made with its check digits), its capital with the code the state's declaration reads
+// (São Paulo's GIA code, Salvador's DMA code, Belém's DIEF code) and whether a fiscal year with
+// its accountant is kept (DMA and MT's GIA read it).
+struct StateCompany {
+    const char *uf, *stateReg;
+    int municipality;
+    const char *city, *cep;
+    std::optional<int> cityCode;
+    bool fiscalYear;
+};
+const StateCompany kStateCompanies[] = {
+    {"MT", "", 5103403, "Cuiabá", "78005-000", std::nullopt, true},
+    {"SP", "110.042.490.114", 3550308, "São Paulo", "01001-000", 100, false},
+    {"SC", "254.123.456", 4205407, "Florianópolis", "88010-000", std::nullopt, false},
+    {"BA", "52.871.406", 2927408, "Salvador", "40020-000", 7, true},
+    {"PA", "15.123.456-7", 1501402, "Belém", "66093-000", 427, false},
+};
+
 void addCompanyOf(Builder &b, const GeneratorOptions &o) {
     CompanyData c;
     c.code = o.companyCode;
     c.name = "Frigorífico Sintético " + std::to_string(o.companyCode);
     c.cnpj = cnpjWithCheckDigits("5" + std::to_string(10000000 + o.seed % 9000000) + "0001");
-    c.uf = o.state;
-    std::optional<int> giaCode;
     if (o.state == "MS") {
         c.stateReg =
             stateRegistrationWithCheckDigits("MS", "28" + std::to_string(100000 + o.seed % 900000));
         b.addCompany(c);
         return;
-    } else if (o.state == "MT") {
-        c.stateReg = stateRegistrationWithCheckDigits(
-            "MT", "0013" + std::to_string(100000 + o.seed % 900000));
-        c.municipality = 5103403;
-        c.city = "Cuiabá";
-        c.cep = "78005-000";
-    } else if (o.state == "SP") {
-        c.stateReg = "110.042.490.114";
-        c.municipality = 3550308;
-        c.city = "São Paulo";
-        c.cep = "01001-000";
-        giaCode = 100;
-    } else if (o.state == "SC") {
-        c.stateReg = "254.123.456";
-        c.municipality = 4205407;
-        c.city = "Florianópolis";
-        c.cep = "88010-000";
-    } else if (o.state == "BA") {
-        c.stateReg = "52.871.406";
-        c.municipality = 2927408;
-        c.city = "Salvador";
-        c.cep = "40020-000";
-        giaCode = 7;
-    } else if (o.state == "PA") {
-        c.stateReg = "15.123.456-7";
-        c.municipality = 1501402;
-        c.city = "Belém";
-        c.cep = "66093-000";
-        giaCode = 427;
+    }
+    const auto s = std::find_if(std::begin(kStateCompanies), std::end(kStateCompanies),
+                                [&](const StateCompany &x) { return o.state == x.uf; });
+    if (s == std::end(kStateCompanies))
+        throw db::Error("The generator makes no company of state " + o.state);
+    c.uf = s->uf;
+    c.stateReg = *s->stateReg ? s->stateReg
+                              : stateRegistrationWithCheckDigits(
+                                    s->uf, "0013" + std::to_string(100000 + o.seed % 900000));
+    c.municipality = s->municipality;
+    c.city = s->city;
+    c.cep = s->cep;
+    // DIEF prints the address.
+    if (o.state == "PA")
         c.extra = {{"ENDERECO", "Avenida Almirante Barroso, 1500"},
                    {"BAIRRO", "Marco"},
                    {"FONE", "(91) 3222-1234"},
                    {"NOME_FANTASIA", "Frigopará"}};
-    } else {
-        throw db::Error("The generator makes no company of state " + o.state);
-    }
     b.addCompany(c);
-    addCity(b, {c.municipality, c.city, c.uf, giaCode, std::nullopt, c.cep});
-    if (o.state == "BA" || o.state == "MT")
+    addCity(b, {c.municipality, c.city, c.uf, s->cityCode, std::nullopt, c.cep});
+    if (s->fiscalYear)
         addFiscalYear(b, {.id = o.companyCode,
                           .company = o.companyCode,
                           .start = db::dates::encode(o.year, 1, 1),
