@@ -24,7 +24,9 @@
 
 #include "proc_status.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QTableView>
 
 #include <algorithm>
 #include <chrono>
@@ -349,43 +351,69 @@ int detailOnly(const Options &o) {
         }));
         peak = std::max(peak, peakKb(base));
     }
-    double last = 0, footers = 0, outgoingPage = 0, closingPage = 0;
-    int rows = 0;
+    double last = 0, footers = 0, outgoingPage = 0, incomingPage = 0, closingPage = 0, keys = 0;
+    int rows = 0, incomingRows = 0;
     long lastPeak = 0;
     const auto since = [](std::chrono::steady_clock::time_point t0) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    // What a screen asks of a review grid when its page shows: a screen of rows and every
+    // footer.
+    const auto firstScreen = [](ui::DBGrid &g) {
+        for (int r = 0; r < std::min(30, g.tableView()->model()->rowCount()); ++r)
+            for (int c = 0; c < g.columnCount(); ++c)
+                g.cellText(r, c);
+        for (int c = 0; c < g.columnCount(); ++c)
+            g.footerText(c);
     };
     m.openDetail([&](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) {
         // The grids and the summary are read when their pages first show.
         auto t0 = std::chrono::steady_clock::now();
         d.PageControl1->setActivePage(d.TabSheet2);
         d.PageControl1Change();
-        outgoingPage = since(t0);
         ui::DBGrid &g = *d.cxGrid1;
-        rows = g.rowCount();
+        firstScreen(g);
+        outgoingPage = since(t0);
+        t0 = std::chrono::steady_clock::now();
+        rows = g.rowCount(); // the keys past the first window, as a scroll to the end reads them
+        keys = since(t0);
         const long base = resetPeak();
         t0 = std::chrono::steady_clock::now();
         for (int r = std::max(0, rows - 40); r < rows; ++r)
             g.cellText(r, g.columnByField("DESCRICAO")->index());
-        last = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        last = since(t0);
         lastPeak = peakKb(base);
+        // Every row read once, as a filter reads them: the footers summed row by row.
+        g.columnByField("DESCRICAO")->setFilterText(" ");
+        g.columnByField("DESCRICAO")->setFilterText("");
         t0 = std::chrono::steady_clock::now();
         g.footerText(g.columnByField("VALOR_ICMS")->index());
-        footers = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        footers = since(t0);
+        t0 = std::chrono::steady_clock::now();
+        d.PageControl1->setActivePage(d.TabSheet3);
+        d.PageControl1Change();
+        firstScreen(*d.cxGrid4);
+        incomingPage = since(t0);
+        incomingRows = d.cxGrid4->rowCount();
         t0 = std::chrono::steady_clock::now();
         d.PageControl1->setActivePage(d.TabSheet4);
         d.PageControl1Change();
         closingPage = since(t0);
     });
-    std::printf("\n%d documents, %d outgoing items; resident at start %.1f MiB\n", o.documents,
-                rows, start / 1024.0);
+    std::printf("\n%d documents, %d outgoing items, %d incoming; resident at start %.1f MiB\n",
+                o.documents, rows, incomingRows, start / 1024.0);
     std::printf("detail form open:        %8.3f s  +%.1f MiB peak (file pages read included), "
                 "+%.1f MiB private once shown (target < 1 s, < 100 MiB) %s\n",
                 open, peak / 1024.0, anon / 1024.0, verdict(open < 1 && anon < 100 * 1024));
-    std::printf("outgoing page first shown: %6.3f s\n", outgoingPage);
+    std::printf("pages first shown (a screen of rows and the footers; target < 1 s):\n");
+    std::printf("  \"Débitos\"               %8.3f s %s\n", outgoingPage,
+                verdict(outgoingPage < 1));
+    std::printf("  \"Créditos\"              %8.3f s %s\n", incomingPage,
+                verdict(incomingPage < 1));
+    std::printf("  \"Fechamento\"            %8.3f s %s\n", closingPage, verdict(closingPage < 1));
+    std::printf("outgoing keys, the rest: %8.3f s\n", keys);
     std::printf("last 40 outgoing rows:   %8.3f s  +%.1f MiB\n", last, lastPeak / 1024.0);
-    std::printf("footers over every row:  %8.3f s\n", footers);
-    std::printf("closing page first shown: %7.3f s\n", closingPage);
+    std::printf("footers, every row read: %8.3f s\n", footers);
     if (!o.keep)
         std::filesystem::remove(file);
     return 0;

@@ -34,7 +34,8 @@ namespace apuracao {
     "       N.COD_AJUSTE_ICMS_DESONERADO, N.BASE_DESONERACAO_ICMS, N.VALOR_DESONERACAO_ICMS,\n"
 
 // The grids read their rows a window of keys at a time (/*KEYS*/): the key statements give the
-// items of the period in the grid's order, with the totals every row carries.
+// items of the period in the grid's order, with the totals every row carries; the totals
+// statements, over the same items, the footers' totals.
 const char *const kSqlQ_NotaSaidaICMSChaves =
     R"(SELECT N.ID_ITEM_NOTA,
        SUM(NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0)) OVER () QTDE_ESTORNO_DEBITO_INDEVIDO
@@ -43,6 +44,35 @@ const char *const kSqlQ_NotaSaidaICMSChaves =
    AND TRUNC(N.DATA_EMISSAO) BETWEEN :DataInicial AND :DataFinal
 /* Clausula ORDER BY */
  ORDER BY N.DATA_EMISSAO, N.DOCUMENTO, N.ID_ITEM_NOTA)";
+
+// The totals of the columns both directions sum in their footers.
+#define KORVA_TOTAIS_NOTA                                                                          \
+    "       SUM(N.VALOR_DESCONTO) VALOR_DESCONTO, SUM(N.TOTAL_ITEM) TOTAL_ITEM,\n"                 \
+    "       SUM(N.VALOR_CONTABIL) VALOR_CONTABIL,\n"                                               \
+    "       SUM(N.DESPESAS_ACESSORIAS) DESPESAS_ACESSORIAS,\n"                                     \
+    "       SUM(N.BASE_CALCULO_ICMS) BASE_CALCULO_ICMS, SUM(N.VALOR_ICMS) VALOR_ICMS,\n"           \
+    "       SUM(N.VALOR_ICMS_ISENTAS) VALOR_ICMS_ISENTAS,\n"                                       \
+    "       SUM(N.VALOR_ICMS_OUTRAS) VALOR_ICMS_OUTRAS,\n"                                         \
+    "       SUM(N.BASE_DESONERACAO_ICMS) BASE_DESONERACAO_ICMS,\n"                                 \
+    "       SUM(N.VALOR_DESONERACAO_ICMS) VALOR_DESONERACAO_ICMS,\n"                               \
+    "       SUM(N.BASE_CALCULO_IPI) BASE_CALCULO_IPI, SUM(N.VLR_IPI_ITEM) VLR_IPI_ITEM,\n"         \
+    "       SUM(N.VALOR_IPI_ISENTAS) VALOR_IPI_ISENTAS,\n"                                         \
+    "       SUM(N.VALOR_IPI_OUTRAS) VALOR_IPI_OUTRAS,\n"                                           \
+    "       SUM(N.BASE_CALCULO_ICMS_ST) BASE_CALCULO_ICMS_ST,\n"                                   \
+    "       SUM(N.VALOR_ICMS_ST) VALOR_ICMS_ST,\n"                                                 \
+    "       SUM(NVL(N.BASE_CREDITO_PRESUMIDO, 0)) BASE_CREDITO_PRESUMIDO,\n"                       \
+    "       SUM(NVL(N.VALOR_CREDITO_PRESUMIDO, 0)) VALOR_CREDITO_PRESUMIDO,\n"
+
+const char *const kSqlQ_NotaSaidaICMSTotais =
+    R"(SELECT)" KORVA_TOTAIS_NOTA
+    R"(       SUM(N.BASE_CALCULO_ICMS_UF_DESTINO) BASE_CALCULO_ICMS_UF_DESTINO,
+       SUM(N.VR_ICMS_INTER_UF_REM_TOT) VR_ICMS_INTER_UF_REM_TOT,
+       SUM(N.VLR_ICMS_INTER_UF_DESTINO_TOT) VLR_ICMS_INTER_UF_DESTINO_TOT,
+       SUM(N.VLR_COMBATE_POBREZA_TOT) VLR_COMBATE_POBREZA_TOT,
+       SUM(NVL(N.VALOR_ESTORNO_DEBITO_INDEVIDO, 0)) VALOR_ESTORNO_DEBITO_INDEVIDO
+  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE N.CODIGO_EMPRESA IN )" KORVA_EMPRESAS_CNPJ("CodigoEmpresa") R"(
+   AND TRUNC(N.DATA_EMISSAO) BETWEEN :DataInicial AND :DataFinal)";
 
 const char *const kSqlQ_NotaSaidaICMS =
     R"(SELECT)" KORVA_COLUNAS_NOTA R"(       N.BASE_CALCULO_ICMS_UF_DESTINO, N.ALIQUOTA_ICMS_INTER,
@@ -81,6 +111,13 @@ const char *const kSqlQ_NotaEntradaICMSChaves =
    AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal
 /* Clausula ORDER BY */
  ORDER BY N.DATA_SAIDA_ENTRADA, N.DOCUMENTO, N.ID_ITEM_NOTA)";
+
+const char *const kSqlQ_NotaEntradaICMSTotais =
+    R"(SELECT)" KORVA_TOTAIS_NOTA R"(       SUM(N.DESONERACAO_VALOR_ICMS) DESONERACAO_VALOR_ICMS,
+       SUM(N.VALOR_DIFAL) VALOR_DIFAL
+  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+ WHERE N.CODIGO_EMPRESA IN )" KORVA_EMPRESAS_CNPJ("CodigoEmpresa") R"(
+   AND TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :DataInicial AND :DataFinal)";
 
 const char *const kSqlQ_NotaEntradaICMS =
     R"(SELECT)" KORVA_COLUNAS_NOTA
@@ -134,6 +171,7 @@ const char *const kSqlQ_UF_ENTRADA =
 
 #undef KORVA_RESUMO
 #undef KORVA_COLUNAS_NOTA
+#undef KORVA_TOTAIS_NOTA
 #undef KORVA_EMPRESAS_CNPJ
 
 const char *const kSqlBuscaDadosAlterados =

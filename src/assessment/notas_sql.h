@@ -3,11 +3,14 @@
 // The statements of the document review grids and of the presumed-credit batch.
 namespace apuracao {
 
-// The rows of a window of keys (/*KEYS*/), and the keys of the period in the grid's order.
+// The rows of a window of keys (/*KEYS*/), the keys of the period in the grid's order and the
+// period's totals.
 extern const char *const kSqlQ_NotaSaidaICMS;
 extern const char *const kSqlQ_NotaSaidaICMSChaves;
+extern const char *const kSqlQ_NotaSaidaICMSTotais;
 extern const char *const kSqlQ_NotaEntradaICMS;
 extern const char *const kSqlQ_NotaEntradaICMSChaves;
+extern const char *const kSqlQ_NotaEntradaICMSTotais;
 // The modify statement of Upd_NotasSaida and Upd_NotasEntrada.
 extern const char *const kSqlUpd_Notas;
 extern const char *const kSqlQ_CFOP_SAIDA;

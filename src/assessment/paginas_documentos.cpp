@@ -198,9 +198,11 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginasDocumentos() {
     // A month of a large company holds hundreds of thousands of items: the grids read the
     // windows of rows they show.
     Q_NotaSaidaICMS.setSql(kSqlQ_NotaSaidaICMS);
-    Q_NotaSaidaICMS.setKeyedWindow(kSqlQ_NotaSaidaICMSChaves, "ID_ITEM_NOTA");
+    Q_NotaSaidaICMS.setKeyedWindow(kSqlQ_NotaSaidaICMSChaves, "ID_ITEM_NOTA", 500,
+                                   kSqlQ_NotaSaidaICMSTotais);
     Q_NotaEntradaICMS.setSql(kSqlQ_NotaEntradaICMS);
-    Q_NotaEntradaICMS.setKeyedWindow(kSqlQ_NotaEntradaICMSChaves, "ID_ITEM_NOTA");
+    Q_NotaEntradaICMS.setKeyedWindow(kSqlQ_NotaEntradaICMSChaves, "ID_ITEM_NOTA", 500,
+                                     kSqlQ_NotaEntradaICMSTotais);
     Q_CFOP_SAIDA.setSql(kSqlQ_CFOP_SAIDA);
     Q_UF_SAIDA.setSql(kSqlQ_UF_SAIDA);
     Q_CFOP_ENTRADA.setSql(kSqlQ_CFOP_ENTRADA);

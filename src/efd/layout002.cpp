@@ -6,6 +6,7 @@
 #include "efd/layout218.h"
 #include "efd/layout221.h"
 #include "efd/layout316.h"
+#include "efd/sql_primeira.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -74,6 +75,14 @@ void Bloco0(Layout &l) {
                   "'-', ''))",
                   "REPLACE(REPLACE(CE.CEP_ESCRITORIO_CONTABIL, '.', ''), '-', '')");
     Participantes(l);
+    // Key 3 from the C300 summaries alone.
+    if (!EncontraPrePasso(l, "C350"))
+        throw std::logic_error("EFD 002: no C350 pre-pass");
+    for (Bloco &b : l.blocos)
+        std::erase_if(b.corpo, [](const Passo &p) {
+            const auto *pp = std::get_if<PrePasso>(&p);
+            return pp && pp->nome == "C350";
+        });
     Registro &r0200 = registro(l, "0200");
     r0200.aposFilhos = {};
     r0200.rotulo.clear();
@@ -132,13 +141,72 @@ void RegistroC120(Layout &l) {
     c120.colunas = {{"REG"}, {"COD_DOC_IMP"}, {"NUM_DOC_IMP"}, {"PIS_IMP"}, {"COFINS_IMP"}};
 }
 
-// Block D of 2009: no CT-e key nor its type.
+// clang-format off
+// An item's base reduction on its total as stored.
+#define EFD1_REDUCAO_002 "ROUND(NVL(I.TOTAL_ITEM, 0) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
+// clang-format on
+
+// Every `de` of the record's query replaced; throws when it has none.
+void troca(Layout &l, const std::string &codigo, const std::string &de, const std::string &para) {
+    Registro &r = registro(l, codigo);
+    if (std::string(r.sql).find(de) == std::string::npos)
+        throw std::logic_error("EFD 002: no " + de + " in " + codigo);
+    r.sql = TrocaTodasSql(r.sql, de, para);
+}
+
+// The consumer notes and utility bills of 2009: amounts of the items as stored, cut, not
+// rounded item by item; reductions on the totals as stored; C390 without observation and its
+// base not reduced; C500 without the connection fields; C590 names the bill's 0460 code.
+void ConsumidoresEContas(Layout &l) {
+    // clang-format off
+    troca(l, "C320", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("NVL(SUM(I.TOTAL_ITEM), 0)") " VL_OPR");
+    troca(l, "C321", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_ITEM", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_ITEM");
+    troca(l, "C370", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    troca(l, "C510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    troca(l, "C590", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_OPR");
+    for (const char *codigo : {"C320", "C590"})
+        troca(l, codigo, EFD1_REDUCAO, EFD1_REDUCAO_002);
+    troca(l, "C390", EFD1_VALOR("SUM(X.TOTAL)") " VL_OPR", EFD1_VALOR("NVL(SUM(X.TOTAL), 0)") " VL_OPR");
+    troca(l, "C390", "ROUND(I.TOTAL_ITEM, 2) TOTAL", "I.TOTAL_ITEM TOTAL");
+    // clang-format on
+    Registro &c390 = registro(l, "C390");
+    const std::string s = c390.sql;
+    const auto reducao = s.find("               CASE WHEN ");
+    const auto base = s.find(" END BASE", reducao);
+    if (reducao == std::string::npos || base == std::string::npos)
+        throw std::logic_error("EFD 002: C390 is not the query of 2.0.3");
+    c390.sql = GuardaSql(s.substr(0, reducao) +
+                         "               CASE WHEN I.REDUCAO_BASE_ICMS > 0 THEN " EFD1_REDUCAO_002
+                         " END REDUCAO,\n"
+                         "               I.BASE_CALCULO_ICMS BASE" +
+                         s.substr(base + std::string(" END BASE").size()));
+    std::vector<Campo> &c500 = registro(l, "C500").colunas;
+    for (const char *campo : {"TP_LIGACAO", "COD_GRUPO_TENSAO"})
+        if (std::erase_if(c500, [&](const Campo &x) { return x.nome == campo; }) == 0)
+            throw std::logic_error(std::string("EFD 002: no field ") + campo + " in C500");
+    // clang-format off
+    troca(l, "C590", " VL_RED_ICMS\n",
+          " VL_RED_ICMS,\n"
+          "       MAX(CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
+          "                THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
+    // clang-format on
+    EncontraCampo(l, "C590", "COD_OBS") = Campo{"COD_OBS"};
+}
+
+// Block D of 2009: no CT-e key nor its type; no subscriber in D500; the bills' items cut, not
+// rounded, and their reductions on the totals as stored.
 void BlocoD(Layout &l) {
     for (const char *campo : {"CHV_CTE", "TP_CT-e"}) {
         Campo &c = EncontraCampo(l, "D100", campo);
         c.vazio = true;
         c.vazioCom.clear();
     }
+    removeCampo(l, "D500", "TP_ASSINANTE");
+    // clang-format off
+    troca(l, "D510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    troca(l, "D590", EFD1_VALOR("SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2))") " VL_OPR", EFD1_VALOR("SUM(NVL(I.TOTAL_ITEM, 0))") " VL_OPR");
+    troca(l, "D590", EFD1_REDUCAO, EFD1_REDUCAO_002);
+    // clang-format on
 }
 
 // Block 1 of 2009: no contingency records (1001 reads 1100 alone); the exports of the orders
@@ -192,6 +260,7 @@ Layout Layout002() {
     Bloco0(l);
     BlocoC(l);
     RegistroC120(l);
+    ConsumidoresEContas(l);
     BlocoD(l);
     BlocoH(l);
     Bloco1(l);

@@ -2,8 +2,10 @@
 
 #include "ui/application.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
@@ -344,7 +346,7 @@ TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
         for (int c = 0; c < g.columnCount(); ++c)
             g.column(c).setFitsValues(false);
         db::Query &q = d.Q_NotaSaidaICMS;
-        q.setKeyedWindow(q.keySql(), "ID_ITEM_NOTA", 1);
+        q.setKeyedWindow(q.keySql(), "ID_ITEM_NOTA", 1, q.totalsSql());
         const int marca = g.columnByField("SELECIONADO")->index();
         // The period loaded again and its items read as a step on the rows reads them, the
         // page left as it is.
@@ -353,18 +355,21 @@ TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
             d.QueryNotas("S");
         };
         recarrega();
-        ASSERT_EQ(g.rowCount(), 4);
-        EXPECT_FALSE(q.rowLoaded(3));
+        // The footers come from the totals statement: no key past the first window is read.
+        EXPECT_EQ(q.keysRead(), 1);
         EXPECT_EQ(g.footerText(g.columnByField("VALOR_CONTABIL")->index()), " 1.000,00");
         EXPECT_EQ(g.footerText(g.columnByField("VALOR_ICMS")->index()), " 120,00");
+        EXPECT_EQ(q.keysRead(), 1);
+        ASSERT_EQ(g.rowCount(), 4);
+        EXPECT_FALSE(q.rowLoaded(3));
 
         recarrega();
         g.toggleCheck(0, marca);
-        ASSERT_FALSE(q.rowLoaded(3));
+        ASSERT_EQ(q.keysRead(), 1);
         d.MarcaItensNotas(2, "S");
         EXPECT_EQ(marcas(d, g), "0111");
         recarrega();
-        ASSERT_FALSE(q.rowLoaded(3));
+        ASSERT_EQ(q.keysRead(), 1);
         d.MarcaItensNotas(0, "S");
         EXPECT_EQ(marcas(d, g), "1111");
         d.MarcaItensNotas(1, "S");
@@ -373,12 +378,14 @@ TEST_F(RevisaoNotas, AWindowOfRowsMarksSumsAndPostsOverEveryRowOfTheFilter) {
         recarrega();
         g.columnByField("UF")->setFilterText("SP");
         ASSERT_EQ(g.rowCount(), 2);
+        EXPECT_EQ(g.footerText(g.columnByField("VALOR_CONTABIL")->index()), " 700,00");
         d.MarcaItensNotas(0, "S");
         g.columnByField("UF")->setFilterText("");
         EXPECT_EQ(marcas(d, g), "0011");
 
         // Fraldinha's review, ticked at the bottom, is still there after going to the top.
         recarrega();
+        g.tableView()->model()->fetchMore({}); // scrolled to the bottom
         g.toggleCheck(3, g.columnByField("CONFERIDO_ICMS")->index());
         q.first();
         g.tableView()->scrollToTop();

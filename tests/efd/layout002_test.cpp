@@ -271,3 +271,167 @@ TEST_F(Layout002Selecao, OnlyTheMarkedRowsCountAndAreWritten) {
         ExpectValidaEfd(bytes());
     }
 }
+
+// The same month in 2009 and 2010: a complementary consumer note of an adjustment ("A") with a
+// reduced base (C390), and a power bill received in a 0460 category with a text (C500, C590).
+// 003 reduces the note's base and takes the reduction on it; 002 reduces the total and keeps
+// the base, writes C500 without the connection fields and names the bill's 0460 code in C590
+// (padded as 0460 writes it). The ids: 2010's sale 1, note 2, bill 3; 2009's from 4.
+TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
+    categoriaDeVendas();
+    executa("INSERT INTO KORVA_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO) VALUES "
+            "(901, '01')");
+    executa("UPDATE KORVA_VEN.CATEGORIA_PEDIDO SET ID_MODELO_DOCUMENTO_EFD = 901 WHERE "
+            "CATEGORIA = 90");
+    builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 95},
+                                                    {"DESCRICAO", "Complemento"},
+                                                    {"LIVRO_FISCAL", 1},
+                                                    {"NOTA_COMPLEMENTO", 1},
+                                                    {"EFD_REGISTROC350", 1},
+                                                    {"EFD_REGISTROC390", 1}});
+    builder().insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 96},
+                                                          {"DESCRICAO", "Energia"},
+                                                          {"LIVRO_FISCAL", 1},
+                                                          {"EFD_REGISTRO0150", 1},
+                                                          {"EFD_REGISTRO0460", 1},
+                                                          {"EFD_REGISTROC500", 1},
+                                                          {"EFD_REGISTROC590", 1}});
+    const long c = cliente("ISENTO");
+    struct Caso {
+        const efd::VersaoEfd *versao;
+        int ano;
+        std::vector<std::string> linhas;
+    };
+    const std::vector<Caso> casos = {
+        {&efd::kVersao003,
+         2010,
+         {"|0460|000003|Leitura de 28/02 a 31/03.|",
+          "|C390|000|5101|12,00|51,00|18,36|3,67|12,24||",
+          "|C500|0|1|1|06|00|1|||31|12032010|12032010|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||"
+          "||",
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|||"}},
+        {&efd::kVersao002,
+         2009,
+         {"|0460|000006|Leitura de 28/02 a 31/03.|", "|C390|000|5101|12,00|51,00|30,60|3,67|20,4||",
+          "|C500|0|1|1|06|00|1|||31|12032009|12032009|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||",
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00||000006|"}},
+    };
+    for (const Caso &x : casos) {
+        SCOPED_TRACE(x.versao->codigo);
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 1;
+        i.unitPrice = 10;
+        venda(c, x.ano, 90, i, "01");
+        erpdb::NoteData n;
+        n.model = "02";
+        n.number = 30;
+        n.issued = data(x.ano, 3, 11);
+        n.category = 95;
+        n.extra = {{"ORIGEM", "A"}};
+        erpdb::ItemData r;
+        r.quantity = 2;
+        r.unitPrice = 25.5;
+        r.icmsRate = 12;
+        r.icmsBase = 30.6;
+        r.extra = {{"REDUCAO_BASE_ICMS", 40.0}};
+        builder().addOutgoing(n, {r});
+        erpdb::NoteData conta;
+        conta.entity = c;
+        conta.model = "06";
+        conta.number = 31;
+        conta.issued = data(x.ano, 3, 12);
+        conta.category = 96;
+        conta.extra = {{"INF_COMPLEMENTARES", "Leitura de 28/02 a 31/03."}};
+        erpdb::ItemData kwh;
+        kwh.cfop = 1252;
+        kwh.quantity = 50;
+        kwh.unitPrice = 2;
+        kwh.icmsRate = 17;
+        builder().addIncoming(conta, {kwh});
+        ASSERT_TRUE(rodaMarco(x.ano, *x.versao)) << ::testing::PrintToString(mensagens);
+        std::vector<std::string> d;
+        for (const std::string &l : linhas())
+            if (l.rfind("|C390|", 0) == 0 || l.rfind("|C5", 0) == 0 || l.rfind("|0460|", 0) == 0)
+                d.push_back(l);
+        EXPECT_EQ(d, x.linhas);
+        // 003 declares the bill's text in 0460 and names it nowhere (its C590 has no COD_OBS).
+        if (x.versao == &efd::kVersao002)
+            ExpectValidaEfd(bytes());
+    }
+}
+
+// ST sales into SP and MS, and an ST assessment of SP with a credit item: in 002 and 003 each
+// state's E210 reads its own assessment (MS none: zeros), with no returned ST and the credit
+// item as its other credits.
+TEST_F(Layout002, E210OfTwoStates) {
+    categoriaDeVendas();
+    const long credito = builder().addHistory({.description = "Crédito ST", .type = "C"});
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao002, 2009}, std::pair{&efd::kVersao003, 2010}}) {
+        SCOPED_TRACE(versao->codigo);
+        for (const char *uf : {"SP", "MS"}) {
+            erpdb::EntityData e;
+            e.name = std::string("Cliente ") + uf;
+            e.cpfCnpj = "60701190000104";
+            e.stateReg = "ISENTO";
+            e.uf = uf;
+            e.customer = true;
+            erpdb::ItemData i;
+            i.material = 1;
+            i.cfop = 5401;
+            i.quantity = 1;
+            i.unitPrice = 100;
+            i.stValue = 18;
+            i.extra = {{"ALIQUOTA_ICMS_ST", 18.0}, {"BASE_CALCULO_ICMS_ST", 100.0}};
+            venda(builder().addEntity(e), ano, 90, i, "01");
+        }
+        const long st = builder().addAssessment(1, ano, 3,
+                                                {{"TIPO", "S"},
+                                                 {"UF", "SP"},
+                                                 {"SALDO_CREDOR_PERIODO_ANTERIOR", 2.25},
+                                                 {"VALOR_SAIDA", 18.0},
+                                                 {"SALDO_DEVEDOR", 12.0},
+                                                 {"IMPOSTO_RECOLHER", 12.0}});
+        builder().insert("KORVA_FIS.APURACAO_ICMS_ITEM", {{"ID_APURACAO_ICMS_ITEM", st},
+                                                          {"ID_APURACAO_ICMS", st},
+                                                          {"ID_HISTORICO_ICMS", credito},
+                                                          {"VALOR", 3.75}});
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        std::vector<std::string> e2;
+        for (const std::string &l : linhas())
+            if (l.rfind("|E2", 0) == 0)
+                e2.push_back(common::Windows1252ParaUtf8(l));
+        const std::string periodo =
+            "|0103" + std::to_string(ano) + "|3103" + std::to_string(ano) + "|";
+        EXPECT_EQ(
+            e2, (std::vector<std::string>{
+                    "|E200|MS" + periodo,
+                    "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                    "|E200|SP" + periodo,
+                    "|E210|1|2,25|0,00|0,00|3,75|0,00|18,00|0,00|0,00|12,00|0,00|12,00|0,00|0,00|",
+                    "|E220|MS029999|Crédito ST|3,75|"}));
+    }
+}
+
+// Two IPI sales of one total, CFOP and IPI situation: 002 and 003 sum each document's total
+// into E510 (the documents are two, whatever their totals).
+TEST_F(Layout002, E510OfTwoNotesOfOneTotal) {
+    categoriaDeVendas();
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao002, 2009}, std::pair{&efd::kVersao003, 2010}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 1;
+        i.unitPrice = 100;
+        i.ipiRate = 10;
+        i.extra = {{"CST_IPI", "50"}};
+        venda(cliente("ISENTO"), ano, 90, i, "01");
+        venda(cliente("ISENTO"), ano, 90, i, "01");
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("E510"), std::vector<std::string>{"|E510|5101|50|220|200|20|"});
+    }
+}

@@ -1,5 +1,6 @@
 #include "primeira_geracao_fixture.h"
 
+#include "efd/itens_inventario_003.h"
 #include "efd/layout003.h"
 
 #include <algorithm>
@@ -410,5 +411,34 @@ TEST_F(Layout003, C320AndC390TakeTheObservationOfTheirNotes) {
         const bool de2010 = versao == &efd::kVersao003;
         EXPECT_EQ(ultimosCampos("C320"), std::vector<std::string>{de2010 ? codigo[11] : ""});
         EXPECT_EQ(ultimosCampos("C390"), (std::vector<std::string>{de2010 ? codigo[20] : "", ""}));
+    }
+}
+
+// The saved inventory's item search of 2010 lists the products as "P" + their code, then the
+// materials as "M" + theirs; a code is looked up by its first letter, a product with its
+// material's unit.
+TEST_F(Layout003, TheItemSearchListsProductsThenMaterialsAndLooksUpByTheFirstLetter) {
+    erpdb::Builder b = builder();
+    for (const auto &[material, nome, unidade] :
+         {std::tuple{77, "Cupim", "KG"}, std::tuple{78, "Boi gordo", "UN"}})
+        b.insert("KORVA_MAT.MATERIAL",
+                 {{"CODIGO_MATERIAL", material}, {"NOME", nome}, {"UNIDADE_MEDIDA", unidade}});
+    b.insert("KORVA_VEN.PRODUTO",
+             {{"CODIGO_PRODUTO", 77}, {"CODIGO_MATERIAL", 77}, {"DESCRICAO", "Cupim resfriado"}});
+    db::Query pesquisa;
+    pesquisa.setSql(efd::kSqlPesquisaItem003);
+    pesquisa.open();
+    std::vector<std::string> itens;
+    for (; !pesquisa.eof(); pesquisa.next())
+        itens.push_back(pesquisa.field(0).asString() + " " + pesquisa.field(1).asString());
+    EXPECT_EQ(itens,
+              (std::vector<std::string>{"P77 Cupim resfriado", "M77 Cupim", "M78 Boi gordo"}));
+    for (const auto &[codigo, descricao, unidade] :
+         {std::tuple{"P77", "Cupim resfriado", "KG"}, std::tuple{"M78", "Boi gordo", "UN"},
+          std::tuple{"M77", "Cupim", "KG"}, std::tuple{"P78", "", ""}, std::tuple{"X78", "", ""}}) {
+        SCOPED_TRACE(codigo);
+        const efd::DescricaoItem d = efd::DescricaoItem003(codigo);
+        EXPECT_EQ(d.descricao.isNull() ? "" : d.descricao.toString(), descricao);
+        EXPECT_EQ(d.unidade.isNull() ? "" : d.unidade.toString(), unidade);
     }
 }

@@ -7,12 +7,14 @@
 #include "sqlscan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace db {
 
@@ -122,6 +124,44 @@ bool sameValue(DataType t, const Value &field, const Value &key, bool noCase, bo
 
 } // namespace
 
+// What a keyed window holds besides its rows.
+struct Query::Keyed {
+    // Keys beyond the ones read: the key statement runs again for them.
+    bool more = false;
+    // Rows with ids from `first` on have their key columns in keyValues_ from `at` on.
+    struct Segment {
+        long long first;
+        std::size_t at;
+    };
+    std::vector<Segment> segments;
+    // The totals statement's row, read when first asked for: the field each column totals (-1:
+    // none), the values as read and what this query saved since.
+    bool totalsRead = false;
+    std::vector<int> totalOf;
+    std::vector<Value> totals;
+    std::vector<double> saved;
+
+    std::size_t keyIndex(long long id, std::size_t columns) const {
+        auto s = std::upper_bound(segments.begin(), segments.end(), id,
+                                  [](long long v, const Segment &g) { return v < g.first; });
+        --s;
+        return s->at + static_cast<std::size_t>(id - s->first) * columns;
+    }
+    // Adds to `sums` (one per totals column) what a row changed: its values now, when it is
+    // still there, less the values as read, unless it is new.
+    void change(std::vector<double> &sums, const Row &r, bool present) const {
+        for (std::size_t j = 0; j < totalOf.size(); ++j) {
+            if (totalOf[j] < 0)
+                continue;
+            const auto f = static_cast<std::size_t>(totalOf[j]);
+            if (present && !r.values.at(f).isNull())
+                sums[j] = numbers::add(sums[j], r.values.at(f).toFloat());
+            if (r.status != UpdateStatus::Inserted && !r.old(f).isNull())
+                sums[j] = numbers::add(sums[j], -r.old(f).toFloat());
+        }
+    }
+};
+
 Query::Query(std::string databaseName)
     : databaseName_(std::move(databaseName)), sql_([this] { sqlChanged(); }) {}
 
@@ -169,14 +209,16 @@ Database &Query::database() const {
 void Query::sqlChanged() {
     close();
     auto names = sqlscan::parameterNames(sql_.text());
-    for (auto &n : sqlscan::parameterNames(keySql_))
+    for (auto &n : sqlscan::parameterNames(keySql_ + "\n" + totalsSql_))
         if (std::none_of(names.begin(), names.end(), [&](const auto &m) { return sameName(m, n); }))
             names.push_back(std::move(n));
     params_.rebuild(names);
 }
 
-void Query::setKeyedWindow(std::string keySql, std::string keyField, int windowRows) {
+void Query::setKeyedWindow(std::string keySql, std::string keyField, int windowRows,
+                           std::string totalsSql) {
     keySql_ = std::move(keySql);
+    totalsSql_ = std::move(totalsSql);
     keyField_ = std::move(keyField);
     windowRows_ = std::max(1, windowRows);
     sqlChanged();
@@ -241,6 +283,7 @@ void Query::clearRows() {
     keyValues_.clear();
     windowSql_.clear();
     pendingRows_ = 0;
+    keyed_.reset();
 }
 
 namespace {
@@ -274,6 +317,8 @@ std::string keyText(const Value &v) {
 }
 
 constexpr std::string_view kKeysMark = "/*KEYS*/";
+// A key statement slower than this to its first key sorted every key first.
+constexpr std::chrono::milliseconds kSortedKeys{250};
 
 } // namespace
 
@@ -290,11 +335,23 @@ Binds Query::bindsOf(const std::string &text) const {
 void Query::openKeyed(Connection &conn) {
     if (sql_.text().find(kKeysMark) == std::string::npos)
         throw Error("A keyed window's SQL has no /*KEYS*/ list");
+    keyed_ = std::make_unique<Keyed>();
+    // The keys of the first window; whether there are others. A statement that gave its first
+    // key only after a long while had worked out every key (a sort of the whole result): the
+    // others cost little more now, and the statement would work them all out again later.
+    const auto started = std::chrono::steady_clock::now();
     auto keys = conn.query(keySql_, bindsOf(keySql_));
     keyColumns_ = static_cast<size_t>(keys->columnCount());
-    keyValues_.emplace_back(nextRowId_);
+    keyed_->segments.push_back({nextRowId_, 0});
     const std::vector<ColumnInfo> keyInfo = columnsOf(*keys);
-    while (keys->next()) {
+    bool every = false, end = false;
+    while (every || rows_.size() < static_cast<size_t>(windowRows_)) {
+        if (!keys->next()) {
+            end = true;
+            break;
+        }
+        if (rows_.empty())
+            every = std::chrono::steady_clock::now() - started > kSortedKeys;
         Row &r = rows_.emplace_back();
         r.id = nextRowId_++;
         r.read = true;
@@ -302,6 +359,7 @@ void Query::openKeyed(Connection &conn) {
         for (size_t i = 0; i < keyColumns_; ++i)
             keys->read(static_cast<int>(i), keyValues_.emplace_back());
     }
+    keyed_->more = !end && keys->next();
     keys.reset();
     pendingRows_ = rows_.size();
     // The statement of every window: the list of keys bound.
@@ -331,13 +389,100 @@ void Query::openKeyed(Connection &conn) {
         loadWindow(0);
 }
 
+bool Query::allKeysRead() const {
+    return !keyed_ || !keyed_->more;
+}
+
+// The key statement runs again from its start; the keys read before are skipped, the others
+// follow the rows in the statement's order.
+void Query::readAllKeys() const {
+    if (allKeysRead() || !active())
+        return;
+    auto &self = const_cast<Query &>(*this);
+    std::unordered_set<std::string> known;
+    for (size_t i = 0; i < keyValues_.size(); i += keyColumns_)
+        known.insert(keyText(keyValues_[i]));
+    std::vector<Value> values;
+    auto keys = database().connection().query(keySql_, bindsOf(keySql_));
+    std::vector<Value> row(keyColumns_);
+    while (keys->next()) {
+        for (size_t i = 0; i < keyColumns_; ++i)
+            keys->read(static_cast<int>(i), row[i]);
+        if (known.insert(keyText(row[0])).second)
+            values.insert(values.end(), row.begin(), row.end());
+    }
+    keys.reset();
+    if (!values.empty())
+        self.keyed_->segments.push_back({self.nextRowId_, keyValues_.size()});
+    self.keyValues_.insert(self.keyValues_.end(), values.begin(), values.end());
+    for (size_t i = 0; i < values.size(); i += keyColumns_) {
+        Row &r = self.rows_.emplace_back();
+        r.id = self.nextRowId_++;
+        r.read = true;
+        r.pending = true;
+        ++pendingRows_;
+    }
+    self.keyed_->more = false;
+}
+
+std::optional<std::vector<double>> Query::keyedSums(const std::vector<int> &fields) const {
+    if (!keyed_ || totalsSql_.empty() || !active())
+        return std::nullopt;
+    if (!keyed_->totalsRead) {
+        // What the database holds now, the changes this query saved before included.
+        Keyed &k = *const_cast<Query &>(*this).keyed_;
+        auto totals = database().connection().query(totalsSql_, bindsOf(totalsSql_));
+        std::vector<int> totalOf;
+        std::vector<Value> values(static_cast<size_t>(totals->columnCount()));
+        for (int i = 0; i < totals->columnCount(); ++i) {
+            const Field *f = const_cast<Query &>(*this).findField(totals->column(i).name);
+            totalOf.push_back(f && f->index() < static_cast<int>(rowColumns_) ? f->index() : -1);
+        }
+        if (totals->next())
+            for (size_t i = 0; i < values.size(); ++i)
+                totals->read(static_cast<int>(i), values[i]);
+        k.totalOf = std::move(totalOf);
+        k.totals = std::move(values);
+        k.saved.assign(k.totals.size(), 0.0);
+        k.totalsRead = true;
+    }
+    std::vector<size_t> column;
+    for (int f : fields) {
+        auto it = std::find(keyed_->totalOf.begin(), keyed_->totalOf.end(), f);
+        if (f < 0 || it == keyed_->totalOf.end())
+            return std::nullopt;
+        column.push_back(static_cast<size_t>(it - keyed_->totalOf.begin()));
+    }
+    std::vector<double> all = keyed_->saved;
+    for (size_t j = 0; j < all.size(); ++j)
+        if (!keyed_->totals[j].isNull())
+            all[j] = numbers::add(all[j], keyed_->totals[j].toFloat());
+    // What the database does not hold yet: rows changed, inserted or deleted in the cache.
+    for (const Row &r : rows_)
+        if (!r.pending && r.status != UpdateStatus::Unmodified)
+            keyed_->change(all, r, true);
+    for (const Row &r : deleted_)
+        keyed_->change(all, r, false);
+    // The row being edited counts with its edit, as the rows show it.
+    if (state_ == DataSetState::Edit && editBuffer_ && currentRow())
+        for (size_t j = 0; j < keyed_->totalOf.size(); ++j)
+            if (const int f = keyed_->totalOf[j]; f >= 0) {
+                const Value &now = editBuffer_->values.at(static_cast<size_t>(f));
+                const Value &was = currentRow()->values.at(static_cast<size_t>(f));
+                if (!now.isNull())
+                    all[j] = numbers::add(all[j], now.toFloat());
+                if (!was.isNull())
+                    all[j] = numbers::add(all[j], -was.toFloat());
+            }
+    std::vector<double> sums;
+    for (size_t j : column)
+        sums.push_back(all[j]);
+    return sums;
+}
+
 void Query::loadWindow(std::size_t at) const {
     auto &self = const_cast<Query &>(*this);
-    // The first value is the id of the first row, the key columns of each row follow.
-    const long long firstId = keyValues_.front().toInteger();
-    auto keyIndex = [&](long long id) {
-        return 1 + static_cast<size_t>(id - firstId) * keyColumns_;
-    };
+    auto keyIndex = [&](long long id) { return keyed_->keyIndex(id, keyColumns_); };
     const auto size = static_cast<size_t>(windowRows_);
     const size_t from = at / size * size, to = std::min(rows_.size(), from + size);
     const size_t keyField = static_cast<size_t>(self.fieldByName(keyField_).index());
@@ -365,8 +510,9 @@ void Query::loadWindow(std::size_t at) const {
         Value *cells = self.cellsFor(n);
         read(cells);
         const Value *keys = &keyValues_[keyIndex(row.id)];
-        for (size_t j = 0; j < keyFields_.size(); ++j)
-            cells[rowColumns_ + j] = keys[keyFields_[j]];
+        size_t c = rowColumns_;
+        for (size_t j : keyFields_)
+            cells[c++] = keys[j];
         row.values = Cells(cells, n);
         row.pending = false;
         --pendingRows_;
@@ -571,6 +717,8 @@ void Query::next() {
         scrolled();
         return;
     }
+    if (current_ + 1 >= static_cast<int>(rows_.size()))
+        readAllKeys();
     if (current_ + 1 < static_cast<int>(rows_.size())) {
         ++current_;
         bof_ = false;
@@ -599,6 +747,7 @@ void Query::prior() {
 void Query::last() {
     checkBrowse("Last");
     checkBidirectional("Last");
+    readAllKeys();
     if (beforeScroll)
         beforeScroll(*this);
     current_ = static_cast<int>(rows_.size()) - 1;
@@ -621,6 +770,7 @@ void Query::moveBy(int distance) {
 int Query::recordCount() const {
     checkActive();
     checkBidirectional("RecordCount");
+    readAllKeys();
     return static_cast<int>(rows_.size()) + (state_ == DataSetState::Insert ? 1 : 0);
 }
 
@@ -649,6 +799,8 @@ int Query::recNo() const {
 void Query::setRecNo(int n) {
     checkBrowse("RecNo");
     checkBidirectional("RecNo");
+    if (n > static_cast<int>(rows_.size()))
+        readAllKeys();
     if (n < 1 || n > static_cast<int>(rows_.size()))
         return;
     if (beforeScroll)
@@ -692,6 +844,7 @@ bool Query::locate(std::string_view names, const std::vector<Value> &values, Loc
     }
     if (keys.size() != values.size())
         throw Error("Locate: field and value counts differ");
+    readAllKeys();
     for (size_t r = 0; r < rows_.size(); ++r) {
         load(r);
         bool all = true;
@@ -815,6 +968,8 @@ void Query::post() {
         row.status = inserting ? UpdateStatus::Inserted : UpdateStatus::Modified;
         Connection &conn = database().connection();
         applyInSavepoint(conn, [&] { applyRow(conn, row); });
+        if (keyed_)
+            keyed_->change(keyed_->saved, row, true);
         row.original.clear();
         row.status = UpdateStatus::Unmodified;
     } else if (!inserting && row.status == UpdateStatus::Unmodified) {
@@ -872,6 +1027,8 @@ void Query::deleteRecord() {
         row.status = UpdateStatus::Deleted;
         Connection &conn = database().connection();
         applyInSavepoint(conn, [&] { applyRow(conn, row); });
+        if (keyed_)
+            keyed_->change(keyed_->saved, row, false);
         saved_.erase(row.id);
     } else if (row.status != UpdateStatus::Inserted) {
         row.status = UpdateStatus::Deleted;
@@ -1137,6 +1294,14 @@ void Query::applyUpdates() {
 }
 
 void Query::commitUpdates() {
+    // The totals of a keyed window keep what the cache held.
+    if (keyed_) {
+        for (const auto &r : rows_)
+            if (!r.pending && r.status != UpdateStatus::Unmodified)
+                keyed_->change(keyed_->saved, r, true);
+        for (const auto &r : deleted_)
+            keyed_->change(keyed_->saved, r, false);
+    }
     for (auto &r : rows_) {
         r.original.clear();
         r.status = UpdateStatus::Unmodified;

@@ -70,12 +70,26 @@ public:
     // the rows, and the query's own SQL, with the comment /*KEYS*/ where a list of keys goes,
     // reads the rows of a window of those keys when one of them is first read. Columns of
     // `keySql` after the key are fields of every row too. A row holds what the database held
-    // when it was first read. An empty `keySql` reads every row at open again.
-    void setKeyedWindow(std::string keySql, std::string keyField, int windowRows = 500);
+    // when it was first read. Open reads the keys of the first window; recordCount, last,
+    // locate, a move past them and readAllKeys read the rest. `totalsSql`, one row over the
+    // rows of `keySql`, is read when a total is first asked for: its columns are the totals
+    // (keyedSums) of the fields of the same names. An empty `keySql` reads every row at open
+    // again.
+    void setKeyedWindow(std::string keySql, std::string keyField, int windowRows = 500,
+                        std::string totalsSql = {});
     const std::string &keySql() const { return keySql_; }
+    const std::string &totalsSql() const { return totalsSql_; }
     // False for a row (0-based) of a keyed window whose values are not read yet.
     bool rowLoaded(int row) const;
-    bool allRowsLoaded() const { return pendingRows_ == 0; }
+    bool allRowsLoaded() const { return pendingRows_ == 0 && allKeysRead(); }
+    // The rows whose keys are read so far (every row of any other query), without reading more.
+    int keysRead() const { return static_cast<int>(rows_.size()); }
+    bool allKeysRead() const;
+    void readAllKeys() const;
+    // The totals of the fields (indexes) over every row of a keyed window, from its totals
+    // statement and the changes this query made since. Empty when the query is no keyed window
+    // or the statement has no total of one of the fields.
+    std::optional<std::vector<double>> keyedSums(const std::vector<int> &fields) const;
 
     void open();
     void close();
@@ -318,7 +332,9 @@ private:
     std::unique_ptr<Cursor> cursor_; // forward-only reading
     // A keyed window: the key statement, the key field, how many rows a window reads, the
     // key-statement columns of every row (by row id) and which of them are fields.
-    std::string keySql_, keyField_;
+    std::string keySql_, keyField_, totalsSql_;
+    struct Keyed; // the keys not read yet, the totals and their changes
+    std::unique_ptr<Keyed> keyed_;
     int windowRows_ = 500;
     std::size_t keyColumns_ = 0, rowColumns_ = 0;
     std::vector<Value> keyValues_;

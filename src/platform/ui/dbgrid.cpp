@@ -74,6 +74,12 @@ std::string withEditMask(const std::string &text, const std::string &mask) {
 }
 constexpr int kWidestText = 600;
 
+// The rows of a dataset whose keys are read, without reading more: what the grid shows until it
+// is scrolled to its end.
+int knownRows(const db::Query &ds) {
+    return ds.active() && !ds.uniDirectional() ? ds.keysRead() : 0;
+}
+
 } // namespace
 
 // The dataset's rows, read in place with valueAt so that showing them never moves the dataset.
@@ -209,7 +215,7 @@ public:
     void refreshCurrent() {
         summaries_.clear();
         db::Query *ds = grid_.dataset();
-        if (filtered_ && ds && readableRows(*ds) != readable_)
+        if (filtered_ && ds && knownRows(*ds) != readable_)
             computeShown();
         const auto [rows, insertRow] = layout();
         if (rows == rows_ && insertRow != insertRow_) {
@@ -297,7 +303,7 @@ public:
             return nullptr;
         const int f = fieldIndex_[static_cast<size_t>(column)];
         // The view may ask between a change of the dataset and the notice of it.
-        if (f < 0 || f >= ds->fieldCount() || at >= readableRows(*ds))
+        if (f < 0 || f >= ds->fieldCount() || at >= knownRows(*ds))
             return nullptr;
         if (!ds->rowLoaded(at)) {
             // Reading a window of rows runs a statement. A failure shows blank cells and goes
@@ -384,23 +390,100 @@ public:
             summaries_.assign(fieldIndex_.size(), std::nullopt);
         auto &cached = summaries_.at(static_cast<size_t>(column));
         if (!cached)
+            sumFromDataset();
+        if (!cached)
             cached = computeSummary(c, column);
         return *cached;
     }
 
-    std::string computeSummary(const GridColumn &c, int column) const {
-        double total = 0;
-        if (c.summaryKind() == SummaryKind::Count) {
-            total = static_cast<double>(rowCount());
-        } else {
-            for (int r = 0; r < rowCount(); ++r) {
-                const db::Value *v = value(r, column);
-                if (v && !v->isNull())
-                    total = db::numbers::add(total, v->toFloat());
+    // An unfiltered keyed window whose rows are not all read: the totals of the summed columns
+    // from its totals statement, instead of reading every row.
+    void sumFromDataset() const {
+        db::Query *ds = grid_.dataset();
+        if (filtered_ || insertRow_ >= 0 || !ds || !ds->active() || ds->keySql().empty() ||
+            ds->allRowsLoaded())
+            return;
+        std::vector<int> columns, fields;
+        for (int c = 0; c < static_cast<int>(fieldIndex_.size()); ++c) {
+            const int f = fieldIndex_[static_cast<size_t>(c)];
+            if (grid_.column(c).summaryKind() == SummaryKind::Sum && f >= 0 &&
+                !summaries_[static_cast<size_t>(c)]) {
+                columns.push_back(c);
+                fields.push_back(f);
             }
         }
+        try {
+            // All at once, or each field the dataset totals.
+            if (auto sums = ds->keyedSums(fields)) {
+                for (size_t i = 0; i < columns.size(); ++i)
+                    summaries_[static_cast<size_t>(columns[i])] =
+                        formatTotal(grid_.column(columns[i]), (*sums)[i]);
+                return;
+            }
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (auto sum = ds->keyedSums({fields[i]}))
+                    summaries_[static_cast<size_t>(columns[i])] =
+                        formatTotal(grid_.column(columns[i]), sum->front());
+        } catch (const db::Error &) {
+            // the rows, read one window at a time, say what fails
+        }
+    }
+
+    static std::string formatTotal(const GridColumn &c, double total) {
         return c.summaryMask().empty() ? db::numbers::toText(total)
                                        : db::numbers::formatMask(total, c.summaryMask());
+    }
+
+    // Over every row the filter lets through, those whose keys are not read yet included.
+    std::string computeSummary(const GridColumn &c, int column) const {
+        db::Query *ds = grid_.dataset();
+        if (!filtered_ && ds && ds->active() && !ds->uniDirectional())
+            ds->readAllKeys();
+        const int records = filtered_ ? static_cast<int>(shown_.size()) : ds ? knownRows(*ds) : 0;
+        double total = 0;
+        if (c.summaryKind() == SummaryKind::Count) {
+            total = static_cast<double>(records + (insertRow_ >= 0 ? 1 : 0));
+        } else {
+            auto add = [&](const db::Value *v) {
+                if (v && !v->isNull())
+                    total = db::numbers::add(total, v->toFloat());
+            };
+            for (int r = 0; r < records; ++r)
+                add(recordValue(filtered_ ? shown_[static_cast<size_t>(r)] : r, column));
+            if (insertRow_ >= 0)
+                add(value(insertRow_, column));
+        }
+        return formatTotal(c, total);
+    }
+
+    // Qt asks for more rows when the view is scrolled to its end: the keys not read yet.
+    bool canFetchMore(const QModelIndex &parent) const override {
+        db::Query *ds = grid_.dataset();
+        return !parent.isValid() && !filtered_ && ds && ds->active() && !ds->uniDirectional() &&
+               (!ds->allKeysRead() || knownRows(*ds) != rows_);
+    }
+    void fetchMore(const QModelIndex &parent) override {
+        if (!parent.isValid())
+            guarded([&] { readEveryRow(); });
+    }
+    // Shows every row whose key the dataset holds, reading the keys not read yet.
+    void readEveryRow() {
+        db::Query *ds = grid_.dataset();
+        if (filtered_ || !ds || !ds->active() || ds->uniDirectional())
+            return;
+        ds->readAllKeys();
+        const int rows = knownRows(*ds);
+        if (rows == rows_)
+            return;
+        if (rows < rows_ || insertRow_ >= 0) {
+            beginResetModel();
+            std::tie(rows_, insertRow_) = layout();
+            endResetModel();
+            return;
+        }
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
     }
 
 private:
@@ -411,7 +494,7 @@ private:
         db::Query *ds = grid_.dataset();
         if (!ds)
             return {0, -1};
-        const int rows = filtered_ ? static_cast<int>(shown_.size()) : readableRows(*ds);
+        const int rows = filtered_ ? static_cast<int>(shown_.size()) : knownRows(*ds);
         if (ds->uniDirectional() || ds->state() != db::DataSetState::Insert)
             return {rows, -1};
         if (filtered_)
@@ -426,7 +509,7 @@ private:
         db::Query *ds = grid_.dataset();
         shown_.clear();
         filtered_ = false;
-        readable_ = ds ? readableRows(*ds) : 0;
+        readable_ = ds ? knownRows(*ds) : 0;
         if (!ds || !ds->active() || ds->uniDirectional())
             return;
         std::vector<std::pair<int, QString>> filters;
@@ -435,6 +518,9 @@ private:
                 filters.emplace_back(c, q(grid_.column(c).filterText()));
         if (filters.empty())
             return;
+        // A filter looks at every row.
+        ds->readAllKeys();
+        readable_ = knownRows(*ds);
         filtered_ = true;
         for (int r = 0; r < readable_; ++r) {
             bool pass = true;
@@ -953,6 +1039,7 @@ void DBGrid::selectNextColumn() {
 }
 
 int DBGrid::rowCount() const {
+    model_->readEveryRow();
     return model_->rowCount();
 }
 
@@ -1034,7 +1121,7 @@ void DBGrid::listen(db::DataEvent e, db::Field *) {
             break;
         case db::DataEvent::RecordChanged:
             if (ds->state() == db::DataSetState::Browse &&
-                ds->recordCount() != (model_->filtered() ? model_->readable() : model_->rowCount()))
+                ds->keysRead() != (model_->filtered() ? model_->readable() : model_->rowCount()))
                 refresh();
             else
                 model_->refreshCurrent();
@@ -1096,9 +1183,11 @@ int DBGrid::fittedWidth(int c) const {
         const int button = col.onButtonClick ? cells.height() + 6 : 0;
         need = std::max(need, std::min(widest, kWidestText) + pad + button);
     }
-    // A total over rows not read yet would read them all: it is summed when the footer shows.
+    // A total over rows not read yet would read them all, unless the dataset sums them: it is
+    // worked out when the footer shows.
     const db::Query *ds = dataset();
-    if (footerVisible_ && (!ds || ds->allRowsLoaded())) {
+    if (footerVisible_ && (!ds || ds->allRowsLoaded() ||
+                           (!ds->totalsSql().empty() && col.summaryKind() == SummaryKind::Sum))) {
         const std::string total = model_->summary(c);
         if (!total.empty())
             need = std::max(need, fontMetrics().horizontalAdvance(q(total)) + 14);

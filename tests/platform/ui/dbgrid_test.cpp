@@ -107,6 +107,44 @@ TEST_F(GridTest, FootersFollowPostedChanges) {
     EXPECT_EQ(grid->footerText(0), "Total:3");
 }
 
+// Over a keyed window the view gets the rows whose keys are read and asks for the rest at its
+// end; a sum footer comes from the totals statement, a count reads every key.
+TEST_F(GridTest, AKeyedWindowGrowsAsTheViewAsksAndItsFootersCoverEveryRow) {
+    query->close();
+    query->setSql("SELECT ID, HISTORICO, VALOR FROM KORVA_FIS.VALOR WHERE ID IN (/*KEYS*/)");
+    query->setKeyedWindow("SELECT ID FROM KORVA_FIS.VALOR ORDER BY ID", "ID", 1,
+                          "SELECT SUM(VALOR) VALOR FROM KORVA_FIS.VALOR");
+    query->open();
+    QAbstractItemModel &m = *grid->tableView()->model();
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(grid->footerText(2), " 1.200,06");
+    EXPECT_EQ(query->keysRead(), 1);
+    ASSERT_TRUE(m.canFetchMore({}));
+    m.fetchMore({});
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_FALSE(m.canFetchMore({}));
+    EXPECT_EQ(grid->cellText(1, 1), "Saida");
+    // An edit counts in the footer as it shows in its row, until cancelled.
+    query->first();
+    query->edit();
+    query->fieldByName("VALOR").setAsFloat(1000);
+    EXPECT_EQ(grid->footerText(2), " 965,50");
+    query->post();
+    EXPECT_EQ(grid->footerText(2), " 965,50");
+    query->cancelUpdates();
+    EXPECT_EQ(grid->footerText(2), " 1.200,06");
+    query->close();
+    query->open();
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(grid->footerText(0), "Total:3");
+    EXPECT_TRUE(query->allKeysRead());
+    query->close();
+    query->open();
+    // What the forms walk: every row.
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(m.rowCount(), 3);
+}
+
 TEST_F(GridTest, ATitleClickReportsTheColumn) {
     std::vector<std::string> clicked;
     grid->onTitleClick = [&](ui::GridColumn &c) {

@@ -1,0 +1,128 @@
+// Block D of the 2010 file: the transport documents as 2.0.2 and 2010 write them.
+#include "efd/layout003.h"
+#include "efd/layout003_partes.h"
+
+#include "efd/layout316.h"
+#include "efd/sql_primeira.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+// clang-format off
+// An issued transport document's CT-e key, from its first freight record; none for a
+// cancelled or denied one.
+const char *const kChaveCte =
+    "CASE WHEN NVL(N.SITUACAO, 'N') NOT IN ('C', 'G') THEN\n"
+    "            (SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(E.UF), F.DATA_EMISSAO, F.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
+    "               FROM KORVA_PEC.FRETE_CTRC F\n"
+    "               JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
+    "              WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM KORVA_PEC.FRETE_CTRC X\n"
+    "                                        WHERE X.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA)) END";
+// clang-format on
+
+const std::string kChaveGuardada = "N.CHAVE_ACESSO CHV_CTE";
+const std::string kTipoGuardado = "CASE WHEN N.CHAVE_ACESSO IS NOT NULL THEN '0' END TP_CTE";
+
+Registro &registro(Layout &l, const std::string &codigo) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD 003: no record " + codigo);
+    return *r;
+}
+
+// Every `de` of the record's query replaced; throws when it has none.
+void troca(Layout &l, const std::string &codigo, const std::string &de, const std::string &para) {
+    Registro &r = registro(l, codigo);
+    if (std::string(r.sql).find(de) == std::string::npos)
+        throw std::logic_error("EFD 003: no " + de + " in " + codigo);
+    r.sql = TrocaTodasSql(r.sql, de, para);
+}
+
+// D100: the entries issued by another (IND_EMIT 1) without CT-e key; an exit's key composed
+// from its freight record, its type "0" whenever there is a key, also on a cancelled line.
+void RegistroD100(Layout &l) {
+    Registro &d100 = registro(l, "D100");
+    const std::string s = d100.sql;
+    const auto saidas = s.find("UNION ALL\n");
+    if (saidas == std::string::npos || s.find(kChaveGuardada) > saidas ||
+        s.find(kChaveGuardada, saidas) == std::string::npos)
+        throw std::logic_error("EFD 003: D100 is not the query of 2.0.3");
+    std::string entradas = s.substr(0, saidas), resto = s.substr(saidas);
+    entradas = TrocaTodasSql(entradas.c_str(), "'0' IND_OPER, N.EMITENTE IND_EMIT",
+                             "'0' IND_OPER, '1' IND_EMIT");
+    entradas = TrocaTodasSql(entradas.c_str(), kChaveGuardada, "NULL CHV_CTE");
+    entradas = TrocaTodasSql(entradas.c_str(), kTipoGuardado, "NULL TP_CTE");
+    resto = TrocaTodasSql(resto.c_str(), kChaveGuardada, std::string(kChaveCte) + " CHV_CTE");
+    resto =
+        TrocaTodasSql(resto.c_str(), kTipoGuardado,
+                      "CASE WHEN " + std::string(kChaveCte) + " IS NOT NULL THEN '0' END TP_CTE");
+    d100.sql = GuardaSql(entradas + resto);
+    EncontraCampo(l, "D100", "TP_CT-e").vazioCom.clear();
+}
+
+// D160: the freight's own collection and delivery cities; the documents and registrations of
+// sender and addressee only without separators, whatever the entity.
+void RegistroD160(Layout &l) {
+    for (const char *e : {"R", "D"}) {
+        const std::string x = e;
+        const std::string documento =
+            "REPLACE(REPLACE(REPLACE(" + x + ".CPF_CNPJ, '.', ''), '-', ''), '/', '')";
+        troca(l, "D160", "KORVA.RETIRA_ESPACOS(" + documento + ")", documento);
+        troca(l, "D160",
+              "CASE WHEN " + x + ".TIPO_PESSOA = 'J' AND NVL(TRIM(" + x +
+                  ".RG_INSCRICAO), ' ') <> 'ISENTO'\n"
+                  "            THEN KORVA.RETIRA_ESPACOS(REPLACE(REPLACE(REPLACE(" +
+                  x + ".RG_INSCRICAO, '.', ''), '-', ''), '/', '')) ELSE ' ' END",
+              "REPLACE(REPLACE(REPLACE(" + x + ".RG_INSCRICAO, '.', ''), '-', ''), '/', '')");
+    }
+    troca(l, "D160", "LPAD(TO_CHAR(CR.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ORIG",
+          "LPAD(TO_CHAR(CO.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ORIG");
+    troca(l, "D160", "LPAD(TO_CHAR(CDE.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST",
+          "LPAD(TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST");
+}
+
+// D500: the series as stored and every bill a subscriber's (1), cancelled or not; COD_INF
+// points at the text for the tax authority, where 0450 lists it (a bill of another's issue).
+void RegistroD500(Layout &l) {
+    // clang-format off
+    troca(l, "D500", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER", "SUBSTR(N.SERIE, 1, 3) SER");
+    troca(l, "D500", "CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE", "1 TP_ASSINANTE");
+    troca(l, "D500", "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
+          "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND N.EMITENTE = 1 AND " EFD1_TEXTO_FISCO " IS NOT NULL");
+    // clang-format on
+}
+
+// D510's items by their own material (its class), a product's of any kind. D590's COD_OBS is
+// the bill's 0460 code where 0460 lists it: a received bill of a 0460 category with a text
+// (0460 lists no other bill). A cancelled bill keeps no items nor lines: its items would name
+// codes that no 0200 line declares.
+void ItensDasContas(Layout &l) {
+    // clang-format off
+    troca(l, "D510", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
+    troca(l, "D510",
+          "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = NVL(P.CODIGO_MATERIAL, I.CODIGO_MATERIAL)\n",
+          "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n");
+    troca(l, "D590", " VL_RED_ICMS\n",
+          " VL_RED_ICMS,\n"
+          "       MAX(CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
+          "                THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
+    // clang-format on
+    EncontraCampo(l, "D590", "COD_OBS") = Campo{"COD_OBS"};
+}
+
+} // namespace
+
+void BlocoD003(Layout &l) {
+    RegistroD100(l);
+    RegistroD160(l);
+    RegistroD500(l);
+    ItensDasContas(l);
+    // D162: the carried note's volumes as stored.
+    troca(l, "D162", "TRUNC(CS.QUANTIDADE_VOLUMES) QTD_VOL", "CS.QUANTIDADE_VOLUMES QTD_VOL");
+}
+
+} // namespace efd
