@@ -27,6 +27,24 @@ namespace {
     "                        WHEN H.TIPO = 'C' AND H.ESTORNO = 1 THEN '019999'\n"                   \
     "                        WHEN H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0 THEN '029999'\n"           \
     "                        WHEN H.TIPO = 'D' AND H.ESTORNO = 1 THEN '039999' END)"
+// An assessment's figures (A), Null as 0, with its adjustments that are not reversals: eleven
+// columns.
+#define EFD1_FIGURAS                                                                               \
+    "NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_ANTERIOR,\n"                                    \
+    "               NVL(A.VALOR_SAIDA, 0) VALOR_SAIDA, NVL(A.VALOR_ENTRADA, 0) VALOR_ENTRADA,\n"  \
+    "               NVL(A.ESTORNO_CREDITO, 0) ESTORNO_CREDITO, NVL(A.ESTORNO_DEBITO, 0) ESTORNO_DEBITO,\n" \
+    "               " EFD1_AJUSTES("C") " AJ_CREDITOS,\n"                                          \
+    "               " EFD1_AJUSTES("D") " AJ_DEBITOS,\n"                                           \
+    "               NVL(A.SALDO_DEVEDOR, 0) SALDO_DEVEDOR, NVL(A.DEDUCAO, 0) DEDUCAO,\n"           \
+    "               NVL(A.IMPOSTO_RECOLHER, 0) IMPOSTO_RECOLHER,\n"                                \
+    "               NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) SALDO_TRANSPORTAR"
+#define EFD1_ZEROS_FIGURAS "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
+// The summed balances under the names of their fields.
+#define EFD1_SALDOS(devedor, deducoes, recolher, transportar)                                      \
+    "       " EFD1_VALOR("SUM(SALDO_DEVEDOR)") " " devedor ",\n"                                   \
+    "       " EFD1_VALOR("SUM(DEDUCAO)") " " deducoes ",\n"                                        \
+    "       " EFD1_VALOR("SUM(IMPOSTO_RECOLHER)") " " recolher ",\n"                               \
+    "       " EFD1_VALOR("SUM(SALDO_TRANSPORTAR)") " " transportar ",\n"
 
 const char *const kSqlRegistroE001 = "SELECT /*PRG# 8819*/ 'E001' REG, '0' IND_MOV FROM DUAL";
 const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
@@ -44,20 +62,10 @@ const char *const kSqlRegistroE110 = R"(SELECT /*PRG# 8819*/ 'E110' REG,
        )" EFD1_VALOR("SUM(AJ_CREDITOS)") R"( VL_TOTAL_AJ_CREDITOS,
        )" EFD1_VALOR("SUM(ESTORNO_DEBITO)") R"( VL_ESTORNO_DEB,
        )" EFD1_VALOR("SUM(SALDO_ANTERIOR)") R"( VL_SLD_CREDOR_ANT,
-       )" EFD1_VALOR("SUM(SALDO_DEVEDOR)") R"( VL_SLD_APURADO,
-       )" EFD1_VALOR("SUM(DEDUCAO)") R"( VL_TOT_DED,
-       )" EFD1_VALOR("SUM(IMPOSTO_RECOLHER)") R"( VL_ICMS_RECOLHER,
-       )" EFD1_VALOR("SUM(SALDO_TRANSPORTAR)") R"( VL_SLD_CREDOR_TRANSPORTAR,
-       '0,00' DEB_ESP
-  FROM (SELECT NVL(A.VALOR_SAIDA, 0) VALOR_SAIDA, )" EFD1_AJUSTES("D") R"( AJ_DEBITOS,
-               NVL(A.ESTORNO_CREDITO, 0) ESTORNO_CREDITO, NVL(A.VALOR_ENTRADA, 0) VALOR_ENTRADA,
-               )" EFD1_AJUSTES("C") R"( AJ_CREDITOS, NVL(A.ESTORNO_DEBITO, 0) ESTORNO_DEBITO,
-               NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_ANTERIOR,
-               NVL(A.SALDO_DEVEDOR, 0) SALDO_DEVEDOR, NVL(A.DEDUCAO, 0) DEDUCAO,
-               NVL(A.IMPOSTO_RECOLHER, 0) IMPOSTO_RECOLHER,
-               NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) SALDO_TRANSPORTAR
+)" EFD1_SALDOS("VL_SLD_APURADO", "VL_TOT_DED", "VL_ICMS_RECOLHER", "VL_SLD_CREDOR_TRANSPORTAR") R"(       '0,00' DEB_ESP
+  FROM (SELECT )" EFD1_FIGURAS R"(
 )" EFD1_APURACOES("P") R"(        UNION ALL
-        SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM DUAL))";
+        SELECT )" EFD1_ZEROS_FIGURAS R"( FROM DUAL))";
 
 // An assessment's adjustment items (E111, E220); the caller's WHERE picks the assessments.
 #define EFD1_ITENS_AJUSTE(reg)                                                                     \
@@ -88,34 +96,27 @@ const char *const kSqlRegistroE200 = R"(SELECT /*PRG# 8819*/ 'E200' REG, UF_DEST
 )" EFD1_UF_ST(EFD1_SAIDAS) R"()
  ORDER BY UF_DEST)";
 
-// Every 'S' assessment of the state (or without a state) summed into one line, zeros
-// without one; the lowest id chooses E220's items.
+// Every 'S' assessment of the state (or without a state) summed into one line with the
+// state's return credits, zeros without either; the lowest id chooses E220's items. The
+// return credits are VL_DEVOL_ST alone: VL_OUT_CRED_ST is the sum of E220's credits.
 const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND_MOV_ST,
        )" EFD1_VALOR("SUM(SALDO_ANTERIOR)") R"( VL_SLD_CRED_ANT_ST,
-       '0,00' VL_DEVOL_ST, '0,00' VL_RESSARC_ST,
+       )" EFD1_VALOR("SUM(DEVOLUCAO)") R"( VL_DEVOL_ST, '0,00' VL_RESSARC_ST,
        )" EFD1_VALOR("SUM(AJ_CREDITOS)") R"( VL_OUT_CRED_ST,
        '0,00' VL_AJ_CREDITOS_ST,
        )" EFD1_VALOR("SUM(VALOR_SAIDA)") R"( VL_RETENCAO_ST,
        )" EFD1_VALOR("SUM(AJ_DEBITOS)") R"( VL_OUT_DEB_ST,
        '0,00' VL_AJ_DEBITOS_ST,
-       )" EFD1_VALOR("SUM(SALDO_DEVEDOR)") R"( VL_SLD_DEV_ANT_ST,
-       )" EFD1_VALOR("SUM(DEDUCAO)") R"( VL_DEDUCOES_ST,
-       )" EFD1_VALOR("SUM(IMPOSTO_RECOLHER)") R"( VL_ICMS_RECOL_ST,
-       )" EFD1_VALOR("SUM(SALDO_TRANSPORTAR)") R"( VL_SLD_CRED_ST_TRANSPORTAR,
-       '0,00' DEB_ESP_ST,
+)" EFD1_SALDOS("VL_SLD_DEV_ANT_ST", "VL_DEDUCOES_ST", "VL_ICMS_RECOL_ST", "VL_SLD_CRED_ST_TRANSPORTAR") R"(       '0,00' DEB_ESP_ST,
        MIN(ID_APURACAO_ICMS) ID_APURACAO_ICMS
-  FROM (SELECT A.ID_APURACAO_ICMS, NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SALDO_ANTERIOR,
-               )" EFD1_AJUSTES("C") R"( AJ_CREDITOS, NVL(A.VALOR_SAIDA, 0) VALOR_SAIDA,
-               )" EFD1_AJUSTES("D") R"( AJ_DEBITOS, NVL(A.SALDO_DEVEDOR, 0) SALDO_DEVEDOR,
-               NVL(A.DEDUCAO, 0) DEDUCAO, NVL(A.IMPOSTO_RECOLHER, 0) IMPOSTO_RECOLHER,
-               NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) SALDO_TRANSPORTAR
+  FROM (SELECT A.ID_APURACAO_ICMS, )" EFD1_FIGURAS R"(, 0 DEVOLUCAO
   FROM KORVA_FIS.APURACAO_ICMS A
  WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
    AND A.TIPO = 'S'
    AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = LAST_DAY(:data_final)
    AND NVL(A.UF, :uf) = :uf
-        UNION ALL
-        SELECT NULL, 0, 0, 0, 0, 0, 0, 0, 0 FROM DUAL))";
+)" EFD1_DEVOLUCOES_ST R"(        UNION ALL
+        SELECT NULL, )" EFD1_ZEROS_FIGURAS R"(, 0 FROM DUAL))";
 
 const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220") R"( WHERE IT.ID_APURACAO_ICMS = :id_apuracao_icms
  ORDER BY IT.ID_HISTORICO_ICMS, IT.ID_APURACAO_ICMS_ITEM)";

@@ -63,6 +63,18 @@ const char *const kSqlRegistro1105 = R"(SELECT /*PRG# 8819*/ '1105' REG,
    AND NVL(P.PRINCIPAL, 1) = 1
  ORDER BY N.NUMERO_DOCUMENTO, I.ID_ITEM_NOTA)";
 
+// The values per item and municipality of MT: the ranchers' items by their municipality,
+// the freights as the transport service by their collection city.
+const char *const kSqlRegistro1400 = R"(SELECT /*PRG# 8819*/ '1400' REG, X.COD_ITEM,
+       LPAD(TO_CHAR(X.MUN), 7, '0') MUN, )" EFD1_VALOR("SUM(X.VALOR)") R"( VALOR
+  FROM (SELECT )" EFD1_ITEM_ENTRADA R"( COD_ITEM,
+               N.CODIGO_MUNICIPIO_DEST MUN, NVL(I.TOTAL_ITEM, 0) VALOR
+)" EFD1_PRODUTORES_1400 R"(        UNION ALL
+        SELECT 'SERVICO TRANSPORTE', CC.CODIGO_MUNICIPIO_IBGE, NVL(NS.VALOR_TOTAL, 0)
+)" EFD1_FRETES_1400 R"(   AND CAT.EFD_REGISTRO1400 = 1) X
+ GROUP BY X.COD_ITEM, X.MUN
+ ORDER BY X.COD_ITEM, X.MUN)";
+
 // The notes issued in contingency (forms 2 and 5) of NF-e categories: their series, number,
 // the end of their contingency run (the number itself outside any run) and its authorization.
 #define EFD1_CONTINGENCIA(notas)                                                                   \
@@ -238,11 +250,12 @@ Bloco Bloco1_004() {
                                   {"NUM_AUT"}},
                                  Periodo004());
     r1700.filhos = {r1710};
-    // The transport documents of 1400 are not declared yet.
+    Registro r1400 = Registro004("1400", kSqlRegistro1400,
+                                 {{"REG"}, {"COD_ITEM"}, {"MUN"}, {"VALOR"}}, Periodo004());
     Bloco b = bloco("1001", kSqlRegistro1001, "1990");
-    b.abertura.principais = {"1100", "1700"};
+    b.abertura.principais = {"1100", "1700", "1400"};
     b.abertura.corpoSoComMovimento = true;
-    b.corpo = {r1100, r1700};
+    b.corpo = {r1100, r1400, r1700};
     return b;
 }
 

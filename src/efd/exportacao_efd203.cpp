@@ -64,7 +64,10 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(QWidget *AOwner, const VersaoEfd &versa
       Q_Empresa(own<db::Query>("Q_Empresa")), Q_Inscricao(own<db::Query>("Q_Inscricao")),
       Q_RegistroH005_H010(own<db::Query>("Q_RegistroH005_H010")),
       DS_RegistroH005_H010(own<db::DataSource>("DS_RegistroH005_H010", &Q_RegistroH005_H010)),
-      versao_(versao), layout_(versao.declaracao ? versao.declaracao() : Layout004()) {
+      Q_InventarioEFD(own<db::Query>("Q_InventarioEFD")),
+      Upd_InventarioEFD(own<db::UpdateSql>("Upd_InventarioEFD")),
+      DS_InventarioEFD(own<db::DataSource>("DS_InventarioEFD", &Q_InventarioEFD)), versao_(versao),
+      layout_(versao.declaracao ? versao.declaracao() : Layout004()) {
     setCaption(versao.caption);
     B_Visualiza->hide();
     B_Imprime->setCaption("&Gerar Arquivo");
@@ -143,28 +146,16 @@ void TF_ExportacaoEFD203::MontaTela() {
         cxRadioGroup3->setItemIndex(0);
         cxRadioGroup3->onClick = [this] { cxRadioGroup3Click(); };
     }
-    // 2.0.2's narrower form takes its marking option on a row of its own.
-    if (Selecao()) {
-        g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1}));
-        g2->addWidget(LinhaDeControles(GroupBox2, {Label5, cxRadioGroup2}));
-    } else {
-        g2->addWidget(
-            LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1, Label5, cxRadioGroup3}));
-    }
+    // The inclusion option on a row of its own: the form keeps its width.
+    g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox1, SpeedButton1}));
+    g2->addWidget(LinhaDeControles(GroupBox2, {Label5, OpcaoDeInclusao()}));
     v->addWidget(GroupBox2);
 
     GroupBox1 = new ui::GroupBox(Corpo, "GroupBox1", "Registro H010 - Itens do Inventário");
     if (Selecao()) {
         MontaGradeSelecao(GroupBox1);
     } else {
-        auto *g1 = new QHBoxLayout(GroupBox1);
-        b_AdicionaProduto = new ui::SpeedButton(GroupBox1, "b_AdicionaProduto");
-        b_AdicionaProduto->setCaption("Adicionar");
-        b_ExcluiProduto = new ui::SpeedButton(GroupBox1, "b_ExcluiProduto");
-        b_ExcluiProduto->setCaption("Excluir");
-        g1->addWidget(b_AdicionaProduto);
-        g1->addWidget(b_ExcluiProduto);
-        g1->addStretch(1);
+        MontaGradeInventario(GroupBox1);
     }
     v->addWidget(GroupBox1, 1);
     v->addStretch(1);

@@ -16,7 +16,10 @@
 
 namespace ui {
 class DBGrid;
-}
+class PopupMenu;
+class MenuItem;
+struct CellValidation;
+} // namespace ui
 
 namespace efd {
 
@@ -58,8 +61,11 @@ public:
     ui::GroupBox *GroupBox1 = nullptr;
     ui::SpeedButton *b_AdicionaProduto = nullptr;
     ui::SpeedButton *b_ExcluiProduto = nullptr;
-    // 002: the stock's H010 rows with their marks, which live in the query's cache alone.
+    // 003, 004: the saved inventory, each posted or deleted row written at once; 002: the
+    // stock's H010 rows with their marks, which live in the query's cache alone.
     ui::DBGrid *cxGrid1 = nullptr;
+    ui::PopupMenu *PopupMenu4 = nullptr;
+    ui::MenuItem *Adiciona3 = nullptr, *Modifica3 = nullptr, *Exclui3 = nullptr;
     ui::SpeedButton *b_SelecionarTodos = nullptr;
     ui::SpeedButton *b_DesmarcarTodos = nullptr;
     ui::SpeedButton *b_InverterSelecao = nullptr;
@@ -68,6 +74,9 @@ public:
     db::Query &Q_Inscricao;
     db::Query &Q_RegistroH005_H010;
     db::DataSource &DS_RegistroH005_H010;
+    db::Query &Q_InventarioEFD;
+    db::UpdateSql &Upd_InventarioEFD;
+    db::DataSource &DS_InventarioEFD;
     report::Report RB_Inscricao;
 
     void FormShow() override;
@@ -84,6 +93,18 @@ public:
     void b_InverterSelecaoClick();
     // Replaces the saved inventory of the session company, period and base date.
     void gera_inventario(const std::string &empresa);
+    // The saved inventory's grid (inventario_grade203.cpp).
+    void Q_InventarioEFDAfterOpen();
+    void Q_InventarioEFDAfterInsert();
+    void Q_InventarioEFDAfterPost();
+    void b_AdicionaProdutoClick();
+    void b_ExcluiProdutoClick();
+    void Adiciona3Click();
+    void Exclui3Click();
+    void cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
+    void cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::CellValidation &v);
+    void cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v);
+    void cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v);
 
     // True when the last run wrote its whole file.
     bool ArquivoGerado() const { return arquivoGerado_; }
@@ -93,6 +114,11 @@ private:
     void MontaTela();
     void MontaRelatorio();
     void MontaGradeSelecao(QWidget *grupo);
+    void MontaGradeInventario(QWidget *grupo);
+    // Opens the saved inventory of the dispatched company, period and base date in the grid.
+    void ReabreInventarioEFD();
+    void BuscaDescricaoItem(const std::string &codigo);
+    void AtualizaValorItem();
     void CheckBox1ClickSelecao();
     void SpeedButton1ClickSelecao();
     // Sets SELECIONA of the rows the grid shows: `marca` gives the new mark from the old one;

@@ -13,6 +13,8 @@
 #include "platform/db/datetime.h"
 #include "ui/dialogs.h"
 
+#include <QLayout>
+
 namespace efd {
 
 namespace {
@@ -44,6 +46,7 @@ void TF_ExportacaoEFD203::CheckBox1Click() {
         ui::paintReadOnly(w, false);
     }
     inventarioCarregado_ = false;
+    Q_InventarioEFD.close();
     GroupBox1->setVisible(edita);
     Label5->setVisible(edita);
     cxRadioGroup3->setVisible(edita);
@@ -51,11 +54,18 @@ void TF_ExportacaoEFD203::CheckBox1Click() {
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
     B_Imprime->setEnabled(!edita);
+    // The layouts take the hidden grid out of the form's minimum before the resize.
+    for (QWidget *w = GroupBox1->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+        if (QLayout *l = w->layout()) {
+            l->invalidate();
+            l->activate();
+        }
     resize(835, edita ? 621 : 350);
 }
 
 void TF_ExportacaoEFD203::cxRadioGroup3Click() {
     inventarioCarregado_ = false;
+    Q_InventarioEFD.close();
 }
 
 void TF_ExportacaoEFD203::SpeedButton1Click() {
@@ -101,6 +111,7 @@ HAVING SUM(QTD) > 0)");
     } else {
         gera_inventario(empresa);
     }
+    ReabreInventarioEFD();
     inventarioCarregado_ = true;
     b_AdicionaProduto->setEnabled(true);
     b_ExcluiProduto->setEnabled(true);

@@ -246,11 +246,16 @@ void CodigosDeItem(Layout &l) {
         TrocaTodasSql(EstoqueDaEmpresa(kSqlInventario), produto, produtoP), salvo, salvoP);
 }
 
-// Block 1 of 2010: no 1400 (nor its units in block 0); 1001 reads 1100 and 1700; 1105 of
-// every item of the export notes, principal product or not; 1710 of the cancelled contingency
-// notes alone, without the voided ranges.
+// Block 1 of 2010: no 1400 (nor its units and items in block 0); 1001 reads 1100 and 1700; 1105
+// of every item of the export notes, principal product or not; 1710 of the cancelled
+// contingency notes alone, without the voided ranges. The transport service of block 0 stands
+// for a note of any model. Edited before block 0's other differences reach the same text.
 void Bloco1(Layout &l) {
     RemoveRegistro(l, "1400");
+    trocaEmRegistro(l, "0190", EFD1_UNIDADES_1400, "");
+    trocaEmRegistro(l, "0200", EFD1_ITENS_1400, "");
+    trocaEmRegistro(l, "0190", EFD1_SO_MODELO_07, "");
+    trocaEmRegistro(l, "0200", EFD1_SO_MODELO_07, "");
     editaRegistro(l, "1105", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
     Registro *r1710 = EncontraRegistro(l, "1710");
     if (!r1710)
@@ -262,15 +267,21 @@ void Bloco1(Layout &l) {
                            ") X\n");
 }
 
+// Block E of 2010: E210 credits no returns (VL_DEVOL_ST "0,00").
+void BlocoE(Layout &l) {
+    trocaEmRegistro(l, "E210", EFD1_DEVOLUCOES_ST, "");
+}
+
 } // namespace
 
 Layout Layout003() {
     Layout l = Layout004();
     l.codigo = "003";
     Frame(l);
+    Bloco1(l);
+    BlocoE(l);
     Bloco0(l);
     BlocoC(l);
-    Bloco1(l);
     CodigosDeItem(l);
     Itens003(l);
     BlocoD003(l);

@@ -130,4 +130,77 @@
 #define EFD1_REDUCAO "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
 // An item of a consumer note: a CFOP beginning with 5 and a positive total.
 #define EFD1_CFOP5 "SUBSTR(" EFD1_CFOP("I.CFOP") ", 1, 1) = '5' AND I.TOTAL_ITEM > 0"
+// Record 1400's documents: the items of the exempt ranchers of MT the listed companies buy
+// from (their booking date the entry date unless the issue is later), and the outgoing
+// freights collected in MT (NS, F and the collection city CC).
+#define EFD1_DATA_ENTRADA_1400 "CASE WHEN N.DATA_EMISSAO > N.DATA_SAIDA_ENTRADA THEN N.DATA_EMISSAO ELSE N.DATA_SAIDA_ENTRADA END"
+#define EFD1_PRODUTORES_1400                                                                       \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
+    "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n" \
+    EFD1_ITENS_ENTRADA                                                                             \
+    " WHERE N.TIPO_DOCUMENTO = 0\n"                                                                \
+    "   AND " EFD1_EMPRESAS("N.CODIGO_EMPRESA") "\n"                                               \
+    "   AND " EFD1_NO_PERIODO(EFD1_DATA_ENTRADA_1400) "\n"                                         \
+    "   AND CAT.LIVRO_FISCAL = 1 AND CAT.EFD_REGISTRO1400 = 1\n"                                   \
+    "   AND N.ORIGEM = 'FE' AND N.INSCRICAO_ESTADUAL_DEST = 'ISENTO' AND N.UF_DEST = 'MT'\n"       \
+    "   AND NVL(P.PRINCIPAL, 1) = 1\n" EFD1_REGULAR
+#define EFD1_FRETES_1400                                                                           \
+    "  FROM KORVA_MAT.NOTA_SAIDA NS\n"                                                             \
+    "  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = NS.CATEGORIA\n"                      \
+    "  JOIN KORVA_PEC.FRETE_CTRC F ON F.SEQUENCIAL_NOTA_SAIDA_FRETE = NS.SEQUENCIAL_NOTA_SAIDA\n"  \
+    "  JOIN KORVA_FIN.CIDADE CC ON CC.ID_CIDADE = F.ID_CIDADE_COLETA\n"                            \
+    " WHERE " EFD1_EMPRESAS("NS.CODIGO_EMPRESA") "\n"                                              \
+    "   AND " EFD1_NO_PERIODO("NS.DATA_EMISSAO") "\n"                                              \
+    "   AND NVL(NS.SITUACAO, 'N') <> 'C' AND CC.UF = 'MT' AND CAT.LIVRO_FISCAL = 1\n"
+// A transport note of model 07 without items, written as one service (D110).
+#define EFD1_TRANSPORTE_SEM_ITENS(flag)                                                            \
+    "   AND CAT.EFD_REGISTROD100 = 1 AND CAT.EFD_REGISTROD110 = 1 AND CAT.EFD_REGISTRO" flag " = 1\n" \
+    EFD1_SO_MODELO_07                                                                              \
+    "   AND NOT EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)\n" \
+    EFD1_REGULAR
+#define EFD1_SO_MODELO_07 "   AND TRIM(MD.CODIGO) = '07'\n"
+// The units (0190) and items (0200) of record 1400, branches of their unions.
+#define EFD1_UNIDADES_1400                                                                         \
+    "        UNION\n"                                                                             \
+    "        SELECT 'UN'\n" EFD1_FRETES_1400                                                      \
+    "   AND CAT.EFD_REGISTRO0200 = 1 AND CAT.EFD_REGISTRO1400 = 1\n"                               \
+    "        UNION\n"                                                                             \
+    "        SELECT TRIM(I.UNIDADE_MEDIDA)\n" EFD1_PRODUTORES_1400
+#define EFD1_SERVICO_TRANSPORTE_0200(fonte)                                                        \
+    "SELECT " fonte ", 'SERVICO TRANSPORTE', 'SERVICO TRANSPORTE', NULL, 'UN', '09', NULL, NULL, 0\n"
+#define EFD1_ITENS_1400                                                                            \
+    "                UNION ALL\n"                                                                 \
+    EFD1_SERVICO_TRANSPORTE_0200("11") EFD1_FRETES_1400                                            \
+    "   AND CAT.EFD_REGISTRO0200 = 1 AND CAT.EFD_REGISTRO1400 = 1\n"                               \
+    "                UNION ALL\n"                                                                 \
+    "SELECT 12, " EFD1_ITEM_ENTRADA ", TRIM(NVL(M.NOME, I.DESCRICAO)),\n"                          \
+    "       P.CODIGO_PRODUTO, NVL(TRIM(I.UNIDADE_MEDIDA), TRIM(M.UNIDADE_MEDIDA)),\n"             \
+    "       NVL(TRIM(M.TIPO_ITEM), CASE WHEN NVL(CAT.NOTA_COMPLEMENTO, 0) = 1 THEN '99' ELSE '01' END),\n" \
+    "       " EFD1_NCM("NVL(I.NCM, M.NCM)") ", M.CODIGO_MATERIAL, I.ALIQUOTA_ICMS\n"               \
+    EFD1_PRODUTORES_1400 "   AND CAT.EFD_REGISTRO0200 = 1\n"
+// E210's branch of the ST credited on the period's returns (CFOPs 1410 to 2662) of the listed
+// companies, per tax line, of the state or of no state; nothing when a meat packer's own rural
+// note of a category that prints no return is kept out of the books.
+#define EFD1_DEVOLUCOES_ST                                                                         \
+    "        UNION ALL\n"                                                                         \
+    "SELECT NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,\n"                                                      \
+    "       ROUND(CASE WHEN EMP.RAMO_ATIVIDADE = 'FRIG' AND NE.ORIGEM = 'F'\n"                    \
+    "                   AND CAT.IMPRIME_NOTA_DEVOLUCAO = 0 AND NVL(PP.IMPRIME_IMPOSTO_LIVROS, 1) = 0\n" \
+    "                  THEN 0 ELSE T.IMPOSTO_CREDITADO END, 2)\n"                             \
+    "  FROM KORVA_MAT.TRIBUTACAO_ENTRADA T\n"                                                     \
+    "  JOIN KORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA\n" \
+    "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA\n" \
+    "  JOIN KORVA_MAT.NATUREZA_OPERACAO NO ON NO.CFOP = TRUNC(NE.CODIGO_NATUREZA_OPERACAO)\n"     \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA\n"                    \
+    "  LEFT JOIN KORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = NE.ID_ENTIDADE\n"                      \
+    "  LEFT JOIN KORVA_PEC.PARAMETROS PP ON PP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA\n"              \
+    " WHERE " EFD1_EMPRESAS("NE.CODIGO_EMPRESA") "\n"                                             \
+    "   AND " EFD1_NO_PERIODO("NE.DATA_LIVRO") "\n"                                               \
+    "   AND NVL(NE.SITUACAO, 'N') <> 'C'\n"                                                       \
+    "   AND CAT.LIVRO_FISCAL = 1 AND NVL(CAT.ISENTA_VALOR_CONTABIL, 0) <> 1\n"                    \
+    "   AND NVL(EN.UF, :uf) = :uf\n"                                                              \
+    "   AND TRUNC(NE.CODIGO_NATUREZA_OPERACAO) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662,\n"   \
+    "                                              2410, 2411, 2414, 2415, 2660, 2661, 2662)\n"   \
+    "   AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 5\n"                         \
+    "   AND (NVL(T.BASE_CALCULO, 1) <> 0 OR NE.VALOR_TOTAL = 0)\n"
 // clang-format on

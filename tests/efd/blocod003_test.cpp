@@ -236,3 +236,51 @@ TEST_F(BlocoD003, CommunicationBillsOfTheTwoCodes) {
         ExpectValidaEfd(bytes());
     }
 }
+
+// A model 07 transport note with a product's service item and one without items: 003 codes
+// the item "P" + its product's code, 004 by the material's type; the note without items is one
+// "SERVICO TRANSPORTE".
+TEST_F(BlocoD003, Model07ItemsOfTheTwoCodes) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD", 907}, {"CODIGO", "07"}});
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 907},
+                                            {"DESCRICAO", "Transporte"},
+                                            {"LIVRO_FISCAL", 1},
+                                            {"ID_MODELO_DOCUMENTO_EFD", 907},
+                                            {"EFD_REGISTRO0150", 1},
+                                            {"EFD_REGISTROD100", 1},
+                                            {"EFD_REGISTROD110", 1}});
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 77},
+                                    {"NOME", "Frete"},
+                                    {"UNIDADE_MEDIDA", "UN"},
+                                    {"TIPO_MATERIAL", "S"}});
+    b.insert("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", 77},
+                                   {"CODIGO_MATERIAL", 77},
+                                   {"DESCRICAO", "Frete"},
+                                   {"PRINCIPAL", 1}});
+    erpdb::ItemData frete;
+    frete.material = 77;
+    frete.unit = "UN";
+    frete.cfop = 5353;
+    frete.quantity = 1;
+    frete.unitPrice = 150;
+    for (const auto &[versao, ano, codigo] :
+         {std::tuple{&efd::kVersao003, 2010, "P77"}, std::tuple{&efd::kVersao203, 2011, "M77"}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = remetente;
+        n.model = "07";
+        n.number = 90;
+        n.issued = data(ano, 3, 9);
+        n.category = 907;
+        b.addOutgoing(n, {frete});
+        n.number = 91;
+        n.extra = {{"VALOR_TOTAL", 40.0}};
+        b.addOutgoing(n, {});
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("D110"),
+                  (std::vector<std::string>{std::string("|D110|1|") + codigo + "|150,00|0|",
+                                            "|D110|1|SERVICO TRANSPORTE|40,00|0|"}));
+    }
+}

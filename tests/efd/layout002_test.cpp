@@ -414,3 +414,24 @@ TEST_F(Layout002, E210OfTwoStates) {
                     "|E220|MS029999|Crédito ST|3,75|"}));
     }
 }
+
+// Two IPI sales of one total, CFOP and IPI situation: 002 and 003 sum each document's total
+// into E510 (the documents are two, whatever their totals).
+TEST_F(Layout002, E510OfTwoNotesOfOneTotal) {
+    categoriaDeVendas();
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao002, 2009}, std::pair{&efd::kVersao003, 2010}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 1;
+        i.unitPrice = 100;
+        i.ipiRate = 10;
+        i.extra = {{"CST_IPI", "50"}};
+        venda(cliente("ISENTO"), ano, 90, i, "01");
+        venda(cliente("ISENTO"), ano, 90, i, "01");
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("E510"), std::vector<std::string>{"|E510|5101|50|220|200|20|"});
+    }
+}

@@ -1,7 +1,13 @@
 #include "escritor_fixture.h"
+#include "outra_sessao.h"
 
+#include "common/rotinas_banco.h"
 #include "efd/exportacao_efd203.h"
 #include "efd/layout004.h"
+#include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global_instancias.h"
+#include "ui/dbgrid.h"
+#include "ui/menu.h"
 
 #include <map>
 #include <tuple>
@@ -597,7 +603,7 @@ TEST_F(Layout004, EachTransportNoteGetsTheChildrenOfItsModel) {
                             {"DESCRICAO", modelo},
                             {"LIVRO_FISCAL", 1},
                             {"ID_MODELO_DOCUMENTO_EFD", id}};
-        for (const char *r : {"D100", "D110", "D120", "D130", "D160", "D162"})
+        for (const char *r : {"0190", "0200", "D100", "D110", "D120", "D130", "D160", "D162"})
             c[std::string("EFD_REGISTRO") + r] = 1;
         b.insert("KORVA_VEN.CATEGORIA_PEDIDO", c);
     }
@@ -636,6 +642,199 @@ TEST_F(Layout004, EachTransportNoteGetsTheChildrenOfItsModel) {
                           "|D120|5002704|5002704|ABC1234|MS|",
                           "|D130|||2|5002704|5002704|ABC1234|200,00|1,00|2,00|3,00|4,00|200,00|MS|",
                       }));
+    // Block 0 declares the service and its unit for the model 07 note alone.
+    EXPECT_EQ(de("0200"), std::vector<std::string>{"|0200|SERVICO TRANSPORTE|SERVICO TRANSPORTE"
+                                                   "|||UN|09|||00||0,00|"});
+    EXPECT_EQ(de("0190"), std::vector<std::string>{"|0190|UN|UN|"});
+}
+
+// Record 1400: the items bought from exempt ranchers of MT by their municipality, and the
+// freights collected in MT as the transport service by the collection city; a rancher of MS,
+// a cancelled purchase and a freight collected in MS stay out. Block 0 declares what 1400
+// names.
+TEST_F(Layout004, Record1400SumsTheRanchersOfMTAndTheFreightsCollectedThere) {
+    erpdb::Builder b = builder();
+    erpdb::Columns flags = {{"DESCRICAO", "Compra de gado"},
+                            {"LIVRO_FISCAL", 1},
+                            {"EFD_REGISTRO0200", 1},
+                            {"EFD_REGISTRO1400", 1}};
+    flags["SEQUENCIAL_CATEGORIA_ENTRADA"] = 905;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", flags);
+    flags.erase("SEQUENCIAL_CATEGORIA_ENTRADA");
+    flags["CATEGORIA"] = 906;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", flags);
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 2001},
+                                    {"NOME", "Boi gordo"},
+                                    {"NCM", "01022990"},
+                                    {"UNIDADE_MEDIDA", "CB"},
+                                    {"TIPO_MATERIAL", "M"}});
+    const auto pecuarista = [&](const char *uf, int municipio) {
+        return b.addEntity({.name = std::string("Pecuarista ") + uf,
+                            .cpfCnpj = "52998224725",
+                            .stateReg = "ISENTO",
+                            .uf = uf,
+                            .municipality = municipio,
+                            .personType = "F",
+                            .supplier = true});
+    };
+    const long mt = pecuarista("MT", 5103403), ms = pecuarista("MS", 5002704);
+    erpdb::ItemData boi;
+    boi.material = 2001;
+    boi.unit = "CB";
+    boi.cfop = 1101;
+    boi.ncm = "01022990";
+    boi.extra = {{"CODIGO_PRODUTO", db::Value()}};
+    const auto compra = [&](long entidade, long numero, const char *situacao,
+                            std::vector<std::pair<double, double>> cabecas) {
+        erpdb::NoteData n;
+        n.entity = entidade;
+        n.number = numero;
+        n.issued = data(2011, 3, 4);
+        n.situation = situacao;
+        n.category = 905;
+        n.extra = {{"ORIGEM", "FE"}};
+        std::vector<erpdb::ItemData> itens;
+        for (const auto &[quantidade, preco] : cabecas) {
+            erpdb::ItemData i = boi;
+            i.quantity = quantidade;
+            i.unitPrice = preco;
+            itens.push_back(i);
+        }
+        b.addIncoming(n, itens);
+    };
+    compra(mt, 10, "N", {{10, 150.03}, {12, 191.7}});
+    compra(mt, 11, "N", {{1, 0.25}});
+    compra(mt, 12, "C", {{3, 1000}});
+    compra(ms, 13, "N", {{4, 1000}});
+    b.insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5107909},
+                                  {"ID_CIDADE", 77},
+                                  {"NOME", "Sinop"},
+                                  {"UF", "MT"},
+                                  {"CODIGO_MUNICIPIO_IBGE", 5107909}});
+    b.insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5003702},
+                                  {"ID_CIDADE", 78},
+                                  {"NOME", "Dourados"},
+                                  {"UF", "MS"},
+                                  {"CODIGO_MUNICIPIO_IBGE", 5003702}});
+    for (const auto &[numero, cidade, valor] :
+         {std::tuple{20L, 77, 480.0}, std::tuple{21L, 77, 20.5}, std::tuple{22L, 78, 300.0}}) {
+        erpdb::NoteData n;
+        n.entity = mt;
+        n.number = numero;
+        n.issued = data(2011, 3, 15);
+        n.category = 906;
+        erpdb::ItemData frete;
+        frete.unitPrice = valor;
+        b.insert("KORVA_PEC.FRETE_CTRC",
+                 {{"ID_FRETE_CTRC", numero},
+                  {"SEQUENCIAL_NOTA_SAIDA_FRETE", b.addOutgoing(n, {}, {frete})},
+                  {"ID_CIDADE_COLETA", cidade}});
+    }
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    std::vector<std::string> bloco1;
+    for (const std::string &l : linhas())
+        if (l.rfind("|1", 0) == 0)
+            bloco1.push_back(l);
+    EXPECT_EQ(bloco1,
+              (std::vector<std::string>{"|1001|0|", "|1400|E2001|5103403|3800,95|",
+                                        "|1400|SERVICO TRANSPORTE|5107909|500,50|", "|1990|4|"}));
+    EXPECT_EQ(de("0200"), (std::vector<std::string>{
+                              "|0200|E2001|Boi gordo|||CB|01|01022990||||0,00|",
+                              "|0200|SERVICO TRANSPORTE|SERVICO TRANSPORTE|||UN|09|||00||0,00|"}));
+    EXPECT_EQ(de("0190"), (std::vector<std::string>{"|0190|CB|CB|", "|0190|UN|UN|"}));
+    ExpectValidaEfd(bytes());
+}
+
+// The ST credited on returns goes to VL_DEVOL_ST of its supplier's state (or of every state
+// when the supplier has none), apart from the assessment's credit adjustments, which alone
+// are VL_OUT_CRED_ST: a return of another CFOP, state or of no credited base, a cancelled one,
+// and a meat packer's own rural return kept out of the books count nothing.
+TEST_F(Layout004, EachStateGetsTheSTCreditedOnItsReturns) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO",
+             {{"CATEGORIA", 901}, {"DESCRICAO", "Venda ST"}, {"LIVRO_FISCAL", 1}});
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 902},
+                                                  {"DESCRICAO", "Devolução"},
+                                                  {"LIVRO_FISCAL", 1},
+                                                  {"IMPRIME_NOTA_DEVOLUCAO", 0}});
+    b.insert("KORVA_PEC.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"IMPRIME_IMPOSTO_LIVROS", 0}});
+    const long ms = b.addEntity({.name = "Mercado MS",
+                                 .cpfCnpj = "66223344000178",
+                                 .stateReg = "285566776",
+                                 .uf = "MS",
+                                 .municipality = 5002704,
+                                 .customer = true});
+    const long semUf = b.addEntity({.name = "Mercado sem UF", .cpfCnpj = "45123456000187"});
+    executa("UPDATE KORVA_VEN.ENTIDADE SET UF = NULL WHERE ID_ENTIDADE = " + std::to_string(semUf));
+    const long sp = fornecedorSp();
+    erpdb::NoteData venda;
+    venda.entity = ms;
+    venda.number = 40;
+    venda.issued = data(2011, 3, 2);
+    venda.category = 901;
+    erpdb::ItemData st;
+    st.unitPrice = 100;
+    st.stValue = 18;
+    b.addOutgoing(venda, {st});
+    struct Devolucao {
+        long entidade;
+        double cfop;
+        const char *situacao, *origem;
+        std::optional<double> base;
+        double creditado;
+    };
+    const Devolucao devolucoes[] = {
+        {ms, 1410, "N", "M", 100.0, 12.35}, // counts
+        {semUf, 2661.1, "N", "M", {}, 3.1}, // no state, no base: counts
+        {sp, 2411, "N", "M", 50.0, 6.0},    // another state
+        {ms, 1102, "N", "M", 50.0, 7.0},    // not a return
+        {ms, 1411, "C", "M", 50.0, 8.0},    // cancelled
+        {ms, 1411, "N", "M", 0.0, 9.0},     // no base
+        {ms, 1414, "N", "F", 40.0, 4.8},    // the rural return
+    };
+    long numero = 60;
+    for (const Devolucao &d : devolucoes) {
+        erpdb::NoteData n;
+        n.entity = d.entidade;
+        n.number = ++numero;
+        n.issued = data(2011, 3, 20);
+        n.situation = d.situacao;
+        n.category = 902;
+        n.extra = {{"CODIGO_NATUREZA_OPERACAO", d.cfop},
+                   {"DATA_LIVRO", data(2011, 3, 21)},
+                   {"ORIGEM", d.origem}};
+        erpdb::ItemData i;
+        i.cfop = static_cast<int>(d.cfop);
+        i.unitPrice = 100;
+        const long seq = b.addIncoming(n, {i});
+        b.insert("KORVA_MAT.TRIBUTACAO_ENTRADA",
+                 {{"ID_TRIBUTACAO_ENTRADA", numero},
+                  {"SEQUENCIAL_NOTA_ENTRADA", seq},
+                  {"CODIGO_TIPO_IMPOSTO", 1},
+                  {"CODIGO_TIPO_TRIBUTACAO", 5},
+                  {"BASE_CALCULO", d.base ? db::Value(*d.base) : db::Value()},
+                  {"IMPOSTO_CREDITADO", d.creditado}});
+    }
+    for (int cfop : {1410, 1411, 1414, 2411, 2661, 1102})
+        b.insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", cfop}, {"DESCRICAO", "Operação"}});
+    // The state's ST assessment: a credit adjustment of 1,75 (E220).
+    const long apuracao = b.addAssessment(1, 2011, 3, {{"TIPO", "S"}, {"UF", "MS"}});
+    const long credito = b.addHistory({.description = "Outro crédito ST", .type = "C"});
+    b.insert("KORVA_FIS.APURACAO_ICMS_ITEM", {{"ID_APURACAO_ICMS_ITEM", 1},
+                                              {"ID_APURACAO_ICMS", apuracao},
+                                              {"ID_HISTORICO_ICMS", credito},
+                                              {"VALOR", 1.75}});
+    const auto e210 = [&] { return std::vector<std::string>{linha("E200"), linha("E210")}; };
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(e210(), (std::vector<std::string>{
+                          "|E200|MS|01032011|31032011|",
+                          "|E210|1|0,00|20,25|0,00|1,75|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                          "0,00|0,00|"}));
+
+    executa("UPDATE KORVA_FIS.EMPRESA SET RAMO_ATIVIDADE = 'FRIG' WHERE CODIGO_EMPRESA = 1");
+    ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(e210()[1],
+              "|E210|1|0,00|15,45|0,00|1,75|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
 }
 
 } // namespace
@@ -904,3 +1103,126 @@ TEST(Layout004Declaracao, EachBindNamesAParameterOfItsQuery) {
             if (const auto *r = std::get_if<efd::Registro>(&p))
                 confere(*r);
 }
+
+namespace {
+
+// The saved inventory in the grid, in a database file another user reads: what he sees was
+// committed.
+class Layout004Grade : public Layout004Inventario {
+protected:
+    void SetUp() override {
+        servidor = ::testing::TempDir() + "grade004_" + std::to_string(::getpid()) + ".db";
+        std::remove(servidor.c_str());
+        Layout004Inventario::SetUp();
+        framework::CriaPesquisasGlobais();
+        builder().insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1004},
+                                                {"NOME", "Picanha (material)"},
+                                                {"UNIDADE_MEDIDA", "KG"},
+                                                {"TIPO_MATERIAL", "P"}});
+        builder().insert(
+            "KORVA_VEN.PRODUTO",
+            {{"CODIGO_PRODUTO", 1004}, {"CODIGO_MATERIAL", 1004}, {"DESCRICAO", "Picanha bovina"}});
+    }
+    void TearDown() override {
+        outra.reset();
+        framework::LiberaPesquisasGlobais();
+        common::LogAuditoriaAtivo = false;
+        Layout004Inventario::TearDown();
+    }
+    // "item|description|unit|qtd|unit value|value" of company 1's saved rows, by id.
+    std::vector<std::string> vistos() {
+        if (!outra)
+            outra = std::make_unique<OutraSessao>(servidor, erpdb::prepareConnection);
+        auto cur = outra->conn().query(
+            "SELECT COD_ITEM || '|' || DESCRICAO || '|' || UNID || '|' || TO_CHAR(QTD) || '|' || "
+            "TO_CHAR(VL_UNIT) || '|' || TO_CHAR(VL_ITEM) FROM KORVA_FIS.INVENTARIO_EFD "
+            "WHERE EMPRESA = '1' ORDER BY ID_INVENTARIO_EFD",
+            {});
+        std::vector<std::string> out;
+        while (cur->next())
+            out.push_back(cur->value(0).toString());
+        return out;
+    }
+    static bool digitaNaGrade(ui::DBGrid &g, const char *campo, const std::string &texto) {
+        auto *m = g.tableView()->model();
+        const int linha = std::max(0, g.tableView()->currentIndex().row());
+        return m->setData(m->index(linha, g.columnByField(campo)->index()),
+                          QString::fromStdString(texto), Qt::EditRole);
+    }
+    std::unique_ptr<OutraSessao> outra;
+};
+
+TEST_F(Layout004Grade, TheGridAddsSearchesAndDeletesSavedRowsAtOnce) {
+    std::string escolhido;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form) {
+            // The writer itself, then the item search.
+            if (!escolhido.empty()) {
+                framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+                EXPECT_TRUE(p.Query.locate("Código", db::Value(escolhido))) << escolhido;
+                p.B_OK->click();
+            }
+            return ui::ModalResult::Cancel;
+        }
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    efd::TF_ExportacaoEFD203 f(nullptr);
+    f.GerenciarExportacaoEFD(1, data(2011, 3, 1), data(2011, 3, 31), caminho);
+    f.showModeless();
+    f.CheckBox2->setChecked(true);
+    f.CheckBox2Click();
+    carrega(f, 2);
+    ASSERT_TRUE(f.Q_InventarioEFD.active()) << ::testing::PrintToString(mensagens);
+    // Loaded: the company, period and base date stay as they were loaded.
+    EXPECT_EQ(f.width(), 835);
+    EXPECT_EQ(f.height(), 621);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.MemoEmpresa, f.Edit_Data_Inicial,
+                                                       f.Edit_Data_Final, f.cxDateEdit1})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    ASSERT_TRUE(f.Q_InventarioEFD.active());
+    EXPECT_TRUE(f.Q_InventarioEFD.isEmpty());
+    EXPECT_FALSE(f.Modifica3->isEnabled());
+
+    // Typed: the code's description and unit; Qtde 2 and Valor 1,5 give 3,00.
+    f.Adiciona3->click();
+    ASSERT_EQ(f.Q_InventarioEFD.state(), db::DataSetState::Insert);
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "COD_ITEM", "M3001"));
+    EXPECT_EQ(f.Q_InventarioEFD.fieldByName("UNID").asString(), "UN");
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "QTD", "2"));
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "VL_UNIT", "1,5"));
+    f.Q_InventarioEFD.post();
+    EXPECT_EQ(vistos(), std::vector<std::string>{"M3001|Faca de desossa|UN|2|1,5|3"});
+
+    // Searched by F3: a material of type "P" is its product.
+    f.b_AdicionaProduto->click();
+    escolhido = "1004";
+    f.cxGrid1->setSelectedColumn(0);
+    int tecla = Qt::Key_F3;
+    f.cxGrid1->onKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(f.Q_InventarioEFD.fieldByName("DESCRICAO").asString(), "Picanha bovina");
+    EXPECT_EQ(f.Q_InventarioEFD.fieldByName("UNID").asString(), "KG");
+    f.Q_InventarioEFD.post();
+
+    // An unknown code clears the description and the unit, without a word.
+    const size_t avisos = mensagens.size();
+    f.Q_InventarioEFD.edit();
+    ASSERT_TRUE(digitaNaGrade(*f.cxGrid1, "COD_ITEM", "X1"));
+    EXPECT_TRUE(f.Q_InventarioEFD.fieldByName("DESCRICAO").isNull());
+    EXPECT_TRUE(f.Q_InventarioEFD.fieldByName("UNID").isNull());
+    EXPECT_EQ(mensagens.size(), avisos);
+    f.Q_InventarioEFD.cancel();
+
+    // Deleted after its question, at once.
+    f.Exclui3->click();
+    EXPECT_EQ(mensagens.back(), "Deseja excluir registro?");
+    EXPECT_EQ(vistos(), std::vector<std::string>{"M3001|Faca de desossa|UN|2|1,5|3"});
+
+    // Unticking the editing closes the grid.
+    f.CheckBox1->setChecked(false);
+    f.CheckBox1Click();
+    EXPECT_FALSE(f.Q_InventarioEFD.active());
+    EXPECT_EQ(f.height(), 350);
+}
+
+} // namespace

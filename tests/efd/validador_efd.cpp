@@ -532,7 +532,13 @@ private:
               {"D190", {9}},
               {"D195", {2}},
               {"D590", {11}}}}};
-        for (const Tabela &t : tabelas) {
+        // The first generation's 1400 names items of 0200 (later ones an IPM code).
+        std::vector<Tabela> todas = tabelas;
+        if (primeiraGeracao_)
+            for (Tabela &t : todas)
+                if (t.reg == "0200")
+                    t.usos.push_back({"1400", {2}});
+        for (const Tabela &t : todas) {
             std::map<std::string, const Linha *> declarados;
             std::set<std::string> usados;
             std::map<std::string, std::set<std::string>> faltantes;

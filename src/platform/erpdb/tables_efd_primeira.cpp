@@ -34,7 +34,9 @@ std::vector<TableDef> efdPrimeiraTables() {
     return {
         {"KORVA_VEN.CATEGORIA_PEDIDO", flags(), ""},
         {"KORVA_MAT.CATEGORIA_NOTA_ENTRADA", flags() + "\nIMPORTACAO NUMBER(1)", ""},
-        {"KORVA_MAT.NOTA_ENTRADA", kNota, ""},
+        // A purchase's operation (a CFOP) decides its ST return credit (E210).
+        {"KORVA_MAT.NOTA_ENTRADA", std::string(kNota) + "\nCODIGO_NATUREZA_OPERACAO NUMBER(5,1)",
+         ""},
         {"KORVA_MAT.NOTA_SAIDA", kNota, ""},
         // The accounting office of record 0100.
         {"KORVA_FIS.CONFIGURACAO_EXERCICIO", R"(
@@ -49,6 +51,8 @@ ID_BEM_AGREGADO NUMBER(10) NOT NULL
 ID_BEM NUMBER(10)
 ID_AGREGADO NUMBER(10))",
          "ID_BEM_AGREGADO"},
+        // The line of business ("FRIG" for a meat packer).
+        {"KORVA_FIS.EMPRESA", "RAMO_ATIVIDADE VARCHAR2(10)", ""},
         // The account debited with the category's depreciation (a CODIGO_CONTA_CONTABIL).
         {"KORVA_FIS.CATEGORIA", "CONTA_DEBITO_DEPRECIACAO VARCHAR2(30)", ""},
     };
