@@ -8,6 +8,10 @@
 //   declaracoes_bench [--documents N] [--year]
 #include "opcoes_mes.h"
 
+#include "declarations/exportacao_dief.h"
+#include "declarations/exportacao_dime.h"
+#include "declarations/exportacao_dma.h"
+#include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
 #include "erpdb/builders.h"
@@ -22,6 +26,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +34,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
-#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,13 +57,14 @@ double cronometra(const std::function<void()> &passo) {
     return d.count();
 }
 
-// A database of `documentos` documents in March 2024 with its assessment and the developer
-// Sintegra names; with `doAno` the other eleven months of the year after March, each as large,
-// so March's rows are the same in both. Returns the assessment's id.
-long prepara(db::Connection &c, int documentos, bool doAno) {
+// A database of `documentos` documents in March 2024 of a company of `estado`, with its
+// assessment and the developer Sintegra names; with `doAno` the other eleven months of the year
+// after March, each as large, so March's rows are the same in both. Returns the assessment's id.
+long prepara(db::Connection &c, int documentos, bool doAno, const std::string &estado = "MS") {
     erpdb::GeneratorOptions g;
     g.documents = documentos;
     g.companyCode = kEmpresa;
+    g.state = estado;
     g.bookCategories = true; // Sintegra writes 50, 54 and 75 of every note
     erpdb::generateMonth(c, g);
     for (int mes = 1; doAno && mes <= 12; ++mes)
@@ -104,95 +109,199 @@ struct Escrita {
     bool gerado = false;
 };
 
-// March of 2024 written by each form into `arquivo`.
-Escrita sintegra(const std::string &arquivo) {
+const db::DateTime kInicio = db::dates::encode(2024, 3, 1), kFim = db::dates::encode(2024, 3, 31);
+
+Escrita mede(const std::function<bool()> &escreve) {
     Escrita e;
-    e.segundos = cronometra([&] {
+    e.segundos = cronometra([&] { e.gerado = escreve(); });
+    return e;
+}
+
+// March of 2024 written by each form into `arquivo`, run as its page runs it.
+Escrita sintegra(long, const std::string &arquivo) {
+    return mede([&] {
         declaracoes::TF_ExportacaoSintegra f(nullptr);
         f.v_empresa = kEmpresa;
-        f.v_data_inicial = db::dates::encode(2024, 3, 1);
-        f.v_data_final = db::dates::encode(2024, 3, 31);
+        f.v_data_inicial = kInicio;
+        f.v_data_final = kFim;
         f.v_arquivo = arquivo;
         f.v_uf_empresa = "MS";
         f.showModeless();
         f.CheckBox1->setChecked(true); // records 54 and 75
         ui::guarded([&] { f.B_Visualiza->click(); });
-        e.gerado = f.ArquivoGerado();
+        return f.ArquivoGerado();
     });
-    return e;
 }
 
 Escrita pgvat(long idApuracao, const std::string &arquivo) {
-    Escrita e;
-    e.segundos = cronometra([&] {
-        declaracoes::TF_ExportacaoPGVAT f(nullptr, kEmpresa, static_cast<int>(idApuracao),
-                                          db::dates::encode(2024, 3, 1),
-                                          db::dates::encode(2024, 3, 31), arquivo);
+    return mede([&] {
+        declaracoes::TF_ExportacaoPGVAT f(nullptr, kEmpresa, static_cast<int>(idApuracao), kInicio,
+                                          kFim, arquivo);
         ui::guarded([&] { f.B_Imprime->click(); });
-        e.gerado = f.ArquivoGerado();
+        return f.ArquivoGerado();
     });
-    return e;
 }
 
-std::string conteudo(const std::string &arquivo) {
+// The GIA of MS and MT is shown and printed; any other state's is written directly.
+Escrita gia(const std::string &arquivo, bool mostrada) {
+    return mede([&] {
+        declaracoes::TF_ExportacaoNovaGIA f(nullptr);
+        f.v_empresa = kEmpresa;
+        f.v_data_inicial = kInicio;
+        f.v_data_final = kFim;
+        f.v_arquivo = arquivo;
+        if (mostrada) {
+            f.showModeless();
+            ui::guarded([&] { f.B_Imprime->click(); });
+        } else {
+            ui::guarded([&] { f.B_VisualizaClick(); });
+        }
+        return f.ArquivoGerado();
+    });
+}
+
+Escrita dime(long idApuracao, const std::string &arquivo) {
+    return mede([&] {
+        declaracoes::TF_ExportacaoDIME f(nullptr, kEmpresa, static_cast<int>(idApuracao), kInicio,
+                                         kFim, arquivo);
+        ui::guarded([&] { f.B_Visualiza->click(); });
+        return f.ArquivoGerado();
+    });
+}
+
+Escrita dma(long idApuracao, const std::string &arquivo) {
+    return mede([&] {
+        declaracoes::TF_ExportacaoDMA f(nullptr, kEmpresa, static_cast<int>(idApuracao), kInicio,
+                                        kFim, arquivo);
+        ui::guarded([&] { f.GerarArquivo(); });
+        return f.ArquivoGerado();
+    });
+}
+
+// Over the list's row of the assessment, as the detail form opens it; the accountant typed.
+Escrita dief(long idApuracao, const std::string &arquivo) {
+    return mede([&] {
+        db::Query lista;
+        lista.setSql("SELECT A.ID_APURACAO_ICMS, A.CODIGO_EMPRESA, A.MES, A.DATA_INICIAL, "
+                     "A.DATA_FINAL, A.USUARIO_GERACAO_DIEF, A.DATA_GERACAO_DIEF, 'DIEF2024' "
+                     "VERSAO_DIEF FROM KORVA_FIS.APURACAO_ICMS A WHERE ID_APURACAO_ICMS = :id");
+        lista.paramByName("id").setValue(db::Value(static_cast<long long>(idApuracao)));
+        lista.setCachedUpdates(true);
+        lista.open();
+        db::DataSource fonte(&lista);
+        declaracoes::TF_ExportacaoDIEF f(
+            nullptr, {&lista, &fonte, lista.fieldByName("CODIGO_EMPRESA").value(), arquivo});
+        f.showModeless();
+        db::Query &q = f.Q_Dief;
+        if (q.state() != db::DataSetState::Edit && q.state() != db::DataSetState::Insert)
+            q.edit();
+        q.fieldByName("NOME_CONTADOR_DIEF").setAsString("Raimundo Nonato Cardoso");
+        ui::guarded([&] { f.B_Visualiza->click(); });
+        return f.ArquivoGerado();
+    });
+}
+
+struct Escritor {
+    const char *nome, *estado;
+    std::function<Escrita(long idApuracao, const std::string &arquivo)> escreve;
+};
+
+const std::vector<Escritor> &escritores() {
+    static const std::vector<Escritor> todos = {
+        {"Sintegra", "MS", sintegra},
+        {"PGVAT", "MS", pgvat},
+        {"GIA MS", "MS", [](long, const std::string &a) { return gia(a, true); }},
+        {"GIA MT", "MT", [](long, const std::string &a) { return gia(a, true); }},
+        {"GIA SP", "SP", [](long, const std::string &a) { return gia(a, false); }},
+        {"DIME", "SC", dime},
+        {"DMA", "BA", dma},
+        {"DIEF", "PA", dief},
+    };
+    return todos;
+}
+
+std::vector<std::string> linhasDe(const std::string &arquivo) {
     std::ifstream in(arquivo, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
 }
 
-// March alone and inside its year: each writer's best of three runs in each database, taken by
-// turns so that a busy moment of the machine falls on both alike.
-int doAno(int documentos, const std::filesystem::path &pasta) {
+// "identical", or which lines of the two files differ (a header may carry the time it was
+// written).
+std::string compara(const std::string &a, const std::string &b) {
+    const auto la = linhasDe(a), lb = linhasDe(b);
+    size_t diferentes = 0, primeira = 0;
+    for (size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
+        if (i >= la.size() || i >= lb.size() || la[i] != lb[i])
+            if (diferentes++ == 0)
+                primeira = i + 1;
+    if (diferentes == 0)
+        return "identical";
+    return "DIFFER in " + std::to_string(diferentes) + " of " + std::to_string(la.size()) +
+           " lines (first: line " + std::to_string(primeira) + ")";
+}
+
+// March alone and inside its year, for the writers of one state: each writer's best of three
+// runs in each database, taken by turns so that a busy moment of the machine falls on both
+// alike.
+bool doAno(int documentos, const std::filesystem::path &pasta, const std::string &estado) {
     auto &s = db::Session::defaultSession();
+    std::vector<const Escritor *> doEstado;
+    for (const Escritor &e : escritores())
+        if (estado == e.estado)
+            doEstado.push_back(&e);
     struct Base {
         const char *nome = nullptr;
         db::Handle h = 0;
         long idApuracao = 0;
-        Escrita sintegra{}, pgvat{};
+        std::vector<Escrita> melhores;
     } bases[2];
     bases[0].nome = "alone";
     bases[1].nome = "in its year";
     for (Base &b : bases) {
         const bool doAno = &b != &bases[0];
-        const std::string banco = (pasta / (doAno ? "ano.db" : "mes.db")).string();
+        const std::string banco = (pasta / (estado + (doAno ? "_ano.db" : "_mes.db"))).string();
         b.h = s.openHandle({"SERVER NAME=" + banco, "USER NAME=KORVA", "CREATE=1"});
-        b.idApuracao = prepara(s.connection(b.h), documentos, doAno);
+        b.idApuracao = prepara(s.connection(b.h), documentos, doAno, estado);
+        b.melhores.resize(doEstado.size());
     }
+    auto arquivo = [&](const Base &b, const Escritor &e) {
+        return (pasta / (std::string(b.nome) + "." + e.nome + ".txt")).string();
+    };
     db::Database database;
     database.setDatabaseName("Data_Base");
     for (int volta = 0; volta < 3; ++volta)
         for (Base &b : bases) {
             database.setHandle(b.h);
-            const std::string nome = pasta / b.nome;
-            const Escrita e = sintegra(nome + ".sintegra.txt"),
-                          p = pgvat(b.idApuracao, nome + ".pgvat.txt");
-            auto melhor = [&](Escrita &guardada, const Escrita &nova) {
+            for (size_t i = 0; i < doEstado.size(); ++i) {
+                const Escrita nova = doEstado[i]->escreve(b.idApuracao, arquivo(b, *doEstado[i]));
+                Escrita &guardada = b.melhores[i];
                 if (volta == 0 || (nova.gerado && nova.segundos < guardada.segundos))
                     guardada = nova;
                 guardada.gerado = guardada.gerado && nova.gerado;
-            };
-            melhor(b.sintegra, e);
-            melhor(b.pgvat, p);
+            }
         }
     database.setHandle(0);
-    std::printf("March of %d documents:\n", documentos);
     bool iguais = true;
-    for (const auto &[nome, arquivo, escrita] :
-         {std::tuple{"Sintegra", ".sintegra.txt", &Base::sintegra},
-          std::tuple{"PGVAT", ".pgvat.txt", &Base::pgvat}}) {
-        const Escrita &a = bases[0].*escrita, &b = bases[1].*escrita;
-        const bool mesmo = a.gerado && b.gerado &&
-                           conteudo((pasta / bases[0].nome).string() + arquivo) ==
-                               conteudo((pasta / bases[1].nome).string() + arquivo);
-        iguais = iguais && mesmo;
+    for (size_t i = 0; i < doEstado.size(); ++i) {
+        const Escrita &a = bases[0].melhores[i], &b = bases[1].melhores[i];
+        const std::string comparacao =
+            a.gerado && b.gerado
+                ? compara(arquivo(bases[0], *doEstado[i]), arquivo(bases[1], *doEstado[i]))
+                : "NOT WRITTEN";
+        iguais = iguais && comparacao == "identical";
         std::printf(
             "  %-8s alone %6.2f s, in its year %6.2f s, in its year / alone: %.2f (goal: at "
             "most 1.15); files %s\n",
-            nome, a.segundos, b.segundos, b.segundos / std::max(a.segundos, 1e-9),
-            mesmo ? "identical" : "DIFFER");
+            doEstado[i]->nome, a.segundos, b.segundos, b.segundos / std::max(a.segundos, 1e-9),
+            comparacao.c_str());
+        std::fflush(stdout);
     }
     for (Base &b : bases)
         s.closeHandle(b.h);
-    return iguais ? 0 : 1;
+    return iguais;
 }
 
 } // namespace
@@ -212,12 +321,21 @@ int main(int argc, char **argv) {
     ui::ScopedResponder responder([](const ui::DialogRequest &r) {
         if (r.type == ui::DialogRequest::Type::Form)
             return ui::ModalResult::Cancel;
+        if (r.kind == ui::MessageKind::Error || r.kind == ui::MessageKind::Warning)
+            std::fprintf(stderr, "%s: %s\n", r.title.c_str(), r.text.c_str());
         return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::No : ui::ModalResult::Ok;
     });
     framework::AbridorArquivo::setResponder([](const QUrl &) { return true; });
     int saida = 0;
     if (ano) {
-        saida = doAno(documentos, pasta);
+        std::printf("March of %d documents:\n", documentos);
+        std::vector<std::string> estados;
+        for (const Escritor &e : escritores())
+            if (std::find(estados.begin(), estados.end(), e.estado) == estados.end())
+                estados.push_back(e.estado);
+        for (const std::string &estado : estados)
+            if (!doAno(documentos, pasta, estado))
+                saida = 1;
     } else {
         auto &s = db::Session::defaultSession();
         const db::Handle h = s.openHandle(
@@ -228,7 +346,8 @@ int main(int argc, char **argv) {
         database.setHandle(h);
         const std::string arquivoSintegra = (pasta / "sintegra.txt").string();
         const std::string arquivoPgvat = (pasta / "pgvat.txt").string();
-        const Escrita e = sintegra(arquivoSintegra), p = pgvat(idApuracao, arquivoPgvat);
+        const Escrita e = sintegra(idApuracao, arquivoSintegra),
+                      p = pgvat(idApuracao, arquivoPgvat);
         std::printf("%d documents:\n", documentos);
         std::printf("  Sintegra %8.2f s, %7ld lines%s\n", e.segundos, linhas(arquivoSintegra),
                     e.gerado ? "" : " FAILED");

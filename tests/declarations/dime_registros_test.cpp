@@ -4,6 +4,8 @@
 #include "soma_arquivos.h"
 
 #include "declarations/dime_registros.h"
+#include "declarations/dime_sql.h"
+#include "erpdb/plans.h"
 
 using declaracoes::TF_ExportacaoDIME;
 using declaracoes::dime::Padrao;
@@ -447,6 +449,18 @@ TEST_F(DimeRegistros, annualQuadrosOnlyThoseWithRowsInTheirOrder) {
                                                 "00000000000000200",
                                                 "8383310"
                                                 "00000000025000000"}));
+}
+
+// The month's bounds are built from its binds ('01/' || :MES || '/' || :ANO): the books' queries
+// still seek the month's documents through the views' indexes, never a whole document table.
+TEST_F(DimeRegistros, theBooksQueriesReadTheMonthAloneOfEachDocumentTable) {
+    namespace dime = declaracoes::dime;
+    for (const char *sql : {dime::kSqlQ_Tipo22, dime::kSqlQ_Tipo23, dime::kSqlQ_Tipo24,
+                            dime::kSqlQ_Tipo49, dime::kSqlQ_Tipo50}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(erpdb::documentScans(conn(), erpdb::nativeText(conn(), sql)),
+                  std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "generator.h"
 
 #include "builders.h"
+#include "builders_declaracoes.h"
 #include "completion.h"
 #include "functions.h"
 #include "schema.h"
@@ -11,6 +12,7 @@
 #include "db/datetime.h"
 #include "db/error.h"
 
+#include <algorithm>
 #include <random>
 
 namespace erpdb {
@@ -57,6 +59,70 @@ constexpr int kCapitals[] = {5002704, 3550308, 4106902, 5103403, 5208707, 330455
 // The sales and entry category of the books' records, with GeneratorOptions::bookCategories.
 constexpr long kBookCategory = 901;
 
+// The states a generated company can be of, other than MS: a registration of the state's form
+// (empty: made with its check digits), its capital with the code the state's declaration reads
+// (São Paulo's GIA code, Salvador's DMA code, Belém's DIEF code) and whether a fiscal year with
+// its accountant is kept (DMA and MT's GIA read it).
+struct StateCompany {
+    const char *uf, *stateReg;
+    int municipality;
+    const char *city, *cep;
+    std::optional<int> cityCode;
+    bool fiscalYear;
+};
+const StateCompany kStateCompanies[] = {
+    {"MT", "", 5103403, "Cuiabá", "78005-000", std::nullopt, true},
+    {"SP", "110.042.490.114", 3550308, "São Paulo", "01001-000", 100, false},
+    {"SC", "254.123.456", 4205407, "Florianópolis", "88010-000", std::nullopt, false},
+    {"BA", "52.871.406", 2927408, "Salvador", "40020-000", 7, true},
+    {"PA", "15.123.456-7", 1501402, "Belém", "66093-000", 427, false},
+};
+
+void addCompanyOf(Builder &b, const GeneratorOptions &o) {
+    CompanyData c;
+    c.code = o.companyCode;
+    c.name = "Frigorífico Sintético " + std::to_string(o.companyCode);
+    c.cnpj = cnpjWithCheckDigits("5" + std::to_string(10000000 + o.seed % 9000000) + "0001");
+    if (o.state == "MS") {
+        c.stateReg =
+            stateRegistrationWithCheckDigits("MS", "28" + std::to_string(100000 + o.seed % 900000));
+        b.addCompany(c);
+        return;
+    }
+    const auto s = std::find_if(std::begin(kStateCompanies), std::end(kStateCompanies),
+                                [&](const StateCompany &x) { return o.state == x.uf; });
+    if (s == std::end(kStateCompanies))
+        throw db::Error("The generator makes no company of state " + o.state);
+    c.uf = s->uf;
+    c.stateReg = *s->stateReg ? s->stateReg
+                              : stateRegistrationWithCheckDigits(
+                                    s->uf, "0013" + std::to_string(100000 + o.seed % 900000));
+    c.municipality = s->municipality;
+    c.city = s->city;
+    c.cep = s->cep;
+    // DIEF prints the address.
+    if (o.state == "PA")
+        c.extra = {{"ENDERECO", "Avenida Almirante Barroso, 1500"},
+                   {"BAIRRO", "Marco"},
+                   {"FONE", "(91) 3222-1234"},
+                   {"NOME_FANTASIA", "Frigopará"}};
+    b.addCompany(c);
+    addCity(b, {c.municipality, c.city, c.uf, s->cityCode, std::nullopt, c.cep});
+    if (s->fiscalYear)
+        addFiscalYear(b, {.id = o.companyCode,
+                          .company = o.companyCode,
+                          .start = db::dates::encode(o.year, 1, 1),
+                          .end = db::dates::encode(o.year, 12, 31),
+                          .accountant = "Rosângela Matos Figueiredo",
+                          .accountantCpf = "284.619.375-03",
+                          .accountantCrc = "BA-023456/O-8",
+                          .officeCep = c.cep,
+                          .officeAddress = "Rua Chile",
+                          .officeNumber = "22",
+                          .officeDistrict = "Centro",
+                          .officePhone = "(71) 3321-4455"});
+}
+
 } // namespace
 
 void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
@@ -70,16 +136,8 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
                               {{"c", o.companyCode, db::DataType::Float}});
         const bool hasCompany = cur->next() && cur->value(0).toInteger() > 0;
         cur.reset();
-        if (!hasCompany) {
-            CompanyData c;
-            c.code = o.companyCode;
-            c.name = "Frigorífico Sintético " + std::to_string(o.companyCode);
-            c.cnpj =
-                cnpjWithCheckDigits("5" + std::to_string(10000000 + o.seed % 9000000) + "0001");
-            c.stateReg = stateRegistrationWithCheckDigits(
-                "MS", "28" + std::to_string(100000 + o.seed % 900000));
-            b.addCompany(c);
-        }
+        if (!hasCompany)
+            addCompanyOf(b, o);
         for (const auto &p : kProducts) {
             auto have = conn.query("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE "
                                    "CODIGO_MATERIAL = :m",
@@ -140,7 +198,7 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
         for (int d = 0; d < o.documents; ++d) {
             const auto &[party, uf] = parties[static_cast<size_t>(dice.upTo(partyCount))];
             const bool incoming = dice.upTo(3) == 0;
-            const bool interstate = uf != "MS";
+            const bool interstate = uf != o.state;
             NoteData n;
             n.company = o.companyCode;
             n.entity = party;

@@ -261,7 +261,8 @@ TEST(ImplicitConversion, DateTextComparedWithADateBecomesADayNumber) {
     EXPECT_EQ(
         translate("select 1 x from korva_fis.empresa where dt_cadastro >= '01/01/2020'", catalog)
             .sql,
-        "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE DT_CADASTRO >= 43831.0");
+        "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE (DT_CADASTRO >= 43831.0 AND "
+        "TRUNC(DT_CADASTRO) > ora_sub(43831.0, 1))");
     EXPECT_EQ(
         translate("select 1 x from dual where trunc(sysdate) = '02/01/2020 12:00'", catalog).sql,
         "SELECT 1 AS X FROM DUAL WHERE TRUNC(ora_sysdate(0)) = 43832.5");
@@ -271,6 +272,28 @@ TEST(ImplicitConversion, DateTextComparedWithADateBecomesADayNumber) {
                   .sql,
               "INSERT INTO \"KORVA_FIS.EMPRESA\" (NOME, DT_CADASTRO) VALUES ('01/01/2020', "
               "43830.0)");
+}
+
+// A date column's bound the statement fixes also bounds TRUNC of the column (what an index on the
+// day serves); a bound read from another column, and a CASE's test, stay as written.
+TEST(DateBounds, AFixedBoundOfADateColumnAlsoBoundsItsDay) {
+    const Case cases[] = {
+        {"select 1 x from korva_fis.empresa where dt_cadastro < :f + 1",
+         "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE (DT_CADASTRO < ora_add(?1, 1) "
+         "AND TRUNC(DT_CADASTRO) < ora_add(ora_add(?2, 1), 1))"},
+        {"select 1 x from korva_fis.empresa where :i <= dt_cadastro",
+         "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\" WHERE (?1 <= DT_CADASTRO AND "
+         "TRUNC(DT_CADASTRO) > ora_sub(?2, 1))"},
+        {"select 1 x from korva_fis.empresa e, korva_fis.apuracao p where e.dt_cadastro > "
+         "p.dt_inicial",
+         "SELECT 1 AS X FROM \"KORVA_FIS.EMPRESA\" E, \"KORVA_FIS.APURACAO\" P WHERE "
+         "E.DT_CADASTRO > P.DT_INICIAL"},
+        {"select case when dt_cadastro >= :i then 1 else 0 end x from korva_fis.empresa",
+         "SELECT CASE WHEN DT_CADASTRO >= ?1 THEN 1 ELSE 0 END AS X FROM \"KORVA_FIS.EMPRESA\" "
+         "\"EMPRESA\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(translate(c.oracle, catalog).sql, c.sqlite) << c.oracle;
 }
 
 TEST(ImplicitConversion, SessionNumberTextBesideANumberBecomesANumber) {

@@ -616,7 +616,7 @@ void registerConversionFunctions(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "to_char", 2, toChar);
     addBuiltin(db, owner, "to_date", 1, toDate, false);
     addBuiltin(db, owner, "to_date", 2, toDate, false);
-    // TO_DATE of a literal by a literal mask naming the whole date (the translator's choice).
+    // TO_DATE by a literal mask naming the whole date (the translator's choice).
     addBuiltin(db, owner, "ora_to_date_fixed", 2, toDate);
     addBuiltin(db, owner, "to_number", 1, toNumber);
     addBuiltin(db, owner, "to_number", 2, toNumber);

@@ -93,6 +93,7 @@ private:
     // deep ones go.
     static constexpr int kHoistDepth = 4;
     int fromDepth_ = 0, hoistCount_ = 0;
+    int caseDepth_ = 0; // inside a CASE: its comparisons pick a value, they filter no row
     bool asFromItem_ = false;
     std::vector<std::string> *hoisted_ = nullptr;
 };

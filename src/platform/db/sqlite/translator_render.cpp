@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 
 namespace db::sqlite::detail {
 
@@ -46,15 +47,16 @@ bool marksDate(const Node &n) {
     return f == "TO_DATE" || f == "ADD_MONTHS" || f == "LAST_DAY" || f == "NEXT_DAY";
 }
 
-// TO_DATE of a literal text by a literal mask that names the day, month and four-digit year
-// (no RR, no part taken from today): the same date in every row and on every day, so the call
-// is deterministic and a view's filter that compares with it reaches the view's arms.
-bool fixedDate(const Node &args) {
+// TO_DATE by a literal mask that names the day, month and four-digit year (no RR, no part
+// taken from today): a text gives the same date on every row and every day, so the call is
+// deterministic and a view's filter that compares with it reaches the view's arms, a month's
+// bounds built from its binds ('01/' || :MES || '/' || :ANO) as well as literal ones.
+bool wholeDateMask(const Node &args) {
     std::vector<const Node *> a;
     for (const Node &k : args.kids)
         if (k.kind != K::Raw)
             a.push_back(&k);
-    if (a.size() != 2 || a[0]->kind != K::Str || a[1]->kind != K::Str)
+    if (a.size() != 2 || a[1]->kind != K::Str)
         return false;
     std::string mask = a[1]->text;
     for (char &c : mask)
@@ -76,6 +78,36 @@ const Node *truncatedDateColumn(const Node &n) {
         arg = &k;
     }
     return arg && arg->kind == K::Name && isDate(arg->valueType) ? arg : nullptr;
+}
+
+// An expression that reads no column nor subquery: one value for the whole statement.
+bool namesNoColumn(const Node &n) {
+    if ((n.kind == K::Name && !isWord(n, "SYSDATE")) || n.sub)
+        return false;
+    return std::all_of(n.kids.begin(), n.kids.end(), namesNoColumn);
+}
+
+// A date column compared with a bound the statement fixes (d >= a, a < d, ...): the column,
+// the bound, and whether the bound is the lower one.
+struct DateBound {
+    const Node *column = nullptr, *bound = nullptr;
+    bool lower = false;
+};
+
+std::optional<DateBound> dateColumnBound(const Node &n) {
+    if (n.kind != K::Binary || n.kids.size() != 2)
+        return std::nullopt;
+    const bool above = n.text == ">=" || n.text == ">";
+    if (!above && n.text != "<" && n.text != "<=")
+        return std::nullopt;
+    auto dateColumn = [](const Node &k) {
+        return k.kind == K::Name && !isWord(k, "SYSDATE") && isDate(k.valueType);
+    };
+    if (dateColumn(n.kids[0]) && namesNoColumn(n.kids[1]))
+        return DateBound{&n.kids[0], &n.kids[1], above};
+    if (dateColumn(n.kids[1]) && namesNoColumn(n.kids[0]))
+        return DateBound{&n.kids[1], &n.kids[0], !above};
+    return std::nullopt;
 }
 
 bool isChoice(const std::string &f) {
@@ -246,7 +278,7 @@ std::string Translator::renderCall(const Node &n) {
     else
         name = mangle(dotted(n.parts, n.parts.size()));
     const Node &args = n.kids[0];
-    if (functionName(n) == "TO_DATE" && n.kids.size() == 1 && fixedDate(args))
+    if (functionName(n) == "TO_DATE" && n.kids.size() == 1 && wholeDateMask(args))
         return "ora_to_date_fixed(" + renderSeq(args) + ")";
     if (name == "TO_CHAR" && args.kids.size() == 1 && args.kids[0].kind != K::Raw)
         return name + "(" + renderShown(args.kids[0]) + ")";
@@ -396,6 +428,15 @@ std::string Translator::render(const Node &n) {
         r += " " + n.text + " " + render(n.kids[1]);
         if (n.kids.size() > 2)
             r += " ESCAPE " + render(n.kids[2]);
+        // d >= a holds only where TRUNC(d) > a - 1, and d < b only where TRUNC(d) < b + 1: the
+        // test on TRUNC(d), with the comparison kept, lets an index on TRUNC(d) (in a table or
+        // a view's every arm) reach the period where the other columns of an index on d do not.
+        // A CASE's comparisons filter no row: they are left as written.
+        if (const auto d = caseDepth_ ? std::nullopt : dateColumnBound(n)) {
+            const std::string bound = render(*d->bound);
+            return "(" + r + " AND TRUNC(" + render(*d->column) + ")" +
+                   (d->lower ? " > ora_sub(" : " < ora_add(") + bound + ", 1))";
+        }
         return r;
     }
     case K::Paren:
@@ -405,6 +446,10 @@ std::string Translator::render(const Node &n) {
     case K::Seq:
         return renderSeq(n);
     case K::Case: {
+        struct Inside {
+            int &depth;
+            ~Inside() { --depth; }
+        } inside{++caseDepth_};
         std::vector<std::string> p{"CASE"};
         std::size_t i = 0;
         if (n.caseOperand)
