@@ -3,6 +3,8 @@
 // committed at once; an item code typed or searched brings its description and unit.
 #include "efd/exportacao_efd203.h"
 
+#include "efd/itens_inventario_003.h"
+
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 #include "framework/pesquisa_global5.h"
@@ -191,7 +193,14 @@ void TF_ExportacaoEFD203::Exclui3Click() {
 }
 
 // The first item of the code sets the description and the unit; an unknown code clears both.
+// Code 003 looks a "P" code up among the products, any other among the materials.
 void TF_ExportacaoEFD203::BuscaDescricaoItem(const std::string &codigo) {
+    if (versao_.codigo == "003") {
+        const DescricaoItem d = DescricaoItem003(codigo);
+        Q_InventarioEFD.fieldByName("DESCRICAO").setValue(d.descricao);
+        Q_InventarioEFD.fieldByName("UNID").setValue(d.unidade);
+        return;
+    }
     db::Query q("Data_Base");
     q.setSql(kSqlDescricaoItem);
     q.paramByName("codigo").setAsString(codigo);
@@ -205,8 +214,9 @@ void TF_ExportacaoEFD203::BuscaDescricaoItem(const std::string &codigo) {
 void TF_ExportacaoEFD203::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick() {
     if (!Q_InventarioEFD.active())
         return;
-    const db::Value codigo =
-        framework::F_PesquisaGlobal5->Open(kSqlPesquisaItem, 1, 2, 3, framework::pgWordSearch);
+    const db::Value codigo = framework::F_PesquisaGlobal5->Open(
+        versao_.codigo == "003" ? kSqlPesquisaItem003 : kSqlPesquisaItem, 1, 2, 3,
+        framework::pgWordSearch);
     if (codigo.isNull())
         return;
     if (!editando(Q_InventarioEFD))

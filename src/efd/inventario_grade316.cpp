@@ -181,13 +181,14 @@ void TF_ExportacaoEFD316::MontaGradeInventario() {
         cxGrid1DBTableView1COD_ITEMPropertiesValidate(c);
     };
     codigo.setSummary(ui::SummaryKind::Count, "0");
-    cxGrid1->addColumn("DESCRICAO", "Descrição Item", 260);
-    // 2.0.18 and 2.0.19 save no owner: their grid shows none.
-    if (versao_.codigo != kVersao218.codigo && versao_.codigo != kVersao219.codigo) {
+    // 2.0.11 and older fill the description and unit from the item's code alone.
+    cxGrid1->addColumn("DESCRICAO", "Descrição Item", 260).setReadOnly(SemConta());
+    // 2.0.18, 2.0.19 and 2.0.11 and older save no owner: their grid shows none.
+    if (versao_.codigo != kVersao218.codigo && versao_.codigo != kVersao219.codigo && !SemConta()) {
         cxGrid1->addColumn("TIPO", "Tipo Estoque", 150).setReadOnly(true);
         cxGrid1->addColumn("NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150).setReadOnly(true);
     }
-    cxGrid1->addColumn("UNID", "Unid", 45);
+    cxGrid1->addColumn("UNID", "Unid", 45).setReadOnly(SemConta());
     ui::GridColumn &qtd = cxGrid1->addColumn("QTD", "Qtde", 80);
     qtd.onValidate = [this](ui::CellValidation &c) { cxGrid1DBTableView1QTDPropertiesValidate(c); };
     ui::GridColumn &unitario = cxGrid1->addColumn("VL_UNIT", "Valor", 90);

@@ -4,6 +4,7 @@
 #include "efd/bloco_d_316.h"
 #include "efd/layout214.h"
 #include "efd/layout218.h"
+#include "efd/sql_comum.h"
 
 #include "platform/db/numtext.h"
 
@@ -167,9 +168,110 @@ void Frame204B(Layout &l) {
                   [](const PassoEncaixado &p) { return p.encaixe == Encaixe::Unidades1400; });
 }
 
-// Block 0 of 2.0.4B: 0190 the units of the documents and of the inventory's key 11 only; 0200's
-// unit the product's first, uncut, the NCM as the documents give it and an item without NCM
-// under key 8 or 9 for the report.
+// The document items block 0 of 2.0.4B declares besides the named ones: the outgoing notes of the
+// period's export orders (bill of lading in the period, order invoiced), and the incoming items
+// of the company's assets with a CIAP entry in the period, written off as `baixa` says.
+std::string itensDeExportacao() {
+    return "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+           " WHERE " EFD_GRUPO_CNPJ(
+               "N.CODIGO_EMPRESA") "\n"
+                                   "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"
+                                   "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"
+                                   "   AND N.SEQUENCIAL_PEDIDO IN (SELECT C.SEQUENCIAL_PEDIDO FROM KORVA_VEN.CONTAINER C\n"
+                                   "                                 JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = "
+                                   "C.ID_INVOICE\n"
+                                   "                                 JOIN KORVA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = "
+                                   "C.SEQUENCIAL_PEDIDO\n"
+                                   "                                WHERE TRUNC(INV.DATA_BL) BETWEEN :data_inicial AND "
+                                   ":data_final\n"
+                                   "                                  AND PE.SITUACAO = 'F')\n";
+}
+// The company's assets B written off as `baixa` says with a CIAP entry dated from `de` to
+// `ate`: the WHERE of a subquery whose lines start at `recuo`.
+std::string bensComEntrada(const std::string &recuo, const std::string &de, const std::string &ate,
+                           const std::string &baixa) {
+    return recuo + "WHERE B.CODIGO_EMPRESA = :codigo_empresa\n" + recuo + "  AND " + baixa + "\n" +
+           recuo + "  AND EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CORRENTE_CIAP C\n" + recuo +
+           "               WHERE C.ID_BEM = B.ID_BEM\n" + recuo +
+           "                 AND TRUNC(C.DATA_REFERENCIA) BETWEEN " + de + " AND " + ate + ")";
+}
+std::string itensDeAtivos(const std::string &baixa) {
+    return "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"
+           " WHERE N.ID_ITEM_NOTA IN (SELECT B.SEQUENCIAL_ITEM_ENTRADA FROM KORVA_FIS.BEM B\n" +
+           bensComEntrada(std::string(27, ' '), ":data_inicial", ":data_final", baixa) + ")\n";
+}
+// An asset B not written off within the period; written off within it or never.
+const char *const kForaDoPeriodo =
+    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
+const char *const kNoPeriodoOuNunca =
+    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) BETWEEN :data_inicial AND :data_final)";
+
+// The outgoing notes of the period carried under a CT-e whose service starts in MT, neither of
+// them cancelled or denied.
+const char *const kNotasDeCteDeMT =
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+    " WHERE " EFD_GRUPO_CNPJ(
+        "N.CODIGO_EMPRESA") "\n"
+                            "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"
+                            "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"
+                            "   AND EXISTS (SELECT 1 FROM KORVA_FIS.CTE CT\n"
+                            "                 JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO = CT.CODIGO_MUNICIPIO_INICIO\n"
+                            "                WHERE CT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"
+                            "                  AND CI.UF = 'MT'\n"
+                            "                  AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G'))\n";
+
+// 1400's values of the notes under a CT-e from MT: each note's total once, under its first
+// item and the CT-e's starting city. A transport document whose own starting city is in MT is
+// already counted by the freight branch.
+// clang-format off
+const char *const kValores1400DeCteDeMT =
+    " UNION ALL "
+    "SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)), "
+    "LPAD(TO_CHAR(CI.CODIGO_MUNICIPIO), 7, '0'), N.VALOR_TOTAL_NOTA, NULL "
+    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
+    "JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
+    "JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
+    "JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO = CT.CODIGO_MUNICIPIO_INICIO "
+    "LEFT JOIN KORVA_FIN.CIDADE CID "
+    "ON CID.CODIGO_MUNICIPIO = NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, NS.CODIGO_MUNICIPIO_COLETA) "
+    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "
+    "ON DP.CODIGO_EMPRESA = :codigo_empresa AND DP.CATEGORIA = N.CATEGORIA "
+    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
+    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
+    "AND CI.UF = 'MT' "
+    "AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G') AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G') "
+    "AND N.ID_ITEM_NOTA = (SELECT MIN(Y.ID_ITEM_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS Y "
+    "WHERE Y.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) "
+    "AND NOT (N.REGISTRO_EFD = 'D100' AND NVL(CID.UF, ' ') = 'MT')";
+// clang-format on
+
+const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
+const char *const kFonteMateriais0200 = "UNION ALL\nSELECT 3, M.CODIGO_MATERIAL,";
+
+// 0190 and 0200 with the items of `fontes` (FROM and WHERE of one view's rows each) too.
+// The sources are numbered from `fonte` on, after the documents' and before the inventory's.
+void maisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fontes) {
+    std::string unidades, itens;
+    const Registro *r0200 = EncontraRegistro(l, "0200");
+    const std::string cabecalho =
+        trecho(r0200->sql, "SELECT 2 FONTE, N.ID_ITEM_NOTA ORDEM,\n", "  FROM (SELECT N.*");
+    const std::string produto =
+        "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
+    for (const std::string &f : fontes) {
+        unidades += "UNION ALL SELECT N.UNIDADE_MEDIDA, (SELECT M.UNIDADE_MEDIDA FROM "
+                    "KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)\n" +
+                    f;
+        std::string c = cabecalho;
+        c.replace(0, std::string("SELECT 2").size(), "SELECT " + std::to_string(fonte++));
+        itens += "UNION ALL\n" + c + "\n" + f + ") N\n" + produto;
+    }
+    edita(l, "0190", kUnidadesDosItens, unidades + kUnidadesDosItens);
+    edita(l, "0200", kFonteMateriais0200, itens + kFonteMateriais0200);
+}
+
+// Block 0 of 2.0.4B: 0190 the units of the documents and of the inventory's key 11 only; 0190
+// and 0200 also of the export orders' and the assets' items; 0200's unit the product's first,
+// uncut, the NCM as the documents give it and an item without NCM under key 8 or 9 for the report.
 void Bloco0_204B(Layout &l) {
     Registro *r0190 = EncontraRegistro(l, "0190");
     r0190->sql =
@@ -177,6 +279,8 @@ void Bloco0_204B(Layout &l) {
                     "(SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)\n", "");
     r0190->antesDeAbrir = {};
     r0190->rotulo.clear();
+
+    maisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
 
     Registro *r0200 = EncontraRegistro(l, "0200");
     r0200->sql = EditaSql(r0200->sql, "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
@@ -327,20 +431,9 @@ std::string fornecedoresDeAtivos(const std::string &de, const std::string &ate,
                                  const std::string &baixa) {
     return "                         UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.BEM B\n"
            "                           JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.ID_ITEM_NOTA = "
-           "B.SEQUENCIAL_ITEM_ENTRADA\n"
-           "                          WHERE B.CODIGO_EMPRESA = :codigo_empresa\n"
-           "                            AND " +
-           baixa +
-           "\n"
-           "                            AND EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CORRENTE_CIAP C\n"
-           "                                         WHERE C.ID_BEM = B.ID_BEM\n"
-           "                                           AND TRUNC(C.DATA_REFERENCIA) BETWEEN " +
-           de + " AND " + ate + ")\n";
+           "B.SEQUENCIAL_ITEM_ENTRADA\n" +
+           bensComEntrada(std::string(26, ' '), de, ate, baixa) + "\n";
 }
-const char *const kForaDoPeriodo =
-    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
-const char *const kNoPeriodoOuNunca =
-    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) BETWEEN :data_inicial AND :data_final)";
 
 // The participants of 2.0.4B: the country always Brazil's; the entities of outgoing documents of
 // every model; the suppliers of the assets with an installment in the month before the period,
@@ -395,13 +488,29 @@ std::string cnpjD160(const char *e) {
 // The documents of blocks C, D and G as 2.0.4B lists them: C113 without the key of the
 // referred document (nine fields) and with its model, "55" when none (the document the note
 // refers to, as 2.0.13 finds it, not the note itself); C160 of cancelled notes
-// too; D160's documents uncut; G130 one line per entry document of the asset, and G140 every
-// asset item of it.
+// too, no carrier when the company is itself a carrier; D160's documents uncut; G130 one line per
+// entry document of the asset, and G140 every asset item of it.
 void Documentos204B(Layout &l) {
     edita(l, "C113", kChaveC113, "");
     edita(l, "C113", "       R.MODELO COD_MOD,\n", "       NVL(TRIM(R.MODELO), '55') COD_MOD,\n");
     edita(l, "C113", "TO_CHAR(R.DOCUMENTO) NUM_DOC", "SUBSTR(TO_CHAR(R.DOCUMENTO), 1, 9) NUM_DOC");
     editaComIntercalada(l, "C160", kC160Valida, "");
+    // Block 0 lists C160's carriers (2.0.13 leaves them out): a COD_PART without its 0150 line
+    // makes the validator refuse the file.
+    const Layout l218 = Layout218();
+    const size_t passos = bloco(l, "C001").noBloco0.size();
+    for (const Bloco &b : l218.blocos)
+        for (const PassoEncaixado &p : b.noBloco0)
+            if (const auto *a = std::get_if<Acao>(&p.passo);
+                a && a->nome == "participantes de C160")
+                bloco(l, "C001").noBloco0.push_back(p);
+    if (bloco(l, "C001").noBloco0.size() != passos + 1)
+        throw std::logic_error("EFD 005: no step for C160's carriers");
+    // A carrier company names no carrier of its own sales.
+    editaComIntercalada(
+        l, "C160", "CASE WHEN T.ID_ENTIDADE IS NULL\n",
+        "CASE WHEN T.ID_ENTIDADE IS NULL\n"
+        "              OR (EMP.RAMO_ATIVIDADE = 'TRAN' AND TRIM(EMP.CGC) IS NOT NULL)\n");
     for (const char *e : {"R", "DE"})
         edita(l, "D160", "SUBSTR(" + cnpjD160(e) + ", 1, 14)", cnpjD160(e));
     edita(l, "G130", "       N.ID_NOTA_FISCAL,\n       N.ID_ITEM_NOTA\n",
@@ -529,19 +638,19 @@ void Ecf211(Layout &l, const Layout &l213) {
 }
 
 // The adjustment code of E111 by the history's type and reversal, after the company's state.
-std::string codigosE111(bool comTipoE) {
-    std::string s = "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', E.UF || '009999', "
-                    "'C1', E.UF || '019999', 'C0', E.UF || '029999', 'D1', E.UF || '039999'";
-    if (comTipoE)
-        s += ", 'E0', E.UF || '049999', 'E1', E.UF || '149999'";
-    return s + "), ' ') COD_AJ_APUR";
+std::string codigosE111() {
+    return "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', E.UF || '009999', "
+           "'C1', E.UF || '019999', 'C0', E.UF || '029999', 'D1', E.UF || '039999', "
+           "'E0', E.UF || '049999', 'E1', E.UF || '149999'), ' ') COD_AJ_APUR";
 }
 
 // Block E of 2.0.4B: E111's codes by type and reversal, E116 also with nothing due, E220's
 // codes after the company's state. Block 1: 1400 always, of "ISENTO" producers of MT and the
 // freight collected in MT.
 void Blocos204B(Layout &l) {
-    edita(l, "E111", "TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR", codigosE111(false));
+    // A deduction gets the code 2.0.9B gives it: an empty code loses it from the detail and
+    // the validator refuses the file.
+    edita(l, "E111", "TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR", codigosE111());
     edita(l, "E116", "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.IMPOSTO_RECOLHER > 0 ",
           "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms ");
     edita(l, "E220", "ST.UF || '", "EMP.UF || '");
@@ -612,6 +721,19 @@ void codigo(Layout &l, const std::string &de, const std::string &para) {
     r0000->sql = EditaSql(r0000->sql, "'" + de + "' COD_VER", "'" + para + "' COD_VER");
 }
 
+// The trace mark of 2.0.11's own queries in place of the first shared one.
+void marcaRastro211(Layout &l) {
+    for (const char *codigo : {"0000", "0005", "0015", "0460", "C100", "C110", "C113", "C195"}) {
+        Registro *r = EncontraRegistro(l, codigo);
+        const std::string s = r->sql;
+        const auto p = s.find("/*PRG# 8819*/");
+        if (p == std::string::npos)
+            throw std::logic_error(std::string("EFD 007: no trace mark in ") + codigo);
+        TrocaSql(l, r->sql,
+                 EditaSql(r->sql, r->sql, s.substr(0, p) + "/*PRG# EFD211*/" + s.substr(p + 13)));
+    }
+}
+
 } // namespace
 
 // Layout 2.0.4B (code "005"): 2.0.13 without 1010 and the 1400 unit step, and the record
@@ -635,14 +757,13 @@ Layout Layout204B() {
     return l;
 }
 
-// Layout 2.0.9B (code "006"): H005 with MOT_INV, the adjustments of type "E" in E111, COD_NCM
+// Layout 2.0.9B (code "006"): H005 with MOT_INV, COD_NCM
 // as left-padded text, the freight indicators translated, C160's volumes blank when missing.
 Layout Layout209B() {
     Layout l = Layout204B();
     l.codigo = "006";
     codigo(l, "005", "006");
     defineH005(l, true);
-    edita(l, "E111", codigosE111(false), codigosE111(true));
     frete(l, true);
     // IND_PGTO the document's payment form (the titles' rule when none is recorded).
     edita(l, "C100", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ");
@@ -701,8 +822,9 @@ Layout Layout211() {
     edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
           "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
     edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
-    // 0200 of 2.0.11: the unit the document's first, cut to 6; COD_NCM the NCM's digits to 8,
-    // or the mark of an item without NCM ("I" and its material, else its description).
+    // 0200 of 2.0.11: the unit the document's first, cut to 6, the bar code to 250; COD_NCM the
+    // NCM's digits to 8, or the mark of an item without NCM ("I" and its material, else its
+    // description).
     edita(l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
           "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, 6) UNID_INV");
     edita(l, "0200", ncm209B(ncm204B(l204B)),
@@ -715,6 +837,20 @@ Layout Layout211() {
           "S.DESCRICAO_DOC)))\n"
           "                ELSE LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0') END, '.', ''))), 1, 8), ' ') "
           "COD_NCM");
+    edita(l, "0200", "KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) COD_BARRA",
+          "SUBSTR(KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA), 1, 250) COD_BARRA");
+    // 0200 of the assets written off within the period or never; 0190 of every asset with an
+    // entry in the period, so that it declares the unit of each 0200 item. Both also of the
+    // outgoing notes carried under a CT-e that starts in MT.
+    edita(l, "0200", kForaDoPeriodo, kNoPeriodoOuNunca);
+    edita(l, "0190", std::string("\n                             AND ") + kForaDoPeriodo, "");
+    maisItensNoBloco0(l, 7, {kNotasDeCteDeMT});
+    // 1400 one line per item and municipality, also of the notes under a CT-e from MT.
+    edita(l, "1400", " VALOR, X.UNIDADE_MEDIDA FROM", " VALOR FROM");
+    edita(l, "1400", "GROUP BY X.COD_ITEM_IPM, X.MUN, X.UNIDADE_MEDIDA ",
+          "GROUP BY X.COD_ITEM_IPM, X.MUN ");
+    edita(l, "1400", ") X GROUP BY", std::string(kValores1400DeCteDeMT) + ") X GROUP BY");
+
     // E500 to E520 whatever IND_ATIV holds.
     Registro *e500 = EncontraRegistro(l, "E500");
     e500->condicao = {};
@@ -740,6 +876,7 @@ Layout Layout211() {
     vinculosInventario(comCusto, true);
     h010->vinculos = comCusto;
     EncontraPrePasso(l, "H010")->vinculos = comCusto;
+    marcaRastro211(l);
     return l;
 }
 

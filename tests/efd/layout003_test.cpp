@@ -1,5 +1,10 @@
 #include "primeira_geracao_fixture.h"
 
+#include "common/rotinas_banco.h"
+#include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global_instancias.h"
+#include "ui/dbgrid.h"
+
 #include "efd/itens_inventario_003.h"
 #include "efd/layout003.h"
 
@@ -441,4 +446,60 @@ TEST_F(Layout003, TheItemSearchListsProductsThenMaterialsAndLooksUpByTheFirstLet
         EXPECT_EQ(d.descricao.isNull() ? "" : d.descricao.toString(), descricao);
         EXPECT_EQ(d.unidade.isNull() ? "" : d.unidade.toString(), unidade);
     }
+}
+
+// The saved inventory's grid of 2010: a typed "P" code and an "M" code chosen in the search
+// bring their descriptions and units.
+TEST_F(Layout003, ItsInventoryGridLooksUpAndSearchesItsOwnCodes) {
+    framework::CriaPesquisasGlobais();
+    erpdb::Builder b = builder();
+    for (const auto &[material, nome, unidade] :
+         {std::tuple{77, "Cupim", "KG"}, std::tuple{78, "Boi gordo", "UN"}})
+        b.insert("KORVA_MAT.MATERIAL",
+                 {{"CODIGO_MATERIAL", material}, {"NOME", nome}, {"UNIDADE_MEDIDA", unidade}});
+    b.insert("KORVA_VEN.PRODUTO",
+             {{"CODIGO_PRODUTO", 77}, {"CODIGO_MATERIAL", 77}, {"DESCRICAO", "Cupim resfriado"}});
+    std::string escolhido;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form) {
+            // The writer itself, then the item search.
+            if (!escolhido.empty()) {
+                framework::TF_PesquisaGlobal5 &p = *framework::F_PesquisaGlobal5;
+                EXPECT_TRUE(p.Query.locate("Código", db::Value(escolhido))) << escolhido;
+                p.B_OK->click();
+            }
+            return ui::ModalResult::Cancel;
+        }
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    {
+        efd::TF_ExportacaoEFD203 f(nullptr, efd::kVersao003);
+        f.GerenciarExportacaoEFD(1, data(2010, 3, 1), data(2010, 3, 31), caminho);
+        f.showModeless();
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        f.CheckBox1->setChecked(true);
+        f.CheckBox1Click();
+        f.cxRadioGroup3->setItemIndex(2);
+        f.cxRadioGroup3Click();
+        ui::guarded([&] { f.SpeedButton1->click(); });
+        ASSERT_TRUE(f.Q_InventarioEFD.active()) << ::testing::PrintToString(mensagens);
+
+        f.Adiciona3->click();
+        auto *m = f.cxGrid1->tableView()->model();
+        const int linha = std::max(0, f.cxGrid1->tableView()->currentIndex().row());
+        ASSERT_TRUE(m->setData(m->index(linha, f.cxGrid1->columnByField("COD_ITEM")->index()),
+                               QString("P77"), Qt::EditRole));
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("DESCRICAO").asString(), "Cupim resfriado");
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("UNID").asString(), "KG");
+
+        escolhido = "M78";
+        f.cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("COD_ITEM").asString(), "M78");
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("DESCRICAO").asString(), "Boi gordo");
+        EXPECT_EQ(f.Q_InventarioEFD.fieldByName("UNID").asString(), "UN");
+        f.Q_InventarioEFD.cancel();
+    }
+    framework::LiberaPesquisasGlobais();
+    common::LogAuditoriaAtivo = false;
 }

@@ -124,6 +124,7 @@ TEST_F(Layout204B, WritesTheHeaderInventoryAndBlock1OfEachCode) {
 
 // 2.0.4B and 2.0.9B show no unit-value basis, no account and no inactive items' option;
 // 2.0.11 shows the basis, and its price table typed as "0" after table 40 keeps table 40.
+// The three grids show the six columns of a saved line, description and unit read-only.
 TEST_F(Layout204B, TheFormsShowTheirOwnInventoryOptions) {
     for (const efd::VersaoEfd *v : {&efd::kVersao204B, &efd::kVersao209B, &efd::kVersao211}) {
         SCOPED_TRACE(v->codigo);
@@ -134,6 +135,15 @@ TEST_F(Layout204B, TheFormsShowTheirOwnInventoryOptions) {
         EXPECT_EQ(f->cxRadioGroup2ValorUnitario->isVisible(), basis);
         EXPECT_FALSE(f->DBEdtConta->isVisible());
         EXPECT_FALSE(f->chkItensInativos->isVisible());
+        // The grid of the saved lines, which carry no owner.
+        std::vector<std::string> colunas;
+        for (int i = 0; i < f->cxGrid1->columnCount(); ++i)
+            colunas.push_back(f->cxGrid1->column(i).caption());
+        EXPECT_EQ(colunas, (std::vector<std::string>{"Código", "Descrição Item", "Unid", "Qtde",
+                                                     "Valor", "Total Item"}));
+        EXPECT_TRUE(f->cxGrid1->column(1).readOnly());
+        EXPECT_TRUE(f->cxGrid1->column(2).readOnly());
+        EXPECT_FALSE(f->cxGrid1->column(3).readOnly());
     }
 
     noAno(2013);
@@ -161,8 +171,8 @@ TEST_F(Layout204B, ARunOf209BThatFailsShowsNoReminder) {
               mensagens.end());
 }
 
-// E111's code by the history's type and reversal after the company's state: deductions (type
-// "E") have none in 2.0.4B and their own from 2.0.9B.
+// E111's code by the history's type and reversal after the company's state, deductions (type
+// "E") with theirs in 2.0.4B as from 2.0.9B.
 TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
     struct Caso {
         const efd::VersaoEfd &versao;
@@ -170,7 +180,10 @@ TEST_F(Layout204B, E111CodesByHistoryTypeAndReversal) {
         std::vector<std::string> codigos;
     };
     for (const Caso &c :
-         {Caso{efd::kVersao204B, 2012, 3, {"MS009999", "MS019999", "MS029999", "MS039999", "", ""}},
+         {Caso{efd::kVersao204B,
+               2012,
+               3,
+               {"MS009999", "MS019999", "MS029999", "MS039999", "MS049999", "MS149999"}},
           Caso{efd::kVersao209B,
                2012,
                9,
@@ -681,5 +694,94 @@ TEST_F(Layout204B, EcfReceiptsBySeriesIn204BAndByLinkIn211) {
                 obtido += " " + campo(l, 4);
         }
         EXPECT_EQ(obtido, c.obtido);
+    }
+}
+
+// The outgoing notes under a CT-e that starts in MT: one from Cuiabá of material 3001 in "FR"
+// (CT-e 1, 800,00), one of material 3002 in "VG" whose CT-e was cancelled (CT-e 2, 500,00), and
+// one of material 3003 in "TN" whose own starting city is Cuiabá too (CT-e 3, 300,00). 2.0.9B
+// declares none of their items and counts the third in 1400 by its starting city; 2.0.11
+// declares the first and third and counts each once in 1400.
+TEST_F(Layout204B, TheNotesUnderACteFromMTInBlock0And1400) {
+    struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano, mes;
+        std::vector<std::string> itens, unidades, r1400;
+    };
+    for (const Caso &c : {Caso{efd::kVersao209B, 2012, 9, {}, {}, {"|1400|3003|5103403|300,00|"}},
+                          Caso{efd::kVersao211,
+                               2013,
+                               3,
+                               {"M3001", "M3003"},
+                               {"FR", "TN"},
+                               {"|1400|3001|5103403|800,00|", "|1400|3003|5103403|300,00|"}}}) {
+        SCOPED_TRACE(c.versao.codigo);
+        TearDown();
+        SetUp();
+        builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5103403},
+                                              {"NOME", "Cuiabá"},
+                                              {"UF", "MT"},
+                                              {"CODIGO_MUNICIPIO_IBGE", 5103403}});
+        for (const auto &[id, material, unidade, situacao, valor] :
+             {std::tuple{1, 3001, "FR", "", 800.0}, std::tuple{2, 3002, "VG", "C", 500.0},
+              std::tuple{3, 3003, "TN", "", 300.0}}) {
+            erpdb::ItemData frete = item(1, valor);
+            frete.material = material;
+            frete.unit = unidade;
+            erpdb::NoteData cte = nota(participante("MT"), 10 + id, "57", c.mes, c.ano);
+            cte.number = 600 + id;
+            if (id == 3)
+                cte.extra = {{"CODIGO_MUNICIPIO_INICIO_CTE", 5103403}};
+            const long seq = builder().addOutgoing(cte, {frete});
+            insere("KORVA_FIS.CTE", {{"ID_CTE", id},
+                                     {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                     {"CODIGO_MUNICIPIO_INICIO", 5103403},
+                                     {"SITUACAO", situacao}});
+        }
+        auto f = forma(c.versao, apuracao(c.ano, c.mes), c.ano, c.mes);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::vector<std::string> itens, unidades;
+        for (const std::string &l : de(linhas(), "0200"))
+            if (campo(l, 2).rfind("M300", 0) == 0)
+                itens.push_back(campo(l, 2));
+        for (const std::string &l : de(linhas(), "0190"))
+            if (campo(l, 2) == "FR" || campo(l, 2) == "VG" || campo(l, 2) == "TN")
+                unidades.push_back(campo(l, 2));
+        EXPECT_EQ(itens, c.itens);
+        EXPECT_EQ(unidades, c.unidades);
+        EXPECT_EQ(de(linhas(), "1400"), c.r1400);
+    }
+}
+
+// C160 of a sale on model "01" carried by another company: its COD_PART is the carrier, and
+// block 0 lists it, unless the company is itself a carrier ("TRAN").
+TEST_F(Layout204B, C160NamesNoCarrierForACarrierCompany) {
+    struct Caso {
+        const char *ramo;
+        bool transportadoraNomeada;
+    };
+    for (const Caso &c : {Caso{"FRIG", true}, Caso{"TRAN", false}}) {
+        SCOPED_TRACE(c.ramo);
+        TearDown();
+        SetUp();
+        executa(std::string("UPDATE KORVA_FIS.EMPRESA SET RAMO_ATIVIDADE = '") + c.ramo +
+                "' WHERE CODIGO_EMPRESA = 1");
+        const long transportadora = participante("PR", "08765432000102");
+        erpdb::NoteData n = nota(participante("MS"), 5, "01", 3, 2012);
+        n.extra = {{"ID_ENTIDADE_TRANSPORTADORA", transportadora},
+                   {"PLACA_VEICULO", "ABC1D23"},
+                   {"QUANTIDADE_VOLUMES", 4.0}};
+        saida(n, {item(100, 10)});
+        auto f = forma(efd::kVersao204B, apuracao(2012, 3), 2012, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        const std::string codigo = c.transportadoraNomeada ? std::to_string(transportadora) : "";
+        EXPECT_EQ(de(linhas(), "C160"),
+                  std::vector<std::string>{"|C160|" + codigo + "|ABC1D23|4|0,00|0,00||"});
+        size_t listada = 0;
+        for (const std::string &l : de(linhas(), "0150"))
+            listada += campo(l, 2) == std::to_string(transportadora);
+        EXPECT_EQ(listada, c.transportadoraNomeada ? 1u : 0u);
     }
 }

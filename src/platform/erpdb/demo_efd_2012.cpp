@@ -1,7 +1,7 @@
 // Demonstration rows for the layout 005, 006 and 007 writers: March 2012, September 2012 and
 // March 2013 of company 1, each with a sale, an export sale to a foreign customer and two
-// receipts of one ECF under two Z reductions of one day, closed with the sale's totals; the
-// second half of 2012 and 2013 also with a deduction adjustment.
+// receipts of one ECF under two Z reductions of one day, closed with the sale's totals and a
+// deduction adjustment.
 #include "demo_efd_2012.h"
 #include "demo_itens.h"
 
@@ -60,9 +60,9 @@ void reducoes(Builder &b, long ecf, int ano, int mes) {
 
 // A sale on the 14th of 20 kg of picanha at 30,00 with 12% of ICMS (72,00), an export of
 // 10 kg at 30,00 on the 16th and the ECF's day, closed on the 6th of the month after with the
-// sale's debit, less a deduction of 5,00 when `deducao`, to pay.
+// sale's debit, less a deduction of 5,00, to pay.
 void mes(Builder &b, const Columns &contador, const Clientes &clientes, int ano, int mes,
-         long numero, bool deducao) {
+         long numero) {
     const long cliente = clientes.cliente;
     NoteData n;
     n.company = 1;
@@ -92,8 +92,8 @@ void mes(Builder &b, const Columns &contador, const Clientes &clientes, int ano,
              {"VALOR_ENTRADA", 0.0},
              {"TOTAL_CREDITO", 0.0},
              {"SALDO_DEVEDOR", 72.0},
-             {"DEDUCAO", deducao ? 5.0 : 0.0},
-             {"IMPOSTO_RECOLHER", deducao ? 67.0 : 72.0},
+             {"DEDUCAO", 5.0},
+             {"IMPOSTO_RECOLHER", 67.0},
              {"SALDO_CREDOR_TRANSPORTAR", 0.0},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(ano, mes + 1, 10)},
              {"USUARIO_APURACAO", "GERENTE"},
@@ -102,12 +102,10 @@ void mes(Builder &b, const Columns &contador, const Clientes &clientes, int ano,
              {"DATA_FECHAMENTO", em}})
         c[coluna] = valor;
     const long apuracao = b.addAssessment(1, ano, mes, c);
-    if (deducao) {
-        HistoryData h;
-        h.description = "Dedução do fundo estadual de desenvolvimento";
-        h.type = "E";
-        b.addAdjustment(apuracao, b.addHistory(h), 5.0);
-    }
+    HistoryData h;
+    h.description = "Dedução do fundo estadual de desenvolvimento";
+    h.type = "E";
+    b.addAdjustment(apuracao, b.addHistory(h), 5.0);
 }
 
 } // namespace
@@ -142,10 +140,8 @@ void addEfd2012Demo(Builder &b, const Columns &contador) {
                                {"MODELO_EFD", "2D"},
                                {"NUMERO_CAIXA", "002"}});
 
-    // 2.0.4B writes a deduction's adjustment code empty (its E111 knows debits and credits
-    // alone), which the validator refuses: March 2012 has none.
-    mes(b, contador, clientes, 2012, 3, 12031, false);
-    mes(b, contador, clientes, 2012, 9, 12091, true);
+    mes(b, contador, clientes, 2012, 3, 12031);
+    mes(b, contador, clientes, 2012, 9, 12091);
 
     // 2.0.11 asks for the accounting office's e-mail: 2013's office has one.
     EntityData o;
@@ -159,7 +155,7 @@ void addEfd2012Demo(Builder &b, const Columns &contador) {
     o.extra = {{"E_MAIL", "escritorio@pradocontabil.com.br"}};
     Columns c2013 = contador;
     c2013["ID_ENTIDADE_ESCRITORIO"] = b.addEntity(o);
-    mes(b, c2013, clientes, 2013, 3, 13031, true);
+    mes(b, c2013, clientes, 2013, 3, 13031);
 }
 
 } // namespace erpdb

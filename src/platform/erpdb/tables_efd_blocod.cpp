@@ -9,11 +9,12 @@ namespace erpdb::detail {
 
 std::vector<TableDef> efdBlocoDTables() {
     return {
-        // Cities are KORVA_FIN.CIDADE codes.
+        // Cities are KORVA_FIN.CIDADE codes; SITUACAO "C" cancelled, "G" denied.
         {"KORVA_FIS.CTE", R"(
 CHAVE_ACESSO VARCHAR2(44)
 CODIGO_MUNICIPIO_INICIO NUMBER(7)
-CODIGO_MUNICIPIO_FIM NUMBER(7))",
+CODIGO_MUNICIPIO_FIM NUMBER(7)
+SITUACAO VARCHAR2(1))",
          ""},
         // CODIGO_PAGADOR 0: the sender pays. SEQUENCIAL_NOTA_CARGA is the outgoing note of the
         // goods carried.

@@ -51,7 +51,7 @@ ID_BEM_AGREGADO NUMBER(10) NOT NULL
 ID_BEM NUMBER(10)
 ID_AGREGADO NUMBER(10))",
          "ID_BEM_AGREGADO"},
-        // The line of business ("FRIG" for a meat packer).
+        // The line of business ("FRIG" for a meat packer, "TRAN" for a carrier).
         {"KORVA_FIS.EMPRESA", "RAMO_ATIVIDADE VARCHAR2(10)", ""},
         // The account debited with the category's depreciation (a CODIGO_CONTA_CONTABIL).
         {"KORVA_FIS.CATEGORIA", "CONTA_DEBITO_DEPRECIACAO VARCHAR2(30)", ""},

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -242,6 +243,7 @@ public:
 
     void mapColumns() {
         summaries_.clear();
+        datasetTotals_.clear();
         fieldIndex_.clear();
         db::Query *ds = grid_.dataset();
         for (int i = 0; i < grid_.columnCount(); ++i) {
@@ -416,18 +418,33 @@ public:
             // All at once, or each field the dataset totals.
             if (auto sums = ds->keyedSums(fields)) {
                 for (size_t i = 0; i < columns.size(); ++i)
-                    summaries_[static_cast<size_t>(columns[i])] =
-                        formatTotal(grid_.column(columns[i]), (*sums)[i]);
+                    keepTotal(columns[i], (*sums)[i]);
                 return;
             }
             for (size_t i = 0; i < columns.size(); ++i)
                 if (auto sum = ds->keyedSums({fields[i]}))
-                    summaries_[static_cast<size_t>(columns[i])] =
-                        formatTotal(grid_.column(columns[i]), sum->front());
+                    keepTotal(columns[i], sum->front());
         } catch (const db::Error &) {
             // the rows, read one window at a time, say what fails
         }
     }
+    // The first totals since the columns were sized: the widths make room for them once the
+    // paint is over.
+    void keepTotal(int column, double total) const {
+        std::string text = formatTotal(grid_.column(column), total);
+        if (datasetTotals_.empty() && !refit_) {
+            refit_ = true;
+            QTimer::singleShot(0, &grid_, [g = &grid_] { g->repaintSummaries(); });
+        }
+        datasetTotals_[column] = text;
+        summaries_[static_cast<size_t>(column)] = std::move(text);
+    }
+    // A footer's total the dataset gave (nullptr: none since the columns were mapped).
+    const std::string *datasetTotal(int column) const {
+        auto it = datasetTotals_.find(column);
+        return it == datasetTotals_.end() ? nullptr : &it->second;
+    }
+    bool takeRefit() { return std::exchange(refit_, false); }
 
     static std::string formatTotal(const GridColumn &c, double total) {
         return c.summaryMask().empty() ? db::numbers::toText(total)
@@ -536,6 +553,8 @@ private:
     int insertRow_ = -1;
     std::vector<int> fieldIndex_;
     mutable std::vector<std::optional<std::string>> summaries_;
+    mutable std::map<int, std::string> datasetTotals_;
+    mutable bool refit_ = false;
     bool filtered_ = false;
     int readable_ = 0;
     std::vector<int> shown_;
@@ -660,8 +679,10 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Button));
+        // The columns on show only: a total over rows not read yet is worked out when its
+        // column first shows.
         for (int c = 0; c < grid_.columnCount(); ++c) {
-            if (!grid_.column(c).visible())
+            if (!grid_.column(c).visible() || !columnRect(c).intersects(rect()))
                 continue;
             const std::string text = grid_.footerText(c);
             if (text.empty())
@@ -670,7 +691,10 @@ protected:
             p.setPen(palette().color(QPalette::Mid));
             p.drawRect(r);
             p.setPen(palette().color(QPalette::ButtonText));
-            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, q(text));
+            // Cut on the left, marked, rather than showing a smaller figure.
+            const QRect room = r.adjusted(2, 0, -2, 0);
+            p.drawText(room, Qt::AlignRight | Qt::AlignVCenter,
+                       fontMetrics().elidedText(q(text), Qt::ElideLeft, room.width()));
         }
     }
 };
@@ -1078,6 +1102,8 @@ void DBGrid::columnsChanged() {
 }
 
 void DBGrid::repaintSummaries() {
+    if (model_->takeRefit())
+        applyColumnWidths();
     footer_->update();
     bandHeader_->update();
 }
@@ -1183,12 +1209,12 @@ int DBGrid::fittedWidth(int c) const {
         const int button = col.onButtonClick ? cells.height() + 6 : 0;
         need = std::max(need, std::min(widest, kWidestText) + pad + button);
     }
-    // A total over rows not read yet would read them all, unless the dataset sums them: it is
-    // worked out when the footer shows.
+    // A total over rows not read yet would read them all, or run the dataset's totals statement:
+    // it is worked out when its footer shows, and measured once the dataset gave it.
     const db::Query *ds = dataset();
-    if (footerVisible_ && (!ds || ds->allRowsLoaded() ||
-                           (!ds->totalsSql().empty() && col.summaryKind() == SummaryKind::Sum))) {
-        const std::string total = model_->summary(c);
+    const std::string *given = model_->datasetTotal(c);
+    if (footerVisible_ && (!ds || ds->allRowsLoaded() || given)) {
+        const std::string total = given ? *given : model_->summary(c);
         if (!total.empty())
             need = std::max(need, fontMetrics().horizontalAdvance(q(total)) + 14);
     }

@@ -145,6 +145,25 @@ TEST_F(GridTest, AKeyedWindowGrowsAsTheViewAsksAndItsFootersCoverEveryRow) {
     EXPECT_EQ(m.rowCount(), 3);
 }
 
+// A total the dataset gives is measured into its column once it is read, not clipped.
+TEST_F(GridTest, AColumnWidensForTheTotalAKeyedWindowGives) {
+    native("INSERT INTO \"KORVA_FIS.VALOR\" VALUES (4, 'Venda', 999999.99), "
+           "(5, 'Venda', 999999.99)");
+    grid->column(2).setWidth(40);
+    query->close();
+    query->setSql("SELECT ID, HISTORICO, VALOR FROM KORVA_FIS.VALOR WHERE ID IN (/*KEYS*/)");
+    query->setKeyedWindow("SELECT ID FROM KORVA_FIS.VALOR ORDER BY ID", "ID", 1,
+                          "SELECT SUM(VALOR) VALOR FROM KORVA_FIS.VALOR");
+    query->open();
+    const int before = grid->tableView()->columnWidth(2);
+    const int need = grid->fontMetrics().horizontalAdvance(QString(" 2.001.200,04")) + 14;
+    ASSERT_LT(before, need);
+    EXPECT_EQ(grid->footerText(2), " 2.001.200,04");
+    QApplication::processEvents();
+    EXPECT_GE(grid->tableView()->columnWidth(2), need);
+    EXPECT_EQ(query->keysRead(), 1);
+}
+
 TEST_F(GridTest, ATitleClickReportsTheColumn) {
     std::vector<std::string> clicked;
     grid->onTitleClick = [&](ui::GridColumn &c) {
