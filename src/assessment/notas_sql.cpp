@@ -34,8 +34,10 @@ namespace apuracao {
     "       N.COD_AJUSTE_ICMS_DESONERADO, N.BASE_DESONERACAO_ICMS, N.VALOR_DESONERACAO_ICMS,\n"
 
 // The grids read their rows a window of keys at a time (/*KEYS*/): the key statements give the
-// items of the period in the grid's order, with the totals every row carries; the totals
-// statements, over the same items, the footers' totals.
+// items of the period in the grid's order, with the totals every row carries (their window
+// function also has the view read through only the columns named: without it the plain keys
+// statement works out every column of the view); the totals statements, over the same items,
+// the footers' totals.
 const char *const kSqlQ_NotaSaidaICMSChaves =
     R"(SELECT N.ID_ITEM_NOTA,
        SUM(NVL(N.GERA_ESTORNO_DEBITO_INDEVIDO, 0)) OVER () QTDE_ESTORNO_DEBITO_INDEVIDO

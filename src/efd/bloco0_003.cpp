@@ -42,10 +42,24 @@ namespace {
     "  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                        \
     "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"
 
+// The items of the export notes shipped in the period (1105 names them).
+#define EFD1_ITENS_EXPORTADOS                                                                      \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
+    "  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA\n"                       \
+    "  JOIN KORVA_MAT.NOTA_SAIDA NSX ON NSX.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                   \
+    "  JOIN KORVA_VEN.CONTAINER CX ON CX.SEQUENCIAL_PEDIDO = NSX.SEQUENCIAL_PEDIDO\n"              \
+    "  JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = CX.ID_INVOICE\n"                             \
+    EFD1_ITENS_SAIDA                                                                               \
+    " WHERE N.TIPO_DOCUMENTO = 1\n"                                                                \
+    "   AND CAT.EFD_REGISTRO0200 = 1 AND CAT.LIVRO_FISCAL = 1\n"                                   \
+    "   AND " EFD1_NO_PERIODO("INV.DATA_BL") "\n"                                                  \
+    "   AND " EFD1_EXPORTADA("INV.ID_INVOICE") "\n"                                                \
+    EFD1_REGULAR
+
 // The units of the consumer notes' items, of the inventory (key 11), of the items C170 lists
-// (the item's and the material's 0200 declares), of their conversions and of the transport
-// services; registered or not, as the records name them (the description is the unit's own
-// without a registration).
+// (the item's and the material's 0200 declares), of the exported items, of the conversions and
+// of the transport services; registered or not, as the records name them (the description is
+// the unit's own without a registration).
 const char *const kSqlRegistro0190_003 =
     R"(SELECT /*PRG# 8424*/ '0190' REG, X.UNID, NVL(U.DESCRICAO, X.UNID) DESCR
   FROM (SELECT TRIM(I.UNIDADE_MEDIDA) UNID
@@ -66,6 +80,8 @@ const char *const kSqlRegistro0190_003 =
         SELECT TRIM(M.UNIDADE_MEDIDA)
 )" EFD1_ENTRADAS_COM(EFD1_ITENS_ENTRADA) EFD1_ITENS_C170 R"(   AND CAT.EFD_REGISTRO0190 = 1
         UNION
+        SELECT NVL(TRIM(M.UNIDADE_MEDIDA), TRIM(I.UNIDADE_MEDIDA))
+)" EFD1_ITENS_EXPORTADOS R"(        UNION
         SELECT TRIM(C.UNIDADE_MEDIDA)
 )" EFD1_CONVERSAO(EFD1_SAIDAS_COM, EFD1_PRODUTO_MATERIAL, " AND CAT.EFD_REGISTRO0190 = 1") R"(        UNION
         SELECT TRIM(C.UNIDADE_MEDIDA)
@@ -115,16 +131,8 @@ const char *const kSqlRegistro0200_003 =
 )" EFD1_ITEM_0200_003("3, " EFD1_ITEM_SAIDA_003, EFD1_DESCRICAO_SAIDA, EFD1_TIPO_SAIDA_003)
     EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_C170 R"(   AND CAT.EFD_REGISTRO0200 = 1
         UNION ALL
-)" EFD1_ITEM_0200_003("4, " EFD1_ITEM_SAIDA_003, EFD1_DESCRICAO_SAIDA, EFD1_TIPO_SAIDA_003) R"(  FROM KORVA_NFE.NOTA_FISCAL N
-  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA
-  JOIN KORVA_MAT.NOTA_SAIDA NSX ON NSX.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-  JOIN KORVA_VEN.CONTAINER CX ON CX.SEQUENCIAL_PEDIDO = NSX.SEQUENCIAL_PEDIDO
-  JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = CX.ID_INVOICE
-)" EFD1_ITENS_SAIDA R"( WHERE N.TIPO_DOCUMENTO = 1
-   AND CAT.EFD_REGISTRO0200 = 1 AND CAT.LIVRO_FISCAL = 1
-   AND )" EFD1_NO_PERIODO("INV.DATA_BL") R"(
-   AND )" EFD1_EXPORTADA("INV.ID_INVOICE") R"(
-)" EFD1_REGULAR R"(        UNION ALL
+)" EFD1_ITEM_0200_003("4, " EFD1_ITEM_SAIDA_003, EFD1_DESCRICAO_SAIDA, EFD1_TIPO_SAIDA_003)
+    EFD1_ITENS_EXPORTADOS R"(        UNION ALL
 )" EFD1_ITEM_INVENTARIO_003("5, 'M' || TO_CHAR(M.CODIGO_MATERIAL)", "TRIM(M.NOME)", "07", "NULL") R"(  FROM KORVA_MAT.MATERIAL M
 )" EFD1_NA_CHAVE_10("'M' || TO_CHAR(M.CODIGO_MATERIAL)") R"(        UNION ALL
 )" EFD1_ITEM_0200_003("6, " EFD1_ITEM_ENTRADA_003, "TRIM(NVL(M.NOME, I.DESCRICAO))",

@@ -503,3 +503,62 @@ TEST_F(Layout003, ItsInventoryGridLooksUpAndSearchesItsOwnCodes) {
     framework::LiberaPesquisasGlobais();
     common::LogAuditoriaAtivo = false;
 }
+
+// An export note of a product that is not its material's principal one: 2010 lists every item
+// of the note in 1105 ("P" + its product's code), 2.0.3 the principal products alone.
+TEST_F(Layout003, Its1105ListsEveryItemOfTheExportNotes) {
+    erpdb::Builder b = builder();
+    categoria(b, 95, false, {"0200", "1105"});
+    b.insert("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600}, {"CODIGO_SISCOMEX", "160"}});
+    for (const auto &[codigo, nome, principal] :
+         {std::tuple{77, "Cupim resfriado", 1}, std::tuple{79, "Cupim porcionado", 0}}) {
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", codigo},
+                                        {"NOME", nome},
+                                        {"UNIDADE_MEDIDA", "KG"},
+                                        {"TIPO_MATERIAL", "P"}});
+        b.insert("KORVA_VEN.PRODUTO", {{"CODIGO_PRODUTO", codigo},
+                                       {"CODIGO_MATERIAL", codigo},
+                                       {"DESCRICAO", nome},
+                                       {"PRINCIPAL", principal}});
+    }
+    const long cliente =
+        builder().addEntity({.name = "Importer", .uf = "EX", .personType = "E", .customer = true});
+    for (const auto &[versao, ano, itens] :
+         {std::tuple{&efd::kVersao003, 2010, std::vector<std::string>{"P77", "P79"}},
+          std::tuple{&efd::kVersao203, 2011, std::vector<std::string>{"77"}}}) {
+        SCOPED_TRACE(versao->codigo);
+        const long pedido = ano;
+        b.insert("KORVA_VEN.PEDIDO",
+                 {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"}});
+        b.insert("KORVA_VEN.ORDEM_VENDA",
+                 {{"ID_ORDEM_VENDA", pedido}, {"CODIGO_EMPRESA", 1}, {"PAIS_DESTINO", 1600}});
+        b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", pedido},
+                                       {"ID_ORDEM_VENDA", pedido},
+                                       {"NUMERO_RE", "10/0123456-001"},
+                                       {"NUMERO_BL", "BL-7"},
+                                       {"DATA_BL", data(ano, 3, 8)}});
+        b.insert("KORVA_VEN.CONTAINER",
+                 {{"ID_CONTAINER", pedido}, {"SEQUENCIAL_PEDIDO", pedido}, {"ID_INVOICE", pedido}});
+        erpdb::NoteData n;
+        n.entity = cliente;
+        n.number = ano;
+        n.issued = data(ano, 3, 6);
+        n.category = 95;
+        n.extra = {{"SEQUENCIAL_PEDIDO", pedido}};
+        std::vector<erpdb::ItemData> carne;
+        for (int material : {77, 79}) {
+            erpdb::ItemData i;
+            i.material = material;
+            i.cfop = 7101;
+            i.unitPrice = 50;
+            carne.push_back(i);
+        }
+        b.addOutgoing(n, carne);
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("1100").size(), 1u);
+        std::vector<std::string> codigos = ultimosCampos("1105");
+        EXPECT_EQ(codigos, itens);
+        if (versao == &efd::kVersao003)
+            ExpectValidaEfd(bytes());
+    }
+}

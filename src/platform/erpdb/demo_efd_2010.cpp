@@ -151,6 +151,23 @@ void addEfd2010Demo(Builder &b, const Columns &contador) {
     cupom.extra = {{"CHAVE_ACESSO", "50100311222333000181550010000031021000031023"},
                    {"INF_COMPLEMENTARES", "Nota referente ao cupom fiscal 004410."}};
     b.addOutgoing(cupom, {item(1004, "Picanha bovina congelada", "02023000", 5929, 10, 29.9, 12)});
+
+    // 4 kg of ribs sold to a consumer on a model 02 note on the 29th, exempt, with a text:
+    // its day's summary (C300 to C321) names it in 0460.
+    Columns consumidor =
+        categoria(b, "Venda a consumidor (2010)", {"0190", "0200", "0460", "C300", "C320", "C321"});
+    consumidor["CATEGORIA"] = 2102;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", consumidor);
+    NoteData balcao;
+    balcao.model = "02";
+    balcao.series = "D";
+    balcao.number = 501;
+    balcao.issued = dia(29);
+    balcao.category = 2102;
+    balcao.extra = {{"INF_COMPLEMENTARES", "Venda de balcão ao consumidor final."}};
+    ItemData costela = item(1005, "Costela bovina congelada", "02022090", 5102, 4, 9.5, 0);
+    costela.cstIcms = "040";
+    b.addOutgoing(balcao, {costela});
 }
 
 void addEfd2009Demo(Builder &b, const Columns &contador) {
