@@ -30,6 +30,17 @@ protected:
         std::snprintf(seis, sizeof seis, "%06ld", id % 1000000);
         return seis;
     }
+    // Materials 77 (KG) and 78 (UN), and product 77 of material 77.
+    void itensDaPesquisa() {
+        erpdb::Builder b = builder();
+        for (const auto &[material, nome, unidade] :
+             {std::tuple{77, "Cupim", "KG"}, std::tuple{78, "Boi gordo", "UN"}})
+            b.insert("KORVA_MAT.MATERIAL",
+                     {{"CODIGO_MATERIAL", material}, {"NOME", nome}, {"UNIDADE_MEDIDA", unidade}});
+        b.insert(
+            "KORVA_VEN.PRODUTO",
+            {{"CODIGO_PRODUTO", 77}, {"CODIGO_MATERIAL", 77}, {"DESCRICAO", "Cupim resfriado"}});
+    }
     // The last field of each line of a record.
     std::vector<std::string> ultimosCampos(const std::string &registro) const {
         std::vector<std::string> c;
@@ -423,13 +434,7 @@ TEST_F(Layout003, C320AndC390TakeTheObservationOfTheirNotes) {
 // materials as "M" + theirs; a code is looked up by its first letter, a product with its
 // material's unit.
 TEST_F(Layout003, TheItemSearchListsProductsThenMaterialsAndLooksUpByTheFirstLetter) {
-    erpdb::Builder b = builder();
-    for (const auto &[material, nome, unidade] :
-         {std::tuple{77, "Cupim", "KG"}, std::tuple{78, "Boi gordo", "UN"}})
-        b.insert("KORVA_MAT.MATERIAL",
-                 {{"CODIGO_MATERIAL", material}, {"NOME", nome}, {"UNIDADE_MEDIDA", unidade}});
-    b.insert("KORVA_VEN.PRODUTO",
-             {{"CODIGO_PRODUTO", 77}, {"CODIGO_MATERIAL", 77}, {"DESCRICAO", "Cupim resfriado"}});
+    itensDaPesquisa();
     db::Query pesquisa;
     pesquisa.setSql(efd::kSqlPesquisaItem003);
     pesquisa.open();
@@ -452,13 +457,7 @@ TEST_F(Layout003, TheItemSearchListsProductsThenMaterialsAndLooksUpByTheFirstLet
 // bring their descriptions and units.
 TEST_F(Layout003, ItsInventoryGridLooksUpAndSearchesItsOwnCodes) {
     framework::CriaPesquisasGlobais();
-    erpdb::Builder b = builder();
-    for (const auto &[material, nome, unidade] :
-         {std::tuple{77, "Cupim", "KG"}, std::tuple{78, "Boi gordo", "UN"}})
-        b.insert("KORVA_MAT.MATERIAL",
-                 {{"CODIGO_MATERIAL", material}, {"NOME", nome}, {"UNIDADE_MEDIDA", unidade}});
-    b.insert("KORVA_VEN.PRODUTO",
-             {{"CODIGO_PRODUTO", 77}, {"CODIGO_MATERIAL", 77}, {"DESCRICAO", "Cupim resfriado"}});
+    itensDaPesquisa();
     std::string escolhido;
     responde = [&](const ui::DialogRequest &r) {
         if (r.type == ui::DialogRequest::Type::Form) {
