@@ -247,6 +247,10 @@ const char *const kValores1400DeCteDeMT =
 
 const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
 const char *const kFonteMateriais0200 = "UNION ALL\nSELECT 3, M.CODIGO_MATERIAL,";
+const char *const kUnidadeDoMaterial =
+    "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)";
+const char *const kUnidadeDoProduto = "(SELECT P.CODIGO_UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P "
+                                      "WHERE P.CODIGO_PRODUTO = N.CODIGO_PRODUTO)";
 
 // 0190 and 0200 with the items of `fontes` (FROM and WHERE of one view's rows each) too.
 // The sources are numbered from `fonte` on, after the documents' and before the inventory's.
@@ -258,9 +262,8 @@ void maisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fon
     const std::string produto =
         "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
     for (const std::string &f : fontes) {
-        unidades += "UNION ALL SELECT N.UNIDADE_MEDIDA, (SELECT M.UNIDADE_MEDIDA FROM "
-                    "KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)\n" +
-                    f;
+        unidades +=
+            std::string("UNION ALL SELECT N.UNIDADE_MEDIDA, ") + kUnidadeDoMaterial + "\n" + f;
         std::string c = cabecalho;
         c.replace(0, std::string("SELECT 2").size(), "SELECT " + std::to_string(fonte++));
         itens += "UNION ALL\n" + c + "\n" + f + ") N\n" + produto;
@@ -822,7 +825,8 @@ Layout Layout211() {
     edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
           "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
     edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
-    // 0200 of 2.0.11: the unit the document's first, cut to 6, the bar code to 250; COD_NCM the
+    // 0200 of 2.0.11: the unit the document's first, then the product's, then the material's,
+    // cut to 6, the bar code to 250; COD_NCM the
     // NCM's digits to 8, or the mark of an item without NCM ("I" and its material, else its
     // description).
     edita(l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
@@ -845,6 +849,17 @@ Layout Layout211() {
     edita(l, "0200", kForaDoPeriodo, kNoPeriodoOuNunca);
     edita(l, "0190", std::string("\n                             AND ") + kForaDoPeriodo, "");
     maisItensNoBloco0(l, 7, {kNotasDeCteDeMT});
+    // A document item without a unit takes its product's, in 0200 and in 0190; 0190 also
+    // declares the product's unit of every note under a CT-e from MT.
+    edita(l, "0200", "N.UNIDADE_MEDIDA UNIDADE_DOC",
+          "NVL(N.UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_DOC");
+    const std::string doDocumento = std::string("NVL(N.UNIDADE_MEDIDA, ") + kUnidadeDoProduto + ")";
+    edita(l, "0190", "SELECT N.UNIDADE_MEDIDA UNID_DOC, ", "SELECT " + doDocumento + " UNID_DOC, ");
+    edita(l, "0190", "UNION ALL SELECT N.UNIDADE_MEDIDA, ",
+          "UNION ALL SELECT " + doDocumento + ", ");
+    edita(l, "0190", kUnidadesDosItens,
+          std::string("\nUNION ALL SELECT ") + kUnidadeDoProduto + ", " + kUnidadeDoMaterial +
+              "\n" + kNotasDeCteDeMT + kUnidadesDosItens);
     // 1400 one line per item and municipality, also of the notes under a CT-e from MT.
     edita(l, "1400", " VALOR, X.UNIDADE_MEDIDA FROM", " VALOR FROM");
     edita(l, "1400", "GROUP BY X.COD_ITEM_IPM, X.MUN, X.UNIDADE_MEDIDA ",

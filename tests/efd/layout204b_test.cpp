@@ -785,3 +785,53 @@ TEST_F(Layout204B, C160NamesNoCarrierForACarrierCompany) {
         EXPECT_EQ(listada, c.transportadoraNomeada ? 1u : 0u);
     }
 }
+
+// 007's unit of an item: the document's, else its product's, else its material's, in 0200 and
+// declared in 0190; a note under a CT-e from MT also declares its product's unit.
+TEST_F(Layout204B, UnitOfAnItemWithoutADocumentUnitIn211) {
+    struct Caso {
+        int material;
+        const char *unidade;
+        bool cteDeMT;
+        const char *item, *unidadeDoItem;
+        std::vector<std::string> unidades;
+    };
+    for (const Caso &c : {Caso{1001, "", false, "1001", "CX", {"CX", "KG"}},
+                          Caso{3001, "", false, "M3001", "UN", {"UN"}},
+                          Caso{1001, "PC", false, "1001", "PC", {"KG", "PC"}},
+                          Caso{1001, "FR", true, "1001", "FR", {"CX", "FR", "KG"}}}) {
+        SCOPED_TRACE(std::to_string(c.material) + c.unidade);
+        TearDown();
+        SetUp();
+        executa("UPDATE KORVA_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'CX' "
+                "WHERE CODIGO_PRODUTO = 1001");
+        erpdb::ItemData i = item(2, 10);
+        i.material = c.material;
+        i.unit = c.unidade;
+        if (c.cteDeMT) {
+            builder().insert("KORVA_FIN.CIDADE", {{"CODIGO_MUNICIPIO", 5103403},
+                                                  {"NOME", "Cuiabá"},
+                                                  {"UF", "MT"},
+                                                  {"CODIGO_MUNICIPIO_IBGE", 5103403}});
+            const long seq =
+                builder().addOutgoing(nota(participante("MT"), 11, "57", 3, 2013), {i});
+            insere("KORVA_FIS.CTE", {{"ID_CTE", 1},
+                                     {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                     {"CODIGO_MUNICIPIO_INICIO", 5103403},
+                                     {"SITUACAO", ""}});
+        } else {
+            entrada(nota(terceiro, 5, "55", 3, 2013), {i});
+        }
+        auto f = forma(efd::kVersao211, apuracao(2013, 3), 2013, 3);
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+        std::map<std::string, std::string> unidadeDoItem;
+        for (const std::string &l : de(linhas(), "0200"))
+            unidadeDoItem[campo(l, 2)] = campo(l, 6);
+        EXPECT_EQ(unidadeDoItem, (std::map<std::string, std::string>{{c.item, c.unidadeDoItem}}));
+        std::vector<std::string> unidades;
+        for (const std::string &l : de(linhas(), "0190"))
+            unidades.push_back(campo(l, 2));
+        EXPECT_EQ(unidades, c.unidades);
+    }
+}
