@@ -61,6 +61,30 @@ void Participantes(Layout &l) {
         l.consultas.erase(q);
 }
 
+// 0200 of 2009: texts and NCM only trimmed, a producer's complement of type "01", the exports
+// of the listed companies' orders, and no material column, so no report keys of items without
+// NCM. The exports keep the finished order that 1100 asks for, so 0200 lists what 1105 names;
+// 0190 declares their units by the same rule.
+void Itens(Layout &l) {
+    // clang-format off
+    EditaRegistro(l, "0200", "LPAD(KORVA.RETIRA_ESPACOS(TRIM(REPLACE(", "LPAD(TRIM(REPLACE(");
+    EditaRegistro(l, "0200", ", '.', ''))), 8, '0')", ", '.', '')), 8, '0')");
+    EditaRegistro(l, "0200", "KORVA.RETIRA_ESPACOS(", "TRIM(");
+    EditaRegistro(l, "0200", "CASE WHEN N.ORIGEM = 'FE' AND NVL(CAT.NOTA_COMPLEMENTO, 0) = 1 THEN '99' WHEN N.ORIGEM = 'FE' THEN '01' ELSE '07' END",
+                  "CASE WHEN N.ORIGEM = 'FE' THEN '01' ELSE '07' END");
+    EditaRegistro(l, "0200", " ALIQ_ICMS, CODIGO_MATERIAL\n", " ALIQ_ICMS\n");
+    for (const char *codigo : {"0190", "0200"}) {
+        EditaRegistro(l, codigo, "                JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = CT.SEQUENCIAL_PEDIDO\n", "");
+        EditaRegistro(l, codigo, "               WHERE CT.ID_INVOICE = INV.ID_INVOICE AND PE.SITUACAO = 'F'\n                 AND " EFD1_EMPRESAS("NS.CODIGO_EMPRESA") ")\n",
+                      "               WHERE CT.ID_INVOICE = INV.ID_INVOICE AND PE.SITUACAO = 'F')\n"
+                      "   AND INV.ID_ORDEM_VENDA IN (SELECT OV.ID_ORDEM_VENDA FROM KORVA_VEN.ORDEM_VENDA OV WHERE " EFD1_EMPRESAS("OV.CODIGO_EMPRESA") ")\n");
+    }
+    // clang-format on
+    Registro &r0200 = registro(l, "0200");
+    r0200.aposFilhos = {};
+    r0200.rotulo.clear();
+}
+
 // Block 0 of 2009: the profile "B", the accountant's texts as stored, no report keys of items
 // without NCM.
 void Bloco0(Layout &l) {
@@ -83,9 +107,7 @@ void Bloco0(Layout &l) {
             const auto *pp = std::get_if<PrePasso>(&p);
             return pp && pp->nome == "C350";
         });
-    Registro &r0200 = registro(l, "0200");
-    r0200.aposFilhos = {};
-    r0200.rotulo.clear();
+    Itens(l);
     EditaRegistro(l, "0400", "TRIM(TO_CHAR(TRUNC(I.CFOP), '0000')) COD_NAT",
                   "TO_CHAR(I.CFOP) COD_NAT");
 }

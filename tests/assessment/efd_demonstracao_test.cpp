@@ -364,8 +364,22 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
           // A model 01 purchase: its first title and that title's installment.
           "|C140|1|00|Duplicata|877-1|1|925,00|\r\n|C141|1|06042011|925,00|\r\n",
           // Two IPI sales of one total, each counted.
-          "|E510|5401|50|4762,8|4200|210|\r\n"})
+          "|E510|5401|50|4762,8|4200|210|\r\n",
+          // The stock of the 31st at its production cost: 412,5 x 22,40 and 268,75 x 15,10.
+          "|H001|0|\r\n|H005|31032011|13298,12|\r\n"
+          "|H010|1003|KG|268,750|15,100000|4058,12|0|||246|\r\n"
+          "|H010|1004|KG|412,500|22,400000|9240,00|0|||246|\r\n|H990|5|\r\n"})
         EXPECT_NE(arquivo.find(l), std::string::npos) << l;
+    // The phone company's registration fails its check: it is the report's one, and the user,
+    // asked whether to see the report, says no.
+    EXPECT_EQ(scalar("SELECT E.NOME FROM KORVA.CLAUSULA_IN C JOIN KORVA_VEN.ENTIDADE E ON "
+                     "E.ID_ENTIDADE = C.NUMERO WHERE C.CHAVE = 7")
+                  .toString(),
+              "Pantanal Telecomunicações S.A.");
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(),
+                        "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
+              mensagens.end())
+        << junta(mensagens);
 }
 
 // Layout 003: March 2010, closed in the demo, written through "Escrituração Fiscal Digital":

@@ -435,3 +435,120 @@ TEST_F(Layout002, E510OfTwoNotesOfOneTotal) {
         EXPECT_EQ(de("E510"), std::vector<std::string>{"|E510|5101|50|220|200|20|"});
     }
 }
+
+// The same items of March 2010 through 003 and 002: a product whose description has a double
+// blank, a producer's cattle on a complementary note with an NCM of ".", and two exports (one
+// of company 1's finished order, one of company 2's order finished with company 1's note, one
+// of company 1's open order). 002 keeps the blanks, gives the complement type 01 and lists the
+// exports of the order's company; neither lists an open order's.
+TEST_F(Layout002, Its0200TrimsTextsAndListsTheExportsOfTheOrdersCompany) {
+    erpdb::Builder b = builder();
+    const auto categoria = [&](long id, bool entrada, erpdb::Columns extra) {
+        erpdb::Columns c = {{"DESCRICAO", "Categoria"}, {"LIVRO_FISCAL", 1}};
+        c[entrada ? "SEQUENCIAL_CATEGORIA_ENTRADA" : "CATEGORIA"] = id;
+        for (const auto &[k, v] : extra)
+            c[k] = v;
+        b.insert(entrada ? "KORVA_MAT.CATEGORIA_NOTA_ENTRADA" : "KORVA_VEN.CATEGORIA_PEDIDO", c);
+    };
+    const erpdb::Columns livro = {{"EFD_REGISTRO0150", 1}, {"EFD_REGISTRO0190", 1},
+                                  {"EFD_REGISTRO0200", 1}, {"EFD_REGISTRO0400", 1},
+                                  {"EFD_REGISTROC100", 1}, {"EFD_REGISTROC170", 1},
+                                  {"EFD_REGISTROC190", 1}};
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD", 901}, {"CODIGO", "01"}});
+    erpdb::Columns venda01 = livro;
+    venda01["ID_MODELO_DOCUMENTO_EFD"] = 901;
+    categoria(90, false, venda01);
+    erpdb::Columns complemento = livro;
+    complemento["NOTA_COMPLEMENTO"] = 1;
+    categoria(92, true, complemento);
+    categoria(95, false, {{"EFD_REGISTRO0200", 1}, {"EFD_REGISTRO1105", 1}});
+    b.insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilograma"}});
+    for (const auto &[cfop, nome] : {std::pair{5101, "Venda"}, std::pair{1101, "Compra"}})
+        b.insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", cfop}, {"DESCRICAO", nome}});
+    b.insert("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600}, {"CODIGO_SISCOMEX", "160"}});
+    for (const auto &[codigo, nome] :
+         {std::pair{77, "Cupim  resfriado"}, std::pair{79, "Fraldinha"}, std::pair{80, "Picanha"},
+          std::pair{81, "Maminha"}}) {
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", codigo},
+                                        {"NOME", nome},
+                                        {"UNIDADE_MEDIDA", "KG"},
+                                        {"TIPO_MATERIAL", "P"}});
+        b.insert("KORVA_VEN.PRODUTO",
+                 {{"CODIGO_PRODUTO", codigo}, {"CODIGO_MATERIAL", codigo}, {"DESCRICAO", nome}});
+    }
+    b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 78},
+                                    {"NOME", "Boi gordo"},
+                                    {"UNIDADE_MEDIDA", "KG"},
+                                    {"TIPO_MATERIAL", "M"}});
+    const long parte = builder().addEntity({.name = "Produtor",
+                                            .cpfCnpj = "60701190000104",
+                                            .uf = "MS",
+                                            .municipality = 5002704,
+                                            .supplier = true,
+                                            .customer = true});
+    erpdb::ItemData cupim;
+    cupim.material = 77;
+    cupim.quantity = 2;
+    cupim.unitPrice = 100;
+    cupim.icmsRate = 12;
+    venda(parte, 2010, 90, cupim, "01");
+    erpdb::NoteData compra;
+    compra.entity = parte;
+    compra.number = 5;
+    compra.issued = data(2010, 3, 3);
+    compra.category = 92;
+    compra.extra = {{"ORIGEM", "FE"}};
+    erpdb::ItemData boi;
+    boi.material = 78;
+    boi.ncm = ".";
+    boi.cfop = 1101;
+    boi.quantity = 450;
+    boi.unitPrice = 9;
+    b.addIncoming(compra, {boi});
+    const long importador =
+        builder().addEntity({.name = "Importer", .uf = "EX", .personType = "E", .customer = true});
+    // Orders 1 and 2 finished, of companies 1 and 2; order 3 company 1's, still open.
+    for (const auto &[pedido, empresa, situacao, material] :
+         {std::tuple{1L, 1, "F", 79}, std::tuple{2L, 2, "F", 80}, std::tuple{3L, 1, "A", 81}}) {
+        b.insert("KORVA_VEN.PEDIDO",
+                 {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", situacao}});
+        b.insert("KORVA_VEN.ORDEM_VENDA",
+                 {{"ID_ORDEM_VENDA", pedido}, {"CODIGO_EMPRESA", empresa}, {"PAIS_DESTINO", 1600}});
+        b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", pedido},
+                                       {"ID_ORDEM_VENDA", pedido},
+                                       {"NUMERO_RE", "10/0123456-00" + std::to_string(pedido)},
+                                       {"NUMERO_BL", "BL-" + std::to_string(pedido)},
+                                       {"DATA_BL", data(2010, 3, 8)}});
+        b.insert("KORVA_VEN.CONTAINER",
+                 {{"ID_CONTAINER", pedido}, {"SEQUENCIAL_PEDIDO", pedido}, {"ID_INVOICE", pedido}});
+        erpdb::NoteData n;
+        n.entity = importador;
+        n.number = 100 + pedido;
+        n.issued = data(2010, 3, 6);
+        n.category = 95;
+        n.extra = {{"SEQUENCIAL_PEDIDO", pedido}};
+        erpdb::ItemData i;
+        i.material = material;
+        i.cfop = 7101;
+        i.unitPrice = 50;
+        b.addOutgoing(n, {i});
+    }
+    for (const auto &[versao, itens] :
+         {std::tuple{
+              &efd::kVersao003,
+              std::vector<std::string>{"|0200|M78|Boi gordo|||KG|99|||||0,00|",
+                                       "|0200|P77|Cupim resfriado|||KG|04|02013000||||12,00|",
+                                       "|0200|P79|Fraldinha|||KG|04|02013000||||0,00|",
+                                       "|0200|P80|Picanha|||KG|04|02013000||||0,00|"}},
+          std::tuple{&efd::kVersao002, std::vector<std::string>{
+                                           "|0200|M78|Boi gordo|||KG|01|||||0,00|",
+                                           "|0200|P77|Cupim  resfriado|||KG|04|02013000||||12,00|",
+                                           "|0200|P79|Fraldinha|||KG|04|02013000||||0,00|"}}}) {
+        SCOPED_TRACE(versao->codigo);
+        ASSERT_TRUE(rodaMarco(2010, *versao)) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("0200"), itens);
+        EXPECT_EQ(de("0190"), std::vector<std::string>{"|0190|KG|Quilograma|"});
+        ExpectValidaEfd(bytes());
+    }
+}

@@ -87,7 +87,8 @@ TEST_F(DemoTest, TaxpayerNumbersAreValid) {
                             // Wrong on purpose: the EFD's and the PGVAT's registration
                             // checks report them.
                             "AND NOME NOT IN ('Casa de Carnes Chapada Cuiabana Ltda', "
-                            "'Refrigeração Industrial Paulista Ltda')",
+                            "'Refrigeração Industrial Paulista Ltda', "
+                            "'Pantanal Telecomunicações S.A.')",
                             {});
     while (cur->next()) {
         const std::string doc = cur->value(0).toString(), type = cur->value(1).toString(),

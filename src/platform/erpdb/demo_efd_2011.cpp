@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace erpdb {
@@ -413,7 +414,9 @@ void addTelefone2011(Builder &b) {
     operadora.cpfCnpj = cnpjWithCheckDigits("402817360001");
     operadora.uf = "MS";
     operadora.municipality = 5002704;
+    // Its registration's last digit is wrong: the run's report lists it.
     operadora.stateReg = stateRegistrationWithCheckDigits("MS", "28301456");
+    operadora.stateReg.back() = static_cast<char>('0' + (operadora.stateReg.back() - '0' + 1) % 10);
     operadora.supplier = true;
     NoteData conta;
     conta.entity = b.addEntity(operadora);
@@ -553,6 +556,22 @@ void addValorAgregado2011(Builder &b, long mercado) {
                                       {"PLACA", "HQX1234"},
                                       {"UF_PLACA", "MS"},
                                       {"VALOR_FRETE", 640.0}});
+}
+
+// The stock of 31/03/2011 in the cold store, at its production cost, for block H: picanha and
+// alcatra, gone the next day so no later month counts them.
+void addEstoque2011(Builder &b) {
+    const std::tuple<int, double, double> estoque[] = {{1004, 412.5, 22.40}, {1003, 268.75, 15.10}};
+    for (const auto &[produto, quantidade, custo] : estoque) {
+        for (const auto &[data, q] :
+             {std::pair{dia(31), quantidade}, std::pair{db::dates::encode(2011, 4, 1), 0.0}})
+            b.insert("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 10},
+                                           {"CODIGO_MATERIAL", produto},
+                                           {"DATA_MOVIMENTO", data},
+                                           {"QUANTIDADE", q}});
+        b.insert("KORVA_PCP.CUSTO_PRODUTO",
+                 {{"CODIGO_PRODUTO", produto}, {"DATA", dia(1)}, {"CUSTO", custo}});
+    }
 }
 
 } // namespace
@@ -792,6 +811,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     addTelefone2011(b);
     addEcf2011(b);
     addValorAgregado2011(b, mercado);
+    addEstoque2011(b);
 }
 
 } // namespace erpdb
