@@ -9,7 +9,7 @@ namespace efd {
 namespace {
 
 // clang-format off
-// The bill's code in 0450 when its category lists texts there and it has one.
+// The utility bills of one direction (`notas`) under the profile's test (`perfil`).
 #define EFD1_C500(notas, perfil)                                                                   \
     "SELECT 'C500' REG, N.TIPO_DOCUMENTO IND_OPER, N.EMITENTE IND_EMIT, N.ID_ENTIDADE_DEST COD_PART,\n" \
     "       CASE WHEN TRIM(MD.CODIGO) IN ('06', '28') THEN TRIM(MD.CODIGO) ELSE '06' END COD_MOD,\n" \
@@ -21,9 +21,7 @@ namespace {
     "       " EFD1_VALOR("T.DESPESAS") " VL_DA,\n"                                                \
     "       " EFD1_VALOR("T.BASE_ICMS") " VL_BC_ICMS, " EFD1_VALOR("T.VALOR_ICMS") " VL_ICMS,\n"  \
     "       '0' VL_BC_ICMS_ST, '0' VL_ICMS_ST,\n"                                                  \
-    "       CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"              \
-    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_INF,\n"                     \
-    "       " EFD1_VALOR("T.VALOR_PIS") " VL_PIS, " EFD1_VALOR("T.VALOR_COFINS") " VL_COFINS,\n"  \
+    EFD1_CONTA_TEXTO_PIS_COFINS                                                                \
     "       N.ID_NOTA_FISCAL\n"                                                                    \
     notas(EFD1_TOTAIS)                                                                             \
     "   AND CAT.EFD_REGISTROC500 = 1 AND N.VALOR_TOTAL > 0" perfil "\n"

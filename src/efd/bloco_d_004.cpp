@@ -172,9 +172,7 @@ const char *const kSqlRegistroD162 = R"(SELECT /*PRG# 8819*/ 'D162' REG,
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_DOC, " EFD1_VALOR("T.VALOR_DESCONTO") " VL_DESC,\n" \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_SERV, '0' VL_SERV_NT, '0' VL_TERC, '0' VL_DA,\n"    \
     "       " EFD1_VALOR("T.BASE_ICMS") " VL_BC_ICMS, " EFD1_VALOR("T.VALOR_ICMS") " VL_ICMS,\n"  \
-    "       CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"              \
-    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_INF,\n"                     \
-    "       " EFD1_VALOR("T.VALOR_PIS") " VL_PIS, " EFD1_VALOR("T.VALOR_COFINS") " VL_COFINS,\n"  \
+    EFD1_CONTA_TEXTO_PIS_COFINS                                                                \
     "       CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE, N.ID_NOTA_FISCAL\n"     \
     notas(EFD1_TOTAIS)                                                                             \
     "   AND CAT.EFD_REGISTROD500 = 1" perfil "\n"

@@ -107,6 +107,13 @@
     "   AND TRUNC(I.QUANTIDADE, 3) > 0\n"
 // The note's complementary text of C110 and 0450: one line, no accents, 247 characters.
 #define EFD1_TEXTO_NOTA "TRIM(SUBSTR(KORVA.TIRA_ACENTO(REPLACE(REPLACE(N.INF_COMPLEMENTARES, CHR(13), ''), CHR(10), '')), 1, 247))"
+
+// A bill's code in 0450 (when its category lists texts there and it has one), its PIS and COFINS.
+#define EFD1_CONTA_TEXTO_PIS_COFINS                                                                \
+    "       CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"              \
+    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_INF,\n"                     \
+    "       " EFD1_VALOR("T.VALOR_PIS") " VL_PIS, " EFD1_VALOR("T.VALOR_COFINS") " VL_COFINS,\n"
+
 // An export invoice with a container of a finished order invoiced by a note of a listed company.
 #define EFD1_EXPORTADA(invoice)                                                                    \
     "EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER CT\n"                                                \
