@@ -3,6 +3,7 @@
 // filed only when D100 had a row.
 #include "efd/layout004.h"
 
+#include "efd/sql_d190_primeira.h"
 #include "efd/sql_primeira.h"
 
 #include <algorithm>
@@ -53,9 +54,13 @@ SELECT 'D100', '1', 0, NULL, '57', '05', SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1
     "   AND N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
     "   AND CAT.EFD_REGISTROD190 = 1\n" EFD1_REGULAR                                               \
     " GROUP BY I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS\n"
-const char *const kSqlRegistroD190 = R"(SELECT /*PRG# 8819*/ 'D190' REG, X.* FROM (
+// A document's items by CST, CFOP and rate; a transport document without items by its tax rows.
+const char *const kSqlRegistroD190 = R"(SELECT /*PRG# 8819*/ 'D190' REG, X.CST_ICMS, X.CFOP, X.ALIQ_ICMS, X.VL_OPR,
+       )" EFD1_D190_BASE R"( VL_BC_ICMS, X.VL_ICMS, X.VL_RED_BC FROM (
 )" EFD1_D190(EFD1_ENTRADAS_COM) R"(UNION ALL
-)" EFD1_D190(EFD1_SAIDAS_COM) R"() X
+)" EFD1_D190(EFD1_SAIDAS_COM) R"(UNION ALL
+)" EFD1_D190_SAIDA_SEM_ITENS R"(UNION ALL
+)" EFD1_D190_ENTRADA_SEM_ITENS R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 
 // The services of a note of model 07, in item order, or the note itself as one service.
