@@ -265,6 +265,80 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
                                   "0.00", "0.00", "0.00", "0.00", "0.00", "10.00", "0.00", "0"}));
 }
 
+// Layout 0210 sums the stock over the CNPJ group: each note classed by its own company's row
+// (company 6 keeps family 20 as consumption material), in the period with the IPI "other" of
+// the GIA; a company of another CNPJ left out.
+TEST_F(GiaMt, estoqueDoGrupoCnpjClassificaCadaNotaPelaSuaEmpresa) {
+    auto b = builder();
+    for (const char *valores : {"10, 'PR', NULL", "20, 'PA', NULL", "20, 'MC', 6"})
+        executa(std::string("INSERT INTO KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA (CODIGO_FAMILIA, "
+                            "TIPO, CODIGO_EMPRESA) VALUES (") +
+                valores + ")");
+    for (auto [material, familia] : {std::pair{501, 10}, {502, 20}})
+        b.insert(
+            "KORVA_MAT.MATERIAL",
+            {{"CODIGO_MATERIAL", material}, {"NOME", "Material"}, {"CODIGO_FAMILIA", familia}});
+    for (auto [empresa, cnpj] : {std::pair{6, "27.123.456/0001-90"}, {7, "27.999.888/0001-10"}}) {
+        erpdb::CompanyData c;
+        c.code = empresa;
+        c.name = "Filial";
+        c.cnpj = cnpj;
+        c.uf = "MT";
+        c.municipality = 5103403;
+        c.city = "Cuiabá";
+        c.cep = "78005-000";
+        b.addCompany(c);
+    }
+    auto da = [&](int empresa, int dia, int mes) {
+        erpdb::NoteData n = nota(sp, dia, mes);
+        n.company = empresa;
+        return n;
+    };
+    b.addIncoming(da(5, 10, 2), {item(1101, 300, 12, {{"VALOR_ICMS_OUTRAS", 9.0}}, 502)});
+    b.addIncoming(da(6, 11, 2), {item(1101, 200, 12, {{"VALOR_ICMS_OUTRAS", 4.0}}, 502)});
+    b.addOutgoing(da(6, 4, 3), {item(5101, 100, 12, {}, 501)});
+    b.addIncoming(
+        da(5, 6, 3),
+        {item(1101, 50, 12, {{"VALOR_IPI_OUTRAS", 2.0}, {"VALOR_IPI_OUTRAS_GIA", 3.0}}, 501)});
+    b.addIncoming(da(7, 7, 3), {item(1101, 8000, 12, {}, 501)});
+    ASSERT_TRUE(gera(semExercicio, true)) << mensagens.back();
+    EXPECT_EQ(
+        trecho("<INICIAL>", 17),
+        (std::vector<std::string>{
+            "  <INICIAL>", "   <valrMateriaPrimaTributada>0.00</valrMateriaPrimaTributada>",
+            "   <valrMateriaPrimaIsenta>0.00</valrMateriaPrimaIsenta>",
+            "   <valrMateriaPrimaOutras>0.00</valrMateriaPrimaOutras>",
+            "   <valrMercadoriaTributada>0.00</valrMercadoriaTributada>",
+            "   <valrMercadoriaIsenta>0.00</valrMercadoriaIsenta>",
+            "   <valrMercadoriaOutras>0.00</valrMercadoriaOutras>",
+            "   <valrProdutosAcabadosTributada>300.00</valrProdutosAcabadosTributada>",
+            "   <valrProdutosAcabadosIsenta>0.00</valrProdutosAcabadosIsenta>",
+            "   <valrProdutosAcabadosOutras>9.00</valrProdutosAcabadosOutras>",
+            "   <valrProdutosElaboracaoTributada>0.00</valrProdutosElaboracaoTributada>",
+            "   <valrProdutosElaboracaoIsenta>0.00</valrProdutosElaboracaoIsenta>",
+            "   <valrProdutosElaboracaoOutras>0.00</valrProdutosElaboracaoOutras>",
+            "   <valrMaterialConsumoOutras>4.00</valrMaterialConsumoOutras>",
+            "   <valrBensAtivoOutras>0.00</valrBensAtivoOutras>",
+            "   <valrEstoqueTerceirosOutras>0</valrEstoqueTerceirosOutras>", "  </INICIAL>"}));
+    EXPECT_EQ(trecho("<FINAL>", 17),
+              (std::vector<std::string>{
+                  "  <FINAL>", "   <valrMateriaPrimaTributada>-50.00</valrMateriaPrimaTributada>",
+                  "   <valrMateriaPrimaIsenta>0.00</valrMateriaPrimaIsenta>",
+                  "   <valrMateriaPrimaOutras>3.00</valrMateriaPrimaOutras>",
+                  "   <valrMercadoriaTributada>0.00</valrMercadoriaTributada>",
+                  "   <valrMercadoriaIsenta>0.00</valrMercadoriaIsenta>",
+                  "   <valrMercadoriaOutras>0.00</valrMercadoriaOutras>",
+                  "   <valrProdutosAcabadosTributada>300.00</valrProdutosAcabadosTributada>",
+                  "   <valrProdutosAcabadosIsenta>0.00</valrProdutosAcabadosIsenta>",
+                  "   <valrProdutosAcabadosOutras>9.00</valrProdutosAcabadosOutras>",
+                  "   <valrProdutosElaboracaoTributada>0.00</valrProdutosElaboracaoTributada>",
+                  "   <valrProdutosElaboracaoIsenta>0.00</valrProdutosElaboracaoIsenta>",
+                  "   <valrProdutosElaboracaoOutras>0.00</valrProdutosElaboracaoOutras>",
+                  "   <valrMaterialConsumoOutras>4.00</valrMaterialConsumoOutras>",
+                  "   <valrBensAtivoOutras>0.00</valrBensAtivoOutras>",
+                  "   <valrEstoqueTerceirosOutras>0</valrEstoqueTerceirosOutras>", "  </FINAL>"}));
+}
+
 // Annex I: the notes of the period's freight records collected in a city of the region (a
 // note of February billed by a March freight record included), and the period's notes with a
 // CT-e by their own city; each note once per city, whichever way it came in.
