@@ -64,6 +64,17 @@ protected:
         return {};
     }
 
+    // The fifteen values of the stock block `bloco` ("<INICIAL>" or "<FINAL>").
+    std::vector<std::string> valores(const std::string &bloco) const {
+        std::vector<std::string> out;
+        for (const std::string &l : trecho(bloco, 16)) {
+            const auto a = l.find('>'), z = l.rfind('<');
+            if (l.find("</") != 3 && a != std::string::npos && z > a)
+                out.push_back(l.substr(a + 1, z - a - 1));
+        }
+        return out;
+    }
+
     long sp = 0, am = 0;
 };
 
@@ -246,15 +257,6 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
     // April: after the period.
     b.addIncoming(nota(sp, 2, 4), {item(1101, 7000, 12, {}, 501)});
     ASSERT_TRUE(gera(semExercicio)) << mensagens.back();
-    auto valores = [&](const std::string &bloco) {
-        std::vector<std::string> out;
-        for (const std::string &l : trecho(bloco, 16)) {
-            const auto a = l.find('>'), z = l.rfind('<');
-            if (l.find("</") != 3 && a != std::string::npos && z > a)
-                out.push_back(l.substr(a + 1, z - a - 1));
-        }
-        return out;
-    };
     EXPECT_EQ(
         valores("<INICIAL>"),
         (std::vector<std::string>{"650.00", "23.00", "17.00", "0.00", "0.00", "0.00", "0.00",
@@ -303,40 +305,13 @@ TEST_F(GiaMt, estoqueDoGrupoCnpjClassificaCadaNotaPelaSuaEmpresa) {
     b.addIncoming(da(7, 7, 3), {item(1101, 8000, 12, {}, 501)});
     ASSERT_TRUE(gera(semExercicio, true)) << mensagens.back();
     EXPECT_EQ(
-        trecho("<INICIAL>", 17),
-        (std::vector<std::string>{
-            "  <INICIAL>", "   <valrMateriaPrimaTributada>0.00</valrMateriaPrimaTributada>",
-            "   <valrMateriaPrimaIsenta>0.00</valrMateriaPrimaIsenta>",
-            "   <valrMateriaPrimaOutras>0.00</valrMateriaPrimaOutras>",
-            "   <valrMercadoriaTributada>0.00</valrMercadoriaTributada>",
-            "   <valrMercadoriaIsenta>0.00</valrMercadoriaIsenta>",
-            "   <valrMercadoriaOutras>0.00</valrMercadoriaOutras>",
-            "   <valrProdutosAcabadosTributada>300.00</valrProdutosAcabadosTributada>",
-            "   <valrProdutosAcabadosIsenta>0.00</valrProdutosAcabadosIsenta>",
-            "   <valrProdutosAcabadosOutras>9.00</valrProdutosAcabadosOutras>",
-            "   <valrProdutosElaboracaoTributada>0.00</valrProdutosElaboracaoTributada>",
-            "   <valrProdutosElaboracaoIsenta>0.00</valrProdutosElaboracaoIsenta>",
-            "   <valrProdutosElaboracaoOutras>0.00</valrProdutosElaboracaoOutras>",
-            "   <valrMaterialConsumoOutras>4.00</valrMaterialConsumoOutras>",
-            "   <valrBensAtivoOutras>0.00</valrBensAtivoOutras>",
-            "   <valrEstoqueTerceirosOutras>0</valrEstoqueTerceirosOutras>", "  </INICIAL>"}));
-    EXPECT_EQ(trecho("<FINAL>", 17),
-              (std::vector<std::string>{
-                  "  <FINAL>", "   <valrMateriaPrimaTributada>-50.00</valrMateriaPrimaTributada>",
-                  "   <valrMateriaPrimaIsenta>0.00</valrMateriaPrimaIsenta>",
-                  "   <valrMateriaPrimaOutras>3.00</valrMateriaPrimaOutras>",
-                  "   <valrMercadoriaTributada>0.00</valrMercadoriaTributada>",
-                  "   <valrMercadoriaIsenta>0.00</valrMercadoriaIsenta>",
-                  "   <valrMercadoriaOutras>0.00</valrMercadoriaOutras>",
-                  "   <valrProdutosAcabadosTributada>300.00</valrProdutosAcabadosTributada>",
-                  "   <valrProdutosAcabadosIsenta>0.00</valrProdutosAcabadosIsenta>",
-                  "   <valrProdutosAcabadosOutras>9.00</valrProdutosAcabadosOutras>",
-                  "   <valrProdutosElaboracaoTributada>0.00</valrProdutosElaboracaoTributada>",
-                  "   <valrProdutosElaboracaoIsenta>0.00</valrProdutosElaboracaoIsenta>",
-                  "   <valrProdutosElaboracaoOutras>0.00</valrProdutosElaboracaoOutras>",
-                  "   <valrMaterialConsumoOutras>4.00</valrMaterialConsumoOutras>",
-                  "   <valrBensAtivoOutras>0.00</valrBensAtivoOutras>",
-                  "   <valrEstoqueTerceirosOutras>0</valrEstoqueTerceirosOutras>", "  </FINAL>"}));
+        valores("<INICIAL>"),
+        (std::vector<std::string>{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "300.00", "0.00",
+                                  "9.00", "0.00", "0.00", "0.00", "4.00", "0.00", "0"}));
+    EXPECT_EQ(
+        valores("<FINAL>"),
+        (std::vector<std::string>{"-50.00", "0.00", "3.00", "0.00", "0.00", "0.00", "300.00",
+                                  "0.00", "9.00", "0.00", "0.00", "0.00", "4.00", "0.00", "0"}));
 }
 
 // Annex I: the notes of the period's freight records collected in a city of the region (a
