@@ -302,7 +302,8 @@ TEST_F(BlocoD003, Model07ItemsOfTheTwoCodes) {
 // then taxed) and an IPI row that counts nowhere; exit 94 (model 08) lists an item of CST 090
 // beside its own tax row. 004 writes a row per CFOP and rate of the exit's tax rows and the
 // smallest type's CST; 003 and 002 one row per note from its totals and its first row's type.
-// 004 counts no base on a 040 or 090 line.
+// 004 counts no base on a 040 or 090 line. D100 takes a document's base and tax from its note
+// when it has no items.
 TEST_F(BlocoD003, D190OfTransportDocumentsWithoutItems) {
     erpdb::Builder b = builder();
     b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
@@ -364,23 +365,25 @@ TEST_F(BlocoD003, D190OfTransportDocumentsWithoutItems) {
     const std::vector<Caso> casos = {
         {&efd::kVersao203,
          2011,
-         {"D100 96", "|D190|000|2353|12,00|310,00|200,00|24,00|0,00||", "D100 98",
-          "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||", "D100 94",
-          "|D190|090|5353|12,00|150,00|0,00|18,00|0,00||", "D100 95",
-          "|D190|000|6353|12,00|401,50|401,50|48,18|0,00||",
-          "|D190|040|5352|7,00|130,00|0,00|0,00|0,00||", "D100 97"}},
+         {"D100 96 200,00 24,00 110,00", "|D190|000|2353|12,00|310,00|200,00|24,00|0,00||",
+          "D100 98 270,00 32,40 0,00", "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||",
+          "D100 94 150,00 18,00 0,00", "|D190|090|5353|12,00|150,00|0,00|18,00|0,00||",
+          "D100 95 401,50 48,18 130,00", "|D190|000|6353|12,00|401,50|401,50|48,18|0,00||",
+          "|D190|040|5352|7,00|130,00|0,00|0,00|0,00||", "D100 97   "}},
         {&efd::kVersao003,
          2010,
-         {"D100 96", "|D190|040|2353|12,00|310,00|200,00|24,00|0,00||", "D100 98",
-          "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||", "D100 94",
-          "|D190|090|5353|12,00|150,00|150,00|18,00|0,00||", "D100 95",
-          "|D190|040|6353|12,00|531,50|401,50|48,18|0,00||", "D100 97"}},
+         {"D100 96 200,00 24,00 110,00", "|D190|040|2353|12,00|310,00|200,00|24,00|0,00||",
+          "D100 98 270,00 32,40 0,00", "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||",
+          "D100 94 150,00 18,00 0,00", "|D190|090|5353|12,00|150,00|150,00|18,00|0,00||",
+          "D100 95 401,50 48,18 130,00", "|D190|040|6353|12,00|531,50|401,50|48,18|0,00||",
+          "D100 97   "}},
         {&efd::kVersao002,
          2009,
-         {"D100 96", "|D190|040|2353|12,00|310,00|200,00|24,00|0,00||", "D100 98",
-          "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||", "D100 94",
-          "|D190|090|5353|12,00|150,00|150,00|18,00|0,00||", "D100 95",
-          "|D190|040|6353|12,00|531,50|401,50|48,18|0,00||", "D100 97"}},
+         {"D100 96 200,00 24,00 110,00", "|D190|040|2353|12,00|310,00|200,00|24,00|0,00||",
+          "D100 98 270,00 32,40 0,00", "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||",
+          "D100 94 150,00 18,00 0,00", "|D190|090|5353|12,00|150,00|150,00|18,00|0,00||",
+          "D100 95 401,50 48,18 130,00", "|D190|040|6353|12,00|531,50|401,50|48,18|0,00||",
+          "D100 97   "}},
     };
     for (const Caso &x : casos) {
         SCOPED_TRACE(x.versao->codigo);
@@ -416,16 +419,16 @@ TEST_F(BlocoD003, D190OfTransportDocumentsWithoutItems) {
         n.extra = {{"VALOR_TOTAL", 270.0}};
         tributos(b.addIncoming(n, {}), true, {{1, 1, 270.0, 32.4, 2352, 12, 0}});
         ASSERT_TRUE(rodaMarco(x.ano, *x.versao)) << ::testing::PrintToString(mensagens);
-        // Each D190 under its document's number.
+        // Each D190 under its document's number, base, tax and untaxed amount.
         std::vector<std::string> d;
         for (const std::string &l : linhas())
             if (l.rfind("|D190", 0) == 0) {
                 d.push_back(l);
             } else if (l.rfind("|D100", 0) == 0) {
-                size_t p = 0;
-                for (int i = 0; i < 9; ++i)
-                    p = l.find('|', p) + 1;
-                d.push_back("D100 " + l.substr(p, l.find('|', p) - p));
+                std::vector<std::string> f;
+                for (size_t p = 1, q; (q = l.find('|', p)) != std::string::npos; p = q + 1)
+                    f.push_back(l.substr(p, q - p));
+                d.push_back("D100 " + f[8] + " " + f[18] + " " + f[19] + " " + f[20]);
             }
         EXPECT_EQ(d, x.linhas);
         ExpectValidaEfd(bytes());
