@@ -190,8 +190,9 @@ TEST_F(DocumentPlansTest, HistoryReadsAreWholeTablesAndSearchesByTheCompanyAlone
 
 TEST_F(DocumentPlansTest, AFileOfTheEarlierSchemaGetsTheIndexesAndTheNewViews) {
     // What the earlier build left: no day index, the totals as a window over the whole table.
-    for (const char *ix : {"KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO",
-                           "KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO_EMPRESA"})
+    for (const char *ix :
+         {"KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO",
+          "KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO_EMPRESA", "KORVA_PEC.IX_FRETE_CTRC_EMISSAO"})
         conn().executeNative(std::string("DROP INDEX \"") + ix + "\"");
     conn().executeNative("DROP VIEW \"KORVA_FIS.V_NOTA_SAIDA_ICMS\"");
     conn().executeNative("CREATE VIEW \"KORVA_FIS.V_NOTA_SAIDA_ICMS\" AS SELECT n.*, i.*, "
@@ -210,6 +211,10 @@ TEST_F(DocumentPlansTest, AFileOfTheEarlierSchemaGetsTheIndexesAndTheNewViews) {
     EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
                      "'KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO'")
+                  .toInteger(),
+              1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
+                     "'KORVA_PEC.IX_FRETE_CTRC_EMISSAO'")
                   .toInteger(),
               1);
     EXPECT_EQ(erpdb::documentScans(conn(), sum), std::vector<std::string>{});
