@@ -2,10 +2,15 @@
 // category carries one flag per record a document of it feeds (EFD_REGISTROC100, ...), the
 // complementary-note and import marks and its document model. The notes add the purpose of
 // issue, the complementary information text and the tax authority's one, and KORVA_NFE.NOTA_FISCAL
-// shows them with the addressee's columns as the electronic note names them.
+// shows them with the addressee's columns as the electronic note names them. The tax rows of
+// a note carry their operation and rate, and the note functions sum a note's ICMS rows.
+#include "functions.h"
 #include "schema.h"
 
+#include "db/routines.h"
+
 #include <string>
+#include <utility>
 
 namespace erpdb::detail {
 namespace {
@@ -38,6 +43,17 @@ std::vector<TableDef> efdPrimeiraTables() {
         {"KORVA_MAT.NOTA_ENTRADA", std::string(kNota) + "\nCODIGO_NATUREZA_OPERACAO NUMBER(5,1)",
          ""},
         {"KORVA_MAT.NOTA_SAIDA", kNota, ""},
+        // A tax row's operation (a CFOP) and rate; an outgoing row of another taxation type
+        // than 1 and 5 keeps the rate it corresponds to.
+        {"KORVA_FIS.TRIBUTACAO_SAIDA", R"(
+CODIGO_NATUREZA_OPERACAO NUMBER(5,1)
+ALIQUOTA NUMBER(7,4)
+ALIQUOTA_ICMS_CORRESP NUMBER(7,4))",
+         ""},
+        {"KORVA_MAT.TRIBUTACAO_ENTRADA", R"(
+CODIGO_NATUREZA_OPERACAO NUMBER(5,1)
+ALIQUOTA NUMBER(7,4))",
+         ""},
         // The accounting office of record 0100.
         {"KORVA_FIS.CONFIGURACAO_EXERCICIO", R"(
 CNPJ_ESCRITORIO_CONTABIL VARCHAR2(18)
@@ -68,6 +84,86 @@ std::string efdPrimeiraNotaColumns(bool incoming) {
            "e.UF AS UF_DEST, e.NOME AS NOME_DEST, e.CODIGO_PAIS AS CODIGO_PAIS_DEST, "
            "e.CODIGO_MUNICIPIO AS CODIGO_MUNICIPIO_DEST, e.SUFRAMA AS SUFRAMA_DEST, "
            "e.ENDERECO AS LOGRADOURO_DEST, e.NUMERO AS NUMERO_DEST, e.BAIRRO AS BAIRRO_DEST";
+}
+
+namespace {
+
+// The first value `sql` gives for the note `nota`; Null without a row.
+db::Value primeiroValor(db::Connection &c, const char *sql, const db::Value &nota) {
+    if (nota.isNull())
+        return {};
+    auto cur = c.query(sql, {{"nota", nota, db::DataType::Float}});
+    return cur->next() ? cur->value(0) : db::Value();
+}
+
+// A note's ICMS figures: the sums over its taxed ICMS rows (tax type 1, taxation type 1); the
+// rate is the highest of those rows. Null when the note has no such row.
+constexpr const char *kBaseSaida = R"(SELECT SUM(T.BASE_CALCULO)
+FROM KORVA_FIS.TRIBUTACAO_SAIDA T
+WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
+constexpr const char *kValorSaida = R"(SELECT SUM(T.IMPOSTO_DEBITADO)
+FROM KORVA_FIS.TRIBUTACAO_SAIDA T
+WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
+constexpr const char *kAliquotaSaida = R"(SELECT MAX(T.ALIQUOTA)
+FROM KORVA_FIS.TRIBUTACAO_SAIDA T
+WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
+constexpr const char *kBaseEntrada = R"(SELECT SUM(T.BASE_CALCULO)
+FROM KORVA_MAT.TRIBUTACAO_ENTRADA T
+WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
+constexpr const char *kValorEntrada = R"(SELECT SUM(T.IMPOSTO_CREDITADO)
+FROM KORVA_MAT.TRIBUTACAO_ENTRADA T
+WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
+constexpr const char *kAliquotaEntrada = R"(SELECT MAX(T.ALIQUOTA)
+FROM KORVA_MAT.TRIBUTACAO_ENTRADA T
+WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
+
+// An outgoing note's accounting value for one CFOP and rate: the bases of its ICMS rows of
+// that operation and rate (taxed, exempt and other; not the substitution rows, type 4), when
+// the note is the company's and was issued within the period. The rate of a row is its
+// ALIQUOTA for taxation types 1 and 5, else its corresponding rate.
+constexpr const char *kValorContabil = R"(SELECT SUM(T.BASE_CALCULO)
+FROM KORVA_FIS.TRIBUTACAO_SAIDA T, KORVA_MAT.NOTA_SAIDA N
+WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA
+  AND N.CODIGO_EMPRESA = :empresa AND TRUNC(N.DATA_EMISSAO) BETWEEN :inicio AND :fim
+  AND T.CODIGO_TIPO_IMPOSTO = 1 AND NVL(T.CODIGO_TIPO_TRIBUTACAO, 0) <> 4
+  AND TRUNC(T.CODIGO_NATUREZA_OPERACAO) = :cfop
+  AND ROUND(CASE WHEN T.CODIGO_TIPO_TRIBUTACAO IN (1, 5) THEN T.ALIQUOTA ELSE NVL(T.ALIQUOTA_ICMS_CORRESP, 0) END, 4) = ROUND(:aliquota, 4))";
+
+} // namespace
+
+void registerEfdPrimeiraFunctions() {
+    auto &r = db::Routines::instance();
+    const std::pair<const char *, const char *> porNota[] = {
+        {"KORVA_FIS.BASE_ICMS", kBaseSaida},
+        {"KORVA_FIS.VALOR_ICMS", kValorSaida},
+        {"KORVA_FIS.ALIQUOTA_ICMS", kAliquotaSaida},
+        {"KORVA_MAT.F_BASE_ICMS", kBaseEntrada},
+        {"KORVA_MAT.F_VALOR_ICMS", kValorEntrada},
+        {"KORVA_MAT.F_ALIQUOTA_ICMS", kAliquotaEntrada},
+    };
+    for (const auto &[nome, sql] : porNota)
+        r.addFunction(nome, 1,
+                      [sql](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
+                          return primeiroValor(c, sql, a.at(0));
+                      });
+    // (start, end, company, CFOP, outgoing note, rate).
+    r.addFunction("KORVA_MAT.PKG_NOTA_SAIDA.VALOR_CONTABIL_CFOP_ALIQUOTA", 6,
+                  [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
+                      const auto inicio = dateArg(a.at(0)), fim = dateArg(a.at(1));
+                      for (size_t i : {2, 3, 4, 5})
+                          if (a.at(i).isNull())
+                              return {};
+                      if (!inicio || !fim)
+                          return {};
+                      auto cur = c.query(kValorContabil,
+                                         {{"nota", a.at(4), db::DataType::Float},
+                                          {"empresa", a.at(2), db::DataType::Float},
+                                          {"inicio", db::Value(*inicio), db::DataType::Date},
+                                          {"fim", db::Value(*fim), db::DataType::Date},
+                                          {"cfop", a.at(3), db::DataType::Float},
+                                          {"aliquota", a.at(5), db::DataType::Float}});
+                      return cur->next() ? cur->value(0) : db::Value();
+                  });
 }
 
 } // namespace erpdb::detail
