@@ -26,6 +26,9 @@ protected:
         saida = b.addOutgoing({.company = 1, .number = 10, .issued = dia}, {});
         outraSaida = b.addOutgoing({.company = 1, .number = 11, .issued = dia}, {});
         semLinhas = b.addOutgoing({.company = 1, .number = 12, .issued = dia}, {});
+        isenta = b.addOutgoing({.company = 1, .number = 13, .issued = dia}, {});
+        isentaEntrada = b.addIncoming({.company = 1, .number = 22, .issued = dia}, {});
+        semLinhasEntrada = b.addIncoming({.company = 1, .number = 23, .issued = dia}, {});
         entrada = b.addIncoming({.company = 1, .number = 20, .issued = dia}, {});
         outraEntrada = b.addIncoming({.company = 1, .number = 21, .issued = dia}, {});
         const Linha linhas[] = {
@@ -37,6 +40,9 @@ protected:
             {true, saida, 1, 4, 5102, 70.00, 9.00, 12, 12.0},
             {true, saida, 2, 1, 5102, 55.00, 6.00, 10, {}},
             {true, outraSaida, 1, 1, 5102, 900.00, 108.00, 12, {}},
+            // Notes of exempt ICMS alone.
+            {true, isenta, 1, 2, 5102, 45.00, 0, 0, 12.0},
+            {false, isentaEntrada, 1, 2, 1253, 65.00, 0, 0, {}},
             {false, entrada, 1, 1, 1253, 200.00, 34.00, 17, {}},
             {false, entrada, 1, 1, 1253, 25.00, 1.75, 7, {}},
             {false, entrada, 1, 3, 1253, 8.00, 0, 0, {}},
@@ -80,9 +86,11 @@ protected:
             scalar("SELECT " + funcao + "(:n) FROM DUAL", {{"n", nota, db::DataType::Float}}));
     }
 
-    long saida = 0, outraSaida = 0, semLinhas = 0, entrada = 0, outraEntrada = 0;
+    long saida = 0, outraSaida = 0, semLinhas = 0, isenta = 0, entrada = 0, outraEntrada = 0,
+         isentaEntrada = 0, semLinhasEntrada = 0;
 };
 
+// Taxed ICMS rows alone count; a note of exempt rows has 0, one without ICMS rows Null.
 TEST_F(TributosNotaTest, NoteFunctionsSumTheNotesTaxedIcmsRowsAlone) {
     const struct {
         const char *funcao;
@@ -99,7 +107,8 @@ TEST_F(TributosNotaTest, NoteFunctionsSumTheNotesTaxedIcmsRowsAlone) {
     for (const auto &c : casos) {
         EXPECT_EQ(texto(c.funcao, c.saida ? saida : entrada), c.valor) << c.funcao;
         EXPECT_EQ(texto(c.funcao, c.saida ? outraSaida : outraEntrada), c.outra) << c.funcao;
-        EXPECT_EQ(texto(c.funcao, semLinhas), "null") << c.funcao;
+        EXPECT_EQ(texto(c.funcao, c.saida ? isenta : isentaEntrada), "0,00") << c.funcao;
+        EXPECT_EQ(texto(c.funcao, c.saida ? semLinhas : semLinhasEntrada), "null") << c.funcao;
         EXPECT_EQ(texto(c.funcao, db::Value()), "null") << c.funcao;
     }
 }

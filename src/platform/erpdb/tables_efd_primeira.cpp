@@ -10,7 +10,6 @@
 #include "db/routines.h"
 
 #include <string>
-#include <utility>
 
 namespace erpdb::detail {
 namespace {
@@ -88,34 +87,16 @@ std::string efdPrimeiraNotaColumns(bool incoming) {
 
 namespace {
 
-// The first value `sql` gives for the note `nota`; Null without a row.
-db::Value primeiroValor(db::Connection &c, const char *sql, const db::Value &nota) {
-    if (nota.isNull())
-        return {};
-    auto cur = c.query(sql, {{"nota", nota, db::DataType::Float}});
-    return cur->next() ? cur->value(0) : db::Value();
+// A note's ICMS figure over its ICMS rows (tax type 1) of `tabela` by `chave`: `agregado` (SUM,
+// MAX) of `coluna` over the taxed rows (taxation type 1), 0 when none is taxed; Null when the
+// note has no ICMS row.
+std::string figuraIcms(const char *agregado, const char *coluna, const char *tabela,
+                       const char *chave) {
+    return std::string("SELECT CASE WHEN COUNT(*) > 0 THEN NVL(") + agregado +
+           "(CASE WHEN T.CODIGO_TIPO_TRIBUTACAO = 1 THEN T." + coluna + " END), 0) END\n" +
+           "FROM " + tabela + " T\n" + "WHERE T." + chave +
+           " = :nota AND T.CODIGO_TIPO_IMPOSTO = 1";
 }
-
-// A note's ICMS figures: the sums over its taxed ICMS rows (tax type 1, taxation type 1); the
-// rate is the highest of those rows. Null when the note has no such row.
-constexpr const char *kBaseSaida = R"(SELECT SUM(T.BASE_CALCULO)
-FROM KORVA_FIS.TRIBUTACAO_SAIDA T
-WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
-constexpr const char *kValorSaida = R"(SELECT SUM(T.IMPOSTO_DEBITADO)
-FROM KORVA_FIS.TRIBUTACAO_SAIDA T
-WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
-constexpr const char *kAliquotaSaida = R"(SELECT MAX(T.ALIQUOTA)
-FROM KORVA_FIS.TRIBUTACAO_SAIDA T
-WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
-constexpr const char *kBaseEntrada = R"(SELECT SUM(T.BASE_CALCULO)
-FROM KORVA_MAT.TRIBUTACAO_ENTRADA T
-WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
-constexpr const char *kValorEntrada = R"(SELECT SUM(T.IMPOSTO_CREDITADO)
-FROM KORVA_MAT.TRIBUTACAO_ENTRADA T
-WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
-constexpr const char *kAliquotaEntrada = R"(SELECT MAX(T.ALIQUOTA)
-FROM KORVA_MAT.TRIBUTACAO_ENTRADA T
-WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 1)";
 
 // An outgoing note's accounting value for one CFOP and rate: the bases of its ICMS rows of
 // that operation and rate (taxed, exempt and other; not the substitution rows, type 4), when
@@ -133,19 +114,32 @@ WHERE T.SEQUENCIAL_NOTA_SAIDA = :nota AND N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL
 
 void registerEfdPrimeiraFunctions() {
     auto &r = db::Routines::instance();
-    const std::pair<const char *, const char *> porNota[] = {
-        {"KORVA_FIS.BASE_ICMS", kBaseSaida},
-        {"KORVA_FIS.VALOR_ICMS", kValorSaida},
-        {"KORVA_FIS.ALIQUOTA_ICMS", kAliquotaSaida},
-        {"KORVA_MAT.F_BASE_ICMS", kBaseEntrada},
-        {"KORVA_MAT.F_VALOR_ICMS", kValorEntrada},
-        {"KORVA_MAT.F_ALIQUOTA_ICMS", kAliquotaEntrada},
+    struct PorNota {
+        const char *nome, *agregado, *coluna;
+        bool saida;
     };
-    for (const auto &[nome, sql] : porNota)
-        r.addFunction(nome, 1,
+    const PorNota funcoes[] = {
+        {"KORVA_FIS.BASE_ICMS", "SUM", "BASE_CALCULO", true},
+        {"KORVA_FIS.VALOR_ICMS", "SUM", "IMPOSTO_DEBITADO", true},
+        {"KORVA_FIS.ALIQUOTA_ICMS", "MAX", "ALIQUOTA", true},
+        {"KORVA_MAT.F_BASE_ICMS", "SUM", "BASE_CALCULO", false},
+        {"KORVA_MAT.F_VALOR_ICMS", "SUM", "IMPOSTO_CREDITADO", false},
+        {"KORVA_MAT.F_ALIQUOTA_ICMS", "MAX", "ALIQUOTA", false},
+    };
+    for (const PorNota &f : funcoes) {
+        const std::string sql =
+            f.saida ? figuraIcms(f.agregado, f.coluna, "KORVA_FIS.TRIBUTACAO_SAIDA",
+                                 "SEQUENCIAL_NOTA_SAIDA")
+                    : figuraIcms(f.agregado, f.coluna, "KORVA_MAT.TRIBUTACAO_ENTRADA",
+                                 "SEQUENCIAL_NOTA_ENTRADA");
+        r.addFunction(f.nome, 1,
                       [sql](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
-                          return primeiroValor(c, sql, a.at(0));
+                          if (a.at(0).isNull())
+                              return {};
+                          auto cur = c.query(sql, {{"nota", a.at(0), db::DataType::Float}});
+                          return cur->next() ? cur->value(0) : db::Value();
                       });
+    }
     // (start, end, company, CFOP, outgoing note, rate).
     r.addFunction("KORVA_MAT.PKG_NOTA_SAIDA.VALOR_CONTABIL_CFOP_ALIQUOTA", 6,
                   [](db::Connection &c, const std::vector<db::Value> &a) -> db::Value {
