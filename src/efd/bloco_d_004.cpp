@@ -23,18 +23,24 @@ namespace {
     "       DECODE(N.MODALIDADE_FRETE, 0, 1, 1, 2, 2, 0, 9) IND_FRT,\n"                            \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_SERV,\n"                                           \
     "       " EFD1_VALOR("NVL(T.BASE_ICMS, 0)") " VL_BC_ICMS, " EFD1_VALOR("NVL(T.VALOR_ICMS, 0)") " VL_ICMS,\n" \
-    "       " EFD1_VALOR("N.VALOR_TOTAL - NVL(T.BASE_ICMS, 0)") " VL_NT, N.ID_NOTA_FISCAL\n"      \
+    "       " EFD1_VALOR("N.VALOR_TOTAL - NVL(T.BASE_ICMS, 0)") " VL_NT, N.ID_NOTA_FISCAL, 0 ORDEM\n" \
     notas("  LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(I.VALOR_DESCONTO) VALOR_DESCONTO,\n"         \
           "                    SUM(I.BASE_CALCULO_ICMS) BASE_ICMS, SUM(I.VALOR_ICMS) VALOR_ICMS\n" \
           "               FROM KORVA_NFE.ITEM_NOTA I GROUP BY I.ID_NOTA_FISCAL) T\n"             \
           "    ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n")                                        \
     "   AND CAT.EFD_REGISTROD100 = 1\n"
 
-// The transport documents the companies receive and issue, in document order.
+// The transport documents the companies receive and issue, in document order, then the
+// companies' voided CT-e numbers (no note, so no children).
 const char *const kSqlRegistroD100 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD1_D100(EFD1_ENTRADAS_COM, "0", EFD1_DATA_ENTRADA) R"(UNION ALL
-)" EFD1_D100(EFD1_SAIDAS_COM, "1", "N.DATA_EMISSAO") R"()
- ORDER BY IND_OPER, ID_NOTA_FISCAL)";
+)" EFD1_D100(EFD1_SAIDAS_COM, "1", "N.DATA_EMISSAO") R"(UNION ALL
+SELECT 'D100', '1', 0, NULL, '57', '05', SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 4),
+       SUBSTR(TO_CHAR(I.NUMERO), 1, 9), NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+       NULL, NULL, NULL, 1
+  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE(:data_inicial, :data_final)) I
+ WHERE )" EFD1_EMPRESAS("I.CODIGO_EMPRESA") R"()
+ ORDER BY ORDEM, IND_OPER, ID_NOTA_FISCAL, SER, TO_NUMBER(NUM_DOC))";
 
 #define EFD1_D190(notas)                                                                           \
     "SELECT " EFD1_CST("I.CST_ICMS") " CST_ICMS, " EFD1_CFOP("I.CFOP") " CFOP,\n"                 \

@@ -43,10 +43,16 @@ void troca(Layout &l, const std::string &codigo, const std::string &de, const st
 }
 
 // D100: the entries issued by another (IND_EMIT 1) without CT-e key; an exit's key composed
-// from its freight record, its type "0" whenever there is a key, also on a cancelled line.
+// from its freight record, its type "0" whenever there is a key, also on a cancelled line; no
+// voided CT-e numbers.
 void RegistroD100(Layout &l) {
     Registro &d100 = registro(l, "D100");
-    const std::string s = d100.sql;
+    std::string s = d100.sql;
+    const auto a = s.find("UNION ALL\nSELECT 'D100', '1', 0, NULL, '57', '05'");
+    const auto b = s.find(")\n ORDER BY ORDEM", a);
+    if (a == std::string::npos || b == std::string::npos)
+        throw std::logic_error("EFD 003: D100 has no voided CT-e numbers");
+    s.erase(a, b - a);
     const auto saidas = s.find("UNION ALL\n");
     if (saidas == std::string::npos || s.find(kChaveGuardada) > saidas ||
         s.find(kChaveGuardada, saidas) == std::string::npos)

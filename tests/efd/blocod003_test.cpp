@@ -94,6 +94,17 @@ protected:
         recebido.ownIssue = true;
         recebido.extra = {{"VALOR_TOTAL", 90.0}};
         b.addIncoming(recebido, {});
+        // Voided CT-e numbers: 15 and 16 of the company in March, 17 in April, 18 of company 2.
+        for (const auto &[id, empresa, primeiro, ultimo, dia] :
+             {std::tuple{ano * 10 + 1, 1, 15, 16, data(ano, 3, 20)},
+              std::tuple{ano * 10 + 2, 1, 17, 17, data(ano, 4, 1)},
+              std::tuple{ano * 10 + 3, 2, 18, 18, data(ano, 3, 20)}})
+            b.insert("KORVA_MAT.INUTILIZACAO_CTE", {{"ID_INUTILIZACAO_CTE", id},
+                                                    {"CODIGO_EMPRESA", empresa},
+                                                    {"SERIE", " 2"},
+                                                    {"NUMERO_INICIAL", primeiro},
+                                                    {"NUMERO_FINAL", ultimo},
+                                                    {"DATA_INUTILIZACAO", dia}});
     }
     long remetente = 0, destinatario = 0;
 };
@@ -104,7 +115,7 @@ protected:
 // record (none when cancelled), a received one is issued by another (1) without key; D160 takes the
 // freight's cities and the registrations without separators; D162 the volumes as stored. 002 writes
 // no key nor type; 004 keeps the note's key, the issuer of the note, the postal codes' cities and
-// whole volumes.
+// whole volumes, and lists the company's CT-e numbers voided in the period without children.
 TEST_F(BlocoD003, TransportDocumentsOfTheThreeCodes) {
     struct Caso {
         const efd::VersaoEfd *versao;
@@ -133,7 +144,8 @@ TEST_F(BlocoD003, TransportDocumentsOfTheThreeCodes) {
           "|D100|1|0|1|08|00|1||80||09032011|09032011|||200,00|0,00|9|200,00|0,00|0,00|200,00|||",
           "|D160||60701190000104|110042490114|3550308|52998224725| |5002704|",
           "|D162|08|1|70|08032011|250,00||12|130,00|125,00|",
-          "|D100|1|0||08|02|1||81|||||||||||||||"}},
+          "|D100|1|0||08|02|1||81|||||||||||||||", "|D100|1|0||57|05|2||15|||||||||||||||",
+          "|D100|1|0||57|05|2||16|||||||||||||||"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.versao->codigo);

@@ -860,6 +860,14 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     addEcf2011(b);
     addValorAgregado2011(b, mercado);
     addEstoque2011(b);
+
+    // A voided CT-e number (D100 of situation 05).
+    b.insert("KORVA_MAT.INUTILIZACAO_CTE", {{"ID_INUTILIZACAO_CTE", 2011},
+                                            {"CODIGO_EMPRESA", 1},
+                                            {"SERIE", "1"},
+                                            {"NUMERO_INICIAL", 902},
+                                            {"NUMERO_FINAL", 902},
+                                            {"DATA_INUTILIZACAO", dia(26)}});
     addContasSemItens2011(b);
 }
 
