@@ -61,36 +61,54 @@ const char *const kSqlGeralFalta = R"(SELECT E.CEP,
 const char *const kSqlExercicios =
     "SELECT COUNT(*) FROM KORVA_FIS.CONFIGURACAO_EXERCICIO CE WHERE CE.CODIGO_EMPRESA = :matriz";
 
-// Stock movements up to the period's end, classed by their material's family: the company's
-// own classification row, else the one without company.
-#define MT_CLASSE                                                                                  \
-    "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"                       \
-    "  JOIN KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA CL ON CL.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"     \
-    "   AND (CL.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                                               \
-    "        OR (CL.CODIGO_EMPRESA IS NULL\n"                                                      \
-    "            AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA C2\n"          \
-    "                             WHERE C2.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"                    \
-    "                               AND C2.CODIGO_EMPRESA = N.CODIGO_EMPRESA)))\n"
+// Stock movements up to the period's end, summed per company, material and side of the
+// period's start, then classed by their material's family: the company's own classification
+// row, else the one without company. The initial stock is a running figure over the company's
+// whole history, so the history is read once, through the date index, and only the rows of
+// classed materials are summed; the class is looked up per sum, not per item.
+#define MT_CLASSIFICADO                                                                            \
+    "N.CODIGO_MATERIAL IN (SELECT M.CODIGO_MATERIAL FROM KORVA_MAT.MATERIAL M\n"                   \
+    "                        JOIN KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA CL\n"                       \
+    "                          ON CL.CODIGO_FAMILIA = M.CODIGO_FAMILIA)"
 
 #define MT_MOVIMENTOS(empresas, ipiOutrasPeriodo)                                                  \
-    "SELECT CL.TIPO CLASSE,\n"                                                                     \
+    "SELECT N.CODIGO_EMPRESA, N.CODIGO_MATERIAL,\n"                                                \
     "       CASE WHEN N.DATA_SAIDA_ENTRADA < :data_inicial THEN 1 ELSE 0 END ANTES,\n"             \
     "       NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.BASE_CALCULO_IPI, 0) TRIBUTADA,\n"                 \
     "       NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_IPI_ISENTAS, 0) ISENTA,\n"                  \
     "       NVL(N.VALOR_ICMS_OUTRAS, 0) + CASE WHEN N.DATA_SAIDA_ENTRADA < :data_inicial\n"        \
     "         THEN NVL(N.VALOR_IPI_OUTRAS, 0) ELSE NVL(N." ipiOutrasPeriodo ", 0) END OUTRAS\n"    \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
-    "" MT_CLASSE " WHERE N.DATA_SAIDA_ENTRADA < :data_final + 1\n"                                 \
+    " WHERE N.DATA_SAIDA_ENTRADA < :data_final + 1\n"                                              \
     "   AND " GIA_VALIDO "\n"                                                                      \
     "   AND " empresas "\n"                                                                        \
+    "   AND " MT_CLASSIFICADO "\n"                                                                 \
     "UNION ALL\n"                                                                                  \
-    "SELECT CL.TIPO, CASE WHEN N.DATA_EMISSAO < :data_inicial THEN 1 ELSE 0 END,\n"                \
+    "SELECT N.CODIGO_EMPRESA, N.CODIGO_MATERIAL,\n"                                                \
+    "       CASE WHEN N.DATA_EMISSAO < :data_inicial THEN 1 ELSE 0 END,\n"                         \
     "       -NVL(N.BASE_CALCULO_ICMS, 0), -NVL(N.VALOR_ICMS_ISENTAS, 0),\n"                        \
     "       -NVL(N.VALOR_ICMS_OUTRAS, 0)\n"                                                        \
     "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \
-    "" MT_CLASSE " WHERE N.DATA_EMISSAO < :data_final + 1\n"                                       \
+    " WHERE N.DATA_EMISSAO < :data_final + 1\n"                                                    \
     "   AND " GIA_VALIDO "\n"                                                                      \
-    "   AND " empresas "\n"
+    "   AND " empresas "\n"                                                                        \
+    "   AND " MT_CLASSIFICADO "\n"
+
+// clang-format off
+#define MT_CLASSES(empresas, ipiOutrasPeriodo)                                                     \
+    "SELECT CL.TIPO CLASSE, D.ANTES, D.TRIBUTADA, D.ISENTA, D.OUTRAS\n"                            \
+    "  FROM (SELECT CODIGO_EMPRESA, CODIGO_MATERIAL, ANTES, SUM(TRIBUTADA) TRIBUTADA,\n"           \
+    "               SUM(ISENTA) ISENTA, SUM(OUTRAS) OUTRAS\n"                                      \
+    "          FROM (" MT_MOVIMENTOS(empresas, ipiOutrasPeriodo) ") Y\n"                           \
+    "         GROUP BY CODIGO_EMPRESA, CODIGO_MATERIAL, ANTES) D\n"                                \
+    "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL\n"                       \
+    "  JOIN KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA CL ON CL.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"     \
+    "   AND (CL.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                                               \
+    "        OR (CL.CODIGO_EMPRESA IS NULL\n"                                                      \
+    "            AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA C2\n"          \
+    "                             WHERE C2.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"                    \
+    "                               AND C2.CODIGO_EMPRESA = D.CODIGO_EMPRESA)))\n"
+// clang-format on
 
 // One value of the stock: the class's kind before the period (INICIAL) or up to its end.
 #define MT_ESTOQUE(classe, tipo, ate)                                                              \
@@ -109,7 +127,7 @@ const char *const kSqlExercicios =
 #define MT_SQL_ESTOQUE(empresas, ipiOutrasPeriodo)                                                 \
     "SELECT " MT_VALORES(MT_ANTES, "I") ",\n" MT_VALORES(                                          \
         "", "F") "\n"                                                                              \
-                 "  FROM (" MT_MOVIMENTOS(empresas, ipiOutrasPeriodo) ") X"
+                 "  FROM (" MT_CLASSES(empresas, ipiOutrasPeriodo) ") X"
 
 // The period's assessment rows per month, each row with its items' sums.
 #define MT_ITENS(tipo, historicos)                                                                 \
@@ -166,29 +184,36 @@ const char *const kSqlRecolhimento = "SELECT TO_CHAR(:data_inicial, 'MM') CAMPO_
 // clang-format on
 
 // Freight collected in cities of the region: by the freight record's collection city, or by
-// the city of a CT-e's note; each note counted once per city.
+// the city of a CT-e's note; each note counted once per city. A freight record of the period
+// may bill a note of an earlier month, so its notes are sought by their keys, not by the
+// period; the CT-e arm keeps only the period's notes that have one.
 #define MT_ANEXO_I(empresas)                                                                       \
     "SELECT MUNICIPIO CAMPO_3, SUM(VALOR_TOTAL) CAMPO_5\n"                                         \
     "  FROM (SELECT DISTINCT N.SEQUENCIAL_NOTA, TRIM(TO_CHAR(C.CODIGO_GIA)) MUNICIPIO,\n"          \
     "               N.VALOR_TOTAL\n"                                                               \
     "          FROM KORVA_PEC.FRETE_CTRC F\n"                                                      \
-    "          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                               \
+    "          JOIN (SELECT N.SEQUENCIAL_NOTA, N.VALOR_TOTAL\n"                                    \
+    "                  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                       \
+    "                 WHERE N.SITUACAO_NFE = 'A'\n"                                                \
+    "                   AND " empresas "\n"                                                        \
+    "                   AND N.SEQUENCIAL_NOTA IN\n"                                                \
+    "                       (SELECT G.SEQUENCIAL_NOTA_SAIDA_FRETE FROM KORVA_PEC.FRETE_CTRC G\n"   \
+    "                         WHERE G.DATA_EMISSAO >= :data_inicial\n"                             \
+    "                           AND G.DATA_EMISSAO < :data_final + 1)) N\n"                        \
     "            ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE\n"                           \
     "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"                      \
     "          JOIN KORVA_MAT.ESTADO U ON U.UF = C.UF\n"                                           \
-    "         WHERE N.SITUACAO_NFE = 'A'\n"                                                        \
-    "           AND " empresas "\n"                                                                \
-    "           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1\n"        \
+    "         WHERE F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1\n"        \
     "           AND C.CODIGO_GIA IS NOT NULL\n"                                                    \
     "           AND U.CODIGO_REGIAO_UF = 'DE'\n"                                                   \
     "        UNION\n"                                                                              \
     "        SELECT DISTINCT N.SEQUENCIAL_NOTA, TRIM(TO_CHAR(N.CODIGO_GIA)), N.VALOR_TOTAL\n"      \
     "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                               \
-    "          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"              \
     "          JOIN KORVA_MAT.ESTADO U ON U.UF = N.UF\n"                                           \
     "         WHERE N.SITUACAO_NFE = 'A'\n"                                                        \
     "           AND " empresas "\n"                                                                \
     "           AND " GIA_SAIDA_NO_PERIODO "\n"                                                    \
+    "           AND N.SEQUENCIAL_NOTA IN (SELECT T.SEQUENCIAL_NOTA_SAIDA FROM KORVA_FIS.CTE T)\n"  \
     "           AND U.CODIGO_REGIAO_UF = 'DE'\n"                                                   \
     "           AND N.CODIGO_GIA IS NOT NULL) X\n"                                                 \
     " GROUP BY MUNICIPIO\n"                                                                        \

@@ -102,11 +102,8 @@ const char *const kSqlRegistroC370 = R"(SELECT /*PRG# 8819*/ 'C370' REG,
        )" EFD1_VALOR("I.VALOR_DESCONTO") R"( VL_DESC
 )" EFD1_ITENS_C350("C370") R"( ORDER BY I.ID_ITEM_NOTA)";
 
-// The reduction of a complementary note's item ("A") is on its base, otherwise on its rounded
-// total. The stand-in keeps no unit price list for the base.
-#define EFD1_COMPLEMENTAR "NVL(CAT.NOTA_COMPLEMENTO, 0) = 1 AND N.ORIGEM = 'A'"
-#define EFD1_REDUCAO_BASE "ROUND(NVL(I.BASE_CALCULO_ICMS, 0) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
-// A C350 note's CFOP-5 items by CST, CFOP and rate.
+// A C350 note's CFOP-5 items by CST, CFOP and rate; a complementary note's base loses its
+// reduction.
 const char *const kSqlRegistroC390 = R"(SELECT /*PRG# 8819*/ 'C390' REG,
        )" EFD1_CST("X.CST_ICMS") R"( CST_ICMS, )" EFD1_CFOP("X.CFOP") R"( CFOP,
        )" EFD1_VALOR("NVL(X.ALIQUOTA_ICMS, 0)") R"( ALIQ_ICMS,
@@ -115,8 +112,7 @@ const char *const kSqlRegistroC390 = R"(SELECT /*PRG# 8819*/ 'C390' REG,
        )" EFD1_VALOR("NVL(SUM(X.VALOR_ICMS), 0)") R"( VL_ICMS,
        SUM(X.REDUCAO) VL_RED_BC
   FROM (SELECT I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS, I.VALOR_ICMS, ROUND(I.TOTAL_ITEM, 2) TOTAL,
-               CASE WHEN )" EFD1_COMPLEMENTAR R"( THEN )" EFD1_REDUCAO_BASE R"(
-                    ELSE )" EFD1_REDUCAO R"( END REDUCAO,
+               )" EFD1_REDUCAO_SAIDA("                    ") R"( REDUCAO,
                CASE WHEN )" EFD1_COMPLEMENTAR R"( THEN I.BASE_CALCULO_ICMS - )" EFD1_REDUCAO_BASE R"(
                     ELSE I.BASE_CALCULO_ICMS END BASE
 )" EFD1_ITENS_C350("C390") R"() X

@@ -207,24 +207,25 @@ const char *const kSqlRegistroC172 = R"(SELECT /*PRG# 8819*/ 'C172' REG, '0' VL_
 #define EFD1_OPERACAO                                                                              \
     "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_ICMS_ST, 0)\n" \
     "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), 2) - NVL(I.VALOR_DESCONTO, 0)"
-#define EFD1_C190(notas, st)                                                                       \
+#define EFD1_C190(notas, st, base, reducao)                                                        \
     "SELECT " EFD1_CST("I.CST_ICMS") " CST_ICMS, " EFD1_CFOP("I.CFOP") " CFOP,\n"                 \
     "       " EFD1_VALOR("NVL(I.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                               \
     "       " EFD1_VALOR_ARREDONDADO("SUM(" EFD1_OPERACAO ")") " VL_OPR,\n"                       \
-    "       " EFD1_VALOR("NVL(SUM(I.BASE_CALCULO_ICMS), 0)") " VL_BC_ICMS,\n"                     \
+    "       " EFD1_VALOR("NVL(SUM(" base "), 0)") " VL_BC_ICMS,\n"                                \
     "       " EFD1_VALOR("NVL(SUM(I.VALOR_ICMS), 0)") " VL_ICMS,\n"                               \
     "       " EFD1_VALOR("NVL(SUM(I.BASE_CALCULO_ICMS_ST), 0)") " VL_BC_ICMS_ST,\n"               \
     "       " EFD1_VALOR("NVL(SUM(" st "), 0)") " VL_ICMS_ST,\n"                                  \
-    "       " EFD1_VALOR("SUM(" EFD1_REDUCAO ")") " VL_RED_BC,\n"                                 \
+    "       " EFD1_VALOR("SUM(" reducao ")") " VL_RED_BC,\n"                                      \
     "       " EFD1_VALOR("NVL(SUM(I.VLR_IPI_ITEM), 0)") " VL_IPI\n"                               \
     notas("  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n")                \
     "   AND N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
     "   AND CAT.EFD_REGISTROC190 = 1\n" EFD1_REGULAR                                               \
     " GROUP BY I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS\n"
-// The note's items by CST, CFOP and rate; incoming ST only of items with an ST base.
+// The note's items by CST, CFOP and rate; incoming ST only of items with an ST base; an
+// outgoing complementary note's base loses its reduction.
 const char *const kSqlRegistroC190 = R"(SELECT /*PRG# 8819*/ 'C190' REG, X.* FROM (
-)" EFD1_C190(EFD1_ENTRADAS_COM, "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END") R"(UNION ALL
-)" EFD1_C190(EFD1_SAIDAS_COM, "I.VALOR_ICMS_ST") R"() X
+)" EFD1_C190(EFD1_ENTRADAS_COM, "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END", "I.BASE_CALCULO_ICMS", EFD1_REDUCAO) R"(UNION ALL
+)" EFD1_C190(EFD1_SAIDAS_COM, "I.VALOR_ICMS_ST", EFD1_BASE_SAIDA_C190, EFD1_REDUCAO_SAIDA_C190) R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 
 // A receivable title of the stand-in falls due on its first installment's date.

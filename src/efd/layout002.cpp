@@ -114,7 +114,8 @@ void Bloco0(Layout &l) {
 
 // Block C of 2009: the series as stored, the returns of another's issue by their origin "DE",
 // C170's text only trimmed and its nature the plain CFOP, C190 of 11 fields with the truncated
-// total of the items and the reduction of their totals as stored.
+// total of the items and the reduction of their totals as stored (a sale's at its list price
+// when it has one, a complementary note's base not reduced).
 void BlocoC(Layout &l) {
     EditaRegistro(l, "C100", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER",
                   "SUBSTR(N.SERIE, 1, 3) SER");
@@ -134,6 +135,13 @@ void BlocoC(Layout &l) {
                   "TO_CHAR(ROUND(SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2)), 2), "
                   "'FM9999999999999990D00') VL_OPR",
                   "TO_CHAR(TRUNC(SUM(I.TOTAL_ITEM), 2), 'FM9999999999999990D00') VL_OPR");
+    // A sale's item reduced at its list price, else on its total; its base as it stands.
+    // clang-format off
+    EditaRegistro(l, "C190", EFD1_REDUCAO_SAIDA_C190,
+                  "CASE WHEN " EFD1_PAUTA " THEN " EFD1_REDUCAO_PAUTA "\n"
+                  "                              ELSE " EFD1_REDUCAO " END");
+    // clang-format on
+    EditaRegistro(l, "C190", EFD1_BASE_SAIDA_C190, "I.BASE_CALCULO_ICMS");
     EditaRegistro(l, "C190", "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS",
                   "ROUND(NVL(I.TOTAL_ITEM, 0) * NVL(I.REDUCAO_BASE_ICMS");
 }

@@ -161,6 +161,19 @@
 
 // An item's base reduction: its rounded total times the reduction rate.
 #define EFD1_REDUCAO "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
+// An outgoing item's: a complementary note's ("A") on its base, a price-listed item's on its
+// quantity at the list price (not in a complementary category), any other's on its total.
+#define EFD1_COMPLEMENTAR "NVL(CAT.NOTA_COMPLEMENTO, 0) = 1 AND N.ORIGEM = 'A'"
+#define EFD1_REDUCAO_BASE "ROUND(NVL(I.BASE_CALCULO_ICMS, 0) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
+#define EFD1_PAUTA "NVL(I.VALOR_UNITARIO_PAUTA, 0) > 0"
+#define EFD1_REDUCAO_PAUTA "ROUND(NVL(I.QUANTIDADE, 0) * I.VALOR_UNITARIO_PAUTA * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
+#define EFD1_REDUCAO_SAIDA(recuo)                                                                  \
+    "CASE WHEN " EFD1_COMPLEMENTAR " THEN " EFD1_REDUCAO_BASE "\n"                               \
+    recuo "WHEN " EFD1_PAUTA " AND NVL(CAT.NOTA_COMPLEMENTO, 0) = 0 THEN " EFD1_REDUCAO_PAUTA "\n" \
+    recuo "ELSE " EFD1_REDUCAO " END"
+// C190's outgoing reduction and base (a complementary note's base less its reduction).
+#define EFD1_REDUCAO_SAIDA_C190 EFD1_REDUCAO_SAIDA("                              ")
+#define EFD1_BASE_SAIDA_C190 "CASE WHEN " EFD1_COMPLEMENTAR " THEN I.BASE_CALCULO_ICMS - " EFD1_REDUCAO_BASE " ELSE I.BASE_CALCULO_ICMS END"
 // An item of a consumer note: a CFOP beginning with 5 and a positive total.
 #define EFD1_CFOP5 "SUBSTR(" EFD1_CFOP("I.CFOP") ", 1, 1) = '5' AND I.TOTAL_ITEM > 0"
 // Record 1400's documents: the items of the exempt ranchers of MT the listed companies buy

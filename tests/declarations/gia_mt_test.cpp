@@ -265,6 +265,65 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
                                   "0.00", "0.00", "0.00", "0.00", "0.00", "10.00", "0.00", "0"}));
 }
 
+// Annex I: the notes of the period's freight records collected in a city of the region (a
+// note of February billed by a March freight record included), and the period's notes with a
+// CT-e by their own city; each note once per city, whichever way it came in.
+TEST_F(GiaMt, anexoIPorCidadeDaColetaOuDaNotaDoCte) {
+    auto b = builder();
+    erpdb::addCity(b, {5107602, "Rondonópolis", "MT", 75, std::nullopt, ""});
+    erpdb::addCity(b, {5107909, "Sinop", "MT", std::nullopt, std::nullopt, ""});
+    erpdb::addCity(b, {5002704, "Campo Grande", "MS", 30, std::nullopt, ""});
+    executa("UPDATE KORVA_MAT.ESTADO SET CODIGO_REGIAO_UF = 'DE' WHERE UF = 'MT'");
+    erpdb::EntityData e;
+    e.name = "Açougue Rondonópolis";
+    e.uf = "MT";
+    e.municipality = 5107602;
+    const long mt = b.addEntity(e);
+    auto saida = [&](long entidade, int dia, int mes, double valor,
+                     const std::string &situacao = "N") {
+        erpdb::NoteData n = nota(entidade, dia, mes);
+        n.situation = situacao;
+        return b.addOutgoing(n, {item(5101, valor, 12)});
+    };
+    long frete = 0;
+    auto coleta = [&](long nota, int dia, int mes, int cidade) {
+        b.insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", ++frete},
+                                          {"CODIGO_EMPRESA", 5},
+                                          {"NUMERO_CTRC", frete},
+                                          {"DATA_EMISSAO", db::dates::encode(2024, mes, dia)},
+                                          {"SEQUENCIAL_NOTA_SAIDA_FRETE", nota},
+                                          {"ID_CIDADE_COLETA", cidade}});
+    };
+    long cte = 0;
+    auto comCte = [&](long nota) {
+        b.insert("KORVA_FIS.CTE", {{"ID_CTE", ++cte}, {"SEQUENCIAL_NOTA_SAIDA", nota}});
+    };
+    coleta(saida(sp, 20, 2, 1000), 3, 3, 5107602); // February's note, March's freight
+    const long duasColetas =
+        b.addOutgoing(nota(sp, 5, 3), {item(5101, 300, 12), item(5101, 200, 12)});
+    coleta(duasColetas, 6, 3, 5103403);
+    coleta(duasColetas, 7, 3, 5103403);
+    coleta(saida(sp, 8, 3, 400), 28, 2, 5103403);       // freight before the period
+    coleta(saida(sp, 9, 3, 700), 10, 3, 5002704);       // collected outside the region
+    coleta(saida(sp, 9, 3, 800), 10, 3, 5107909);       // city without a GIA code
+    coleta(saida(sp, 13, 3, 600, "C"), 14, 3, 5103403); // cancelled note
+    comCte(saida(mt, 11, 3, 250));
+    comCte(saida(mt, 12, 2, 350)); // CT-e note before the period
+    const long ambos = saida(mt, 14, 3, 90);
+    comCte(ambos);
+    coleta(ambos, 15, 3, 5107602);
+    saida(mt, 16, 3, 120); // neither freight nor CT-e
+    ASSERT_TRUE(gera()) << mensagens.back();
+    EXPECT_EQ(trecho(" <ANEXO>", 16),
+              (std::vector<std::string>{
+                  " <ANEXO>", "  <ANEXOI>", "   <tipoAnexo>1</tipoAnexo>",
+                  "   <codgMunicipio>9</codgMunicipio>", "   <codgCop>3</codgCop>",
+                  "   <valrContabil>500.00</valrContabil>", "  </ANEXOI>", "  <ANEXOI>",
+                  "   <tipoAnexo>1</tipoAnexo>", "   <codgMunicipio>75</codgMunicipio>",
+                  "   <codgCop>3</codgCop>", "   <valrContabil>1340.00</valrContabil>",
+                  "  </ANEXOI>", " </ANEXO>", " <ANEXOIII>", " </ANEXOIII>"}));
+}
+
 TEST_F(GiaMt, anexoIIIPorEstadoComCodigoSemZerosESaidasANaoContribuintes) {
     auto b = builder();
     b.addIncoming(nota(am, 4, 3),

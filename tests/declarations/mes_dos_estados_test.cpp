@@ -1,5 +1,5 @@
-// A month's state declaration reads that month: no statement of GIA (SP), DMA or DIEF reads a
-// whole document table, so a company's other months cost it nothing.
+// A month's state declaration reads that month: no statement of GIA (SP, MT), DMA or DIEF reads
+// a whole document table, so a company's other months cost it nothing.
 #include "fixture_declaracoes.h"
 
 #include "declarations/exportacao_dief.h"
@@ -30,11 +30,28 @@ protected:
         }
         std::vector<std::string> out;
         for (const std::string &sql : lidas)
-            if (sql.rfind("SELECT", 0) == 0)
+            if (sql.rfind("SELECT", 0) == 0) {
+                selects.push_back(sql);
                 for (const std::string &linha : erpdb::documentScans(conn(), sql))
                     out.push_back(linha + " in " + sql);
+            }
         return out;
     }
+    // The plan lines of the statements run that read a note table by the company through its
+    // date index with the bound `limite` ("" none, "<" only an upper one).
+    std::vector<std::string> pelaEmpresa(const std::string &limite) {
+        std::vector<std::string> out;
+        for (const std::string &sql : selects)
+            for (const std::string &linha : erpdb::nativePlan(conn(), sql))
+                for (const char *data : {"DATA_SAIDA_ENTRADA", "DATA_EMISSAO"})
+                    if (linha.find(
+                            "_DATA (CODIGO_EMPRESA=?" +
+                            (limite.empty() ? ")" : " AND " + std::string(data) + limite + "?)")) !=
+                        std::string::npos)
+                        out.push_back(linha + " in " + sql.substr(0, 60));
+        return out;
+    }
+    std::vector<std::string> selects;
     const db::DateTime inicio = db::dates::encode(2024, 3, 1), fim = db::dates::encode(2024, 3, 31);
 };
 
@@ -50,6 +67,106 @@ TEST_F(MesDosEstados, gia) {
                            return f.ArquivoGerado();
                        }),
               std::vector<std::string>{});
+}
+
+// MT's GIA reads the month, but for its initial stock: a running figure over the company's
+// whole history, read once through the date index up to the period's end.
+TEST_F(MesDosEstados, giaMt) {
+    EXPECT_EQ(leituras("MT",
+                       [&](long) {
+                           builder().addUser("TESTE", false, false, false, {1});
+                           declaracoes::TF_ExportacaoNovaGIA f(nullptr);
+                           f.v_empresa = 1;
+                           f.v_data_inicial = inicio;
+                           f.v_data_final = fim;
+                           f.v_arquivo = arquivo("GIA.xml");
+                           f.showModeless();
+                           ui::guarded([&] { f.B_Imprime->click(); });
+                           return f.ArquivoGerado();
+                       }),
+              std::vector<std::string>{});
+    EXPECT_EQ(pelaEmpresa(""), std::vector<std::string>{});
+    const auto historia = pelaEmpresa("<");
+    ASSERT_EQ(historia.size(), 3u) << ::testing::PrintToString(historia);
+    for (const std::string &linha : historia)
+        EXPECT_NE(linha.find(" in SELECT SUM(CASE WHEN CLASSE = 'PR' AND ANTES = 1"),
+                  std::string::npos)
+            << linha;
+}
+
+// March's MT GIA alone and inside its year: the months after it change nothing; the months
+// before it change the stock alone, whose initial values are February's final ones and whose
+// movement in the period stays March's.
+TEST_F(MesDosEstados, giaMtNoAno) {
+    erpdb::GeneratorOptions g;
+    g.documents = 30;
+    g.itemsPerDocument = 2;
+    g.state = "MT";
+    erpdb::generateMonth(conn(), g);
+    builder().addAssessment(1, 2024, 3);
+    builder().addUser("TESTE", false, false, false, {1});
+    // Carcasses and cuts finished goods, the company's own row making costela goods for resale,
+    // tallow raw material; picanha without class.
+    executa("UPDATE KORVA_MAT.MATERIAL SET CODIGO_FAMILIA = CODIGO_MATERIAL - 1900");
+    for (const char *valores : {"101, 'PA', NULL", "102, 'PA', NULL", "104, 'PA', NULL",
+                                "104, 'ME', 1", "105, 'PR', NULL"})
+        executa(std::string("INSERT INTO KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA (CODIGO_FAMILIA, "
+                            "TIPO, CODIGO_EMPRESA) VALUES (") +
+                valores + ")");
+    auto gera = [&](int mes, int ultimo) {
+        declaracoes::TF_ExportacaoNovaGIA f(nullptr);
+        f.v_empresa = 1;
+        f.v_data_inicial = db::dates::encode(2024, mes, 1);
+        f.v_data_final = db::dates::encode(2024, mes, ultimo);
+        f.v_arquivo = arquivo("GIA.xml");
+        f.showModeless();
+        ui::guarded([&] { f.B_Imprime->click(); });
+        EXPECT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+        return teste_declaracoes::Linhas(teste_declaracoes::LeBytes(arquivo("GIA.xml")));
+    };
+    // The fifteen values of a stock block, in cents.
+    auto estoque = [](const std::vector<std::string> &linhas, const std::string &bloco) {
+        std::vector<long long> out;
+        const auto i = std::find(linhas.begin(), linhas.end(), "  <" + bloco + ">");
+        for (auto l = i + 1;
+             i != linhas.end() && l != linhas.end() && l->find("</" + bloco) == std::string::npos;
+             ++l)
+            out.push_back(std::llround(std::stod(l->substr(l->find('>') + 1)) * 100));
+        return out;
+    };
+    const auto sozinho = gera(3, 31);
+    ASSERT_EQ(estoque(sozinho, "INICIAL"), std::vector<long long>(15, 0));
+    ASSERT_NE(estoque(sozinho, "FINAL"), std::vector<long long>(15, 0));
+
+    auto outros = [&](std::initializer_list<int> meses) {
+        for (int mes : meses) {
+            erpdb::GeneratorOptions o = g;
+            o.month = mes;
+            o.seed = static_cast<unsigned>(100 + mes);
+            erpdb::generateMonth(conn(), o);
+        }
+    };
+    outros({4, 5, 6, 7, 8, 9, 10, 11, 12});
+    EXPECT_EQ(gera(3, 31), sozinho);
+
+    outros({1, 2});
+    const auto fevereiro = gera(2, 29);
+    const auto noAno = gera(3, 31);
+    const auto inicial = estoque(noAno, "INICIAL"), final_ = estoque(noAno, "FINAL");
+    EXPECT_EQ(inicial, estoque(fevereiro, "FINAL"));
+    ASSERT_NE(inicial, std::vector<long long>(15, 0));
+    ASSERT_EQ(final_.size(), 15u);
+    for (size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(final_[i] - inicial[i], estoque(sozinho, "FINAL")[i]) << i;
+    auto semEstoque = [](std::vector<std::string> linhas) {
+        const auto a = std::find(linhas.begin(), linhas.end(), " <ESTOQUE>");
+        const auto z = std::find(linhas.begin(), linhas.end(), " </ESTOQUE>");
+        if (a != linhas.end() && z != linhas.end())
+            linhas.erase(a, z + 1);
+        return linhas;
+    };
+    EXPECT_EQ(semEstoque(noAno), semEstoque(sozinho));
+    EXPECT_EQ(semEstoque(noAno).size(), sozinho.size() - 36);
 }
 
 TEST_F(MesDosEstados, dma) {

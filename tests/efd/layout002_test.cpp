@@ -124,6 +124,97 @@ TEST_F(Layout002, C190ThroughTheThreeCodes) {
     }
 }
 
+// The reduction of a sale's items through the three codes, in C190 and C390 (categories that
+// feed both). 003 and 004: a complementary note's ("A") item is reduced on its base, which loses
+// it; a price-listed item of another category at its list price; any other on its total. 002:
+// C190 takes the list price whenever there is one and keeps the base; C390 reduces totals.
+// Note 1 (regular): 3 x 15,50 x 40% = 18,60 (on its total 24,00) and 25,00 x 20% = 5,00; a
+// listed item without a rate alone under 5102. Note 2 ("A"): 30,60 x 40% = 12,24 and 16,00 x
+// 25% = 4,00 (002: 4 x 3,50 x 25% = 3,50 in C190, 20,00 x 25% = 5,00 in C390, 51,00 x 40% =
+// 20,40). Note 3 (complementary category, no "A"): 40,00 x 10% = 4,00 (002's C190: 5 x 6,00 x
+// 10% = 3,00).
+TEST_F(Layout002, TheReductionOfASalesItemsThroughTheThreeCodes) {
+    for (const auto &[categoria, complemento] : {std::pair{97, 0}, std::pair{98, 1}})
+        builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", categoria},
+                                                        {"DESCRICAO", "Venda"},
+                                                        {"LIVRO_FISCAL", 1},
+                                                        {"NOTA_COMPLEMENTO", complemento},
+                                                        {"EFD_REGISTROC100", 1},
+                                                        {"EFD_REGISTROC190", 1},
+                                                        {"EFD_REGISTROC350", 1},
+                                                        {"EFD_REGISTROC390", 1}});
+    const long c = cliente("ISENTO");
+    auto item = [](double quantidade, double unitario, double base, int cfop,
+                   erpdb::Columns extra) {
+        erpdb::ItemData i;
+        i.cfop = cfop;
+        i.quantity = quantidade;
+        i.unitPrice = unitario;
+        i.icmsRate = 12;
+        i.icmsBase = base;
+        i.extra = std::move(extra);
+        return i;
+    };
+    struct Caso {
+        const efd::VersaoEfd *versao;
+        int ano;
+        std::vector<std::string> c190, c390;
+    };
+    const std::vector<Caso> casos = {
+        {&efd::kVersao203,
+         2011,
+         {"|C190|000|5101|12,00|85,00|61,40|7,37|0,00|0,00|23,60|0,00||",
+          "|C190|000|5102|12,00|7,00|7,00|0,84|0,00|0,00|0,00|0,00||",
+          "|C190|000|5101|12,00|71,00|30,36|5,59|0,00|0,00|16,24|0,00||",
+          "|C190|000|5101|12,00|40,00|40,00|4,80|0,00|0,00|4,00|0,00||"},
+         {"|C390|000|5101|12,00|85,00|61,40|7,37|23,6||", "|C390|000|5102|12,00|7,00|7,00|0,84|0||",
+          "|C390|000|5101|12,00|71,00|30,36|5,59|16,24||",
+          "|C390|000|5101|12,00|40,00|40,00|4,80|4||"}},
+        {&efd::kVersao003,
+         2010,
+         {"|C190|000|5101|12,00|85,00|61,40|7,37|0,00|0,00|23,60|0,00||",
+          "|C190|000|5102|12,00|7,00|7,00|0,84|0,00|0,00|0,00|0,00||",
+          "|C190|000|5101|12,00|71,00|30,36|5,59|0,00|0,00|16,24|0,00||",
+          "|C190|000|5101|12,00|40,00|40,00|4,80|0,00|0,00|4,00|0,00||"},
+         {"|C390|000|5101|12,00|85,00|61,40|7,37|23,6||", "|C390|000|5102|12,00|7,00|7,00|0,84|0||",
+          "|C390|000|5101|12,00|71,00|30,36|5,59|16,24||",
+          "|C390|000|5101|12,00|40,00|40,00|4,80|4||"}},
+        {&efd::kVersao002,
+         2009,
+         {"|C190|000|5101|12,00|85,00|61,40|7,37|0,00|0,00|23,60|0,00|",
+          "|C190|000|5102|12,00|7,00|7,00|0,84|0,00|0,00|0,00|0,00|",
+          "|C190|000|5101|12,00|71,00|46,60|5,59|0,00|0,00|23,90|0,00|",
+          "|C190|000|5101|12,00|40,00|40,00|4,80|0,00|0,00|3,00|0,00|"},
+         {"|C390|000|5101|12,00|85,00|61,40|7,37|29||", "|C390|000|5102|12,00|7,00|7,00|0,84|||",
+          "|C390|000|5101|12,00|71,00|46,60|5,59|25,4||",
+          "|C390|000|5101|12,00|40,00|40,00|4,80|4||"}},
+    };
+    for (const Caso &x : casos) {
+        SCOPED_TRACE(x.versao->codigo);
+        const std::vector<std::pair<erpdb::NoteData, std::vector<erpdb::ItemData>>> notas = {
+            {{.entity = c, .number = 1, .issued = data(x.ano, 3, 10), .category = 97},
+             {item(3, 20, 41.4, 5101,
+                   {{"VALOR_UNITARIO_PAUTA", 15.5}, {"REDUCAO_BASE_ICMS", 40.0}}),
+              item(2, 12.5, 20, 5101, {{"REDUCAO_BASE_ICMS", 20.0}}),
+              item(1, 7, 7, 5102, {{"VALOR_UNITARIO_PAUTA", 9.0}})}},
+            {{.entity = c,
+              .number = 2,
+              .issued = data(x.ano, 3, 11),
+              .category = 98,
+              .extra = {{"ORIGEM", "A"}}},
+             {item(2, 25.5, 30.6, 5101, {{"REDUCAO_BASE_ICMS", 40.0}}),
+              item(4, 5, 16, 5101, {{"VALOR_UNITARIO_PAUTA", 3.5}, {"REDUCAO_BASE_ICMS", 25.0}})}},
+            {{.entity = c, .number = 3, .issued = data(x.ano, 3, 12), .category = 98},
+             {item(5, 8, 40, 5101, {{"VALOR_UNITARIO_PAUTA", 6.0}, {"REDUCAO_BASE_ICMS", 10.0}})}},
+        };
+        for (const auto &[nota, itens] : notas)
+            builder().addOutgoing(nota, itens);
+        ASSERT_TRUE(rodaMarco(x.ano, *x.versao)) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("C190"), x.c190);
+        EXPECT_EQ(de("C390"), x.c390);
+    }
+}
+
 // C120 of 2009: the incoming note itself, of 5 fields, with its items' PIS and COFINS; no
 // import declaration is read.
 TEST_F(Layout002, C120IsTheIncomingNoteWithItsPisAndCofins) {
