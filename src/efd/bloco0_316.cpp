@@ -245,16 +245,21 @@ const char *const kSqlRegistro0205 =
          ORDER BY L.DATA_ALTERACAO, L.ID_PARAMETRO_LOG)
  WHERE ROWNUM = 1)";
 
-// A document item of the material in a unit other than the material's own.
-#define EFD_UNIDADE_0220(itens)                                                                    \
+// A document item of a material (`material`: the filter of its code) in a unit other than the
+// material's own.
+#define EFD_UNIDADE_0220_DE(itens, material, colunas)                                              \
     "SELECT N.UNIDADE_MEDIDA UNID_CONV,\n"                                                         \
     "       CASE WHEN NVL(M.PADRAO_CODIGO_BARRA, ' ') <> 'UI'\n"                                   \
-    "            THEN KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) END COD_BARRA\n"                        \
+    "            THEN KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) END COD_BARRA" colunas "\n"             \
     "  FROM (SELECT N.*" itens ") N\n"                                                             \
     "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = N.CODIGO_MATERIAL\n"                  \
     "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n"                     \
-    " WHERE N.CODIGO_MATERIAL = :codigo_material\n"                                                \
+    " WHERE " material "\n"                                                                        \
     "   AND N.UNIDADE_MEDIDA <> M.UNIDADE_MEDIDA\n"
+#define EFD_UNIDADE_0220(itens)                                                                    \
+    EFD_UNIDADE_0220_DE(itens, "N.CODIGO_MATERIAL = :codigo_material", "")
+#define EFD_UNIDADE_0220_DO_MES(itens)                                                             \
+    EFD_UNIDADE_0220_DE(itens, "N.CODIGO_MATERIAL IS NOT NULL", ",\n       N.CODIGO_MATERIAL")
 
 // The item's other units on the period's documents; the factor is 1 without a registered
 // conversion.
@@ -267,6 +272,18 @@ const char *const kSqlRegistro0220 =
     ON C.CODIGO_MATERIAL = :codigo_material AND C.UNIDADE_MEDIDA = U.UNID_CONV
  GROUP BY U.UNID_CONV, C.FATOR_CONVERSAO
  ORDER BY 2)";
+
+// 0220 of every material of the period at once, by material (none without one), each as its
+// own query gives it.
+const char *const kSqlRegistro0220DoMes =
+    R"(SELECT /*PRG# 8819*/ '0220' REG, U.UNID_CONV, NVL(C.FATOR_CONVERSAO, 1) FAT_CONV,
+       MAX(U.COD_BARRA) COD_BARRA, U.CODIGO_MATERIAL
+  FROM ()" EFD_UNIDADE_0220_DO_MES(EFD_ENTRADAS EFD_ENTRADA_NOMEADA) R"(UNION ALL
+)" EFD_UNIDADE_0220_DO_MES(EFD_SAIDAS EFD_SAIDA_NOMEADA) R"() U
+  LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C
+    ON C.CODIGO_MATERIAL = U.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA = U.UNID_CONV
+ GROUP BY U.CODIGO_MATERIAL, U.UNID_CONV, C.FATOR_CONVERSAO
+ ORDER BY U.CODIGO_MATERIAL, 2)";
 
 // The item lines C170 writes, the only record naming a nature.
 #define EFD_LINHAS_C170                                                                            \
@@ -529,6 +546,15 @@ Bloco Bloco0_316() {
                                daExecucao("data_inicial", db::DataType::Date),
                                daExecucao("data_final", db::DataType::Date),
                                doPai("codigo_material", "CODIGO_MATERIAL", db::DataType::Float)});
+    // Read once for all materials and sought by each 0200 line's material: 0200 goes by item
+    // code, and two codes can share a material.
+    r0220.sqlIntercalada = kSqlRegistro0220DoMes;
+    r0220.vinculosIntercalada = {daExecucao("codigo_empresa", db::DataType::Integer),
+                                 daExecucao("data_inicial", db::DataType::Date),
+                                 daExecucao("data_final", db::DataType::Date)};
+    r0220.chave = "CODIGO_MATERIAL";
+    r0220.sqlDaIntercalada = kSqlRegistro0220;
+    r0220.instantaneo = true;
     Registro r0200 = registro("0200", kSqlRegistro0200, 13, periodoEmpresa());
     r0200.filhos = {r0205, r0220};
     r0200.aposFilhos = ChavesNcm;

@@ -121,6 +121,24 @@ bool vazio(const db::Value &v) {
     return v.isNull() || common::AllTrim(v.toString()).empty();
 }
 
+// Puts the snapshot `q`, ascending by the numeric column `coluna` (no Null), on its first row of
+// key `chave`; false when it has none.
+bool buscaSequencia(db::Query &q, const std::string &coluna, double chave) {
+    const int c = q.fieldByName(coluna).index();
+    int inicio = 0, fim = q.recordCount();
+    while (inicio < fim) {
+        const int meio = inicio + (fim - inicio) / 2;
+        if (q.valueAt(meio, c).toFloat() < chave)
+            inicio = meio + 1;
+        else
+            fim = meio;
+    }
+    if (inicio == q.recordCount() || q.valueAt(inicio, c).toFloat() != chave)
+        return false;
+    q.setRecNo(inicio + 1);
+    return true;
+}
+
 } // namespace
 
 RegraChave NaChave(int chave, std::string coluna, bool caracter, bool pulaVazio) {
@@ -616,16 +634,21 @@ int Execucao::percorre(const Registro &r) {
     return linhas;
 }
 
-// The merged child's query is opened once, under its first parent row, and read forward: the
-// rows of parents before this one (or not walked) are passed over.
+// The merged child's query is opened once, under its first parent row. Forward-only, it is read
+// forward: the rows of parents before this one (or not walked) are passed over. As a snapshot
+// (Registro::instantaneo) each parent row seeks its run, so its parents may come in any order
+// and share a key; a parent row whose key is Null has none.
 int Execucao::percorreIntercalada(const Registro &r) {
     db::Query &q = consulta(r.codigo);
     bool &aberta = intercaladas_[r.codigo];
     if (!aberta || !q.active()) {
-        abre(r.codigo, r.sqlIntercalada, r.vinculosIntercalada, r.antesDeAbrir, false);
+        abre(r.codigo, r.sqlIntercalada, r.vinculosIntercalada, r.antesDeAbrir, r.instantaneo);
         aberta = true;
     }
-    const double chave = pai()->fieldByName(r.chave).asFloat();
+    const db::Field &doPai = pai()->fieldByName(r.chave);
+    if (r.instantaneo && (doPai.isNull() || !buscaSequencia(q, r.chave, doPai.asFloat())))
+        return 0;
+    const double chave = doPai.asFloat();
     db::Field &campo = q.fieldByName(r.chave);
     while (!q.eof() && campo.asFloat() < chave)
         q.next();

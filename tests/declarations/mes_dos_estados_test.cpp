@@ -127,10 +127,10 @@ TEST_F(MesDosEstados, giaMtNoAno) {
     // The fifteen values of a stock block, in cents.
     auto estoque = [](const std::vector<std::string> &linhas, const std::string &bloco) {
         std::vector<long long> out;
-        const auto i = std::find(linhas.begin(), linhas.end(), "  <" + bloco + ">");
-        for (auto l = i + 1;
-             i != linhas.end() && l != linhas.end() && l->find("</" + bloco) == std::string::npos;
-             ++l)
+        auto l = std::find(linhas.begin(), linhas.end(), "  <" + bloco + ">");
+        if (l == linhas.end())
+            return out;
+        for (++l; l != linhas.end() && l->find("</" + bloco) == std::string::npos; ++l)
             out.push_back(std::llround(std::stod(l->substr(l->find('>') + 1)) * 100));
         return out;
     };

@@ -270,6 +270,57 @@ TEST_F(MotorFixture, AMergedChildWritesWhatItsQueryPerParentRowWrites) {
     EXPECT_EQ(chave2(), contagens);
 }
 
+// Item codes 1 to 5 by code, their materials out of order, shared (7) and missing (Null); the
+// units of materials 3, 7 and 8 (8 under no code), read at once as a snapshot and sought by each
+// code's material, with a child of the units (under "UN").
+Layout layoutBuscado() {
+    Registro pai = registro("X200", R"(SELECT 'X200' REG, 'c1' COD, 7 MAT FROM DUAL
+UNION ALL SELECT 'X200', 'c2', 3 FROM DUAL
+UNION ALL SELECT 'X200', 'c3', NULL FROM DUAL
+UNION ALL SELECT 'X200', 'c4', 7 FROM DUAL
+UNION ALL SELECT 'X200', 'c5', 9 FROM DUAL ORDER BY 2)",
+                            2);
+    Registro unidades = registro("X220", R"(SELECT * FROM (
+SELECT 'X220' REG, 'KG' U, 3 MAT FROM DUAL
+UNION ALL SELECT 'X220', 'UN', 7 FROM DUAL
+UNION ALL SELECT 'X220', 'CX', 7 FROM DUAL
+UNION ALL SELECT 'X220', 'PC', 8 FROM DUAL) WHERE MAT = :MAT ORDER BY U)",
+                                 2);
+    unidades.vinculos = {efd::doPai("MAT", "MAT", db::DataType::Float)};
+    unidades.sqlIntercalada = R"(SELECT * FROM (
+SELECT 'X220' REG, 'KG' U, 3 MAT FROM DUAL
+UNION ALL SELECT 'X220', 'UN', 7 FROM DUAL
+UNION ALL SELECT 'X220', 'CX', 7 FROM DUAL
+UNION ALL SELECT 'X220', 'PC', 8 FROM DUAL) ORDER BY MAT, U)";
+    unidades.chave = "MAT";
+    unidades.instantaneo = true;
+    Registro daUnidade = registro("X221", "SELECT 'X221' REG, :U U FROM DUAL WHERE :U = 'UN'", 2);
+    daUnidade.vinculos = {efd::doPai("U", "U", db::DataType::Text)};
+    unidades.filhos = {daUnidade};
+    pai.filhos = {unidades};
+
+    Layout l;
+    Bloco x = bloco("X", {"X200"}, kAbertura);
+    x.corpo = {pai};
+    l.blocos = {x};
+    return l;
+}
+
+TEST_F(MotorFixture, ASnapshotMergedChildIsSoughtByParentsInAnyOrder) {
+    const Layout buscado = layoutBuscado();
+    Layout porLinha = buscado;
+    efd::AbrePorLinha(porLinha);
+    const std::vector<std::string> esperado = {
+        "|X001|0|",  "|X200|c1|", "|X220|CX|", "|X220|UN|", "|X221|UN|", "|X200|c2|", "|X220|KG|",
+        "|X200|c3|", "|X200|c4|", "|X220|CX|", "|X220|UN|", "|X221|UN|", "|X200|c5|", "|X990|14|"};
+    const std::vector<std::string> unidos = linhas(gera(buscado));
+    EXPECT_EQ(std::vector<std::string>(unidos.begin(), unidos.begin() + 14), esperado);
+    const std::vector<std::string> contagens = chave2();
+    conn().execute("DELETE FROM KORVA.CLAUSULA_IN", {});
+    EXPECT_EQ(linhas(gera(porLinha)), unidos);
+    EXPECT_EQ(chave2(), contagens);
+}
+
 // A layout that changes a merged child's own query and not its merged one walks it per row.
 TEST_F(MotorFixture, AMergedChildWhoseOwnQueryChangedIsWalkedByIt) {
     Layout editado = layoutIntercalado();

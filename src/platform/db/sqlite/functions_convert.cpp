@@ -347,7 +347,6 @@ std::string formatNumberMask(double v, std::string_view text) {
     const int blanks = m.places - static_cast<int>(intDigits.size());
     size_t lead = 0; // blanks before the first character printed
     std::string rest;
-    rest.reserve(m.intSlots.size() + frac.size() + 3);
     int slot = 0;
     bool printed = false;
     for (char c : m.intSlots) {
@@ -371,6 +370,8 @@ std::string formatNumberMask(double v, std::string_view text) {
         rest += m.point;
         rest += frac;
     }
+    if (m.fm && !negative)
+        return rest;
     std::string out;
     out.reserve(lead + rest.size() + 2);
     if (!m.fm)
@@ -390,7 +391,16 @@ void toChar(Call &c) {
             return c.resultArgument(0);
         return c.resultText(c.text(0));
     }
-    const std::string mask = c.text(1);
+    // A text mask is read in place: a query formats row after row with one.
+    std::string converted;
+    std::string_view mask;
+    if (sqlite3_value_type(c.raw(1)) == SQLITE_TEXT) {
+        mask = {static_cast<const char *>(sqlite3_value_blob(c.raw(1))),
+                static_cast<size_t>(sqlite3_value_bytes(c.raw(1)))};
+    } else {
+        converted = c.text(1);
+        mask = converted;
+    }
     if (isNumberMask(mask))
         return c.resultText(formatNumberMask(c.number(0), mask));
     c.resultText(formatDateMask(c.date(0), mask));
