@@ -136,7 +136,8 @@
 // An item's base reduction: its rounded total times the reduction rate.
 #define EFD1_REDUCAO "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
 // An outgoing item's: a complementary note's ("A") on its base, a price-listed item's on its
-// quantity at the list price (not in a complementary category), any other's on its total.
+// quantity at the list price (not in a complementary category; a category without the mark is
+// none), any other's on its total.
 #define EFD1_COMPLEMENTAR "NVL(CAT.NOTA_COMPLEMENTO, 0) = 1 AND N.ORIGEM = 'A'"
 #define EFD1_REDUCAO_BASE "ROUND(NVL(I.BASE_CALCULO_ICMS, 0) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
 #define EFD1_PAUTA "NVL(I.VALOR_UNITARIO_PAUTA, 0) > 0"

@@ -64,7 +64,7 @@ protected:
         return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                       "CODIGO_EMPRESA = " +
                       std::to_string(empresa) + " AND ANO = " + std::to_string(ano) +
-                      " AND MES = " + std::to_string(mes))
+                      " AND MES = " + std::to_string(mes) + " AND TIPO = 'P'")
             .toInteger();
     }
     void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
@@ -363,6 +363,10 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
           "17150,00|2058,00|0,00|0,00||||0|0|\r\n",
           // A model 01 purchase: its first title and that title's installment.
           "|C140|1|00|Duplicata|877-1|1|925,00|\r\n|C141|1|06042011|925,00|\r\n",
+          // A sale at the list price: 250 x 14,00 reduced by 20%.
+          "|C190|020|5101|12,00|3000,00|2800,00|336,00|0,00|0,00|700,00|0,00||\r\n",
+          // The ST of the sales less February's credit and the ST of a return.
+          "|E210|1|412,50|35,28|0,00|0,00|0,00|352,80|0,00|0,00|0,00|0,00|0,00|94,98|0,00|\r\n",
           // Two IPI sales of one total, each counted.
           "|E510|5401|50|4762,8|4200|210|\r\n",
           // The stock of the 31st at its production cost: 412,5 x 22,40 and 268,75 x 15,10.

@@ -64,6 +64,17 @@ protected:
         return {};
     }
 
+    // The fifteen values of the stock block `bloco` ("<INICIAL>" or "<FINAL>").
+    std::vector<std::string> valores(const std::string &bloco) const {
+        std::vector<std::string> out;
+        for (const std::string &l : trecho(bloco, 16)) {
+            const auto a = l.find('>'), z = l.rfind('<');
+            if (l.find("</") != 3 && a != std::string::npos && z > a)
+                out.push_back(l.substr(a + 1, z - a - 1));
+        }
+        return out;
+    }
+
     long sp = 0, am = 0;
 };
 
@@ -246,15 +257,6 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
     // April: after the period.
     b.addIncoming(nota(sp, 2, 4), {item(1101, 7000, 12, {}, 501)});
     ASSERT_TRUE(gera(semExercicio)) << mensagens.back();
-    auto valores = [&](const std::string &bloco) {
-        std::vector<std::string> out;
-        for (const std::string &l : trecho(bloco, 16)) {
-            const auto a = l.find('>'), z = l.rfind('<');
-            if (l.find("</") != 3 && a != std::string::npos && z > a)
-                out.push_back(l.substr(a + 1, z - a - 1));
-        }
-        return out;
-    };
     EXPECT_EQ(
         valores("<INICIAL>"),
         (std::vector<std::string>{"650.00", "23.00", "17.00", "0.00", "0.00", "0.00", "0.00",
@@ -263,6 +265,53 @@ TEST_F(GiaMt, estoqueInicialEFinalPorClasseETipo) {
         valores("<FINAL>"),
         (std::vector<std::string>{"757.00", "27.00", "24.50", "0.00", "0.00", "0.00", "0.00",
                                   "0.00", "0.00", "0.00", "0.00", "0.00", "10.00", "0.00", "0"}));
+}
+
+// Layout 0210 sums the stock over the CNPJ group: each note classed by its own company's row
+// (company 6 keeps family 20 as consumption material), in the period with the IPI "other" of
+// the GIA; a company of another CNPJ left out.
+TEST_F(GiaMt, estoqueDoGrupoCnpjClassificaCadaNotaPelaSuaEmpresa) {
+    auto b = builder();
+    for (const char *valores : {"10, 'PR', NULL", "20, 'PA', NULL", "20, 'MC', 6"})
+        executa(std::string("INSERT INTO KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA (CODIGO_FAMILIA, "
+                            "TIPO, CODIGO_EMPRESA) VALUES (") +
+                valores + ")");
+    for (auto [material, familia] : {std::pair{501, 10}, {502, 20}})
+        b.insert(
+            "KORVA_MAT.MATERIAL",
+            {{"CODIGO_MATERIAL", material}, {"NOME", "Material"}, {"CODIGO_FAMILIA", familia}});
+    for (auto [empresa, cnpj] : {std::pair{6, "27.123.456/0001-90"}, {7, "27.999.888/0001-10"}}) {
+        erpdb::CompanyData c;
+        c.code = empresa;
+        c.name = "Filial";
+        c.cnpj = cnpj;
+        c.uf = "MT";
+        c.municipality = 5103403;
+        c.city = "Cuiabá";
+        c.cep = "78005-000";
+        b.addCompany(c);
+    }
+    auto da = [&](int empresa, int dia, int mes) {
+        erpdb::NoteData n = nota(sp, dia, mes);
+        n.company = empresa;
+        return n;
+    };
+    b.addIncoming(da(5, 10, 2), {item(1101, 300, 12, {{"VALOR_ICMS_OUTRAS", 9.0}}, 502)});
+    b.addIncoming(da(6, 11, 2), {item(1101, 200, 12, {{"VALOR_ICMS_OUTRAS", 4.0}}, 502)});
+    b.addOutgoing(da(6, 4, 3), {item(5101, 100, 12, {}, 501)});
+    b.addIncoming(
+        da(5, 6, 3),
+        {item(1101, 50, 12, {{"VALOR_IPI_OUTRAS", 2.0}, {"VALOR_IPI_OUTRAS_GIA", 3.0}}, 501)});
+    b.addIncoming(da(7, 7, 3), {item(1101, 8000, 12, {}, 501)});
+    ASSERT_TRUE(gera(semExercicio, true)) << mensagens.back();
+    EXPECT_EQ(
+        valores("<INICIAL>"),
+        (std::vector<std::string>{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "300.00", "0.00",
+                                  "9.00", "0.00", "0.00", "0.00", "4.00", "0.00", "0"}));
+    EXPECT_EQ(
+        valores("<FINAL>"),
+        (std::vector<std::string>{"-50.00", "0.00", "3.00", "0.00", "0.00", "0.00", "300.00",
+                                  "0.00", "9.00", "0.00", "0.00", "0.00", "4.00", "0.00", "0"}));
 }
 
 // Annex I: the notes of the period's freight records collected in a city of the region (a

@@ -574,6 +574,55 @@ void addEstoque2011(Builder &b) {
     }
 }
 
+// A sale of ribs at the state's list price on the 29th: 250 kg at 12,00, listed at 14,00, the
+// base of 3500,00 reduced by 20% (C190 with CST 020 and VL_RED_BC 700,00).
+void addPauta2011(Builder &b, long vendas, long mercado) {
+    NoteData n;
+    n.entity = mercado;
+    n.number = 4108;
+    n.issued = dia(29);
+    n.category = vendas;
+    ItemData costela = item(1005, "Costela bovina congelada", "02022090", 5101, 250, 12.0, 12);
+    costela.cstIcms = "020";
+    costela.icmsBase = 2800.0;
+    costela.extra = {{"VALOR_UNITARIO_PAUTA", 14.0}, {"REDUCAO_BASE_ICMS", 20.0}};
+    b.addOutgoing(n, {costela});
+}
+
+// The market returns 20 kg of the alcatra of the ST sale 4103 on the 30th (CFOP 1410): its own
+// ICMS and the ST of 35,28 credited; the ST one counts in E210 as VL_DEVOL_ST.
+void addDevolucaoSt2011(Builder &b, long mercado) {
+    db::Connection &conn = b.connection();
+    conn.execute("INSERT INTO KORVA_MAT.NATUREZA_OPERACAO (CFOP, DESCRICAO) SELECT 1410, "
+                 "'Devolução de venda de produção do estabelecimento, com ST' FROM DUAL WHERE NOT "
+                 "EXISTS (SELECT 1 FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = 1410)",
+                 {});
+    const long devolucoes =
+        entrada(b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
+                categoria(b, "Devolução de venda com ST (2011)", "55",
+                          {"0150", "0190", "0200", "0400", "C100", "C170", "C190"}));
+    NoteData n;
+    n.entity = mercado;
+    n.number = 733;
+    n.issued = dia(30);
+    n.category = devolucoes;
+    n.extra = {{"CODIGO_NATUREZA_OPERACAO", 1410}, {"DATA_LIVRO", dia(30)}};
+    ItemData alcatra = item(1003, "Alcatra bovina resfriada", "02013000", 1410, 20, 21.0, 12);
+    alcatra.stValue = 35.28;
+    alcatra.extra = {{"BASE_CALCULO_ICMS_ST", 504.0}, {"ALIQUOTA_ICMS_ST", 17.0}};
+    const long seq = b.addIncoming(n, {alcatra});
+    for (const auto &[tributacao, base, creditado] :
+         {std::tuple{1, 420.0, 50.4}, std::tuple{5, 504.0, 35.28}})
+        b.insert("KORVA_MAT.TRIBUTACAO_ENTRADA",
+                 {{"ID_TRIBUTACAO_ENTRADA",
+                   proximo(b, "KORVA_MAT.TRIBUTACAO_ENTRADA", "ID_TRIBUTACAO_ENTRADA")},
+                  {"SEQUENCIAL_NOTA_ENTRADA", seq},
+                  {"CODIGO_TIPO_IMPOSTO", 1},
+                  {"CODIGO_TIPO_TRIBUTACAO", tributacao},
+                  {"BASE_CALCULO", base},
+                  {"IMPOSTO_CREDITADO", creditado}});
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -581,13 +630,13 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
     const auto fechado = db::dates::encode(2011, 4, 6, 10, 0, 0);
     Columns marco = contador;
     for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
-             {"VALOR_SAIDA", 2022.42},
-             {"TOTAL_DEBITO", 2022.42},
-             {"VALOR_ENTRADA", 2824.0},
-             {"TOTAL_CREDITO", 2824.0},
+             {"VALOR_SAIDA", 2358.42},
+             {"TOTAL_DEBITO", 2358.42},
+             {"VALOR_ENTRADA", 2874.4},
+             {"TOTAL_CREDITO", 2874.4},
              {"SALDO_DEVEDOR", 0.0},
              {"IMPOSTO_RECOLHER", 0.0},
-             {"SALDO_CREDOR_TRANSPORTAR", 801.58},
+             {"SALDO_CREDOR_TRANSPORTAR", 515.98},
              {"DATA_VENCIMENTO_RECOLHER", db::dates::encode(2011, 4, 10)},
              {"USUARIO_APURACAO", "GERENTE"},
              {"DATA_APURACAO", fechado},
@@ -820,6 +869,29 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
                                             {"NUMERO_INICIAL", 902},
                                             {"NUMERO_FINAL", 902},
                                             {"DATA_INUTILIZACAO", dia(26)}});
+
+    addPauta2011(b, vendas, mercado);
+    addDevolucaoSt2011(b, mercado);
+    // The ST assessment of MS, closed: the ST of 4103 and 4104 (352,80) less February's credit
+    // (412,50) and the return's (35,28) carries 94,98.
+    Columns st = contador;
+    for (const auto &[coluna, valor] : std::initializer_list<std::pair<const char *, db::Value>>{
+             {"TIPO", "S"},
+             {"UF", "MS"},
+             {"SALDO_CREDOR_PERIODO_ANTERIOR", 412.5},
+             {"VALOR_SAIDA", 352.8},
+             {"TOTAL_DEBITO", 352.8},
+             {"VALOR_ENTRADA", 35.28},
+             {"TOTAL_CREDITO", 35.28},
+             {"SALDO_DEVEDOR", 0.0},
+             {"IMPOSTO_RECOLHER", 0.0},
+             {"SALDO_CREDOR_TRANSPORTAR", 94.98},
+             {"USUARIO_APURACAO", "GERENTE"},
+             {"DATA_APURACAO", fechado},
+             {"USUARIO_FECHAMENTO", "GERENTE"},
+             {"DATA_FECHAMENTO", fechado}})
+        st[coluna] = valor;
+    b.addAssessment(1, 2011, 3, st);
 }
 
 } // namespace erpdb
