@@ -3,6 +3,7 @@
 // filed only when D100 had a row.
 #include "efd/layout004.h"
 
+#include "efd/sql_chave_cte.h"
 #include "efd/sql_d190_primeira.h"
 #include "efd/sql_primeira.h"
 
@@ -13,15 +14,16 @@ namespace efd {
 namespace {
 
 // clang-format off
-#define EFD1_D100(notas, indOper, data, nota, chave, f)                                            \
+#define EFD1_D100(notas, indOper, chv, tp, data, nota, chave, f)                                   \
     "SELECT 'D100' REG, '" indOper "' IND_OPER, N.EMITENTE IND_EMIT, N.ID_ENTIDADE_DEST COD_PART,\n" \
     "       TRIM(MD.CODIGO) COD_MOD, " EFD1_SITUACAO " COD_SIT,\n"                                 \
-    "       SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 4) SER,\n"                                    \
-    "       SUBSTR(TO_CHAR(N.NUMERO_DOCUMENTO), 1, 9) NUM_DOC, N.CHAVE_ACESSO CHV_CTE,\n"          \
+    "       SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER,\n"                                    \
+    "       SUBSTR(TO_CHAR(N.NUMERO_DOCUMENTO), 1, 9) NUM_DOC,\n"                                  \
+    "       " chv " CHV_CTE,\n"                                                                   \
     "       " EFD1_DATA("N.DATA_EMISSAO") " DT_DOC, " EFD1_DATA(data) " DT_A_P,\n"                 \
-    "       CASE WHEN N.CHAVE_ACESSO IS NOT NULL THEN '0' END TP_CTE,\n"                           \
+    "       " tp " TP_CTE,\n"                                                                     \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_DOC, " EFD1_VALOR("NVL(T.VALOR_DESCONTO, 0)") " VL_DESC,\n" \
-    "       DECODE(N.MODALIDADE_FRETE, 0, 1, 1, 2, 2, 0, 9) IND_FRT,\n"                            \
+    "       9 IND_FRT,\n"                                                                         \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_SERV,\n"                                           \
     "       " EFD1_VALOR("NVL(" EFD1_SEM_ITENS("BASE_ICMS", "T.BASE_ICMS", chave, f) ", 0)") " VL_BC_ICMS,\n" \
     "       " EFD1_VALOR("NVL(" EFD1_SEM_ITENS("VALOR_ICMS", "T.VALOR_ICMS", chave, f) ", 0)") " VL_ICMS,\n" \
@@ -35,12 +37,13 @@ namespace {
     "   AND CAT.EFD_REGISTROD100 = 1\n"
 
 // The transport documents the companies receive and issue, in document order, then the
-// companies' voided CT-e numbers (no note, so no children). A document without items takes its
-// ICMS base and tax from its note's functions, as its D190 does.
+// companies' voided CT-e numbers (no note, so no children). Only an exit carries a CT-e key;
+// its type is "0" whenever the key is set, a single blank included. A document without items
+// takes its ICMS base and tax from its note's functions, as its D190 does.
 const char *const kSqlRegistroD100 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD1_D100(EFD1_ENTRADAS_COM, "0", EFD1_DATA_ENTRADA, "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "KORVA_MAT.F_") R"(UNION ALL
-)" EFD1_D100(EFD1_SAIDAS_COM, "1", "N.DATA_EMISSAO", "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") R"(UNION ALL
-SELECT 'D100', '1', 0, NULL, '57', '05', SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 4),
+)" EFD1_D100(EFD1_ENTRADAS_COM, "0", "NULL", "NULL", EFD1_DATA_ENTRADA, "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "KORVA_MAT.F_") R"(UNION ALL
+)" EFD1_D100(EFD1_SAIDAS_COM, "1", EFD1_CHAVE_SAIDA_004, EFD1_TIPO_CTE(EFD1_CHAVE_SAIDA_004), "N.DATA_EMISSAO", "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") R"(UNION ALL
+SELECT 'D100', '1', 0, NULL, '57', '05', SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 3),
        SUBSTR(TO_CHAR(I.NUMERO), 1, 9), NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
        NULL, NULL, NULL, 1
   FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE(:data_inicial, :data_final)) I

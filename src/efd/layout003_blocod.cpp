@@ -3,6 +3,7 @@
 #include "efd/layout003_partes.h"
 
 #include "efd/layout316.h"
+#include "efd/sql_chave_cte.h"
 #include "efd/sql_d190_primeira.h"
 #include "efd/sql_primeira.h"
 
@@ -13,20 +14,7 @@ namespace efd {
 
 namespace {
 
-// clang-format off
-// An issued transport document's CT-e key, from its first freight record; none for a
-// cancelled or denied one.
-const char *const kChaveCte =
-    "CASE WHEN NVL(N.SITUACAO, 'N') NOT IN ('C', 'G') THEN\n"
-    "            (SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(E.UF), F.DATA_EMISSAO, F.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
-    "               FROM KORVA_PEC.FRETE_CTRC F\n"
-    "               JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
-    "              WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM KORVA_PEC.FRETE_CTRC X\n"
-    "                                        WHERE X.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA)) END";
-// clang-format on
-
-const std::string kChaveGuardada = "N.CHAVE_ACESSO CHV_CTE";
-const std::string kTipoGuardado = "CASE WHEN N.CHAVE_ACESSO IS NOT NULL THEN '0' END TP_CTE";
+const std::string kChave004 = EFD1_CHAVE_SAIDA_004;
 
 Registro &registro(Layout &l, const std::string &codigo) {
     Registro *r = EncontraRegistro(l, codigo);
@@ -43,8 +31,8 @@ void troca(Layout &l, const std::string &codigo, const std::string &de, const st
     r.sql = TrocaTodasSql(r.sql, de, para);
 }
 
-// D100: the entries issued by another (IND_EMIT 1) without CT-e key; an exit's key composed
-// from its freight record, its type "0" whenever there is a key, also on a cancelled line; no
+// D100: the entries issued by another (IND_EMIT 1); an exit's key composed from its freight
+// record whatever its model, its type "0" whenever there is a key, also on a cancelled line; no
 // voided CT-e numbers.
 void RegistroD100(Layout &l) {
     Registro &d100 = registro(l, "D100");
@@ -55,18 +43,13 @@ void RegistroD100(Layout &l) {
         throw std::logic_error("EFD 003: D100 has no voided CT-e numbers");
     s.erase(a, b - a);
     const auto saidas = s.find("UNION ALL\n");
-    if (saidas == std::string::npos || s.find(kChaveGuardada) > saidas ||
-        s.find(kChaveGuardada, saidas) == std::string::npos)
+    if (saidas == std::string::npos || s.find(kChave004) < saidas ||
+        s.find(kChave004, saidas) == std::string::npos)
         throw std::logic_error("EFD 003: D100 is not the query of 2.0.3");
     std::string entradas = s.substr(0, saidas), resto = s.substr(saidas);
     entradas = TrocaTodasSql(entradas.c_str(), "'0' IND_OPER, N.EMITENTE IND_EMIT",
                              "'0' IND_OPER, '1' IND_EMIT");
-    entradas = TrocaTodasSql(entradas.c_str(), kChaveGuardada, "NULL CHV_CTE");
-    entradas = TrocaTodasSql(entradas.c_str(), kTipoGuardado, "NULL TP_CTE");
-    resto = TrocaTodasSql(resto.c_str(), kChaveGuardada, std::string(kChaveCte) + " CHV_CTE");
-    resto =
-        TrocaTodasSql(resto.c_str(), kTipoGuardado,
-                      "CASE WHEN " + std::string(kChaveCte) + " IS NOT NULL THEN '0' END TP_CTE");
+    resto = TrocaTodasSql(resto.c_str(), kChave004, EFD1_CHAVE_SAIDA_003);
     d100.sql = GuardaSql(entradas + resto);
     EncontraCampo(l, "D100", "TP_CT-e").vazioCom.clear();
 }

@@ -13,6 +13,14 @@ protected:
         erpdb::Builder b = builder();
         b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
                  {{"ID_MODELO_DOCUMENTO_EFD", 908}, {"CODIGO", "08"}});
+        b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+                 {{"ID_MODELO_DOCUMENTO_EFD", 957}, {"CODIGO", "57"}});
+        b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 957},
+                                                {"DESCRICAO", "CT-e"},
+                                                {"LIVRO_FISCAL", 1},
+                                                {"ID_MODELO_DOCUMENTO_EFD", 957},
+                                                {"EFD_REGISTRO0150", 1},
+                                                {"EFD_REGISTROD100", 1}});
         erpdb::Columns c = {
             {"DESCRICAO", "Frete"}, {"LIVRO_FISCAL", 1}, {"ID_MODELO_DOCUMENTO_EFD", 908}};
         for (const char *r : {"0150", "D100", "D160", "D162"})
@@ -48,8 +56,8 @@ protected:
                                     .extra = {{"CEP", "79002-000"}}});
     }
     // In March of `ano`: a CT-e of model 08 issued on the 9th (80) carrying sale 70 of 12,5
-    // volumes, the same cancelled (81), and one received (82) that its electronic note records
-    // as of the company's own issue.
+    // volumes, the same cancelled (81), one received (82) that its electronic note records as of
+    // the company's own issue, with a stored key, and a model 57 CT-e (83), all of freight mode 0.
     void documentos(int ano) {
         erpdb::Builder b = builder();
         erpdb::NoteData venda;
@@ -63,15 +71,16 @@ protected:
         item.quantity = 125;
         item.unitPrice = 2;
         const long carga = b.addOutgoing(venda, {item});
-        for (const auto &[numero, situacao] : {std::pair{80L, "N"}, std::pair{81L, "C"}}) {
+        for (const auto &[numero, situacao, modelo] :
+             {std::tuple{80L, "N", "08"}, std::tuple{81L, "C", "08"}, std::tuple{83L, "N", "57"}}) {
             erpdb::NoteData n;
             n.entity = remetente;
-            n.model = "08";
+            n.model = modelo;
             n.number = numero;
             n.issued = data(ano, 3, 9);
             n.situation = situacao;
-            n.category = 908;
-            n.extra = {{"VALOR_TOTAL", 200.0}};
+            n.category = numero == 83 ? 957 : 908;
+            n.extra = {{"VALOR_TOTAL", 200.0}, {"MODALIDADE_FRETE", 0}};
             b.insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", numero * 10000 + ano},
                                               {"SEQUENCIAL_NOTA_SAIDA", b.addOutgoing(n, {})},
                                               {"SEQUENCIAL_NOTA_CARGA", carga},
@@ -92,7 +101,9 @@ protected:
         recebido.issued = data(ano, 3, 10);
         recebido.category = 908;
         recebido.ownIssue = true;
-        recebido.extra = {{"VALOR_TOTAL", 90.0}};
+        recebido.extra = {{"VALOR_TOTAL", 90.0},
+                          {"MODALIDADE_FRETE", 0},
+                          {"CHAVE_ACESSO", "50100311222333000181570010000000821008020100"}};
         b.addIncoming(recebido, {});
         // Voided CT-e numbers: 15 and 16 of the company in March, 17 in April, 18 of company 2.
         for (const auto &[id, empresa, primeiro, ultimo, dia] :
@@ -112,10 +123,13 @@ protected:
 } // namespace
 
 // The same documents through 002, 003 and 004: 003 keys a CT-e it issued from its freight
-// record (none when cancelled), a received one is issued by another (1) without key; D160 takes the
-// freight's cities and the registrations without separators; D162 the volumes as stored. 002 writes
-// no key nor type; 004 keeps the note's key, the issuer of the note, the postal codes' cities and
-// whole volumes, and lists the company's CT-e numbers voided in the period without children.
+// record whatever its model (none when cancelled), a received one is issued by another (1)
+// without key; D160 takes the freight's cities and the registrations without separators; D162
+// the volumes as stored. 002 writes no key nor type; 004 keys only the model 57 CT-e and gives
+// the model 08 one a single blank, typed "0", and the received one no key though its note
+// stores one; it keeps the issuer of the note, the postal codes' cities and whole volumes, and
+// lists the company's CT-e numbers voided in the period without children. Every code writes
+// IND_FRT 9 whatever the freight mode.
 TEST_F(BlocoD003, TransportDocumentsOfTheThreeCodes) {
     struct Caso {
         const efd::VersaoEfd *versao;
@@ -130,22 +144,27 @@ TEST_F(BlocoD003, TransportDocumentsOfTheThreeCodes) {
           "09032010|0||200,00|0,00|9|200,00|0,00|0,00|200,00|||",
           "|D160||60701190000104|110042490114|3550308|52998224725|ISENTO|5003207|",
           "|D162|08|1|70|08032010|250,00||12,5|130,00|125,00|",
-          "|D100|1|0||08|02|1||81|||||||||||||||"}},
+          "|D100|1|0||08|02|1||81|||||||||||||||",
+          "|D100|1|0|1|57|00|1||83|50100311222333000181570010000000831008320101|09032010|"
+          "09032010|0||200,00|0,00|9|200,00|0,00|0,00|200,00|||"}},
         {&efd::kVersao002,
          2009,
          {"|D100|0|1|1|08|00|1||82||10032009|10032009|||90,00|0,00|9|90,00|0,00|0,00|90,00|||",
           "|D100|1|0|1|08|00|1||80||09032009|09032009|||200,00|0,00|9|200,00|0,00|0,00|200,00|||",
           "|D160||60701190000104|110042490114|3550308|52998224725|ISENTO|5003207|",
           "|D162|08|1|70|08032009|250,00||12,5|130,00|125,00|",
-          "|D100|1|0||08|02|1||81|||||||||||||||"}},
+          "|D100|1|0||08|02|1||81|||||||||||||||",
+          "|D100|1|0|1|57|00|1||83||09032009|09032009|||200,00|0,00|9|200,00|0,00|0,00|200,00|||"}},
         {&efd::kVersao203,
          2011,
          {"|D100|0|0|1|08|00|1||82||10032011|10032011|||90,00|0,00|9|90,00|0,00|0,00|90,00|||",
-          "|D100|1|0|1|08|00|1||80||09032011|09032011|||200,00|0,00|9|200,00|0,00|0,00|200,00|||",
+          "|D100|1|0|1|08|00|1||80| |09032011|09032011|0||200,00|0,00|9|200,00|0,00|0,00|200,00|||",
           "|D160||60701190000104|110042490114|3550308|52998224725| |5002704|",
           "|D162|08|1|70|08032011|250,00||12|130,00|125,00|",
-          "|D100|1|0||08|02|1||81|||||||||||||||", "|D100|1|0||57|05|2||15|||||||||||||||",
-          "|D100|1|0||57|05|2||16|||||||||||||||"}},
+          "|D100|1|0||08|02|1||81|||||||||||||||",
+          "|D100|1|0|1|57|00|1||83|50110311222333000181570010000000831008320111|09032011|"
+          "09032011|0||200,00|0,00|9|200,00|0,00|0,00|200,00|||",
+          "|D100|1|0||57|05|2||15|||||||||||||||", "|D100|1|0||57|05|2||16|||||||||||||||"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.versao->codigo);
