@@ -1,6 +1,15 @@
+#include "outra_sessao.h"
 #include "primeira_geracao_fixture.h"
 
+#include "common/rotinas_banco.h"
 #include "common/texto_arquivo.h"
+#include "framework/pesquisa_global5.h"
+#include "framework/pesquisa_global_instancias.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
 
 #include <filesystem>
 
@@ -157,9 +166,303 @@ TEST_F(PrimeiraGeracaoLista, AMemoLineThatIsNoCodeEndsTheRunWithTheDatabasesErro
         mensagens.clear();
         EXPECT_FALSE(rodaLista(ano, *versao, "1\nx"));
         ASSERT_EQ(mensagens.size(), 1u);
-        EXPECT_EQ(mensagens[0].find("Processamento"), std::string::npos) << mensagens[0];
+        EXPECT_NE(mensagens[0].find("ORA-01722: invalid number"), std::string::npos)
+            << mensagens[0];
         EXPECT_FALSE(existe());
         EXPECT_FALSE(std::filesystem::exists(caminho + ".tmp"));
+    }
+}
+
+// Company 1's stock of knives and its saved inventory of each March, in a database file a
+// second connection reads: what it sees was committed.
+class PrimeiraGeracaoEstoque : public PrimeiraGeracaoFixture {
+protected:
+    PrimeiraGeracaoEstoque() : PrimeiraGeracaoFixture(2010, efd::kVersao203) {}
+    void SetUp() override {
+        servidor = ::testing::TempDir() + "estoque203_" + std::to_string(::getpid()) + ".db";
+        std::remove(servidor.c_str());
+        PrimeiraGeracaoFixture::SetUp();
+        erpdb::Builder b = builder();
+        b.insert("KORVA.CONFIG_KORVA", {{"ID_CONFIG", 1}, {"ATIVA_LOG_AUDITORIA", 0}});
+        b.insert("KORVA_MAT.FAMILIA", {{"CODIGO_FAMILIA", 1}, {"IMPRIME_INVENTARIO", 1}});
+        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 3001},
+                                        {"NOME", "Faca de desossa"},
+                                        {"UNIDADE_MEDIDA", "UN"},
+                                        {"TIPO_MATERIAL", "M"},
+                                        {"CODIGO_FAMILIA", 1},
+                                        {"CUSTO_MERCADO", 3.5},
+                                        {"SITUACAO", "A"}});
+        b.insert("KORVA_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_EMPRESA", 1}});
+        b.insert("KORVA_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 1},
+                                       {"CODIGO_MATERIAL", 3001},
+                                       {"DATA_MOVIMENTO", data(2010, 1, 10)},
+                                       {"QUANTIDADE", 12.0}});
+        for (int ano : {2010, 2011})
+            b.insert("KORVA_FIS.INVENTARIO_EFD", {{"ID_INVENTARIO_EFD", ano},
+                                                  {"EMPRESA", "1"},
+                                                  {"DATA_INICIAL", data(ano, 3, 1)},
+                                                  {"DATA_FINAL", data(ano, 3, 31)},
+                                                  {"DATA_BASE", data(ano, 3, 31)},
+                                                  {"COD_ITEM", "M3001"},
+                                                  {"DESCRICAO", "Faca de desossa"},
+                                                  {"UNID", "UN"},
+                                                  {"QTD", 2.0},
+                                                  {"VL_UNIT", 1.5},
+                                                  {"VL_ITEM", 3.0}});
+    }
+    void TearDown() override {
+        outra.reset();
+        common::LogAuditoriaAtivo = false;
+        PrimeiraGeracaoFixture::TearDown();
+    }
+    OutraSessao &outraSessao() {
+        if (!outra)
+            outra = std::make_unique<OutraSessao>(servidor, erpdb::prepareConnection);
+        return *outra;
+    }
+    std::unique_ptr<OutraSessao> outra;
+};
+
+// "Valores do Sistema" whose rebuild fails half way (no id sequence): the audit line of the
+// load stays, the saved rows stay as they were and no transaction is left open.
+TEST_F(PrimeiraGeracaoEstoque, AFailedRebuildKeepsTheSavedRowsAndTheLoadsAuditLine) {
+    responde = [](const ui::DialogRequest &r) {
+        return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
+    };
+    conn().executeNative(
+        "DELETE FROM \"ORA$SEQUENCES\" WHERE NAME = 'KORVA_FIS.SQ_INVENTARIO_EFD'");
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao203, 2011}, std::pair{&efd::kVersao003, 2010}}) {
+        SCOPED_TRACE(versao->codigo);
+        executa("DELETE FROM KORVA.LOG_KORVA");
+        const std::string a = std::to_string(ano);
+        efd::TF_ExportacaoEFD203 f(nullptr, *versao);
+        f.GerenciarExportacaoEFD(1, data(ano, 3, 1), data(ano, 3, 31), caminho);
+        f.showModeless();
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        f.CheckBox1->setChecked(true);
+        f.CheckBox1Click();
+        f.cxRadioGroup3->setItemIndex(0);
+        f.cxRadioGroup3Click();
+        std::vector<std::string> erros;
+        ui::Application::instance().setExceptionHandler(
+            [&](std::exception_ptr e) { erros.push_back(ui::errorText(e)); });
+        ui::guarded([&] { f.SpeedButton1->click(); });
+        ui::Application::instance().setExceptionHandler(nullptr);
+        EXPECT_EQ(erros.size(), 1u);
+        EXPECT_FALSE(database->inTransaction());
+        EXPECT_EQ(outraSessao().visto("SELECT COUNT(*) || ' ' || MAX(COD_ITEM) || ' ' || "
+                                      "MAX(QTD) || ' ' || MAX(VL_ITEM) FROM "
+                                      "KORVA_FIS.INVENTARIO_EFD WHERE DATA_BASE = TO_DATE('31/03/" +
+                                      a + "', 'DD/MM/YYYY')"),
+                  "1 M3001 2 3");
+        EXPECT_EQ(outraSessao().visto("SELECT FORM || '/' || ACTION || '/' || OBSERVACAO FROM "
+                                      "KORVA.LOG_KORVA"),
+                  "F_ExportacaoEFD/Insert/ Empresa: 1 Período: 01/03/" + a + " a 31/03/" + a +
+                      " Data Base: 31/03/" + a + " Opção de Inclusão: Valores do Sistema");
+    }
+}
+
+// Each code's form as it opens and once its entry method filled it: its size, F3 in the memo
+// and in the path (the company search and the save dialog proposing the month's file in the
+// home folder) while their buttons are enabled, and whether ticking the inventory editing
+// frees the list and the period again.
+TEST_F(PrimeiraGeracaoLista, EachCodesFormOpensAtItsSizeAndKeepsWhatItsEntryMethodLocked) {
+    framework::CriaPesquisasGlobais();
+    std::vector<std::string> pedidos;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form && r.formName == "SaveDialog1")
+            pedidos.push_back("SaveDialog1 " + ui::require<QFileDialog>(*r.form, "Dialogo")
+                                                   .selectedFiles()
+                                                   .value(0)
+                                                   .toStdString());
+        else if (r.type == ui::DialogRequest::Type::Form)
+            pedidos.push_back(r.formName);
+        return ui::ModalResult::Cancel;
+    };
+    const auto f3 = [](QWidget *w) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tecla);
+    };
+    struct Caso {
+        const efd::VersaoEfd *versao;
+        int largura;
+        bool comF3, editaLibera;
+    };
+    const std::string proposto = (QDir::homePath() + "/EFD-03.txt").toStdString();
+    for (const Caso &c :
+         {Caso{&efd::kVersao203, 835, true, true}, Caso{&efd::kVersao003, 835, false, true},
+          Caso{&efd::kVersao002, 681, false, false}}) {
+        SCOPED_TRACE(c.versao->codigo);
+        {
+            efd::TF_ExportacaoEFD203 f(nullptr, *c.versao);
+            f.showModeless();
+            EXPECT_EQ(f.width(), c.largura);
+            EXPECT_EQ(f.height(), 350);
+            f.Edit_Data_Inicial->setValue("01/03/2011");
+            pedidos.clear();
+            f3(f.MemoEmpresa);
+            f3(f.Edit1);
+            EXPECT_EQ(pedidos.size(), c.comF3 ? 2u : 0u);
+            if (c.comF3 && pedidos.size() == 2) {
+                EXPECT_EQ(pedidos[0], framework::F_PesquisaGlobal5->objectName().toStdString());
+                EXPECT_EQ(pedidos[1], "SaveDialog1 " + proposto);
+            }
+        }
+        efd::TF_ExportacaoEFD203 f(nullptr, *c.versao);
+        f.GerenciarExportacaoEFD(1, data(2010, 3, 1), data(2010, 3, 31), caminho);
+        f.showModeless();
+        EXPECT_EQ(f.MemoEmpresa->value(), "1");
+        EXPECT_EQ(f.Edit_Data_Inicial->value(), "01/03/2010");
+        EXPECT_EQ(f.Edit_Data_Final->value(), "31/03/2010");
+        EXPECT_EQ(f.Edit1->value(), caminho);
+        EXPECT_TRUE(f.MemoEmpresa->isReadOnly());
+        EXPECT_TRUE(f.Edit1->isReadOnly());
+        for (QWidget *w : std::initializer_list<QWidget *>{f.b_empresa, f.Edit_Data_Inicial,
+                                                           f.Edit_Data_Final, f.SpeedButton2})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        pedidos.clear();
+        f3(f.MemoEmpresa);
+        f3(f.Edit1);
+        EXPECT_TRUE(pedidos.empty());
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        f.CheckBox1->setChecked(true);
+        f.CheckBox1Click();
+        EXPECT_EQ(f.width(), c.largura);
+        EXPECT_EQ(f.height(), c.largura == 835 ? 621 : 596);
+        EXPECT_EQ(f.Edit_Data_Inicial->isEnabled(), c.editaLibera);
+        EXPECT_EQ(f.Edit_Data_Final->isEnabled(), c.editaLibera);
+        EXPECT_FALSE(f.B_Imprime->isEnabled());
+        f.CheckBox1->setChecked(false);
+        f.CheckBox1Click();
+        EXPECT_EQ(f.height(), 350);
+    }
+    framework::LiberaPesquisasGlobais();
+}
+
+// A participant's registration that fails its check: 003 and 004 list it and ask their own
+// question before the closing message (answered no); 002 checks nothing and asks nothing.
+TEST_F(PrimeiraGeracaoLista, EachCodeAsksItsOwnQuestionAboutTheWrongRegistrations) {
+    builder().insert("KORVA.CONFIG_KORVA", {{"ID_CONFIG", 1}, {"VALIDAR_INSCRICAO_ESTADUAL", 1}});
+    erpdb::EntityData e;
+    e.name = "Cliente";
+    e.cpfCnpj = "60701190000104";
+    e.stateReg = "281234567";
+    e.uf = "MS";
+    e.customer = true;
+    const long cliente = builder().addEntity(e);
+    const std::string concluido = "Processamento Concluído!";
+    const std::tuple<const efd::VersaoEfd *, int, std::vector<std::string>> casos[] = {
+        {&efd::kVersao203,
+         2011,
+         {"O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?", concluido}},
+        {&efd::kVersao003,
+         2010,
+         {"O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de NCM "
+          "nulos! deseja visualizá-las ?",
+          concluido}},
+        {&efd::kVersao002, 2009, {concluido}}};
+    for (const auto &[versao, ano, esperadas] : casos) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 2;
+        i.unitPrice = 10;
+        venda(cliente, ano, 90, i);
+        mensagens.clear();
+        ASSERT_TRUE(rodaLista(ano, *versao, "1"));
+        EXPECT_EQ(mensagens, esperadas);
+    }
+}
+
+// 002 failing in block D (a model 08 transport document whose freight table is gone): the
+// database's error on the error form alone, no closing message, no file.
+TEST_F(PrimeiraGeracaoLista, A2009RunFailingInBlockDReportsOnlyTheError) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD", 908}, {"CODIGO", "08"}});
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 908},
+                                            {"DESCRICAO", "Frete"},
+                                            {"LIVRO_FISCAL", 1},
+                                            {"ID_MODELO_DOCUMENTO_EFD", 908},
+                                            {"EFD_REGISTROD100", 1},
+                                            {"EFD_REGISTROD130", 1}});
+    erpdb::NoteData n;
+    n.entity = fornecedorSp();
+    n.model = "08";
+    n.number = 80;
+    n.issued = data(2009, 3, 9);
+    n.category = 908;
+    n.extra = {{"VALOR_TOTAL", 200.0}};
+    b.addOutgoing(n, {});
+    conn().executeNative("DROP TABLE \"KORVA_PEC.FRETE_CTRC\"");
+    std::vector<std::string> erros;
+    ui::Application::instance().setExceptionHandler(
+        [&](std::exception_ptr e) { erros.push_back(ui::errorText(e)); });
+    EXPECT_FALSE(rodaLista(2009, efd::kVersao002, "1"));
+    ui::Application::instance().setExceptionHandler(nullptr);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_NE(erros[0].find("KORVA_PEC.FRETE_CTRC"), std::string::npos) << erros[0];
+    EXPECT_TRUE(mensagens.empty()) << ::testing::PrintToString(mensagens);
+    EXPECT_FALSE(existe());
+    EXPECT_FALSE(std::filesystem::exists(caminho + ".tmp"));
+}
+
+// Two finished export orders shipped on company 1's notes, one of company 1 and one of company
+// 2: 004 and 003 list both invoices (the notes' company is listed) with the country's SISCOMEX
+// code; 002 lists the listed company's order alone, with the country's own code.
+TEST_F(PrimeiraGeracaoLista, Each1100IsAnExportOfTheListedCompanyWithItsCodesCountry) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600}, {"CODIGO_SISCOMEX", "160"}});
+    const long importador =
+        b.addEntity({.name = "Importer", .uf = "EX", .personType = "E", .customer = true});
+    const std::tuple<const efd::VersaoEfd *, int, std::vector<std::string>> casos[] = {
+        {&efd::kVersao203,
+         2011,
+         {"|1100|0|20111|09032011|0|100123456001|09032011|BL-1|09032011||10|160|",
+          "|1100|0|20112|10032011|0|100123456002|10032011|BL-2|10032011||10|160|"}},
+        {&efd::kVersao003,
+         2010,
+         {"|1100|0|20101|09032010|0|100123456001|09032010|BL-1|09032010||10|160|",
+          "|1100|0|20102|10032010|0|100123456002|10032010|BL-2|10032010||10|160|"}},
+        {&efd::kVersao002,
+         2009,
+         {"|1100|0|20091|09032009|0|100123456001|09032009|BL-1|09032009||10|1600|"}}};
+    for (const auto &[versao, ano, esperadas] : casos) {
+        SCOPED_TRACE(versao->codigo);
+        for (int empresa : {1, 2}) {
+            const long pedido = ano * 10 + empresa;
+            b.insert(
+                "KORVA_VEN.PEDIDO",
+                {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", empresa}, {"SITUACAO", "F"}});
+            b.insert(
+                "KORVA_VEN.ORDEM_VENDA",
+                {{"ID_ORDEM_VENDA", pedido}, {"CODIGO_EMPRESA", empresa}, {"PAIS_DESTINO", 1600}});
+            b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", pedido},
+                                           {"ID_ORDEM_VENDA", pedido},
+                                           {"NUMERO_RE", "10/0123456-00" + std::to_string(empresa)},
+                                           {"NUMERO_BL", "BL-" + std::to_string(empresa)},
+                                           {"DATA_BL", data(ano, 3, 8 + empresa)}});
+            b.insert(
+                "KORVA_VEN.CONTAINER",
+                {{"ID_CONTAINER", pedido}, {"SEQUENCIAL_PEDIDO", pedido}, {"ID_INVOICE", pedido}});
+            erpdb::NoteData n;
+            n.entity = importador;
+            n.number = pedido;
+            n.issued = data(ano, 3, 6);
+            n.category = 90;
+            n.extra = {{"SEQUENCIAL_PEDIDO", pedido}};
+            erpdb::ItemData i;
+            i.material = 1;
+            i.cfop = 7101;
+            i.unitPrice = 50;
+            b.addOutgoing(n, {i});
+        }
+        ASSERT_TRUE(rodaLista(ano, *versao, "1")) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("1100"), esperadas);
     }
 }
 
