@@ -130,7 +130,9 @@ const char *const kSqlRessarcimento =
  WHERE R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item
  ORDER BY R.TIPO_TABELA, R.IE, R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.ID_RESSARCIMENTO)";
 
-// As the 0210 query's parts but the company's own documents, per note (NF).
+// As the 0210 query's parts but the company's own documents, per note (NF). The freight
+// records' arm has no DISTINCT of its own (the UNION drops repeats): a DISTINCT join keeps the
+// note view apart, which is then read for the company's whole history before the join.
 const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, NF,
        SUM(VALOR_TOTAL) VALOR_TOTAL, SUM(VALOR_TOTAL) VALOR
   FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA, 0 NF, N.UF,
@@ -142,7 +144,7 @@ const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO
            AND )" EMPRESA R"(
            AND N.CODIGO_GIA IS NOT NULL
         UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA,
+        SELECT '23', N.SEQUENCIAL_NOTA,
                CASE WHEN F.NUMERO_CTRC IS NOT NULL THEN 0 ELSE N.DOCUMENTO END,
                C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
           FROM KORVA_PEC.FRETE_CTRC F

@@ -151,7 +151,8 @@ const char *const kSqlRessarcimento =
    AND NVL(DECODE(A.TIPO, 'P', '0', 'S', '1'), ' ') = NVL(:P_PROPRIA_OU_ST, ' ')
  ORDER BY R.CODIGO_AUTORIZACAO, R.TIPO_TABELA, R.IE, R.NOTA_FISCAL, R.ID_RESSARCIMENTO)";
 
-// One row per document and part, grouped per code and municipality; only São Paulo's.
+// One row per document and part, grouped per code and municipality; only São Paulo's. The
+// freight records' arm has no DISTINCT of its own, as in the other layouts' query.
 const char *const kSqlDipamB =
     R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, SUM(VALOR_TOTAL) VALOR_TOTAL,
        SUM(VALOR_TOTAL) VALOR
@@ -175,7 +176,7 @@ const char *const kSqlDipamB =
                             WHERE PE.ID_ENTIDADE = N.ID_ENTIDADE
                               AND PE.TIPO_PESSOA IN ('A', 'C'))
         UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
+        SELECT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
           FROM KORVA_PEC.FRETE_CTRC F
           JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE
           JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA

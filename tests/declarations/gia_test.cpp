@@ -267,7 +267,50 @@ protected:
         builder().insert("KORVA_FIS.CTE", {{"ID_CTE", numero}, {"SEQUENCIAL_NOTA_SAIDA", nota}});
         return nota;
     }
+    // A transport note to Campinas with one item per value.
+    long notaDeFrete(long numero, db::DateTime emissao, int cfop,
+                     const std::vector<double> &valores) {
+        erpdb::NoteData n;
+        n.company = 4;
+        n.entity = campinas;
+        n.number = numero;
+        n.issued = emissao;
+        std::vector<erpdb::ItemData> itens;
+        for (double valor : valores) {
+            erpdb::ItemData i;
+            i.cfop = cfop;
+            i.unitPrice = valor;
+            i.icmsRate = 12;
+            itens.push_back(i);
+        }
+        return builder().addOutgoing(n, itens);
+    }
+    // A freight record of the transport note `nota`, collected in Campinas.
+    void frete(long id, db::DateTime emissao, long nota) {
+        builder().insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", id},
+                                                  {"CODIGO_EMPRESA", 4},
+                                                  {"NUMERO_CTRC", 900 + id},
+                                                  {"DATA_EMISSAO", emissao},
+                                                  {"SEQUENCIAL_NOTA_SAIDA_FRETE", nota},
+                                                  {"ID_CIDADE_COLETA", 3509502}});
+    }
 };
+
+// A freight record dated in the period brings its transport note in once, whatever the note's
+// own date and however many items and records it has; a record of another month does not.
+TEST_F(GiaDipam, fretesDoPeriodoContamCadaNotaUmaVez) {
+    const long duasVezes = notaDeFrete(60, dia(10), 5352, {100, 23.45});
+    frete(1, dia(12), duasVezes);
+    frete(2, dia(31), duasVezes);
+    frete(3, dia(1), notaDeFrete(61, db::dates::encode(2024, 2, 27), 6353, {210.1}));
+    const long foraDoPeriodo = notaDeFrete(62, db::dates::encode(2024, 2, 28), 5353, {777});
+    frete(4, db::dates::encode(2024, 2, 29), foraDoPeriodo);
+    frete(5, db::dates::encode(2024, 4, 1), foraDoPeriodo);
+    for (bool v0210 : {true, false}) {
+        ASSERT_TRUE(gera(v0210)) << mensagens.back();
+        EXPECT_EQ(registros("30"), std::vector<std::string>{"302302437" + v(33355)}) << v0210;
+    }
+}
 
 TEST_F(GiaDipam, comprasDoProdutorFretesEEnergiaPorMunicipioPaulista) {
     auto b = builder();

@@ -158,10 +158,41 @@ TEST_F(DocumentPlansTest, APeriodOfLiteralDatesReachesTheNotesOfThePeriod) {
     }
 }
 
+// A company's whole history is read by a whole-table read or by a search bound by the company
+// alone; a search by the day or by the note's key reads the month. Tables other than the
+// documents' count only when named.
+TEST_F(DocumentPlansTest, HistoryReadsAreWholeTablesAndSearchesByTheCompanyAlone) {
+    struct Case {
+        const char *from, *where;
+        std::vector<std::string> others;
+        std::size_t reads;
+    };
+    const Case cases[] = {
+        {"KORVA_MAT.NOTA_SAIDA N", "N.CODIGO_EMPRESA = :EMPRESA", {}, 1},
+        {"KORVA_MAT.NOTA_SAIDA N",
+         "N.CODIGO_EMPRESA = :EMPRESA AND N.DATA_EMISSAO >= :INICIO",
+         {},
+         0},
+        {"KORVA_MAT.NOTA_SAIDA N", "N.SEQUENCIAL_NOTA_SAIDA = :NOTA", {}, 0},
+        {"KORVA_MAT.NOTA_SAIDA N", "N.VALOR_TOTAL > 0", {}, 1},
+        {"KORVA_FIS.V_NOTA_SAIDA_ICMS N", "N.CODIGO_EMPRESA = :EMPRESA", {}, 2},
+        {"KORVA_PEC.FRETE_CTRC F", "F.VALOR > 0", {}, 0},
+        {"KORVA_PEC.FRETE_CTRC F", "F.VALOR > 0", {"KORVA_PEC.FRETE_CTRC"}, 1},
+        {"KORVA_PEC.FRETE_CTRC F", "F.DATA_EMISSAO >= :INICIO", {"KORVA_PEC.FRETE_CTRC"}, 0},
+    };
+    for (const Case &c : cases) {
+        const std::string sql = std::string("SELECT COUNT(*) FROM ") + c.from + " WHERE " + c.where;
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(erpdb::historyReads(conn(), erpdb::nativeText(conn(), sql), c.others).size(),
+                  c.reads);
+    }
+}
+
 TEST_F(DocumentPlansTest, AFileOfTheEarlierSchemaGetsTheIndexesAndTheNewViews) {
     // What the earlier build left: no day index, the totals as a window over the whole table.
-    for (const char *ix : {"KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO",
-                           "KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO_EMPRESA"})
+    for (const char *ix :
+         {"KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO",
+          "KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO_EMPRESA", "KORVA_PEC.IX_FRETE_CTRC_EMISSAO"})
         conn().executeNative(std::string("DROP INDEX \"") + ix + "\"");
     conn().executeNative("DROP VIEW \"KORVA_FIS.V_NOTA_SAIDA_ICMS\"");
     conn().executeNative("CREATE VIEW \"KORVA_FIS.V_NOTA_SAIDA_ICMS\" AS SELECT n.*, i.*, "
@@ -180,6 +211,10 @@ TEST_F(DocumentPlansTest, AFileOfTheEarlierSchemaGetsTheIndexesAndTheNewViews) {
     EXPECT_EQ(erpdb::schemaVersion(conn()), erpdb::kSchemaVersion);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
                      "'KORVA_MAT.IX_NOTA_SAIDA_DIA_DATA_EMISSAO'")
+                  .toInteger(),
+              1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
+                     "'KORVA_PEC.IX_FRETE_CTRC_EMISSAO'")
                   .toInteger(),
               1);
     EXPECT_EQ(erpdb::documentScans(conn(), sum), std::vector<std::string>{});

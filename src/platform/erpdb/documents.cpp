@@ -505,6 +505,19 @@ std::vector<std::string> documentIndexes() {
              "\"KORVA_FIS.APURACAO_ICMS_ITEM\" (ID_APURACAO_ICMS)",
              "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_APURACAO_ICMS_EMPRESA\" ON "
              "\"KORVA_FIS.APURACAO_ICMS\" (CODIGO_EMPRESA, DATA_INICIAL)",
+             // The freight records of a period, those of a CTRC number, the CT-e of a note, the
+             // containers of an invoice and the notes of an order: tables as long as the
+             // company's history.
+             "CREATE INDEX IF NOT EXISTS \"KORVA_PEC.IX_FRETE_CTRC_EMISSAO\" ON "
+             "\"KORVA_PEC.FRETE_CTRC\" (DATA_EMISSAO)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_PEC.IX_FRETE_CTRC_NUMERO\" ON "
+             "\"KORVA_PEC.FRETE_CTRC\" (NUMERO_CTRC)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_FIS.IX_CTE_NOTA\" ON "
+             "\"KORVA_FIS.CTE\" (SEQUENCIAL_NOTA_SAIDA)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_VEN.IX_CONTAINER_INVOICE\" ON "
+             "\"KORVA_VEN.CONTAINER\" (ID_INVOICE)",
+             "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_SAIDA_PEDIDO\" ON "
+             "\"KORVA_MAT.NOTA_SAIDA\" (SEQUENCIAL_PEDIDO)",
          })
         out.emplace_back(ix);
     return out;

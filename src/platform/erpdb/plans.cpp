@@ -76,8 +76,12 @@ std::vector<std::string> documentScans(db::Connection &conn, const std::string &
         std::vector<std::string>(std::begin(kDocumentTables), std::end(kDocumentTables)));
 }
 
-std::vector<std::string> tableScans(db::Connection &conn, const std::string &nativeSql,
-                                    const std::vector<std::string> &tables) {
+namespace {
+
+// The plan lines reading one of `tables` whole, and with `byCompany` also those searching it by
+// the company alone.
+std::vector<std::string> reads(db::Connection &conn, const std::string &nativeSql,
+                               const std::vector<std::string> &tables, bool byCompany) {
     std::set<std::string> names;
     collectNames(nativeSql, tables, names);
     {
@@ -93,16 +97,36 @@ std::vector<std::string> tableScans(db::Connection &conn, const std::string &nat
         sqlite3_finalize(st);
     }
     std::vector<std::string> out;
+    const std::string companyAlone = "(CODIGO_EMPRESA=?)";
     for (const std::string &line : nativePlan(conn, nativeSql)) {
-        if (line.rfind("SCAN ", 0) != 0)
+        const bool scan = line.rfind("SCAN ", 0) == 0;
+        const bool search =
+            byCompany && line.rfind("SEARCH ", 0) == 0 && line.size() > companyAlone.size() &&
+            line.compare(line.size() - companyAlone.size(), companyAlone.size(), companyAlone) == 0;
+        if (!scan && !search)
             continue;
-        std::string name = line.substr(5, line.find(' ', 5) - 5);
+        const std::size_t from = line.find(' ') + 1;
+        std::string name = line.substr(from, line.find(' ', from) - from);
         if (name.size() > 1 && name.front() == '"')
             name = name.substr(1, name.size() - 2);
         if (names.count(name))
             out.push_back(line);
     }
     return out;
+}
+
+} // namespace
+
+std::vector<std::string> tableScans(db::Connection &conn, const std::string &nativeSql,
+                                    const std::vector<std::string> &tables) {
+    return reads(conn, nativeSql, tables, false);
+}
+
+std::vector<std::string> historyReads(db::Connection &conn, const std::string &nativeSql,
+                                      const std::vector<std::string> &others) {
+    std::vector<std::string> tables(std::begin(kDocumentTables), std::end(kDocumentTables));
+    tables.insert(tables.end(), others.begin(), others.end());
+    return reads(conn, nativeSql, tables, true);
 }
 
 struct StatementRecorder::State {

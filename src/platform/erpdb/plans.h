@@ -23,6 +23,12 @@ std::vector<std::string> documentScans(db::Connection &conn, const std::string &
 std::vector<std::string> tableScans(db::Connection &conn, const std::string &nativeSql,
                                     const std::vector<std::string> &tables);
 
+// The plan lines of `nativeSql` that read the whole history of a company in a document or item
+// table or in one of `others`: whole-table reads, and index searches bound by the company
+// alone.
+std::vector<std::string> historyReads(db::Connection &conn, const std::string &nativeSql,
+                                      const std::vector<std::string> &others = {});
+
 // Records the native text of every statement run on a connection while it lives (statements
 // run by triggers and by stored routines included), each text once, in first-run order.
 class StatementRecorder {
