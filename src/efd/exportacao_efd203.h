@@ -142,7 +142,8 @@ private:
         return cxRadioGroup2 ? cxRadioGroup2 : cxRadioGroup3;
     }
     int Largura() const { return Selecao() ? 681 : 835; }
-    // The form's width at `altura`, its layouts first redone without the hidden controls.
+    // Resizes the form to its width and `altura`, its layouts first redone without the
+    // hidden controls.
     void Redimensiona(int altura);
 
     VersaoEfd versao_;
