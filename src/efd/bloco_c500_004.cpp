@@ -9,8 +9,10 @@ namespace efd {
 namespace {
 
 // clang-format off
-// The utility bills of one direction (`notas`) under the profile's test (`perfil`).
-#define EFD1_C500(notas, perfil)                                                                   \
+// The utility bills of one direction (`notas`) under the profile's test (`perfil`). A bill
+// without items takes its ICMS base and tax from its purchase or outgoing note (`nota` by
+// `chave`) through the note functions (`f`), as its analytic line does.
+#define EFD1_C500(notas, perfil, nota, chave, f)                                                   \
     "SELECT 'C500' REG, N.TIPO_DOCUMENTO IND_OPER, N.EMITENTE IND_EMIT, N.ID_ENTIDADE_DEST COD_PART,\n" \
     "       CASE WHEN TRIM(MD.CODIGO) IN ('06', '28') THEN TRIM(MD.CODIGO) ELSE '06' END COD_MOD,\n" \
     "       " EFD1_SITUACAO " COD_SIT,\n"                                                          \
@@ -19,16 +21,17 @@ namespace {
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_DOC, " EFD1_VALOR("T.VALOR_DESCONTO") " VL_DESC,\n" \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_FORN, '0' VL_SERV_NT, '0' VL_TERC,\n"              \
     "       " EFD1_VALOR("T.DESPESAS") " VL_DA,\n"                                                \
-    "       " EFD1_VALOR("T.BASE_ICMS") " VL_BC_ICMS, " EFD1_VALOR("T.VALOR_ICMS") " VL_ICMS,\n"  \
+    "       " EFD1_VALOR(EFD1_SEM_ITENS("BASE_ICMS", "T.BASE_ICMS", chave, f)) " VL_BC_ICMS,\n"   \
+    "       " EFD1_VALOR(EFD1_SEM_ITENS("VALOR_ICMS", "T.VALOR_ICMS", chave, f)) " VL_ICMS,\n"    \
     "       '0' VL_BC_ICMS_ST, '0' VL_ICMS_ST,\n"                                                  \
     EFD1_CONTA_TEXTO_PIS_COFINS                                                                \
     "       N.ID_NOTA_FISCAL\n"                                                                    \
-    notas(EFD1_TOTAIS)                                                                             \
+    notas(EFD1_TOTAIS "  LEFT JOIN " nota " NT ON NT.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n")        \
     "   AND CAT.EFD_REGISTROC500 = 1 AND N.VALOR_TOTAL > 0" perfil "\n"
 // The bills received, and those issued unless the taxpayer's profile is "B".
 const char *const kSqlRegistroC500 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD1_C500(EFD1_ENTRADAS_COM, "") R"(UNION ALL
-)" EFD1_C500(EFD1_SAIDAS_COM, " AND NVL(:perfil, ' ') <> 'B'") R"()
+)" EFD1_C500(EFD1_ENTRADAS_COM, "", "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "KORVA_MAT.F_") R"(UNION ALL
+)" EFD1_C500(EFD1_SAIDAS_COM, " AND NVL(:perfil, ' ') <> 'B'", "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") R"()
  ORDER BY IND_OPER, ID_NOTA_FISCAL)";
 
 // The items of an outgoing bill, in item order; the class is the material's.
@@ -57,10 +60,20 @@ const char *const kSqlRegistroC510 =
     " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
     "   AND CAT.EFD_REGISTROC590 = 1 AND CAT.LIVRO_FISCAL = 1\n"                                   \
     " GROUP BY I.CST_ICMS, " EFD1_CFOP("I.CFOP") ", TRUNC(I.ALIQUOTA_ICMS, 2)\n"
-// The stand-in keeps a bill's taxes on its items: a bill without items has no C590.
+// A bill without items: one line of its note's tax rows.
+#define EFD1_C590_SEM_ITENS(categoria, nota, tributos, chave, f)                                 \
+    EFD1_TRIBUTOS_SEM_ITENS(tributos, chave, f)                                                    \
+    "       0 VL_RED_ICMS\n"                                                                      \
+    EFD1_CONTA_SEM_ITENS(categoria, nota)                                                          \
+    "   AND CAT.EFD_REGISTROC590 = 1 AND CAT.LIVRO_FISCAL = 1\n"
+#define EFD1_CAT_C590_ENTRADA "KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA AND N.TIPO_DOCUMENTO = 0"
+#define EFD1_CAT_C590_SAIDA "KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA AND N.TIPO_DOCUMENTO = 1"
+// A bill's items by CST, CFOP and rate; a bill without items by its tax rows.
 const char *const kSqlRegistroC590 = R"(SELECT /*PRG# 8819*/ 'C590' REG, X.* FROM (
-)" EFD1_C590("KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA AND N.TIPO_DOCUMENTO = 0") R"(UNION ALL
-)" EFD1_C590("KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.CATEGORIA = N.CATEGORIA AND N.TIPO_DOCUMENTO = 1") R"() X
+)" EFD1_C590(EFD1_CAT_C590_ENTRADA) R"(UNION ALL
+)" EFD1_C590(EFD1_CAT_C590_SAIDA) R"(UNION ALL
+)" EFD1_C590_SEM_ITENS(EFD1_CAT_C590_ENTRADA, "KORVA_MAT.NOTA_ENTRADA", "KORVA_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "KORVA_MAT.F_") R"(UNION ALL
+)" EFD1_C590_SEM_ITENS(EFD1_CAT_C590_SAIDA, "KORVA_MAT.NOTA_SAIDA", "KORVA_FIS.TRIBUTACAO_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 // clang-format on
 

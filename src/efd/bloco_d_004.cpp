@@ -167,8 +167,10 @@ const char *const kSqlRegistroD162 = R"(SELECT /*PRG# 8819*/ 'D162' REG,
     "  JOIN KORVA_NFE.NOTA_FISCAL C ON C.ID_NOTA_FISCAL = CS.ID_NOTA_FISCAL\n"
     "  LEFT JOIN KORVA_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CAT.ID_MODELO_DOCUMENTO_EFD\n") R"( ORDER BY F.ID_FRETE_CTRC)";
 
-// The communication bills received, and those issued unless the taxpayer's profile is "B".
-#define EFD1_D500(notas, perfil)                                                                   \
+// The communication bills received, and those issued unless the taxpayer's profile is "B". A
+// bill without items takes its ICMS base and tax from its purchase or outgoing note (`nota` by
+// `chave`) through the note functions (`f`), as its analytic line does.
+#define EFD1_D500(notas, perfil, nota, chave, f)                                                   \
     "SELECT 'D500' REG, N.TIPO_DOCUMENTO IND_OPER, N.EMITENTE IND_EMIT, N.ID_ENTIDADE_DEST COD_PART,\n" \
     "       CASE WHEN TRIM(MD.CODIGO) IN ('21', '22') THEN TRIM(MD.CODIGO) ELSE '22' END COD_MOD,\n" \
     "       " EFD1_SITUACAO " COD_SIT,\n"                                                          \
@@ -177,14 +179,15 @@ const char *const kSqlRegistroD162 = R"(SELECT /*PRG# 8819*/ 'D162' REG,
     "       " EFD1_DATA("N.DATA_EMISSAO") " DT_DOC, " EFD1_DATA("N.DATA_SAIDA_ENTRADA") " DT_A_P,\n" \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_DOC, " EFD1_VALOR("T.VALOR_DESCONTO") " VL_DESC,\n" \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_SERV, '0' VL_SERV_NT, '0' VL_TERC, '0' VL_DA,\n"    \
-    "       " EFD1_VALOR("T.BASE_ICMS") " VL_BC_ICMS, " EFD1_VALOR("T.VALOR_ICMS") " VL_ICMS,\n"  \
+    "       " EFD1_VALOR(EFD1_SEM_ITENS("BASE_ICMS", "T.BASE_ICMS", chave, f)) " VL_BC_ICMS,\n"   \
+    "       " EFD1_VALOR(EFD1_SEM_ITENS("VALOR_ICMS", "T.VALOR_ICMS", chave, f)) " VL_ICMS,\n"    \
     EFD1_CONTA_TEXTO_PIS_COFINS                                                                \
     "       CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE, N.ID_NOTA_FISCAL\n"     \
-    notas(EFD1_TOTAIS)                                                                             \
+    notas(EFD1_TOTAIS "  LEFT JOIN " nota " NT ON NT.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n")        \
     "   AND CAT.EFD_REGISTROD500 = 1" perfil "\n"
 const char *const kSqlRegistroD500 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD1_D500(EFD1_ENTRADAS_COM, "") R"(UNION ALL
-)" EFD1_D500(EFD1_SAIDAS_COM, " AND NVL(:perfil, ' ') <> 'B'") R"()
+)" EFD1_D500(EFD1_ENTRADAS_COM, "", "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "KORVA_MAT.F_") R"(UNION ALL
+)" EFD1_D500(EFD1_SAIDAS_COM, " AND NVL(:perfil, ' ') <> 'B'", "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") R"()
  ORDER BY IND_OPER, ID_NOTA_FISCAL)";
 
 // The services of an outgoing bill not cancelled, in item order; the class is the material's.
@@ -215,10 +218,19 @@ const char *const kSqlRegistroD510 =
     "   AND N.TIPO_DOCUMENTO = " tipo " AND NVL(N.SITUACAO, 'N') <> 'C'\n"                         \
     "   AND CAT.EFD_REGISTROD590 = 1 AND CAT.LIVRO_FISCAL = 1\n"                                   \
     " GROUP BY I.CST_ICMS, " EFD1_CFOP("I.CFOP") ", TRUNC(I.ALIQUOTA_ICMS, 2)\n"
-// The stand-in keeps a bill's taxes on its items: a bill without items has no D590.
+// A bill without items, not cancelled: one line of its note's tax rows.
+#define EFD1_D590_SEM_ITENS(categoria, tipo, nota, tributos, chave, f)                             \
+    EFD1_TRIBUTOS_SEM_ITENS(tributos, chave, f)                                                    \
+    "       '0' VL_RED_ICMS\n"                                                                    \
+    EFD1_CONTA_SEM_ITENS(categoria, nota)                                                          \
+    "   AND N.TIPO_DOCUMENTO = " tipo " AND NVL(N.SITUACAO, 'N') <> 'C'\n"                         \
+    "   AND CAT.EFD_REGISTROD590 = 1 AND CAT.LIVRO_FISCAL = 1\n"
+// A bill's items by CST, CFOP and rate; a bill without items by its tax rows.
 const char *const kSqlRegistroD590 = R"(SELECT /*PRG# 8819*/ 'D590' REG, X.* FROM (
 )" EFD1_D590(EFD1_CAT_ENTRADA, "0") R"(UNION ALL
-)" EFD1_D590(EFD1_CAT_SAIDA, "1") R"() X
+)" EFD1_D590(EFD1_CAT_SAIDA, "1") R"(UNION ALL
+)" EFD1_D590_SEM_ITENS(EFD1_CAT_ENTRADA, "0", "KORVA_MAT.NOTA_ENTRADA", "KORVA_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "KORVA_MAT.F_") R"(UNION ALL
+)" EFD1_D590_SEM_ITENS(EFD1_CAT_SAIDA, "1", "KORVA_MAT.NOTA_SAIDA", "KORVA_FIS.TRIBUTACAO_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 
 const char *const kSqlRegistroD001 =

@@ -215,6 +215,10 @@ void ConsumidoresEContas(Layout &l) {
         if (std::erase_if(c500, [&](const Campo &x) { return x.nome == campo; }) == 0)
             throw std::logic_error(std::string("EFD 002: no field ") + campo + " in C500");
     // clang-format off
+    troca(l, "C590", "       0 VL_RED_ICMS\n",
+          "       0 VL_RED_ICMS,\n"
+          "       CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
+          "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_OBS\n");
     troca(l, "C590", " VL_RED_ICMS\n",
           " VL_RED_ICMS,\n"
           "       MAX(CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"

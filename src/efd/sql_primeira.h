@@ -133,6 +133,32 @@
     "               FROM KORVA_NFE.ITEM_NOTA I GROUP BY I.ID_NOTA_FISCAL) T\n"                     \
     "    ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
 
+// A note's item total `total` (T of EFD1_TOTAIS), or for a note without items the note
+// function `funcao` of its purchase or outgoing note NT (`f` the function's schema and prefix).
+#define EFD1_SEM_ITENS(funcao, total, chave, f) "CASE WHEN T.ID_NOTA_FISCAL IS NULL THEN " f funcao "(NT." chave ") ELSE " total " END"
+
+// The analytic line of a bill without items (C590, D590), from its note's ICMS tax rows
+// (`tributos`, by `chave` of the purchase or outgoing note NT): the taxation type of the first
+// row, the highest operation, the note functions' rate, base and tax (`f`: their schema and
+// prefix), up to the ST fields; then the bill N of the category `categoria` and its note NT.
+#define EFD1_TRIBUTOS_SEM_ITENS(tributos, chave, f)                                                \
+    "SELECT CASE (SELECT T.CODIGO_TIPO_TRIBUTACAO FROM " tributos " T\n"                         \
+    "              WHERE T." chave " = NT." chave " AND T.CODIGO_TIPO_IMPOSTO = 1 AND ROWNUM = 1)\n" \
+    "            WHEN 1 THEN '000' WHEN 2 THEN '040' WHEN 3 THEN '090' END CST_ICMS,\n"            \
+    "       NVL((SELECT " EFD1_CFOP("MAX(T.CODIGO_NATUREZA_OPERACAO)") " FROM " tributos " T\n"    \
+    "             WHERE T." chave " = NT." chave " AND T.CODIGO_TIPO_IMPOSTO = 1), ' ') CFOP,\n"    \
+    "       " EFD1_VALOR("TRUNC(" f "ALIQUOTA_ICMS(NT." chave "), 2)") " ALIQ_ICMS,\n"             \
+    "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_OPR,\n"                                            \
+    "       " EFD1_VALOR(f "BASE_ICMS(NT." chave ")") " VL_BC_ICMS,\n"                           \
+    "       " EFD1_VALOR(f "VALOR_ICMS(NT." chave ")") " VL_ICMS,\n"                             \
+    "       '0' VL_BC_ICMS_ST, '0' VL_ICMS_ST,\n"
+#define EFD1_CONTA_SEM_ITENS(categoria, nota)                                                      \
+    "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
+    "  JOIN " categoria "\n"                                                                       \
+    "  JOIN " nota " NT ON NT.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                                 \
+    " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
+    "   AND NOT EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)\n"
+
 // An item's base reduction: its rounded total times the reduction rate.
 #define EFD1_REDUCAO "ROUND(ROUND(NVL(I.TOTAL_ITEM, 0), 2) * NVL(I.REDUCAO_BASE_ICMS, 0) / 100, 2)"
 // An outgoing item's: a complementary note's ("A") on its base, a price-listed item's on its

@@ -253,21 +253,34 @@ UNION ALL SELECT 'X170', 'w', 5, 51 FROM DUAL) WHERE ID >= :MINIMO ORDER BY ID, 
     return l;
 }
 
-TEST_F(MotorFixture, AMergedChildWritesWhatItsQueryPerParentRowWrites) {
-    const Layout intercalado = layoutIntercalado();
-    Layout porLinha = intercalado;
+// Writes a layout with its merge walks and again with every merged child opened per parent row.
+class MotorIntercalado : public MotorFixture {
+protected:
+    // The lines (the first ones `esperado`) and key 2's counts are the same both ways.
+    void confereComPorLinha(const Layout &l,
+                            const std::vector<std::pair<std::string, db::Value>> &valores,
+                            const std::vector<std::string> &esperado) {
+        Layout porLinha = l;
+        efd::AbrePorLinha(porLinha);
+        const std::vector<std::string> unidos = linhas(gera(l, valores));
+        ASSERT_GE(unidos.size(), esperado.size());
+        EXPECT_EQ(std::vector<std::string>(unidos.begin(),
+                                           unidos.begin() + static_cast<long>(esperado.size())),
+                  esperado);
+        const std::vector<std::string> contagens = chave2();
+        conn().execute("DELETE FROM KORVA.CLAUSULA_IN", {});
+        EXPECT_EQ(linhas(gera(porLinha, valores)), unidos);
+        EXPECT_EQ(chave2(), contagens);
+    }
+};
+
+TEST_F(MotorIntercalado, AMergedChildWritesWhatItsQueryPerParentRowWrites) {
+    Layout porLinha = layoutIntercalado();
     efd::AbrePorLinha(porLinha);
     EXPECT_EQ(efd::EncontraRegistro(porLinha, "X170")->sqlIntercalada, nullptr);
-    const std::vector<std::pair<std::string, db::Value>> valores = {{"minimo", db::Value(0.0)}};
-    const std::vector<std::string> esperado = {"|X001|0|",   "|X100|1|",   "|X170|a|", "|X170|b|",
-                                               "|X172|z12|", "|X100|2|",   "|X100|3|", "|X160|p|",
-                                               "|X170|c|",   "|X172|z31|", "|X100|4|", "|X990|12|"};
-    const std::vector<std::string> unidos = linhas(gera(intercalado, valores));
-    EXPECT_EQ(std::vector<std::string>(unidos.begin(), unidos.begin() + 12), esperado);
-    const std::vector<std::string> contagens = chave2();
-    conn().execute("DELETE FROM KORVA.CLAUSULA_IN", {});
-    EXPECT_EQ(linhas(gera(porLinha, valores)), unidos);
-    EXPECT_EQ(chave2(), contagens);
+    confereComPorLinha(layoutIntercalado(), {{"minimo", db::Value(0.0)}},
+                       {"|X001|0|", "|X100|1|", "|X170|a|", "|X170|b|", "|X172|z12|", "|X100|2|",
+                        "|X100|3|", "|X160|p|", "|X170|c|", "|X172|z31|", "|X100|4|", "|X990|12|"});
 }
 
 // Item codes 1 to 5 by code, their materials out of order, shared (7) and missing (Null); the
@@ -306,19 +319,11 @@ UNION ALL SELECT 'X220', 'PC', 8 FROM DUAL) ORDER BY MAT, U)";
     return l;
 }
 
-TEST_F(MotorFixture, ASnapshotMergedChildIsSoughtByParentsInAnyOrder) {
-    const Layout buscado = layoutBuscado();
-    Layout porLinha = buscado;
-    efd::AbrePorLinha(porLinha);
-    const std::vector<std::string> esperado = {
-        "|X001|0|",  "|X200|c1|", "|X220|CX|", "|X220|UN|", "|X221|UN|", "|X200|c2|", "|X220|KG|",
-        "|X200|c3|", "|X200|c4|", "|X220|CX|", "|X220|UN|", "|X221|UN|", "|X200|c5|", "|X990|14|"};
-    const std::vector<std::string> unidos = linhas(gera(buscado));
-    EXPECT_EQ(std::vector<std::string>(unidos.begin(), unidos.begin() + 14), esperado);
-    const std::vector<std::string> contagens = chave2();
-    conn().execute("DELETE FROM KORVA.CLAUSULA_IN", {});
-    EXPECT_EQ(linhas(gera(porLinha)), unidos);
-    EXPECT_EQ(chave2(), contagens);
+TEST_F(MotorIntercalado, ASnapshotMergedChildIsSoughtByParentsInAnyOrder) {
+    confereComPorLinha(layoutBuscado(), {},
+                       {"|X001|0|", "|X200|c1|", "|X220|CX|", "|X220|UN|", "|X221|UN|", "|X200|c2|",
+                        "|X220|KG|", "|X200|c3|", "|X200|c4|", "|X220|CX|", "|X220|UN|",
+                        "|X221|UN|", "|X200|c5|", "|X990|14|"});
 }
 
 // A layout that changes a merged child's own query and not its merged one walks it per row.

@@ -623,6 +623,54 @@ void addDevolucaoSt2011(Builder &b, long mercado) {
                   {"IMPOSTO_CREDITADO", creditado}});
 }
 
+// The bills of March 2011 received without items, their ICMS not credited: the administration's
+// power (model 06, C500) and the plant's second phone line (model 22, D500), from the suppliers
+// of the bills above; each tax row of its purchase, an ICMS row of other operations (CST 090),
+// gives its one analytic line (C590, D590).
+void addContasSemItens2011(Builder &b) {
+    // The supplier of its CNPJ's base (another demo has a namesake).
+    const auto fornecedor = [&](const char *base) {
+        return demoKey(b.connection(), "SELECT MIN(ID_ENTIDADE) FROM KORVA_VEN.ENTIDADE WHERE "
+                                       "KORVA.SO_NUMERO(CPF_CNPJ) = '" +
+                                           cnpjWithCheckDigits(base) + "'");
+    };
+    const struct {
+        const char *categoria, *modelo, *registro, *analitico, *cnpj, *serie;
+        long numero;
+        int emissao, entrada;
+        double total, cfop;
+    } contas[] = {
+        {"Energia elétrica da administração (2011)", "06", "C500", "C590", "154138270001", "1",
+         4471991, 25, 29, 1236.80, 1253},
+        {"Segunda linha telefônica (2011)", "22", "D500", "D590", "402817360001", "U", 5511377, 26,
+         30, 214.35, 1303},
+    };
+    for (const auto &c : contas) {
+        NoteData conta;
+        conta.entity = fornecedor(c.cnpj);
+        conta.model = c.modelo;
+        conta.series = c.serie;
+        conta.number = c.numero;
+        conta.issued = dia(c.emissao);
+        conta.entered = dia(c.entrada);
+        conta.category = entrada(
+            b, proximo(b, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA"),
+            categoria(b, c.categoria, c.modelo, {"0150", c.registro, c.analitico}));
+        conta.extra = {{"VALOR_TOTAL", c.total}};
+        const long nota = b.addIncoming(conta, {});
+        b.insert("KORVA_MAT.TRIBUTACAO_ENTRADA",
+                 {{"ID_TRIBUTACAO_ENTRADA",
+                   proximo(b, "KORVA_MAT.TRIBUTACAO_ENTRADA", "ID_TRIBUTACAO_ENTRADA")},
+                  {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                  {"CODIGO_TIPO_IMPOSTO", 1},
+                  {"CODIGO_TIPO_TRIBUTACAO", 3},
+                  {"CODIGO_NATUREZA_OPERACAO", c.cfop},
+                  {"BASE_CALCULO", c.total},
+                  {"IMPOSTO_CREDITADO", 0.0},
+                  {"ALIQUOTA", 0.0}});
+    }
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -892,6 +940,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
              {"DATA_FECHAMENTO", fechado}})
         st[coluna] = valor;
     b.addAssessment(1, 2011, 3, st);
+    addContasSemItens2011(b);
 }
 
 } // namespace erpdb

@@ -269,6 +269,7 @@ void registerRoutines() {
         detail::registerEfdBlocoKFunctions();
         detail::registerDiefFunctions();
         detail::registerEfdInutilizacaoFunctions();
+        detail::registerEfdPrimeiraFunctions();
         registerProcedures();
     });
 }

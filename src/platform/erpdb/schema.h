@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 23;
+inline constexpr int kSchemaVersion = 24;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -110,6 +110,8 @@ std::vector<TableDef> dimeTables();
 // The DMA and PGVAT writers' (tables_dma_pgvat.cpp).
 std::vector<TableDef> dmaPgvatTables();
 std::string dmaPgvatViewColumns(bool incoming, const std::string &voidNote);
+// The first-generation EFD's note tax functions (tables_efd_primeira.cpp).
+void registerEfdPrimeiraFunctions();
 // The DIEF of Pará (tables_dief.cpp).
 std::vector<TableDef> diefTables();
 std::vector<ViewDef> diefViews();

@@ -240,6 +240,32 @@ TEST_F(Dialect, SequencesDeleteWithoutFromAndRoles) {
     });
 }
 
+// REPLACE(TO_CHAR(x, model), '.', ',') runs as one call: the same text as the two calls (the
+// second REPLACE below is not merged): groups, a negative rounded, a negative zero, a date model
+// with points, NULL, an error.
+TEST_F(Dialect, AnAmountWithTheCommaIsTheTextOfItsTwoCalls) {
+    check({
+        {"select replace(to_char(1234.5, 'FM999,990.00'), '.', ','), "
+         "replace(to_char(1234.5, 'FM999,990.00'), '.', ',' || '') from dual",
+         "1,234,50|1,234,50"},
+        {"select replace(to_char(-1 / 8, 'FM9999999999999990.00'), '.', ','), "
+         "replace(to_char(-1 / 8, 'FM9999999999999990.00'), '.', ',' || '') from dual",
+         "-0,13|-0,13"},
+        {"select replace(to_char(0 - 0.001, 'FM990.00'), '.', ','), "
+         "replace(to_char(0 - 0.001, 'FM990.00'), '.', ',' || '') from dual",
+         "0,00|0,00"},
+        {"select replace(to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DD.MM.YYYY'), '.', ','), "
+         "replace(to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DD.MM.YYYY'), '.', ',' || '') "
+         "from dual",
+         "05,03,2024|05,03,2024"},
+        {"select replace(to_char(valor, 'FM990.00'), '.', ','), "
+         "replace(to_char(valor, 'FM990.00'), '.', ',' || '') from korva_fis.item where id = 3",
+         "<null>|<null>"},
+        {"select replace(to_char(1, 'X99'), '.', ',') from dual",
+         "error: ORA-01481: invalid number format model"},
+    });
+}
+
 TEST_F(Dialect, NullAndTextRules) {
     check({
         // The empty text is NULL: bound, stored and compared.

@@ -553,6 +553,19 @@ TEST_F(OnSqlite, RownumLimitsBeforeTheOrderBy) {
     EXPECT_EQ(rows("select rownum, c from t where a < 3 order by c desc"), "2,b;1,a");
 }
 
+// An amount with the comma is one call; another REPLACE, or TO_CHAR without a model, stays as
+// written.
+TEST(AmountWithComma, IsOneCallAndOtherReplacesStayAsWritten) {
+    EXPECT_NE(translate("select replace(to_char(a, 'FM990.00'), '.', ',') from t", catalog)
+                  .sql.find("ora_to_char_comma(A, 'FM990.00')"),
+              std::string::npos);
+    for (const char *kept : {"select replace(to_char(a), '.', ',') from t",
+                             "select replace(to_char(a, 'FM990.00'), ',', '.') from t",
+                             "select replace(to_char(a, 'FM990.00'), '.', ',' || '') from t"})
+        EXPECT_EQ(translate(kept, catalog).sql.find("ora_to_char_comma"), std::string::npos)
+            << kept;
+}
+
 TEST_F(OnSqlite, TranslatedStatementsRun) {
     EXPECT_EQ(rows("select a - b - 1 r, c || 'x' || '' q from t where a = 3"), "1.0,cx");
     EXPECT_EQ(rows("select abs(a) + b from t where c in ('a') minus select 0 from dual"), "3.0");

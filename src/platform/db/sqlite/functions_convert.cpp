@@ -7,6 +7,7 @@
 #include "functions_call.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -274,6 +275,7 @@ struct NumberModel {
     int forced = 0;      // of those, the ones from the first '0' on: printed zero or not
     size_t keepFrac = 0; // FM: decimals kept at least (up to the last '0')
     size_t width = 0;    // the model's length without FM
+    bool groups = false; // a group character among the places
 };
 
 NumberModel readNumberModel(std::string_view text) {
@@ -296,6 +298,7 @@ NumberModel readNumberModel(std::string_view text) {
             (m.point ? m.fracSlots : m.intSlots) += c;
         } else if ((c == ',' || c == 'G') && !m.point) {
             m.intSlots += c == 'G' ? '.' : ',';
+            m.groups = true;
         } else {
             throw Error("ORA-01481: invalid number format model");
         }
@@ -315,15 +318,19 @@ NumberModel readNumberModel(std::string_view text) {
     return m;
 }
 
-// A query formats a column with one model row after row: the last model read is kept.
+// A query formats its columns with a few models row after row: the last ones read are kept.
 const NumberModel &numberModel(std::string_view text) {
-    thread_local NumberModel last;
-    thread_local bool read = false;
-    if (!read || last.text != text) {
-        last = readNumberModel(text);
-        read = true;
-    }
-    return last;
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<NumberModel, kKept> kept;
+    thread_local std::size_t count = 0, next = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (kept[i].text == text)
+            return kept[i];
+    NumberModel &m = kept[next];
+    m = readNumberModel(text);
+    next = (next + 1) % kKept;
+    count = std::max(count, next == 0 ? kKept : next);
+    return m;
 }
 
 // TO_CHAR(n, model) for the digit models: 9 and 0 places, an FM prefix, "." and "," as the
@@ -347,9 +354,13 @@ std::string formatNumberMask(double v, std::string_view text) {
     const int blanks = m.places - static_cast<int>(intDigits.size());
     size_t lead = 0; // blanks before the first character printed
     std::string rest;
+    if (!m.groups) {
+        lead = static_cast<size_t>(blanks);
+        rest = std::move(intDigits);
+    }
     int slot = 0;
     bool printed = false;
-    for (char c : m.intSlots) {
+    for (char c : m.groups ? std::string_view(m.intSlots) : std::string_view()) {
         const bool group = c == ',' || c == '.';
         if (group ? !printed : slot < blanks) {
             if (rest.empty())
@@ -383,14 +394,8 @@ std::string formatNumberMask(double v, std::string_view text) {
     return out + rest;
 }
 
-void toChar(Call &c) {
-    if (c.anyNull())
-        return c.resultNull();
-    if (c.count() == 1) {
-        if (c.type(0) == SQLITE_TEXT)
-            return c.resultArgument(0);
-        return c.resultText(c.text(0));
-    }
+// TO_CHAR(x, model) of a value that is not NULL.
+std::string toCharText(Call &c) {
     // A text mask is read in place: a query formats row after row with one.
     std::string converted;
     std::string_view mask;
@@ -402,8 +407,28 @@ void toChar(Call &c) {
         mask = converted;
     }
     if (isNumberMask(mask))
-        return c.resultText(formatNumberMask(c.number(0), mask));
-    c.resultText(formatDateMask(c.date(0), mask));
+        return formatNumberMask(c.number(0), mask);
+    return formatDateMask(c.date(0), mask);
+}
+
+void toChar(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    if (c.count() == 1) {
+        if (c.type(0) == SQLITE_TEXT)
+            return c.resultArgument(0);
+        return c.resultText(c.text(0));
+    }
+    c.resultText(toCharText(c));
+}
+
+// REPLACE(TO_CHAR(x, model), '.', ',').
+void toCharComma(Call &c) {
+    if (c.anyNull())
+        return c.resultNull();
+    std::string s = toCharText(c);
+    std::replace(s.begin(), s.end(), '.', ',');
+    c.resultText(s);
 }
 
 void toDate(Call &c) {
@@ -624,6 +649,7 @@ DateTime storedDateText(std::string_view text) {
 void registerConversionFunctions(sqlite3 *db, Connection &owner) {
     addBuiltin(db, owner, "to_char", 1, toChar);
     addBuiltin(db, owner, "to_char", 2, toChar);
+    addBuiltin(db, owner, "ora_to_char_comma", 2, toCharComma);
     addBuiltin(db, owner, "to_date", 1, toDate, false);
     addBuiltin(db, owner, "to_date", 2, toDate, false);
     // TO_DATE by a literal mask naming the whole date (the translator's choice).

@@ -65,6 +65,24 @@ bool wholeDateMask(const Node &args) {
            mask.find("DD") != std::string::npos && mask.find("MM") != std::string::npos;
 }
 
+// The TO_CHAR(x, model) of REPLACE(TO_CHAR(x, model), '.', ','), the amount with the session's
+// comma that the declarations write for every amount: one call instead of two.
+const Node *amountWithComma(const Node &n) {
+    if (functionName(n) != "REPLACE" || n.kids.size() != 1)
+        return nullptr;
+    std::vector<const Node *> a;
+    for (const Node &k : n.kids[0].kids)
+        if (k.kind != K::Raw)
+            a.push_back(&k);
+    if (a.size() != 3 || a[1]->kind != K::Str || a[1]->text != "." || a[2]->kind != K::Str ||
+        a[2]->text != "," || functionName(*a[0]) != "TO_CHAR" || a[0]->kids.size() != 1)
+        return nullptr;
+    std::size_t count = 0;
+    for (const Node &k : a[0]->kids[0].kids)
+        count += k.kind != K::Raw;
+    return count == 2 ? a[0] : nullptr;
+}
+
 // The column of TRUNC(column) when the column is a date.
 const Node *truncatedDateColumn(const Node &n) {
     if (functionName(n) != "TRUNC" || n.kids.empty() || !isDate(n.valueType))
@@ -282,6 +300,8 @@ std::string Translator::renderCall(const Node &n) {
         return "ora_to_date_fixed(" + renderSeq(args) + ")";
     if (name == "TO_CHAR" && args.kids.size() == 1 && args.kids[0].kind != K::Raw)
         return name + "(" + renderShown(args.kids[0]) + ")";
+    if (const Node *toChar = amountWithComma(n))
+        return "ora_to_char_comma(" + renderSeq(toChar->kids[0]) + ")";
     if (name == "NVL" && n.kids.size() == 1) {
         std::vector<const Node *> operands;
         nvlOperands(n, operands);
