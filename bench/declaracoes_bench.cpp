@@ -204,6 +204,8 @@ Escrita dief(long idApuracao, const std::string &arquivo) {
 struct Escritor {
     const char *nome, *estado;
     std::function<Escrita(long idApuracao, const std::string &arquivo)> escreve;
+    // The first bytes of the file that carry the time of writing (SP's record 01).
+    size_t momento = 0;
 };
 
 const std::vector<Escritor> &escritores() {
@@ -212,7 +214,7 @@ const std::vector<Escritor> &escritores() {
         {"PGVAT", "MS", pgvat},
         {"GIA MS", "MS", [](long, const std::string &a) { return gia(a, true); }},
         {"GIA MT", "MT", [](long, const std::string &a) { return gia(a, true); }},
-        {"GIA SP", "SP", [](long, const std::string &a) { return gia(a, false); }},
+        {"GIA SP", "SP", [](long, const std::string &a) { return gia(a, false); }, 18},
         {"DIME", "SC", dime},
         {"DMA", "BA", dma},
         {"DIEF", "PA", dief},
@@ -228,10 +230,14 @@ std::vector<std::string> linhasDe(const std::string &arquivo) {
     return out;
 }
 
-// "identical", or which lines of the two files differ (a header may carry the time it was
-// written).
-std::string compara(const std::string &a, const std::string &b) {
-    const auto la = linhasDe(a), lb = linhasDe(b);
+// "identical", or which lines of the two files differ; the first `momento` bytes, the time of
+// writing, are not compared.
+std::string compara(const std::string &a, const std::string &b, size_t momento) {
+    auto la = linhasDe(a), lb = linhasDe(b);
+    if (!la.empty() && !lb.empty()) {
+        la[0].erase(0, std::min(momento, la[0].size()));
+        lb[0].erase(0, std::min(momento, lb[0].size()));
+    }
     size_t diferentes = 0, primeira = 0;
     for (size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
         if (i >= la.size() || i >= lb.size() || la[i] != lb[i])
@@ -288,9 +294,9 @@ bool doAno(int documentos, const std::filesystem::path &pasta, const std::string
     for (size_t i = 0; i < doEstado.size(); ++i) {
         const Escrita &a = bases[0].melhores[i], &b = bases[1].melhores[i];
         const std::string comparacao =
-            a.gerado && b.gerado
-                ? compara(arquivo(bases[0], *doEstado[i]), arquivo(bases[1], *doEstado[i]))
-                : "NOT WRITTEN";
+            a.gerado && b.gerado ? compara(arquivo(bases[0], *doEstado[i]),
+                                           arquivo(bases[1], *doEstado[i]), doEstado[i]->momento)
+                                 : "NOT WRITTEN";
         iguais = iguais && comparacao == "identical";
         std::printf(
             "  %-8s alone %6.2f s, in its year %6.2f s, in its year / alone: %.2f (goal: at "

@@ -11,12 +11,22 @@ namespace declaracoes {
     "(" coluna " = :codigo_empresa OR (" SQL_GRUPO_CNPJ(coluna) " AND NOT EXISTS (SELECT 1 FROM "  \
     "KORVA_FIS.FILIAL DF WHERE DF.CODIGO_EMPRESA_FILIAL = " coluna ")))"
 
-// Entry items by their book date (the later of entry and issue), outputs by their issue.
+// An entry item's book date (the later of entry and issue) in the period. The day of one of the
+// two dates in the period follows from it, and reaches the notes of those days through their
+// day indexes instead of the company's whole history.
+// clang-format off
+#define DMA_ENTRADA_NO_PERIODO                                                                     \
+    "TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final\n" \
+    "   AND (TRUNC(N.DATA_SAIDA_ENTRADA) BETWEEN :data_inicial AND :data_final\n"                  \
+    "        OR TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final)"
+// clang-format on
+
+// Entry items by their book date, outputs by their issue.
 // clang-format off
 #define DMA_ENTRADAS                                                                               \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
     " WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final\n"
+    "   AND " DMA_ENTRADA_NO_PERIODO "\n"
 // clang-format on
 
 // clang-format off
@@ -86,7 +96,7 @@ const char *const kSqlDmaTipo08 = R"(SELECT )" DMA_IE R"( INSCRICAO_ESTADUAL, N.
   FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
   LEFT JOIN KORVA_MAT.ESTADO EST ON EST.UF = N.UF
 )" DMA_PARAMETROS R"( WHERE )" SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
-   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
+   AND )" DMA_ENTRADA_NO_PERIODO R"(
    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND NVL(EST.CODIGO_REGIAO_UF, 'DE') <> 'DE'
  GROUP BY )" DMA_IE R"(, N.UF
@@ -122,7 +132,7 @@ const char *const kSqlDmaTipo10 = R"(SELECT )" DMA_IE R"( INSCRICAO_ESTADUAL,
        SUM(CASE WHEN )" DMA_CONTA_BASE R"( THEN NVL(N.VALOR_ICMS_OUTRAS, 0) ELSE 0 END) OUTRA
   FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
 )" DMA_PARAMETROS R"( WHERE )" SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
-   AND TRUNC(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
+   AND )" DMA_ENTRADA_NO_PERIODO R"(
    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
  GROUP BY )" DMA_IE R"(,

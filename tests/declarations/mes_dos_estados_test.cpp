@@ -227,14 +227,15 @@ TEST_F(MesDosEstados, giaMtNoAno) {
 
 TEST_F(MesDosEstados, dma) {
     const std::string caminho = arquivo("DMA.txt");
-    EXPECT_EQ(leituras("BA",
-                       [&](long id) {
-                           declaracoes::TF_ExportacaoDMA f(nullptr, 1, static_cast<int>(id), inicio,
-                                                           fim, caminho);
-                           ui::guarded([&] { f.GerarArquivo(); });
-                           return f.ArquivoGerado();
-                       },
-                       caminho, {{}, true}),
+    EXPECT_EQ(leituras(
+                  "BA",
+                  [&](long id) {
+                      declaracoes::TF_ExportacaoDMA f(nullptr, 1, static_cast<int>(id), inicio, fim,
+                                                      caminho);
+                      ui::guarded([&] { f.GerarArquivo(); });
+                      return f.ArquivoGerado();
+                  },
+                  caminho),
               std::vector<std::string>{});
 }
 
