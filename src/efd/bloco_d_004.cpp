@@ -3,6 +3,7 @@
 // filed only when D100 had a row.
 #include "efd/layout004.h"
 
+#include "efd/sql_d190_primeira.h"
 #include "efd/sql_primeira.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace efd {
 namespace {
 
 // clang-format off
-#define EFD1_D100(notas, indOper, data)                                                            \
+#define EFD1_D100(notas, indOper, data, nota, chave, f)                                            \
     "SELECT 'D100' REG, '" indOper "' IND_OPER, N.EMITENTE IND_EMIT, N.ID_ENTIDADE_DEST COD_PART,\n" \
     "       TRIM(MD.CODIGO) COD_MOD, " EFD1_SITUACAO " COD_SIT,\n"                                 \
     "       SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 4) SER,\n"                                    \
@@ -22,19 +23,23 @@ namespace {
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_DOC, " EFD1_VALOR("NVL(T.VALOR_DESCONTO, 0)") " VL_DESC,\n" \
     "       DECODE(N.MODALIDADE_FRETE, 0, 1, 1, 2, 2, 0, 9) IND_FRT,\n"                            \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_SERV,\n"                                           \
-    "       " EFD1_VALOR("NVL(T.BASE_ICMS, 0)") " VL_BC_ICMS, " EFD1_VALOR("NVL(T.VALOR_ICMS, 0)") " VL_ICMS,\n" \
-    "       " EFD1_VALOR("N.VALOR_TOTAL - NVL(T.BASE_ICMS, 0)") " VL_NT, N.ID_NOTA_FISCAL, 0 ORDEM\n" \
+    "       " EFD1_VALOR("NVL(" EFD1_SEM_ITENS("BASE_ICMS", "T.BASE_ICMS", chave, f) ", 0)") " VL_BC_ICMS,\n" \
+    "       " EFD1_VALOR("NVL(" EFD1_SEM_ITENS("VALOR_ICMS", "T.VALOR_ICMS", chave, f) ", 0)") " VL_ICMS,\n" \
+    "       " EFD1_VALOR("N.VALOR_TOTAL - NVL(" EFD1_SEM_ITENS("BASE_ICMS", "T.BASE_ICMS", chave, f) ", 0)") " VL_NT,\n" \
+    "       N.ID_NOTA_FISCAL, 0 ORDEM\n"                                                           \
     notas("  LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(I.VALOR_DESCONTO) VALOR_DESCONTO,\n"         \
           "                    SUM(I.BASE_CALCULO_ICMS) BASE_ICMS, SUM(I.VALOR_ICMS) VALOR_ICMS\n" \
           "               FROM KORVA_NFE.ITEM_NOTA I GROUP BY I.ID_NOTA_FISCAL) T\n"             \
-          "    ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n")                                        \
+          "    ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                                         \
+          "  LEFT JOIN " nota " NT ON NT.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n")                   \
     "   AND CAT.EFD_REGISTROD100 = 1\n"
 
 // The transport documents the companies receive and issue, in document order, then the
-// companies' voided CT-e numbers (no note, so no children).
+// companies' voided CT-e numbers (no note, so no children). A document without items takes its
+// ICMS base and tax from its note's functions, as its D190 does.
 const char *const kSqlRegistroD100 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD1_D100(EFD1_ENTRADAS_COM, "0", EFD1_DATA_ENTRADA) R"(UNION ALL
-)" EFD1_D100(EFD1_SAIDAS_COM, "1", "N.DATA_EMISSAO") R"(UNION ALL
+)" EFD1_D100(EFD1_ENTRADAS_COM, "0", EFD1_DATA_ENTRADA, "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "KORVA_MAT.F_") R"(UNION ALL
+)" EFD1_D100(EFD1_SAIDAS_COM, "1", "N.DATA_EMISSAO", "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") R"(UNION ALL
 SELECT 'D100', '1', 0, NULL, '57', '05', SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 4),
        SUBSTR(TO_CHAR(I.NUMERO), 1, 9), NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
        NULL, NULL, NULL, 1
@@ -53,9 +58,13 @@ SELECT 'D100', '1', 0, NULL, '57', '05', SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1
     "   AND N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
     "   AND CAT.EFD_REGISTROD190 = 1\n" EFD1_REGULAR                                               \
     " GROUP BY I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS\n"
-const char *const kSqlRegistroD190 = R"(SELECT /*PRG# 8819*/ 'D190' REG, X.* FROM (
+// A document's items by CST, CFOP and rate; a transport document without items by its tax rows.
+const char *const kSqlRegistroD190 = R"(SELECT /*PRG# 8819*/ 'D190' REG, X.CST_ICMS, X.CFOP, X.ALIQ_ICMS, X.VL_OPR,
+       )" EFD1_D190_BASE R"( VL_BC_ICMS, X.VL_ICMS, X.VL_RED_BC FROM (
 )" EFD1_D190(EFD1_ENTRADAS_COM) R"(UNION ALL
-)" EFD1_D190(EFD1_SAIDAS_COM) R"() X
+)" EFD1_D190(EFD1_SAIDAS_COM) R"(UNION ALL
+)" EFD1_D190_SAIDA_SEM_ITENS R"(UNION ALL
+)" EFD1_D190_ENTRADA_SEM_ITENS R"() X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ_ICMS)";
 
 // The services of a note of model 07, in item order, or the note itself as one service.

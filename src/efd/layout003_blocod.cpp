@@ -3,6 +3,7 @@
 #include "efd/layout003_partes.h"
 
 #include "efd/layout316.h"
+#include "efd/sql_d190_primeira.h"
 #include "efd/sql_primeira.h"
 
 #include <stdexcept>
@@ -133,6 +134,12 @@ void BlocoD003(Layout &l) {
     ItensDasContas(l);
     // D162: the carried note's volumes as stored.
     troca(l, "D162", "TRUNC(CS.QUANTIDADE_VOLUMES) QTD_VOL", "CS.QUANTIDADE_VOLUMES QTD_VOL");
+    // D190: every base summed; a transport document without items one row of its note's totals,
+    // the CST of its first tax row.
+    troca(l, "D190", EFD1_D190_BASE, "X.VL_BC_ICMS");
+    troca(l, "D190", EFD1_D190_SAIDA_SEM_ITENS, EFD1_D190_SAIDA_SEM_ITENS_003);
+    troca(l, "D190", EFD1_TIPO_MENOR_ENTRADA,
+          EFD1_TIPO_PRIMEIRO("KORVA_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"));
 }
 
 } // namespace efd

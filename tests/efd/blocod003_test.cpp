@@ -296,3 +296,141 @@ TEST_F(BlocoD003, Model07ItemsOfTheTwoCodes) {
                                             "|D110|1|SERVICO TRANSPORTE|40,00|0|"}));
     }
 }
+
+// Transport documents without items of model 07 (exit 95, purchase 96, a cancelled exit 97)
+// and of a purchase category without D110 (98, model 08), with ICMS tax rows (exempt first,
+// then taxed) and an IPI row that counts nowhere; exit 94 (model 08) lists an item of CST 090
+// beside its own tax row. 004 writes a row per CFOP and rate of the exit's tax rows and the
+// smallest type's CST; 003 and 002 one row per note from its totals and its first row's type.
+// 004 counts no base on a 040 or 090 line. D100 takes a document's base and tax from its note
+// when it has no items.
+TEST_F(BlocoD003, D190OfTransportDocumentsWithoutItems) {
+    erpdb::Builder b = builder();
+    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
+             {{"ID_MODELO_DOCUMENTO_EFD", 917}, {"CODIGO", "07"}});
+    erpdb::Columns c = {{"DESCRICAO", "Transporte"},      {"LIVRO_FISCAL", 1},
+                        {"ID_MODELO_DOCUMENTO_EFD", 917}, {"EFD_REGISTRO0150", 1},
+                        {"EFD_REGISTRO0190", 1},          {"EFD_REGISTRO0200", 1},
+                        {"EFD_REGISTROD100", 1},          {"EFD_REGISTROD110", 1}};
+    c["CATEGORIA"] = 917;
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", c);
+    c.erase("CATEGORIA");
+    c["SEQUENCIAL_CATEGORIA_ENTRADA"] = 917;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", c);
+    c["SEQUENCIAL_CATEGORIA_ENTRADA"] = 918;
+    c["ID_MODELO_DOCUMENTO_EFD"] = 908;
+    c["EFD_REGISTROD110"] = 0;
+    c["EFD_REGISTROD190"] = 1;
+    b.insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", c);
+    b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 919},
+                                            {"DESCRICAO", "Frete com itens"},
+                                            {"LIVRO_FISCAL", 1},
+                                            {"ID_MODELO_DOCUMENTO_EFD", 908},
+                                            {"EFD_REGISTRO0150", 1},
+                                            {"EFD_REGISTROD100", 1},
+                                            {"EFD_REGISTROD190", 1}});
+    erpdb::ItemData frete;
+    frete.cfop = 5353;
+    frete.cstIcms = "090";
+    frete.unitPrice = 150;
+    frete.icmsRate = 12;
+    struct Tributo {
+        int imposto, tipo;
+        double base, valor;
+        int cfop;
+        double aliquota, correspondente;
+    };
+    long id = 0;
+    auto tributos = [&](long nota, bool entrada, const std::vector<Tributo> &ts) {
+        for (const Tributo &t : ts) {
+            erpdb::Columns r = {
+                {entrada ? "ID_TRIBUTACAO_ENTRADA" : "ID_TRIBUTACAO_SAIDA", ++id},
+                {entrada ? "SEQUENCIAL_NOTA_ENTRADA" : "SEQUENCIAL_NOTA_SAIDA", nota},
+                {"CODIGO_TIPO_IMPOSTO", t.imposto},
+                {"CODIGO_TIPO_TRIBUTACAO", t.tipo},
+                {"BASE_CALCULO", t.base},
+                {entrada ? "IMPOSTO_CREDITADO" : "IMPOSTO_DEBITADO", t.valor},
+                {"CODIGO_NATUREZA_OPERACAO", t.cfop},
+                {"ALIQUOTA", t.aliquota}};
+            if (!entrada)
+                r["ALIQUOTA_ICMS_CORRESP"] = t.correspondente;
+            b.insert(entrada ? "KORVA_MAT.TRIBUTACAO_ENTRADA" : "KORVA_FIS.TRIBUTACAO_SAIDA", r);
+        }
+    };
+    struct Caso {
+        const efd::VersaoEfd *versao;
+        int ano;
+        std::vector<std::string> linhas;
+    };
+    const std::vector<Caso> casos = {
+        {&efd::kVersao203,
+         2011,
+         {"D100 96 200,00 24,00 110,00", "|D190|000|2353|12,00|310,00|200,00|24,00|0,00||",
+          "D100 98 270,00 32,40 0,00", "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||",
+          "D100 94 150,00 18,00 0,00", "|D190|090|5353|12,00|150,00|0,00|18,00|0,00||",
+          "D100 95 401,50 48,18 130,00", "|D190|000|6353|12,00|401,50|401,50|48,18|0,00||",
+          "|D190|040|5352|7,00|130,00|0,00|0,00|0,00||", "D100 97   "}},
+        {&efd::kVersao003,
+         2010,
+         {"D100 96 200,00 24,00 110,00", "|D190|040|2353|12,00|310,00|200,00|24,00|0,00||",
+          "D100 98 270,00 32,40 0,00", "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||",
+          "D100 94 150,00 18,00 0,00", "|D190|090|5353|12,00|150,00|150,00|18,00|0,00||",
+          "D100 95 401,50 48,18 130,00", "|D190|040|6353|12,00|531,50|401,50|48,18|0,00||",
+          "D100 97   "}},
+        {&efd::kVersao002,
+         2009,
+         {"D100 96 200,00 24,00 110,00", "|D190|040|2353|12,00|310,00|200,00|24,00|0,00||",
+          "D100 98 270,00 32,40 0,00", "|D190|000|2352|12,00|270,00|270,00|32,40|0,00||",
+          "D100 94 150,00 18,00 0,00", "|D190|090|5353|12,00|150,00|150,00|18,00|0,00||",
+          "D100 95 401,50 48,18 130,00", "|D190|040|6353|12,00|531,50|401,50|48,18|0,00||",
+          "D100 97   "}},
+    };
+    for (const Caso &x : casos) {
+        SCOPED_TRACE(x.versao->codigo);
+        erpdb::NoteData n;
+        n.entity = remetente;
+        n.model = "08";
+        n.number = 94;
+        n.issued = data(x.ano, 3, 12);
+        n.category = 919;
+        tributos(b.addOutgoing(n, {frete}), false, {{1, 1, 150.0, 18.0, 5353, 12, 0}});
+        n.model = "07";
+        n.number = 95;
+        n.category = 917;
+        n.extra = {{"VALOR_TOTAL", 531.5}};
+        const std::vector<Tributo> saida = {{1, 2, 130.0, 0, 5352, 0, 7},
+                                            {1, 1, 380.0, 45.6, 6353, 12, 0},
+                                            {1, 1, 21.5, 2.58, 6353, 12, 0},
+                                            {2, 1, 999.0, 99.0, 7949, 10, 0}};
+        tributos(b.addOutgoing(n, {}), false, saida);
+        n.number = 97;
+        n.situation = "C";
+        tributos(b.addOutgoing(n, {}), false, saida);
+        n.situation = "N";
+        n.number = 96;
+        n.extra = {{"VALOR_TOTAL", 310.0}};
+        tributos(b.addIncoming(n, {}), true,
+                 {{1, 2, 110.0, 0, 1352, 0, 0},
+                  {1, 1, 200.0, 24.0, 2353, 12, 0},
+                  {2, 1, 888.0, 88.0, 3949, 10, 0}});
+        n.model = "08";
+        n.number = 98;
+        n.category = 918;
+        n.extra = {{"VALOR_TOTAL", 270.0}};
+        tributos(b.addIncoming(n, {}), true, {{1, 1, 270.0, 32.4, 2352, 12, 0}});
+        ASSERT_TRUE(rodaMarco(x.ano, *x.versao)) << ::testing::PrintToString(mensagens);
+        // Each D190 under its document's number, base, tax and untaxed amount.
+        std::vector<std::string> d;
+        for (const std::string &l : linhas())
+            if (l.rfind("|D190", 0) == 0) {
+                d.push_back(l);
+            } else if (l.rfind("|D100", 0) == 0) {
+                std::vector<std::string> f;
+                for (size_t p = 1, q; (q = l.find('|', p)) != std::string::npos; p = q + 1)
+                    f.push_back(l.substr(p, q - p));
+                d.push_back("D100 " + f[8] + " " + f[18] + " " + f[19] + " " + f[20]);
+            }
+        EXPECT_EQ(d, x.linhas);
+        ExpectValidaEfd(bytes());
+    }
+}

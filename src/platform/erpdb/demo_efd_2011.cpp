@@ -671,6 +671,41 @@ void addContasSemItens2011(Builder &b) {
     }
 }
 
+// A second trip of the own truck within the state (model 07 note 952, no items): its ICMS tax
+// rows, exempt and other, give D190 a line per CFOP and rate, neither with a base.
+void addTransporteSemItens2011(Builder &b, long mercado) {
+    db::Connection &conn = b.connection();
+    NoteData frete;
+    frete.entity = mercado;
+    frete.model = "07";
+    frete.number = 952;
+    frete.issued = dia(28);
+    frete.category = demoKey(conn, "SELECT CATEGORIA FROM KORVA_VEN.CATEGORIA_PEDIDO WHERE "
+                                   "DESCRICAO = 'Nota de serviço de transporte (2011)'");
+    frete.extra = {{"VALOR_TOTAL", 720.0}};
+    const long seq = b.addOutgoing(frete, {});
+    b.insert("KORVA_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", 2013},
+                                      {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                      {"SEQUENCIAL_NOTA_SAIDA_FRETE", seq},
+                                      {"CODIGO_MUNICIPIO_COLETA", 5002704},
+                                      {"CODIGO_MUNICIPIO_ENTREGA", 5003702},
+                                      {"PLACA", "HQX1234"},
+                                      {"UF_PLACA", "MS"},
+                                      {"VALOR_FRETE", 720.0}});
+    long id = proximo(b, "KORVA_FIS.TRIBUTACAO_SAIDA", "ID_TRIBUTACAO_SAIDA");
+    for (const auto &[tipo, base, cfop, correspondente] :
+         {std::tuple{2, 270.0, 5352, 0.0}, std::tuple{3, 450.0, 5353, 12.0}})
+        b.insert("KORVA_FIS.TRIBUTACAO_SAIDA", {{"ID_TRIBUTACAO_SAIDA", id++},
+                                                {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                                {"CODIGO_TIPO_IMPOSTO", 1},
+                                                {"CODIGO_TIPO_TRIBUTACAO", tipo},
+                                                {"BASE_CALCULO", base},
+                                                {"IMPOSTO_DEBITADO", 0.0},
+                                                {"CODIGO_NATUREZA_OPERACAO", cfop},
+                                                {"ALIQUOTA", 0.0},
+                                                {"ALIQUOTA_ICMS_CORRESP", correspondente}});
+}
+
 } // namespace
 
 void addEfd2011Demo(Builder &b, const Columns &contador) {
@@ -941,6 +976,7 @@ void addEfd2011Demo(Builder &b, const Columns &contador) {
         st[coluna] = valor;
     b.addAssessment(1, 2011, 3, st);
     addContasSemItens2011(b);
+    addTransporteSemItens2011(b, mercado);
 }
 
 } // namespace erpdb
