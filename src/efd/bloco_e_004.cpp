@@ -97,8 +97,8 @@ const char *const kSqlRegistroE200 = R"(SELECT /*PRG# 8819*/ 'E200' REG, UF_DEST
  ORDER BY UF_DEST)";
 
 // Every 'S' assessment of the state (or without a state) summed into one line with the
-// state's return credits, zeros without either; the lowest id chooses E220's items. The
-// return credits are VL_DEVOL_ST alone: VL_OUT_CRED_ST is the sum of E220's credits.
+// state's return credits, zeros without either; its state selects E220's items. The return
+// credits are VL_DEVOL_ST alone: VL_OUT_CRED_ST is the sum of E220's credits.
 const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND_MOV_ST,
        )" EFD1_VALOR("SUM(SALDO_ANTERIOR)") R"( VL_SLD_CRED_ANT_ST,
        )" EFD1_VALOR("SUM(DEVOLUCAO)") R"( VL_DEVOL_ST, '0,00' VL_RESSARC_ST,
@@ -108,7 +108,7 @@ const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND
        )" EFD1_VALOR("SUM(AJ_DEBITOS)") R"( VL_OUT_DEB_ST,
        '0,00' VL_AJ_DEBITOS_ST,
 )" EFD1_SALDOS("VL_SLD_DEV_ANT_ST", "VL_DEDUCOES_ST", "VL_ICMS_RECOL_ST", "VL_SLD_CRED_ST_TRANSPORTAR") R"(       '0,00' DEB_ESP_ST,
-       MIN(ID_APURACAO_ICMS) ID_APURACAO_ICMS
+       :uf UF
   FROM (SELECT A.ID_APURACAO_ICMS, )" EFD1_FIGURAS R"(, 0 DEVOLUCAO
   FROM KORVA_FIS.APURACAO_ICMS A
  WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
@@ -118,7 +118,11 @@ const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND
 )" EFD1_DEVOLUCOES_ST R"(        UNION ALL
         SELECT NULL, )" EFD1_ZEROS_FIGURAS R"(, 0 FROM DUAL))";
 
-const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220") R"( WHERE IT.ID_APURACAO_ICMS = :id_apuracao_icms
+// The adjustment items of every assessment E210 summed, so its credits are their sum.
+const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
+   AND A.TIPO = 'S'
+   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = LAST_DAY(:data_final)
+   AND NVL(A.UF, :uf) = :uf
  ORDER BY IT.ID_HISTORICO_ICMS, IT.ID_APURACAO_ICMS_ITEM)";
 
 const char *const kSqlRegistroE500 = R"(SELECT /*PRG# 8819*/ 'E500' REG, 0 IND_APUR,
@@ -205,11 +209,11 @@ Bloco BlocoE_004() {
                                 {{"REG"}, {"DT_INI"}, {"DT_FIN", "DT_FIM"}}, Periodo004());
     e100.filhos = {e110};
 
-    Registro e220 = Registro004(
-        "E220", kSqlRegistroE220, campos({"REG", "COD_AJ_APUR", "DESCR_COMPL_AJ", "VL_AJ_APUR"}),
-        {doPai("id_apuracao_icms", "ID_APURACAO_ICMS", db::DataType::Float)});
     std::vector<Vinculo> v210 = Periodo004();
     v210.push_back(doPai("uf", "UF", db::DataType::Text));
+    Registro e220 =
+        Registro004("E220", kSqlRegistroE220,
+                    campos({"REG", "COD_AJ_APUR", "DESCR_COMPL_AJ", "VL_AJ_APUR"}), v210);
     Registro e210 = Registro004(
         "E210", kSqlRegistroE210,
         campos({"REG", "IND_MOV_ST", "VL_SLD_CRED_ANT_ST", "VL_DEVOL_ST", "VL_RESSARC_ST",

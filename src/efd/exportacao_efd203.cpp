@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -210,11 +211,20 @@ void TF_ExportacaoEFD203::FormShow() {
     Label5->hide();
     OpcaoDeInclusao()->hide();
     SpeedButton1->setEnabled(false);
-    resize(Largura(), 350);
+    Redimensiona(350);
     const bool gera = CheckBox2->isChecked();
     cxDateEdit1->setEnabled(gera);
     CheckBox1->setEnabled(gera);
     cxDateEdit1->setValue(gera ? Edit_Data_Final->value() : std::string());
+}
+
+void TF_ExportacaoEFD203::Redimensiona(int altura) {
+    // A hidden control still counts in a layout's minimum until the layout is redone.
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    for (QLayout *l : findChildren<QLayout *>())
+        l->activate();
+    resize(Largura(), altura);
 }
 
 void TF_ExportacaoEFD203::b_empresaClick() {

@@ -142,6 +142,9 @@ private:
         return cxRadioGroup2 ? cxRadioGroup2 : cxRadioGroup3;
     }
     int Largura() const { return Selecao() ? 681 : 835; }
+    // Resizes the form to its width and `altura`, its layouts first redone without the
+    // hidden controls.
+    void Redimensiona(int altura);
 
     VersaoEfd versao_;
     Layout layout_;

@@ -13,8 +13,6 @@
 #include "platform/db/datetime.h"
 #include "ui/dialogs.h"
 
-#include <QLayout>
-
 namespace efd {
 
 namespace {
@@ -54,13 +52,7 @@ void TF_ExportacaoEFD203::CheckBox1Click() {
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
     B_Imprime->setEnabled(!edita);
-    // The layouts take the hidden grid out of the form's minimum before the resize.
-    for (QWidget *w = GroupBox1->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
-        if (QLayout *l = w->layout()) {
-            l->invalidate();
-            l->activate();
-        }
-    resize(835, edita ? 621 : 350);
+    Redimensiona(edita ? 621 : 350);
 }
 
 void TF_ExportacaoEFD203::cxRadioGroup3Click() {

@@ -55,10 +55,10 @@ void TF_ExportacaoEFD203::MontaGradeSelecao(QWidget *grupo) {
 
 void TF_ExportacaoEFD203::CheckBox1ClickSelecao() {
     const bool seleciona = CheckBox1->isChecked();
-    resize(Largura(), seleciona ? 596 : 350);
     GroupBox1->setVisible(seleciona);
     Label5->setVisible(seleciona);
     cxRadioGroup2->setVisible(seleciona);
+    Redimensiona(seleciona ? 596 : 350);
     SpeedButton1->setEnabled(seleciona);
     // A run with the selection needs a load first.
     B_Imprime->setEnabled(!seleciona);
