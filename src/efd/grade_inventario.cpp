@@ -1,5 +1,6 @@
 #include "efd/grade_inventario.h"
 
+#include "common/rotinas_banco.h"
 #include "framework/pesquisa_global5.h"
 
 #include "ui/datalink.h"
@@ -25,6 +26,22 @@ const char *const kSqlExclui =
     "DELETE FROM KORVA_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = :OLD_ID_INVENTARIO_EFD";
 
 } // namespace
+
+void FormataValores(db::Query &inventario) {
+    inventario.setFieldDisplayFormat("QTD", ",0.000");
+    inventario.setFieldDisplayFormat("VL_UNIT", ",0.000000");
+    inventario.setFieldDisplayFormat("VL_ITEM", ",0.00");
+}
+
+void PreencheNovaLinha(db::Query &inventario, const std::string &empresa, const db::Value &inicio,
+                       const db::Value &fim, const db::Value &base) {
+    inventario.fieldByName("ID_INVENTARIO_EFD")
+        .setAsFloat(common::ProximoSequencial("KORVA_FIS.SQ_INVENTARIO_EFD"));
+    inventario.fieldByName("EMPRESA").setAsString(empresa);
+    inventario.fieldByName("DATA_INICIAL").setValue(inicio);
+    inventario.fieldByName("DATA_FINAL").setValue(fim);
+    inventario.fieldByName("DATA_BASE").setValue(base);
+}
 
 void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao) {
     atualizacao.insertSql().setText(kSqlInsere);

@@ -15,6 +15,11 @@ namespace efd::grade {
 
 // Cached updates through `atualizacao`: insert, modify and delete by the row's id.
 void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao);
+// The grid's Qtde, Valor and Total Item masks.
+void FormataValores(db::Query &inventario);
+// A new row: its id from the sequence, the company, the period and the base date.
+void PreencheNovaLinha(db::Query &inventario, const std::string &empresa, const db::Value &inicio,
+                       const db::Value &fim, const db::Value &base);
 // Applies the cached change and commits it.
 void GravaAlteracao(db::Query &inventario);
 bool Editando(const db::Query &inventario);

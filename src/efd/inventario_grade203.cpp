@@ -124,18 +124,13 @@ void TF_ExportacaoEFD203::ReabreInventarioEFD() {
 }
 
 void TF_ExportacaoEFD203::Q_InventarioEFDAfterOpen() {
-    Q_InventarioEFD.setFieldDisplayFormat("QTD", ",0.000");
-    Q_InventarioEFD.setFieldDisplayFormat("VL_UNIT", ",0.000000");
-    Q_InventarioEFD.setFieldDisplayFormat("VL_ITEM", ",0.00");
+    grade::FormataValores(Q_InventarioEFD);
 }
 
 void TF_ExportacaoEFD203::Q_InventarioEFDAfterInsert() {
-    Q_InventarioEFD.fieldByName("ID_INVENTARIO_EFD")
-        .setAsFloat(common::ProximoSequencial("KORVA_FIS.SQ_INVENTARIO_EFD"));
-    Q_InventarioEFD.fieldByName("EMPRESA").setAsString(std::to_string(EmpresaDespachada()));
-    Q_InventarioEFD.fieldByName("DATA_INICIAL").setValue(db::Value(Data(Edit_Data_Inicial)));
-    Q_InventarioEFD.fieldByName("DATA_FINAL").setValue(db::Value(Data(Edit_Data_Final)));
-    Q_InventarioEFD.fieldByName("DATA_BASE").setValue(db::Value(Data(cxDateEdit1)));
+    grade::PreencheNovaLinha(Q_InventarioEFD, std::to_string(EmpresaDespachada()),
+                             db::Value(Data(Edit_Data_Inicial)), db::Value(Data(Edit_Data_Final)),
+                             db::Value(Data(cxDateEdit1)));
 }
 
 // Each posted or deleted row reaches the table at once.

@@ -333,19 +333,14 @@ void TF_ExportacaoEFD316::gera_inventario(const std::string &empresa) {
 }
 
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterOpen() {
-    Q_InventarioEFD.setFieldDisplayFormat("QTD", ",0.000");
-    Q_InventarioEFD.setFieldDisplayFormat("VL_UNIT", ",0.000000");
-    Q_InventarioEFD.setFieldDisplayFormat("VL_ITEM", ",0.00");
+    grade::FormataValores(Q_InventarioEFD);
 }
 
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterInsert() {
-    Q_InventarioEFD.fieldByName("ID_INVENTARIO_EFD")
-        .setAsFloat(common::ProximoSequencial("KORVA_FIS.SQ_INVENTARIO_EFD"));
-    Q_InventarioEFD.fieldByName("EMPRESA").setAsString(std::to_string(v_CodigoEmpresa));
-    Q_InventarioEFD.fieldByName("DATA_INICIAL").setValue(db::Value(v_DataInicial));
-    Q_InventarioEFD.fieldByName("DATA_FINAL").setValue(db::Value(v_DataFinal));
     const auto base = DataBase();
-    Q_InventarioEFD.fieldByName("DATA_BASE").setValue(base ? db::Value(*base) : db::Value());
+    grade::PreencheNovaLinha(Q_InventarioEFD, std::to_string(v_CodigoEmpresa),
+                             db::Value(v_DataInicial), db::Value(v_DataFinal),
+                             base ? db::Value(*base) : db::Value());
 }
 
 // Each posted or deleted row reaches the table at once.

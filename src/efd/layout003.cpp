@@ -86,14 +86,6 @@ void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
     r->sql = EditaSql(r->sql, de, para);
 }
 
-// Every occurrence of `de` in the record's query replaced; throws when it has none.
-void trocaEmRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                     const std::string &para) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r || !trocaEm(r->sql, de, para))
-        throw std::logic_error("EFD 003: no " + de + " in " + codigo);
-}
-
 void removeRegistro(Layout &l, const std::string &codigo) {
     if (!RemoveRegistro(l, codigo))
         throw std::logic_error("EFD 003: no record " + codigo);
@@ -132,14 +124,14 @@ void Frame(Layout &l) {
 void Bloco0(Layout &l) {
     editaRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA", "EMP.FANTASIA");
     editaRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.ENDERECO) END_", "EMP.ENDERECO END_");
-    trocaEmRegistro(l, "0400", "KORVA.RETIRA_ESPACOS(NO.DESCRICAO) DESCR_NAT",
+    TrocaNoRegistro(l, "0400", "KORVA.RETIRA_ESPACOS(NO.DESCRICAO) DESCR_NAT",
                     "NO.DESCRICAO DESCR_NAT");
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
     p0150 = EditaSql(p0150, " AND NVL(CAT.EFD_REGISTROC400, 0) = 0", "");
     // 0450's texts are those for the tax authority; a bill's only when of another's issue.
-    trocaEmRegistro(l, "0450", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
-    trocaEmRegistro(l, "0450", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
-    trocaEmRegistro(l, "0450", "N.VALOR_TOTAL > 0", "N.EMITENTE = 1");
+    TrocaNoRegistro(l, "0450", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
+    TrocaNoRegistro(l, "0450", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
+    TrocaNoRegistro(l, "0450", "N.VALOR_TOTAL > 0", "N.EMITENTE = 1");
 }
 
 // The observation code (0460) of C190, C320 and C390. C190's of a note with a text, in a
@@ -147,7 +139,7 @@ void Bloco0(Layout &l) {
 // with a CFOP-5 item); the consumer notes' lines take the highest of their notes with a text.
 void RegistrosComObservacao(Layout &l) {
     // clang-format off
-    trocaEmRegistro(l, "C190", "'FM9999999999999990D00') VL_IPI\n",
+    TrocaNoRegistro(l, "C190", "'FM9999999999999990D00') VL_IPI\n",
         "'FM9999999999999990D00') VL_IPI,\n"
         "       MAX(CASE WHEN NVL(CAT.EFD_REGISTRO0460, 0) = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
         "                 AND (N.TIPO_DOCUMENTO = 0\n"
@@ -156,13 +148,13 @@ void RegistrosComObservacao(Layout &l) {
         "                          AND EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I\n"
         "                                       WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND " EFD1_CFOP5 ")))\n"
         "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
-    trocaEmRegistro(l, "C320", " END) VL_RED_ICMS\n",
+    TrocaNoRegistro(l, "C320", " END) VL_RED_ICMS\n",
         " END) VL_RED_ICMS,\n"
         "       MAX(CASE WHEN N.INF_COMPLEMENTARES IS NOT NULL THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
-    trocaEmRegistro(l, "C390", "ELSE I.BASE_CALCULO_ICMS END BASE\n",
+    TrocaNoRegistro(l, "C390", "ELSE I.BASE_CALCULO_ICMS END BASE\n",
         "ELSE I.BASE_CALCULO_ICMS END BASE,\n"
         "               CASE WHEN N.INF_COMPLEMENTARES IS NOT NULL THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END OBS\n");
-    trocaEmRegistro(l, "C390", "SUM(X.REDUCAO) VL_RED_BC\n", "SUM(X.REDUCAO) VL_RED_BC, MAX(X.OBS) COD_OBS\n");
+    TrocaNoRegistro(l, "C390", "SUM(X.REDUCAO) VL_RED_BC\n", "SUM(X.REDUCAO) VL_RED_BC, MAX(X.OBS) COD_OBS\n");
     // clang-format on
     for (const char *codigo : {"C190", "C320", "C390"}) {
         Campo &c = EncontraCampo(l, codigo, "COD_OBS");
@@ -182,7 +174,7 @@ void BlocoC(Layout &l) {
     removeRegistro(l, "C114");
     // 2.0.3 declares the C400 family beside C300 and C500 (when it does).
     RemoveRegistro(l, "C400");
-    trocaEmRegistro(l, "C100", "            WHEN NVL(CAT.EFD_REGISTROC114, 0) = 1 THEN '08'\n", "");
+    TrocaNoRegistro(l, "C100", "            WHEN NVL(CAT.EFD_REGISTROC114, 0) = 1 THEN '08'\n", "");
     const std::string s = EncontraRegistro(l, "C100")->sql;
     const auto a = s.find("UNION ALL\nSELECT 'C100', 1, 0, NULL, '55', '05'");
     const auto b = s.find(")\n ORDER BY ORDEM", a);
@@ -190,24 +182,24 @@ void BlocoC(Layout &l) {
         throw std::logic_error("EFD 003: C100 has no voided numbers");
     editaRegistro(l, "C100", s.substr(a, b - a), "");
     // C190: the operation is the sum of the rounded item totals, the ST of every item.
-    trocaEmRegistro(l, "C190",
+    TrocaNoRegistro(l, "C190",
                     "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + "
                     "NVL(I.VALOR_ICMS_ST, 0)\n"
                     "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), "
                     "2) - NVL(I.VALOR_DESCONTO, 0)",
                     "ROUND(NVL(I.TOTAL_ITEM, 0), 2)");
-    trocaEmRegistro(l, "C190",
+    TrocaNoRegistro(l, "C190",
                     "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END",
                     "I.VALOR_ICMS_ST");
     // The texts of notes of another's issue alone (no sales on coupons), in 0450 as in C110.
     for (const char *codigo : {"0450", "C110"})
-        trocaEmRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
+        TrocaNoRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
                         "N.EMITENTE = 1");
-    trocaEmRegistro(l, "C110", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
-    trocaEmRegistro(l, "C110", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
+    TrocaNoRegistro(l, "C110", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
+    TrocaNoRegistro(l, "C110", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
     // A bill's code of the text for the tax authority, when 0450 lists it: a bill of own issue
     // would name a code that no 0450 declares.
-    trocaEmRegistro(l, "C500",
+    TrocaNoRegistro(l, "C500",
                     "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
                     "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND N.EMITENTE = 1 AND " EFD1_TEXTO_FISCO
                     " IS NOT NULL");
@@ -230,10 +222,10 @@ void CodigosDeItem(Layout &l) {
     trocaEmTodas(l, EFD1_ITEM_SAIDA, EFD1_ITEM_SAIDA_003);
     trocaEmTodas(l, EFD1_ITEM_ENTRADA, EFD1_ITEM_ENTRADA_003);
     // The inventory's products under key 10, as 0200 finds them.
-    trocaEmRegistro(
+    TrocaNoRegistro(
         l, "0200", "SELECT 3, TO_CHAR(P.CODIGO_PRODUTO), TRIM(P.DESCRICAO), P.CODIGO_PRODUTO,",
         "SELECT 3, 'P' || TO_CHAR(P.CODIGO_PRODUTO), TRIM(P.DESCRICAO), P.CODIGO_PRODUTO,");
-    trocaEmRegistro(l, "0200", "WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER",
+    TrocaNoRegistro(l, "0200", "WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER",
                     "WHERE 'P' || TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER");
     // The stock's products and the saved rows that name them.
     const std::string produto = "SELECT TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM, P.DESCRICAO";
@@ -252,10 +244,10 @@ void CodigosDeItem(Layout &l) {
 // for a note of any model. Edited before block 0's other differences reach the same text.
 void Bloco1(Layout &l) {
     RemoveRegistro(l, "1400");
-    trocaEmRegistro(l, "0190", EFD1_UNIDADES_1400, "");
-    trocaEmRegistro(l, "0200", EFD1_ITENS_1400, "");
-    trocaEmRegistro(l, "0190", EFD1_SO_MODELO_07, "");
-    trocaEmRegistro(l, "0200", EFD1_SO_MODELO_07, "");
+    TrocaNoRegistro(l, "0190", EFD1_UNIDADES_1400, "");
+    TrocaNoRegistro(l, "0200", EFD1_ITENS_1400, "");
+    TrocaNoRegistro(l, "0190", EFD1_SO_MODELO_07, "");
+    TrocaNoRegistro(l, "0200", EFD1_SO_MODELO_07, "");
     editaRegistro(l, "1105", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
     Registro *r1710 = EncontraRegistro(l, "1710");
     if (!r1710)
@@ -269,7 +261,7 @@ void Bloco1(Layout &l) {
 
 // Block E of 2010: E210 credits no returns (VL_DEVOL_ST "0,00").
 void BlocoE(Layout &l) {
-    trocaEmRegistro(l, "E210", EFD1_DEVOLUCOES_ST, "");
+    TrocaNoRegistro(l, "E210", EFD1_DEVOLUCOES_ST, "");
 }
 
 } // namespace
@@ -291,6 +283,19 @@ Layout Layout003() {
     for (const char **sql : {&l.sqlRegistro9001, &l.sqlRegistro9900})
         *sql = TrocaTodasSql(*sql, "/*PRG# 8819*/", "/*PRG# 8424*/");
     return l;
+}
+
+Registro &RegistroExigido(Layout &l, const std::string &codigo) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD " + l.codigo + ": no record " + codigo);
+    return *r;
+}
+
+void TrocaNoRegistro(Layout &l, const std::string &codigo, const std::string &de,
+                     const std::string &para) {
+    if (!trocaEm(RegistroExigido(l, codigo).sql, de, para))
+        throw std::logic_error("EFD " + l.codigo + ": no " + de + " in " + codigo);
 }
 
 } // namespace efd

@@ -47,13 +47,6 @@ const std::string kInicioC320 = "SELECT /*PRG# 8819*/ 'C320' REG,";
 const std::string kFimSelecao = "\n  FROM KORVA_NFE.NOTA_FISCAL N\n";
 const std::string kOrdem = "\n ORDER BY ";
 
-Registro &registro(Layout &l, const std::string &codigo) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD 003: no record " + codigo);
-    return *r;
-}
-
 // The query's text without its last ORDER BY.
 std::string semOrdem(const char *sql) {
     const std::string s = sql;
@@ -101,9 +94,9 @@ void Observacoes003(Layout &l, bool comC350) {
           std::tuple{"serie", "SER", db::DataType::Text},
           std::tuple{"dia", "DIA", db::DataType::Date}})
         resumo.push_back(doPai(parametro, coluna, tipo));
-    PrePasso c320 = prePasso("C320", notasDeC320(registro(l, "C320").sql), resumo);
+    PrePasso c320 = prePasso("C320", notasDeC320(RegistroExigido(l, "C320").sql), resumo);
     c320.regras = {NaChave(3, "ID_NOTA_FISCAL", false, true)};
-    PrePasso c300 = prePasso("C300", registro(l, "C300").sql, Periodo004());
+    PrePasso c300 = prePasso("C300", RegistroExigido(l, "C300").sql, Periodo004());
     c300.filhos = {c320};
 
     Registro r0460 = Registro004(
@@ -112,10 +105,10 @@ void Observacoes003(Layout &l, bool comC350) {
     // Inserted after 0450 last first: key 3 emptied, C300, C350, then 0460.
     InsereApos(l, "0450", r0460);
     if (comC350) {
-        PrePasso c390 = prePasso("C390", notasDeC390(registro(l, "C390").sql),
+        PrePasso c390 = prePasso("C390", notasDeC390(RegistroExigido(l, "C390").sql),
                                  {doPai("id_nota_fiscal", "ID_NOTA_FISCAL", db::DataType::Float)});
         c390.regras = {NaChave(3, "ID_NOTA_FISCAL", false, true)};
-        PrePasso c350 = prePasso("C350", registro(l, "C350").sql, Periodo004());
+        PrePasso c350 = prePasso("C350", RegistroExigido(l, "C350").sql, Periodo004());
         c350.filhos = {c390};
         InsereApos(l, "0450", c350);
     }
