@@ -14,6 +14,7 @@
 #include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
+#include "efd/exportacao_efd203.h"
 #include "efd/exportacao_efd316.h"
 #include "efd/versoes_efd.h"
 #include "framework/erro.h"
@@ -286,6 +287,19 @@ void inventarioDoEscritor(Telas &t, const std::function<void(QWidget &)> &olha) 
     olha(f);
 }
 
+// A first-generation writer form (2.0.3, 2010, 2.0.2); with `grade`, block H and CheckBox1
+// ticked: the saved inventory's editor, or 2.0.2's H010 selection.
+template <const efd::VersaoEfd &versao, bool grade>
+void primeiraGeracao(Telas &, const std::function<void(QWidget &)> &olha) {
+    efd::TF_ExportacaoEFD203 f(nullptr, versao);
+    f.showModeless();
+    if (grade) {
+        f.CheckBox2->click(); // block H, which frees CheckBox1
+        f.CheckBox1->click();
+    }
+    olha(f);
+}
+
 const Tela kTelas[] = {
     {"lista de apurações",
      [](Telas &t, const std::function<void(QWidget &)> &olha) { olha(t.abreLista()); }},
@@ -370,6 +384,10 @@ const Tela kTelas[] = {
          f->CheckBox2->click(); // block H with its items' grid
          olha(*f);
      }},
+    {"escritor EFD 2.0.3", primeiraGeracao<efd::kVersao203, false>},
+    {"inventário do escritor EFD 2.0.3", primeiraGeracao<efd::kVersao203, true>},
+    {"inventário do escritor EFD 2010", primeiraGeracao<efd::kVersao003, true>},
+    {"seleção do escritor EFD 2.0.2", primeiraGeracao<efd::kVersao002, true>},
     {"inventário do escritor EFD 2.0.18", inventarioDoEscritor<efd::kVersao218, 2016>},
     {"inventário do escritor EFD 2.0.19", inventarioDoEscritor<efd::kVersao219, 2017>},
     {"inventário do escritor EFD 2.0.14", inventarioDoEscritor<efd::kVersao214, 2015>},
