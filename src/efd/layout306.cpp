@@ -118,17 +118,19 @@ void participantes(Layout &l) {
         inclui = EditaSql(inclui, "SUBSTR(:" + c + ", 1, 60)", ":" + c);
     }
     const char *&candidatos = l.consultas.at("Q_Inscricao_0150");
-    const std::string sql = candidatos, semDocumento = "WHEN E.ID_ENTIDADE NOT IN (",
+    const std::string sql = candidatos, documentos = "WITH DOCUMENTOS AS (",
                       saidas = "\nUNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N",
-                      fim = ") THEN ' '\n            ELSE NVL(NVL(";
-    const std::string::size_type a = sql.find(semDocumento);
+                      semDocumento = "WHEN E.ID_ENTIDADE NOT IN (SELECT D.ID_ENTIDADE FROM "
+                                     "DOCUMENTOS D) THEN ' '\n            ELSE NVL(NVL(";
+    const std::string::size_type a = sql.find(documentos);
     const std::string::size_type b = a == std::string::npos ? a : sql.find(saidas, a);
-    const std::string::size_type c = b == std::string::npos ? b : sql.find(fim, b);
-    if (c == std::string::npos)
+    if (b == std::string::npos || sql.find(semDocumento) == std::string::npos)
         throw std::logic_error("EFD 015: no document participants in Q_Inscricao_0150");
+    const std::string entradas = sql.substr(a + documentos.size(), b - a - documentos.size());
+    // incoming documents only
     candidatos =
-        EditaSql(candidatos, sql.substr(a, c - a), sql.substr(a, b - a)); // incoming documents only
-    candidatos = EditaSql(candidatos, fim, ") THEN ' '\n            ELSE NVL(");
+        EditaSql(candidatos, semDocumento,
+                 "WHEN E.ID_ENTIDADE NOT IN (" + entradas + ") THEN ' '\n            ELSE NVL(");
     candidatos = SemTrecho(candidatos, ",\n                         (SELECT MIN(", ", ' ') END IE");
 }
 

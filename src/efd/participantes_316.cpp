@@ -94,15 +94,17 @@ const char *const kSqlIncluirInscricaoEstadual0015 =
 
 // The participants: entities of the period's documents and of key 13 (the codes the later
 // blocks collected, origin "FE"; one list, so the entities are sought by their codes, not
-// read whole), and the bank agencies whose CNPJ is in key 13. First row per
+// read whole), and the bank agencies whose CNPJ is in key 13. The documents' entities are read
+// once (DOCUMENTOS) for the three tests that name them. First row per
 // participant code, by code. A natural person's registration is its rural property's, found
 // by the producer's CPF or CNPJ, else by the entity.
 const char *const kSqlInscricao0150 =
     R"(SELECT /*PRG# 8819*/ COD_PART, ID_ENTIDADE, NOME, COD_PAIS, CNPJ, CPF, IE, COD_MUN, SUFRAMA,
        END_, NUM, TIPO, COMPL, UF, ORIGEM, BAIRRO, CODIGO_CLIENTE
-  FROM (SELECT P.*, ROW_NUMBER() OVER (PARTITION BY P.COD_PART ORDER BY P.FONTE) LINHA
+  FROM (WITH DOCUMENTOS AS ()" EFD_ENTIDADES_DOCUMENTOS R"()
+        SELECT P.*, ROW_NUMBER() OVER (PARTITION BY P.COD_PART ORDER BY P.FONTE) LINHA
           FROM (
-SELECT CASE WHEN E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"() THEN 1 ELSE 2 END FONTE,
+SELECT CASE WHEN E.ID_ENTIDADE IN (SELECT D.ID_ENTIDADE FROM DOCUMENTOS D) THEN 1 ELSE 2 END FONTE,
        E.ID_ENTIDADE COD_PART,
        E.ID_ENTIDADE,
        SUBSTR(TRIM(E.NOME), 1, 100) NOME,
@@ -124,13 +126,13 @@ SELECT CASE WHEN E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"() THEN 1 ELSE 
        E.TIPO_PESSOA TIPO,
        ' ' COMPL,
        E.UF,
-       CASE WHEN E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"() THEN 'NF' ELSE 'FE' END ORIGEM,
+       CASE WHEN E.ID_ENTIDADE IN (SELECT D.ID_ENTIDADE FROM DOCUMENTOS D) THEN 'NF' ELSE 'FE' END ORIGEM,
        E.BAIRRO,
        (SELECT TO_CHAR(MIN(C.CODIGO_CLIENTE)) FROM KORVA_FIN.CLIENTE C
          WHERE C.ID_ENTIDADE = E.ID_ENTIDADE) CODIGO_CLIENTE
   FROM KORVA_VEN.ENTIDADE E
   LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = E.CODIGO_MUNICIPIO
- WHERE E.ID_ENTIDADE IN ()" EFD_ENTIDADES_DOCUMENTOS R"(
+ WHERE E.ID_ENTIDADE IN (SELECT D.ID_ENTIDADE FROM DOCUMENTOS D
                          UNION SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)
 UNION ALL
 SELECT 3 FONTE,

@@ -242,6 +242,27 @@ TEST_F(Functions, AmountsRoundTruncateAndPrintTheirDecimalDigits) {
          {"SELECT TRUNC(99999999.999, 2)", "99999999.99"}});
 }
 
+// An FM model without group characters prints an amount on the grid of its decimals in place:
+// forced zeros, trimmed decimals, an empty integer part, the sign, overflow and the comma form
+// as every other model prints them.
+TEST_F(Functions, AmountsOnTheGridOfAnFmModelPrintAsAnyModelDoes) {
+    check({{"SELECT TO_CHAR(0, 'FM9999999999999990.00')", "0.00"},
+           {"SELECT TO_CHAR(5, 'FM0000.00')", "0005.00"},
+           {"SELECT TO_CHAR(0.5, 'FM999.99')", ".5"},
+           {"SELECT TO_CHAR(1.5, 'FM990.99')", "1.5"},
+           {"SELECT TO_CHAR(0, 'FM99')", "0"},
+           {"SELECT TO_CHAR(123, 'FM99')", "###"},
+           {"SELECT TO_CHAR(12, 'FM99.')", "12."},
+           {"SELECT TO_CHAR(7, 'FM990D00')", "7,00"},
+           {"SELECT REPLACE(TO_CHAR(-1234.5, 'FM9999999999999990.00'), '.', ',')", "-1234,50"},
+           {"SELECT TO_CHAR(-0.0, 'FM990.00')", "0.00"},
+           {"SELECT TO_CHAR(0.000001, 'FM0.000000')", "0.000001"},
+           {"SELECT TO_CHAR(-7.125, 'FM990.000')", "-7.125"},
+           {"SELECT TO_CHAR(0, 'FM.99')", "."},
+           {"SELECT TO_CHAR(0.07, 'FM.99')", ".07"},
+           {"SELECT TO_CHAR(999999999.5, 'FM9999999999999990.00')", "999999999.50"}});
+}
+
 TEST_F(Functions, ToNumberReadsTheCommaDecimal) {
     check({{"SELECT TO_NUMBER('12,5')", "12.5"},
            {"SELECT TO_NUMBER('1.234,56')", "1234.56"},

@@ -291,6 +291,12 @@ TEST(DateBounds, AFixedBoundOfADateColumnAlsoBoundsItsDay) {
         {"select case when dt_cadastro >= :i then 1 else 0 end x from korva_fis.empresa",
          "SELECT CASE WHEN DT_CADASTRO >= ?1 THEN 1 ELSE 0 END AS X FROM \"KORVA_FIS.EMPRESA\" "
          "\"EMPRESA\""},
+        // A subquery inside a CASE picks its rows: its filter is bounded as any other.
+        {"select case when nome in (select p.nome from korva_fis.empresa p where p.dt_cadastro >= "
+         ":i and p.codigo < 3) then 1 end x from korva_fis.empresa",
+         "SELECT CASE WHEN NOME IN (SELECT P.NOME FROM \"KORVA_FIS.EMPRESA\" P WHERE "
+         "(P.DT_CADASTRO >= ?1 AND TRUNC(P.DT_CADASTRO) > ora_sub(?2, 1)) AND P.CODIGO < 3) THEN 1 "
+         "END AS X FROM \"KORVA_FIS.EMPRESA\" \"EMPRESA\""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(translate(c.oracle, catalog).sql, c.sqlite) << c.oracle;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace db::sqlite::detail {
@@ -394,6 +395,68 @@ std::string formatNumberMask(double v, std::string_view text) {
     return out + rest;
 }
 
+// The common amount, written in place: an FM model without group characters and a value on
+// the grid of the model's decimals (what ROUND and TRUNC leave), the text formatNumberMask
+// writes. False where formatNumberMask must write it.
+bool fixedAmount(double v, const NumberModel &m, char *out, std::size_t &size) {
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    const std::size_t places = m.fracSlots.size();
+    const double a = std::fabs(v);
+    if (!m.fm || m.groups || places > 6 || !(a < 1e9))
+        return false;
+    const double p = kPowers[places];
+    const double k = std::nearbyint(a * p);
+    if (k / p != a)
+        return false;
+    const auto whole = static_cast<unsigned long long>(k);
+    const auto scale = static_cast<unsigned long long>(p);
+    char digits[24];
+    int n = 0;
+    for (unsigned long long i = whole / scale; i > 0 || n == 0; i /= 10)
+        digits[n++] = static_cast<char>('0' + i % 10);
+    if (n == 1 && digits[0] == '0' && m.forced == 0 && places > 0)
+        n = 0;
+    if (n > m.places)
+        return false;
+    while (n < m.forced)
+        digits[n++] = '0';
+    std::size_t at = 0;
+    if (v < 0 && whole != 0)
+        out[at++] = '-';
+    while (n > 0)
+        out[at++] = digits[--n];
+    if (m.point) {
+        out[at++] = m.point;
+        char frac[8];
+        unsigned long long f = whole % scale;
+        for (std::size_t i = places; i > 0; --i, f /= 10)
+            frac[i - 1] = static_cast<char>('0' + f % 10);
+        std::size_t kept = places;
+        while (kept > m.keepFrac && frac[kept - 1] == '0')
+            --kept;
+        std::memcpy(out + at, frac, kept);
+        at += kept;
+    }
+    size = at;
+    return true;
+}
+
+// TO_CHAR(x, model) of a number that is not NULL, with the model a text, when fixedAmount
+// writes it; `comma` writes the decimal point as a comma.
+bool fixedAmountOf(Call &c, bool comma, char *out, std::size_t &size) {
+    const int type = sqlite3_value_type(c.raw(0));
+    if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) ||
+        sqlite3_value_type(c.raw(1)) != SQLITE_TEXT)
+        return false;
+    const std::string_view mask{static_cast<const char *>(sqlite3_value_blob(c.raw(1))),
+                                static_cast<size_t>(sqlite3_value_bytes(c.raw(1)))};
+    if (!isNumberMask(mask) || !fixedAmount(c.number(0), numberModel(mask), out, size))
+        return false;
+    if (comma)
+        std::replace(out, out + size, '.', ',');
+    return true;
+}
+
 // TO_CHAR(x, model) of a value that is not NULL.
 std::string toCharText(Call &c) {
     // A text mask is read in place: a query formats row after row with one.
@@ -419,6 +482,9 @@ void toChar(Call &c) {
             return c.resultArgument(0);
         return c.resultText(c.text(0));
     }
+    char fixed[48];
+    if (std::size_t size = 0; fixedAmountOf(c, false, fixed, size))
+        return c.resultText({fixed, size});
     c.resultText(toCharText(c));
 }
 
@@ -426,6 +492,9 @@ void toChar(Call &c) {
 void toCharComma(Call &c) {
     if (c.anyNull())
         return c.resultNull();
+    char fixed[48];
+    if (std::size_t size = 0; fixedAmountOf(c, true, fixed, size))
+        return c.resultText({fixed, size});
     std::string s = toCharText(c);
     std::replace(s.begin(), s.end(), '.', ',');
     c.resultText(s);

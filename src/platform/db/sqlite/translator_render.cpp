@@ -636,6 +636,13 @@ std::string Translator::renderCore(const Core &c, bool named) {
 }
 
 std::string Translator::renderSelect(const Select &s, bool named) {
+    // A subquery inside a CASE filters its own rows: its comparisons are no CASE's.
+    struct Case {
+        int &depth;
+        const int outer;
+        ~Case() { depth = outer; }
+    } outside{caseDepth_, caseDepth_};
+    caseDepth_ = 0;
     // A query that is no inline view holds the views hoisted out of its chain of inline views.
     const bool root = !asFromItem_;
     asFromItem_ = false;
