@@ -1,6 +1,10 @@
 #include "fixture.h"
 #include "outra_sessao.h"
 
+#include "db/sqlite/backend.h"
+
+#include <sqlite3.h>
+
 #include <filesystem>
 
 namespace {
@@ -48,6 +52,62 @@ TEST_F(DocumentsTest, ViewsRepeatTheHeaderOnEveryItemAndCancelledNotesCarryNoTax
                             "KORVA_FIS.V_NOTA_SAIDA_ICMS WHERE DOCUMENTO = 2")
                          .toFloat(),
                      0.0);
+}
+
+// Each document view's view of its notes holds a row per note with an item, the note's own
+// columns as the items repeat them: an itemless note, a service note and a cancelled one.
+TEST_F(DocumentsTest, TheNoteViewsHoldTheDistinctNotesOfTheirItemViews) {
+    erpdb::Builder b(conn());
+    erpdb::ItemData i;
+    i.quantity = 2;
+    i.unitPrice = 30;
+    erpdb::NoteData n;
+    n.entity = customer;
+    n.issued = date(2024, 3, 9);
+    n.number = 3;
+    b.addOutgoing(n, {}, {i, i});
+    n.number = 4;
+    n.model = "01";
+    n.entered = date(2024, 3, 11);
+    b.addIncoming(n, {i, i, i});
+    sqlite3 *db = dynamic_cast<db::sqlite::SqliteConnection &>(conn()).handle();
+    auto count = [&](const std::string &sql) {
+        sqlite3_stmt *st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        const int rc = sqlite3_step(st);
+        const long long n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        return n;
+    };
+    for (const auto &[view, notes] : {std::pair{"KORVA_FIS.V_NOTA_SAIDA_ICMS", 3LL},
+                                      std::pair{"KORVA_FIS.V_NOTA_ENTRADA_ICMS", 1LL}}) {
+        const std::string items = std::string("\"") + view + "\"",
+                          byNote = std::string("\"") + view + ":NOTAS\"";
+        std::string cols;
+        sqlite3_stmt *st = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(
+                db,
+                ("SELECT name FROM pragma_table_info('" + std::string(view) + ":NOTAS')").c_str(),
+                -1, &st, nullptr),
+            SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            cols += std::string(cols.empty() ? "" : ", ") + "\"" +
+                    reinterpret_cast<const char *>(sqlite3_column_text(st, 0)) + "\"";
+        sqlite3_finalize(st);
+        EXPECT_EQ(cols.find("VALOR_ICMS"), std::string::npos) << view;
+        EXPECT_NE(cols.find("\"COD_SIT\""), std::string::npos) << view;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM " + byNote), notes) << view;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT " + cols + " FROM " + items +
+                        " EXCEPT SELECT " + cols + " FROM " + byNote + ")"),
+                  0)
+            << view;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT " + cols + " FROM " + byNote +
+                        " EXCEPT SELECT " + cols + " FROM " + items + ")"),
+                  0)
+            << view;
+    }
 }
 
 TEST_F(DocumentsTest, ItemNotaWritesReachTheItemTableOfTheRow) {

@@ -261,12 +261,16 @@ constexpr const char *kRegistroEfd =
     "WHEN nota.MODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') "
     "THEN 'D100' ELSE 'C100' END";
 
-std::string itemSelect(const std::string &itemTable, const std::string &headerTable,
-                       const std::string &headerKey, bool incoming) {
+// The columns of a document view that the note alone gives: its keys, then what it says of
+// itself and of its entity, then its category and buyer (each list ends with ", ").
+std::string noteKeyColumns(const std::string &headerKey, bool incoming) {
+    return "nota.CODIGO_EMPRESA, nota.ID_NOTA_FISCAL, nota." + headerKey + " AS SEQUENCIAL_NOTA, " +
+           (incoming ? "0" : "1") + " AS TIPO_DOCUMENTO, ";
+}
+
+std::string noteColumns(bool incoming) {
     std::string s =
-        "SELECT nota.CODIGO_EMPRESA, nota.ID_NOTA_FISCAL, nota." + headerKey +
-        " AS SEQUENCIAL_NOTA, " + (incoming ? "0" : "1") + " AS TIPO_DOCUMENTO, '" + itemTable +
-        "' AS TABELA_ITEM, nota.MODELO, nota.ESPECIE, nota.SERIE, nota.SUBSERIE, nota.DOCUMENTO, "
+        "nota.MODELO, nota.ESPECIE, nota.SERIE, nota.SUBSERIE, nota.DOCUMENTO, "
         "nota.DATA_EMISSAO, nota.DATA_SAIDA_ENTRADA, nota.SITUACAO, nota.SITUACAO_NFE, "
         "nota.FORMA_EMISSAO, nota.EMISSAO_PROPRIA, nota.CHAVE_ACESSO, nota.MODALIDADE_FRETE, "
         "nota.OBSERVACAO_LIVRO, " +
@@ -281,6 +285,41 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
         "nota.ID_ENTIDADE, e.CPF_CNPJ, e.RG_INSCRICAO, e.NOME AS RAZAO_SOCIAL, e.CODIGO_MUNICIPIO, "
         "e.UF, e.TIPO_PESSOA, e.TIPO_ENTIDADE, e.SUFRAMA, e.DATA_VALIDADE_SUFRAMA, "
         "e.SIMPLES_NACIONAL, e.CODIGO_PAIS, ";
+    return s;
+}
+
+std::string noteBuyerColumns(bool incoming) {
+    if (incoming)
+        return "nota.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA, NULL AS SEQUENCIAL_PDV, "
+               "NULL AS SEQUENCIAL_PEDIDO, 0 AS CONSUMIDOR_FINAL, "
+               "NULL AS DESCRICAO_CONSUMIDOR_FINAL, ";
+    return "nota.CATEGORIA, nota.SEQUENCIAL_PDV, nota.SEQUENCIAL_PEDIDO, "
+           "IFNULL(nota.CONSUMIDOR_FINAL, 0) AS CONSUMIDOR_FINAL, "
+           "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
+           "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL, ";
+}
+
+// The notes of a document view that lists items: a row for each note with an item in one of
+// `itemTables`, the note's own columns alone. A query that reads the view as a set of such
+// columns (IN, EXISTS, DISTINCT) reads the same set here, a row per note instead of per item.
+std::string noteSelect(const std::vector<const char *> &itemTables, const std::string &headerTable,
+                       const std::string &headerKey, bool incoming) {
+    std::string items;
+    for (const char *t : itemTables)
+        items += std::string(items.empty() ? "" : " OR ") + "EXISTS (SELECT 1 FROM " + q(t) +
+                 " item WHERE item." + headerKey + " = nota." + headerKey + ")";
+    std::string cols =
+        noteKeyColumns(headerKey, incoming) + noteColumns(incoming) + noteBuyerColumns(incoming);
+    cols.resize(cols.size() - 2);
+    return "SELECT " + cols + " FROM " + q(headerTable) +
+           " nota LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = nota.ID_ENTIDADE WHERE " +
+           items;
+}
+
+std::string itemSelect(const std::string &itemTable, const std::string &headerTable,
+                       const std::string &headerKey, bool incoming) {
+    std::string s = "SELECT " + noteKeyColumns(headerKey, incoming) + "'" + itemTable +
+                    "' AS TABELA_ITEM, " + noteColumns(incoming);
     for (const char *c : kPlainItemColumns)
         s += std::string("item.") + c + ", ";
     s += "IFNULL(item.CODIGO_PRODUTO, item.CODIGO_MATERIAL) AS CODIGO_PRODUTO, "
@@ -299,16 +338,8 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
     for (int k = 0; k < 3; ++k)
         s += std::string(k ? ", " : "") + "CASE WHEN " + kVoidNote + " THEN 0 ELSE nota." +
              totalColumn(own, kSharedColumns[k]) + " END AS " + names[k];
-    if (incoming) {
-        s += ", nota.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA, NULL AS SEQUENCIAL_PDV, "
-             "NULL AS SEQUENCIAL_PEDIDO, 0 AS CONSUMIDOR_FINAL, "
-             "NULL AS DESCRICAO_CONSUMIDOR_FINAL";
-    } else {
-        s += ", nota.CATEGORIA, nota.SEQUENCIAL_PDV, nota.SEQUENCIAL_PEDIDO, "
-             "IFNULL(nota.CONSUMIDOR_FINAL, 0) AS CONSUMIDOR_FINAL, "
-             "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
-             "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
-    }
+    std::string buyer = noteBuyerColumns(incoming);
+    s += ", " + buyer.substr(0, buyer.size() - 2);
     s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns() +
          diefViewColumns(kVoidNote) + efdBlocoCCamposViewColumns();
     s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +
@@ -403,6 +434,12 @@ std::vector<ViewDef> documentViews() {
     std::vector<ViewDef> views = {
         {"KORVA_FIS.V_NOTA_ENTRADA_ICMS", entrada},
         {"KORVA_FIS.V_NOTA_SAIDA_ICMS", produto + " UNION ALL " + servico},
+        {"KORVA_FIS.V_NOTA_ENTRADA_ICMS:NOTAS",
+         noteSelect({"KORVA_MAT.ITEM_ENTRADA"}, "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA",
+                    true)},
+        {"KORVA_FIS.V_NOTA_SAIDA_ICMS:NOTAS",
+         noteSelect({"KORVA_VEN.ITEM_SAIDA_PRODUTO", "KORVA_MAT.ITEM_NOTA_SERVICO"},
+                    "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", false)},
         {"KORVA_NFE.ITEM_NOTA",
          rawItems("KORVA_MAT.ITEM_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", 0) + " UNION ALL " +
              rawItems("KORVA_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_NOTA_SAIDA", 1) + " UNION ALL " +

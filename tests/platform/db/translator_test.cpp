@@ -645,3 +645,80 @@ TEST(CompoundViews, QueriesThatGroupOrJoinReadOnlyTheColumnsTheyUse) {
     for (const Case &c : cases)
         EXPECT_EQ(translate(c.oracle, compound).sql, c.sqlite) << c.oracle;
 }
+
+// ---- document views read as a set through their view of the notes
+
+namespace {
+
+// V_DOC lists items (ID, DATA and NOME the note's, VALOR the item's); V_DOC:NOTAS its notes.
+class NoteCatalog : public db::sqlite::Catalog {
+public:
+    DataType columnType(std::string_view table, std::string_view column) const override {
+        const bool notes = table == "KORVA_FIS.V_DOC:NOTAS";
+        if (table == "KORVA_FIS.V_DOC" || notes || table == "T") {
+            if (column == "ID")
+                return DataType::Float;
+            if (column == "DATA")
+                return DataType::DateTime;
+            if (column == "NOME")
+                return DataType::Text;
+            if (column == "VALOR" && !notes)
+                return DataType::Float;
+        }
+        return DataType::Unknown;
+    }
+    std::string noteView(std::string_view table) const override {
+        return table == "KORVA_FIS.V_DOC" ? "KORVA_FIS.V_DOC:NOTAS" : "";
+    }
+};
+
+} // namespace
+
+TEST(NoteViews, AViewReadAsASetOfTheNotesColumnsReadsOneRowPerNote) {
+    const NoteCatalog notes;
+    const Case cases[] = {
+        // IN and EXISTS ask whether a row is there, not how many.
+        {"SELECT T.NOME FROM T WHERE T.ID IN (SELECT N.ID FROM KORVA_FIS.V_DOC N WHERE N.NOME = "
+         "'A')",
+         "SELECT T.NOME FROM T WHERE T.ID IN (SELECT N.ID FROM \"KORVA_FIS.V_DOC:NOTAS\" N WHERE "
+         "N.NOME = 'A')"},
+        {"SELECT T.NOME FROM T WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIS.V_DOC WHERE V_DOC.ID = "
+         "T.ID)",
+         "SELECT T.NOME FROM T WHERE NOT EXISTS (SELECT 1 FROM \"KORVA_FIS.V_DOC:NOTAS\" "
+         "\"V_DOC\" WHERE V_DOC.ID = T.ID)"},
+        // So do DISTINCT, UNION and a DISTINCT query's inline view; UNION ALL inside IN too.
+        {"SELECT DISTINCT N.NOME FROM KORVA_FIS.V_DOC N",
+         "SELECT DISTINCT N.NOME FROM \"KORVA_FIS.V_DOC:NOTAS\" N"},
+        {"SELECT N.ID FROM KORVA_FIS.V_DOC N UNION SELECT T.ID FROM T",
+         "SELECT N.ID FROM \"KORVA_FIS.V_DOC:NOTAS\" N UNION SELECT T.ID FROM T"},
+        {"SELECT DISTINCT X.ID FROM (SELECT N.ID FROM KORVA_FIS.V_DOC N) X",
+         "SELECT DISTINCT X.ID FROM (SELECT N.ID FROM \"KORVA_FIS.V_DOC:NOTAS\" N) X"},
+        {"SELECT 1 FROM T WHERE T.ID NOT IN (SELECT N.ID FROM KORVA_FIS.V_DOC N UNION ALL SELECT "
+         "T.ID FROM T)",
+         "SELECT 1 AS \"1\" FROM T WHERE T.ID NOT IN (SELECT N.ID FROM \"KORVA_FIS.V_DOC:NOTAS\" N "
+         "UNION ALL SELECT T.ID FROM T)"},
+        // An item's column, a count, a plain read, UNION ALL and a window keep the items.
+        {"SELECT T.NOME FROM T WHERE T.ID IN (SELECT N.ID FROM KORVA_FIS.V_DOC N WHERE N.VALOR > "
+         "0)",
+         "SELECT T.NOME FROM T WHERE T.ID IN (SELECT N.ID FROM \"KORVA_FIS.V_DOC\" N WHERE "
+         "N.VALOR > 0)"},
+        {"SELECT T.NOME FROM T WHERE T.ID IN (SELECT MAX(N.ID) FROM KORVA_FIS.V_DOC N)",
+         "SELECT T.NOME FROM T WHERE T.ID IN (SELECT MAX(N.ID) FROM \"KORVA_FIS.V_DOC\" N)"},
+        {"SELECT DISTINCT COUNT(N.ID) FROM KORVA_FIS.V_DOC N",
+         "SELECT DISTINCT COUNT(N.ID) AS \"COUNT(N.ID)\" FROM \"KORVA_FIS.V_DOC\" N"},
+        {"SELECT N.ID FROM KORVA_FIS.V_DOC N", "SELECT N.ID FROM \"KORVA_FIS.V_DOC\" N"},
+        {"SELECT N.ID FROM KORVA_FIS.V_DOC N UNION ALL SELECT T.ID FROM T",
+         "SELECT N.ID FROM \"KORVA_FIS.V_DOC\" N UNION ALL SELECT T.ID FROM T"},
+        {"SELECT DISTINCT X.ID FROM (SELECT N.ID, ROW_NUMBER() OVER (ORDER BY N.ID) R FROM "
+         "KORVA_FIS.V_DOC N) X",
+         "SELECT DISTINCT X.ID FROM (SELECT N.ID, ROW_NUMBER() OVER (ORDER BY N.ID) AS R FROM "
+         "\"KORVA_FIS.V_DOC\" N) X"},
+        // A subquery of the IN's own filter is read as written.
+        {"SELECT 1 FROM T WHERE T.ID IN (SELECT N.ID FROM KORVA_FIS.V_DOC N WHERE N.ID = (SELECT "
+         "MAX(M.ID) FROM KORVA_FIS.V_DOC M))",
+         "SELECT 1 AS \"1\" FROM T WHERE T.ID IN (SELECT N.ID FROM \"KORVA_FIS.V_DOC:NOTAS\" N "
+         "WHERE N.ID = (SELECT MAX(M.ID) FROM \"KORVA_FIS.V_DOC\" M))"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(translate(c.oracle, notes).sql, c.sqlite) << c.oracle;
+}

@@ -181,6 +181,13 @@ void SchemaCatalog::load(sqlite3 *db) {
             it->second.compound = true;
     }
     sqlite3_finalize(st);
+    static constexpr std::string_view kNotes = ":NOTAS";
+    for (const auto &[name, t] : tables_)
+        if (name.size() > kNotes.size() &&
+            name.compare(name.size() - kNotes.size(), kNotes.size(), kNotes) == 0)
+            if (auto base = tables_.find(name.substr(0, name.size() - kNotes.size()));
+                base != tables_.end())
+                base->second.notes = name;
 }
 
 bool SchemaCatalog::hasColumn(std::string_view table, std::string_view column) const {
@@ -191,6 +198,11 @@ bool SchemaCatalog::hasColumn(std::string_view table, std::string_view column) c
 bool SchemaCatalog::isCompoundView(std::string_view table) const {
     const Table *t = this->table(table);
     return t && t->compound;
+}
+
+std::string SchemaCatalog::noteView(std::string_view table) const {
+    const Table *t = this->table(table);
+    return t ? t->notes : std::string();
 }
 
 const SchemaCatalog::Table *SchemaCatalog::table(std::string_view name) const {

@@ -24,6 +24,7 @@ public:
     std::vector<std::string> columns(std::string_view table) const override;
     bool hasColumn(std::string_view table, std::string_view column) const override;
     bool isCompoundView(std::string_view table) const override;
+    std::string noteView(std::string_view table) const override;
     void load(sqlite3 *db);
 
 private:
@@ -35,6 +36,7 @@ private:
         std::map<std::string, Column> byName;
         std::vector<std::string> order;
         bool compound = false; // a view with a UNION
+        std::string notes;     // its view of the notes, "<name>:NOTAS"
     };
     const Table *table(std::string_view name) const;
     std::map<std::string, Table> tables_;

@@ -52,6 +52,13 @@ public:
         (void)table;
         return false;
     }
+    // The view of the notes a document view lists, when the schema has one ("<view>:NOTAS"):
+    // a row per note, with the note's own columns of the view. A query that reads the document
+    // view as a set of those columns alone (IN, EXISTS, DISTINCT, UNION) reads it instead.
+    virtual std::string noteView(std::string_view table) const {
+        (void)table;
+        return {};
+    }
 };
 
 // One parameter occurrence in the translated SQL (?1, ?2, ... in this order).

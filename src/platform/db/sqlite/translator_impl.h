@@ -62,9 +62,11 @@ private:
     std::string renderCall(const Node &n);
     std::string renderSeq(const Node &n);
     std::string renderSelect(const Select &s, bool named);
-    std::string renderBody(const Select &s, bool named); // the cores and the ORDER BY
-    std::string renderCore(const Core &c, bool named);
-    std::string renderFrom(const FromItem &f, bool project = false, bool grouped = false);
+    // `asSet`: the rows are read as a set (IN, EXISTS, DISTINCT, UNION), their count unused.
+    std::string renderBody(const Select &s, bool named, bool asSet = false); // cores, ORDER BY
+    std::string renderCore(const Core &c, bool named, bool asSet = false);
+    std::string renderFrom(const FromItem &f, bool project = false, bool grouped = false,
+                           bool asSet = false);
     std::string renderItem(const SelectItem &item, bool named);
     std::string renderObject(const Node &name);
     std::string tableAlias(const Node &name, const std::optional<NamePart> &alias) const;
@@ -95,6 +97,7 @@ private:
     int fromDepth_ = 0, hoistCount_ = 0;
     int caseDepth_ = 0; // inside a CASE: its comparisons pick a value, they filter no row
     bool asFromItem_ = false;
+    bool asSet_ = false; // the next select is read as a set of rows
     std::vector<std::string> *hoisted_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 namespace db::sqlite::detail {
 
@@ -371,7 +372,9 @@ std::string Translator::render(const Node &n) {
     case K::Call:
         return renderCall(n);
     case K::Unary: {
+        asSet_ = n.text == "EXISTS" && n.kids[0].kind == K::Paren && n.kids[0].sub;
         std::string x = render(n.kids[0]);
+        asSet_ = false;
         if (n.text == "+")
             return x;
         if (n.text == "-")
@@ -445,7 +448,10 @@ std::string Translator::render(const Node &n) {
             return nested("ora_concat", std::move(pieces));
         }
         std::string r = render(n.kids[0]); // renders in text order: it numbers the parameters
+        asSet_ =
+            (n.text == "IN" || n.text == "NOT IN") && n.kids[1].kind == K::Paren && n.kids[1].sub;
         r += " " + n.text + " " + render(n.kids[1]);
+        asSet_ = false;
         if (n.kids.size() > 2)
             r += " ESCAPE " + render(n.kids[2]);
         // d >= a holds only where TRUNC(d) > a - 1, and d < b only where TRUNC(d) < b + 1: the
@@ -533,10 +539,21 @@ std::string Translator::renderItem(const SelectItem &item, bool named) {
     return r + " AS " + quoteIdent(heading);
 }
 
-std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped) {
+std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped, bool asSet) {
     std::string r;
-    if (project && f.source.kind == K::Name && !f.usesAll && !f.table.empty() &&
-        cat_.isCompoundView(f.table)) {
+    // Read as a set, a document view whose columns the query takes from the note alone is read
+    // through its view of the notes: a row per note instead of one per item.
+    const std::string notes = asSet && f.source.kind == K::Name && !f.usesAll && !f.table.empty()
+                                  ? cat_.noteView(f.table)
+                                  : std::string();
+    if (!notes.empty() && std::all_of(f.used.begin(), f.used.end(), [&](const std::string &c) {
+            return cat_.hasColumn(notes, c);
+        })) {
+        r = quoteIdent(notes) + " " +
+            (f.alias ? renderPart(*f.alias) : quoteIdent(tableAlias(f.source, f.alias)));
+        out_.projected = true;
+    } else if (project && f.source.kind == K::Name && !f.usesAll && !f.table.empty() &&
+               cat_.isCompoundView(f.table)) {
         std::string cols, nulls;
         for (const std::string &c : f.used) {
             cols += (cols.empty() ? "" : ", ") + quoteIdent(c);
@@ -563,6 +580,7 @@ std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped
     } else if (f.source.sub) {
         ++fromDepth_;
         asFromItem_ = true;
+        asSet_ = asSet; // the inline view's rows are counted no more than the query's own
         const std::string view = renderSelect(*f.source.sub, true);
         --fromDepth_;
         // Inline views nested deeper than a few are hoisted into the WITH of the query that
@@ -588,7 +606,7 @@ std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped
     return r;
 }
 
-std::string Translator::renderCore(const Core &c, bool named) {
+std::string Translator::renderCore(const Core &c, bool named, bool asSet) {
     std::vector<std::string> items;
     for (const SelectItem &item : c.items)
         items.push_back(renderItem(item, named));
@@ -611,7 +629,7 @@ std::string Translator::renderCore(const Core &c, bool named) {
         from += (f.join.empty()  ? ""
                  : f.join == "," ? ", "
                                  : " " + f.join + " ") +
-                renderFrom(f, project, grouped);
+                renderFrom(f, project, grouped, asSet);
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {
         // Oracle counts ROWNUM before grouping: limit the rows in a derived table.
@@ -643,6 +661,7 @@ std::string Translator::renderSelect(const Select &s, bool named) {
         ~Case() { depth = outer; }
     } outside{caseDepth_, caseDepth_};
     caseDepth_ = 0;
+    const bool asSet = std::exchange(asSet_, false);
     // A query that is no inline view holds the views hoisted out of its chain of inline views.
     const bool root = !asFromItem_;
     asFromItem_ = false;
@@ -659,7 +678,7 @@ std::string Translator::renderSelect(const Select &s, bool named) {
             cte += " " + render(*c.columns);
         ctes.push_back(cte + " AS (" + renderSelect(*c.body, true) + ")");
     }
-    std::string body = renderBody(s, named);
+    std::string body = renderBody(s, named, asSet);
     if (root) {
         hoisted_ = outerHoisted;
         fromDepth_ = outerDepth;
@@ -675,11 +694,21 @@ std::string Translator::renderSelect(const Select &s, bool named) {
     return r + " " + body;
 }
 
-std::string Translator::renderBody(const Select &s, bool named) {
+std::string Translator::renderBody(const Select &s, bool named, bool asSet) {
     std::string r;
     bool wrapped = false;
+    // A compound of UNION, INTERSECT and EXCEPT alone keeps one of each row.
+    const bool distinctOps =
+        !s.setOps.empty() && std::none_of(s.setOps.begin(), s.setOps.end(),
+                                          [](const std::string &op) { return op == "UNION ALL"; });
     for (std::size_t i = 0; i < s.cores.size(); ++i) {
         const Core &c = s.cores[i];
+        // Rows read as a set, unless the core counts them (groups, aggregates, windows, ROWNUM).
+        const bool coreAsSet =
+            (asSet || distinctOps || c.distinct) && !c.groupBy && !c.having && !c.limit &&
+            std::none_of(c.items.begin(), c.items.end(), [](const SelectItem &item) {
+                return isAggregate(item.expr) || isWindowed(item.expr);
+            });
         if (i)
             r += " " + s.setOps[i - 1] + " ";
         // The limit applies before the ORDER BY, and a compound member takes no LIMIT.
@@ -689,7 +718,7 @@ std::string Translator::renderBody(const Select &s, bool named) {
         if (wrap)
             r += "SELECT * FROM (" + renderCore(c, true) + " OFFSET 0)";
         else
-            r += renderCore(c, named);
+            r += renderCore(c, named, coreAsSet);
         wrapped = wrapped || wrap;
     }
     if (s.orderBy) {
