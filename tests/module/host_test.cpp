@@ -56,7 +56,11 @@ protected:
         erpdb::buildDemoDatabase(s.connection(h));
         s.closeHandle(h);
     }
-    void TearDown() override { std::filesystem::remove(arquivo); }
+    // The host's connection leaves the journal's files beside the database.
+    void TearDown() override {
+        for (const char *fim : {"", "-wal", "-shm"})
+            std::filesystem::remove(arquivo + fim);
+    }
 
     long long linhasSessao() {
         auto &s = db::Session::defaultSession();
