@@ -262,7 +262,7 @@ constexpr const char *kRegistroEfd =
     "THEN 'D100' ELSE 'C100' END";
 
 // The columns of a document view that the note alone gives: its keys, then what it says of
-// itself and of its entity, then its category and buyer (each list ends with ", ").
+// itself and of its entity (these two lists end with ", "), then its category and buyer.
 std::string noteKeyColumns(const std::string &headerKey, bool incoming) {
     return "nota.CODIGO_EMPRESA, nota.ID_NOTA_FISCAL, nota." + headerKey + " AS SEQUENCIAL_NOTA, " +
            (incoming ? "0" : "1") + " AS TIPO_DOCUMENTO, ";
@@ -292,11 +292,11 @@ std::string noteBuyerColumns(bool incoming) {
     if (incoming)
         return "nota.SEQUENCIAL_CATEGORIA_ENTRADA AS CATEGORIA, NULL AS SEQUENCIAL_PDV, "
                "NULL AS SEQUENCIAL_PEDIDO, 0 AS CONSUMIDOR_FINAL, "
-               "NULL AS DESCRICAO_CONSUMIDOR_FINAL, ";
+               "NULL AS DESCRICAO_CONSUMIDOR_FINAL";
     return "nota.CATEGORIA, nota.SEQUENCIAL_PDV, nota.SEQUENCIAL_PEDIDO, "
            "IFNULL(nota.CONSUMIDOR_FINAL, 0) AS CONSUMIDOR_FINAL, "
            "CASE WHEN IFNULL(nota.CONSUMIDOR_FINAL, 0) = 1 THEN 'Consumidor final' "
-           "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL, ";
+           "ELSE 'Normal' END AS DESCRICAO_CONSUMIDOR_FINAL";
 }
 
 // The notes of a document view that lists items: a row for each note with an item in one of
@@ -308,10 +308,8 @@ std::string noteSelect(const std::vector<const char *> &itemTables, const std::s
     for (const char *t : itemTables)
         items += std::string(items.empty() ? "" : " OR ") + "EXISTS (SELECT 1 FROM " + q(t) +
                  " item WHERE item." + headerKey + " = nota." + headerKey + ")";
-    std::string cols =
-        noteKeyColumns(headerKey, incoming) + noteColumns(incoming) + noteBuyerColumns(incoming);
-    cols.resize(cols.size() - 2);
-    return "SELECT " + cols + " FROM " + q(headerTable) +
+    return "SELECT " + noteKeyColumns(headerKey, incoming) + noteColumns(incoming) +
+           noteBuyerColumns(incoming) + " FROM " + q(headerTable) +
            " nota LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = nota.ID_ENTIDADE WHERE " +
            items;
 }
@@ -338,8 +336,7 @@ std::string itemSelect(const std::string &itemTable, const std::string &headerTa
     for (int k = 0; k < 3; ++k)
         s += std::string(k ? ", " : "") + "CASE WHEN " + kVoidNote + " THEN 0 ELSE nota." +
              totalColumn(own, kSharedColumns[k]) + " END AS " + names[k];
-    std::string buyer = noteBuyerColumns(incoming);
-    s += ", " + buyer.substr(0, buyer.size() - 2);
+    s += ", " + noteBuyerColumns(incoming);
     s += declarationViewColumns(incoming, kVoidNote) + sintegraViewColumns() +
          diefViewColumns(kVoidNote) + efdBlocoCCamposViewColumns();
     s += " FROM " + q(itemTable) + " item JOIN " + q(headerTable) + " nota ON nota." + headerKey +

@@ -241,21 +241,30 @@ DateTime parseDateMask(std::string_view text, std::string_view mask) {
     return dates::encode(year, month, day, hour, minute, second);
 }
 
+// Whether v >= 0 lies on the grid of `places` decimals (what ROUND and TRUNC leave), below
+// 10^9: then v is whole / scale exactly, scale being 10^places.
+bool onGrid(double v, std::size_t places, unsigned long long &whole, unsigned long long &scale) {
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (places > 6 || !(v < 1e9))
+        return false;
+    const double p = kPowers[places];
+    const double k = std::nearbyint(v * p);
+    if (k / p != v)
+        return false;
+    whole = static_cast<unsigned long long>(k);
+    scale = static_cast<unsigned long long>(p);
+    return true;
+}
+
 // The digits of v >= 0 with `places` decimals, as "%.*f" writes them: an amount on the grid of
 // its places is k / 10^places, and k's digits are those; anything else goes through printf.
 void fixedDigits(double v, int places, std::string &intDigits, std::string &frac) {
-    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    if (places >= 0 && places <= 6 && v < 1e9) {
-        const double p = kPowers[places];
-        const double k = std::nearbyint(v * p);
-        if (k / p == v) {
-            const auto whole = static_cast<unsigned long long>(k);
-            const auto scale = static_cast<unsigned long long>(p);
-            intDigits = std::to_string(whole / scale);
-            frac = places == 0 ? std::string() : std::to_string(whole % scale);
-            frac.insert(0, static_cast<size_t>(places) - frac.size(), '0');
-            return;
-        }
+    if (unsigned long long whole = 0, scale = 1;
+        places >= 0 && onGrid(v, static_cast<std::size_t>(places), whole, scale)) {
+        intDigits = std::to_string(whole / scale);
+        frac = places == 0 ? std::string() : std::to_string(whole % scale);
+        frac.insert(0, static_cast<size_t>(places) - frac.size(), '0');
+        return;
     }
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", places, v);
@@ -395,21 +404,24 @@ std::string formatNumberMask(double v, std::string_view text) {
     return out + rest;
 }
 
+// TO_CHAR's model: a text is read in place (a query formats row after row with one), anything
+// else converted into `converted`.
+std::string_view maskOf(Call &c, std::string &converted) {
+    if (sqlite3_value_type(c.raw(1)) == SQLITE_TEXT)
+        return {static_cast<const char *>(sqlite3_value_blob(c.raw(1))),
+                static_cast<size_t>(sqlite3_value_bytes(c.raw(1)))};
+    converted = c.text(1);
+    return converted;
+}
+
 // The common amount, written in place: an FM model without group characters and a value on
 // the grid of the model's decimals (what ROUND and TRUNC leave), the text formatNumberMask
 // writes. False where formatNumberMask must write it.
 bool fixedAmount(double v, const NumberModel &m, char *out, std::size_t &size) {
-    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     const std::size_t places = m.fracSlots.size();
-    const double a = std::fabs(v);
-    if (!m.fm || m.groups || places > 6 || !(a < 1e9))
+    unsigned long long whole = 0, scale = 1;
+    if (!m.fm || m.groups || !onGrid(std::fabs(v), places, whole, scale))
         return false;
-    const double p = kPowers[places];
-    const double k = std::nearbyint(a * p);
-    if (k / p != a)
-        return false;
-    const auto whole = static_cast<unsigned long long>(k);
-    const auto scale = static_cast<unsigned long long>(p);
     char digits[24];
     int n = 0;
     for (unsigned long long i = whole / scale; i > 0 || n == 0; i /= 10)
@@ -441,15 +453,14 @@ bool fixedAmount(double v, const NumberModel &m, char *out, std::size_t &size) {
     return true;
 }
 
-// TO_CHAR(x, model) of a number that is not NULL, with the model a text, when fixedAmount
-// writes it; `comma` writes the decimal point as a comma.
+// TO_CHAR(x, model) of a number that is not NULL, when fixedAmount writes it; `comma` writes
+// the decimal point as a comma.
 bool fixedAmountOf(Call &c, bool comma, char *out, std::size_t &size) {
     const int type = sqlite3_value_type(c.raw(0));
-    if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) ||
-        sqlite3_value_type(c.raw(1)) != SQLITE_TEXT)
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
         return false;
-    const std::string_view mask{static_cast<const char *>(sqlite3_value_blob(c.raw(1))),
-                                static_cast<size_t>(sqlite3_value_bytes(c.raw(1)))};
+    std::string converted;
+    const std::string_view mask = maskOf(c, converted);
     if (!isNumberMask(mask) || !fixedAmount(c.number(0), numberModel(mask), out, size))
         return false;
     if (comma)
@@ -459,16 +470,8 @@ bool fixedAmountOf(Call &c, bool comma, char *out, std::size_t &size) {
 
 // TO_CHAR(x, model) of a value that is not NULL.
 std::string toCharText(Call &c) {
-    // A text mask is read in place: a query formats row after row with one.
     std::string converted;
-    std::string_view mask;
-    if (sqlite3_value_type(c.raw(1)) == SQLITE_TEXT) {
-        mask = {static_cast<const char *>(sqlite3_value_blob(c.raw(1))),
-                static_cast<size_t>(sqlite3_value_bytes(c.raw(1)))};
-    } else {
-        converted = c.text(1);
-        mask = converted;
-    }
+    const std::string_view mask = maskOf(c, converted);
     if (isNumberMask(mask))
         return formatNumberMask(c.number(0), mask);
     return formatDateMask(c.date(0), mask);

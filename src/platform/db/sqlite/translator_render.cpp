@@ -655,12 +655,7 @@ std::string Translator::renderCore(const Core &c, bool named, bool asSet) {
 
 std::string Translator::renderSelect(const Select &s, bool named) {
     // A subquery inside a CASE filters its own rows: its comparisons are no CASE's.
-    struct Case {
-        int &depth;
-        const int outer;
-        ~Case() { depth = outer; }
-    } outside{caseDepth_, caseDepth_};
-    caseDepth_ = 0;
+    const int outerCase = std::exchange(caseDepth_, 0);
     const bool asSet = std::exchange(asSet_, false);
     // A query that is no inline view holds the views hoisted out of its chain of inline views.
     const bool root = !asFromItem_;
@@ -679,6 +674,7 @@ std::string Translator::renderSelect(const Select &s, bool named) {
         ctes.push_back(cte + " AS (" + renderSelect(*c.body, true) + ")");
     }
     std::string body = renderBody(s, named, asSet);
+    caseDepth_ = outerCase;
     if (root) {
         hoisted_ = outerHoisted;
         fromDepth_ = outerDepth;
