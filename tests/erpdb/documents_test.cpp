@@ -70,6 +70,7 @@ TEST_F(DocumentsTest, TheNoteViewsHoldTheDistinctNotesOfTheirItemViews) {
     n.model = "01";
     n.entered = date(2024, 3, 11);
     b.addIncoming(n, {i, i, i});
+    // Native SQL: translated, the item view read by EXCEPT would be read as its view of notes.
     sqlite3 *db = dynamic_cast<db::sqlite::SqliteConnection &>(conn()).handle();
     auto count = [&](const std::string &sql) {
         sqlite3_stmt *st = nullptr;
