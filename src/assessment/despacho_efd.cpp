@@ -1,7 +1,7 @@
 #include "assessment/despacho_efd.h"
 
-#include "efd/exportacao_efd203.h"
-#include "efd/exportacao_efd316.h"
+#include "efd/forms/exportacao.h"
+#include "efd/forms/exportacao_004.h"
 
 namespace apuracao {
 

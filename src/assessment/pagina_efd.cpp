@@ -6,7 +6,7 @@
 
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
-#include "efd/sql_comum.h"
+#include "efd/sql/comum.h"
 
 #include "ui/application.h"
 #include "ui/dialogs.h"

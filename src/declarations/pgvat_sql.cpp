@@ -1,6 +1,6 @@
 #include "declarations/pgvat_sql.h"
 
-#include "efd/sql_comum.h"
+#include "efd/sql/comum.h"
 
 namespace declaracoes {
 

@@ -25,7 +25,7 @@
 #include "assessment/livro_apuracao_sql.h"
 #include "assessment/resumo_sql.h"
 #include "common/rotinas_texto.h"
-#include "efd/exportacao_efd316.h"
+#include "efd/forms/exportacao.h"
 
 #include <filesystem>
 #include <fstream>

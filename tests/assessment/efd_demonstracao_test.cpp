@@ -2,8 +2,8 @@
 
 #include "assessment/apuracao_detalhe.h"
 #include "common/texto_arquivo.h"
-#include "efd/exportacao_efd203.h"
-#include "efd/exportacao_efd316.h"
+#include "efd/forms/exportacao.h"
+#include "efd/forms/exportacao_004.h"
 #include "efd/validador_efd.h"
 #include "erpdb/demo.h"
 #include "erpdb/generator.h"

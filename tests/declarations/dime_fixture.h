@@ -3,7 +3,7 @@
 #include "fixture_declaracoes.h"
 
 #include "declarations/exportacao_dime.h"
-#include "efd/exportacao_efd316.h"
+#include "efd/forms/exportacao.h"
 
 #include <memory>
 #include <optional>

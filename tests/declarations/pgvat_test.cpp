@@ -5,8 +5,8 @@
 
 #include "common/inscricao_estadual.h"
 #include "declarations/exportacao_pgvat.h"
-#include "efd/exportacao_efd316.h"
-#include "efd/participantes_316.h"
+#include "efd/forms/exportacao.h"
+#include "efd/v018/participantes.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "fixture_declaracoes.h"
 
 #include "common/texto_arquivo.h"
-#include "efd/exportacao_efd316.h"
+#include "efd/forms/exportacao.h"
 #include "erpdb/builders.h"
 #include "erpdb/schema.h"
 #include "framework/exporta_relatorio.h"

@@ -1,7 +1,7 @@
 // efd_declaracao CODE [--diferenca]: the declaration of a layout code, or what it declares
 // differently from the code it is declared over.
-#include "efd/declaracao.h"
-#include "efd/versoes_efd.h"
+#include "efd/engine/declaracao.h"
+#include "efd/versoes.h"
 
 #include <cstring>
 #include <iostream>

@@ -1,0 +1,337 @@
+#include "efd/codes/009.h"
+
+#include "efd/codes/010.h"
+#include "efd/v018/layout.h"
+
+#include "common/rotinas_banco.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+// The query with every occurrence of `de` replaced; throws when there is none.
+const char *trocaTexto(const char *sql, const std::string &de, const std::string &para) {
+    std::string s = sql;
+    int n = 0;
+    for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()), ++n)
+        s.replace(p, de.size(), para);
+    if (n == 0)
+        throw std::logic_error("EFD 009/008: no " + de);
+    return EditaSql(sql, sql, s);
+}
+
+// The same wherever the layout reads the query (records, merged children, pre-passes).
+void trocaTodas(Layout &l, const char *sql, const std::string &de, const std::string &para) {
+    TrocaSql(l, sql, trocaTexto(sql, de, para));
+}
+
+// The registration of a substitute of 0015 as each code writes it.
+const char *const kInscricao0015_010 =
+    "REPLACE(REPLACE(REPLACE(X.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '') ID_ST";
+const char *const kInscricao0015_009 = "REPLACE(X.INSCRICAO_ESTADUAL, '.', '') ID_ST";
+
+void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
+                   const std::string &para) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD 009: no record " + codigo);
+    trocaTodas(l, r->sql, de, para);
+}
+
+Bloco &bloco(Layout &l, const std::string &abertura) {
+    for (Bloco &b : l.blocos)
+        if (b.abertura.codigo == abertura)
+            return b;
+    throw std::logic_error("EFD 009: no block " + abertura);
+}
+
+std::string nomeDoPasso(const Passo &p) {
+    if (const auto *pp = std::get_if<PrePasso>(&p))
+        return pp->nome;
+    if (const auto *a = std::get_if<Acao>(&p))
+        return a->nome;
+    if (const auto *r = std::get_if<Registro>(&p))
+        return r->codigo;
+    return {};
+}
+
+void removePassoDoBloco0(Layout &l, const std::string &nome) {
+    for (Bloco &b : l.blocos)
+        if (std::erase_if(b.noBloco0,
+                          [&](const PassoEncaixado &p) { return nomeDoPasso(p.passo) == nome; }))
+            return;
+    throw std::logic_error("EFD 009: no block-0 step " + nome);
+}
+
+bool GeraBlocoK(Execucao &e) {
+    return e.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1;
+}
+
+// Block K writes more than K001 and K990 only when the stock (K200, walked by the pre-pass
+// before) has a row.
+bool ComEstoque(Execucao &e) {
+    return e.temConsulta("K200") && !e.consulta("K200").isEmpty();
+}
+
+// 0210 lists the technical sheet of an item of type 03 or 04 whenever block K is written.
+bool ComponentesDoItem(Execucao &e) {
+    if (!GeraBlocoK(e))
+        return false;
+    const std::string tipo = e.pai()->fieldByName("TIPO_ITEM").asString();
+    return tipo == "03" || tipo == "04";
+}
+
+// 0000 of 2.0.14 hands the later steps the 1400 and block K settings only.
+void Frame(Layout &l) {
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'010' COD_VER", "'009' COD_VER");
+    const std::string s = r0000->sql;
+    const std::string inicio = ",\n       NVL(API.TIPO_DOC_BLOCO_K, 0) TIPO_DOC_BLOCO_K";
+    const auto a = s.find(inicio);
+    const auto b = s.find("\n  FROM KORVA_FIS.APURACAO_ICMS API", a);
+    if (a == std::string::npos || b == std::string::npos)
+        throw std::logic_error("EFD 009: 0000 has no block K settings");
+    r0000->sql = EditaSql(r0000->sql, s.substr(a, b - a), "");
+    l.testes.erase("completo");
+
+    // The records 2.0.14 does not have: their children and their block-0 steps go with them.
+    for (const char *codigo : {"C101", "C800", "C860", "D101", "E300", "1600"})
+        if (!RemoveRegistro(l, codigo))
+            throw std::logic_error(std::string("EFD 009: no record ") + codigo);
+    // Block 0 lists no carrier of C160 and no card operator of 1600 of their own.
+    removePassoDoBloco0(l, "participantes de C160");
+    removePassoDoBloco0(l, "1600_0150");
+    EncontraRegistro(l, "1010")->rotulo = "indicators from the queries of 1100, 1400, 1700";
+}
+
+// Block 0: an item without NCM is marked in COD_NCM itself ("I" and its material, else its
+// description), so no key 8 or 9; the technical sheet and its sub-sheets whenever block K is
+// written. The components' materials stay under key 6 and their units under 11, the pass
+// 2.0.18 makes before 0190: 0210 names each as "M" and the material, and 0200 must declare it.
+void Bloco0(Layout &l) {
+    // The substitute registrations without their dots alone.
+    const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
+    p0015 = trocaTexto(p0015, kInscricao0015_010, kInscricao0015_009);
+
+    Registro *r0200 = EncontraRegistro(l, "0200");
+    r0200->sql = EditaSql(
+        r0200->sql, "DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM",
+        "CASE WHEN S.NCM IS NULL\n"
+        "             AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
+        "                 NOT IN ('07', '08', '09', '10', '99')\n"
+        "            THEN SUBSTR('I' || NVL(TO_CHAR(S.CODIGO_MATERIAL),\n"
+        "                                   KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
+        "S.DESCRICAO_DOC))), 1, 8)\n"
+        "            ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM");
+    const char *sql0200 = EncontraRegistro(l, "0200")->sql;
+    r0200->aposFilhos = {};
+    r0200->rotulo.clear();
+    // The pass before 0190 reads the same items.
+    EncontraPrePasso(l, "0200_0210")->sql = sql0200;
+
+    TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_009);
+    const std::string rotulo = "GERA_BLOCO_K 1, TIPO_ITEM 03 or 04";
+    Registro *r0210 = EncontraRegistro(l, "0210");
+    r0210->condicao = ComponentesDoItem;
+    r0210->rotulo = rotulo;
+    PrePasso *componentes = EncontraPrePasso(l, "0210_0190");
+    componentes->condicao = ComponentesDoItem;
+    componentes->rotulo = rotulo + "; materials under key 6, units under 11";
+
+    editaRegistro(l, "0305", "NVL(SUBSTR(B.LOCALIZACAO, 1, 255), '.') FUNC",
+                  "NVL(SUBSTR(B.LOCALIZACAO, 1, 255), ' ') FUNC");
+    editaRegistro(l, "0500", "TO_CHAR(NVL(CC.DATA_CADASTRO, SYSDATE), 'DDMMYYYY') DT_ALT",
+                  "NVL(TO_CHAR(CC.DATA_CADASTRO, 'DDMMYYYY'), ' ') DT_ALT");
+}
+
+// Block C: a document without a model is a consumer's NFC-e (no participant, no amounts);
+// C160's volumes as stored; C500 without the connection type and voltage group.
+void BlocoC(Layout &l) {
+    editaRegistro(l, "C100", " OR N.MODELO = '65' THEN ' '",
+                  " OR NVL(N.MODELO, '65') = '65' THEN ' '");
+    Registro *c160 = EncontraRegistro(l, "C160");
+    const std::string volumes = "TO_CHAR(ROUND(NVL(NS.QUANTIDADE_VOLUMES, 0))) QTD_VOL";
+    const std::string armazenado = "TO_CHAR(NVL(NS.QUANTIDADE_VOLUMES, 0)) QTD_VOL";
+    trocaTodas(l, c160->sqlIntercalada, volumes, armazenado);
+    trocaTodas(l, c160->sql, volumes, armazenado);
+    editaRegistro(
+        l, "C500",
+        "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE NVL(TO_CHAR(MAX(N.TIPO_LIGACAO)), "
+        "' ') END TP_LIGACAO",
+        "' ' TP_LIGACAO");
+    editaRegistro(l, "C500",
+                  "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE NVL(MAX(N.GRUPO_TENSAO), ' ') "
+                  "END COD_GRUPO_TENSAO",
+                  "' ' COD_GRUPO_TENSAO");
+}
+
+// Block 1: 1400 leaves out the producers of type "A" only.
+void Bloco1(Layout &l) {
+    editaRegistro(l, "1400", "NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C')",
+                  "NVL(ENT.TIPO_PRODUTOR, ' ') <> 'A'");
+}
+
+// The production tables of the period's orders, linked by the database before block K reads
+// its orders (KORVA_FIS.BLOCO_K230).
+void gera_filhos_blocoK(Execucao &e) {
+    db::Query q;
+    q.setSql(kSqlGravaTabelaPcp_009);
+    q.paramByName("p_data_inicial").setAsDate(e.valor("data_inicial").toDateTime());
+    q.paramByName("p_data_final").setAsDate(e.valor("data_final").toDateTime());
+    q.paramByName("p_codigo_empresa").setAsFloat(e.valor("codigo_empresa").toFloat());
+    q.paramByName("p_id_apuracao_icms").setAsFloat(e.valor("id_apuracao_icms").toFloat());
+    q.execSql();
+}
+
+// The item rule, the unit and key 15 of a consumed item.
+std::vector<RegraChave> regrasConsumo() {
+    return {RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "CODIGO_MATERIAL", "COD_ITEM"),
+            NaChave(11, "CODIGO_UNIDADE_MEDIDA", true, true), NaChave(15, "COD_ITEM")};
+}
+
+// Block K, only when the assessment asks for it (else not even K001 and K990): K100, the stock
+// (a zero balance kept), the reclassifications, the production orders of the database (offal,
+// then deboning) with what each consumed, and production by outside parties.
+void BlocoK(Layout &l) {
+    Bloco &k = bloco(l, "K001");
+    k.condicao = GeraBlocoK;
+    k.abertura.teste = {};
+    editaRegistro(l, "K200", "HAVING SUM(S.QTD) > 0", "HAVING SUM(S.QTD) >= 0");
+
+    const std::vector<Vinculo> periodo = {daExecucao("data_inicial", db::DataType::Date),
+                                          daExecucao("data_final", db::DataType::Date),
+                                          daExecucao("codigo_empresa", db::DataType::Float)};
+    std::vector<Vinculo> ordem = periodo;
+    for (Vinculo v : {doPai("numero_op", "COD_DOC_OP", db::DataType::Text),
+                      doPai("codigo_produto", "CODIGO_PRODUTO", db::DataType::Float),
+                      doPai("tipo_op", "TIPO_OP", db::DataType::Text)})
+        ordem.push_back(v);
+
+    Registro *k230 = EncontraRegistro(l, "K230");
+    k230->sql = kSqlRegistroK230_009;
+    k230->vinculos = periodo;
+    k230->antesDeAbrir = {};
+    Registro &k235 = k230->filhos.at(0);
+    k235.sql = kSqlRegistroK235_009;
+    k235.vinculos = ordem;
+    for (const char *codigo : {"K220", "K230", "K250"}) {
+        Registro *r = EncontraRegistro(l, codigo);
+        r->condicao = {};
+        r->rotulo.clear();
+    }
+
+    // The pre-pass: K200's keys, then the database links the orders, then the orders' keys.
+    // Without stock the block writes K001 and K990 alone, so the orders' items are not put
+    // into block 0 either: 0200 would declare items no record names.
+    for (PassoEncaixado &p : k.noBloco0) {
+        auto *pp = std::get_if<PrePasso>(&p.passo);
+        if (!pp || pp->nome == "K200")
+            continue;
+        pp->condicao = ComEstoque;
+        pp->rotulo = "K200 has a row";
+        if (pp->nome == "K230") {
+            pp->sql = kSqlRegistroK230_009;
+            pp->vinculos = periodo;
+            pp->antesDeAbrir = {};
+            PrePasso &consumo = pp->filhos.at(0);
+            consumo.sql = kSqlRegistroK235_009;
+            consumo.vinculos = ordem;
+            consumo.regras = regrasConsumo();
+        }
+    }
+    k.noBloco0.insert(k.noBloco0.begin() + 1,
+                      {Encaixe::BlocoK, Acao{"gera_filhos_blocoK", gera_filhos_blocoK}});
+}
+
+// 0000 of 2.0.13 hands the later steps the 1400 setting alone: no block K, no 0210, no pass of
+// block K in block 0.
+void Frame008(Layout &l) {
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'009' COD_VER", "'008' COD_VER");
+    r0000->sql = EditaSql(r0000->sql, ",\n       NVL(API.GERA_BLOCO_K, 0) GERA_BLOCO_K", "");
+    std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "K001"; });
+    std::vector<Passo> &corpo = bloco(l, "0001").corpo;
+    std::erase_if(corpo, [](const Passo &p) {
+        const auto *pe = std::get_if<PontoEncaixe>(&p);
+        return (pe && pe->encaixe == Encaixe::BlocoK) || nomeDoPasso(p) == "0200_0210";
+    });
+    if (!RemoveRegistro(l, "0210"))
+        throw std::logic_error("EFD 008: no record 0210");
+}
+
+// Block 0 of 2.0.13: the substitute registrations as stored. 0190 keeps 2.0.14's inventory
+// units (the materials and products the inventory pass put under keys 6 and 10, whose units it
+// put under 11): the units of every material in stock would declare units of items without a
+// balance on the base date, which no H010 names. 0150 keeps the participants of key 13: the
+// inventory puts none there (H010's COD_PART is blank), and E113, G130 and 1110 name the others.
+void Bloco0_008(Layout &l) {
+    const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
+    p0015 = trocaTexto(p0015, kInscricao0015_009, "X.INSCRICAO_ESTADUAL ID_ST");
+}
+
+// Blocks E, H and 1 of 2.0.13: E220's code from the history of the ST adjustment; the
+// inventory on the period's last day, one line per item, all of it as own stock; 1100 only for
+// notes of the period. C100 keeps the ICMS base and amount of an NFC-e: they must equal the
+// sums of its C190 lines, which carry them.
+void Blocos008(Layout &l) {
+    editaRegistro(l, "E220", "TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)) COD_AJ_APUR",
+                  "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', ST.UF || '109999',\n"
+                  "                   'C1', ST.UF || '119999', 'C0', ST.UF || '129999',\n"
+                  "                   'D1', ST.UF || '139999', 'E0', ST.UF || '149999'), ' ') "
+                  "COD_AJ_APUR");
+    editaRegistro(
+        l, "E220",
+        "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n",
+        "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
+        "  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = "
+        "I.ID_APURACAO_ICMS_ST\n");
+
+    Registro *h010 = EncontraRegistro(l, "H010");
+    h010->campos = 10;
+    for (const auto &[de, para] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"TO_CHAR(G.IND_PROP) IND_PROP", "'0' IND_PROP"},
+             {"CASE WHEN G.IND_PROP = 0 THEN ' ' ELSE NVL(G.COD_PART, ' ') END COD_PART",
+              "' ' COD_PART"},
+             {"TO_CHAR(:data_base, 'DDMMYYYY') DT_INV", "TO_CHAR(:data_final, 'DDMMYYYY') DT_INV"},
+             {"               S.IND_PROP, S.COD_PART,\n", ""},
+             {",\n                  S.IND_PROP, S.COD_PART\n", "\n"},
+             {"ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART", "ORDER BY G.COD_ITEM"}})
+        editaRegistro(l, "H010", de, para);
+
+    editaRegistro(l, "1100", "LEFT JOIN KORVA_VEN.PAIS PA ", "JOIN KORVA_VEN.PAIS PA ");
+    editaRegistro(l, "1100", "AND N.COD_SIT NOT IN ('02', '03', '04', '05')) ",
+                  "AND N.COD_SIT NOT IN ('02', '03', '04', '05') "
+                  "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final) ");
+}
+
+} // namespace
+
+// Layout 2.0.14 (code "009"): 2.0.18 without the records it added (C101, C800 to C890, D101,
+// E300 to E316, 1600), block K from the database's production orders when the assessment
+// asks for it, and the record sources 2.0.14 reads differently.
+Layout Layout214() {
+    Layout l = Layout218();
+    l.codigo = "009";
+    Frame(l);
+    Bloco0(l);
+    BlocoC(l);
+    Bloco1(l);
+    BlocoK(l);
+    return l;
+}
+
+// Layout 2.0.13 (code "008"): 2.0.14 without block K and 0210, with the sources 2.0.13 reads
+// differently (0015, E220, H005 and H010, 1100).
+Layout Layout213() {
+    Layout l = Layout214();
+    l.codigo = "008";
+    Frame008(l);
+    Bloco0_008(l);
+    Blocos008(l);
+    return l;
+}
+
+} // namespace efd

@@ -1,0 +1,239 @@
+#include "efd/sql/comum.h"
+#include "efd/v018/bloco_c.h"
+#include "efd/v018/bloco_d.h"
+#include "efd/v018/layout.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace efd {
+
+namespace {
+
+const char *semTrecho(const char *sql, const std::string &inicio, const std::string &fim) {
+    return SemTrecho(sql, inicio, fim);
+}
+
+// The query with every occurrence of `de` (at least one) replaced.
+const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
+    std::string s = sql;
+    int n = 0;
+    for (std::string::size_type p = s.find(de); p != std::string::npos;
+         p = s.find(de, p + para.size()), ++n)
+        s.replace(p, de.size(), para);
+    if (n == 0)
+        throw std::logic_error("EFD 016: no text " + de);
+    return EditaSql(sql, sql, s);
+}
+
+void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
+                   const std::string &para) {
+    Registro *r = EncontraRegistro(l, codigo);
+    if (!r)
+        throw std::logic_error("EFD 016: no record " + codigo);
+    r->sql = EditaSql(r->sql, de, para);
+}
+
+// An incoming document's observations alone, `alias` its header: no text of its own and no
+// line for one that only references others (`referenciados`, the condition that lets it in).
+void soObservacoes(Layout &l, const std::string &codigo, const std::string &alias,
+                   const std::string &referenciados) {
+    const std::string texto =
+        "SUBSTR(REPLACE(REPLACE(" + alias + ".OBSERVACOES, CHR(13), ' '), CHR(10), ' '), 1, 247)";
+    editaRegistro(l, codigo, "NVL(" + texto + ", 'NOTA SUPRIMENTOS REFERENCIADA')", texto);
+    editaRegistro(l, codigo, referenciados, "AND " + alias + ".OBSERVACOES IS NOT NULL");
+}
+
+// 0000 of 3.0.8 hands the later steps the block 1400, block K and C197 settings only: no E110
+// and E111 switches, no IND_TP_LEIAUTE.
+void frame(Layout &l) {
+    Registro *r0000 = EncontraRegistro(l, "0000");
+    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'016' COD_VER");
+    r0000->sql = semTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
+                           "\n  FROM KORVA_FIS.APURACAO_ICMS API");
+
+    // The complete layout of block K is BLOCO_K_COMPLETO 0, a Null setting included (0000
+    // reads it through NVL); there is no K010.
+    l.testes["completo"] = {
+        [](Execucao &e) {
+            return e.registro0000().fieldByName("BLOCO_K_COMPLETO").asInteger() == 0;
+        },
+        "BLOCO_K_COMPLETO of 0000 is 0 (Null as 0)"};
+    RemoveRegistro(l, "K010");
+
+    // The equipment of a cash-register document is found by its note series, as C400 finds it.
+    const char *&c400 = l.consultas.at("Q_ValidaRegistroC400");
+    c400 = EditaSql(c400, "P.CODIGO_PDV = N.SERIE", "P.SERIE = N.SERIE");
+    // The report has no section of bank agencies.
+    const char *&inscricao = l.consultas.at("Q_Inscricao");
+    inscricao =
+        semTrecho(inscricao, "\n        UNION ALL\n        SELECT DECODE(KORVA.VALIDA_CNPJ(A.CNPJ)",
+                  ")\n GROUP BY RELATORIO");
+}
+
+// Block 0: the participants without the bank agencies, a natural person of key 13 alone
+// without a registration.
+// 0450 of the documents' own observations: an incoming document that only references others
+// has no code (C110 writes none for it); a communication bill's note has its code as a
+// transport document's has (D500 names it).
+// 0460 of the C100 and D100 documents' book observations alone (3.0.8 has no C855, C895).
+void bloco0(Layout &l) {
+    const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
+    p0150 = semTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
+    // A natural person that only the later blocks name (key 13) has no registration.
+    const std::string sql = p0150, abre = "SELECT CASE WHEN E.ID_ENTIDADE IN (",
+                      fecha = ") THEN 1 ELSE 2 END FONTE";
+    const std::string::size_type a = sql.find(abre);
+    const std::string::size_type b = a == std::string::npos ? a : sql.find(fecha, a);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD 016: no document participants in Q_Inscricao_0150");
+    const std::string documentos = sql.substr(a + abre.size(), b - a - abre.size());
+    p0150 = EditaSql(p0150, "            ELSE NVL(NVL(",
+                     "            WHEN E.ID_ENTIDADE NOT IN (" + documentos +
+                         ") THEN ' '\n            ELSE NVL(NVL(");
+
+    soObservacoes(l, "0450", "H", R"(AND (H.OBSERVACOES IS NOT NULL
+                OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS R
+                            WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))");
+    for (const char *arm : {"\n           AND ", "\n   AND "})
+        editaRegistro(l, "0450", std::string("WHERE N.REGISTRO_EFD = 'D100'") + arm,
+                      std::string("WHERE N.REGISTRO_EFD IN ('D100', 'D500')") + arm);
+    // A utility bill's observations have their code too (C500 names it).
+    for (const char *data : {"DATA_SAIDA_ENTRADA", "DATA_EMISSAO"}) {
+        const std::string resto =
+            "\n   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n   AND N." + std::string(data);
+        editaRegistro(l, "0450", "WHERE N.REGISTRO_EFD = 'C100'" + resto,
+                      "WHERE N.REGISTRO_EFD IN ('C100', 'C500')" + resto);
+    }
+    TrocaSql(l, EncontraRegistro(l, "0460")->sql, kSqlRegistro0460_016);
+}
+
+// C100 of every situation with the voided NF-e and NFC-e numbers, the recorded total; C110 of
+// the observations alone (no text for a note that only references others).
+void blocoC(Layout &l) {
+    TrocaSql(l, kSqlRegistroC100, kSqlRegistroC100_016);
+    soObservacoes(l, "C110", "NE", R"(AND (NE.OBSERVACOES IS NOT NULL
+        OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)))");
+    // C113 of the returned documents of the return note's own company, not of the documents
+    // linked on the incoming screen.
+    Registro *c113 = EncontraRegistro(l, "C113");
+    const std::string sql = c113->sql;
+    const std::string::size_type tela =
+        sql.find("  FROM KORVA_MAT.NOTA_ENTRADA NE\n  JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D");
+    const std::string::size_type de = sql.rfind("UNION\n", tela);
+    const std::string::size_type ate = sql.find("UNION\n", tela);
+    if (tela == std::string::npos || de == std::string::npos || ate == std::string::npos)
+        throw std::logic_error("EFD 016: no C113 source of the incoming screen");
+    c113->sql = EditaSql(c113->sql, sql.substr(de, ate - de), "");
+    c113->sql =
+        EditaSql(c113->sql, " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n",
+                 " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
+                 "   AND R.CODIGO_EMPRESA = (SELECT X.CODIGO_EMPRESA FROM KORVA_NFE.NOTA_FISCAL X\n"
+                 "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n");
+    // C197 has no relieved-ICMS parts.
+    Registro *c197 = EncontraRegistro(l, "C197");
+    c197->sql = semTrecho(c197->sql,
+                          "UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
+                          ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
+    // C190's reduced base as the items record it.
+    Registro *c190 = EncontraRegistro(l, "C190");
+    TrocaSql(l, c190->sqlIntercalada, kSqlRegistroC190DoMes_016);
+    TrocaSql(l, c190->sql, kSqlRegistroC190_016);
+    // C410 for every reduction, one without receipts too (all zero); C460 and C800 of denied
+    // and voided documents too (a void coupon's amounts blank); C500 as 3.0.8 gives it.
+    editaRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
+    editaRegistro(l, "C460", "   AND N.COD_SIT NOT IN ('04', '05')\n GROUP BY", " GROUP BY");
+    editaRegistro(l, "C800", "   AND N.COD_SIT NOT IN ('04', '05')\n   AND NVL(EMP.PERFIL_EFD",
+                  "   AND NVL(EMP.PERFIL_EFD");
+    Registro *c800 = EncontraRegistro(l, "C800");
+    c800->sql = trocaTodas(c800->sql, "CASE WHEN N.COD_SIT = '02' THEN ' '",
+                           "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '");
+    TrocaSql(l, EncontraRegistro(l, "C500")->sql, kSqlRegistroC500_016);
+    RemoveRegistro(l, "C855");
+    RemoveRegistro(l, "C895");
+}
+
+// D100 of every situation with the voided CT-e numbers, CHV_CTE for models "55" and "57" only
+// (TP_CTE still reads the document's own key); D190 for the models of 3.0.8's list (no "67");
+// D500 of every situation with its note's code and its items' account.
+void blocoD(Layout &l) {
+    TrocaSql(l, kSqlRegistroD100, kSqlRegistroD100_016);
+    SoModelos(*EncontraRegistro(l, "D190"), {"07", "08", "8B", "09", "10", "11", "26", "27", "57"});
+    TrocaSql(l, EncontraRegistro(l, "D500")->sql, kSqlRegistroD500_016);
+}
+
+// E110 without the company's DIFAL switches: the DIFAL of the documents is an adjustment or a
+// special debit by the company's C197/D197 settings alone, with no "DA" entry and no
+// extra-assessment or FUNDEINFRA debit; E111 of the manual entries of any origin but the funds,
+// the automatic ones by the assessment's three switches and the manual FEEF, no entry kinds of
+// their own (the entries E110 sums still have their lines); E115 without the entries of origin
+// "I"; E116's DIFAL obligation without the company's E116 flag.
+void blocoE(Layout &l) {
+    const std::string fundeinfra = "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND "
+                                   "H.EFD_GIA = 1 AND NVL(H.ESTORNO, 0) = 0 ";
+    Registro *e110 = EncontraRegistro(l, "E110");
+    e110->sql = EditaSql(e110->sql,
+                         " OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 AND "
+                         "I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0)",
+                         "");
+    e110->sql =
+        EditaSql(e110->sql, "+ CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(", "+ NVL(");
+    e110->sql = EditaSql(e110->sql, ", 0) ELSE 0 END VL_AJ_CREDITOS", ", 0) VL_AJ_CREDITOS");
+    e110->sql = semTrecho(e110->sql, "+ NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM",
+                          "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 ");
+    e110->sql = EditaSql(e110->sql,
+                         "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 AND "
+                         "NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(",
+                         "+ NVL(");
+    e110->sql =
+        semTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
+                  " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
+
+    Registro *e111 = EncontraRegistro(l, "E111");
+    e111->sql = EditaSql(e111->sql, "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");
+    e111->sql = semTrecho(e111->sql, "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI'",
+                          "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN");
+    e111->sql =
+        EditaSql(e111->sql, "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN ('DA', 'EG') ",
+                 "OR (I.AUTOMATICO = 1 ");
+    e111->sql = semTrecho(e111->sql, " OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG'",
+                          ")) OR (I.ORIGEM = 'F'");
+    e111->sql = EditaSql(e111->sql, " OR (" + fundeinfra + ")", "");
+
+    editaRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
+    editaRegistro(l, "E115", "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
+                  "AND I.ORIGEM IN ('F', 'U') ");
+}
+
+// Block 1: 1400's farm purchases of origin "FE" only; 1601 of the coupons' card receipts alone,
+// whatever the company's 1601 flag, the receipts' total also as its sixth field.
+void bloco1(Layout &l) {
+    TrocaSql(
+        l, kSqlRegistro1400_017,
+        EditaSql(kSqlRegistro1400_017, "AND NE.ORIGEM IN ('FE', 'ES') ", "AND NE.ORIGEM = 'FE' "));
+    Registro *r1601 = EncontraRegistro(l, "1601");
+    const char *sql =
+        EditaSql(r1601->sql, "'0,00' TOT_OUTROS", EFD_VALOR("SUM(X.VALOR)") " TOT_OUTROS");
+    sql = EditaSql(sql, " AND E.GERAR_REGISTRO_1601 = 1 AND TRUNC(CU.DATA_EMISSAO)",
+                   " AND TRUNC(CU.DATA_EMISSAO)");
+    TrocaSql(l, r1601->sql, semTrecho(sql, "UNION ALL SELECT AG.ID_ENTIDADE", ") X "));
+}
+
+} // namespace
+
+// Layout 3.0.8 (code "016"): 3.1.2's declaration with the differences of 3.0.8, block by
+// block. Records 3.0.8 gives as 3.1.2 does keep 3.1.2's declaration.
+Layout Layout308() {
+    Layout l = Layout312();
+    l.codigo = "016";
+    frame(l);
+    bloco0(l);
+    blocoC(l);
+    blocoD(l);
+    blocoE(l);
+    bloco1(l);
+    return l;
+}
+
+} // namespace efd

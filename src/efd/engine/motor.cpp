@@ -1,0 +1,876 @@
+#include "efd/engine/motor.h"
+
+#include "common/rotinas_texto.h"
+
+#include "platform/db/error.h"
+
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+namespace efd {
+
+const char *const kSqlRegistro9001 = R"(SELECT /*PRG# 8819*/ '9001' REG,
+       DECODE(:tem_movimento, 1, '0', '1') IND_MOV
+  FROM DUAL)";
+
+// In the database's text order: digits before letters.
+const char *const kSqlRegistro9900 = R"(SELECT /*PRG# 8819*/ '9900' REG,
+       C.CARACTER REG_BLC,
+       C.NUMERO QTD_REG_BLC
+  FROM KORVA.CLAUSULA_IN C
+ WHERE C.CHAVE = 2
+   AND C.NUMERO > 0
+ ORDER BY C.CARACTER)";
+
+namespace {
+
+void abrePorLinha(std::vector<Registro> &lista) {
+    for (Registro &r : lista) {
+        r.sqlIntercalada = nullptr;
+        abrePorLinha(r.filhos);
+    }
+}
+
+// Every record and pre-pass of a layout, parents before their children.
+struct Visita {
+    std::function<void(Registro &)> registro;
+    std::function<void(PrePasso &)> prePasso;
+};
+
+void visita(Registro &r, const Visita &v) {
+    if (v.registro)
+        v.registro(r);
+    for (Registro &f : r.filhos)
+        visita(f, v);
+}
+
+void visita(PrePasso &p, const Visita &v) {
+    if (v.prePasso)
+        v.prePasso(p);
+    for (PrePasso &f : p.filhos)
+        visita(f, v);
+}
+
+void visita(Passo &p, const Visita &v) {
+    if (auto *r = std::get_if<Registro>(&p))
+        visita(*r, v);
+    else if (auto *pp = std::get_if<PrePasso>(&p))
+        visita(*pp, v);
+}
+
+void visita(Layout &l, const Visita &v) {
+    for (Bloco &b : l.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                visita(p, v);
+        for (PassoEncaixado &pe : b.noBloco0)
+            visita(pe.passo, v);
+    }
+}
+
+bool removeRegistros(std::vector<Registro> &lista, const std::string &codigo) {
+    const auto n = lista.size();
+    std::erase_if(lista, [&](const Registro &r) { return r.codigo == codigo; });
+    bool removeu = lista.size() != n;
+    for (Registro &r : lista)
+        removeu = removeRegistros(r.filhos, codigo) || removeu;
+    return removeu;
+}
+
+bool removePrePassos(std::vector<PrePasso> &lista, const std::string &nome) {
+    const auto n = lista.size();
+    std::erase_if(lista, [&](const PrePasso &p) { return p.nome == nome; });
+    bool removeu = lista.size() != n;
+    for (PrePasso &p : lista)
+        removeu = removePrePassos(p.filhos, nome) || removeu;
+    return removeu;
+}
+
+// The code of a record or line, the name of a pre-pass or step of its own.
+const std::string *nomeDoPasso(const Passo &p) {
+    if (const auto *r = std::get_if<Registro>(&p))
+        return &r->codigo;
+    if (const auto *pp = std::get_if<PrePasso>(&p))
+        return &pp->nome;
+    if (const auto *l = std::get_if<LinhaManual>(&p))
+        return &l->codigo;
+    if (const auto *a = std::get_if<Acao>(&p))
+        return &a->nome;
+    return nullptr;
+}
+
+bool mesmoTexto(const char *a, const char *b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
+
+const Registro *principal(const Bloco &b, const std::string &codigo) {
+    for (const Passo &p : b.corpo)
+        if (const auto *r = std::get_if<Registro>(&p); r && r->codigo == codigo)
+            return r;
+    return nullptr;
+}
+
+std::string inteiro(double n) {
+    return std::to_string(static_cast<long long>(n));
+}
+
+bool vazio(const db::Value &v) {
+    return v.isNull() || common::AllTrim(v.toString()).empty();
+}
+
+// Puts the snapshot `q`, ascending by the numeric column `coluna` (no Null), on its first row of
+// key `chave`; false when it has none.
+bool buscaSequencia(db::Query &q, const std::string &coluna, double chave) {
+    const int c = q.fieldByName(coluna).index();
+    int inicio = 0, fim = q.recordCount();
+    while (inicio < fim) {
+        const int meio = inicio + (fim - inicio) / 2;
+        if (q.valueAt(meio, c).toFloat() < chave)
+            inicio = meio + 1;
+        else
+            fim = meio;
+    }
+    if (inicio == q.recordCount() || q.valueAt(inicio, c).toFloat() != chave)
+        return false;
+    q.setRecNo(inicio + 1);
+    return true;
+}
+
+} // namespace
+
+RegraChave NaChave(int chave, std::string coluna, bool caracter, bool pulaVazio) {
+    return [=](db::Query &q, Execucao &) {
+        const db::Value v = q.fieldByName(coluna).value();
+        if (pulaVazio && vazio(v))
+            return;
+        if (caracter)
+            common::IncluirClausulaIN(chave, db::Value(v.toString()), db::Value());
+        else
+            common::IncluirClausulaIN(chave, db::Value(),
+                                      v.isNumber() || v.isNull() ? v : db::Value(v.toFloat()));
+    };
+}
+
+RegraChave RegraItem(std::string colunaTipo, std::string colunaMaterial, std::string colunaTexto,
+                     std::string colunaItem) {
+    return [=](db::Query &q, Execucao &) {
+        ChaveItem(q.fieldByName(colunaTipo).value(), q.fieldByName(colunaMaterial).value(),
+                  q.fieldByName(colunaTexto).value(), q.fieldByName(colunaItem).value());
+    };
+}
+
+RegraChave RegraParticipante(std::string coluna, bool soAcimaDeZero) {
+    return [=](db::Query &q, Execucao &) {
+        ChaveParticipante(q.fieldByName(coluna).value(), soAcimaDeZero);
+    };
+}
+
+void ChaveItem(const db::Value &tipoMaterial, const db::Value &codigoMaterial,
+               const db::Value &texto, const db::Value &codigoItem) {
+    if (tipoMaterial.toString() == "M")
+        common::IncluirClausulaIN(6, db::Value(texto.toString()),
+                                  db::Value(codigoMaterial.toFloat()));
+    else
+        common::IncluirClausulaIN(10, db::Value(codigoItem.toString()), db::Value());
+}
+
+void ChaveParticipante(const db::Value &codigo, bool soAcimaDeZero) {
+    if (vazio(codigo))
+        return;
+    double numero = 0;
+    try {
+        numero = codigo.isText() ? db::Value(common::AllTrim(codigo.toString())).toFloat()
+                                 : codigo.toFloat();
+    } catch (const db::Error &) {
+        throw db::Error("Código de participante inválido: '" + codigo.toString() + "'!");
+    }
+    if (soAcimaDeZero && numero <= 0)
+        return;
+    common::IncluirClausulaIN(13, db::Value(), db::Value(numero));
+}
+
+Vinculo daExecucao(std::string parametro, db::DataType tipo, std::string valor) {
+    Vinculo v;
+    v.nome = valor.empty() ? db::lower(parametro) : std::move(valor);
+    v.parametro = std::move(parametro);
+    v.tipo = tipo;
+    return v;
+}
+
+Vinculo do0000(std::string parametro, std::string coluna, db::DataType tipo) {
+    Vinculo v;
+    v.parametro = std::move(parametro);
+    v.origem = Vinculo::Origem::Registro0000;
+    v.nome = std::move(coluna);
+    v.tipo = tipo;
+    return v;
+}
+
+Vinculo doPai(std::string parametro, std::string coluna, db::DataType tipo) {
+    Vinculo v = do0000(std::move(parametro), std::move(coluna), tipo);
+    v.origem = Vinculo::Origem::Pai;
+    return v;
+}
+
+Vinculo doIrmao(std::string parametro, std::string irmao, std::string coluna, db::DataType tipo,
+                db::Value padrao) {
+    Vinculo v = do0000(std::move(parametro), std::move(coluna), tipo);
+    v.origem = Vinculo::Origem::Irmao;
+    v.irmao = std::move(irmao);
+    v.padrao = std::move(padrao);
+    return v;
+}
+
+Registro *EncontraRegistro(Layout &layout, const std::string &codigo) {
+    Registro *achado = nullptr;
+    visita(layout, {[&](Registro &r) {
+                        if (!achado && r.codigo == codigo)
+                            achado = &r;
+                    },
+                    {}});
+    return achado;
+}
+
+const Registro *EncontraRegistro(const Layout &layout, const std::string &codigo) {
+    return EncontraRegistro(const_cast<Layout &>(layout), codigo);
+}
+
+Campo Vazio(std::string nome) {
+    Campo c;
+    c.nome = std::move(nome);
+    c.vazio = true;
+    return c;
+}
+
+Campo &EncontraCampo(Layout &layout, const std::string &registro, const std::string &nome) {
+    Registro *r = EncontraRegistro(layout, registro);
+    if (!r)
+        throw std::logic_error("EFD: no record '" + registro + "'");
+    for (Campo &c : r->colunas)
+        if (c.nome == nome)
+            return c;
+    throw std::logic_error("EFD: record '" + registro + "' has no field '" + nome + "'");
+}
+
+int CamposDe(const Registro &r) {
+    return r.colunas.empty() ? r.campos : static_cast<int>(r.colunas.size());
+}
+
+bool RemoveRegistro(Layout &layout, const std::string &codigo) {
+    bool removeu = false;
+    for (Bloco &b : layout.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo}) {
+            const auto n = passos->size();
+            std::erase_if(*passos, [&](const Passo &p) {
+                const auto *r = std::get_if<Registro>(&p);
+                return r && r->codigo == codigo;
+            });
+            removeu = removeu || passos->size() != n;
+            for (Passo &p : *passos)
+                if (auto *r = std::get_if<Registro>(&p))
+                    removeu = removeRegistros(r->filhos, codigo) || removeu;
+        }
+        const auto n = b.noBloco0.size();
+        std::erase_if(b.noBloco0, [&](const PassoEncaixado &pe) {
+            const auto *r = std::get_if<Registro>(&pe.passo);
+            const auto *pp = std::get_if<PrePasso>(&pe.passo);
+            return (r && r->codigo == codigo) || (pp && pp->nome == codigo);
+        });
+        removeu = removeu || b.noBloco0.size() != n;
+        for (PassoEncaixado &pe : b.noBloco0) {
+            if (auto *r = std::get_if<Registro>(&pe.passo))
+                removeu = removeRegistros(r->filhos, codigo) || removeu;
+            else if (auto *pp = std::get_if<PrePasso>(&pe.passo))
+                removeu = removePrePassos(pp->filhos, codigo) || removeu;
+        }
+        std::erase(b.abertura.principais, codigo);
+    }
+    return removeu;
+}
+
+const char *EditaSql(const char *sql, const std::string &de, const std::string &para) {
+    static std::mutex trava;
+    static std::set<std::string> textos;
+    std::string s = sql ? sql : "";
+    const std::string::size_type p = s.find(de);
+    if (de.empty() || p == std::string::npos)
+        throw std::logic_error("EditaSql: text not found: " + de);
+    if (s.find(de, p + 1) != std::string::npos)
+        throw std::logic_error("EditaSql: text found more than once: " + de);
+    s.replace(p, de.size(), para);
+    const std::lock_guard<std::mutex> g(trava);
+    return textos.insert(std::move(s)).first->c_str();
+}
+
+const char *SemTrecho(const char *sql, const std::string &inicio, const std::string &fim) {
+    const std::string s = sql ? sql : "";
+    const std::string::size_type a = s.find(inicio);
+    const std::string::size_type b = a == std::string::npos ? a : s.find(fim, a + inicio.size());
+    if (b == std::string::npos)
+        throw std::logic_error("SemTrecho: no text from " + inicio + " to " + fim);
+    return EditaSql(sql, s.substr(a, b - a), "");
+}
+
+int TrocaSql(Layout &layout, const char *antiga, const char *nova) {
+    int trocas = 0;
+    auto troca = [&](const char *&sql) {
+        if (mesmoTexto(sql, antiga)) {
+            sql = nova;
+            ++trocas;
+        }
+    };
+    visita(layout, {[&](Registro &r) {
+                        troca(r.sql);
+                        troca(r.sqlIntercalada);
+                    },
+                    [&](PrePasso &p) { troca(p.sql); }});
+    for (auto &[nome, sql] : layout.consultas)
+        troca(sql);
+    if (trocas == 0)
+        throw std::logic_error("TrocaSql: no step has the query");
+    return trocas;
+}
+
+PrePasso *EncontraPrePasso(Layout &layout, const std::string &nome) {
+    PrePasso *achado = nullptr;
+    visita(layout, {{}, [&](PrePasso &p) {
+                        if (!achado && p.nome == nome)
+                            achado = &p;
+                    }});
+    if (!achado)
+        throw std::logic_error("EncontraPrePasso: no pre-pass " + nome);
+    return achado;
+}
+
+Acao *EncontraAcao(Layout &layout, const std::string &nome) {
+    for (Bloco &b : layout.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                if (auto *a = std::get_if<Acao>(&p); a && a->nome == nome)
+                    return a;
+        for (PassoEncaixado &pe : b.noBloco0)
+            if (auto *a = std::get_if<Acao>(&pe.passo); a && a->nome == nome)
+                return a;
+    }
+    throw std::logic_error("EncontraAcao: no step " + nome);
+}
+
+namespace {
+
+// Inserts after the first step of the name in a block's lists and their children; with
+// `mesmoTipo` only after a step of the new step's kind.
+const std::string &nomeDe(const Registro &r) {
+    return r.codigo;
+}
+
+const std::string &nomeDe(const PrePasso &p) {
+    return p.nome;
+}
+
+template <typename T> bool insereEmFilhos(std::vector<T> &lista, const std::string &nome, T &novo) {
+    for (auto it = lista.begin(); it != lista.end(); ++it) {
+        if (nomeDe(*it) == nome) {
+            lista.insert(it + 1, std::move(novo));
+            return true;
+        }
+        if (insereEmFilhos(it->filhos, nome, novo))
+            return true;
+    }
+    return false;
+}
+
+bool insere(Layout &l, const std::string &nome, Passo &passo, bool mesmoTipo) {
+    auto casa = [&](const Passo &p) {
+        const std::string *n = nomeDoPasso(p);
+        return n && *n == nome && (!mesmoTipo || p.index() == passo.index());
+    };
+    for (Bloco &b : l.blocos) {
+        for (auto *passos : {&b.antes, &b.corpo}) {
+            for (auto it = passos->begin(); it != passos->end(); ++it) {
+                if (casa(*it)) {
+                    passos->insert(it + 1, std::move(passo));
+                    return true;
+                }
+                if (auto *r = std::get_if<Registro>(&*it); r && mesmoTipo) {
+                    if (auto *novo = std::get_if<Registro>(&passo);
+                        novo && insereEmFilhos(r->filhos, nome, *novo))
+                        return true;
+                }
+            }
+        }
+        for (auto it = b.noBloco0.begin(); it != b.noBloco0.end(); ++it) {
+            if (casa(it->passo)) {
+                b.noBloco0.insert(it + 1, PassoEncaixado{it->encaixe, std::move(passo)});
+                return true;
+            }
+            if (!mesmoTipo)
+                continue;
+            if (auto *r = std::get_if<Registro>(&it->passo)) {
+                if (auto *novo = std::get_if<Registro>(&passo);
+                    novo && insereEmFilhos(r->filhos, nome, *novo))
+                    return true;
+            } else if (auto *pp = std::get_if<PrePasso>(&it->passo)) {
+                if (auto *novo = std::get_if<PrePasso>(&passo);
+                    novo && insereEmFilhos(pp->filhos, nome, *novo))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void InsereApos(Layout &layout, const std::string &codigo, Passo passo) {
+    if (!insere(layout, codigo, passo, true) && !insere(layout, codigo, passo, false))
+        throw std::logic_error("InsereApos: no step " + codigo);
+}
+
+void AbrePorLinha(Layout &layout) {
+    for (Bloco &b : layout.blocos)
+        for (auto *passos : {&b.antes, &b.corpo})
+            for (Passo &p : *passos)
+                if (auto *r = std::get_if<Registro>(&p))
+                    abrePorLinha(r->filhos);
+}
+
+Execucao::Execucao(const Layout &layout, common::TextFile &arquivo)
+    : layout_(layout), arquivo_(arquivo) {}
+
+Execucao::~Execucao() = default;
+
+void Execucao::define(const std::string &nome, db::Value valor) {
+    valores_[db::lower(nome)] = std::move(valor);
+}
+
+const db::Value &Execucao::valor(const std::string &nome) const {
+    const auto it = valores_.find(db::lower(nome));
+    if (it == valores_.end())
+        throw db::Error("EFD: no run value '" + nome + "'");
+    return it->second;
+}
+
+bool Execucao::temValor(const std::string &nome) const {
+    return valores_.count(db::lower(nome)) > 0;
+}
+
+db::Query &Execucao::consulta(const std::string &codigo) {
+    if (const auto a = adotadas_.find(codigo); a != adotadas_.end())
+        return *a->second;
+    std::unique_ptr<db::Query> &q = consultas_[codigo];
+    if (!q)
+        q = std::make_unique<db::Query>();
+    return *q;
+}
+
+bool Execucao::temConsulta(const std::string &codigo) const {
+    return consultas_.count(codigo) > 0 || adotadas_.count(codigo) > 0;
+}
+
+void Execucao::adota(const std::string &codigo, db::Query &q) {
+    adotadas_[codigo] = &q;
+}
+
+const char *Execucao::sqlConsulta(const std::string &nome) const {
+    const auto it = layout_.consultas.find(nome);
+    if (it == layout_.consultas.end())
+        throw db::Error("EFD: the layout has no query " + nome);
+    return it->second;
+}
+
+db::Query &Execucao::registro0000() {
+    if (!temConsulta("0000") || !consulta("0000").active())
+        throw db::Error("EFD: Q_Registro0000 is not open");
+    return consulta("0000");
+}
+
+bool Execucao::teste(const std::string &nome) {
+    if (const auto it = testes_.find(nome); it != testes_.end())
+        return it->second;
+    const auto t = layout_.testes.find(nome);
+    if (t == layout_.testes.end())
+        throw db::Error("EFD: no test '" + nome + "'");
+    return testes_[nome] = t->second.condicao(*this);
+}
+
+double Execucao::contador(const std::string &codigo) const {
+    const auto it = contadores_.find(codigo);
+    return it == contadores_.end() ? 0 : it->second;
+}
+
+void Execucao::conta(const std::string &codigo) {
+    ++linhasBloco_;
+    ++linhasArquivo_;
+    contadores_[codigo] += 1;
+}
+
+void Execucao::escreveLinha(const std::string &codigo, db::Query &q, int campos) {
+    common::GravaLinhaRegistro(q, campos, "|", arquivo_, 1);
+    conta(codigo);
+}
+
+void Execucao::escreveColunas(const std::string &codigo, db::Query &q,
+                              const std::vector<Campo> &campos) {
+    // The line is built whole first: a row that cannot be written leaves nothing in the file.
+    std::string linha = "|";
+    for (const Campo &c : campos) {
+        bool vazio = c.vazio;
+        if (!vazio && !c.seCampo.empty()) {
+            const std::string teste = q.fieldByName(c.seCampo).value().toString();
+            for (const std::string &v : c.vazioCom)
+                vazio = vazio || teste == v;
+        }
+        if (!vazio) {
+            // Names compare without regard to case: the field's name is its column's.
+            linha += q.fieldByName(c.coluna.empty() ? c.nome : c.coluna).value().toString();
+        }
+        linha += "|";
+    }
+    arquivo_.escreveLinha(linha);
+    conta(codigo);
+}
+
+void Execucao::escreveCampos(const std::string &codigo, const std::vector<std::string> &campos) {
+    std::string linha = "|";
+    for (const std::string &c : campos)
+        linha += c + "|";
+    arquivo_.escreveLinha(linha);
+    conta(codigo);
+}
+
+void Execucao::bindVinculos(db::Query &q, const std::vector<Vinculo> &vinculos) {
+    for (const Vinculo &v : vinculos) {
+        db::Value valor;
+        switch (v.origem) {
+        case Vinculo::Origem::Execucao:
+            valor = this->valor(v.nome);
+            break;
+        case Vinculo::Origem::Registro0000:
+            valor = registro0000().fieldByName(v.nome).value();
+            break;
+        case Vinculo::Origem::Pai:
+            if (!pai())
+                throw db::Error("EFD: '" + v.parametro + "' is bound from a parent it lacks");
+            valor = pai()->fieldByName(v.nome).value();
+            break;
+        case Vinculo::Origem::Irmao: {
+            db::Query *irmao = temConsulta(v.irmao) ? &consulta(v.irmao) : nullptr;
+            valor = irmao && irmao->active() && !irmao->eof() ? irmao->fieldByName(v.nome).value()
+                                                              : v.padrao;
+            break;
+        }
+        }
+        db::Param &p = q.paramByName(v.parametro);
+        p.setValue(valor);
+        p.setDataType(v.tipo);
+    }
+}
+
+void Execucao::abre(const std::string &codigo, const char *sql,
+                    const std::vector<Vinculo> &vinculos, const Gancho &antesDeAbrir,
+                    bool instantaneo) {
+    db::Query &q = consulta(codigo);
+    if (adotadas_.count(codigo)) {
+        if (!q.active())
+            throw db::Error("EFD: a consulta de " + codigo + " não está aberta");
+        q.first();
+        return;
+    }
+    q.close();
+    if (q.sql().text() != sql)
+        q.setSql(sql);
+    q.setUniDirectional(!instantaneo);
+    bindVinculos(q, vinculos);
+    if (antesDeAbrir)
+        antesDeAbrir(q, *this);
+    q.open();
+}
+
+// The current row's line, then its children under it and the record's hook.
+void Execucao::escreveComFilhos(const Registro &r, db::Query &q) {
+    if (r.colunas.empty())
+        escreveLinha(r.codigo, q, r.campos);
+    else
+        escreveColunas(r.codigo, q, r.colunas);
+    for (const Registro &f : r.filhos)
+        percorre(f);
+    if (r.aposFilhos)
+        r.aposFilhos(q, *this);
+}
+
+int Execucao::percorre(const Registro &r) {
+    if (r.condicao && !r.condicao(*this))
+        return 0;
+    if (r.sqlIntercalada && pai() &&
+        (!r.sqlDaIntercalada || r.sql == r.sqlDaIntercalada ||
+         mesmoTexto(r.sql, r.sqlDaIntercalada)))
+        return percorreIntercalada(r);
+    db::Query &q = consulta(r.codigo);
+    if ((abertasParaTeste_[r.codigo] || abertasNoPrePasso_[r.codigo]) && q.active()) {
+        abertasParaTeste_[r.codigo] = false;
+        abertasNoPrePasso_[r.codigo] = false;
+        if (!q.uniDirectional())
+            q.first();
+    } else {
+        abre(r.codigo, r.sql, r.vinculos, r.antesDeAbrir, r.instantaneo);
+    }
+    int linhas = 0;
+    pilha_.push_back(&q);
+    while (!q.eof()) {
+        if (r.linhaSe && !r.linhaSe(q, *this)) {
+            q.next();
+            continue;
+        }
+        escreveComFilhos(r, q);
+        ++linhas;
+        if (r.primeiraLinha)
+            break;
+        q.next();
+    }
+    pilha_.pop_back();
+    return linhas;
+}
+
+// The merged child's query is opened once, under its first parent row. Forward-only, it is read
+// forward: the rows of parents before this one (or not walked) are passed over. As a snapshot
+// (Registro::instantaneo) each parent row seeks its run, so its parents may come in any order
+// and share a key; a parent row whose key is Null has none.
+int Execucao::percorreIntercalada(const Registro &r) {
+    db::Query &q = consulta(r.codigo);
+    bool &aberta = intercaladas_[r.codigo];
+    if (!aberta || !q.active()) {
+        abre(r.codigo, r.sqlIntercalada, r.vinculosIntercalada, r.antesDeAbrir, r.instantaneo);
+        aberta = true;
+    }
+    const db::Field &doPai = pai()->fieldByName(r.chave);
+    if (r.instantaneo && (doPai.isNull() || !buscaSequencia(q, r.chave, doPai.asFloat())))
+        return 0;
+    const double chave = doPai.asFloat();
+    db::Field &campo = q.fieldByName(r.chave);
+    while (!q.eof() && campo.asFloat() < chave)
+        q.next();
+    int linhas = 0;
+    pilha_.push_back(&q);
+    for (; !q.eof() && campo.asFloat() == chave; q.next()) {
+        if (r.primeiraLinha && linhas > 0)
+            continue;
+        escreveComFilhos(r, q);
+        ++linhas;
+    }
+    pilha_.pop_back();
+    return linhas;
+}
+
+void Execucao::arquivaFamilia(const Registro &r, bool secaoRodou) {
+    bool arquiva = true;
+    switch (r.arquivamento) {
+    case Arquivamento::Sempre:
+        break;
+    case Arquivamento::QuandoEscrito:
+        arquiva = contador(r.codigo) > 0;
+        break;
+    case Arquivamento::QuandoSecaoRodou:
+        if (!secaoRodou)
+            return;
+        break;
+    case Arquivamento::SobTeste:
+        arquiva = teste(r.teste);
+        break;
+    }
+    if (arquiva)
+        IncluirClausulaIN(2, r.codigo, contador(r.codigo));
+    for (const Registro &f : r.filhos)
+        arquivaFamilia(f, secaoRodou);
+}
+
+void Execucao::fechaConsultas(const Registro &r) {
+    if (!r.deixaAberta && temConsulta(r.codigo))
+        consulta(r.codigo).close();
+    intercaladas_.erase(r.codigo);
+    for (const Registro &f : r.filhos)
+        fechaConsultas(f);
+}
+
+void Execucao::prePasso(const PrePasso &p) {
+    if (p.condicao && !p.condicao(*this))
+        return;
+    abre(p.nome, p.sql, p.vinculos, p.antesDeAbrir, true);
+    db::Query &q = consulta(p.nome);
+    if (!p.percorreSe || p.percorreSe(q, *this)) {
+        pilha_.push_back(&q);
+        for (; !q.eof(); q.next()) {
+            if (p.linhaSe && !p.linhaSe(q, *this))
+                continue;
+            for (const PrePasso::Coluna &c : p.colunas) {
+                const db::Value v = q.fieldByName(c.coluna).value();
+                if (c.caracter)
+                    common::IncluirClausulaIN(c.chave, db::Value(v.toString()), db::Value());
+                else
+                    common::IncluirClausulaIN(c.chave, db::Value(), v);
+            }
+            for (const RegraChave &r : p.regras)
+                r(q, *this);
+            for (const PrePasso &f : p.filhos)
+                prePasso(f);
+        }
+        pilha_.pop_back();
+    }
+    if (p.fecha) {
+        q.close();
+        return;
+    }
+    q.first();
+    abertasNoPrePasso_[p.nome] = true;
+}
+
+void Execucao::encaixe(const PontoEncaixe &p) {
+    if (p.condicao && !p.condicao(*this))
+        return;
+    for (const Bloco &b : layout_.blocos)
+        for (const PassoEncaixado &pe : b.noBloco0)
+            if (pe.encaixe == p.encaixe)
+                executaPasso(pe.passo);
+}
+
+void Execucao::executaPasso(const Passo &p) {
+    if (const auto *r = std::get_if<Registro>(&p)) {
+        arquivaFamilia(*r, percorre(*r) > 0);
+    } else if (const auto *pp = std::get_if<PrePasso>(&p)) {
+        prePasso(*pp);
+    } else if (const auto *l = std::get_if<LinhaManual>(&p)) {
+        if (!l->condicao || l->condicao(*this))
+            escreveCampos(l->codigo, l->campos(*this));
+        const bool arquiva =
+            l->arquivamento == Arquivamento::Sempre ||
+            (l->arquivamento == Arquivamento::QuandoEscrito && contador(l->codigo) > 0);
+        if (arquiva)
+            IncluirClausulaIN(2, l->codigo, contador(l->codigo));
+    } else if (const auto *pe = std::get_if<PontoEncaixe>(&p)) {
+        encaixe(*pe);
+    } else {
+        std::get<Acao>(p).executa(*this);
+    }
+}
+
+// Records put into block 0 by later blocks are closed with block 0.
+void Execucao::fechaPasso(const Passo &p) {
+    if (const auto *r = std::get_if<Registro>(&p)) {
+        fechaConsultas(*r);
+    } else if (const auto *pe = std::get_if<PontoEncaixe>(&p)) {
+        for (const Bloco &b : layout_.blocos)
+            for (const PassoEncaixado &x : b.noBloco0)
+                if (x.encaixe == pe->encaixe)
+                    fechaPasso(x.passo);
+    }
+}
+
+bool Execucao::escreveAbertura(const Bloco &b) {
+    const Abertura &a = b.abertura;
+    const bool constante = a.principais.empty() && !a.teste;
+    bool temMovimento = a.principais.empty();
+    for (const std::string &codigo : a.principais) {
+        // A main record not declared yet has no row.
+        const Registro *r = principal(b, codigo);
+        if (!r)
+            continue;
+        abre(r->codigo, r->sql, r->vinculos, r->antesDeAbrir, r->instantaneo);
+        abertasParaTeste_[r->codigo] = true;
+        temMovimento = temMovimento || !consulta(r->codigo).eof();
+    }
+    if (temMovimento && a.teste)
+        temMovimento = a.teste(*this);
+
+    db::Query &q = consulta(a.codigo);
+    q.close();
+    if (q.sql().text() != a.sql)
+        q.setSql(a.sql);
+    if (!constante)
+        q.paramByName("tem_movimento").setAsInteger(temMovimento ? 1 : 0);
+    q.open();
+    escreveLinha(a.codigo, q, 2);
+    IncluirClausulaIN(2, a.codigo, contador(a.codigo));
+    const bool comMovimento = q.field(1).asString() == "0";
+    q.close();
+    return comMovimento;
+}
+
+void Execucao::escreveFechamento(const Fechamento &f) {
+    if (!f.sql) {
+        arquivo_.escreveLinha("|" + f.codigo + "|" + std::to_string(linhasBloco_ + 1) + "|");
+        ++linhasArquivo_;
+        IncluirClausulaIN(2, f.codigo, 1);
+        return;
+    }
+    db::Query &q = consulta(f.codigo);
+    q.close();
+    if (q.sql().text() != f.sql)
+        q.setSql(f.sql);
+    ++linhasBloco_;
+    q.paramByName(f.parametro).setAsInteger(linhasBloco_);
+    q.open();
+    common::GravaLinhaRegistro(q, 2, "|", arquivo_, 1);
+    ++linhasArquivo_;
+    contadores_[f.codigo] += 1;
+    IncluirClausulaIN(2, f.codigo, contador(f.codigo));
+    q.close();
+}
+
+void Execucao::escreveBloco(const Bloco &b) {
+    if (b.condicao && !b.condicao(*this))
+        return;
+    linhasBloco_ = 0;
+    for (const Passo &p : b.antes)
+        executaPasso(p);
+    const bool comMovimento = escreveAbertura(b);
+    if (comMovimento || !b.abertura.corpoSoComMovimento)
+        for (const Passo &p : b.corpo)
+            executaPasso(p);
+    escreveFechamento(b.fechamento);
+    for (const auto *passos : {&b.antes, &b.corpo})
+        for (const Passo &p : *passos)
+            fechaPasso(p);
+    abertasParaTeste_.clear();
+}
+
+void Execucao::escreveBloco9() {
+    db::Query &abertura = consulta("9001");
+    abertura.close();
+    abertura.setSql(layout_.sqlRegistro9001);
+    abertura.paramByName("tem_movimento").setAsInteger(1);
+    abertura.open();
+    linhasBloco_ = 0;
+    escreveLinha("9001", abertura, 2);
+    IncluirClausulaIN(2, "9001", contador("9001"));
+    abertura.close();
+
+    db::Query &q = consulta("9900");
+    q.close();
+    q.setSql(layout_.sqlRegistro9900);
+    q.open();
+    for (; !q.eof(); q.next())
+        escreveLinha("9900", q, 3);
+    q.close();
+
+    // The three 9900 lines written by hand count themselves: this one and the next two.
+    auto linha = [this](const std::string &texto) {
+        arquivo_.escreveLinha(texto);
+        ++linhasBloco_;
+        ++linhasArquivo_;
+    };
+    linha("|9900|9900|" + inteiro(contador("9900") + 3) + "|");
+    linha("|9900|9990|1|");
+    linha("|9900|9999|1|");
+    linha("|9990|" + std::to_string(linhasBloco_ + 2) + "|");
+    linha("|9999|" + std::to_string(linhasArquivo_ + 1) + "|");
+}
+
+void Execucao::escreveArquivo() {
+    for (const Bloco &b : layout_.blocos)
+        escreveBloco(b);
+    escreveBloco9();
+}
+
+} // namespace efd

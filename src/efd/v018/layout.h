@@ -1,0 +1,69 @@
+#pragma once
+
+#include "efd/engine/motor.h"
+
+// The declaration of layout 3.1.6 (layout code "018"), block by block. Records of the blocks
+// still to come are left out; their openers say "no data" until they are declared.
+namespace efd {
+
+Layout Layout316();
+// Layout 3.1.2 (code "017"), as its differences to 3.1.6.
+Layout Layout312();
+// Layout 3.0.8 (code "016"), as its differences to 3.1.2.
+Layout Layout308();
+// Every query of the layout that reads the companies of the CNPJ reads the company alone
+// (codes "015" and older).
+void EscopoEmpresa(Layout &l);
+// Every occurrence of `de` in every query of the layout replaced by `para`; the number of
+// queries changed (throws when none holds it).
+int TrocaEmTodas(Layout &l, const std::string &de, const std::string &para);
+// One query with the switch of EscopoEmpresa; the query itself when it reads no CNPJ group.
+const char *EscopoEmpresaSql(const char *sql);
+// Every occurrence of `de` replaced by `para`; the query itself when there is none. The texts
+// of these edits, as GuardaSql's, live as long as the program.
+const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para);
+// A query built by a declaration, kept for the life of the program.
+const char *GuardaSql(std::string sql);
+
+Bloco Bloco0_316();
+Bloco BlocoB_316();
+// A record of a query, its field count, binds and children (blocks E and 1).
+Registro DeclaraRegistro(std::string codigo, const char *sql, int campos,
+                         std::vector<Vinculo> vinculos, std::vector<Registro> filhos = {});
+// Block E: the assessment of ICMS, ICMS ST, DIFAL/FCP and IPI; E001 always has data.
+Bloco BlocoE_316();
+// Block K: stock balances and the plant's production, with its pre-pass; K001 has data with
+// GERA_BLOCO_K 1 and a stock balance.
+Bloco BlocoK_316();
+// Block 1: exports, values per municipality, card payments, contingency numbers.
+Bloco Bloco1_316();
+// An indicator of 1010: "S" when the record's query has a row, else "N".
+std::string IndicadorRegistro1010(Execucao &e, const std::string &codigo);
+// 1010's hook: its indicators from the queries of 1100, 1400, the card record and 1700.
+Gancho Indicadores1010(std::string cartoes);
+// Block G (the CIAP) with the asset records it puts into block 0, and the tests they share.
+Bloco BlocoG_316();
+std::map<std::string, Teste> TestesBlocoG_316();
+// The test "completo" of block K's complete layout: K010 says "1".
+Teste TesteCompleto_316();
+// Block H (the inventory) with its pre-pass; the form's inventory options are its run values.
+Bloco BlocoH_316();
+// The openers and closers of blocks C, D, G, H and K, and blocks E and 1.
+std::vector<Bloco> BlocosCa1_316();
+
+// The accountant; also the exercise check that opens it before block 0.
+extern const char *const kSqlRegistro0100;
+// Stops the run naming what the company of kSqlFaltaRegistro0000's open row lacks; `falta`
+// when the query has no row.
+void ParaSemRegistro0000(db::Query &falta, std::string semEmpresa);
+// 0200's keys 8 and 9 for the inconsistency report: an item without NCM that needs one.
+void ChavesNcm(db::Query &q, Execucao &e);
+// What a company lacks for record 0000 (its CEP, the CEP's city): one row per assessment.
+extern const char *const kSqlFaltaRegistro0000;
+// Record 1400 of layouts 3.1.6 and 3.1.2 (the transport documents without the DIPAM filter).
+extern const char *const kSqlRegistro1400;
+extern const char *const kSqlRegistro1400_017;
+// Record 0460 of 3.0.8: the book observations of C100 and D100 documents only.
+extern const char *const kSqlRegistro0460_016;
+
+} // namespace efd
