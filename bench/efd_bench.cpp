@@ -15,7 +15,7 @@
 // writer's private memory (RssAnon) between the two months. With --year, March alone and
 // March inside a year of months as large: the ratio of the writer's times, whether the two
 // files are the same and the replay's costliest queries in each.
-#include "efd/layout316.h"
+#include "efd/v018/layout.h"
 
 #include "opcoes_mes.h"
 #include "proc_status.h"
