@@ -44,6 +44,7 @@ db::Value Soma(const std::vector<db::Value> &valores) {
 
 // The record queries of one generation, bound from the assessment and opened in their order.
 struct TF_ExportacaoDIEF::Geracao {
+    explicit Geracao(TF_ExportacaoDIEF &form) : f(form) {}
     TF_ExportacaoDIEF &f;
     // Record 15 writes the final balances of the rows of 14.
     db::Query r21, r23, r10, r11, r13, r14, apuracao, soma;
@@ -123,7 +124,7 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
 }
 
 void TF_ExportacaoDIEF::GeraArquivoDIEF(const std::string &caminho) {
-    Geracao g{*this};
+    Geracao g(*this);
     g.AbreConsultas();
     const db::Value usuario(common::UsuarioBanco());
     const db::Value agora(common::DataHoraServidor());

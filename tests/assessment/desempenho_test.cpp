@@ -72,7 +72,7 @@ protected:
     // What the procedures wrote for the assessment, keys left out.
     std::string lancamentos(long id) {
         std::string out;
-        for (const std::string &sql :
+        for (const char *sql :
              {"SELECT ID_HISTORICO_ICMS, CODIGO_AJUSTE, VALOR, ORIGEM FROM "
               "KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :id ORDER BY "
               "ID_HISTORICO_ICMS, CODIGO_AJUSTE, VALOR",

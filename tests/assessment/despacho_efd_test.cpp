@@ -240,8 +240,9 @@ TEST_F(DespachoEfd, EachLayoutCodeStartsItsWriterWithWhatItsWayOfStartingPasses)
         EXPECT_EQ(p.caminhoArquivo, caminho);
         EXPECT_EQ(p.dataInicial, ini);
         EXPECT_EQ(p.dataFinal, fim);
-        if (p.idApuracaoIcms)
+        if (p.idApuracaoIcms) {
             EXPECT_EQ(*p.idApuracaoIcms, id);
+        }
         EXPECT_EQ(n >= 5, p.idApuracaoIcms.has_value()) << e.codigo;
     }
     EXPECT_EQ(vistos, (std::vector<std::string>{

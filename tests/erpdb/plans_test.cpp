@@ -108,8 +108,8 @@ TEST_F(DocumentPlansTest, APeriodFilterReachesTheNotesOfThePeriodInEveryView) {
         {"KORVA_NFE.NOTA_FISCAL", "DATA_SAIDA_ENTRADA", "COUNT(*)"},
     };
     for (const Case &c : cases) {
-        for (const std::string company : {std::string("N.CODIGO_EMPRESA IN ") + kCompanies,
-                                          std::string("N.CODIGO_EMPRESA = :EMPRESA")}) {
+        for (const std::string &company : {std::string("N.CODIGO_EMPRESA IN ") + kCompanies,
+                                           std::string("N.CODIGO_EMPRESA = :EMPRESA")}) {
             const std::string select = std::string(c.select);
             std::string sql = "SELECT " + select + " FROM " + c.view + " N WHERE " + company +
                               " AND TRUNC(N." + c.date + ") BETWEEN :INICIO AND :FIM";

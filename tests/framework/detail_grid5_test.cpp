@@ -40,8 +40,6 @@ public:
     BotaoProprio *B_Proprio;
 };
 
-} // namespace
-
 class DetailGrid5Test : public FormsFixture {
 protected:
     void SetUp() override {
@@ -394,3 +392,5 @@ TEST_F(DetailGrid5Test, ExecutaOnExitPostsRunsTheHandlerOnceAndRestoresIt) {
     form->AlteraRegistro(lista);
     EXPECT_EQ(nomeDe(1), "Alcatra");
 }
+
+} // namespace

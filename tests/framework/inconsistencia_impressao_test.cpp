@@ -77,8 +77,6 @@ protected:
     QTemporaryDir dir;
 };
 
-} // namespace
-
 TEST_F(ListaImpressa, PrintsTheListStraightToThePrinter) {
     const QString arquivo = dir.filePath("lista.pdf");
     ImpressoraDisponivel() = [] { return true; };
@@ -149,3 +147,5 @@ TEST_F(ListaImpressa, CancellingThePrintDialogPrintsNothing) {
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_TRUE(ui::DialogSeam::recorded().empty());
 }
+
+} // namespace

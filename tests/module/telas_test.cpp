@@ -493,8 +493,6 @@ const Tela kTelas[] = {
                       &olha) { t.mostra<framework::TF_RelatorioExportar>(olha); }},
 };
 
-} // namespace
-
 TEST_F(Telas, EveryFormFitsALaptopScreenWithEveryControlInReach) {
     for (const Tela &tela : kTelas) {
         SCOPED_TRACE(tela.nome);
@@ -635,3 +633,5 @@ TEST_F(Telas, EachCompanyShowsItsStatesFileTabsWhateverWasOpenedBefore) {
         EXPECT_EQ(lugares, "");
     }
 }
+
+} // namespace

@@ -179,7 +179,7 @@ enum class Encaixe {
 // Block 0's mark of a point: the steps that the layout's blocks give for it run here, in
 // block order, when the condition holds.
 struct PontoEncaixe {
-    Encaixe encaixe;
+    Encaixe encaixe{};
     Condicao condicao;
 };
 

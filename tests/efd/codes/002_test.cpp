@@ -30,8 +30,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(Layout002Declaracao, Is003WithoutTheRegistrationCheckAndTheContingencyRecords) {
     const efd::Layout l = efd::Layout002();
     EXPECT_EQ(l.codigo, "002");
@@ -236,8 +234,6 @@ TEST_F(Layout002, C120IsTheIncomingNoteWithItsPisAndCofins) {
     EXPECT_EQ(de("C120"), std::vector<std::string>{"|C120|1|4455|4,95|22,80|"});
 }
 
-namespace {
-
 // Company 1's stock on 31/03/2009: 12 knives at 3,3333333, 5 steels at 2 and 4 aprons at
 // 1,25.
 class Layout002Selecao : public Layout002 {
@@ -264,8 +260,6 @@ protected:
         }
     }
 };
-
-} // namespace
 
 // The selection: the load's first mark, the grid's marks and buttons decide block H; the run
 // closes the grid's query and "&Gerar Arquivo" waits for a new load.
@@ -637,3 +631,5 @@ TEST_F(Layout002, Its0200TrimsTextsAndListsTheExportsOfTheOrdersCompany) {
         ExpectValidaEfd(bytes());
     }
 }
+
+} // namespace

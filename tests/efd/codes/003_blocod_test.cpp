@@ -120,8 +120,6 @@ protected:
     long remetente = 0, destinatario = 0;
 };
 
-} // namespace
-
 // The same documents through 002, 003 and 004: 003 keys a CT-e it issued from its freight
 // record whatever its model (none when cancelled), a received one is issued by another (1)
 // without key; D160 takes the freight's cities and the registrations without separators; D162
@@ -453,3 +451,5 @@ TEST_F(BlocoD003, D190OfTransportDocumentsWithoutItems) {
         ExpectValidaEfd(bytes());
     }
 }
+
+} // namespace

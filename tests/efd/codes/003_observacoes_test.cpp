@@ -18,8 +18,6 @@ protected:
     }
 };
 
-} // namespace
-
 // In March of each year: a consumer note of a C300 summary (41) and one written alone in C350
 // (42), both in 0460 categories with a text; the summary of the next day of a category without
 // 0460 (43); a cancelled note of a 0460 category (44); a purchase of a 0460 category with a text
@@ -91,3 +89,5 @@ TEST_F(Observacoes003, ListsTheNotesItsConsumerLinesNameAndThePurchases) {
         EXPECT_EQ(linha("9900|0460"), "|9900|0460|" + std::to_string(esperado->size()) + "|");
     }
 }
+
+} // namespace

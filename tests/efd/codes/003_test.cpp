@@ -53,8 +53,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(Layout003Declaracao, Is004WithoutWhat2011Added) {
     const efd::Layout l = efd::Layout003();
     EXPECT_EQ(l.codigo, "003");
@@ -173,8 +171,6 @@ TEST_F(Layout003, AProductIsPAndItsCodeIn2010) {
     }
 }
 
-namespace {
-
 // Company 1's categories of 2010's tests: a purchase (entry category) or a sale (order
 // category) flagged for the records it feeds.
 void categoria(erpdb::Builder b, long id, bool entrada, std::initializer_list<const char *> regs,
@@ -187,8 +183,6 @@ void categoria(erpdb::Builder b, long id, bool entrada, std::initializer_list<co
         c[k] = v;
     b.insert(entrada ? "KORVA_MAT.CATEGORIA_NOTA_ENTRADA" : "KORVA_VEN.CATEGORIA_PEDIDO", c);
 }
-
-} // namespace
 
 // The texts of 0450 and C110 (and a bill's COD_INF) are the notes' texts for the tax authority
 // in 2010, without accents; 2.0.3 takes their complementary information.
@@ -561,3 +555,5 @@ TEST_F(Layout003, Its1105ListsEveryItemOfTheExportNotes) {
             ExpectValidaEfd(bytes());
     }
 }
+
+} // namespace

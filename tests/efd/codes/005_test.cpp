@@ -51,8 +51,6 @@ const char *const kLembrete =
     "Obrigatoriedade de Registro do Bloco 1\". \r"
     "Depois disso este arquivo estará apto para ser validado!";
 
-} // namespace
-
 // The published field counts of each code's records, and 1010 only from 2.0.11.
 TEST(Layout204BDeclaracao, FieldCountsOfTheLayoutTables) {
     struct Caso {
@@ -72,8 +70,9 @@ TEST(Layout204BDeclaracao, FieldCountsOfTheLayoutTables) {
         EXPECT_EQ(efd::CamposDe(*efd::EncontraRegistro(l, "C113")), 9);
         const efd::Registro *r1010 = efd::EncontraRegistro(l, "1010");
         ASSERT_EQ(r1010 != nullptr, c.tem1010);
-        if (r1010)
+        if (r1010) {
             EXPECT_EQ(efd::CamposDe(*r1010), 10);
+        }
         EXPECT_EQ(efd::EncontraRegistro(l, "K200"), nullptr);
         EXPECT_EQ(efd::EncontraRegistro(l, "0210"), nullptr);
     }
@@ -117,8 +116,9 @@ TEST_F(Layout204B, WritesTheHeaderInventoryAndBlock1OfEachCode) {
         EXPECT_EQ(de(l, "1010").size(), c.linhas1010);
         const auto lembrete = std::find(mensagens.begin(), mensagens.end(), kLembrete);
         EXPECT_EQ(lembrete != mensagens.end(), c.lembrete);
-        if (c.lembrete)
+        if (c.lembrete) {
             EXPECT_EQ(*std::next(lembrete), "Processamento Concluído!");
+        }
     }
 }
 
@@ -835,3 +835,5 @@ TEST_F(Layout204B, UnitOfAnItemWithoutADocumentUnitIn211) {
         EXPECT_EQ(unidades, c.unidades);
     }
 }
+
+} // namespace

@@ -57,8 +57,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(Layout213Declaracao, HasNoBlockKNor0210AndA10FieldH010) {
     efd::Layout l = efd::Layout213();
     EXPECT_EQ(l.codigo, "008");
@@ -198,3 +196,5 @@ TEST_F(Layout213, BlockKLocksTheInventoryOf2014AndAPriceTablePricesBothCodes) {
         EXPECT_EQ(campo(linha("H010|1001"), 5), "12,500000");
     }
 }
+
+} // namespace

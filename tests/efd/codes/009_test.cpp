@@ -84,8 +84,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(Layout214Declaracao, DeclaresTheRecordsAndFieldCountsOf2014) {
     efd::Layout l = efd::Layout214();
     EXPECT_EQ(l.codigo, "009");
@@ -116,8 +114,9 @@ TEST(Layout214Declaracao, DeclaresTheRecordsAndFieldCountsOf2014) {
     EXPECT_EQ(*(k200 + 1), "gera_filhos_blocoK");
     EXPECT_EQ(*(k200 + 2), "K220");
     for (const efd::Bloco &b : l.blocos)
-        if (b.abertura.codigo == "C001")
+        if (b.abertura.codigo == "C001") {
             EXPECT_EQ(b.abertura.principais, (std::vector<std::string>{"C100", "C400", "C500"}));
+        }
     ASSERT_NE(efd::EncontraVersaoEfd("009"), nullptr);
     EXPECT_EQ(efd::EncontraVersaoEfd("009")->classe, "TF_ExportacaoEFD214");
     EXPECT_EQ(efd::EncontraVersaoEfd("009")->vizinho, "010");
@@ -224,3 +223,5 @@ TEST_F(Layout214, WritesCode009WithoutTheRecordsOf2018) {
     for (const char *ausente : {"E300", "E310", "1600", "K001", "K990"})
         EXPECT_TRUE(de(ausente).empty()) << ausente;
 }
+
+} // namespace

@@ -37,8 +37,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(Layout218Declaracao, DeclaresTheRecordsAndFieldCountsOf2018) {
     efd::Layout l = efd::Layout218();
     EXPECT_EQ(l.codigo, "010");
@@ -71,9 +69,10 @@ TEST(Layout218Declaracao, DeclaresTheRecordsAndFieldCountsOf2018) {
     EXPECT_EQ(aberturas, (std::vector<std::string>{"0001", "C001", "D001", "E001", "G001", "H001",
                                                    "K001", "1001"}));
     for (const efd::Bloco &b : l.blocos)
-        if (b.abertura.codigo == "1001")
+        if (b.abertura.codigo == "1001") {
             EXPECT_EQ(b.abertura.principais,
                       (std::vector<std::string>{"1100", "1400", "1600", "1700", "1010"}));
+        }
 }
 
 TEST(Layout218Declaracao, Code011AddsItsRecordsTo010) {
@@ -206,3 +205,5 @@ TEST_F(Layout218, TheFormsBaseDateAndInventoryLockByCode) {
                                                      "Valor", "Total Item"}));
     }
 }
+
+} // namespace

@@ -46,8 +46,6 @@ protected:
     }
 };
 
-} // namespace
-
 // Hamburger (product 1001, sold by the box of 2,5 kg) from beef and a seasoning sheet; a
 // grouping row names no component.
 TEST_F(Registros306, TheStructureSumsEachComponentAndTakesAComponentSheetsRowsInsteadOfItsOwn) {
@@ -104,3 +102,5 @@ TEST_F(Registros306, CardReceiptsAreSummedPerOperatorAsCreditAndDebit) {
                      4),
               (std::vector<std::string>{"|1600|31|101,75|20,25|", "|1600|32|0|7|"}));
 }
+
+} // namespace

@@ -122,8 +122,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
     // A debit entry of code "MS300000" and a rate differential of code "MS70000001" from the
     // category, booked as ICMS.
@@ -631,8 +629,6 @@ TEST_F(Layout306, TheComponentsOf0210StandIn0200And0190) {
     EXPECT_EQ(unidades, (std::vector<std::string>{"|0190|KG|", "|0190|PC|", "|0190|UN|"}));
 }
 
-namespace {
-
 // A plant's March 2021 through the 016, 015 and 014 writers.
 class Layout306K : public BlocoKFixture {
 protected:
@@ -645,8 +641,6 @@ protected:
         return out;
     }
 };
-
-} // namespace
 
 // Picanha's stock in an own and in a third party's warehouse: two K200 lines in each code. A
 // joint production table of alcatra and picanha from a hind quarter: K290 to K292 in 016 and
@@ -688,3 +682,5 @@ TEST_F(Layout306K, AJointProductionTableIsOwnProductionIn014) {
                   "|K230|16032021|16032021|DST-202103|1103|98|",
                   "|K230|16032021|16032021|DST-202103|1104|32|", "|K235|16032021|1115|32,000||"}));
 }
+
+} // namespace

@@ -118,8 +118,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
     struct Caso {
         const char *nome;
@@ -633,3 +631,5 @@ TEST_F(Layout308, TheFormGivesItsAccountAndRunsTheProductionTablesProcedure) {
     EXPECT_EQ(g.getContaContabil(), std::nullopt);
     EXPECT_NO_THROW(g.gera_filhos_blocoK());
 }
+
+} // namespace

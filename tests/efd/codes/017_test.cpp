@@ -16,8 +16,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_P(Layout312, APeriodOf2023IsCode017ThroughEitherWriterAnd2024OnlyThrough018) {
     empresa();
     const long dezembro = apuracao(2023, 12);
@@ -91,11 +89,7 @@ TEST(Layout312Declaracao, DiffersFrom316OnlyInItsCodeAnd0000And1400) {
 
 #include "efd/v018/bloco_c_fixture.h"
 
-namespace {
-
 class C197Desoneracao : public BlocoCFixture, public ::testing::WithParamInterface<const char *> {};
-
-} // namespace
 
 // An outgoing relief of a company not flagged for C197: 017 writes its C197 line, 018 none.
 TEST_P(C197Desoneracao, TheReliefOfAnUnflaggedCompanyIsWrittenOnlyBy017) {
@@ -129,3 +123,5 @@ TEST_P(C197Desoneracao, TheReliefOfAnUnflaggedCompanyIsWrittenOnlyBy017) {
 
 INSTANTIATE_TEST_SUITE_P(Codigos, C197Desoneracao, ::testing::Values("017", "018"),
                          [](const auto &i) { return std::string("Codigo") + i.param; });
+
+} // namespace

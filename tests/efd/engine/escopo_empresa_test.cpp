@@ -45,8 +45,6 @@ bool contem(const char *sql, const char *texto) {
 
 const char *const kGrupo = "WHERE TRIM(E.CGC) = (SELECT TRIM(X.CGC) FROM KORVA_FIS.EMPRESA X";
 
-} // namespace
-
 TEST(EscopoEmpresa, EveryQueryOfTheCnpjGroupReadsTheCompanyAndNoOtherQueryChanges) {
     const efd::Layout grupo = efd::Layout312();
     efd::Layout empresa = efd::Layout312();
@@ -82,8 +80,6 @@ TEST(EscopoEmpresa, NoQueryOfThe2021And2020LayoutsReadsTheCnpjGroup) {
             EXPECT_FALSE(contem(sql, kGrupo)) << l.codigo << ": " << sql;
 }
 
-namespace {
-
 class EscopoEmpresaDados : public EscritorFixture {
 protected:
     std::vector<std::string> linhas1601(const efd::Layout &l) {
@@ -100,8 +96,6 @@ protected:
         return out;
     }
 };
-
-} // namespace
 
 // Company 2 shares company 1's CNPJ: the group's query sums both coupons, the company's only
 // its own.
@@ -128,3 +122,5 @@ TEST_F(EscopoEmpresaDados, TheSwitchedQueryLeavesOutTheOtherCompanyOfTheCnpj) {
     efd::EscopoEmpresa(l);
     EXPECT_EQ(linhas1601(l), std::vector<std::string>{"31 150,25"});
 }
+
+} // namespace

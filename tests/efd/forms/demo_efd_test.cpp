@@ -71,8 +71,6 @@ void confereCampos(const std::vector<std::string> &linhas) {
     }
 }
 
-} // namespace
-
 TEST_F(DemoEfd, December2023IsALayout017FileWithItsAdjustmentAndIndirectExport) {
     const std::vector<std::string> l = geraDemo(2023, 12, efd::kVersao312);
     ASSERT_FALSE(l.empty());
@@ -182,3 +180,5 @@ TEST_F(DemoEfd, March2014sExportOfAFebruaryNoteIs1100In009Only) {
     EXPECT_TRUE(de(l008, "1105").empty());
     EXPECT_TRUE(de(l008, "0200").empty());
 }
+
+} // namespace

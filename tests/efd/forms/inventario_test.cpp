@@ -117,8 +117,6 @@ protected:
 
 const std::string kSistema0203 = "31/03/2024|1001|100,5|10,46|1051,23|0||";
 
-} // namespace
-
 TEST_F(Inventario, TheBlockKStartLocksEditingFromItsOwnDay) {
     struct Caso {
         const char *base;
@@ -304,8 +302,9 @@ TEST_F(Inventario, ThePriceTableAndTheAccountAreCheckedAsTheyAreLeft) {
         EXPECT_EQ(f.Ed_TabelaPreco->value(), c.edit);
         EXPECT_EQ(f.nSeq_TabelaPreco, c.sequencial);
         EXPECT_EQ(mensagens.size(), avisos + (c.recusa ? 1 : 0));
-        if (c.recusa)
+        if (c.recusa) {
             EXPECT_EQ(mensagens.back(), "Tabela de Preço não cadastrada ou está cancelada!");
+        }
     }
 
     for (const char *conta : {"11.4.1", "11.4.2", "99"}) {
@@ -316,9 +315,10 @@ TEST_F(Inventario, ThePriceTableAndTheAccountAreCheckedAsTheyAreLeft) {
         EXPECT_EQ(f.vconta_contabil, aceita ? std::optional<std::string>("1141") : std::nullopt);
         EXPECT_EQ(f.DBEdtConta->value(), aceita ? conta : "");
         EXPECT_EQ(f.lblContaContabil->text().toStdString(), aceita ? "Estoques" : "");
-        if (!aceita)
+        if (!aceita) {
             EXPECT_EQ(mensagens.back(), "Conta Contábil inexistente, inativa ou não pertence à "
                                         "empresa selecionada! Por favor, verifique!");
+        }
     }
 }
 
@@ -473,3 +473,5 @@ TEST_F(Inventario, ThirteenSavesAnItemPerWarehouseAndTwelveOnce) {
         form.reset();
     }
 }
+
+} // namespace

@@ -109,8 +109,6 @@ std::string r1100(const char *natExp) {
     return b;
 }
 
-} // namespace
-
 TEST_F(Bloco1, AnEmptyPeriodWritesTheOpenerTheIndicatorsAndTheCloser) {
     empresa();
     const long id = apuracao(2024, 3);
@@ -437,3 +435,5 @@ TEST(Layout316Bloco1, DeclaresTheFieldCountsOfThePublishedLayout) {
         EXPECT_EQ(r->campos, campos) << registro;
     }
 }
+
+} // namespace

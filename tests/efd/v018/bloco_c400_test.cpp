@@ -66,8 +66,10 @@ class MesmoDia : public BlocoC400Fixture, public ::testing::WithParamInterface<C
 TEST_P(MesmoDia, EachReceiptFallsUnderExactlyOneReduction) {
     const CasoMesmoDia &c = GetParam();
     long id = 0;
-    for (long coo : c.coos)
-        reducao(++id, 27, 8 + static_cast<int>(id), coo);
+    for (long coo : c.coos) {
+        ++id;
+        reducao(id, 27, 8 + static_cast<int>(id), coo);
+    }
     reducao(++id, 28, 20, 900);
     for (long r : c.recibos)
         recibo(r, 27);

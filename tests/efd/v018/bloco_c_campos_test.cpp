@@ -2,18 +2,6 @@
 
 #include <optional>
 
-namespace {
-
-// Field n (1 = the record code) of a line.
-std::string campo(const std::string &l, int n) {
-    size_t p = 0;
-    for (int k = 0; k < n; ++k)
-        p = l.find('|', p) + 1;
-    return l.substr(p, l.find('|', p) - p);
-}
-
-} // namespace
-
 struct CasoCodigoItem {
     const char *nome;
     std::optional<long> produto; // the item's product code; none for an item without product

@@ -63,8 +63,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BlocoE, AnEmptyPeriodWritesZeroRowsTheCompanyStateAndTheIpiFamily) {
     empresa();
     const long id = apuracao(2024, 3);
@@ -109,8 +107,6 @@ TEST_F(BlocoE, E110CopiesTheAssessmentColumns) {
               std::vector<std::string>{"|E110|1001,11|0,00|0,00|2,20|303,33|0,00|0,00|4,44|55,50|"
                                        "606,06|7,07|598,99|8,88|0,00|"});
 }
-
-namespace {
 
 // One adjustment entry and the E110 field (1-based after REG) its value lands in; 0: none.
 struct CasoE110 {
@@ -165,8 +161,6 @@ const CasoE110 kCasosE110[] = {
 };
 
 class E110Ajustes : public BlocoE, public ::testing::WithParamInterface<CasoE110> {};
-
-} // namespace
 
 TEST_P(E110Ajustes, TheEntryLandsInItsSum) {
     const CasoE110 &c = GetParam();
@@ -701,3 +695,5 @@ INSTANTIATE_TEST_SUITE_P(
                      "|E250||90,12|09012025|100099|||||122024|",
                      "|E316|003|34,56|09012025|100102|||||122024|"}}),
     [](const auto &info) { return info.param.mes == 11 ? "Novembro" : "Dezembro"; });
+
+} // namespace

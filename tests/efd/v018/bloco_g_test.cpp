@@ -101,8 +101,6 @@ protected:
     long fornecedor = 0;
 };
 
-} // namespace
-
 TEST_F(BlocoG, EachMovementTypeOfTheAssetsHasItsG125Line) {
     bem({1, data(2024, 3, 8), 4800, 100.129});                       // bought in March
     bem({2, data(2022, 6, 15), 7500, 156.25});                       // older
@@ -192,3 +190,5 @@ TEST_F(BlocoG, AssetsAccountsAndCostCentresAreDeclaredInBlockZero) {
     EXPECT_EQ(contagem("0305"), 2);
     EXPECT_EQ(contagem("0600"), 2);
 }
+
+} // namespace

@@ -17,8 +17,6 @@ void PrintTo(const CasoCusto &c, std::ostream *os) {
 
 class CustoInventario : public BlocoH, public ::testing::WithParamInterface<CasoCusto> {};
 
-} // namespace
-
 TEST_P(CustoInventario, ValuesProductsByTheChosenCostAndMaterialsAtMarketCost) {
     const CasoCusto &c = GetParam();
     const std::vector<std::string> h = blocoH([&](efd::TF_ExportacaoEFD316 &f) {
@@ -136,3 +134,5 @@ TEST_F(TabelaPreco221, AnUnknownTableEndsTheRunWithoutAFile) {
                                                    "Erro ao tentar gerar o arquivo!"}));
     EXPECT_FALSE(existe());
 }
+
+} // namespace

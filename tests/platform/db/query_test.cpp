@@ -315,9 +315,10 @@ TEST_F(QueryTest, ALargeResultKeepsEveryRowAcrossItsBlocksThroughEditsAndACancel
     for (int row : {0, 4095, 4096, 8191, 8192, 11999}) {
         const long long id = row + 1;
         EXPECT_EQ(q.valueAt(row, 0), db::Value(id)) << row;
-        if (id > 3)
+        if (id > 3) {
             EXPECT_EQ(q.valueAt(row, 1).toString(),
                       "DESCRICAO LONGA DO ITEM " + std::to_string(id));
+        }
     }
     q.setRecNo(4097);
     q.edit();

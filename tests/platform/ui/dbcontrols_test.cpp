@@ -50,8 +50,6 @@ protected:
     ui::Edit *other = nullptr;
 };
 
-} // namespace
-
 TEST_F(DataControls, AnEditPostsItsTextWhenItLosesTheFocus) {
     auto *edit = add(new ui::DBEdit(form.get(), "DBEdit_Nome"));
     edit->bind(source.get(), "NOME");
@@ -261,3 +259,5 @@ TEST_F(DataControls, ALabelShowsTheDisplayText) {
     query->last();
     EXPECT_EQ(text->text().toStdString(), "");
 }
+
+} // namespace

@@ -66,8 +66,6 @@ protected:
     ui::DBGrid *grid = nullptr;
 };
 
-} // namespace
-
 TEST_F(GridTest, AmountsAndFootersRenderWithBrazilianSeparatorsWhateverTheLocale) {
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -361,16 +359,12 @@ TEST(GridTexts, TheFileGivesTheTextsOfItsSecondLanguageOrOfItsOnlyOne) {
     EXPECT_EQ(ui::gridText("NoDataToDisplay"), "<Não há dados para exibir>");
 }
 
-namespace {
-
 std::vector<std::string> columnTexts(const ui::DBGrid &grid, int column) {
     std::vector<std::string> texts;
     for (int r = 0; r < grid.rowCount(); ++r)
         texts.push_back(grid.cellText(r, column));
     return texts;
 }
-
-} // namespace
 
 TEST_F(GridTest, ShowingTheRowsNeitherScrollsTheDatasetNorTellsOtherListeners) {
     query->setRecNo(2);
@@ -619,3 +613,5 @@ TEST_F(GridTest, AFixedColumnKeepsItsWidthAndAStretchingOneTakesWhatIsLeft) {
               grid->tableView()->viewport()->width());
     EXPECT_GT(grid->tableView()->viewport()->width(), largura);
 }
+
+} // namespace
