@@ -141,10 +141,10 @@ TEST_F(VencimentosDosFundos, FallInTheNextMonthAndTheDecembersInTheNextYear) {
         });
         EXPECT_EQ(vencimento(id, "F"), m.feef);
         EXPECT_EQ(vencimento(id, "U"), m.fundersul);
-        EXPECT_NE(visto("SELECT DATA_FECHAMENTO FROM KORVA_FIS.APURACAO_ICMS WHERE "
-                        "ID_APURACAO_ICMS = " +
+        EXPECT_EQ(visto("SELECT NVL2(DATA_FECHAMENTO, 'fechada', 'aberta') FROM "
+                        "KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
                         std::to_string(id)),
-                  "-");
+                  "fechada");
         std::vector<std::string> e116;
         for (const std::string &l : linhasEfd(caminho))
             if (l.rfind("|E116|", 0) == 0)
