@@ -188,11 +188,7 @@ protected:
             std::filesystem::copy_file(caminho, std::filesystem::path(dir) / "EFD_abril-2024.txt",
                                        std::filesystem::copy_options::overwrite_existing);
         }
-        std::ostringstream s;
-        s << in.rdbuf();
-        const std::string b = s.str();
-        for (size_t p = 0, q; (q = b.find("\r\n", p)) != std::string::npos; p = q + 2)
-            linhas.push_back(common::Windows1252ParaUtf8(b.substr(p, q - p)));
+        linhas = linhasEfd(caminho);
     }
     static std::string texto(TF_ApuracaoIcmsIPIDetalhe &d, const std::string &nome) {
         return ui::require<ui::DBText>(d, nome).text().toStdString();

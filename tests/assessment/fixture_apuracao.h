@@ -2,12 +2,15 @@
 
 #include "fixture.h"
 
+#include "common/rotinas_texto.h"
 #include "db/routines.h"
 #include "db/sqlite/functions.h"
 #include "ui/application.h"
 
 #include <ctime>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 // Records the calls of some stored procedures (name and arguments) and then runs them.
 class EspiaoProcedimentos {
@@ -142,6 +145,18 @@ protected:
                             {"id", static_cast<double>(id), db::DataType::Float}});
         d.PageControl1->setActivePage(d.TabSheet4);
         clica(d.btnReabrir);
+    }
+
+    // The lines of a written EFD file, in UTF-8; none when there is no file.
+    static std::vector<std::string> linhasEfd(const std::string &caminho) {
+        std::ifstream in(caminho, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        const std::string b = s.str();
+        std::vector<std::string> out;
+        for (size_t p = 0, q; (q = b.find("\r\n", p)) != std::string::npos; p = q + 2)
+            out.push_back(common::Windows1252ParaUtf8(b.substr(p, q - p)));
+        return out;
     }
 
     // A click as the user makes it: an error reaches the error box, a silent abort nothing.

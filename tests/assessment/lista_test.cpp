@@ -280,6 +280,8 @@ protected:
         const long item = b.addAdjustment(id, h, 10);
         b.insert("KORVA_FIS.RESSARCIMENTO",
                  {{"ID_RESSARCIMENTO", id * 10}, {"ID_APURACAO_ICMS_ITEM", item}});
+        b.insert("KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS",
+                 {{"ID_HIST_ICMS_ADICIONAIS", id * 10}, {"ID_APURACAO_ICMS_ITEM", item}});
         b.insert("KORVA_FIS.HISTORICO_ICMS_DOC",
                  {{"ID_HISTORICO_ICMS_DOC", id * 10}, {"ID_APURACAO_ICMS_ITEM", item}});
         b.insert("KORVA_FIS.HISTORICO_ICMS_DOC_ITENS",
@@ -297,6 +299,7 @@ protected:
                conta("KORVA_FIS.APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL = " + k) +
                conta("KORVA_FIS.APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS = " + i) +
                conta("KORVA_FIS.RESSARCIMENTO", "ID_RESSARCIMENTO = " + k) +
+               conta("KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS", "ID_HIST_ICMS_ADICIONAIS = " + k) +
                conta("KORVA_FIS.HISTORICO_ICMS_DOC", "ID_HISTORICO_ICMS_DOC = " + k) +
                conta("KORVA_FIS.HISTORICO_ICMS_DOC_ITENS", "ID_DOC_ITEM = " + k);
     }
@@ -306,7 +309,7 @@ TEST_F(ExclusaoApuracao, DeletingRemovesTheDependentRowsAndNothingElse) {
     const long fica = apuracaoCompleta(1);
     const long sai = apuracaoCompleta(2);
     const long parcial = builder().addPartial(sai, 1, data(2024, 2, 1), data(2024, 2, 10));
-    ASSERT_EQ(dependentes(sai), 10);
+    ASSERT_EQ(dependentes(sai), 11);
     TF_ApuracaoIcmsIPI &l = abreLista();
     ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(sai)));
     responde = [](const ui::DialogRequest &) { return ui::ModalResult::Yes; };
@@ -314,7 +317,7 @@ TEST_F(ExclusaoApuracao, DeletingRemovesTheDependentRowsAndNothingElse) {
     EXPECT_EQ(mensagens, std::vector<std::string>{"Deseja excluir registro?"});
     EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS", "ID_APURACAO_ICMS = " + std::to_string(sai)), 0);
     EXPECT_EQ(dependentes(sai), 0);
-    EXPECT_EQ(dependentes(fica), 10);
+    EXPECT_EQ(dependentes(fica), 11);
     // Its partial goes with it, link included, so nothing keeps the month taken.
     EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS", "ID_APURACAO_ICMS = " + std::to_string(parcial)), 0);
     EXPECT_EQ(conta("KORVA_FIS.RELACIONAMENTO_APURACAO_ICMS"), 0);
@@ -330,7 +333,7 @@ TEST_F(ExclusaoApuracao, AClosedAssessmentOrANoIsLeftUntouched) {
     responde = [](const ui::DialogRequest &) { return ui::ModalResult::No; };
     ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(aberta)));
     l.B_Exclui->click();
-    EXPECT_EQ(dependentes(aberta), 10);
+    EXPECT_EQ(dependentes(aberta), 11);
 
     responde = [](const ui::DialogRequest &) { return ui::ModalResult::Yes; };
     ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(fechada)));
@@ -341,6 +344,6 @@ TEST_F(ExclusaoApuracao, AClosedAssessmentOrANoIsLeftUntouched) {
         EXPECT_EQ(std::string(e.what()),
                   "Operação não permitida! \r O Regsitro de Apuração está fechado.");
     }
-    EXPECT_EQ(dependentes(fechada), 10);
+    EXPECT_EQ(dependentes(fechada), 11);
     EXPECT_EQ(l.MainTable.recordCount(), 2);
 }

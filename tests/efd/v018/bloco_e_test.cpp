@@ -120,6 +120,8 @@ struct CasoE110 {
     int geraAjusteDifal; // the company's GERA_AJUSTE_DIFAL_E110
     int geraExtraDifal;  // the company's GERA_EXTRA_APURACAO_DIFAL_E110
     std::vector<int> campos;
+    double valor = 123.45;
+    std::vector<std::string> e110e111 = {}; // when given, the lines as written
 };
 
 void PrintTo(const CasoE110 &c, std::ostream *os) {
@@ -158,6 +160,12 @@ const CasoE110 kCasosE110[] = {
     {"FundeinfraDebitoEspecial", "D", "GO050001", false, true, true, "I", 1, "FI", 0, 0, {14}},
     {"FundeinfraComFlagUmaVez", "D", "GO050001", false, true, true, "I", 1, "FI", 0, 1, {14}},
     {"FundersulComFlagUmaVez", "D", "MS050002", false, true, true, "U", 1, "FU", 0, 1, {14}},
+    // Listed in E111 as typed, but no credit adjustment of E110.
+    // clang-format off
+    {"CreditoTotal02Estornado", "C", "MS020001", true, true, false, "M", 0, "", 0, 0, {}, 67.89,
+     {"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+      "|E111|MS020001|Histórico|67,89|"}},
+    // clang-format on
 };
 
 class E110Ajustes : public BlocoE, public ::testing::WithParamInterface<CasoE110> {};
@@ -167,12 +175,20 @@ TEST_P(E110Ajustes, TheEntryLandsInItsSum) {
     empresaEm("MS", {{"GERA_AJUSTE_DIFAL_E110", c.geraAjusteDifal},
                      {"GERA_EXTRA_APURACAO_DIFAL_E110", c.geraExtraDifal}});
     const long id = apuracao(2024, 3);
-    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), 123.45,
+    builder().addAdjustment(id, historico(c.tipo, c.estorno, c.efdGia, c.extra), c.valor,
                             {{"CODIGO_AJUSTE", c.codigo},
                              {"ORIGEM", c.origem},
                              {"AUTOMATICO", c.automatico},
                              {"TIPO_AJUSTE", c.tipoAjuste}});
-    const std::vector<std::string> e110 = registros(id, "E110");
+    const std::vector<std::string> e = geraBlocoE(id);
+    const std::vector<std::string> e110 = doRegistro(e, "E110");
+    if (!c.e110e111.empty()) {
+        std::vector<std::string> linhas = e110;
+        for (const std::string &l : doRegistro(e, "E111"))
+            linhas.push_back(l);
+        EXPECT_EQ(linhas, c.e110e111);
+        return;
+    }
     ASSERT_EQ(e110.size(), 1u);
     const std::vector<std::string> f = campos(e110[0]);
     ASSERT_EQ(f.size(), 15u);

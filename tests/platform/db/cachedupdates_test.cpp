@@ -1,5 +1,10 @@
 #include "fixture.h"
 
+#include "outra_sessao.h"
+
+#include <functional>
+#include <unistd.h>
+
 using db::Query;
 using db::UpdateStatus;
 
@@ -275,4 +280,78 @@ TEST_F(RowReadEarlier, CheckRecordTellsWhetherTheRowIsStillWhatWasRead) {
     q.fieldByName("NOME").setAsString("Maminha");
     save();
     EXPECT_EQ(row(1), "Maminha/10,5/09/12/2025");
+}
+
+// --- cached changes applied outside a transaction -------------------------------------------
+
+class AppliedOutsideATransaction : public RowReadEarlier {
+protected:
+    AppliedOutsideATransaction() {
+        file = ::testing::TempDir() + "cached_outside_" + std::to_string(getpid()) + ".db";
+    }
+    // A row as another connection reads it: only what was committed.
+    std::string committed(int id) {
+        OutraSessao other(file);
+        return other.visto("SELECT NOME || '/' || VALOR FROM korva_fis.item WHERE id = " +
+                           std::to_string(id));
+    }
+    // Every row of the cache in order: key, name and what it waits to have applied.
+    std::vector<std::string> cache() {
+        std::vector<std::string> out;
+        for (q.first(); !q.eof(); q.next())
+            out.push_back(q.fieldByName("ID").asString() + " " + q.fieldByName("NOME").asString() +
+                          (q.updateStatus() == UpdateStatus::Modified   ? " modified"
+                           : q.updateStatus() == UpdateStatus::Inserted ? " inserted"
+                                                                        : ""));
+        return out;
+    }
+};
+
+// The engine's own savepoint undoes the first change when the second fails, and the cache keeps
+// both to be saved again.
+TEST_F(AppliedOutsideATransaction, ASecondChangeFailingUndoesTheFirstAndKeepsBoth) {
+    struct Case {
+        const char *what;
+        std::function<void()> second;
+        const char *secondCommitted;
+        std::vector<std::string> cached;
+    };
+    const Case cases[] = {
+        {"a duplicate key",
+         [&] {
+             q.append();
+             q.fieldByName("ID").setAsInteger(2);
+             q.fieldByName("NOME").setAsString("Duplicada");
+             q.post();
+         },
+         "Picanha/20,25",
+         {"1 Maminha modified", "2 Picanha", "3 Costela", "2 Duplicada inserted"}},
+        {"a row another user changed",
+         [&] {
+             q.locate("ID", db::Value(2));
+             q.edit();
+             q.fieldByName("NOME").setAsString("Fraldinha");
+             q.post();
+             otherUser("UPDATE korva_fis.item SET valor = 21 WHERE id = 2");
+         },
+         "Picanha/21",
+         {"1 Maminha modified", "2 Fraldinha modified", "3 Costela"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        otherUser("UPDATE korva_fis.item SET valor = 20.25 WHERE id = 2");
+        q.close();
+        q.open();
+        q.edit();
+        q.fieldByName("NOME").setAsString("Maminha");
+        q.post();
+        c.second();
+        EXPECT_THROW(q.applyUpdates(), db::Error);
+        EXPECT_FALSE(database->inTransaction());
+        EXPECT_EQ(committed(1), "Alcatra/10,5");
+        EXPECT_EQ(committed(2), c.secondCommitted);
+        EXPECT_TRUE(q.updatesPending());
+        EXPECT_EQ(cache(), c.cached);
+        q.cancelUpdates();
+    }
 }

@@ -7,15 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
-// An in-memory database attached as "Data_Base", with a small table of items.
+// An in-memory database attached as "Data_Base", with a small table of items; in `file` when a
+// test names one, so that another connection can read it.
 class DbFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        handle =
-            db::Session::defaultSession().openHandle({"SERVER NAME=:memory:", "USER NAME=tester"});
+        if (!file.empty())
+            removeFile();
+        handle = db::Session::defaultSession().openHandle(
+            {"SERVER NAME=" + (file.empty() ? std::string(":memory:") : file), "USER NAME=tester",
+             "CREATE=1"});
         database = std::make_unique<db::Database>();
         database->setDatabaseName("Data_Base");
         database->setHandle(handle);
@@ -27,6 +32,12 @@ protected:
     void TearDown() override {
         database.reset();
         db::Session::defaultSession().closeHandle(handle);
+        if (!file.empty())
+            removeFile();
+    }
+    void removeFile() {
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            std::remove((file + suffix).c_str());
     }
     void native(const std::string &sql) { database->connection().executeNative(sql); }
     long long count(const std::string &where = "1=1") {
@@ -36,6 +47,7 @@ protected:
         return q.fieldByName("N").asInteger();
     }
 
+    std::string file;
     db::Handle handle = 0;
     std::unique_ptr<db::Database> database;
 };
