@@ -1,6 +1,6 @@
 #include "fixture_apuracao.h"
 
-#include "efd/exportacao_efd316.h"
+#include "efd/forms/exportacao.h"
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
