@@ -1,5 +1,5 @@
-// "&Apurar" of the detail form: the database packages compute the period step by step, each in
-// a transaction of its own that also stamps the assessment; the module writes the IPI row.
+// "&Apurar" of the detail form: the database packages compute the period step by step, each
+// step stamping the assessment, all in one transaction; the module writes the IPI row.
 #include "assessment/apuracao_detalhe.h"
 
 #include "assessment/apuracao_icms_ipi.h"
@@ -141,22 +141,34 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
         ui::silentAbort();
     }
     if (Editando(m)) {
-        const db::dates::Parts p = db::dates::decode(Campo("DATA_INICIAL").asDateTime());
-        Campo("ANO").setAsInteger(p.year);
-        Campo("MES").setAsInteger(p.month);
-        GravaRegistro();
-
-        const long long empresa = Campo("CODIGO_EMPRESA").asInteger();
+        if (!MainTable)
+            MainTable = &m;
         const long long id = Campo("ID_APURACAO_ICMS").asInteger();
-        const db::DateTime inicio = Campo("DATA_INICIAL").asDateTime();
-        const db::DateTime fim = Campo("DATA_FINAL").asDateTime();
-        GerarApuracaoIcmsFeef(empresa, id, 0, inicio, fim);
-        GerarApuracaoFundersul(empresa, id, 0, inicio, fim);
-        GerarApuracaoFundeinfra(empresa, id, 0, inicio, fim, VencimentoFundeinfra());
-        GravaAtualizaApuracaoIPI(id, common::DataHoraServidor());
-        GerarApuracaoIcmsST(id);
-        GerarApuracaoDIFAL(id);
-        GerarApuracaoICMS(empresa, id, 0, inicio, fim);
+        // All the steps or none: a month half computed would close with wrong totals.
+        try {
+            ExecutaApuracaoInteira(
+                m, [this] { GravaSemCommit(); },
+                [&] {
+                    const db::dates::Parts p =
+                        db::dates::decode(Campo("DATA_INICIAL").asDateTime());
+                    Campo("ANO").setAsInteger(p.year);
+                    Campo("MES").setAsInteger(p.month);
+                    GravaSemCommit();
+                    const long long empresa = Campo("CODIGO_EMPRESA").asInteger();
+                    const db::DateTime inicio = Campo("DATA_INICIAL").asDateTime();
+                    const db::DateTime fim = Campo("DATA_FINAL").asDateTime();
+                    GerarApuracaoIcmsFeef(empresa, id, 0, inicio, fim);
+                    GerarApuracaoFundersul(empresa, id, 0, inicio, fim);
+                    GerarApuracaoFundeinfra(empresa, id, 0, inicio, fim, VencimentoFundeinfra());
+                    GravaAtualizaApuracaoIPI(id, common::DataHoraServidor());
+                    GerarApuracaoIcmsST(id);
+                    GerarApuracaoDIFAL(id);
+                    GerarApuracaoICMS(empresa, id, 0, inicio, fim);
+                });
+        } catch (...) {
+            MostraApuracaoDesfeita();
+            throw;
+        }
         VerificaParametrosDifal();
 
         if (!Editando(m))
@@ -178,6 +190,17 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
         if (q->active() && !q->isEmpty())
             q->edit();
     ExibePeriodoInconsistente();
+}
+
+// The summaries read what the rolled-back steps wrote: they show the month as it stands again.
+void TF_ApuracaoIcmsIPIDetalhe::MostraApuracaoDesfeita() noexcept {
+    try {
+        if (QryResumo.active())
+            reabre(QryResumo);
+        ReabreResumosEstado();
+    } catch (...) {
+        // The computation's own error is the one to report.
+    }
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AtualizaBotoesApuracao() {

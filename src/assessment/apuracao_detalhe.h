@@ -367,6 +367,7 @@ private:
     void GravaRegistro();
     void PassoApuracao(db::Query &bloco);
     void AtualizaBotoesApuracao();
+    void MostraApuracaoDesfeita() noexcept;
     std::optional<db::DateTime> VencimentoFundeinfra();
     void FechaApuracao();
     void ReabreApuracao();

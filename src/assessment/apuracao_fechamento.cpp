@@ -138,6 +138,11 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
 
 void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
     db::Query &m = Lista.MainTable;
+    if (ApuracaoInacabada(Campo("ID_APURACAO_ICMS").asInteger()))
+        throw db::Error("Operação não permitida! A última apuração do período " +
+                        db::dates::formatDate(Campo("DATA_INICIAL").asDateTime()).substr(3) +
+                        " não terminou e nada dela foi gravado. Apure o período novamente "
+                        "antes de fechá-lo.");
     if (ExisteApuracaoAnterior(Campo("DATA_INICIAL").asDateTime()))
         throw db::Error("Operação não permitida! Existem períodos anteriores em aberto.");
     RecusaAnteriorFechadaAposApuracao();
@@ -150,11 +155,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
         return;
     }
 
-    // What the record held before the closing, to give it back when the closing fails.
-    std::vector<db::Value> antes;
-    for (int i = 0; i < m.fieldCount(); ++i)
-        antes.push_back(m.field(i).value());
-    bool postado = false;
+    ValoresAntes antes(m);
     try {
         const db::dates::Parts p = db::dates::decode(Campo("DATA_INICIAL").asDateTime());
         Campo("ANO").setAsInteger(p.year);
@@ -169,7 +170,6 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
             MainTable = &m;
         EmTransacao(m.database(), [&] {
             GravaSemCommit();
-            postado = true;
             GravaAtualizaApuracaoIPI(id, Campo("DATA_APURACAO").asDateTime());
             GravaAtualizaApuracaoIcmsST();
             GravaAtualizaApuracaoDIFAL();
@@ -177,20 +177,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
         });
         m.commitUpdates();
     } catch (...) {
-        try {
-            if (!Editando(m))
-                m.edit();
-            for (int i = 0; i < m.fieldCount(); ++i)
-                if (!(m.field(i).value() == antes[static_cast<size_t>(i)]))
-                    m.field(i).setValue(antes[static_cast<size_t>(i)]);
-            // The cache holds the row as posted for the closing: post the record as it was.
-            if (postado) {
-                m.post();
-                m.edit();
-            }
-        } catch (...) {
-            // The closing's own error is the one to report.
-        }
+        antes.restaura();
         throw;
     }
     if (!Editando(m))

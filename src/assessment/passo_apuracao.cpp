@@ -5,6 +5,8 @@
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 
+#include <set>
+
 namespace apuracao {
 
 bool Editando(const db::Query &q) {
@@ -31,8 +33,37 @@ void MontaBlocoProcedimento(db::Query &bloco, const std::string &procedimento,
     }
 }
 
+namespace {
+
+// The save of the whole computation running now; null outside one.
+const std::function<void()> *gravaDaApuracao = nullptr;
+// The assessments whose last computation in this session failed half-way.
+std::set<long long> &inacabadas() {
+    static std::set<long long> ids;
+    return ids;
+}
+
+void Carimba(db::Query &registro) {
+    if (!Editando(registro))
+        registro.edit();
+    registro.fieldByName("USUARIO_APURACAO").setAsString(common::UsuarioBanco());
+    registro.fieldByName("DATA_APURACAO").setAsDateTime(common::DataHoraServidor());
+    registro.post();
+    registro.applyUpdates();
+}
+
+} // namespace
+
 void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grava,
                           db::Query &bloco) {
+    if (gravaDaApuracao) {
+        if (Editando(registro))
+            (*gravaDaApuracao)();
+        bloco.execSql();
+        Carimba(registro);
+        registro.edit();
+        return;
+    }
     if (Editando(registro))
         grava();
     db::Database &banco = registro.database();
@@ -40,12 +71,7 @@ void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grav
         banco.startTransaction();
     try {
         bloco.execSql();
-        if (!Editando(registro))
-            registro.edit();
-        registro.fieldByName("USUARIO_APURACAO").setAsString(common::UsuarioBanco());
-        registro.fieldByName("DATA_APURACAO").setAsDateTime(common::DataHoraServidor());
-        registro.post();
-        registro.applyUpdates();
+        Carimba(registro);
         if (banco.inTransaction())
             banco.commit();
     } catch (...) {
@@ -62,6 +88,60 @@ void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grav
     registro.commitUpdates();
     if (!Editando(registro))
         registro.edit();
+}
+
+void ExecutaApuracaoInteira(db::Query &registro, const std::function<void()> &gravaSemCommit,
+                            const std::function<void()> &passos) {
+    const long long id = registro.fieldByName("ID_APURACAO_ICMS").asInteger();
+    ValoresAntes antes(registro);
+    db::Database &banco = registro.database();
+    if (!banco.inTransaction())
+        banco.startTransaction();
+    gravaDaApuracao = &gravaSemCommit;
+    try {
+        passos();
+        gravaDaApuracao = nullptr;
+        banco.commit();
+    } catch (...) {
+        gravaDaApuracao = nullptr;
+        inacabadas().insert(id);
+        try {
+            if (banco.inTransaction())
+                banco.rollback();
+        } catch (...) {
+            // The computation's own error is the one to report.
+        }
+        antes.restaura();
+        throw;
+    }
+    inacabadas().erase(id);
+    registro.commitUpdates();
+}
+
+bool ApuracaoInacabada(long long id) {
+    return inacabadas().count(id) > 0;
+}
+
+ValoresAntes::ValoresAntes(db::Query &registro) : registro_(registro) {
+    for (int i = 0; i < registro.fieldCount(); ++i)
+        valores_.push_back(registro.field(i).value());
+}
+
+void ValoresAntes::restaura() noexcept {
+    try {
+        const bool postado = registro_.updateStatus() != db::UpdateStatus::Unmodified;
+        if (!Editando(registro_))
+            registro_.edit();
+        for (int i = 0; i < registro_.fieldCount(); ++i)
+            if (!(registro_.field(i).value() == valores_[static_cast<size_t>(i)]))
+                registro_.field(i).setValue(valores_[static_cast<size_t>(i)]);
+        if (postado) {
+            registro_.post();
+            registro_.edit();
+        }
+    } catch (...) {
+        // The operation's own error is the one to report.
+    }
 }
 
 void CopiaTotaisResumo(db::Query &registro, db::Query &resumo) {

@@ -26,9 +26,33 @@ void MontaBlocoProcedimento(db::Query &bloco, const std::string &procedimento,
 // One procedure step: saves the record first when it is being edited (`grava`), runs the block
 // in a transaction (started unless one is open) together with the record's stamp of the
 // database user and the server's clock, and commits. A failure rolls back, leaves the record
-// in edit and propagates. The record is left in edit.
+// in edit and propagates. The record is left in edit. Inside a whole computation (below) the
+// step saves with the computation's own save and commits nothing.
 void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grava,
                           db::Query &bloco);
+
+// A whole computation of the assessment `registro`: `passos` run in one transaction (started
+// unless one is open), every save and step inside it saving with `gravaSemCommit`; committed
+// when all of them ran. Any failure rolls all of them back, gives the record back the values
+// it held before and propagates, and the session remembers the assessment's computation as
+// unfinished until one finishes.
+void ExecutaApuracaoInteira(db::Query &registro, const std::function<void()> &gravaSemCommit,
+                            const std::function<void()> &passos);
+// Whether the last computation of the assessment `id` in this session failed half-way.
+bool ApuracaoInacabada(long long id);
+
+// A record's values before an operation that posts it, to give them back when it fails.
+class ValoresAntes {
+public:
+    explicit ValoresAntes(db::Query &registro);
+    // Puts the record back in edit with the values it held; when the cache holds a posted row,
+    // the row is posted again as it was, so the next save writes what the user sees.
+    void restaura() noexcept;
+
+private:
+    db::Query &registro_;
+    std::vector<db::Value> valores_;
+};
 
 // The parameters of an IPI row's update or insert, from the record and its summary.
 void GravaValoresApuracaoIPI(db::Query &q, db::Query &registro, db::Query &resumo,

@@ -1,10 +1,18 @@
 #include "common/texto_arquivo.h"
 
+#include "platform/db/utf8.h"
+
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace common {
 
@@ -25,62 +33,14 @@ char byteDe(char32_t cp) {
     return '?';
 }
 
-void acrescentaUtf8(std::string &out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string Utf8ParaWindows1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b & 0x07;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool valido = i + static_cast<size_t>(extra) < utf8.size();
-        for (int k = 1; valido && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80)
-                valido = false;
-            else
-                cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!valido) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += byteDe(cp);
-        i += static_cast<size_t>(extra) + 1;
+    for (size_t i = 0; i < utf8.size();) {
+        const long cp = db::decodeUtf8(utf8, i);
+        out += cp < 0 ? '?' : byteDe(static_cast<char32_t>(cp));
     }
     return out;
 }
@@ -93,7 +53,7 @@ std::string Windows1252ParaUtf8(std::string_view cp1252) {
         char32_t cp = b;
         if (b >= 0x80 && b < 0xA0)
             cp = kFaixa80[b - 0x80] ? kFaixa80[b - 0x80] : U'?';
-        acrescentaUtf8(out, cp);
+        db::appendUtf8(out, cp);
     }
     return out;
 }
@@ -103,9 +63,10 @@ TextFile::~TextFile() {
         std::fclose(file_);
 }
 
-void TextFile::abre(const std::string &caminho, Modo modo) {
+void TextFile::abre(const std::string &caminho, Modo modo, const std::string &nome) {
     fecha();
     caminho_ = caminho;
+    nome_ = nome.empty() ? caminho : nome;
     const char *como = modo == Modo::Cria ? "wb" : modo == Modo::Novo ? "wbx" : "ab";
     file_ = std::fopen(caminho.c_str(), como);
     if (!file_)
@@ -119,6 +80,19 @@ void TextFile::fecha() {
     file_ = nullptr;
     if (std::fclose(f) != 0)
         falha("fechar");
+}
+
+void TextFile::sincroniza() {
+    if (!file_) {
+        errno = EBADF;
+        falha("gravar");
+    }
+    if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0)
+        falha("gravar");
+}
+
+int TextFile::descritor() const {
+    return file_ ? fileno(file_) : -1;
 }
 
 void TextFile::escreve(std::string_view utf8) {
@@ -143,7 +117,7 @@ void TextFile::grava(std::string_view bytes) {
 void TextFile::falha(const char *operacao) const {
     const int erro = errno ? errno : EIO;
     throw std::system_error(erro, ErroDoSistema(),
-                            std::string("Não foi possível ") + operacao + " o arquivo " + caminho_);
+                            std::string("Não foi possível ") + operacao + " o arquivo " + nome_);
 }
 
 namespace {
@@ -194,21 +168,91 @@ const std::error_category &ErroDoSistema() {
     return categoria;
 }
 
+namespace {
+
+// The names runs write beside `base`: "<base>.~<pid>.tmp", "<base>.~<pid>-<n>.tmp". Any other
+// file there is the user's.
+bool TemporarioDe(const std::string &nome, const std::string &base) {
+    const std::string inicio = base + ".~", fim = ".tmp";
+    if (nome.size() <= inicio.size() + fim.size() || nome.compare(0, inicio.size(), inicio) != 0 ||
+        nome.compare(nome.size() - fim.size(), fim.size(), fim) != 0)
+        return false;
+    const std::string meio = nome.substr(inicio.size(), nome.size() - inicio.size() - fim.size());
+    const auto traco = meio.find('-');
+    auto digitos = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+    };
+    if (traco == std::string::npos)
+        return digitos(meio);
+    return digitos(std::string_view(meio).substr(0, traco)) &&
+           digitos(std::string_view(meio).substr(traco + 1));
+}
+
+// Removes the files a run that ended before concluding left beside `caminho`: those no live
+// run holds locked.
+void RemoveRestosDeExecucoes(const std::filesystem::path &caminho) {
+    namespace fs = std::filesystem;
+    const fs::path pasta = caminho.has_parent_path() ? caminho.parent_path() : fs::path(".");
+    const std::string base = caminho.filename().string();
+    std::error_code erro;
+    for (fs::directory_iterator it(pasta, erro), fim; !erro && it != fim; it.increment(erro)) {
+        const std::string nome = it->path().filename().string();
+        if (!TemporarioDe(nome, base) || !it->is_regular_file(erro))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code ignorado;
+            fs::remove(it->path(), ignorado);
+        }
+        ::close(fd);
+    }
+}
+
+// The folder's entry of a renamed file reaches the disk.
+void SincronizaPasta(const std::filesystem::path &caminho) {
+    const std::filesystem::path pasta =
+        caminho.has_parent_path() ? caminho.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const int r = ::fsync(fd);
+    const int erro = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename itself stands.
+    if (r != 0 && erro != EINVAL && erro != EROFS)
+        throw std::system_error(erro, ErroDoSistema(), "");
+}
+
+} // namespace
+
 ArquivoNoLugar::ArquivoNoLugar(std::string caminho) : caminho_(std::move(caminho)) {
     const std::string mensagem = "Não foi possível criar o arquivo " + caminho_;
     std::error_code erro;
     if (std::filesystem::is_directory(caminho_, erro))
         throw std::system_error(EISDIR, ErroDoSistema(), mensagem);
+    RemoveRestosDeExecucoes(caminho_);
     // Beside the path under a name nothing holds yet: what this run removes is its own.
+    const std::string processo = std::to_string(::getpid());
     for (int n = 0;; ++n) {
-        temporario_ = caminho_ + (n == 0 ? "" : "." + std::to_string(n)) + ".tmp";
+        temporario_ = caminho_ + ".~" + processo + (n == 0 ? "" : "-" + std::to_string(n)) + ".tmp";
         try {
-            arquivo_.abre(temporario_, TextFile::Modo::Novo);
-            return;
+            arquivo_.abre(temporario_, TextFile::Modo::Novo, caminho_);
         } catch (const std::system_error &e) {
             if (e.code() != std::errc::file_exists || n == 99)
                 throw std::system_error(e.code().value(), ErroDoSistema(), mensagem);
+            continue;
         }
+        if (::flock(arquivo_.descritor(), LOCK_EX | LOCK_NB) != 0) {
+            const int falha = errno;
+            arquivo_.fecha();
+            std::filesystem::remove(temporario_, erro);
+            throw std::system_error(falha, ErroDoSistema(), mensagem);
+        }
+        return;
     }
 }
 
@@ -225,13 +269,19 @@ ArquivoNoLugar::~ArquivoNoLugar() {
 }
 
 void ArquivoNoLugar::conclui() {
+    arquivo_.sincroniza();
     arquivo_.fecha();
     std::error_code erro;
     std::filesystem::rename(temporario_, caminho_, erro);
+    const std::string mensagem = "Não foi possível gravar o arquivo " + caminho_;
     if (erro)
-        throw std::system_error(erro.value(), ErroDoSistema(),
-                                "Não foi possível gravar o arquivo " + caminho_);
+        throw std::system_error(erro.value(), ErroDoSistema(), mensagem);
     concluido_ = true;
+    try {
+        SincronizaPasta(caminho_);
+    } catch (const std::system_error &e) {
+        throw std::system_error(e.code().value(), ErroDoSistema(), mensagem);
+    }
 }
 
 } // namespace common

@@ -29,10 +29,14 @@ public:
     TextFile(const TextFile &) = delete;
     TextFile &operator=(const TextFile &) = delete;
 
-    void abre(const std::string &caminho, Modo modo = Modo::Cria);
+    // `nome` is the file the messages name (the path by default).
+    void abre(const std::string &caminho, Modo modo = Modo::Cria, const std::string &nome = {});
     void fecha();
+    // Writes what is buffered through to the disk.
+    void sincroniza();
     bool aberto() const { return file_ != nullptr; }
     const std::string &caminho() const { return caminho_; }
+    int descritor() const;
 
     void escreve(std::string_view utf8);
     // Ends the line with CR LF.
@@ -47,7 +51,7 @@ private:
     [[noreturn]] void falha(const char *operacao) const;
 
     std::FILE *file_ = nullptr;
-    std::string caminho_;
+    std::string caminho_, nome_;
 };
 
 // The system's errors with their reasons in Portuguese ("Arquivo ou pasta inexistente"); they
@@ -57,6 +61,10 @@ const std::error_category &ErroDoSistema();
 // A file written beside its path that takes the path's place only when the run concludes it.
 // A run that fails before then removes only the file it created: whatever was at the path (the
 // previous run's file, a folder) stays as it was. A path that names a folder is refused.
+// The file beside is named after the process and locked while it is written, so a later run
+// removes what a killed one left. It reaches the disk before it takes the path's place, and
+// the rename reaches it after: a power cut leaves the previous file or the new one, whole.
+// Messages name the path, the file the user chose.
 class ArquivoNoLugar {
 public:
     explicit ArquivoNoLugar(std::string caminho);

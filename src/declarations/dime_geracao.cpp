@@ -6,6 +6,7 @@
 #include "declarations/exportacao_dime.h"
 
 #include "common/rotinas_banco.h"
+#include "framework/erro.h"
 #include "platform/db/datetime.h"
 #include "platform/db/numtext.h"
 #include "ui/dialogs.h"
@@ -292,9 +293,11 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
     try {
         EscreveArquivo(arquivo);
         arquivo.conclui();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // The run ends here; the file goes with `arquivo`, so nobody sends a partial one.
-        ui::messageBox("Erro no  Processo !", ui::MessageKind::Information);
+        ui::messageBox("Erro no Processo! O arquivo " + v_caminhoArquivo + " não foi gerado.\n" +
+                           framework::MensagemUsuario(e.what()),
+                       ui::MessageKind::Information);
         return;
     }
     arquivoGerado_ = true;

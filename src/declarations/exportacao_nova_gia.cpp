@@ -5,6 +5,7 @@
 #include "declarations/gia_mt.h"
 #include "declarations/gia_pre_formatada.h"
 
+#include "framework/erro.h"
 #include "framework/num_edit.h"
 
 #include "ui/application.h"
@@ -394,9 +395,10 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
             EscreveGiaPreFormatada(arquivo, ParametrosPreFormatada());
         arquivo.conclui();
     } catch (const ui::Abort &) {
-        throw std::runtime_error("Erro na geração do arquivo!!!\r\r");
+        throw std::runtime_error("Erro na geração do arquivo!!!");
     } catch (const std::exception &e) {
-        throw std::runtime_error(std::string("Erro na geração do arquivo!!!\r\r") + e.what());
+        throw std::runtime_error("Erro na geração do arquivo!!!\n\n" +
+                                 framework::MensagemUsuario(e.what()));
     }
     arquivoGerado_ = true;
     ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);

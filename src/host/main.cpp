@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/session.h"
+#include "erpdb/functions.h"
 #include "erpdb/schema.h"
 
 #include <dlfcn.h>
@@ -102,7 +103,7 @@ bool confereVersao(db::Connection &conn, const std::string &arquivo, int versao)
         erpdb::createSchema(conn);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "korva-host: não foi possível atualizar o banco de dados %s: %s\n",
-                     arquivo.c_str(), e.what());
+                     arquivo.c_str(), erpdb::userErrorMessage(e.what()).c_str());
         return false;
     }
     std::fprintf(stderr, "korva-host: banco de dados %s atualizado para o esquema %d.\n",
@@ -164,7 +165,7 @@ int main(int argc, char **argv) {
         }
     }
     if (!std::filesystem::exists(o.database)) {
-        std::fprintf(stderr, "korva-host: database file %s not found\n", o.database.c_str());
+        std::fprintf(stderr, "korva-host: o banco de dados %s não existe.\n", o.database.c_str());
         return kFalha;
     }
 
@@ -174,7 +175,9 @@ int main(int argc, char **argv) {
         h = session.openHandle({"SERVER NAME=" + o.database, "USER NAME=" + o.user});
         const int versao = erpdb::schemaVersion(session.connection(h));
         if (versao == 0) {
-            std::fprintf(stderr, "korva-host: %s is not an ERP database (no schema version)\n",
+            std::fprintf(stderr,
+                         "korva-host: o arquivo %s não é um banco de dados do ERP (não tem versão "
+                         "de esquema) e não foi aberto. O arquivo não foi alterado.\n",
                          o.database.c_str());
             session.closeHandle(h);
             return kFalha;
@@ -186,7 +189,7 @@ int main(int argc, char **argv) {
         erpdb::prepareConnection(session.connection(h));
         escreveParametros(session.connection(h), o);
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "korva-host: %s\n", e.what());
+        std::fprintf(stderr, "korva-host: %s\n", erpdb::userErrorMessage(e.what()).c_str());
         return kFalha;
     }
 

@@ -1,5 +1,8 @@
 #include "fixture_apuracao.h"
 
+#include "framework/erro.h"
+#include "platform/db/error.h"
+
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
 // March 2024 of company 1 in MS, with FUNDERSUL at 1,5%:
@@ -184,40 +187,133 @@ TEST_F(ApuracaoPeriodo, FundersulRunsForPeriodsFromMarch2019) {
     }
 }
 
-TEST_F(ApuracaoPeriodo, AFailingIcmsStepKeepsTheEarlierStepsAndTheDifalStamp) {
-    // A presumed credit on a sale without its history stops the ICMS procedure.
-    erpdb::NoteData venda;
-    venda.entity = builder().addEntity({});
-    venda.number = 9;
-    venda.issued = data(2024, 3, 20);
-    erpdb::ItemData credito;
-    credito.unitPrice = 100;
-    credito.extra = {{"VALOR_CREDITO_PRESUMIDO", 7.0}};
-    builder().addOutgoing(venda, {credito});
+// A step of the computation that fails: a trigger that refuses a statement, or a procedure
+// that fails after writing its rows.
+struct FalhaPasso {
+    const char *nome;
+    const char *gatilho;      // native trigger
+    const char *procedimento; // or the procedure that fails once it has written
+    const char *erro;         // what the database says
+    const char *mensagem;     // what the user reads
+};
+
+const char *const kDanificado = "database disk image is malformed";
+const char *const kMensagemDanificado = "O banco de dados está danificado: nada da operação foi "
+                                        "gravado. Restaure a cópia de segurança mais recente.";
+
+const FalhaPasso kFalhasPasso[] = {
+    {"gravacao_do_registro",
+     "CREATE TRIGGER falha BEFORE UPDATE ON \"KORVA_FIS.APURACAO_ICMS\" BEGIN SELECT "
+     "RAISE(ABORT, 'database disk image is malformed'); END",
+     nullptr, kDanificado, kMensagemDanificado},
+    {"feef", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FEEF", kDanificado, kMensagemDanificado},
+    {"fundersul", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL", kDanificado,
+     kMensagemDanificado},
+    {"fundeinfra", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA", kDanificado,
+     kMensagemDanificado},
+    {"linha_do_ipi",
+     "CREATE TRIGGER falha BEFORE INSERT ON \"KORVA_FIS.APURACAO_IPI\" BEGIN SELECT "
+     "RAISE(ABORT, 'database or disk is full'); END",
+     nullptr, "database or disk is full",
+     "Não há espaço livre no disco do banco de dados: nada da operação foi gravado. Libere "
+     "espaço e tente novamente."},
+    {"icms_st", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST", kDanificado,
+     kMensagemDanificado},
+    {"difal", nullptr, "KORVA_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL", "disk I/O error",
+     "Erro de leitura ou gravação no disco do banco de dados: nada da operação foi gravado."},
+    {"icms", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS", "database or disk is full",
+     "Não há espaço livre no disco do banco de dados: nada da operação foi gravado. Libere "
+     "espaço e tente novamente."},
+};
+
+class FalhaNaApuracao : public ApuracaoPeriodo, public ::testing::WithParamInterface<FalhaPasso> {
+protected:
+    // The month as another session reads it: the assessment row and what the steps write.
+    std::string retrato() {
+        const std::string id = std::to_string(marco);
+        std::string r;
+        for (const std::string &sql :
+             {"SELECT ANO || '/' || MES || ' ' || NVL(USUARIO_APURACAO, '-') || ' ' || "
+              "NVL(TO_CHAR(DATA_APURACAO), '-') || ' ' || NVL(TO_CHAR(DATA_FECHAMENTO), '-') || "
+              "' ' || NVL(TO_CHAR(TOTAL_DEBITO), '-') FROM KORVA_FIS.APURACAO_ICMS WHERE "
+              "ID_APURACAO_ICMS = " +
+                  id,
+              "SELECT COUNT(*) || ' ' || NVL(TO_CHAR(SUM(IMPOSTO_RECOLHER)), '-') FROM "
+              "KORVA_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " +
+                  id,
+              "SELECT COUNT(*) || ' ' || NVL(TO_CHAR(SUM(VALOR)), '-') FROM "
+              "KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = " +
+                  id,
+              "SELECT COUNT(*) || ' ' || NVL(TO_CHAR(SUM(VALOR_SAIDA)), '-') FROM "
+              "KORVA_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS = " +
+                  id,
+              "SELECT COUNT(*) FROM KORVA_FIS.APURACAO_DIFAL WHERE ID_APURACAO_ICMS = " + id})
+            r += visto(sql) + " | ";
+        return r;
+    }
+};
+
+TEST_P(FalhaNaApuracao, AFailingStepLeavesTheMonthAsItWasAndItCannotBeClosed) {
+    const FalhaPasso &c = GetParam();
+    const std::string antes = retrato();
+    ASSERT_EQ(antes, "2024/3 - - - 0 | 0 - | 0 - | 0 - | 0 | ");
+    // February is closed: only the failure stands in the closing's way.
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = SYSDATE WHERE "
+                   "ID_APURACAO_ICMS = :id",
+                   {{"id", static_cast<double>(fevereiro), db::DataType::Float}});
+    if (c.gatilho)
+        conn().executeNative(c.gatilho);
     EspiaoProcedimentos espiao(kProcedimentosApuracao);
-    // Each step stamps the clock it finds: DIFAL five days ahead, ICMS nine.
-    espiao.depois["KORVA_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL"] = [] {
-        db::sqlite::setServerClockOffsetSeconds(5 * 86400);
-    };
-    espiao.antes["KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS"] = [] {
-        db::sqlite::setServerClockOffsetSeconds(9 * 86400);
-    };
+    if (c.procedimento)
+        espiao.depois[c.procedimento] = [&] { throw db::Error(c.erro); };
+    builder().insert(
+        "KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+        {{"ID_TABELA_OBRIGACAO_ICMS", 7}, {"CODIGO_OBRIGACAO", "000"}, {"DESCRICAO", "ICMS"}});
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        db::Query &m = lista->MainTable;
         clica(d.btnApurar);
         ASSERT_EQ(mensagens.size(), 1u);
-        EXPECT_NE(mensagens[0].find("Crédito presumido/outorgado sem histórico"),
-                  std::string::npos);
-        EXPECT_EQ(lista->MainTable.state(), db::DataSetState::Edit);
+        EXPECT_EQ(framework::MensagemUsuario(mensagens[0]), c.mensagem);
         EXPECT_FALSE(database->inTransaction());
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(m.state(), db::DataSetState::Edit);
+        EXPECT_TRUE(m.fieldByName("DATA_APURACAO").isNull());
+        // The summaries show the month as it stands, not what the steps had written.
+        EXPECT_TRUE(d.Q_ResumoIcmsST.isEmpty());
+        EXPECT_TRUE(d.Q_ResumoFundersul.isEmpty());
+
+        // The month is not closed on what the failed computation left on the screen.
+        m.fieldByName("ID_TABELA_OBRIGACAO_ICMS").setValue(db::Value(7));
+        m.fieldByName("CODIGO_RECEITA_EFD").setValue(db::Value("046-2"));
+        mensagens.clear();
+        clica(d.btnReabrir);
+        EXPECT_EQ(mensagens, std::vector<std::string>{
+                                 "Operação não permitida! A última apuração do período 03/2024 "
+                                 "não terminou e nada dela foi gravado. Apure o período novamente "
+                                 "antes de fechá-lo."});
+        EXPECT_EQ(retrato(), antes);
+
+        // Once the fault is gone, the same form computes and closes the month in full.
+        if (c.gatilho)
+            conn().executeNative("DROP TRIGGER falha");
+        espiao.depois.clear();
+        mensagens.clear();
+        calculaEFecha(d, marco);
+        EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+        EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
     });
-    EXPECT_EQ(espiao.nomesChamados().back(), "GERAR_APURACAO_ICMS");
-    EXPECT_EQ(carimbo(), "KORVA " + hojeMais(5));
-    EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS = " +
+    // The figures of a computation that never failed: ICMS 1.200,00 on the sale, FUNDERSUL
+    // 300,00, ST 345,67 to SP, IPI 305,00 to pay.
+    EXPECT_EQ(retrato(), "2024/3 KORVA " + hojeMais(0) + " " + hojeMais(0) +
+                             " 1200 | 1 305 | 1 300 | 1 345,67 | 0 | ");
+    EXPECT_EQ(visto("SELECT TOTAL_CREDITO || ' ' || IMPOSTO_RECOLHER || ' ' || VALOR_SAIDA "
+                    "FROM KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
                     std::to_string(marco)),
-              "1");
-    EXPECT_EQ(visto("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'U'"), "1");
-    EXPECT_EQ(ipi("IMPOSTO_RECOLHER"), "305");
+              "0 1200 1200");
 }
+
+INSTANTIATE_TEST_SUITE_P(Passos, FalhaNaApuracao, ::testing::ValuesIn(kFalhasPasso),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(ApuracaoPeriodo, AClosedOrUnEditedRecordComputesNothing) {
     struct Caso {

@@ -126,6 +126,9 @@ TEST(Windows1252, ida_e_volta) {
               "Ol\xE1, \xE7\xC7 \x80 \x96 \x93x\x94 \xF1");
     EXPECT_EQ(Utf8ParaWindows1252("中"), "?");
     EXPECT_EQ(Utf8ParaWindows1252("a\xFF"), "a?");
+    // An overlong form is no character: "\xC0\xAF" is not a slash.
+    EXPECT_EQ(Utf8ParaWindows1252("S\xC0\xAFS"), "S??S");
+    EXPECT_EQ(Utf8ParaWindows1252("\xED\xA0\x80"), "???");
     EXPECT_EQ(Windows1252ParaUtf8("Ol\xE1 \x80"), "Olá €");
 }
 

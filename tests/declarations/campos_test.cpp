@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace declaracoes;
@@ -171,13 +178,72 @@ TEST_F(Arquivo, falhaDepoisDeAbertoDeixaOAnteriorComoEstava) {
         ArquivoDeclaracao a(caminho);
         a.escreveLinha("01");
         EXPECT_EQ(arquivosNaPasta(),
-                  (std::vector<std::string>{"GIA.txt", "GIA.txt.1.tmp", "GIA.txt.tmp"}));
+                  (std::vector<std::string>{"GIA.txt", "GIA.txt.tmp",
+                                            "GIA.txt.~" + std::to_string(::getpid()) + ".tmp"}));
         throw std::runtime_error("falha do banco");
     } catch (const std::runtime_error &) {
     }
     EXPECT_EQ(arquivosNaPasta(), (std::vector<std::string>{"GIA.txt", "GIA.txt.tmp"}));
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "declaração do mês passado\n");
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho + ".tmp"), "meu rascunho\n");
+}
+
+// What a killed run left beside the path goes with the next run; a running one's file, held
+// locked, and the user's own files stay.
+TEST_F(Arquivo, removeOQueUmaExecucaoMortaDeixouAoLado) {
+    const std::string caminho = arquivo("GIA.txt");
+    for (const char *nome : {"GIA.txt.~4000000.tmp", "GIA.txt.~4000000-3.tmp", "GIA.txt.tmp",
+                             "GIA.txt.1.tmp", "GIA.txt.~x.tmp", "OUTRO.txt.~4000000.tmp"})
+        std::ofstream(arquivo(nome)) << "resto\n";
+    std::ofstream(arquivo("GIA.txt.~4000001.tmp")) << "em curso\n";
+    const int emCurso = ::open(arquivo("GIA.txt.~4000001.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(emCurso, LOCK_EX | LOCK_NB), 0);
+    {
+        ArquivoDeclaracao a(caminho);
+        a.escreveLinha("01");
+        a.conclui();
+    }
+    ::close(emCurso);
+    EXPECT_EQ(
+        arquivosNaPasta(),
+        (std::vector<std::string>{"GIA.txt", "GIA.txt.1.tmp", "GIA.txt.tmp", "GIA.txt.~4000001.tmp",
+                                  "GIA.txt.~x.tmp", "OUTRO.txt.~4000000.tmp"}));
+}
+
+// A disk that fills up is told with the name the user chose, not the one written beside it.
+TEST_F(Arquivo, discoCheioDizONomeDoArquivoDoUsuario) {
+    const std::string caminho = arquivo("DIME.txt");
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(canal[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        std::string erro = "nenhum";
+        try {
+            ArquivoDeclaracao a(caminho);
+            for (int i = 0; i < 2000; ++i)
+                a.escreveLinha(std::string(100, 'x'));
+            a.conclui();
+        } catch (const std::system_error &e) {
+            erro = e.what();
+        }
+        (void)!::write(canal[1], erro.data(), erro.size());
+        ::_exit(0);
+    }
+    ::close(canal[1]);
+    std::string erro;
+    char b[512];
+    for (ssize_t n; (n = ::read(canal[0], b, sizeof b)) > 0;)
+        erro.append(b, static_cast<size_t>(n));
+    ::close(canal[0]);
+    ::waitpid(filho, nullptr, 0);
+    EXPECT_EQ(erro, "Não foi possível gravar o arquivo " + caminho +
+                        ": O arquivo excede o tamanho "
+                        "permitido");
+    EXPECT_TRUE(arquivosNaPasta().empty());
 }
 
 // The reason the system gives comes after the file's name, in Portuguese; nothing at the path

@@ -222,7 +222,9 @@ TEST_F(DimeChecks, aQueryFailingAfterTheFileWasOpenedKeepsThePreviousFile) {
     executa("DROP TABLE KORVA_MAT.TRIBUTACAO_ENTRADA");
     TF_ExportacaoDIME &f = abre();
     gera();
-    EXPECT_EQ(mensagens, std::vector<std::string>{"Erro no  Processo !"});
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Erro no Processo! O arquivo " + caminho +
+                                                  " não foi gerado.\nno such table: "
+                                                  "KORVA_MAT.TRIBUTACAO_ENTRADA"});
     confereArquivoIntacto();
     EXPECT_FALSE(f.ArquivoGerado());
     // Key 1 keeps the company after the run, whatever its outcome.

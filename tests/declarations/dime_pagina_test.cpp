@@ -137,7 +137,10 @@ TEST_F(PaginaDime, aFailedRunStampsNothingAndKeepsThePreviousFile) {
          });
     EXPECT_FALSE(carimbado);
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "DIME antiga\r\n");
-    EXPECT_EQ(mensagens, std::vector<std::string>{"Erro no  Processo !"});
+    ASSERT_EQ(mensagens.size(), 1u);
+    // What failed and why.
+    EXPECT_EQ(mensagens[0], "Erro no Processo! O arquivo " + caminho +
+                                " não foi gerado.\nno such table: KORVA_FIN.VENDA_PDV_NOTA");
 }
 
 TEST_F(PaginaDime, anOpenPeriodIsRefusedAndTheOlderFileKept) {

@@ -259,7 +259,7 @@ TEST_F(GiaMs, valorNegativoQueNaoCabeFalhaSemDeixarArquivo) {
     EXPECT_FALSE(gera());
     EXPECT_FALSE(std::filesystem::exists(caminho));
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0].substr(0, 33), "Erro na geração do arquivo!!!\r\r");
+    EXPECT_EQ(mensagens[0].substr(0, 33), "Erro na geração do arquivo!!!\n\n");
     EXPECT_NE(mensagens[0].find("SaidPrestDebImposto"), std::string::npos) << mensagens[0];
 }
 

@@ -90,7 +90,7 @@ TEST_F(PaginaGia, falhaGuardaOArquivoAnteriorENaoCarimba) {
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "GIA antiga\r\n");
     ASSERT_EQ(mensagens.size(), 2u);
     EXPECT_EQ(mensagens[0], "Código GIA não cadastrado para a cidade (Campinas).");
-    EXPECT_EQ(mensagens[1].substr(0, 33), "Erro na geração do arquivo!!!\r\r");
+    EXPECT_EQ(mensagens[1].substr(0, 33), "Erro na geração do arquivo!!!\n\n");
 }
 
 TEST_F(PaginaGia, periodoAbertoRecusaEMantemOArquivoAnterior) {

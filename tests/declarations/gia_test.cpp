@@ -240,7 +240,7 @@ TEST_F(GiaFixture, ressarcimentoComInscricaoQueNaoENumeroFalhaGuardandoOArquivoA
     EXPECT_EQ(teste_declaracoes::LeBytes(caminho), "GIA de fevereiro\r\n");
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0],
-              "Erro na geração do arquivo!!!\r\rOcorrência 00218: Registro 25, campo IE: o valor "
+              "Erro na geração do arquivo!!!\n\nOcorrência 00218: Registro 25, campo IE: o valor "
               "\"ISENTO\" não é um número.");
     EXPECT_EQ(arquivosNaPasta().size(), 1u);
 }
@@ -252,7 +252,7 @@ TEST_F(GiaFixture, valorNegativoRecusadoComCfopECampo) {
     EXPECT_FALSE(gera(true));
     EXPECT_FALSE(existe());
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0], "Erro na geração do arquivo!!!\r\rCFOP 2102: Registro 10, campo "
+    EXPECT_EQ(mensagens[0], "Erro na geração do arquivo!!!\n\nCFOP 2102: Registro 10, campo "
                             "OUTRAS: o valor \"-50,5\" é negativo, e o leiaute não admite sinal.");
 }
 
@@ -342,7 +342,7 @@ TEST_F(GiaDipam, cidadePaulistaSemCodigoGiaParaComAvisoESemArquivo) {
     EXPECT_FALSE(existe());
     EXPECT_EQ(mensagens, (std::vector<std::string>{
                              "Código GIA não cadastrado para a cidade (Ribeirão Preto).",
-                             "Erro na geração do arquivo!!!\r\rCódigo GIA não cadastrado para a "
+                             "Erro na geração do arquivo!!!\n\nCódigo GIA não cadastrado para a "
                              "cidade (Ribeirão Preto)."}));
 }
 

@@ -8,6 +8,12 @@
 #include "erpdb/generator.h"
 #include "framework/exporta_relatorio.h"
 
+#include <csignal>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using teste_declaracoes::LeBytes;
@@ -36,24 +42,65 @@ protected:
         framework::AbridorArquivo::setResponder({});
         DeclaracaoFixture::TearDown();
     }
+    // Runs the Sintegra writer of March, records 54 and 75 included, to `caminho`.
+    bool sintegra(const std::string &caminho) {
+        declaracoes::TF_ExportacaoSintegra f(nullptr);
+        f.v_empresa = 1;
+        f.v_data_inicial = inicio;
+        f.v_data_final = fim;
+        f.v_arquivo = caminho;
+        f.v_uf_empresa = "MS";
+        f.showModeless();
+        f.CheckBox1->setChecked(true);
+        ui::guarded([&] { f.B_Visualiza->click(); });
+        return f.ArquivoGerado();
+    }
     long idApuracao = 0;
     const db::DateTime inicio = db::dates::encode(2024, 3, 1);
     const db::DateTime fim = db::dates::encode(2024, 3, 31);
 };
 
+// A writer killed in the middle of the month leaves the file before it as it was; the next run
+// writes the whole file and removes what the killed one left beside it.
+TEST_F(MesGerado, aRunKilledMidwayLeavesNothingOnceTheNextRunEnds) {
+    namespace fs = std::filesystem;
+    const std::string caminho = arquivo("sintegra.txt"), referencia = arquivo("referencia.txt");
+    ASSERT_TRUE(sintegra(referencia)) << ::testing::PrintToString(mensagens);
+    const std::string inteiro = LeBytes(referencia);
+    fs::copy_file(referencia, caminho);
+    // The run in a child process of its own, killed once part of its file is written.
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        sintegra(caminho);
+        ::_exit(0);
+    }
+    const std::string resto = caminho + ".~" + std::to_string(filho) + ".tmp";
+    bool morto = false, terminou = false;
+    for (int i = 0; i < 30000 && !morto && !terminou; ++i) {
+        std::error_code e;
+        if (fs::file_size(resto, e) >= inteiro.size() / 4 && !e) {
+            morto = ::kill(filho, SIGKILL) == 0;
+        } else {
+            terminou = ::waitpid(filho, nullptr, WNOHANG) == filho;
+            ::usleep(200);
+        }
+    }
+    if (!terminou)
+        ::waitpid(filho, nullptr, 0);
+    ASSERT_TRUE(morto) << "the run ended before it could be killed";
+    EXPECT_TRUE(fs::exists(resto));
+    EXPECT_TRUE(LeBytes(caminho) == inteiro) << "the file before the killed run changed";
+
+    ASSERT_TRUE(sintegra(caminho)) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(arquivosNaPasta(), (std::vector<std::string>{"referencia.txt", "sintegra.txt"}));
+    EXPECT_TRUE(LeBytes(caminho) == inteiro) << "the file is not whole";
+}
+
 TEST_F(MesGerado, sintegraAddsUpAndLinksItsRecords) {
     const std::string caminho = arquivo("sintegra.txt");
-    declaracoes::TF_ExportacaoSintegra f(nullptr);
-    f.v_empresa = 1;
-    f.v_data_inicial = inicio;
-    f.v_data_final = fim;
-    f.v_arquivo = caminho;
-    f.v_uf_empresa = "MS";
-    f.showModeless();
-    f.CheckBox1->setChecked(true); // records 54 and 75
-    ui::guarded([&] { f.B_Visualiza->click(); });
+    const bool gerado = sintegra(caminho);
     teste_declaracoes::GuardaArtefato(caminho, "mes_gerado_");
-    ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+    ASSERT_TRUE(gerado) << ::testing::PrintToString(mensagens);
     const auto l = Linhas(LeBytes(caminho));
     EXPECT_GT(l.size(), 300u);
     EXPECT_EQ(soma::Sintegra(l), soma::Faltas{});

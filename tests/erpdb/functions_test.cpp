@@ -161,7 +161,13 @@ TEST_F(FunctionsTest, ErrorMessagesExplainKnownViolations) {
         {"disk I/O error (the transaction was rolled back)",
          "Erro de leitura ou gravação no disco do banco de dados: nada da operação foi gravado."},
         {"Cannot open database '/mnt/erp.db': unable to open database file",
-         "Não foi possível abrir o arquivo do banco de dados."},
+         "Não foi possível abrir o banco de dados /mnt/erp.db. O arquivo não foi alterado."},
+        {"Cannot open database '/mnt/erp.db': attempt to write a readonly database",
+         "O banco de dados /mnt/erp.db é somente para leitura e não pôde ser aberto. O arquivo "
+         "não foi alterado."},
+        {"database disk image is malformed",
+         "O banco de dados está danificado: nada da operação foi gravado. Restaure a cópia de "
+         "segurança mais recente."},
         {"The database ended the transaction by itself (disk I/O error): nothing of it was "
          "saved; roll it back",
          "O banco de dados desfez a transação: nada dela foi gravado. Feche a tela e tente "

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -21,10 +23,11 @@ struct Resultado {
     std::string saida; // standard output and error together
 };
 
-// Runs the host offscreen and waits for it.
-// `resposta` is what the user types at the host's question.
-Resultado executa(const std::string &argumentos, const std::string &resposta = "") {
-    const std::string comando = "printf '" + resposta + "' | QT_QPA_PLATFORM=offscreen " +
+// Runs the host offscreen, through `prefixo` (a command that runs it as another user), and
+// waits for it. `resposta` is what the user types at the host's question.
+Resultado executaComo(const std::string &prefixo, const std::string &argumentos,
+                      const std::string &resposta = "") {
+    const std::string comando = "printf '" + resposta + "' | QT_QPA_PLATFORM=offscreen " + prefixo +
                                 KORVA_HOST + " " + argumentos + " 2>&1";
     Resultado r;
     FILE *p = ::popen(comando.c_str(), "r");
@@ -36,6 +39,10 @@ Resultado executa(const std::string &argumentos, const std::string &resposta = "
     const int estado = ::pclose(p);
     r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
     return r;
+}
+
+Resultado executa(const std::string &argumentos, const std::string &resposta = "") {
+    return executaComo("", argumentos, resposta);
 }
 
 bool contem(const std::string &texto, const std::string &parte) {
@@ -106,7 +113,7 @@ TEST_F(HostTest, BadOptionsAndMissingDatabase) {
     EXPECT_EQ(executa("--bogus").codigo, 2);
     const Resultado r = executa("--database /nonexistent/erp.db");
     EXPECT_EQ(r.codigo, 1);
-    EXPECT_TRUE(contem(r.saida, "not found")) << r.saida;
+    EXPECT_TRUE(contem(r.saida, "o banco de dados /nonexistent/erp.db não existe.")) << r.saida;
     // A missing file in a folder that exists is not made.
     const std::string ausente = arquivo + ".ausente";
     EXPECT_EQ(executa("--database " + ausente).codigo, 1);
@@ -118,33 +125,101 @@ std::string conteudo(const std::string &caminho) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// A file the engine made, then stripped back to a plain SQLite file with no ERP tables, in the
+// rollback journal's mode.
+void sqliteSemEsquema(const std::string &caminho) {
+    auto &s = db::Session::defaultSession();
+    db::Handle h = s.openHandle({"SERVER NAME=" + caminho, "CREATE=1"});
+    s.connection(h).executeNative("DROP TABLE DUAL; DROP TABLE \"ORA$SEQUENCES\"; DROP TABLE "
+                                  "\"ORA$ROLES\"; CREATE TABLE CLIENTE (NOME TEXT); INSERT "
+                                  "INTO CLIENTE VALUES ('Matriz'); PRAGMA journal_mode=DELETE");
+    s.closeHandle(h);
+}
+
+// The demo file with 4 KiB of noise a quarter of the way in, over the pages of its tables.
+void danifica(const std::string &caminho) {
+    const auto tamanho = std::filesystem::file_size(caminho);
+    std::fstream f(caminho, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(tamanho / 4));
+    std::mt19937 sorteio(7);
+    for (int i = 0; i < 4096; ++i)
+        f.put(static_cast<char>(sorteio() & 0xFF));
+}
+
 TEST_F(HostTest, FilesThatAreNoDatabaseAreRefusedUntouched) {
     struct Caso {
-        std::string nome, conteudo, mensagem;
+        std::string nome;
+        std::function<void(const std::string &)> prepara;
+        std::string mensagem;
     };
-    for (const Caso &c : {Caso{"vazio", "", "the file is empty, not a database"},
-                          Caso{"texto", "CODIGO;NOME\n1;Matriz\n", "file is not a database"}}) {
+    const std::string demo = conteudo(arquivo);
+    auto escreve = [](std::string bytes) {
+        return [bytes](const std::string &c) { std::ofstream(c, std::ios::binary) << bytes; };
+    };
+    const Caso casos[] = {
+        {"vazio", escreve(""), "está vazio: não é um banco de dados. O arquivo não foi alterado."},
+        {"texto", escreve("CODIGO;NOME\n1;Matriz\n"),
+         "não é um banco de dados e não foi aberto. O arquivo não foi alterado."},
+        {"sqlite_sem_esquema", sqliteSemEsquema,
+         "não é um banco de dados do ERP (não tem versão de esquema) e não foi aberto. O arquivo "
+         "não foi alterado."},
+        {"danificado",
+         [&](const std::string &c) {
+             escreve(demo)(c);
+             danifica(c);
+         },
+         "está danificado e não foi aberto. O arquivo não foi alterado: restaure a cópia de "
+         "segurança mais recente."},
+    };
+    for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const std::string caminho = arquivo + "." + c.nome;
-        std::ofstream(caminho, std::ios::binary) << c.conteudo;
+        c.prepara(caminho);
+        const std::string antes = conteudo(caminho);
         const Resultado r = executa("--database " + caminho + " --close-after-show");
         EXPECT_EQ(r.codigo, 1) << r.saida;
-        EXPECT_TRUE(contem(r.saida, c.mensagem)) << r.saida;
-        EXPECT_EQ(conteudo(caminho), c.conteudo);
-        std::filesystem::remove(caminho);
+        EXPECT_TRUE(contem(r.saida, caminho + " " + c.mensagem)) << r.saida;
+        EXPECT_TRUE(conteudo(caminho) == antes) << "the refused file changed";
+        for (const char *fim : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(caminho + fim);
     }
 }
 
 TEST_F(HostTest, AReadOnlyDatabaseOpensAndListsAndStaysAsItWas) {
     namespace fs = std::filesystem;
-    const std::string antes = conteudo(arquivo);
-    fs::permissions(arquivo,
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const Resultado r = executa("--database " + arquivo + " --close-after-show");
-    fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(r.codigo, 0) << r.saida;
-    EXPECT_TRUE(contem(r.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << r.saida;
-    EXPECT_TRUE(conteudo(arquivo) == antes) << "the read-only file changed";
+    const fs::perms leitura =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms pastaFechada =
+        leitura | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    // In a folder nobody may write, the journal's files cannot be made beside it.
+    const fs::path pasta = arquivo + ".pasta";
+    fs::create_directory(pasta);
+    const std::string naPasta = (pasta / "erp.db").string();
+    fs::copy_file(arquivo, naPasta);
+    // Root writes anywhere: the host runs as nobody to meet the folder as a user does.
+    const std::string comoUsuario =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    struct Caso {
+        std::string nome, caminho;
+        bool pasta;
+    };
+    for (const Caso &c : {Caso{"arquivo", arquivo, false}, Caso{"pasta", naPasta, true}}) {
+        SCOPED_TRACE(c.nome);
+        const std::string antes = conteudo(c.caminho);
+        fs::permissions(c.caminho, leitura);
+        if (c.pasta)
+            fs::permissions(pasta, pastaFechada);
+        const Resultado r = executaComo(c.pasta ? comoUsuario : "",
+                                        "--database " + c.caminho + " --close-after-show");
+        if (c.pasta)
+            fs::permissions(pasta, fs::perms::owner_all | pastaFechada);
+        fs::permissions(c.caminho, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(r.codigo, 0) << r.saida;
+        EXPECT_TRUE(contem(r.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << r.saida;
+        EXPECT_TRUE(conteudo(c.caminho) == antes) << "the read-only file changed";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(pasta), fs::directory_iterator()), 1);
+    fs::remove_all(pasta);
 }
 
 // The demo file as the build before left it.

@@ -7,33 +7,6 @@ namespace db {
 
 namespace {
 
-// Decodes one UTF-8 character at `pos`; an invalid byte comes back as itself (-1 - byte) so
-// that text in another encoding passes through unchanged.
-long decodeAt(std::string_view s, size_t &pos) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = byte(pos);
-    if (c < 0x80) {
-        ++pos;
-        return c;
-    }
-    const int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0 || pos + static_cast<size_t>(extra) >= s.size()) {
-        ++pos;
-        return -1 - static_cast<long>(c);
-    }
-    long cp = c & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char n = byte(pos + static_cast<size_t>(i));
-        if ((n & 0xC0) != 0x80) {
-            ++pos;
-            return -1 - static_cast<long>(c);
-        }
-        cp = (cp << 6) | (n & 0x3F);
-    }
-    pos += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
 void encode(long cp, std::string &out) {
     // A negative code point is an invalid byte kept as it came.
     if (cp < 0)
@@ -89,7 +62,7 @@ template <class Map> std::string mapText(std::string_view s, Map map) {
     std::string out;
     out.reserve(s.size());
     for (size_t pos = 0; pos < s.size();)
-        encode(map(decodeAt(s, pos)), out);
+        encode(map(decodeUtf8(s, pos)), out);
     return out;
 }
 
@@ -119,7 +92,7 @@ bool sameName(std::string_view a, std::string_view b) {
         return a.size() == b.size();
     size_t i = k, j = k;
     while (i < a.size() && j < b.size())
-        if (toUpper(decodeAt(a, i)) != toUpper(decodeAt(b, j)))
+        if (toUpper(decodeUtf8(a, i)) != toUpper(decodeUtf8(b, j)))
             return false;
     return i == a.size() && j == b.size();
 }

@@ -210,6 +210,33 @@ bool isValidStateRegistration(std::string_view uf, std::string_view text) {
 
 namespace {
 
+// Why a database file could not be opened, naming it; the engine says nothing was written.
+std::optional<std::string> openMessage(const std::string &raw) {
+    static const std::regex cannotOpen(R"(Cannot open database '(.*)': (.*))");
+    std::smatch m;
+    if (!std::regex_search(raw, m, cannotOpen))
+        return std::nullopt;
+    const std::string file = m[1].str(), why = m[2].str();
+    const std::string untouched = " O arquivo não foi alterado.";
+    auto has = [&why](const char *text) { return why.find(text) != std::string::npos; };
+    if (has("malformed") || has("damaged"))
+        return "O banco de dados " + file +
+               " está danificado e não foi aberto. O arquivo não foi alterado: restaure a "
+               "cópia de segurança mais recente.";
+    if (has("file is not a database"))
+        return "O arquivo " + file + " não é um banco de dados e não foi aberto." + untouched;
+    if (has("the file is empty"))
+        return "O arquivo " + file + " está vazio: não é um banco de dados." + untouched;
+    if (has("does not exist"))
+        return "O banco de dados " + file + " não existe.";
+    if (has("not a file"))
+        return "O caminho " + file + " não é um arquivo de banco de dados.";
+    if (has("readonly") || has("read-only"))
+        return "O banco de dados " + file + " é somente para leitura e não pôde ser aberto." +
+               untouched;
+    return "Não foi possível abrir o banco de dados " + file + "." + untouched;
+}
+
 // The engine's and the system's own texts, in the session's language.
 std::optional<std::string> engineMessage(const std::string &raw) {
     struct Texto {
@@ -226,6 +253,9 @@ std::optional<std::string> engineMessage(const std::string &raw) {
         {"No space left on device",
          "Não há espaço livre no disco: nada da operação foi gravado. Libere espaço e tente "
          "novamente."},
+        {"database disk image is malformed",
+         "O banco de dados está danificado: nada da operação foi gravado. Restaure a cópia de "
+         "segurança mais recente."},
         {"disk I/O error",
          "Erro de leitura ou gravação no disco do banco de dados: nada da operação foi gravado."},
         {"unable to open database file", "Não foi possível abrir o arquivo do banco de dados."},
@@ -292,6 +322,8 @@ std::string userErrorMessage(std::string_view rawMessage) {
                " tem mais dígitos do que o permitido. Verifique!";
     if (std::regex_search(raw, m, tooLarge))
         return "Valor maior que o permitido para o campo. Verifique!";
+    if (auto texto = openMessage(raw))
+        return *texto;
     if (raw.find("Record changed by another user") != std::string::npos)
         return "O registro foi alterado por outro usuário. Reabra o registro e tente novamente.";
     if (auto texto = engineMessage(raw))

@@ -331,4 +331,29 @@ TEST(TextCase, FoldsAccentedLatinLetters) {
     EXPECT_FALSE(db::sameName("abc", "abcd"));
 }
 
+// Bytes that are not well-formed UTF-8 are never read as a character: they pass through as
+// they came, so "s\xC0\xAFs" does not become "S/S" and match a search for it.
+TEST(TextCase, IllFormedSequencesPassThroughAsTheirBytes) {
+    const struct {
+        const char *nome;
+        std::string bytes;
+    } casos[] = {
+        {"overlong slash", "\xC0\xAF"},
+        {"overlong slash in three bytes", "\xE0\x80\xAF"},
+        {"overlong 'a' in four bytes", "\xF0\x80\x81\xA1"},
+        {"surrogate", "\xED\xA0\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80"},
+        {"stray continuation", "\x80"},
+        {"cut at the end", "\xC3"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(db::upper("s" + c.bytes + "s"), "S" + c.bytes + "S");
+        EXPECT_EQ(db::lower("S" + c.bytes + "S"), "s" + c.bytes + "s");
+        EXPECT_FALSE(db::sameName("s" + c.bytes + "s", "S/S"));
+    }
+    // A well-formed neighbour still folds.
+    EXPECT_EQ(db::upper("\xC0\xAF\xC3\xA7"), "\xC0\xAF\xC3\x87");
+}
+
 } // namespace

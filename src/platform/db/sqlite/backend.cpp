@@ -391,6 +391,46 @@ bool onReadOnlyMedia(const std::string &path) {
     return ::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
 }
 
+// Whether the journal's files could be made beside the file.
+bool folderWritable(const std::string &path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// SQLite's quick check of every page, given `budget` at most: a check that runs out of time
+// finds nothing. Empty when the file is sound (or too large to check whole in time), else
+// what the check found first.
+std::string damage(sqlite3 *db, std::chrono::milliseconds budget) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    sqlite3_progress_handler(
+        db, 10000,
+        [](void *d) {
+            return std::chrono::steady_clock::now() >
+                           *static_cast<std::chrono::steady_clock::time_point *>(d)
+                       ? 1
+                       : 0;
+        },
+        const_cast<std::chrono::steady_clock::time_point *>(&deadline));
+    std::string found;
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const auto *text = sqlite3_column_text(st, 0);
+            found = text ? reinterpret_cast<const char *>(text) : "";
+            if (found == "ok")
+                found.clear();
+        }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_INTERRUPT)
+        found = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return found;
+}
+
 // file:<path>?immutable=1, the path's reserved characters escaped.
 std::string immutableUri(const std::string &path) {
     std::string uri = "file:";
@@ -468,7 +508,7 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         } catch (const Error &e) {
             // A file in WAL mode on read-only media cannot have its shared-memory index made
             // beside it; nothing can change such a file, so it is read as immutable.
-            if (!readOnly_ || !onReadOnlyMedia(path))
+            if (!readOnly_ || (!onReadOnlyMedia(path) && folderWritable(path)))
                 throw Error(cannotOpen(path, e.what()));
             sqlite3_close(db_);
             db_ = nullptr;
@@ -484,16 +524,22 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
                 throw Error(cannotOpen(path, again.what()));
             }
         }
-        // Readers never wait for a writer, nor a writer for readers. Switching is a one-off
-        // change of the file's header; a file another process holds stays as it is.
-        if (isPlainFile(path) && !readOnly_)
-            sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // A damaged file is refused before anything reads or writes its pages.
+        if (isPlainFile(path) && !create)
+            if (const std::string found = damage(db_, std::chrono::seconds(3)); !found.empty())
+                throw Error(cannotOpen(path, "the file is damaged (database disk image is "
+                                             "malformed: " +
+                                                 found + ")"));
         // Reads map the file instead of copying each page through a system call: a month's
         // document grids read tens of thousands of pages.
         if (isPlainFile(path))
             sqlite3_exec(db_, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
         creating_ = create;
-        createEngineTables();
+        // Readers never wait for a writer, nor a writer for readers. Switching is a one-off
+        // change of the file's header, made only to a file of ours: any other is left as it is,
+        // and a file another process holds stays as it is.
+        if (createEngineTables() && isPlainFile(path) && !readOnly_)
+            sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         registerBuiltins(db_, *this);
     } catch (...) {
         sqlite3_close(db_);
@@ -515,7 +561,7 @@ int SqliteConnection::busyWait(void *self, int attempt) {
     return 1;
 }
 
-void SqliteConnection::createEngineTables() {
+bool SqliteConnection::createEngineTables() {
     // Opening writes nothing to a database that has them.
     sqlite3_stmt *st = nullptr;
     int have = 0;
@@ -527,12 +573,12 @@ void SqliteConnection::createEngineTables() {
         have = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     if (have == 3)
-        return;
+        return true;
     if (readOnly_ || !creating_) {
         // Not one of ours: queries still find a DUAL, the file is left alone.
         exec(db_, "CREATE TEMP TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
                   "INSERT INTO temp.DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM temp.DUAL);");
-        return;
+        return false;
     }
     exec(db_, "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));"
               "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);"
@@ -540,6 +586,7 @@ void SqliteConnection::createEngineTables() {
               "LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL);"
               "CREATE TABLE IF NOT EXISTS \"ORA$ROLES\" (ROLE TEXT PRIMARY KEY, SALT TEXT, "
               "DIGEST TEXT);");
+    return true;
 }
 
 SqliteConnection::~SqliteConnection() {

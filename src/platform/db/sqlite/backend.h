@@ -93,7 +93,8 @@ private:
     // COMMIT; when it fails the transaction is rolled back and TransactionRolledBack raised,
     // so the connection never holds a transaction it does not report.
     void commitOrUndo();
-    void createEngineTables();
+    // Whether the file is one of ours (now).
+    bool createEngineTables();
     // Raises while the client's transaction is one the database ended by itself.
     void checkTransaction() const;
     // Raises the failed statement's error; TransactionRolledBack when it ended the transaction.
