@@ -7,11 +7,18 @@
 
 namespace efd {
 
-// The writer of one layout version: its code, form class, caption and declaration.
+// A month of the calendar.
+struct MesEfd {
+    int ano = 0, mes = 0;
+};
+
+// The writer of one layout version: its code, form class, caption and declaration, and its
+// period of validity: the first and last month a file of the code is written for.
 struct VersaoEfd {
     std::string codigo, classe, caption;
     Layout (*declaracao)() = nullptr;
     std::string vizinho; // the code it is declared over; empty when declared whole
+    MesEfd desde, ate;
 };
 extern const VersaoEfd kVersao316;  // "018"
 extern const VersaoEfd kVersao312;  // "017", over "018"
@@ -38,5 +45,8 @@ const std::vector<VersaoEfd> &VersoesEfd();
 bool PrimeiraGeracao(const VersaoEfd &v);
 // The version of a layout code; nullptr when none is written.
 const VersaoEfd *EncontraVersaoEfd(const std::string &codigo);
+// The first day of the code's period of validity, and the first day after it.
+db::DateTime InicioDaVigencia(const VersaoEfd &v);
+db::DateTime AposAVigencia(const VersaoEfd &v);
 
 } // namespace efd

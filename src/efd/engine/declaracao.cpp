@@ -1,9 +1,11 @@
 #include "efd/engine/declaracao.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace efd {
@@ -295,28 +297,178 @@ private:
     }
 };
 
+// The lines of a text; a final line break ends the last line, as a file's does.
+std::vector<std::string_view> linhasDe(std::string_view texto) {
+    std::vector<std::string_view> l;
+    while (!texto.empty()) {
+        const std::size_t n = texto.find('\n');
+        l.push_back(texto.substr(0, n));
+        texto = n == std::string_view::npos ? std::string_view() : texto.substr(n + 1);
+    }
+    return l;
+}
+
+// A line of the edit from one text to the other: ' ' kept, '-' only in the first, '+' only in
+// the second; `antes` and `depois` are the lines of each text before it, plus one.
+struct Edicao {
+    char tipo;
+    std::string_view linha;
+    std::size_t antes, depois;
+};
+
+// comum[i][j]: the longest common subsequence of a[i..] and b[j..], in one vector.
+class Comum {
+public:
+    Comum(const std::vector<std::string_view> &a, std::size_t ia, std::size_t fa,
+          const std::vector<std::string_view> &b, std::size_t ib, std::size_t fb)
+        : ia_(ia), ib_(ib), m_(fb - ib + 1), c_((fa - ia + 1) * m_, 0) {
+        for (std::size_t i = fa; i-- > ia;)
+            for (std::size_t j = fb; j-- > ib;)
+                c_[indice(i, j)] =
+                    a[i] == b[j] ? operator()(i + 1, j + 1) + 1
+                                 : std::max(operator()(i + 1, j), operator()(i, j + 1));
+    }
+    std::uint32_t operator()(std::size_t i, std::size_t j) const { return c_[indice(i, j)]; }
+
+private:
+    std::size_t ia_, ib_, m_;
+    std::vector<std::uint32_t> c_;
+    std::size_t indice(std::size_t i, std::size_t j) const { return (i - ia_) * m_ + j - ib_; }
+};
+
+// The shortest edit, by the longest common subsequence of the lines between the common head and
+// tail; within a change the removed lines come before the added ones, as diff -u prints them.
+std::vector<Edicao> edicoes(const std::vector<std::string_view> &a,
+                            const std::vector<std::string_view> &b) {
+    std::size_t ini = 0, fa = a.size(), fb = b.size();
+    while (ini < fa && ini < fb && a[ini] == b[ini])
+        ++ini;
+    while (fa > ini && fb > ini && a[fa - 1] == b[fb - 1])
+        --fa, --fb;
+    const Comum comum(a, ini, fa, b, ini, fb);
+    std::vector<Edicao> e;
+    std::size_t i = 0, j = 0;
+    auto poe = [&](char tipo) {
+        e.push_back({tipo, tipo == '+' ? b[j] : a[i], i + 1, j + 1});
+        i += tipo != '+';
+        j += tipo != '-';
+    };
+    while (i < ini)
+        poe(' ');
+    while (i < fa || j < fb) {
+        if (i < fa && j < fb && a[i] == b[j])
+            poe(' ');
+        else if (j == fb || (i < fa && comum(i + 1, j) >= comum(i, j + 1)))
+            poe('-');
+        else
+            poe('+');
+    }
+    while (i < a.size())
+        poe(' ');
+    return e;
+}
+
+// The end (exclusive) of the hunk whose first change is e[i]: changes closer than twice the
+// context share a hunk, which ends `contexto` lines after its last change.
+std::size_t fimDoTrecho(const std::vector<Edicao> &e, std::size_t i, std::size_t contexto) {
+    std::size_t ultima = i;
+    for (std::size_t j = i; j < e.size() && j - ultima <= 2 * contexto + 1; ++j)
+        if (e[j].tipo != ' ')
+            ultima = j;
+    return std::min(e.size(), ultima + contexto + 1);
+}
+
+// "N" for one line, else "N,count"; an empty range names the line before it.
+std::string faixa(std::size_t primeira, std::size_t linhas) {
+    if (linhas == 0)
+        return std::to_string(primeira - 1) + ",0";
+    return linhas == 1 ? std::to_string(primeira)
+                       : std::to_string(primeira) + "," + std::to_string(linhas);
+}
+
+// The hunk of e[ini, fim): its "@@ -a,n +b,m @@" line and its lines.
+std::string trecho(const std::vector<Edicao> &e, std::size_t ini, std::size_t fim) {
+    std::size_t antes = 0, depois = 0;
+    std::string corpo;
+    for (std::size_t k = ini; k < fim; ++k) {
+        antes += e[k].tipo != '+';
+        depois += e[k].tipo != '-';
+        corpo += e[k].tipo;
+        corpo += e[k].linha;
+        corpo += '\n';
+    }
+    return "@@ -" + faixa(e[ini].antes, antes) + " +" + faixa(e[ini].depois, depois) + " @@\n" +
+           corpo;
+}
+
 bool ehSql(const std::string &membro) {
     return membro == "sql" || membro == "intercalada";
 }
 
+// A member as the dump line shows it: an SQL by its hash, a label in quotes.
+std::string membro(const std::string &nome, const std::string &valor) {
+    if (ehSql(nome))
+        return nome + "=" + hash(valor.c_str());
+    if (nome == "rotulo")
+        return "rotulo=\"" + valor + "\"";
+    return nome + "=" + valor;
+}
+
 std::string membros(const Passo_ &p) {
     std::string s;
-    for (const auto &[nome, valor] : p.membros) {
-        if (valor.empty())
-            continue;
-        if (ehSql(nome))
-            s += " " + nome + "=" + hash(valor.c_str());
-        else if (nome == "rotulo")
-            s += " rotulo=\"" + valor + "\"";
-        else
-            s += " " + nome + "=" + valor;
-    }
+    for (const auto &[nome, valor] : p.membros)
+        if (!valor.empty())
+            s += " " + membro(nome, valor);
     return s;
 }
 
 std::string linha(const Passo_ &p) {
     return p.bloco + " " + std::to_string(p.profundidade) + " " + p.tipo + " " + p.nome +
            membros(p);
+}
+
+// The lines of a text, each after a margin.
+std::string recuado(const std::string &texto) {
+    std::string s;
+    for (std::string_view l : linhasDe(texto))
+        s += "    " + std::string(l) + "\n";
+    return s;
+}
+
+// How one member changed from `a` to `b`, under its step's line: an SQL as the unified
+// difference of its text, any other member as its value before and after.
+std::string mudancaDoMembro(const std::string &nome, const std::string &a, const std::string &b,
+                            const std::string &codigoA, const std::string &codigoB) {
+    if (!ehSql(nome))
+        return recuado("-" + membro(nome, a) + "\n+" + membro(nome, b));
+    std::string d = DiferencaUnificada(a, b);
+    if (d.empty())
+        d = "(only the final line break differs)\n";
+    return recuado("--- " + codigoA + " " + nome + "\n+++ " + codigoB + " " + nome + "\n" + d);
+}
+
+// "~ path members" for a step found in both whose members differ, each change under it; empty
+// when none does.
+std::string mudanca(const Passo_ &a, const Passo_ &p, const std::string &codigoA,
+                    const std::string &codigoB) {
+    std::map<std::string, std::string> ma(a.membros.begin(), a.membros.end());
+    std::map<std::string, std::string> md(p.membros.begin(), p.membros.end());
+    std::vector<std::string> diferentes;
+    for (const auto &[n, v] : p.membros)
+        if (ma[n] != v)
+            diferentes.push_back(n);
+    for (const auto &[n, v] : a.membros)
+        if (!md.count(n) && !v.empty())
+            diferentes.push_back(n);
+    if (diferentes.empty() && a.tipo == p.tipo)
+        return "";
+    std::string s = "~ " + p.caminho + (a.tipo != p.tipo ? " tipo" : "");
+    std::string detalhes;
+    for (const std::string &n : diferentes) {
+        s += " " + n;
+        detalhes += mudancaDoMembro(n, ma[n], md[n], codigoA, codigoB);
+    }
+    return s + "\n" + detalhes;
 }
 
 // The tests and the named queries as steps of their own, after the blocks.
@@ -336,10 +488,48 @@ std::vector<Passo_> passos(const Layout &l) {
 
 } // namespace
 
+std::string DiferencaUnificada(std::string_view antes, std::string_view depois,
+                               std::size_t contexto) {
+    const std::vector<Edicao> e = edicoes(linhasDe(antes), linhasDe(depois));
+    std::string s;
+    for (std::size_t i = 0; i < e.size();) {
+        if (e[i].tipo == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t fim = fimDoTrecho(e, i, contexto);
+        s += trecho(e, i < contexto ? 0 : i - contexto, fim);
+        i = fim;
+    }
+    return s;
+}
+
 std::string DescreveLayout(const Layout &layout) {
     std::string s = "layout " + layout.codigo + "\n";
     for (const Passo_ &p : passos(layout))
         s += linha(p) + "\n";
+    return s;
+}
+
+std::string SqlDoRegistro(const Layout &layout, const std::string &codigo) {
+    std::string s;
+    for (const Passo_ &p : passos(layout)) {
+        if (p.nome != codigo)
+            continue;
+        const std::map<std::string, std::string> m(p.membros.begin(), p.membros.end());
+        for (const auto &[sql, vinculos] :
+             {std::pair{"sql", "vinculos"}, std::pair{"intercalada", "vinculosIntercalada"}}) {
+            const auto texto = m.find(sql);
+            if (texto == m.end() || texto->second.empty())
+                continue;
+            s += (s.empty() ? "-- " : "\n-- ") + p.caminho + " " + sql + "\n";
+            if (const auto v = m.find(vinculos); v != m.end() && !v->second.empty())
+                s += "-- vinculos " + v->second + "\n";
+            if (const auto c = m.find("chave"); sql == std::string("intercalada") && c != m.end())
+                s += "-- chave " + c->second + "\n";
+            s += texto->second + (texto->second.back() == '\n' ? "" : "\n");
+        }
+    }
     return s;
 }
 
@@ -371,20 +561,7 @@ std::string DiferencaLayouts(const Layout &vizinho, const Layout &layout) {
             removidos(it->second);
             j = it->second + 1;
         }
-        const Passo_ &a = antes[it->second];
-        std::map<std::string, std::string> ma(a.membros.begin(), a.membros.end());
-        std::map<std::string, std::string> md(p.membros.begin(), p.membros.end());
-        std::string diferentes;
-        for (const auto &[n, v] : p.membros)
-            if (ma[n] != v)
-                diferentes += " " + n;
-        for (const auto &[n, v] : a.membros)
-            if (!md.count(n) && !v.empty())
-                diferentes += " " + n;
-        if (a.tipo != p.tipo)
-            diferentes = " tipo" + diferentes;
-        if (!diferentes.empty())
-            s += "~ " + p.caminho + diferentes + "\n";
+        s += mudanca(antes[it->second], p, vizinho.codigo, layout.codigo);
     }
     removidos(antes.size());
     return s;

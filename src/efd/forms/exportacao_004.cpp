@@ -53,8 +53,14 @@ private:
     ui::SpeedButton *botao_;
 };
 
-db::DateTime dia(int ano, int mes, int d) {
-    return db::dates::encode(ano, mes, d);
+// The day before a day.
+db::DateTime vespera(db::DateTime d) {
+    return db::DateTime{d.days - 1};
+}
+
+void recusaPeriodo(const std::string &mensagem) {
+    ui::messageBox("Período não permitido nesta versão. " + mensagem, ui::MessageKind::Warning);
+    ui::silentAbort();
 }
 
 } // namespace
@@ -337,6 +343,26 @@ void TF_ExportacaoEFD203::EscreveArquivo(common::TextFile &arquivo, db::DateTime
     e.escreveArquivo();
 }
 
+// 003 refuses a period that reaches past its validity, 004 one that starts before or reaches
+// past its own; 002 checks none.
+void TF_ExportacaoEFD203::ConfereVigencia(db::DateTime inicio, db::DateTime fim) const {
+    const double desde = InicioDaVigencia(versao_).days, apos = AposAVigencia(versao_).days;
+    if (versao_.codigo == "003") {
+        if (inicio.days >= apos || fim.days >= apos)
+            recusaPeriodo("Para datas a partir de " +
+                          db::dates::formatDate(AposAVigencia(versao_)) +
+                          " utilizar a nova versão");
+    } else if (versao_.codigo == "004" && (fim.days < desde || inicio.days < desde)) {
+        recusaPeriodo("Para datas até " +
+                      db::dates::formatDate(vespera(InicioDaVigencia(versao_))) +
+                      " utilizar a versão anterior");
+    }
+    if (versao_.codigo == "004" && (fim.days >= apos || inicio.days >= apos))
+        recusaPeriodo("Para datas maiores de " +
+                      db::dates::formatDate(vespera(AposAVigencia(versao_))) +
+                      " utilizar a versão anterior (2.0.3)");
+}
+
 void TF_ExportacaoEFD203::B_ImprimeClick() {
     TF_Print_Form5::B_ImprimeClick();
     if (!Selecao()) {
@@ -347,27 +373,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
 
     const db::DateTime inicio = Data(Edit_Data_Inicial);
     const db::DateTime fim = Data(Edit_Data_Final);
-    if (versao_.codigo == "003") {
-        if (inicio.days >= dia(2011, 1, 1).days || fim.days >= dia(2011, 1, 1).days) {
-            ui::messageBox("Período não permitido nesta versão. Para datas a partir de 01/01/2011 "
-                           "utilizar a nova versão",
-                           ui::MessageKind::Warning);
-            ui::silentAbort();
-        }
-    } else if (versao_.codigo == "004" &&
-               (fim.days < dia(2011, 1, 1).days || inicio.days < dia(2011, 1, 1).days)) {
-        ui::messageBox("Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a "
-                       "versão anterior",
-                       ui::MessageKind::Warning);
-        ui::silentAbort();
-    }
-    if (versao_.codigo == "004" &&
-        (fim.days >= dia(2012, 1, 1).days || inicio.days >= dia(2012, 1, 1).days)) {
-        ui::messageBox("Período não permitido nesta versão. Para datas maiores de 31/12/2011 "
-                       "utilizar a versão anterior (2.0.3)",
-                       ui::MessageKind::Warning);
-        ui::silentAbort();
-    }
+    ConfereVigencia(inicio, fim);
     ConfereEmpresas();
     if (Edit1->value().empty()) {
         ui::messageBox("Por favor especifique o arquivo antes de continuar.",

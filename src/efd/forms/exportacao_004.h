@@ -128,6 +128,8 @@ private:
     void LigaInventario(db::Query &q, db::DateTime inicio, db::DateTime fim);
     // The typed date of an edit; a text that is no date is refused with a message.
     db::DateTime Data(ui::Edit *edit) const;
+    // The period guard: a period outside the code's validity stops the run with its warning.
+    void ConfereVigencia(db::DateTime inicio, db::DateTime fim) const;
     void ConfereEmpresas();
     void EscreveArquivo(common::TextFile &arquivo, db::DateTime inicio, db::DateTime fim);
     void RelatorioInconsistencias(db::DateTime inicio, db::DateTime fim);

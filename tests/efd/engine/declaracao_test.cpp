@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,56 @@ void confereDiferenca(const std::string &codigo) {
     const VersaoEfd *vizinho = EncontraVersaoEfd(v->vizinho);
     ASSERT_TRUE(vizinho && vizinho->declaracao) << v->vizinho;
     confereLista(codigo, vizinho->declaracao(), v->declaracao());
+}
+
+// The lines of a difference at its margin: the step lines without the changes under them.
+std::string semDetalhes(const std::string &diferenca) {
+    std::istringstream in(diferenca);
+    std::string out;
+    for (std::string l; std::getline(in, l);)
+        if (!l.starts_with(" "))
+            out += l + "\n";
+    return out;
+}
+
+// "l1\n" to "ln\n", with the lines named in `trocas` replaced.
+std::string linhas(int n, const std::map<int, std::string> &trocas = {}) {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += (trocas.count(i) ? trocas.at(i) : "l" + std::to_string(i)) + "\n";
+    return s;
+}
+
+// A layout of one block whose one record reads `sql`.
+Layout umRegistro(const std::string &codigo, const char *sql) {
+    Registro x100;
+    x100.codigo = "X100";
+    x100.campos = 2;
+    x100.sql = sql;
+    Bloco x;
+    x.abertura.codigo = "X001";
+    x.abertura.sql = "SELECT 'X001' REG FROM DUAL";
+    x.abertura.principais = {"X100"};
+    x.corpo = {x100};
+    x.fechamento.codigo = "X990";
+    Layout l;
+    l.codigo = codigo;
+    l.blocos = {x};
+    return l;
+}
+
+// The tool's output and exit status for its arguments.
+std::pair<std::string, int> executa(const std::string &argumentos) {
+    const std::filesystem::path saida =
+        std::filesystem::temp_directory_path() / ("efd_declaracao_" + std::to_string(getpid()));
+    const std::string cmd =
+        "'" EFD_DECLARACAO "' " + argumentos + " >'" + saida.string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(saida, std::ios::binary);
+    std::ostringstream texto;
+    texto << in.rdbuf();
+    std::filesystem::remove(saida);
+    return {texto.str(), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
 }
 
 } // namespace
@@ -168,12 +222,86 @@ TEST(DiferencaLayouts, NamesAddedRemovedAndChangedSteps) {
     c199.codigo = "C199";
     c199.campos = 3;
     InsereApos(b, "C197", c199);
-    EXPECT_EQ(DiferencaLayouts(a, b), "~ C/C100/C170 campos\n"
-                                      "~ C/C100/C190 sql\n"
-                                      "- C/C100/C190/C191\n"
-                                      "+ C/C100/C195/C199 C 2 registro C199 campos=3 "
-                                      "arquivamento=Sempre\n"
-                                      "~ teste:completo rotulo\n");
+    const std::string d = DiferencaLayouts(a, b);
+    EXPECT_EQ(semDetalhes(d), "~ C/C100/C170 campos\n"
+                              "~ C/C100/C190 sql\n"
+                              "- C/C100/C190/C191\n"
+                              "+ C/C100/C195/C199 C 2 registro C199 campos=3 "
+                              "arquivamento=Sempre\n"
+                              "~ teste:completo rotulo\n");
+    // A member other than a query under its step, before and after.
+    EXPECT_NE(d.find("~ C/C100/C170 campos\n    -campos=38\n    +campos=37\n~ C/C100/C190 sql\n"),
+              std::string::npos)
+        << d;
+    EXPECT_NE(d.find("~ teste:completo rotulo\n"
+                     "    -rotulo=\"IND_TP_LEIAUTE of 0000 is 1\"\n"
+                     "    +rotulo=\"BLOCO_K_COMPLETO is 0\"\n"),
+              std::string::npos)
+        << d;
+}
+
+// Two layouts differing in one line of one query: the difference shows that line, removed and
+// added, among three kept lines each side, and no other line of the query.
+TEST(DiferencaLayouts, PrintsAChangedQueryAsTheUnifiedDifferenceOfItsText) {
+    const Layout a = umRegistro("A", "SELECT 'X100' REG,\n"
+                                     "       X.CODIGO,\n"
+                                     "       X.NOME\n"
+                                     "  FROM T X\n"
+                                     " WHERE X.EMPRESA = :codigo_empresa\n"
+                                     "   AND X.DATA >= :data_inicial\n"
+                                     "   AND X.DATA < :data_final + 1\n"
+                                     "   AND X.SITUACAO <> 'C'\n"
+                                     " ORDER BY X.CODIGO");
+    const Layout b = umRegistro("B", "SELECT 'X100' REG,\n"
+                                     "       X.CODIGO,\n"
+                                     "       X.NOME\n"
+                                     "  FROM T X\n"
+                                     " WHERE X.EMPRESA = :codigo_empresa\n"
+                                     "   AND X.DATA >= :data_inicial\n"
+                                     "   AND X.DATA <= :data_final\n"
+                                     "   AND X.SITUACAO <> 'C'\n"
+                                     " ORDER BY X.CODIGO");
+    EXPECT_EQ(DiferencaLayouts(a, b), "~ X/X100 sql\n"
+                                      "    --- A sql\n"
+                                      "    +++ B sql\n"
+                                      "    @@ -4,6 +4,6 @@\n"
+                                      "       FROM T X\n"
+                                      "      WHERE X.EMPRESA = :codigo_empresa\n"
+                                      "        AND X.DATA >= :data_inicial\n"
+                                      "    -   AND X.DATA < :data_final + 1\n"
+                                      "    +   AND X.DATA <= :data_final\n"
+                                      "        AND X.SITUACAO <> 'C'\n"
+                                      "      ORDER BY X.CODIGO\n");
+    EXPECT_EQ(DiferencaLayouts(a, a), "");
+}
+
+// Each case checked against diff -u of the same two files.
+TEST(DiferencaUnificada, PrintsTheHunksAsDiffDoes) {
+    struct Caso {
+        const char *nome;
+        std::string antes, depois, esperado;
+    };
+    const Caso casos[] = {
+        {"the same lines", "a\nb\n", "a\nb", ""},
+        {"one line of ten", linhas(10), linhas(10, {{5, "L5"}}),
+         "@@ -2,7 +2,7 @@\n l2\n l3\n l4\n-l5\n+L5\n l6\n l7\n l8\n"},
+        {"the first line", linhas(10), linhas(10, {{1, "L1"}}),
+         "@@ -1,4 +1,4 @@\n-l1\n+L1\n l2\n l3\n l4\n"},
+        {"into an empty text", "", "x\ny\n", "@@ -0,0 +1,2 @@\n+x\n+y\n"},
+        {"the last line removed", "a\nb\nc\n", "a\nb\n", "@@ -1,3 +1,2 @@\n a\n b\n-c\n"},
+        {"a line added", linhas(5), "l1\nl2\nnew\nl3\nl4\nl5\n",
+         "@@ -1,5 +1,6 @@\n l1\n l2\n+new\n l3\n l4\n l5\n"},
+        {"six kept lines between two changes: one hunk", linhas(12),
+         linhas(12, {{2, "L2"}, {9, "L9"}}),
+         "@@ -1,12 +1,12 @@\n l1\n-l2\n+L2\n l3\n l4\n l5\n l6\n l7\n l8\n-l9\n+L9\n l10\n"
+         " l11\n l12\n"},
+        {"seven kept lines between two changes: two hunks", linhas(14),
+         linhas(14, {{2, "L2"}, {10, "L10"}}),
+         "@@ -1,5 +1,5 @@\n l1\n-l2\n+L2\n l3\n l4\n l5\n"
+         "@@ -7,7 +7,7 @@\n l7\n l8\n l9\n-l10\n+L10\n l11\n l12\n l13\n"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(DiferencaUnificada(c.antes, c.depois), c.esperado) << c.nome;
 }
 
 TEST(DescreveLayout, PrintsTheFieldsOfARecordWrittenFieldByField) {
@@ -188,7 +316,12 @@ TEST(DescreveLayout, PrintsTheFieldsOfARecordWrittenFieldByField) {
                                      "COD_PART=codigo_participante,DT_DOC?COD_SIT:02/05,"
                                      "SUFRAMA=- "),
               std::string::npos);
-    EXPECT_EQ(DiferencaLayouts(a, b), "~ C/C100 campos colunas\n");
+    EXPECT_EQ(DiferencaLayouts(a, b),
+              "~ C/C100 campos colunas\n"
+              "    -campos=29\n"
+              "    +campos=4\n"
+              "    -colunas=\n"
+              "    +colunas=REG,COD_PART=codigo_participante,DT_DOC?COD_SIT:02/05,SUFRAMA=-\n");
 }
 
 TEST(DiferencaLayouts, Of017AgainstItsCheckedInList) {
@@ -258,4 +391,98 @@ TEST(DiferencaLayouts, Of012AgainstItsCheckedInList) {
 
 TEST(DiferencaLayouts, Of013AgainstItsCheckedInList) {
     confereDiferenca("013");
+}
+
+// Every code against 018, the newest: what a file of that code writes differently from 2024's.
+TEST(DiferencaLayouts, OfEachCodeAgainst018AgainstItsCheckedInList) {
+    const Layout l018 = EncontraVersaoEfd("018")->declaracao();
+    for (const VersaoEfd &v : VersoesEfd()) {
+        if (v.codigo == "018")
+            continue;
+        SCOPED_TRACE(v.codigo);
+        confereTexto("018/" + v.codigo, DiferencaLayouts(l018, v.declaracao()));
+    }
+}
+
+TEST(EfdDeclaracao, PrintsTheDifferenceOfAnyTwoCodes) {
+    const auto [saida, status] = executa("018 008");
+    EXPECT_EQ(status, 0);
+    confereTexto("018/008", saida);
+    // The neighbour's difference is the pair's.
+    EXPECT_EQ(executa("009 --diferenca"), executa("010 009"));
+}
+
+// The query of C190 as the engine runs it, whole: per document and merged over the month.
+TEST(EfdDeclaracao, PrintsARecordsQueriesWhole) {
+    struct Caso {
+        const char *codigo;
+        const char *vlRedBc; // the line that tells 016's query from 018's
+    };
+    const Caso casos[] = {
+        {"018", "         THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END) + "
+                "SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / "
+                "100), 0), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,\n"},
+        {"016", "            ELSE REPLACE(TO_CHAR(ROUND(NVL(SUM(N.VALOR_REDUCAO_BASE_CALCULO), 0), "
+                "2), 'FM9999999999999990.00'), '.', ',') END VL_RED_BC,\n"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const auto [saida, status] = executa(std::string(c.codigo) + " --sql C190");
+        EXPECT_EQ(status, 0);
+        const std::size_t proprio =
+            saida.find("-- C/C100/C190 sql\n"
+                       "-- vinculos ID_NOTA_FISCAL=pai:ID_NOTA_FISCAL:Float\n"
+                       "SELECT /*PRG# 8819*/ * FROM (\n"
+                       "SELECT 'C190' REG,\n"
+                       "       N.CST_ICMS,\n");
+        const std::size_t intercalada = saida.find(
+            "\n-- C/C100/C190 intercalada\n"
+            "-- vinculos codigo_empresa=execucao:codigo_empresa:Float,data_inicial=execucao:"
+            "data_inicial:Date,data_final=execucao:data_final:Date\n"
+            "-- chave ID_NOTA_FISCAL\n"
+            "SELECT /*PRG# 8819*/ * FROM (\n");
+        ASSERT_EQ(proprio, 0u) << saida;
+        ASSERT_NE(intercalada, std::string::npos) << saida;
+        const std::string a = saida.substr(0, intercalada), b = saida.substr(intercalada);
+        for (const std::string &q : {a, b}) {
+            EXPECT_NE(q.find(c.vlRedBc), std::string::npos) << q;
+            EXPECT_NE(q.find("  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"), std::string::npos);
+            EXPECT_NE(q.find("  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"), std::string::npos);
+        }
+        EXPECT_NE(a.find(" WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"), std::string::npos);
+        EXPECT_NE(a.find("\n ORDER BY CST, CODIGO_CFOP, ALIQUOTA\n"), std::string::npos);
+        // The texts the layout declares, each printed whole.
+        const Layout l = EncontraVersaoEfd(c.codigo)->declaracao();
+        const Registro *c190 = EncontraRegistro(l, "C190");
+        EXPECT_NE(a.find(std::string("\n") + c190->sql + "\n"), std::string::npos);
+        EXPECT_NE(b.find(std::string("\n") + c190->sqlIntercalada + "\n"), std::string::npos);
+    }
+}
+
+TEST(EfdDeclaracao, PrintsEachPlaceOfARecordAndRefusesWhatItDoesNotKnow) {
+    const auto [k230, status] = executa("018 --sql K230");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(k230.rfind("-- K@BlocoK/K230 sql\n", 0), 0u) << k230;
+    EXPECT_NE(k230.find("\n\n-- K/K230 sql\n"), std::string::npos) << k230;
+
+    struct Caso {
+        const char *argumentos;
+        int status;
+        const char *saida;
+    };
+    const std::string uso = "usage: efd_declaracao CODE [--diferenca | --sql RECORD]\n"
+                            "       efd_declaracao CODE_A CODE_B\n";
+    const Caso casos[] = {
+        {"", 2, uso.c_str()},
+        {"018 --sql", 2, uso.c_str()},
+        {"018 --sqls C190", 2, uso.c_str()},
+        {"018 --todas", 2, uso.c_str()},
+        {"018 008 C190", 2, uso.c_str()},
+        {"999", 1, "efd_declaracao: no layout code 999\n"},
+        {"018 999", 1, "efd_declaracao: no layout code 999\n"},
+        {"018 --sql X999", 1, "efd_declaracao: no query of X999 in 018\n"},
+        {"018 --diferenca", 1, "efd_declaracao: 018 is declared whole\n"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(executa(c.argumentos), std::pair(std::string(c.saida), c.status)) << c.argumentos;
 }
