@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -142,21 +143,29 @@ Escrita pgvat(long idApuracao, const std::string &arquivo) {
     });
 }
 
-// The GIA of MS and MT is shown and printed; any other state's is written directly.
-Escrita gia(const std::string &arquivo, bool mostrada) {
+// The GIA of the company's layout; of MS and MT shown and printed, any other state's written
+// directly.
+Escrita gia(long idApuracao, const std::string &arquivo, bool mostrada) {
     return mede([&] {
-        declaracoes::TF_ExportacaoNovaGIA f(nullptr);
-        f.v_empresa = kEmpresa;
-        f.v_data_inicial = kInicio;
-        f.v_data_final = kFim;
-        f.v_arquivo = arquivo;
+        db::Query versao;
+        versao.setSql("SELECT VERSAO_PREF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                      std::to_string(kEmpresa));
+        versao.open();
+        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
+            declaracoes::CriaExportacaoNovaGIA(nullptr, versao.field(0).asString());
+        if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
+            f0210->v_id_apuracao = static_cast<int>(idApuracao);
+        f->v_empresa = kEmpresa;
+        f->v_data_inicial = kInicio;
+        f->v_data_final = kFim;
+        f->v_arquivo = arquivo;
         if (mostrada) {
-            f.showModeless();
-            ui::guarded([&] { f.B_Imprime->click(); });
+            f->showModeless();
+            ui::guarded([&] { f->B_Imprime->click(); });
         } else {
-            ui::guarded([&] { f.B_VisualizaClick(); });
+            ui::guarded([&] { f->B_VisualizaClick(); });
         }
-        return f.ArquivoGerado();
+        return f->ArquivoGerado();
     });
 }
 
@@ -212,9 +221,9 @@ const std::vector<Escritor> &escritores() {
     static const std::vector<Escritor> todos = {
         {"Sintegra", "MS", sintegra},
         {"PGVAT", "MS", pgvat},
-        {"GIA MS", "MS", [](long, const std::string &a) { return gia(a, true); }},
-        {"GIA MT", "MT", [](long, const std::string &a) { return gia(a, true); }},
-        {"GIA SP", "SP", [](long, const std::string &a) { return gia(a, false); }, 18},
+        {"GIA MS", "MS", [](long id, const std::string &a) { return gia(id, a, true); }},
+        {"GIA MT", "MT", [](long id, const std::string &a) { return gia(id, a, true); }},
+        {"GIA SP", "SP", [](long id, const std::string &a) { return gia(id, a, false); }, 18},
         {"DIME", "SC", dime},
         {"DMA", "BA", dma},
         {"DIEF", "PA", dief},

@@ -1,6 +1,6 @@
-// The record queries of the pre-formatted GIA of every layout but "0210": the documents of the
-// company alone, no state join in record 10, one occurrence per adjustment item, the refunds
-// of the item, DIPAM-B per note.
+// The record queries of the pre-formatted GIA of layout "0208": the documents of the company
+// alone, one occurrence per adjustment item, the refunds of the item, DIPAM-B per note. Record
+// 10 leaves out the interstate documents its 14 lines leave out.
 #include "declarations/gia_sql.h"
 #include "declarations/gia_sql_comum.h"
 
@@ -32,16 +32,18 @@ const char *const kSqlCfop =
        SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
        SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
        SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,
-       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
+       SUM()" GIA_SO_ST("N.VALOR_ICMS_ST") R"() IMP_RET_SUBSTITUTO_ST,
        0 IMP_RET_SUBSTITUIDO,
        0 OUTROS_IMPOSTOS
   FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
  WHERE )" GIA_SAIDA_NO_PERIODO R"(
    AND )" GIA_VALIDO R"(
    AND )" EMPRESA R"(
    AND N.CFOP IS NOT NULL
    AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
    AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
+   AND (NOT )" GIA_INTERESTADUAL R"( OR UF.CODIGO_UF_GIA NOT IN (9, 11, 26))
    AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
        + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0)
        + NVL(N.VALOR_ICMS_ST, 0) <> 0
@@ -54,15 +56,17 @@ SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,
        SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
        SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
        SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,
-       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
-       0 IMP_RET_SUBSTITUIDO,
+       0 IMP_RET_SUBSTITUTO_ST,
+       SUM()" GIA_SO_ST("N.VALOR_ICMS_ST") R"() IMP_RET_SUBSTITUIDO,
        0 OUTROS_IMPOSTOS
   FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
  WHERE )" GIA_ENTRADA_NO_PERIODO R"(
    AND )" GIA_VALIDO R"(
    AND )" EMPRESA R"(
    AND N.CFOP IS NOT NULL
    AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
+   AND (NOT )" GIA_INTERESTADUAL R"( OR UF.CODIGO_UF_GIA NOT IN (9, 11, 26))
    AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
        + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0) <> 0
  GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))
@@ -76,7 +80,7 @@ const char *const kSqlDetalhesInterestaduais =
                NVL(N.VALOR_CONTABIL, 0) VALOR_CONTABIL_1,
                NVL(N.BASE_CALCULO_ICMS, 0) BASE_CALCULO_1, NVL(N.VALOR_ICMS, 0) IMPOSTOS,
                NVL(N.VALOR_ICMS_OUTRAS, 0) OUTRAS,
-               0 ICMS_COBRADO_ST, NVL(N.VALOR_ICMS_ST, 0) OUTROS_PRODUTOS
+               0 ICMS_COBRADO_ST, )" GIA_SO_ST("N.VALOR_ICMS_ST") R"( OUTROS_PRODUTOS
           FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
           JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
          WHERE )" GIA_ENTRADA_NO_PERIODO R"(
@@ -87,7 +91,7 @@ const char *const kSqlDetalhesInterestaduais =
         UNION ALL
         SELECT UF.CODIGO_UF_GIA UF, 'BENEF' BENEF, )" GIA_CFOP_TEXTO R"( CFOP_TEXTO,
                NVL(N.VALOR_CONTABIL, 0), NVL(N.BASE_CALCULO_ICMS, 0), NVL(N.VALOR_ICMS, 0),
-               NVL(N.VALOR_ICMS_OUTRAS, 0), NVL(N.VALOR_ICMS_ST, 0), 0
+               NVL(N.VALOR_ICMS_OUTRAS, 0), )" GIA_SO_ST("N.VALOR_ICMS_ST") R"(, 0
           FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
           JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
          WHERE )" GIA_SAIDA_NO_PERIODO R"(
@@ -108,13 +112,7 @@ const char *const kSqlOcorrencias =
        CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
             THEN SUBSTR(TRIM(H.DESCRICAO), 1, 100) END FLEGAL,
        CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
-            THEN SUBSTR(TRIM(H.DESCRICAO_FUNDAMENTACAO_LEGAL), 1, 300) END OCORRENCIA,
-       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q25 R"()
-            THEN )" GIA_CONTA_RESSARCIMENTO("Q25") R"( ELSE 0 END Q25,
-       )" GIA_CONTA_RESSARCIMENTO("Q26") R"( Q26,
-       )" GIA_CONTA_RESSARCIMENTO("Q27") R"( Q27,
-       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q28 R"()
-            THEN )" GIA_CONTA_RESSARCIMENTO("Q28") R"( ELSE 0 END Q28
+            THEN SUBSTR(TRIM(H.DESCRICAO_FUNDAMENTACAO_LEGAL), 1, 300) END OCORRENCIA
   FROM KORVA_FIS.APURACAO_ICMS_ITEM I
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
   JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
@@ -123,12 +121,9 @@ const char *const kSqlOcorrencias =
    AND I.VALOR > 0
  ORDER BY 2, 4, 1)";
 
+// The refund rows of the line's item.
 const char *const kSqlRessarcimento =
-    R"(SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA, REPLACE(R.IE, '.', '') IE,
-       R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.VALOR
-  FROM KORVA_FIS.RESSARCIMENTO R
- WHERE R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item
- ORDER BY R.TIPO_TABELA, R.IE, R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.ID_RESSARCIMENTO)";
+    GIA_RESSARCIMENTO("", "           AND R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item\n");
 
 // As the 0210 query's parts but the company's own documents, per note (NF). The freight
 // records' arm has no DISTINCT of its own (the UNION drops repeats): a DISTINCT join keeps the

@@ -17,13 +17,27 @@
 #define GIA_SUBITEM(c)                                                                             \
     "LPAD(CASE WHEN " c " = TRUNC(" c ") THEN TO_CHAR(" c ") ELSE TO_CHAR(ROUND(TRUNC(" c          \
     ", 2) * 100)) END, 5, '0')"
-#define GIA_SUBITENS_Q25 "'00218', '00219', '00704', '00705', '00706', '00707', '00729', '00730'"
-#define GIA_SUBITENS_Q28 "'00220', '00221', '00740', '00741', '00223', '00744', '00745'"
-// The refund rows of an item of one table, counted only for the sub-items of that table when
-// `subitens` is given.
-#define GIA_CONTA_RESSARCIMENTO(tabela)                                                            \
-    "(SELECT COUNT(*) FROM KORVA_FIS.RESSARCIMENTO R WHERE R.ID_APURACAO_ICMS_ITEM = "             \
-    "I.ID_APURACAO_ICMS_ITEM AND R.TIPO_TABELA = '" tabela "')"
+// The refund lines of an occurrence from one table (:P_TIPO_TABELA): one per key of its record
+// (25 the registration, 26 and 27 the registration and note, 28 the authorization code), its
+// rows summed, in key order. `juncoes` and `filtro` pick the rows of R the occurrence brings.
+#define GIA_RESSARCIMENTO(juncoes, filtro)                                                           \
+    "SELECT TIPO_TABELA, IE, NOTA_FISCAL, CODIGO_AUTORIZACAO, SUM(VALOR) VALOR\n"                    \
+    "  FROM (SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA,\n"                                      \
+    "               CASE WHEN R.TIPO_TABELA <> 'Q28' THEN REPLACE(R.IE, '.', '') END IE,\n"          \
+    "               CASE WHEN R.TIPO_TABELA IN ('Q26', 'Q27') THEN R.NOTA_FISCAL END NOTA_FISCAL,\n" \
+    "               CASE WHEN R.TIPO_TABELA = 'Q28' THEN R.CODIGO_AUTORIZACAO END\n"                 \
+    "                 CODIGO_AUTORIZACAO,\n"                                                         \
+    "               R.VALOR\n"                                                                       \
+    "          FROM KORVA_FIS.RESSARCIMENTO R\n" juncoes                                             \
+    "         WHERE R.TIPO_TABELA = :P_TIPO_TABELA\n" filtro ") X\n"                                 \
+    " GROUP BY TIPO_TABELA, IE, NOTA_FISCAL, CODIGO_AUTORIZACAO\n"                                   \
+    " ORDER BY LPAD(IE, 12, '0'), NOTA_FISCAL, CODIGO_AUTORIZACAO"
+// The CFOPs whose operations carry ICMS ST: goods under tax substitution (x.401 to x.449), the
+// transport to a substitute (x.360) and the refund of ST (x.603). Record 10's ST fields and its
+// 14 lines' are these CFOPs' alone, so that the one is the sum of the others.
+#define GIA_CFOP_ST                                                                                \
+    "(MOD(TRUNC(N.CFOP), 1000) BETWEEN 401 AND 449 OR MOD(TRUNC(N.CFOP), 1000) IN (360, 603))"
+#define GIA_SO_ST(valor) "CASE WHEN " GIA_CFOP_ST " THEN NVL(" valor ", 0) ELSE 0 END"
 // The transport CFOPs of DIPAM-B code 23.
 #define GIA_CFOP_TRANSPORTE                                                                        \
     "(TRUNC(N.CFOP) BETWEEN 5351 AND 5399 OR TRUNC(N.CFOP) BETWEEN 6351 AND 6399)"

@@ -103,6 +103,7 @@ TEST_P(FundoExtraApuracao, fileAddsUpAndEqualsTheAssessment) {
     const soma::Apuracao a = soma::LeApuracao(id);
     ASSERT_EQ(a.totalDebito, antes.totalDebito);
 
+    versaoGia(c.empresa, c.empresa == 5);
     const std::string caminho = arquivo(std::string(c.nome) + ".txt");
     const auto inicio = db::dates::encode(c.ano, c.mes, 1);
     const auto fim = db::dates::encode(c.ano, c.mes, db::dates::daysInMonth(c.ano, c.mes));

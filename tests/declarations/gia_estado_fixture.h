@@ -54,6 +54,7 @@ protected:
 
     bool gera(const std::function<void(declaracoes::TF_ExportacaoNovaGIA &)> &opcoes = {},
               bool v0210 = false) {
+        versaoGia(codigo, v0210);
         std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
         if (v0210) {
             auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "declarations/exportacao_nova_gia.h"
 
@@ -99,6 +100,7 @@ protected:
 
     // Runs the writer as the page does for São Paulo; true when it wrote the file.
     bool gera(bool v0210 = true) {
+        versaoGia(4, v0210);
         std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
         if (v0210) {
             auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
@@ -113,6 +115,9 @@ protected:
         f->v_arquivo = caminho;
         ui::guarded([&] { f->B_VisualizaClick(); });
         teste_declaracoes::GuardaArtefato(caminho, v0210 ? "GIA0210_" : "GIA_");
+        // Every file the suite writes adds up by the layout's rules.
+        if (f->ArquivoGerado())
+            EXPECT_EQ(soma::GiaSP(linhas()), soma::Faltas{}) << (v0210 ? "0210" : "0208");
         return f->ArquivoGerado();
     }
     std::vector<std::string> linhas() const {

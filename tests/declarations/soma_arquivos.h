@@ -347,8 +347,19 @@ inline Faltas Sintegra(const std::vector<std::string> &linhas) {
     return f;
 }
 
+// The CFOPs whose lines may carry ICMS ST in the pre-formatted GIA (x.401 to x.449, x.360,
+// x.603), from record 10's six-digit code.
+inline bool CfopGiaComSt(const std::string &codigo) {
+    const int resto = std::stoi(codigo.substr(1, 3));
+    return (resto >= 401 && resto <= 449) || resto == 360 || resto == 603;
+}
+
 // GIA (pre-formatted): each record 10 of an interstate CFOP is followed by as many 14 lines as it
-// counts, and its accounting value, tax and "Outras" are their sums.
+// counts, and its accounting value, tax, "Outras" and ST fields are their sums (ST charged as a
+// substitute against "ICMS cobrado por ST", ST borne as substituted against petroleum and other
+// products); a CFOP without ST carries none. Each 20 line is followed by as many 25 to 28
+// lines as it counts, of one record, their keys ascending and once each, and declares their
+// sum.
 inline Faltas GiaSP(const std::vector<std::string> &linhas) {
     using namespace detalhe;
     Faltas f;
@@ -375,7 +386,41 @@ inline Faltas GiaSP(const std::vector<std::string> &linhas) {
             Confere(f, cfop + " valor contábil", v[0], s[0]);
             Confere(f, cfop + " imposto", v[2], s[4]);
             Confere(f, cfop + " outras", v[4], s[5]);
+            Confere(f, cfop + " ST substituto", v[6], s[6]);
+            Confere(f, cfop + " ST substituído", v[7], s[7] + s[8]);
         }
+        if (!CfopGiaComSt(cfop))
+            Confere(f, cfop + " ST de um CFOP sem ST", v[5] + v[6] + v[7] + s[6] + s[7] + s[8], 0);
+    }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const std::string &l = linhas[i];
+        if (l.substr(0, 2) != "20" || l.size() != 439)
+            continue;
+        const std::string subitem = "20 " + l.substr(2, 5) + " " + l.substr(22, 1);
+        std::map<std::string, int> contas;
+        for (int t = 0; t < 4; ++t)
+            contas[std::to_string(25 + t)] =
+                static_cast<int>(Centavos(l.substr(423 + 4 * t, 4)).value_or(-1));
+        std::map<std::string, int> escritas;
+        std::map<std::string, std::string> ultimaChave;
+        long long soma = 0;
+        size_t j = i + 1;
+        for (; j < linhas.size() && contas.count(linhas[j].substr(0, 2)); ++j) {
+            const std::string &r = linhas[j];
+            const std::string tipo = r.substr(0, 2);
+            ++escritas[tipo];
+            soma += Centavos(r.substr(r.size() - 15)).value_or(0);
+            const std::string chave = r.substr(2, r.size() - 17);
+            if (ultimaChave.count(tipo) && !(ultimaChave[tipo] < chave))
+                f.push_back(subitem + ": chave do " + tipo + " fora de ordem ou repetida: " + r);
+            ultimaChave[tipo] = chave;
+        }
+        if (escritas.size() > 1)
+            f.push_back(subitem + ": linhas de mais de um registro de ressarcimento");
+        if (!escritas.empty())
+            Confere(f, subitem + " valor", Centavos(l.substr(7, 15)).value_or(-1), soma);
+        for (const auto &[tipo, n] : contas)
+            Confere(f, subitem + " linhas " + tipo, escritas[tipo], n);
     }
     return f;
 }
