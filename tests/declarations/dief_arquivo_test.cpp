@@ -111,7 +111,7 @@ TEST_F(DiefArquivo, cabecalhoComFoneDividoCpfDoContadorEAnexoIII) {
     ASSERT_EQ(l.size(), 687u);
     EXPECT_EQ(l.substr(0, 14), "88101022024010");
     EXPECT_EQ(l.substr(14, 9), "151234567");
-    EXPECT_EQ(l.substr(23, 14), "73829165000150");
+    EXPECT_EQ(l.substr(23, 14), "73829165000144");
     EXPECT_EQ(l.substr(167, 10), common::Utf8ParaWindows1252("Frigopará "));
     EXPECT_EQ(l.substr(297, 5), "AV   ");
     EXPECT_EQ(l.substr(302, 20), "Almirante Barroso   ");

@@ -18,7 +18,7 @@ protected:
         erpdb::CompanyData c;
         c.code = 8;
         c.name = "Frigorífico Paraense Ltda";
-        c.cnpj = "73.829.165/0001-50";
+        c.cnpj = "73.829.165/0001-44";
         c.stateReg = "15.123.456-7";
         c.uf = "PA";
         c.municipality = 1501402;

@@ -19,7 +19,7 @@ protected:
         erpdb::CompanyData c;
         c.code = 4;
         c.name = "Frigorífico Paulista Ltda";
-        c.cnpj = "44.444.444/0001-44";
+        c.cnpj = "44.444.444/0001-91";
         c.stateReg = "110.042.490.114";
         c.uf = "SP";
         c.municipality = 3550308;
@@ -31,8 +31,8 @@ protected:
         erpdb::addCity(b, {1302603, "Manaus", "AM", std::nullopt, 255, "69000-000"});
         erpdb::addCity(b,
                        {3543402, "Ribeirão Preto", "SP", std::nullopt, std::nullopt, "14010-000"});
-        manaus = entidade("Atacado Manaus", "55555555000155", "AM", 1302603);
-        campinas = entidade("Açougue Campinas", "66666666000166", "SP", 3509502);
+        manaus = entidade("Atacado Manaus", "55555555000191", "AM", 1302603);
+        campinas = entidade("Açougue Campinas", "66666666000191", "SP", 3509502);
         idApuracao = b.addAssessment(4, 2024, 3);
     }
 

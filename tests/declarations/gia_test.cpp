@@ -22,7 +22,7 @@ TEST_F(GiaFixture, periodoVazioEscreveMestreECabecalhoComContagensZeradas) {
     EXPECT_EQ(l[0].substr(18), "000002100001");
     EXPECT_EQ(l[1], "05"
                     "110042490114"
-                    "44444444000144"
+                    "44444444000191"
                     "0000000"
                     "01"
                     "202403"
@@ -31,7 +31,7 @@ TEST_F(GiaFixture, periodoVazioEscreveMestreECabecalhoComContagensZeradas) {
                     "1"
                     "0" +
                         zeros(15) + zeros(15) +
-                        "44444444000144"
+                        "44444444000191"
                         "0" +
                         zeros(15) + zeros(32) +
                         "0000"
@@ -113,7 +113,7 @@ TEST_F(GiaCfop, cfopsComDetalheInterestadualENotasDaZonaFranca) {
         EXPECT_EQ(soma::GiaSP(linhas()), soma::Faltas{}) << v0210;
         EXPECT_EQ(registros("18"),
                   std::vector<std::string>{"18" + std::string(v0210 ? "000000002" : "000002") +
-                                           "20240310" + v(50000) + "55555555000155" + "00255"})
+                                           "20240310" + v(50000) + "55555555000191" + "00255"})
             << v0210;
         EXPECT_EQ(registros("05")[0].substr(145), "0000"
                                                   "0004"
@@ -368,7 +368,7 @@ TEST_F(GiaDipam, comprasDoProdutorFretesEEnergiaPorMunicipioPaulista) {
 }
 
 TEST_F(GiaDipam, cidadePaulistaSemCodigoGiaParaComAvisoESemArquivo) {
-    const long ribeirao = entidade("Transportes Ribeirão", "77777777000177", "SP", 3543402);
+    const long ribeirao = entidade("Transportes Ribeirão", "77777777000191", "SP", 3543402);
     cte(ribeirao, 40, 5353, 120);
     EXPECT_FALSE(gera(true));
     EXPECT_FALSE(existe());

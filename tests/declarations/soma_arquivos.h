@@ -36,6 +36,38 @@ inline std::optional<long long> Centavos(const std::string &campo) {
     return negativo ? -v : v;
 }
 
+// A taxpayer number of 14 digits whose check digits hold: a CNPJ, or a CPF zero-padded to 14
+// ("000" and its 11 digits); all zeros (a foreign participant) passes.
+inline bool DocumentoValido(const std::string &d) {
+    if (d.size() != 14 || d.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (d == std::string(14, '0'))
+        return true;
+    auto digito = [](const std::string &s, int peso) {
+        int soma = 0;
+        for (char c : s) {
+            soma += (c - '0') * peso--;
+            if (peso < 2)
+                peso = 9;
+        }
+        return soma % 11 < 2 ? 0 : 11 - soma % 11;
+    };
+    if (d.compare(0, 3, "000") == 0) {
+        const std::string cpf = d.substr(3);
+        auto dv = [&](size_t n) {
+            int soma = 0;
+            for (size_t i = 0; i < n; ++i)
+                soma += (cpf[i] - '0') * static_cast<int>(n + 1 - i);
+            return soma * 10 % 11 % 10;
+        };
+        if (dv(9) == cpf[9] - '0' && dv(10) == cpf[10] - '0')
+            return true;
+    }
+    const int d1 = digito(d.substr(0, 12), 5);
+    const int d2 = digito(d.substr(0, 12) + static_cast<char>('0' + d1), 6);
+    return d1 == d[12] - '0' && d2 == d[13] - '0';
+}
+
 // A plain decimal with a period ("1234.50", the XML's form) in cents.
 inline long long CentavosDecimal(const std::string &texto) {
     if (texto.empty())
@@ -337,6 +369,9 @@ inline Faltas Sintegra(const std::vector<std::string> &linhas) {
     detalhe::Confere(f, "total 90 do arquivo", totais["99"], static_cast<long long>(linhas.size()));
     for (const std::string &l : linhas) {
         const std::string r = l.substr(0, 2);
+        if ((r == "10" || r == "50" || r == "51" || r == "53" || r == "54" || r == "70") &&
+            !DocumentoValido(l.substr(2, 14)))
+            f.push_back("CNPJ ou CPF inválido: " + l);
         if (r == "77" && !chaves76.count(l.substr(2, 30)))
             f.push_back("77 sem o seu 76: " + l);
         if (r == "71") {
@@ -398,6 +433,10 @@ inline Faltas GiaSP(const std::vector<std::string> &linhas) {
         if (!CfopGiaComSt(cfop))
             Confere(f, cfop + " ST de um CFOP sem ST", v[5] + v[6] + v[7] + s[6] + s[7] + s[8], 0);
     }
+    for (const std::string &l : linhas)
+        if ((l.substr(0, 2) == "05" && !DocumentoValido(l.substr(14, 14))) ||
+            (l.substr(0, 2) == "18" && !DocumentoValido(l.substr(l.size() - 19, 14))))
+            f.push_back("CNPJ inválido: " + l);
     for (size_t i = 0; i < linhas.size(); ++i) {
         const std::string &l = linhas[i];
         if (l.substr(0, 2) != "20" || l.size() != 439)
