@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "declarations/exportacao_nova_gia.h"
 #include "framework/num_edit.h"
@@ -72,6 +73,13 @@ protected:
             opcoes(*f);
         ui::guarded([&] { f->B_Imprime->click(); });
         teste_declaracoes::GuardaArtefato(caminho, "GIA_estado_");
+        // Every file the suite writes adds up: MS's record 02, MT's assessment block.
+        if (f->ArquivoGerado()) {
+            const bool ms = escalar("SELECT UF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                                    std::to_string(codigo))
+                                .toString() == "MS";
+            EXPECT_EQ(ms ? soma::GiaMS(linhas()) : soma::GiaMT(linhas()), soma::Faltas{});
+        }
         return f->ArquivoGerado();
     }
     std::vector<std::string> linhas() const {
