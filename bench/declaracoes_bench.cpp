@@ -1,7 +1,8 @@
-// The PGVAT writer against the Sintegra writer on the same generated month (10,000 documents
-// unless --documents says otherwise): both run through their forms as a user runs them, in
-// one database, each file written to a temporary folder. Prints each writer's time and lines
-// and PGVAT's time as a ratio of Sintegra's (goal: at most 3). With --year, March alone and
+// The PGVAT writer against the Sintegra writer on the same generated month (of 2,000, 10,000
+// and 20,000 documents, or of --documents N alone): both run through their forms as a user
+// runs them, in one database, each file written to a temporary folder. Prints each writer's
+// time and lines and PGVAT's time as a ratio of Sintegra's (goal: at most 3, and the same at
+// every size: PGVAT grows as Sintegra does). With --year, March alone and
 // March inside a year of months as large, each writer three times in each database by turns:
 // the ratio of each writer's best times and whether its two files are the same.
 //
@@ -352,27 +353,38 @@ int main(int argc, char **argv) {
             if (!doAno(documentos, pasta, estado))
                 saida = 1;
     } else {
+        // Without --documents, the sizes whose ratios show whether PGVAT grows as Sintegra does.
+        bool tamanhoDado = false;
+        for (int i = 1; i < argc; ++i)
+            tamanhoDado = tamanhoDado || std::strcmp(argv[i], "--documents") == 0;
+        const std::vector<int> tamanhos =
+            tamanhoDado ? std::vector<int>{documentos} : std::vector<int>{2000, 10000, 20000};
         auto &s = db::Session::defaultSession();
-        const db::Handle h = s.openHandle(
-            {"SERVER NAME=" + (pasta / "erp.db").string(), "USER NAME=KORVA", "CREATE=1"});
-        const long idApuracao = prepara(s.connection(h), documentos, false);
-        db::Database database;
-        database.setDatabaseName("Data_Base");
-        database.setHandle(h);
-        const std::string arquivoSintegra = (pasta / "sintegra.txt").string();
-        const std::string arquivoPgvat = (pasta / "pgvat.txt").string();
-        const Escrita e = sintegra(idApuracao, arquivoSintegra),
-                      p = pgvat(idApuracao, arquivoPgvat);
-        std::printf("%d documents:\n", documentos);
-        std::printf("  Sintegra %8.2f s, %7ld lines%s\n", e.segundos, linhas(arquivoSintegra),
-                    e.gerado ? "" : " FAILED");
-        std::printf("  PGVAT    %8.2f s, %7ld lines%s\n", p.segundos, linhas(arquivoPgvat),
-                    p.gerado ? "" : " FAILED");
-        std::printf("  PGVAT / Sintegra: %.2f (goal: at most 3)\n",
-                    p.segundos / std::max(e.segundos, 1e-9));
-        database.setHandle(0);
-        s.closeHandle(h);
-        saida = e.gerado && p.gerado ? 0 : 1;
+        for (int tamanho : tamanhos) {
+            const std::filesystem::path banco = pasta / ("erp_" + std::to_string(tamanho) + ".db");
+            const db::Handle h =
+                s.openHandle({"SERVER NAME=" + banco.string(), "USER NAME=KORVA", "CREATE=1"});
+            const long idApuracao = prepara(s.connection(h), tamanho, false);
+            db::Database database;
+            database.setDatabaseName("Data_Base");
+            database.setHandle(h);
+            const std::string arquivoSintegra = (pasta / "sintegra.txt").string();
+            const std::string arquivoPgvat = (pasta / "pgvat.txt").string();
+            const Escrita e = sintegra(idApuracao, arquivoSintegra),
+                          p = pgvat(idApuracao, arquivoPgvat);
+            std::printf("%d documents:\n", tamanho);
+            std::printf("  Sintegra %8.2f s, %7ld lines%s\n", e.segundos, linhas(arquivoSintegra),
+                        e.gerado ? "" : " FAILED");
+            std::printf("  PGVAT    %8.2f s, %7ld lines%s\n", p.segundos, linhas(arquivoPgvat),
+                        p.gerado ? "" : " FAILED");
+            std::printf("  PGVAT / Sintegra: %.2f (goal: at most 3, the same at every size)\n",
+                        p.segundos / std::max(e.segundos, 1e-9));
+            std::fflush(stdout);
+            database.setHandle(0);
+            s.closeHandle(h);
+            if (!e.gerado || !p.gerado)
+                saida = 1;
+        }
     }
     framework::AbridorArquivo::setResponder({});
     std::error_code e;
