@@ -42,6 +42,105 @@
 #define GIA_CFOP_TRANSPORTE                                                                        \
     "(TRUNC(N.CFOP) BETWEEN 5351 AND 5399 OR TRUNC(N.CFOP) BETWEEN 6351 AND 6399)"
 
+// The states an interstate document's lines may name: not 09, 11 nor 26; with the CT-e rule,
+// a CT-e of CFOP 6xxx of code 26 too.
+#define GIA_UF_INTERESTADUAL "UF.CODIGO_UF_GIA NOT IN (9, 11, 26)"
+#define GIA_UF_INTERESTADUAL_CTE                                                                   \
+    "(" GIA_UF_INTERESTADUAL "\n"                                                                  \
+    "                OR (UF.CODIGO_UF_GIA = 26 AND UPPER(N.ESPECIE) = 'CTE'\n"                     \
+    "                    AND SUBSTR(TO_CHAR(N.CFOP), 1, 1) = '6'))"
+
+// Record 10, per CFOP, its outgoing part then its incoming one. What the layouts take
+// differently: the company filter, the outgoing CFOPs left out, the outgoing IPI, the incoming
+// "Outras", ST borne and IPI, and the states an incoming interstate document may name.
+// clang-format off
+#define GIA_CFOP(empresas, cfopsSaida, ipiSaida, outrasEntrada, stEntrada, ipiEntrada, ufEntrada) \
+    "SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,\n"                      \
+    "       TO_CHAR(TRUNC(N.CFOP)) CFOP,\n"                                                        \
+    "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,\n"                                       \
+    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,\n"                                      \
+    "       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,\n"                                                  \
+    "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,\n"                                           \
+    "       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,\n"                                            \
+    "       SUM(" GIA_SO_ST("N.VALOR_ICMS_ST") ") IMP_RET_SUBSTITUTO_ST,\n"                         \
+    "       0 IMP_RET_SUBSTITUIDO,\n"                                                              \
+    "       " ipiSaida " OUTROS_IMPOSTOS\n"                                                        \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                       \
+    "  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"                                                 \
+    " WHERE " GIA_SAIDA_NO_PERIODO "\n"                                                            \
+    "   AND " GIA_VALIDO "\n"                                                                      \
+    "   AND " empresas "\n"                                                                        \
+    "   AND N.CFOP IS NOT NULL\n"                                                                  \
+    "   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"                                                \
+    "   AND " cfopsSaida "\n"                                                                      \
+    "   AND (NOT " GIA_INTERESTADUAL " OR " GIA_UF_INTERESTADUAL ")\n"                              \
+    "   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)\n"       \
+    "       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0)\n"                        \
+    "       + NVL(N.VALOR_ICMS_ST, 0) <> 0\n"                                                      \
+    " GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))\n"                     \
+    "UNION ALL\n"                                                                                  \
+    "SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,\n"                      \
+    "       TO_CHAR(TRUNC(N.CFOP)) CFOP,\n"                                                        \
+    "       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,\n"                                       \
+    "       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,\n"                                      \
+    "       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,\n"                                                  \
+    "       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,\n"                                           \
+    "       SUM(" outrasEntrada ") OUTRAS,\n"                                                      \
+    "       0 IMP_RET_SUBSTITUTO_ST,\n"                                                            \
+    "       SUM(" GIA_SO_ST(stEntrada) ") IMP_RET_SUBSTITUIDO,\n"                                   \
+    "       " ipiEntrada " OUTROS_IMPOSTOS\n"                                                      \
+    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
+    "  JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"                                                 \
+    " WHERE " GIA_ENTRADA_NO_PERIODO "\n"                                                          \
+    "   AND " GIA_VALIDO "\n"                                                                      \
+    "   AND " empresas "\n"                                                                        \
+    "   AND N.CFOP IS NOT NULL\n"                                                                  \
+    "   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)\n"                                             \
+    "   AND (NOT " GIA_INTERESTADUAL " OR " ufEntrada ")\n"                                         \
+    "   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)\n"       \
+    "       + NVL(N.VALOR_ICMS_ISENTAS, 0)\n"                                                      \
+    "       + " outrasEntrada " <> 0\n"                                                            \
+    " GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))\n"                     \
+    " ORDER BY 1"
+// clang-format on
+
+// Record 14: the interstate lines of record 10's CFOP (:cfop), per state, incoming ("0") and
+// outgoing ("BENEF", whose notes to the free trade areas record 18 lists). What the layouts
+// take differently, as in record 10's.
+// clang-format off
+#define GIA_DETALHES_INTERESTADUAIS(empresas, outrasEntrada, stEntrada, ufEntrada)                 \
+    "SELECT UF, BENEF, SUM(VALOR_CONTABIL_1) VALOR_CONTABIL_1, SUM(BASE_CALCULO_1) BASE_CALCULO_1,\n"\
+    "       SUM(IMPOSTOS) IMPOSTOS, SUM(OUTRAS) OUTRAS, SUM(ICMS_COBRADO_ST) ICMS_COBRADO_ST,\n"     \
+    "       SUM(OUTROS_PRODUTOS) OUTROS_PRODUTOS\n"                                                \
+    "  FROM (SELECT UF.CODIGO_UF_GIA UF, '0' BENEF, " GIA_CFOP_TEXTO " CFOP_TEXTO,\n"              \
+    "               NVL(N.VALOR_CONTABIL, 0) VALOR_CONTABIL_1,\n"                                  \
+    "               NVL(N.BASE_CALCULO_ICMS, 0) BASE_CALCULO_1, NVL(N.VALOR_ICMS, 0) IMPOSTOS,\n"  \
+    "               " outrasEntrada " OUTRAS,\n"                                                   \
+    "               0 ICMS_COBRADO_ST, " GIA_SO_ST(stEntrada) " OUTROS_PRODUTOS\n"                 \
+    "          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                             \
+    "          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"                                         \
+    "         WHERE " GIA_ENTRADA_NO_PERIODO "\n"                                                  \
+    "           AND " GIA_VALIDO "\n"                                                              \
+    "           AND " empresas "\n"                                                                \
+    "           AND " GIA_INTERESTADUAL "\n"                                                       \
+    "           AND " ufEntrada "\n"                                                               \
+    "        UNION ALL\n"                                                                          \
+    "        SELECT UF.CODIGO_UF_GIA UF, 'BENEF' BENEF, " GIA_CFOP_TEXTO " CFOP_TEXTO,\n"          \
+    "               NVL(N.VALOR_CONTABIL, 0), NVL(N.BASE_CALCULO_ICMS, 0), NVL(N.VALOR_ICMS, 0),\n"\
+    "               NVL(N.VALOR_ICMS_OUTRAS, 0), " GIA_SO_ST("N.VALOR_ICMS_ST") ", 0\n"            \
+    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                               \
+    "          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF\n"                                         \
+    "         WHERE " GIA_SAIDA_NO_PERIODO "\n"                                                    \
+    "           AND " GIA_VALIDO "\n"                                                              \
+    "           AND " empresas "\n"                                                                \
+    "           AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1\n"                                        \
+    "           AND " GIA_INTERESTADUAL "\n"                                                       \
+    "           AND " GIA_UF_INTERESTADUAL ") X\n"                                                 \
+    " WHERE CFOP_TEXTO = :cfop\n"                                                                  \
+    " GROUP BY UF, BENEF\n"                                                                        \
+    " ORDER BY UF, BENEF"
+// clang-format on
+
 // Record 18: the notes of the 14 line's CFOP and state to the free trade areas; `empresas` is
 // the company filter of the layout.
 #define GIA_CR18(empresas)                                                                           \
