@@ -53,9 +53,7 @@ const char *const kSqlOcorrencias =
 const char *const kSqlRessarcimento =
     GIA_RESSARCIMENTO("", "           AND R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item\n");
 
-// As the 0210 query's parts but the company's own documents, per note (NF). The freight
-// records' arm has no DISTINCT of its own (the UNION drops repeats): a DISTINCT join keeps the
-// note view apart, which is then read for the company's whole history before the join.
+// As the 0210 query's parts but the company's own documents, per note (NF).
 const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, NF,
        SUM(VALOR_TOTAL) VALOR_TOTAL, SUM(VALOR_TOTAL) VALOR
   FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA, 0 NF, N.UF,
@@ -67,45 +65,9 @@ const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO
            AND )" EMPRESA R"(
            AND N.CODIGO_GIA IS NOT NULL
         UNION
-        SELECT '23', N.SEQUENCIAL_NOTA,
-               CASE WHEN F.NUMERO_CTRC IS NOT NULL THEN 0 ELSE N.DOCUMENTO END,
-               C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
-          FROM KORVA_PEC.FRETE_CTRC F
-          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE
-          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
-         WHERE N.SITUACAO_NFE IN ('D', 'A')
-           AND )" EMPRESA R"(
-           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1
-           AND )" GIA_CFOP_TRANSPORTE R"(
-           AND C.CODIGO_GIA IS NOT NULL
-        UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, C.UF, C.NOME, C.CODIGO_GIA,
-               N.VALOR_TOTAL
-          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-          JOIN KORVA_PEC.FRETE_CTRC F
-            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL
-          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
-         WHERE N.ESPECIE = 'CTR'
-           AND N.SITUACAO_NFE IN ('D', 'A')
-           AND )" EMPRESA R"(
-           AND )" GIA_SAIDA_NO_PERIODO R"(
-           AND )" GIA_CFOP_TRANSPORTE R"(
-           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)
-           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2
-                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA
-                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA
-                              AND F2.DATA_EMISSAO >= :data_inicial
-                              AND F2.DATA_EMISSAO < :data_final + 1
-                              AND C2.CODIGO_GIA IS NOT NULL)
-        UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, N.UF, N.NOME_MUNICIPIO,
-               N.CODIGO_GIA, N.VALOR_TOTAL
-          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA
-         WHERE N.SITUACAO_NFE IN ('D', 'A')
-           AND )" EMPRESA R"(
-           AND )" GIA_SAIDA_NO_PERIODO R"(
-           AND )" GIA_CFOP_TRANSPORTE R"() X
+        )" GIA_DIPAM_FRETE(EMPRESA,
+                           "CASE WHEN F.NUMERO_CTRC IS NOT NULL THEN 0 ELSE N.DOCUMENTO END, ",
+                           "N.DOCUMENTO, ", "N.DOCUMENTO, ") R"() X
  WHERE UF = 'SP'
  GROUP BY COD_DIP, CODIGO_GIA, CIDADE, UF, NF
  ORDER BY COD_DIP, CODIGO_GIA, CIDADE, NF)";

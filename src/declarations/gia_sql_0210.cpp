@@ -71,8 +71,7 @@ const char *const kSqlRessarcimento = GIA_RESSARCIMENTO(
         "H.CODIGO_SUBITEM") " = :P_CODIGO_SUBITEM\n"
                             "           AND NVL(DECODE(A.TIPO, 'P', '0', 'S', '1'), ' ') = NVL(:P_PROPRIA_OU_ST, ' ')\n");
 
-// One row per document and part, grouped per code and municipality; only São Paulo's. The
-// freight records' arm has no DISTINCT of its own, as in the other layouts' query.
+// One row per document and part, grouped per code and municipality; only São Paulo's.
 const char *const kSqlDipamB =
     R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, SUM(VALOR_TOTAL) VALOR_TOTAL,
        SUM(VALOR_TOTAL) VALOR
@@ -96,43 +95,7 @@ const char *const kSqlDipamB =
                             WHERE PE.ID_ENTIDADE = N.ID_ENTIDADE
                               AND PE.TIPO_PESSOA IN ('A', 'C'))
         UNION
-        SELECT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
-          FROM KORVA_PEC.FRETE_CTRC F
-          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE
-          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
-         WHERE N.SITUACAO_NFE IN ('D', 'A')
-           AND )" GRUPO R"(
-           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1
-           AND )" GIA_CFOP_TRANSPORTE R"(
-           AND C.CODIGO_GIA IS NOT NULL
-        UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
-          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-          JOIN KORVA_PEC.FRETE_CTRC F
-            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL
-          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
-         WHERE N.ESPECIE = 'CTR'
-           AND N.SITUACAO_NFE IN ('D', 'A')
-           AND )" GRUPO R"(
-           AND )" GIA_SAIDA_NO_PERIODO R"(
-           AND )" GIA_CFOP_TRANSPORTE R"(
-           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)
-           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2
-                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA
-                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA
-                              AND F2.DATA_EMISSAO >= :data_inicial
-                              AND F2.DATA_EMISSAO < :data_final + 1
-                              AND C2.CODIGO_GIA IS NOT NULL
-                              AND N.SITUACAO_NFE IN ('D', 'A', 'G', 'I', 'F'))
-        UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.UF, N.NOME_MUNICIPIO, N.CODIGO_GIA,
-               N.VALOR_TOTAL
-          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA
-         WHERE N.SITUACAO_NFE IN ('D', 'A')
-           AND )" GRUPO R"(
-           AND )" GIA_SAIDA_NO_PERIODO R"(
-           AND )" GIA_CFOP_TRANSPORTE R"(
+        )" GIA_DIPAM_FRETE(GRUPO, "", "", "") R"(
         UNION
         SELECT DISTINCT '23', N.SEQUENCIAL_NOTA,
                CASE WHEN N.UF = 'SP' THEN N.UF ELSE N.UF_EMPRESA END,

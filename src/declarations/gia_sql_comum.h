@@ -163,6 +163,53 @@
     "   AND N.VALOR_ICMS_ISENTAS > 0\n"                                                              \
     " ORDER BY N.DOCUMENTO, N.SEQUENCIAL_NOTA"
 
+// DIPAM-B code 23, the freight of the period: the freight records that name the note that
+// billed them, the CTR notes without one (when no freight record of the period names the note)
+// and the CT-e notes, each with the municipality the freight left from; `empresas` is the
+// company filter of the layout, `nfFrete`, `nfCtr` and `nfCte` the note column each arm puts
+// after the note's sequence (with its comma), empty where the layout groups no note. The
+// freight records' arm has no DISTINCT of its own (the UNION drops repeats): a DISTINCT join
+// keeps the note view apart, which is then read for the company's whole history before the join.
+// clang-format off
+#define GIA_DIPAM_FRETE(empresas, nfFrete, nfCtr, nfCte)                                           \
+    "        SELECT '23', N.SEQUENCIAL_NOTA, " nfFrete "C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL\n" \
+    "          FROM KORVA_PEC.FRETE_CTRC F\n"                                                      \
+    "          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE\n" \
+    "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"                      \
+    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"                                                \
+    "           AND " empresas "\n"                                                                \
+    "           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1\n"        \
+    "           AND " GIA_CFOP_TRANSPORTE "\n"                                                     \
+    "           AND C.CODIGO_GIA IS NOT NULL\n"                                                    \
+    "        UNION\n"                                                                              \
+    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, " nfCtr "C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL\n" \
+    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                               \
+    "          JOIN KORVA_PEC.FRETE_CTRC F\n"                                                      \
+    "            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL\n"       \
+    "          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA\n"                      \
+    "         WHERE N.ESPECIE = 'CTR'\n"                                                           \
+    "           AND N.SITUACAO_NFE IN ('D', 'A')\n"                                                \
+    "           AND " empresas "\n"                                                                \
+    "           AND " GIA_SAIDA_NO_PERIODO "\n"                                                    \
+    "           AND " GIA_CFOP_TRANSPORTE "\n"                                                     \
+    "           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)\n"                                \
+    "           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2\n"                           \
+    "                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA\n" \
+    "                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA\n"       \
+    "                              AND F2.DATA_EMISSAO >= :data_inicial\n"                         \
+    "                              AND F2.DATA_EMISSAO < :data_final + 1\n"                        \
+    "                              AND C2.CODIGO_GIA IS NOT NULL)\n"                               \
+    "        UNION\n"                                                                              \
+    "        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, " nfCte "N.UF, N.NOME_MUNICIPIO, N.CODIGO_GIA,\n" \
+    "               N.VALOR_TOTAL\n"                                                               \
+    "          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                               \
+    "          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"              \
+    "         WHERE N.SITUACAO_NFE IN ('D', 'A')\n"                                                \
+    "           AND " empresas "\n"                                                                \
+    "           AND " GIA_SAIDA_NO_PERIODO "\n"                                                    \
+    "           AND " GIA_CFOP_TRANSPORTE "\n"
+// clang-format on
+
 namespace declaracoes {
 extern const char *const kSqlGiaRegistroMestre;
 }
