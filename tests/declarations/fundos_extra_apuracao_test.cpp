@@ -80,18 +80,25 @@ void GeraDief(int, long apuracao, db::DateTime, db::DateTime, const std::string 
     ui::guarded([&] { f.B_Visualiza->click(); });
 }
 
-class FundoExtraApuracao : public teste_declaracoes::DeclaracaoFixture,
-                           public ::testing::WithParamInterface<Caso> {};
+// The company's own assessment of the case's month.
+class ApuracaoDoCaso : public teste_declaracoes::DeclaracaoFixture {
+protected:
+    long apuracao(const Caso &c) {
+        return escalar(
+                   "SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " +
+                   std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
+                   " AND MES = " + std::to_string(c.mes) + " AND TIPO = 'P'")
+            .toInteger();
+    }
+};
+
+class FundoExtraApuracao : public ApuracaoDoCaso, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(FundoExtraApuracao, fileAddsUpAndEqualsTheAssessment) {
     const Caso &c = GetParam();
     erpdb::buildDemoDatabase(conn());
     builder().addUser("TESTE", false, false, false, {c.empresa}); // sees the company's state
-    const long id = escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
-                            "CODIGO_EMPRESA = " +
-                            std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
-                            " AND MES = " + std::to_string(c.mes) + " AND TIPO = 'P'")
-                        .toInteger();
+    const long id = apuracao(c);
     ASSERT_GT(id, 0);
     const soma::Apuracao antes = soma::LeApuracao(id);
     erpdb::HistoryData h;
@@ -132,7 +139,7 @@ struct CasoDeducao {
     std::vector<std::string> balanco; // the lines that declare the balance
 };
 
-class DeducaoEmMesCredor : public teste_declaracoes::DeclaracaoFixture,
+class DeducaoEmMesCredor : public ApuracaoDoCaso,
                            public ::testing::WithParamInterface<CasoDeducao> {};
 
 TEST_P(DeducaoEmMesCredor, deducaoTransportadaComOCreditoEOArquivoFecha) {
@@ -140,11 +147,7 @@ TEST_P(DeducaoEmMesCredor, deducaoTransportadaComOCreditoEOArquivoFecha) {
     erpdb::buildDemoDatabase(conn());
     builder().addUser("TESTE", false, false, false, {c.empresa});
     versaoGia(c.empresa, c.empresa == 5);
-    const long id = escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
-                            "CODIGO_EMPRESA = " +
-                            std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
-                            " AND MES = " + std::to_string(c.mes) + " AND TIPO = 'P'")
-                        .toInteger();
+    const long id = apuracao(c);
     ASSERT_GT(id, 0);
     const soma::Apuracao antes = soma::LeApuracao(id);
     // A credit entry makes a debit month a credit month of 100,00; a credit month stays one.
