@@ -4,10 +4,14 @@
 // time and lines and PGVAT's time as a ratio of Sintegra's (goal: at most 3, and the same at
 // every size: PGVAT grows as Sintegra does). With --year, March alone and
 // March inside a year of months as large, each writer three times in each database by turns:
-// the ratio of each writer's best times and whether its two files are the same.
+// the ratio of each writer's best times and whether its two files are the same. Every file is
+// held to the suite's sum checks (tests/declarations/soma_arquivos.h): "add up", or the faults.
 //
 //   declaracoes_bench [--documents N] [--year]
+#include "../tests/declarations/soma_arquivos.h"
 #include "opcoes_mes.h"
+
+#include "common/texto_arquivo.h"
 
 #include "declarations/exportacao_dief.h"
 #include "declarations/exportacao_dime.h"
@@ -35,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -214,22 +219,41 @@ Escrita dief(long idApuracao, const std::string &arquivo) {
 struct Escritor {
     const char *nome, *estado;
     std::function<Escrita(long idApuracao, const std::string &arquivo)> escreve;
+    // The sum checks of its layout (tests/declarations/soma_arquivos.h), on the file's lines.
+    std::function<soma::Faltas(const std::vector<std::string> &)> confere;
     // The first bytes of the file that carry the time of writing (SP's record 01).
     size_t momento = 0;
 };
 
 const std::vector<Escritor> &escritores() {
     static const std::vector<Escritor> todos = {
-        {"Sintegra", "MS", sintegra},
-        {"PGVAT", "MS", pgvat},
-        {"GIA MS", "MS", [](long id, const std::string &a) { return gia(id, a, true); }},
-        {"GIA MT", "MT", [](long id, const std::string &a) { return gia(id, a, true); }},
-        {"GIA SP", "SP", [](long id, const std::string &a) { return gia(id, a, false); }, 18},
-        {"DIME", "SC", dime},
-        {"DMA", "BA", dma},
-        {"DIEF", "PA", dief},
+        {"Sintegra", "MS", sintegra, soma::Sintegra},
+        {"PGVAT", "MS", pgvat, soma::Pgvat},
+        {"GIA MS", "MS", [](long id, const std::string &a) { return gia(id, a, true); },
+         [](const std::vector<std::string> &l) { return soma::GiaMS(l); }},
+        {"GIA MT", "MT", [](long id, const std::string &a) { return gia(id, a, true); },
+         [](const std::vector<std::string> &l) { return soma::GiaMT(l); }},
+        {"GIA SP", "SP", [](long id, const std::string &a) { return gia(id, a, false); },
+         soma::GiaSP, 18},
+        {"DIME", "SC", dime, [](const std::vector<std::string> &l) { return soma::Dime(l); }},
+        {"DMA", "BA", dma, [](const std::vector<std::string> &l) { return soma::Dma(l); }},
+        {"DIEF", "PA", dief, [](const std::vector<std::string> &l) { return soma::Dief(l); }},
     };
     return todos;
+}
+
+// "add up", or how many faults the sum checks found in the file and the first of them.
+std::string somas(const Escritor &e, const std::string &arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> linhas;
+    size_t p = 0;
+    for (size_t q; (q = bytes.find("\r\n", p)) != std::string::npos; p = q + 2)
+        linhas.push_back(common::Windows1252ParaUtf8(bytes.substr(p, q - p)));
+    if (p < bytes.size())
+        linhas.push_back(common::Windows1252ParaUtf8(bytes.substr(p)));
+    const soma::Faltas f = e.confere(linhas);
+    return f.empty() ? "add up" : std::to_string(f.size()) + " sum faults, the first: " + f[0];
 }
 
 std::vector<std::string> linhasDe(const std::string &arquivo) {
@@ -307,12 +331,14 @@ bool doAno(int documentos, const std::filesystem::path &pasta, const std::string
             a.gerado && b.gerado ? compara(arquivo(bases[0], *doEstado[i]),
                                            arquivo(bases[1], *doEstado[i]), doEstado[i]->momento)
                                  : "NOT WRITTEN";
-        iguais = iguais && comparacao == "identical";
+        const std::string soma =
+            a.gerado && b.gerado ? somas(*doEstado[i], arquivo(bases[1], *doEstado[i])) : "";
+        iguais = iguais && comparacao == "identical" && (soma.empty() || soma == "add up");
         std::printf(
             "  %-8s alone %6.2f s, in its year %6.2f s, in its year / alone: %.2f (goal: at "
-            "most 1.15); files %s\n",
+            "most 1.15); files %s%s%s\n",
             doEstado[i]->nome, a.segundos, b.segundos, b.segundos / std::max(a.segundos, 1e-9),
-            comparacao.c_str());
+            comparacao.c_str(), soma.empty() ? "" : ", ", soma.c_str());
         std::fflush(stdout);
     }
     for (Base &b : bases)
@@ -372,17 +398,20 @@ int main(int argc, char **argv) {
             const std::string arquivoPgvat = (pasta / "pgvat.txt").string();
             const Escrita e = sintegra(idApuracao, arquivoSintegra),
                           p = pgvat(idApuracao, arquivoPgvat);
+            const std::string somaSintegra =
+                                  e.gerado ? somas(escritores()[0], arquivoSintegra) : "",
+                              somaPgvat = p.gerado ? somas(escritores()[1], arquivoPgvat) : "";
             std::printf("%d documents:\n", tamanho);
-            std::printf("  Sintegra %8.2f s, %7ld lines%s\n", e.segundos, linhas(arquivoSintegra),
-                        e.gerado ? "" : " FAILED");
-            std::printf("  PGVAT    %8.2f s, %7ld lines%s\n", p.segundos, linhas(arquivoPgvat),
-                        p.gerado ? "" : " FAILED");
+            std::printf("  Sintegra %8.2f s, %7ld lines%s; %s\n", e.segundos,
+                        linhas(arquivoSintegra), e.gerado ? "" : " FAILED", somaSintegra.c_str());
+            std::printf("  PGVAT    %8.2f s, %7ld lines%s; %s\n", p.segundos, linhas(arquivoPgvat),
+                        p.gerado ? "" : " FAILED", somaPgvat.c_str());
             std::printf("  PGVAT / Sintegra: %.2f (goal: at most 3, the same at every size)\n",
                         p.segundos / std::max(e.segundos, 1e-9));
             std::fflush(stdout);
             database.setHandle(0);
             s.closeHandle(h);
-            if (!e.gerado || !p.gerado)
+            if (!e.gerado || !p.gerado || somaSintegra != "add up" || somaPgvat != "add up")
                 saida = 1;
         }
     }
