@@ -1,12 +1,17 @@
-// The PGVAT writer against the Sintegra writer on the same generated month (10,000 documents
-// unless --documents says otherwise): both run through their forms as a user runs them, in
-// one database, each file written to a temporary folder. Prints each writer's time and lines
-// and PGVAT's time as a ratio of Sintegra's (goal: at most 3). With --year, March alone and
+// The PGVAT writer against the Sintegra writer on the same generated month (of 2,000, 10,000
+// and 20,000 documents, or of --documents N alone): both run through their forms as a user
+// runs them, in one database, each file written to a temporary folder. Prints each writer's
+// time and lines and PGVAT's time as a ratio of Sintegra's (goal: at most 3, and the same at
+// every size: PGVAT grows as Sintegra does). With --year, March alone and
 // March inside a year of months as large, each writer three times in each database by turns:
-// the ratio of each writer's best times and whether its two files are the same.
+// the ratio of each writer's best times and whether its two files are the same. Every file is
+// held to the suite's sum checks (tests/declarations/soma_arquivos.h): "add up", or the faults.
 //
 //   declaracoes_bench [--documents N] [--year]
+#include "../tests/declarations/soma_arquivos.h"
 #include "opcoes_mes.h"
+
+#include "common/texto_arquivo.h"
 
 #include "declarations/exportacao_dief.h"
 #include "declarations/exportacao_dime.h"
@@ -34,6 +39,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -142,21 +149,29 @@ Escrita pgvat(long idApuracao, const std::string &arquivo) {
     });
 }
 
-// The GIA of MS and MT is shown and printed; any other state's is written directly.
-Escrita gia(const std::string &arquivo, bool mostrada) {
+// The GIA of the company's layout; of MS and MT shown and printed, any other state's written
+// directly.
+Escrita gia(long idApuracao, const std::string &arquivo, bool mostrada) {
     return mede([&] {
-        declaracoes::TF_ExportacaoNovaGIA f(nullptr);
-        f.v_empresa = kEmpresa;
-        f.v_data_inicial = kInicio;
-        f.v_data_final = kFim;
-        f.v_arquivo = arquivo;
+        db::Query versao;
+        versao.setSql("SELECT VERSAO_PREF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                      std::to_string(kEmpresa));
+        versao.open();
+        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
+            declaracoes::CriaExportacaoNovaGIA(nullptr, versao.field(0).asString());
+        if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
+            f0210->v_id_apuracao = static_cast<int>(idApuracao);
+        f->v_empresa = kEmpresa;
+        f->v_data_inicial = kInicio;
+        f->v_data_final = kFim;
+        f->v_arquivo = arquivo;
         if (mostrada) {
-            f.showModeless();
-            ui::guarded([&] { f.B_Imprime->click(); });
+            f->showModeless();
+            ui::guarded([&] { f->B_Imprime->click(); });
         } else {
-            ui::guarded([&] { f.B_VisualizaClick(); });
+            ui::guarded([&] { f->B_VisualizaClick(); });
         }
-        return f.ArquivoGerado();
+        return f->ArquivoGerado();
     });
 }
 
@@ -204,22 +219,41 @@ Escrita dief(long idApuracao, const std::string &arquivo) {
 struct Escritor {
     const char *nome, *estado;
     std::function<Escrita(long idApuracao, const std::string &arquivo)> escreve;
+    // The sum checks of its layout (tests/declarations/soma_arquivos.h), on the file's lines.
+    std::function<soma::Faltas(const std::vector<std::string> &)> confere;
     // The first bytes of the file that carry the time of writing (SP's record 01).
     size_t momento = 0;
 };
 
 const std::vector<Escritor> &escritores() {
     static const std::vector<Escritor> todos = {
-        {"Sintegra", "MS", sintegra},
-        {"PGVAT", "MS", pgvat},
-        {"GIA MS", "MS", [](long, const std::string &a) { return gia(a, true); }},
-        {"GIA MT", "MT", [](long, const std::string &a) { return gia(a, true); }},
-        {"GIA SP", "SP", [](long, const std::string &a) { return gia(a, false); }, 18},
-        {"DIME", "SC", dime},
-        {"DMA", "BA", dma},
-        {"DIEF", "PA", dief},
+        {"Sintegra", "MS", sintegra, soma::Sintegra},
+        {"PGVAT", "MS", pgvat, soma::Pgvat},
+        {"GIA MS", "MS", [](long id, const std::string &a) { return gia(id, a, true); },
+         [](const std::vector<std::string> &l) { return soma::GiaMS(l); }},
+        {"GIA MT", "MT", [](long id, const std::string &a) { return gia(id, a, true); },
+         [](const std::vector<std::string> &l) { return soma::GiaMT(l); }},
+        {"GIA SP", "SP", [](long id, const std::string &a) { return gia(id, a, false); },
+         soma::GiaSP, 18},
+        {"DIME", "SC", dime, [](const std::vector<std::string> &l) { return soma::Dime(l); }},
+        {"DMA", "BA", dma, [](const std::vector<std::string> &l) { return soma::Dma(l); }},
+        {"DIEF", "PA", dief, [](const std::vector<std::string> &l) { return soma::Dief(l); }},
     };
     return todos;
+}
+
+// "add up", or how many faults the sum checks found in the file and the first of them.
+std::string somas(const Escritor &e, const std::string &arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> linhas;
+    size_t p = 0;
+    for (size_t q; (q = bytes.find("\r\n", p)) != std::string::npos; p = q + 2)
+        linhas.push_back(common::Windows1252ParaUtf8(bytes.substr(p, q - p)));
+    if (p < bytes.size())
+        linhas.push_back(common::Windows1252ParaUtf8(bytes.substr(p)));
+    const soma::Faltas f = e.confere(linhas);
+    return f.empty() ? "add up" : std::to_string(f.size()) + " sum faults, the first: " + f[0];
 }
 
 std::vector<std::string> linhasDe(const std::string &arquivo) {
@@ -297,12 +331,14 @@ bool doAno(int documentos, const std::filesystem::path &pasta, const std::string
             a.gerado && b.gerado ? compara(arquivo(bases[0], *doEstado[i]),
                                            arquivo(bases[1], *doEstado[i]), doEstado[i]->momento)
                                  : "NOT WRITTEN";
-        iguais = iguais && comparacao == "identical";
+        const std::string soma =
+            a.gerado && b.gerado ? somas(*doEstado[i], arquivo(bases[1], *doEstado[i])) : "";
+        iguais = iguais && comparacao == "identical" && (soma.empty() || soma == "add up");
         std::printf(
             "  %-8s alone %6.2f s, in its year %6.2f s, in its year / alone: %.2f (goal: at "
-            "most 1.15); files %s\n",
+            "most 1.15); files %s%s%s\n",
             doEstado[i]->nome, a.segundos, b.segundos, b.segundos / std::max(a.segundos, 1e-9),
-            comparacao.c_str());
+            comparacao.c_str(), soma.empty() ? "" : ", ", soma.c_str());
         std::fflush(stdout);
     }
     for (Base &b : bases)
@@ -343,27 +379,41 @@ int main(int argc, char **argv) {
             if (!doAno(documentos, pasta, estado))
                 saida = 1;
     } else {
+        // Without --documents, the sizes whose ratios show whether PGVAT grows as Sintegra does.
+        bool tamanhoDado = false;
+        for (int i = 1; i < argc; ++i)
+            tamanhoDado = tamanhoDado || std::strcmp(argv[i], "--documents") == 0;
+        const std::vector<int> tamanhos =
+            tamanhoDado ? std::vector<int>{documentos} : std::vector<int>{2000, 10000, 20000};
         auto &s = db::Session::defaultSession();
-        const db::Handle h = s.openHandle(
-            {"SERVER NAME=" + (pasta / "erp.db").string(), "USER NAME=KORVA", "CREATE=1"});
-        const long idApuracao = prepara(s.connection(h), documentos, false);
-        db::Database database;
-        database.setDatabaseName("Data_Base");
-        database.setHandle(h);
-        const std::string arquivoSintegra = (pasta / "sintegra.txt").string();
-        const std::string arquivoPgvat = (pasta / "pgvat.txt").string();
-        const Escrita e = sintegra(idApuracao, arquivoSintegra),
-                      p = pgvat(idApuracao, arquivoPgvat);
-        std::printf("%d documents:\n", documentos);
-        std::printf("  Sintegra %8.2f s, %7ld lines%s\n", e.segundos, linhas(arquivoSintegra),
-                    e.gerado ? "" : " FAILED");
-        std::printf("  PGVAT    %8.2f s, %7ld lines%s\n", p.segundos, linhas(arquivoPgvat),
-                    p.gerado ? "" : " FAILED");
-        std::printf("  PGVAT / Sintegra: %.2f (goal: at most 3)\n",
-                    p.segundos / std::max(e.segundos, 1e-9));
-        database.setHandle(0);
-        s.closeHandle(h);
-        saida = e.gerado && p.gerado ? 0 : 1;
+        for (int tamanho : tamanhos) {
+            const std::filesystem::path banco = pasta / ("erp_" + std::to_string(tamanho) + ".db");
+            const db::Handle h =
+                s.openHandle({"SERVER NAME=" + banco.string(), "USER NAME=KORVA", "CREATE=1"});
+            const long idApuracao = prepara(s.connection(h), tamanho, false);
+            db::Database database;
+            database.setDatabaseName("Data_Base");
+            database.setHandle(h);
+            const std::string arquivoSintegra = (pasta / "sintegra.txt").string();
+            const std::string arquivoPgvat = (pasta / "pgvat.txt").string();
+            const Escrita e = sintegra(idApuracao, arquivoSintegra),
+                          p = pgvat(idApuracao, arquivoPgvat);
+            const std::string somaSintegra =
+                                  e.gerado ? somas(escritores()[0], arquivoSintegra) : "",
+                              somaPgvat = p.gerado ? somas(escritores()[1], arquivoPgvat) : "";
+            std::printf("%d documents:\n", tamanho);
+            std::printf("  Sintegra %8.2f s, %7ld lines%s; %s\n", e.segundos,
+                        linhas(arquivoSintegra), e.gerado ? "" : " FAILED", somaSintegra.c_str());
+            std::printf("  PGVAT    %8.2f s, %7ld lines%s; %s\n", p.segundos, linhas(arquivoPgvat),
+                        p.gerado ? "" : " FAILED", somaPgvat.c_str());
+            std::printf("  PGVAT / Sintegra: %.2f (goal: at most 3, the same at every size)\n",
+                        p.segundos / std::max(e.segundos, 1e-9));
+            std::fflush(stdout);
+            database.setHandle(0);
+            s.closeHandle(h);
+            if (!e.gerado || !p.gerado || somaSintegra != "add up" || somaPgvat != "add up")
+                saida = 1;
+        }
     }
     framework::AbridorArquivo::setResponder({});
     std::error_code e;

@@ -20,14 +20,10 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick() {
     const std::string versao = temEmpresa ? empresa.fieldByName("VERSAO_PREF").asString() : "";
     const std::string uf = temEmpresa ? empresa.fieldByName("UF").asString() : "";
 
-    std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
-    if (versao == "0210") {
-        auto f0210 = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(this);
+    std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
+        declaracoes::CriaExportacaoNovaGIA(this, versao);
+    if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
         f0210->v_id_apuracao = static_cast<int>(Campo("ID_APURACAO_ICMS").asInteger());
-        f = std::move(f0210);
-    } else {
-        f = std::make_unique<declaracoes::TF_ExportacaoNovaGIA>(this);
-    }
     f->v_empresa = static_cast<int>(Campo("CODIGO_EMPRESA").asInteger());
     f->v_data_inicial = Campo("DATA_INICIAL").asDateTime();
     f->v_data_final = Campo("DATA_FINAL").asDateTime();

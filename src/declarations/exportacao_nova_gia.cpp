@@ -30,6 +30,11 @@ const char *const kSqlEmpresa = R"(SELECT E.CODIGO_EMPRESA,
  WHERE E.CODIGO_EMPRESA = :codigo_empresa
    AND E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS P))";
 
+// Record 01's version, read from the company's row as record 01 reads it.
+const char *const kSqlVersaoPref = R"(SELECT E.VERSAO_PREF
+  FROM KORVA_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa)";
+
 // Heights of the form without panels and of each panel: the form at design holds them all.
 constexpr int kAlturaBase = 40;
 constexpr int kAlturaIdentificacao = 60;
@@ -77,7 +82,45 @@ void completaAno(ui::Edit *e) {
         e->setValue(ano.substr(0, 1) + t);
 }
 
+const char *nomeDoLayout(LayoutGia l) {
+    return l == LayoutGia::V0210 ? "0210" : "0208";
+}
+
+[[noreturn]] void recusaVersao(const std::string &texto) {
+    ui::messageBox(texto, ui::MessageKind::Warning);
+    ui::silentAbort();
+}
+
+LayoutGia layoutOuRecusa(const std::string &versaoPref) {
+    if (const auto l = LayoutGiaDaVersao(versaoPref))
+        return *l;
+    recusaVersao("A versão \"" + versaoPref +
+                 "\" do leiaute pré-formatado da GIA (VERSAO_PREF da empresa) não é gerada por "
+                 "este módulo; as versões geradas são 0208 e 0210.");
+}
+
 } // namespace
+
+std::optional<LayoutGia> LayoutGiaDaVersao(const std::string &versaoPref) {
+    std::string digitos;
+    for (char c : versaoPref)
+        if (c >= '0' && c <= '9')
+            digitos += c;
+    const size_t inicio = digitos.find_first_not_of('0');
+    const std::string numero = inicio == std::string::npos ? "" : digitos.substr(inicio);
+    if (numero == "210")
+        return LayoutGia::V0210;
+    if (numero == "208")
+        return LayoutGia::V0208;
+    return std::nullopt;
+}
+
+std::unique_ptr<TF_ExportacaoNovaGIA> CriaExportacaoNovaGIA(QWidget *AOwner,
+                                                            const std::string &versaoPref) {
+    if (layoutOuRecusa(versaoPref) == LayoutGia::V0210)
+        return std::make_unique<TF_ExportacaoNovaGIA0210>(AOwner);
+    return std::make_unique<TF_ExportacaoNovaGIA>(AOwner);
+}
 
 TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget *AOwner)
     : TF_Print_Form5(AOwner, "F_ExportacaoNovaGIA"), Q_Empresa(own<db::Query>("Q_Empresa")) {
@@ -369,6 +412,23 @@ void TF_ExportacaoNovaGIA::GeraGiaMT() {
     ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
 }
 
+// Record 01 declares the company's version: a file of this form's queries under another
+// version is one the state's program refuses.
+void TF_ExportacaoNovaGIA::ExigeVersaoDoLayout() {
+    db::Query q;
+    q.setSql(kSqlVersaoPref);
+    q.paramByName("codigo_empresa").setAsFloat(v_empresa);
+    q.open();
+    if (q.isEmpty())
+        return;
+    const std::string versao = q.fieldByName("VERSAO_PREF").asString();
+    const LayoutGia deste = Layout0210() ? LayoutGia::V0210 : LayoutGia::V0208;
+    if (layoutOuRecusa(versao) != deste)
+        recusaVersao("A empresa declara a versão \"" + versao +
+                     "\" do leiaute pré-formatado da GIA, e este gerador escreve a versão " +
+                     nomeDoLayout(deste) + ".");
+}
+
 void TF_ExportacaoNovaGIA::B_VisualizaClick() {
     TF_Print_Form5::B_VisualizaClick();
     arquivoGerado_ = false;
@@ -382,6 +442,7 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
     }
 
     const std::string uf = AbreEmpresa();
+    ExigeVersaoDoLayout();
     if (uf == "MT") {
         GeraGiaMT();
         return;

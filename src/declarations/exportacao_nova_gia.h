@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace framework {
@@ -80,6 +82,7 @@ protected:
 
 private:
     void MontaPaineis();
+    void ExigeVersaoDoLayout();
     std::string AbreEmpresa();
     void AjustaAltura(bool retificadora);
     ParametrosGia ParametrosPreFormatada() const;
@@ -103,5 +106,15 @@ protected:
     std::optional<int> IdApuracao() const override { return v_id_apuracao; }
     bool Layout0210() const override { return true; }
 };
+
+// The pre-formatted layouts the writer knows, read from a company's VERSAO_PREF by its digits:
+// "0210", "02.10" and "210" are one layout.
+enum class LayoutGia { V0208, V0210 };
+std::optional<LayoutGia> LayoutGiaDaVersao(const std::string &versaoPref);
+
+// The writer form of the company's layout; a version it cannot write is refused with a
+// warning naming it, then a silent abort.
+std::unique_ptr<TF_ExportacaoNovaGIA> CriaExportacaoNovaGIA(QWidget *AOwner,
+                                                            const std::string &versaoPref);
 
 } // namespace declaracoes

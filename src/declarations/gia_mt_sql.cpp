@@ -129,7 +129,10 @@ const char *const kSqlExercicios =
         "", "F") "\n"                                                                              \
                  "  FROM (" MT_CLASSES(empresas, ipiOutrasPeriodo) ") X"
 
-// The period's assessment rows per month, each row with its items' sums.
+// The period's assessment rows per month, each row with its items' sums. The block has no field
+// for deductions: a deduction is declared among the other credits, and the closing debit balance
+// is what it leaves to pay, so that the block's debits and credits give both balances (a
+// credit month's deduction is carried with its credit).
 #define MT_ITENS(tipo, historicos)                                                                 \
     "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"                                   \
     "   JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"            \
@@ -142,12 +145,13 @@ const char *const kSqlExercicios =
     "       NVL(SUM(DEBITOS), 0) CAMPO_04, NVL(SUM(CREDITOS), 0) CAMPO_05,\n"                      \
     "       NVL(SUM(ESTORNO_CREDITO), 0) CAMPO_06, NVL(SUM(ESTORNO_DEBITO), 0) CAMPO_07,\n"        \
     "       NVL(SUM(SALDO_CREDOR_PERIODO_ANTERIOR), 0) CAMPO_08,\n"                                \
-    "       NVL(SUM(SALDO_CREDOR_TRANSPORTAR), 0) CAMPO_09, NVL(SUM(SALDO_DEVEDOR), 0) CAMPO_10\n" \
+    "       NVL(SUM(SALDO_CREDOR_TRANSPORTAR), 0) CAMPO_09, NVL(SUM(DEVEDOR), 0) CAMPO_10\n"      \
     "  FROM (SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, A.VALOR_SAIDA, A.VALOR_ENTRADA,\n"          \
     "               " MT_ITENS("D", historicos SQL_DEBITO_NA_APURACAO) " DEBITOS,\n"                                      \
-    "               " MT_ITENS("C", historicos) " CREDITOS,\n"                                     \
+    "               NVL(" MT_ITENS("C", historicos) ", 0) + NVL(A.DEDUCAO, 0) CREDITOS,\n"         \
     "               A.ESTORNO_CREDITO, A.ESTORNO_DEBITO, A.SALDO_CREDOR_PERIODO_ANTERIOR,\n"       \
-    "               A.SALDO_CREDOR_TRANSPORTAR, A.SALDO_DEVEDOR\n"                                 \
+    "               A.SALDO_CREDOR_TRANSPORTAR,\n"                                                \
+    "               GREATEST(NVL(A.SALDO_DEVEDOR, 0) - NVL(A.DEDUCAO, 0), 0) DEVEDOR\n"           \
     "          FROM KORVA_FIS.APURACAO_ICMS A\n"                                                   \
     "         WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"                                          \
     "           AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final) X\n"            \

@@ -4,10 +4,12 @@
 #include "declarations/campos.h"
 #include "declarations/gia_sql.h"
 
+#include "platform/db/numtext.h"
 #include "platform/db/query.h"
 #include "ui/dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace declaracoes {
@@ -149,13 +151,19 @@ const Registro kRegistro30{"30",
 const Registro kRegistro31{
     "31", {{"CR", 2, F::Fixo, "31"}, {"RE", 15, F::Digitos, "", 2, Negativo::MenosPrimeiro, true}}};
 
-constexpr const char *kSubitensRessarcimento[] = {"00218", "00219", "00704", "00705", "00706",
-                                                  "00707", "00729", "00730", "00220", "00221",
-                                                  "00740", "00741", "00223", "00744", "00745"};
+// The sub-items whose occurrence brings refund lines, and the one record each brings.
+constexpr std::pair<const char *, const char *> kSubitensRessarcimento[] = {
+    {"00218", "Q25"}, {"00219", "Q25"}, {"00704", "Q25"}, {"00705", "Q25"}, {"00706", "Q25"},
+    {"00707", "Q25"}, {"00729", "Q25"}, {"00730", "Q25"}, {"00210", "Q26"}, {"00211", "Q26"},
+    {"00701", "Q27"}, {"00702", "Q27"}, {"00220", "Q28"}, {"00221", "Q28"}, {"00740", "Q28"},
+    {"00741", "Q28"}, {"00223", "Q28"}, {"00744", "Q28"}, {"00745", "Q28"}};
 
-bool subitemDeRessarcimento(const std::string &codigo) {
-    return std::find(std::begin(kSubitensRessarcimento), std::end(kSubitensRessarcimento),
-                     codigo) != std::end(kSubitensRessarcimento);
+// "Q25" … "Q28" for a refund sub-item; empty for the others.
+std::string tabelaDoSubitem(const std::string &codigo) {
+    for (const auto &[subitem, tabela] : kSubitensRessarcimento)
+        if (codigo == subitem)
+            return tabela;
+    return {};
 }
 
 class Execucao {
@@ -237,20 +245,36 @@ private:
         }
     }
 
+    // A refund sub-item's 20 line counts its lines of its one record and declares their sum.
     void ocorrencia() {
         const std::string subitem = Q_Ocorrencias.fieldByName("CODIGO_SUBITEM").asString();
-        linha(kRegistro20, Q_Ocorrencias, {}, "Ocorrência " + subitem);
-        if (!subitemDeRessarcimento(subitem))
+        const std::string tabela = tabelaDoSubitem(subitem);
+        Valores proprios{{"Q25", 0}, {"Q26", 0}, {"Q27", 0}, {"Q28", 0}};
+        if (!tabela.empty()) {
+            if (p_.v0210)
+                abre(Q_Ressarcimento, sql_.ressarcimento,
+                     {{"P_TIPO_TABELA", tabela},
+                      {"P_CODIGO_SUBITEM", subitem},
+                      {"P_PROPRIA_OU_ST", Q_Ocorrencias.fieldByName("PROPRIA_OU_ST").value()}});
+            else
+                abre(Q_Ressarcimento, sql_.ressarcimento,
+                     {{"P_TIPO_TABELA", tabela},
+                      {"id_apuracao_icms_item",
+                       Q_Ocorrencias.fieldByName("ID_APURACAO_ICMS_ITEM").value()}});
+            long long centavos = 0;
+            int linhas = 0;
+            for (; !Q_Ressarcimento.eof(); Q_Ressarcimento.next(), ++linhas)
+                centavos += std::llround(
+                    db::numbers::roundDecimal(Q_Ressarcimento.fieldByName("VALOR").asFloat(), 2) *
+                    100);
+            proprios[tabela] = linhas;
+            if (linhas > 0)
+                proprios["VALOR"] = static_cast<double>(centavos) / 100;
+        }
+        linha(kRegistro20, Q_Ocorrencias, proprios, "Ocorrência " + subitem);
+        if (tabela.empty())
             return;
-        if (p_.v0210)
-            abre(Q_Ressarcimento, sql_.ressarcimento,
-                 {{"P_CODIGO_SUBITEM", subitem},
-                  {"P_PROPRIA_OU_ST", Q_Ocorrencias.fieldByName("PROPRIA_OU_ST").value()}});
-        else
-            abre(Q_Ressarcimento, sql_.ressarcimento,
-                 {{"id_apuracao_icms_item",
-                   Q_Ocorrencias.fieldByName("ID_APURACAO_ICMS_ITEM").value()}});
-        for (; !Q_Ressarcimento.eof(); Q_Ressarcimento.next())
+        for (Q_Ressarcimento.first(); !Q_Ressarcimento.eof(); Q_Ressarcimento.next())
             linha(registroRessarcimento(Q_Ressarcimento.fieldByName("TIPO_TABELA").asString()),
                   Q_Ressarcimento, {{"DATA_INICIAL", p_.dataInicial}, {"DATA_FINAL", p_.dataFinal}},
                   "Ocorrência " + subitem);

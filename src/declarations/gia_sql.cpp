@@ -1,6 +1,6 @@
-// The record queries of the pre-formatted GIA of every layout but "0210": the documents of the
-// company alone, no state join in record 10, one occurrence per adjustment item, the refunds
-// of the item, DIPAM-B per note.
+// The record queries of the pre-formatted GIA of layout "0208": the documents of the company
+// alone, one occurrence per adjustment item, the refunds of the item, DIPAM-B per note. Record
+// 10 leaves out the interstate documents its 14 lines leave out.
 #include "declarations/gia_sql.h"
 #include "declarations/gia_sql_comum.h"
 
@@ -24,81 +24,13 @@ const char *const kSqlCabecalhoDocumentoFiscal =
   FROM KORVA_FIS.EMPRESA E
  WHERE E.CODIGO_EMPRESA = :codigo_empresa)";
 
+// No IPI column; the documents' own "Outras" and ST.
 const char *const kSqlCfop =
-    R"(SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,
-       TO_CHAR(TRUNC(N.CFOP)) CFOP,
-       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,
-       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,
-       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
-       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
-       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,
-       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
-       0 IMP_RET_SUBSTITUIDO,
-       0 OUTROS_IMPOSTOS
-  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
- WHERE )" GIA_SAIDA_NO_PERIODO R"(
-   AND )" GIA_VALIDO R"(
-   AND )" EMPRESA R"(
-   AND N.CFOP IS NOT NULL
-   AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
-   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
-   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
-       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0)
-       + NVL(N.VALOR_ICMS_ST, 0) <> 0
- GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))
-UNION ALL
-SELECT RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0') CODIGO_NATUREZA_OPERACAO,
-       TO_CHAR(TRUNC(N.CFOP)) CFOP,
-       SUM(NVL(N.VALOR_CONTABIL, 0)) VALOR_CONTABIL,
-       SUM(NVL(N.BASE_CALCULO_ICMS, 0)) BASE_CALCULO,
-       SUM(NVL(N.VALOR_ICMS, 0)) IMPOSTO,
-       SUM(NVL(N.VALOR_ICMS_ISENTAS, 0)) ISENTA,
-       SUM(NVL(N.VALOR_ICMS_OUTRAS, 0)) OUTRAS,
-       SUM(NVL(N.VALOR_ICMS_ST, 0)) IMP_RET_SUBSTITUTO_ST,
-       0 IMP_RET_SUBSTITUIDO,
-       0 OUTROS_IMPOSTOS
-  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
- WHERE )" GIA_ENTRADA_NO_PERIODO R"(
-   AND )" GIA_VALIDO R"(
-   AND )" EMPRESA R"(
-   AND N.CFOP IS NOT NULL
-   AND TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)
-   AND NVL(N.VALOR_CONTABIL, 0) + NVL(N.BASE_CALCULO_ICMS, 0) + NVL(N.VALOR_ICMS, 0)
-       + NVL(N.VALOR_ICMS_ISENTAS, 0) + NVL(N.VALOR_ICMS_OUTRAS, 0) <> 0
- GROUP BY RPAD(TO_CHAR(TRUNC(N.CFOP)), 6, '0'), TO_CHAR(TRUNC(N.CFOP))
- ORDER BY 1)";
+    GIA_CFOP(EMPRESA, "TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)", "0", "NVL(N.VALOR_ICMS_OUTRAS, 0)",
+             "N.VALOR_ICMS_ST", "0", GIA_UF_INTERESTADUAL);
 
-const char *const kSqlDetalhesInterestaduais =
-    R"(SELECT UF, BENEF, SUM(VALOR_CONTABIL_1) VALOR_CONTABIL_1, SUM(BASE_CALCULO_1) BASE_CALCULO_1,
-       SUM(IMPOSTOS) IMPOSTOS, SUM(OUTRAS) OUTRAS, SUM(ICMS_COBRADO_ST) ICMS_COBRADO_ST,
-       SUM(OUTROS_PRODUTOS) OUTROS_PRODUTOS
-  FROM (SELECT UF.CODIGO_UF_GIA UF, '0' BENEF, )" GIA_CFOP_TEXTO R"( CFOP_TEXTO,
-               NVL(N.VALOR_CONTABIL, 0) VALOR_CONTABIL_1,
-               NVL(N.BASE_CALCULO_ICMS, 0) BASE_CALCULO_1, NVL(N.VALOR_ICMS, 0) IMPOSTOS,
-               NVL(N.VALOR_ICMS_OUTRAS, 0) OUTRAS,
-               0 ICMS_COBRADO_ST, NVL(N.VALOR_ICMS_ST, 0) OUTROS_PRODUTOS
-          FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
-          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
-         WHERE )" GIA_ENTRADA_NO_PERIODO R"(
-           AND )" GIA_VALIDO R"(
-           AND )" EMPRESA R"(
-           AND )" GIA_INTERESTADUAL R"(
-           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)
-        UNION ALL
-        SELECT UF.CODIGO_UF_GIA UF, 'BENEF' BENEF, )" GIA_CFOP_TEXTO R"( CFOP_TEXTO,
-               NVL(N.VALOR_CONTABIL, 0), NVL(N.BASE_CALCULO_ICMS, 0), NVL(N.VALOR_ICMS, 0),
-               NVL(N.VALOR_ICMS_OUTRAS, 0), NVL(N.VALOR_ICMS_ST, 0), 0
-          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-          JOIN KORVA_MAT.ESTADO UF ON UF.UF = N.UF
-         WHERE )" GIA_SAIDA_NO_PERIODO R"(
-           AND )" GIA_VALIDO R"(
-           AND )" EMPRESA R"(
-           AND NVL(N.ISENTA_VALOR_CONTABIL, 0) <> 1
-           AND )" GIA_INTERESTADUAL R"(
-           AND UF.CODIGO_UF_GIA NOT IN (9, 11, 26)) X
- WHERE CFOP_TEXTO = :cfop
- GROUP BY UF, BENEF
- ORDER BY UF, BENEF)";
+const char *const kSqlDetalhesInterestaduais = GIA_DETALHES_INTERESTADUAIS(
+    EMPRESA, "NVL(N.VALOR_ICMS_OUTRAS, 0)", "N.VALOR_ICMS_ST", GIA_UF_INTERESTADUAL);
 
 const char *const kSqlCr18 = GIA_CR18(EMPRESA);
 
@@ -108,13 +40,7 @@ const char *const kSqlOcorrencias =
        CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
             THEN SUBSTR(TRIM(H.DESCRICAO), 1, 100) END FLEGAL,
        CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( LIKE '%99'
-            THEN SUBSTR(TRIM(H.DESCRICAO_FUNDAMENTACAO_LEGAL), 1, 300) END OCORRENCIA,
-       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q25 R"()
-            THEN )" GIA_CONTA_RESSARCIMENTO("Q25") R"( ELSE 0 END Q25,
-       )" GIA_CONTA_RESSARCIMENTO("Q26") R"( Q26,
-       )" GIA_CONTA_RESSARCIMENTO("Q27") R"( Q27,
-       CASE WHEN )" GIA_SUBITEM("H.CODIGO_SUBITEM") R"( IN ()" GIA_SUBITENS_Q28 R"()
-            THEN )" GIA_CONTA_RESSARCIMENTO("Q28") R"( ELSE 0 END Q28
+            THEN SUBSTR(TRIM(H.DESCRICAO_FUNDAMENTACAO_LEGAL), 1, 300) END OCORRENCIA
   FROM KORVA_FIS.APURACAO_ICMS_ITEM I
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
   JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
@@ -123,16 +49,11 @@ const char *const kSqlOcorrencias =
    AND I.VALOR > 0
  ORDER BY 2, 4, 1)";
 
+// The refund rows of the line's item.
 const char *const kSqlRessarcimento =
-    R"(SELECT SUBSTR(R.TIPO_TABELA, 2, 2) TIPO_TABELA, REPLACE(R.IE, '.', '') IE,
-       R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.VALOR
-  FROM KORVA_FIS.RESSARCIMENTO R
- WHERE R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item
- ORDER BY R.TIPO_TABELA, R.IE, R.NOTA_FISCAL, R.CODIGO_AUTORIZACAO, R.ID_RESSARCIMENTO)";
+    GIA_RESSARCIMENTO("", "           AND R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item\n");
 
-// As the 0210 query's parts but the company's own documents, per note (NF). The freight
-// records' arm has no DISTINCT of its own (the UNION drops repeats): a DISTINCT join keeps the
-// note view apart, which is then read for the company's whole history before the join.
+// As the 0210 query's parts but the company's own documents, per note (NF).
 const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, NF,
        SUM(VALOR_TOTAL) VALOR_TOTAL, SUM(VALOR_TOTAL) VALOR
   FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA, 0 NF, N.UF,
@@ -144,45 +65,9 @@ const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO
            AND )" EMPRESA R"(
            AND N.CODIGO_GIA IS NOT NULL
         UNION
-        SELECT '23', N.SEQUENCIAL_NOTA,
-               CASE WHEN F.NUMERO_CTRC IS NOT NULL THEN 0 ELSE N.DOCUMENTO END,
-               C.UF, C.NOME, C.CODIGO_GIA, N.VALOR_TOTAL
-          FROM KORVA_PEC.FRETE_CTRC F
-          JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON N.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE
-          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
-         WHERE N.SITUACAO_NFE IN ('D', 'A')
-           AND )" EMPRESA R"(
-           AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < :data_final + 1
-           AND )" GIA_CFOP_TRANSPORTE R"(
-           AND C.CODIGO_GIA IS NOT NULL
-        UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, C.UF, C.NOME, C.CODIGO_GIA,
-               N.VALOR_TOTAL
-          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-          JOIN KORVA_PEC.FRETE_CTRC F
-            ON F.NUMERO_CTRC = N.DOCUMENTO AND F.SEQUENCIAL_NOTA_SAIDA_FRETE IS NULL
-          JOIN KORVA_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
-         WHERE N.ESPECIE = 'CTR'
-           AND N.SITUACAO_NFE IN ('D', 'A')
-           AND )" EMPRESA R"(
-           AND )" GIA_SAIDA_NO_PERIODO R"(
-           AND )" GIA_CFOP_TRANSPORTE R"(
-           AND (N.VALOR_TOTAL > 0 OR N.VALOR_TOTAL IS NULL)
-           AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.FRETE_CTRC F2
-                             JOIN KORVA_FIN.CIDADE C2 ON C2.ID_CIDADE = F2.ID_CIDADE_COLETA
-                            WHERE F2.SEQUENCIAL_NOTA_SAIDA_FRETE = N.SEQUENCIAL_NOTA
-                              AND F2.DATA_EMISSAO >= :data_inicial
-                              AND F2.DATA_EMISSAO < :data_final + 1
-                              AND C2.CODIGO_GIA IS NOT NULL)
-        UNION
-        SELECT DISTINCT '23', N.SEQUENCIAL_NOTA, N.DOCUMENTO, N.UF, N.NOME_MUNICIPIO,
-               N.CODIGO_GIA, N.VALOR_TOTAL
-          FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-          JOIN KORVA_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA
-         WHERE N.SITUACAO_NFE IN ('D', 'A')
-           AND )" EMPRESA R"(
-           AND )" GIA_SAIDA_NO_PERIODO R"(
-           AND )" GIA_CFOP_TRANSPORTE R"() X
+        )" GIA_DIPAM_FRETE(EMPRESA,
+                           "CASE WHEN F.NUMERO_CTRC IS NOT NULL THEN 0 ELSE N.DOCUMENTO END, ",
+                           "N.DOCUMENTO, ", "N.DOCUMENTO, ") R"() X
  WHERE UF = 'SP'
  GROUP BY COD_DIP, CODIGO_GIA, CIDADE, UF, NF
  ORDER BY COD_DIP, CODIGO_GIA, CIDADE, NF)";

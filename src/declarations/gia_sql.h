@@ -1,7 +1,7 @@
 #pragma once
 
-// The record queries of the pre-formatted GIA, one set per variant: the "0210" layout
-// (gia_sql_0210.cpp) and every other version (gia_sql.cpp).
+// The record queries of the pre-formatted GIA, one set per layout: "0210" (gia_sql_0210.cpp)
+// and "0208" (gia_sql.cpp); what both share is in gia_sql_comum.h.
 namespace declaracoes {
 
 struct SqlGia {

@@ -111,7 +111,7 @@ TEST_F(DiefArquivo, cabecalhoComFoneDividoCpfDoContadorEAnexoIII) {
     ASSERT_EQ(l.size(), 687u);
     EXPECT_EQ(l.substr(0, 14), "88101022024010");
     EXPECT_EQ(l.substr(14, 9), "151234567");
-    EXPECT_EQ(l.substr(23, 14), "73829165000150");
+    EXPECT_EQ(l.substr(23, 14), "73829165000144");
     EXPECT_EQ(l.substr(167, 10), common::Utf8ParaWindows1252("Frigopará "));
     EXPECT_EQ(l.substr(297, 5), "AV   ");
     EXPECT_EQ(l.substr(302, 20), "Almirante Barroso   ");
@@ -156,6 +156,8 @@ TEST_F(DiefArquivo, debitosCreditosEApuracaoDaVisaoDaApuracao) {
     b.addAdjustment(id, debito, 100);
     b.addAdjustment(id, credito, 60.80);
     b.addAdjustment(id, estorno, 7.00);
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 7440.40, TOTAL_CREDITO = 1231.90,"
+            " SALDO_DEVEDOR = 6208.50, IMPOSTO_RECOLHER = 6167.90");
     abre();
     gera();
     const auto l = linhas();
@@ -170,7 +172,7 @@ TEST_F(DiefArquivo, debitosCreditosEApuracaoDaVisaoDaApuracao) {
                     "00000000000000"
                     "00000000001030"
                     "00000000000000"
-                    "00000000734040");
+                    "00000000744040");
     EXPECT_EQ(l[6], "8819"
                     "00000000112020"
                     "00000000002040"
@@ -178,17 +180,17 @@ TEST_F(DiefArquivo, debitosCreditosEApuracaoDaVisaoDaApuracao) {
                         std::string(11 * 14, '0') +
                         "00000000006080"
                         "00000000003050"
-                        "00000000114060");
+                        "00000000123190");
     EXPECT_EQ(l[7], "8820"
-                    "00000000619980"
+                    "00000000620850"
                     "00000000004060"
                     "00000000000000"
                     "00000000000000"
                     "00000000000000"
-                    "00000000615920"
+                    "00000000616790"
                     "00000000000000"
-                    "00000000615920"
-                    "00000000005070");
+                    "00000000616790"
+                    "00000000000000");
 }
 
 TEST_F(DiefArquivo, anexoIIIComSuasLinhasEMarcaNoCabecalho) {

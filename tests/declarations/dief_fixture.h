@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "declarations/exportacao_dief.h"
 #include "erpdb/functions.h"
@@ -18,7 +19,7 @@ protected:
         erpdb::CompanyData c;
         c.code = 8;
         c.name = "Frigorífico Paraense Ltda";
-        c.cnpj = "73.829.165/0001-50";
+        c.cnpj = "73.829.165/0001-44";
         c.stateReg = "15.123.456-7";
         c.uf = "PA";
         c.municipality = 1501402;
@@ -38,12 +39,12 @@ protected:
                               {"ESTORNO_CREDITO", 10.30},
                               {"ESTORNO_DEBITO", 20.40},
                               {"TOTAL_DEBITO", 7340.40},
-                              {"TOTAL_CREDITO", 1140.60},
+                              {"TOTAL_CREDITO", 1171.10},
                               {"SALDO_CREDOR_PERIODO_ANTERIOR", 30.50},
-                              {"SALDO_DEVEDOR", 6199.80},
+                              {"SALDO_DEVEDOR", 6169.30},
                               {"DEDUCAO", 40.60},
-                              {"IMPOSTO_RECOLHER", 6159.20},
-                              {"SALDO_CREDOR_TRANSPORTAR", 50.70}});
+                              {"IMPOSTO_RECOLHER", 6128.70},
+                              {"SALDO_CREDOR_TRANSPORTAR", 0.0}});
     }
     void TearDown() override {
         form.reset();
@@ -69,6 +70,7 @@ protected:
                                              origem->fieldByName("CODIGO_EMPRESA").value(),
                                              " " + arquivo(nome) + " "});
         form->showModeless();
+        caminho = arquivo(nome);
         return *form;
     }
     // The accountant typed in the form, and "&Gerar Arquivo".
@@ -79,13 +81,20 @@ protected:
                 q.edit();
             q.fieldByName("NOME_CONTADOR_DIEF").setAsString(contador);
         }
+        const auto antes = std::filesystem::exists(caminho)
+                               ? std::filesystem::last_write_time(caminho)
+                               : std::filesystem::file_time_type::min();
         ui::guarded([&] { form->B_Visualiza->click(); });
+        // Every file the suite writes adds up.
+        if (std::filesystem::exists(caminho) && std::filesystem::last_write_time(caminho) != antes)
+            EXPECT_EQ(soma::Dief(Linhas(LeBytes(caminho))), soma::Faltas{});
     }
     std::vector<std::string> linhas(const std::string &nome = "DIEF.txt") {
         return Linhas(LeBytes(arquivo(nome)));
     }
 
     long id = 0;
+    std::string caminho;
     std::unique_ptr<db::Query> origem;
     std::unique_ptr<db::DataSource> fonte;
     std::unique_ptr<declaracoes::TF_ExportacaoDIEF> form;

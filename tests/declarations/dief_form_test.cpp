@@ -13,7 +13,7 @@ protected:
     void empresaOutra() {
         erpdb::CompanyData c;
         c.code = 9;
-        c.cnpj = "55.666.777/0001-88";
+        c.cnpj = "55.666.777/0001-81";
         c.uf = "PA";
         builder().addCompany(c);
         builder().addAssessment(9, 2024, 1,

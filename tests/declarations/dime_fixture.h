@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DeclaracaoFixture::SetUp();
         caminho = arquivo("DIME.txt");
-        empresa(7, "Frigorífico Catarinense Ltda", "77.777.777/0001-77", "254.123.456");
+        empresa(7, "Frigorífico Catarinense Ltda", "77.777.777/0001-91", "254.123.456");
         auto b = builder();
         erpdb::addCity(b,
                        {4205407, "Florianópolis", "SC", std::nullopt, std::nullopt, "88010-000"});
@@ -44,7 +44,7 @@ protected:
                   const std::string &ie = "255.987.654") {
         erpdb::EntityData e;
         e.name = nome;
-        e.cpfCnpj = pessoa == "F" ? "12345678909" : "55555555000155";
+        e.cpfCnpj = pessoa == "F" ? "12345678909" : "55555555000191";
         e.uf = uf;
         e.municipality = uf == "SC" ? 4205407 : 4106902;
         e.stateReg = ie;

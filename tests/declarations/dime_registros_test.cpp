@@ -62,7 +62,7 @@ TEST_F(DimeRegistros, record21CarriesTheAnswersAndNineDigitsOfTheRegistration) {
     executa("UPDATE KORVA_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '254.123.456-78' "
             "WHERE CODIGO_EMPRESA = 7");
     // A branch of the same CNPJ is declared by its head office.
-    empresa(17, "Filial Lages", "77.777.777/0001-77", "256.000.111");
+    empresa(17, "Filial Lages", "77.777.777/0001-91", "256.000.111");
     executa("INSERT INTO KORVA_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (7, 17)");
     TF_ExportacaoDIME &f = abre();
     f.RadioButton9->setChecked(true);  // "2 - Empresa de Pequeno Porte"
@@ -104,7 +104,7 @@ TEST_F(DimeRegistros, record20NamesTheAccountantOfEveryMonthOfTheConfiguration) 
 }
 
 TEST_F(DimeRegistros, records22And23OneLinePerCfopAndCompanyOfTheCnpj) {
-    empresa(17, "Frigorífico Catarinense - Lages", "77.777.777/0001-77", "256.000.111");
+    empresa(17, "Frigorífico Catarinense - Lages", "77.777.777/0001-91", "256.000.111");
     const long sc = entidade("Açougue Floripa", "SC");
     const long pr = entidade("Mercado Curitiba", "PR");
     compra(sc, 1101, 1000, 17);

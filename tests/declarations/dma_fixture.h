@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "declarations/exportacao_dma.h"
 
@@ -15,7 +16,7 @@ protected:
         erpdb::CompanyData c;
         c.code = 6;
         c.name = "Frigorífico Oeste Baiano Ltda";
-        c.cnpj = "71.829.304/0001-10";
+        c.cnpj = "71.829.304/0001-04";
         c.stateReg = "52.871.406";
         c.uf = "BA";
         c.municipality = 2903201;
@@ -84,6 +85,8 @@ protected:
                                         dia(31), " " + caminho + " ");
         ui::guarded([&] { f.GerarArquivo(); });
         teste_declaracoes::GuardaArtefato(caminho, "DMA_");
+        if (f.ArquivoGerado())
+            EXPECT_EQ(soma::Dma(linhas()), soma::Faltas{});
         return f.ArquivoGerado();
     }
     std::vector<std::string> linhas() const {

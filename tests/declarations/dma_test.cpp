@@ -230,12 +230,13 @@ TEST_F(Dma, cabecalhoDeclaranteEContabilista) {
     EXPECT_EQ(l[7], "9900001");
 }
 
+// A credit month with a deduction: the deduction in its field, the credit carried with it.
 TEST_F(Dma, registros14e15DaApuracaoMesmoSemDocumentos) {
-    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = -1234.5, ESTORNO_CREDITO = 11.11,"
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1234.5, ESTORNO_CREDITO = 11.11,"
             " VALOR_ENTRADA = 2222.22, ESTORNO_DEBITO = 33.33,"
-            " SALDO_CREDOR_PERIODO_ANTERIOR = 44.44, DEDUCAO = 55.55, IMPOSTO_RECOLHER = 66.66,"
-            " TOTAL_DEBITO = 77.77, TOTAL_CREDITO = 88.88, SALDO_DEVEDOR = 99.99,"
-            " SALDO_CREDOR_TRANSPORTAR = 101.01");
+            " SALDO_CREDOR_PERIODO_ANTERIOR = 44.44, DEDUCAO = 55.55, IMPOSTO_RECOLHER = 0,"
+            " TOTAL_DEBITO = 1250.66, TOTAL_CREDITO = 2306.05, SALDO_DEVEDOR = 0,"
+            " SALDO_CREDOR_TRANSPORTAR = 1110.94");
     auto b = builder();
     const long debito = b.addHistory({.description = "Outros débitos", .type = "D"});
     const long estorno = b.addHistory({.description = "Estorno", .type = "D", .reversal = true});
@@ -247,7 +248,7 @@ TEST_F(Dma, registros14e15DaApuracaoMesmoSemDocumentos) {
     const std::string p = "202403"
                           "52871406";
     EXPECT_EQ(registros("14"), std::vector<std::string>{"14" + p +
-                                                        "-00000123450"
+                                                        "000000123450"
                                                         "000000000505"
                                                         "000000001111"
                                                         "000000222222"
@@ -256,11 +257,11 @@ TEST_F(Dma, registros14e15DaApuracaoMesmoSemDocumentos) {
                                                         "000000004444"});
     EXPECT_EQ(registros("15"), std::vector<std::string>{"15" + p +
                                                         "000000005555"
-                                                        "000000006666"
-                                                        "000000007777"
-                                                        "000000008888"
-                                                        "000000009999"
-                                                        "000000010101"
+                                                        "000000000000"
+                                                        "000000125066"
+                                                        "000000230605"
+                                                        "000000000000"
+                                                        "000000111094"
                                                         "000000000000"});
 }
 
@@ -320,7 +321,7 @@ TEST_F(Dma, filialDoMesmoCnpjDeclaraAsDuasEmpresas) {
     erpdb::CompanyData filial;
     filial.code = 16;
     filial.name = "Oeste Baiano Filial Salvador";
-    filial.cnpj = "71.829.304/0001-10";
+    filial.cnpj = "71.829.304/0001-04";
     filial.stateReg = "52.871.414";
     filial.uf = "BA";
     filial.municipality = 2927408;

@@ -126,6 +126,13 @@ protected:
         q.setSql(sql);
         q.execSql();
     }
+    // The company's pre-formatted GIA layout as the writer form of `v0210` writes it: "0210", or
+    // "0208" for the other form (a version written otherwise is kept).
+    void versaoGia(int empresa, bool v0210) {
+        executa(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") +
+                (v0210 ? "0210" : "0208") + "' WHERE CODIGO_EMPRESA = " + std::to_string(empresa) +
+                " AND NVL(VERSAO_PREF, ' ') IN ('0208', '0210')");
+    }
     std::string arquivo(const std::string &nome) const { return (pasta / nome).string(); }
     // Files left in the folder (a temporary beside the target included).
     std::vector<std::string> arquivosNaPasta() const {

@@ -9,6 +9,7 @@
 #include "declarations/exportacao_nova_gia.h"
 #include "erpdb/demo.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -79,18 +80,25 @@ void GeraDief(int, long apuracao, db::DateTime, db::DateTime, const std::string 
     ui::guarded([&] { f.B_Visualiza->click(); });
 }
 
-class FundoExtraApuracao : public teste_declaracoes::DeclaracaoFixture,
-                           public ::testing::WithParamInterface<Caso> {};
+// The company's own assessment of the case's month.
+class ApuracaoDoCaso : public teste_declaracoes::DeclaracaoFixture {
+protected:
+    long apuracao(const Caso &c) {
+        return escalar(
+                   "SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " +
+                   std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
+                   " AND MES = " + std::to_string(c.mes) + " AND TIPO = 'P'")
+            .toInteger();
+    }
+};
+
+class FundoExtraApuracao : public ApuracaoDoCaso, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(FundoExtraApuracao, fileAddsUpAndEqualsTheAssessment) {
     const Caso &c = GetParam();
     erpdb::buildDemoDatabase(conn());
     builder().addUser("TESTE", false, false, false, {c.empresa}); // sees the company's state
-    const long id = escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
-                            "CODIGO_EMPRESA = " +
-                            std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
-                            " AND MES = " + std::to_string(c.mes) + " AND TIPO = 'P'")
-                        .toInteger();
+    const long id = apuracao(c);
     ASSERT_GT(id, 0);
     const soma::Apuracao antes = soma::LeApuracao(id);
     erpdb::HistoryData h;
@@ -103,6 +111,7 @@ TEST_P(FundoExtraApuracao, fileAddsUpAndEqualsTheAssessment) {
     const soma::Apuracao a = soma::LeApuracao(id);
     ASSERT_EQ(a.totalDebito, antes.totalDebito);
 
+    versaoGia(c.empresa, c.empresa == 5);
     const std::string caminho = arquivo(std::string(c.nome) + ".txt");
     const auto inicio = db::dates::encode(c.ano, c.mes, 1);
     const auto fim = db::dates::encode(c.ano, c.mes, db::dates::daysInMonth(c.ano, c.mes));
@@ -120,5 +129,66 @@ const Caso kCasos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Estados, FundoExtraApuracao, ::testing::ValuesIn(kCasos),
                          [](const auto &i) { return std::string(i.param.nome); });
+
+// A credit month with a deduction of 50,00 (a debit month made a credit of 100,00 before the
+// deduction, 150,00 carried): the file of each state declares the deduction where its layout has a
+// field for it (DMA's record 15, DIEF's 88-20) or among the other credits (MT's assessment block),
+// so that its balance follows its own debits and credits and carries the assessment's credit.
+struct CasoDeducao {
+    Caso caso;
+    std::vector<std::string> balanco; // the lines that declare the balance
+};
+
+class DeducaoEmMesCredor : public ApuracaoDoCaso,
+                           public ::testing::WithParamInterface<CasoDeducao> {};
+
+TEST_P(DeducaoEmMesCredor, deducaoTransportadaComOCreditoEOArquivoFecha) {
+    const Caso &c = GetParam().caso;
+    erpdb::buildDemoDatabase(conn());
+    builder().addUser("TESTE", false, false, false, {c.empresa});
+    versaoGia(c.empresa, c.empresa == 5);
+    const long id = apuracao(c);
+    ASSERT_GT(id, 0);
+    const soma::Apuracao antes = soma::LeApuracao(id);
+    // A credit entry makes a debit month a credit month of 100,00; a credit month stays one.
+    const long long credito = std::max(0LL, antes.totalDebito - antes.totalCredito + 10000);
+    auto b = builder();
+    if (credito > 0)
+        b.addAdjustment(id, b.addHistory({.description = "Crédito do mês", .type = "C"}),
+                        credito / 100.0);
+    b.addAdjustment(id, b.addHistory({.description = "Dedução", .type = "E"}), 50);
+    const long long total = antes.totalCredito + credito;
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_CREDITO = " + std::to_string(total / 100.0) +
+            ", SALDO_DEVEDOR = 0, DEDUCAO = 50, IMPOSTO_RECOLHER = 0, SALDO_CREDOR_TRANSPORTAR = " +
+            std::to_string((total + 5000 - antes.totalDebito) / 100.0) +
+            " WHERE ID_APURACAO_ICMS = " + std::to_string(id));
+    const soma::Apuracao a = soma::LeApuracao(id);
+
+    const std::string caminho = arquivo(std::string(c.nome) + ".txt");
+    const auto inicio = db::dates::encode(c.ano, c.mes, 1);
+    const auto fim = db::dates::encode(c.ano, c.mes, db::dates::daysInMonth(c.ano, c.mes));
+    c.gera(c.empresa, id, inicio, fim, caminho);
+    teste_declaracoes::GuardaArtefato(caminho, "deducao_");
+    ASSERT_TRUE(std::filesystem::exists(caminho)) << ::testing::PrintToString(mensagens);
+    const auto linhas = Linhas(LeBytes(caminho));
+    EXPECT_EQ(c.confere(linhas, &a), soma::Faltas{});
+    for (const std::string &esperada : GetParam().balanco)
+        EXPECT_NE(std::find(linhas.begin(), linhas.end(), esperada), linhas.end()) << esperada;
+}
+
+const CasoDeducao kCasosDeducao[] = {
+    {{"DMA", 6, 2024, 3, GeraDma, soma::Dma},
+     {"15202403528714060000000050000000000000000000013486360000013586360000000000000000000150"
+      "00000000000000"}},
+    {{"DIEF", 8, 2024, 2, GeraDief, soma::Dief},
+     {"8820" + std::string(14, '0') + "00000000005000" + std::string(14 * 6, '0') +
+      "00000000015000"}},
+    {{"GIA_MT", 5, 2024, 3, GeraGia, soma::GiaMT},
+     {"  <valrOutrosCreditos>1900.00</valrOutrosCreditos>",
+      "  <valrSaldoCredorFimPeriodo>16539.18</valrSaldoCredorFimPeriodo>"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Estados, DeducaoEmMesCredor, ::testing::ValuesIn(kCasosDeducao),
+                         [](const auto &i) { return std::string(i.param.caso.nome); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "declarations/exportacao_nova_gia.h"
 #include "framework/num_edit.h"
@@ -54,6 +55,7 @@ protected:
 
     bool gera(const std::function<void(declaracoes::TF_ExportacaoNovaGIA &)> &opcoes = {},
               bool v0210 = false) {
+        versaoGia(codigo, v0210);
         std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
         if (v0210) {
             auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
@@ -71,6 +73,13 @@ protected:
             opcoes(*f);
         ui::guarded([&] { f->B_Imprime->click(); });
         teste_declaracoes::GuardaArtefato(caminho, "GIA_estado_");
+        // Every file the suite writes adds up: MS's record 02, MT's assessment block.
+        if (f->ArquivoGerado()) {
+            const bool ms = escalar("SELECT UF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                                    std::to_string(codigo))
+                                .toString() == "MS";
+            EXPECT_EQ(ms ? soma::GiaMS(linhas()) : soma::GiaMT(linhas()), soma::Faltas{});
+        }
         return f->ArquivoGerado();
     }
     std::vector<std::string> linhas() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "declarations/exportacao_nova_gia.h"
 
@@ -18,7 +19,7 @@ protected:
         erpdb::CompanyData c;
         c.code = 4;
         c.name = "Frigorífico Paulista Ltda";
-        c.cnpj = "44.444.444/0001-44";
+        c.cnpj = "44.444.444/0001-91";
         c.stateReg = "110.042.490.114";
         c.uf = "SP";
         c.municipality = 3550308;
@@ -30,8 +31,8 @@ protected:
         erpdb::addCity(b, {1302603, "Manaus", "AM", std::nullopt, 255, "69000-000"});
         erpdb::addCity(b,
                        {3543402, "Ribeirão Preto", "SP", std::nullopt, std::nullopt, "14010-000"});
-        manaus = entidade("Atacado Manaus", "55555555000155", "AM", 1302603);
-        campinas = entidade("Açougue Campinas", "66666666000166", "SP", 3509502);
+        manaus = entidade("Atacado Manaus", "55555555000191", "AM", 1302603);
+        campinas = entidade("Açougue Campinas", "66666666000191", "SP", 3509502);
         idApuracao = b.addAssessment(4, 2024, 3);
     }
 
@@ -99,6 +100,7 @@ protected:
 
     // Runs the writer as the page does for São Paulo; true when it wrote the file.
     bool gera(bool v0210 = true) {
+        versaoGia(4, v0210);
         std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
         if (v0210) {
             auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
@@ -113,6 +115,9 @@ protected:
         f->v_arquivo = caminho;
         ui::guarded([&] { f->B_VisualizaClick(); });
         teste_declaracoes::GuardaArtefato(caminho, v0210 ? "GIA0210_" : "GIA_");
+        // Every file the suite writes adds up by the layout's rules.
+        if (f->ArquivoGerado())
+            EXPECT_EQ(soma::GiaSP(linhas()), soma::Faltas{}) << (v0210 ? "0210" : "0208");
         return f->ArquivoGerado();
     }
     std::vector<std::string> linhas() const {

@@ -14,6 +14,7 @@ protected:
     std::unique_ptr<TF_ExportacaoNovaGIA> mostra(const std::string &uf) {
         executa("UPDATE KORVA_FIS.EMPRESA SET UF = '" + uf + "' WHERE CODIGO_EMPRESA = 4");
         builder().addUser("TESTE", false, false, false, {4});
+        versaoGia(4, false);
         auto f = std::make_unique<TF_ExportacaoNovaGIA>(nullptr);
         f->v_empresa = 4;
         f->v_data_inicial = dia(1);

@@ -174,15 +174,15 @@ TEST_F(GiaMs, operacoesDeEntradaESaidaSeSomamPorCfopUfEAliquota) {
 }
 
 TEST_F(GiaMs, apuracaoSemAjustesAindaEscreve02E03ComOsTotaisDaLinha) {
-    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1000.01, TOTAL_DEBITO = 1100.02,"
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1000.01, TOTAL_DEBITO = 1000.01,"
             " VALOR_ENTRADA = 300.03, SALDO_CREDOR_PERIODO_ANTERIOR = 40.04,"
-            " TOTAL_CREDITO = 350.05, SALDO_DEVEDOR = 750.06, DEDUCAO = 6.07,"
-            " IMPOSTO_RECOLHER = 744.08, SALDO_CREDOR_TRANSPORTAR = 9.09");
+            " TOTAL_CREDITO = 340.07, SALDO_DEVEDOR = 659.94, DEDUCAO = 6.07,"
+            " IMPOSTO_RECOLHER = 653.87, SALDO_CREDOR_TRANSPORTAR = 0");
     ASSERT_TRUE(gera()) << mensagens.back();
     EXPECT_EQ(registros("02"),
-              (std::vector<std::string>{v(100001) + v(0) + v(0) + v(0) + v(110002) + v(30003) +
-                                        v(4004) + v(0) + v(0) + v(35005) + v(75006) + v(0) +
-                                        v(607) + v(74408) + v(909) + v(0)}));
+              (std::vector<std::string>{v(100001) + v(0) + v(0) + v(0) + v(100001) + v(30003) +
+                                        v(4004) + v(0) + v(0) + v(34007) + v(65994) + v(0) +
+                                        v(607) + v(65387) + v(0) + v(0)}));
     EXPECT_EQ(registros("03"), (std::vector<std::string>{zeros(135)}));
     EXPECT_TRUE(registros("51").empty());
     EXPECT_TRUE(registros("04").empty());
@@ -196,10 +196,13 @@ TEST_F(GiaMs, ajustesSomamPorTipoEEstornoEOutrosCreditosPorCodigo) {
     ajuste("C", false, "21.50", 70.70);
     ajuste("C", false, "5.10", 1.00);
     ajuste("C", false, "5.11", 0); // not above zero: in no sum
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 30.30, TOTAL_CREDITO = 142.40,"
+            " SALDO_CREDOR_TRANSPORTAR = 112.10");
     ASSERT_TRUE(gera()) << mensagens.back();
-    EXPECT_EQ(registros("02"), (std::vector<std::string>{v(0) + v(1010) + v(0) + v(2020) + v(0) +
-                                                         v(0) + v(0) + v(10200) + v(4040) + v(0) +
-                                                         v(0) + v(0) + v(0) + v(0) + v(0) + v(0)}));
+    EXPECT_EQ(registros("02"),
+              (std::vector<std::string>{v(0) + v(1010) + v(0) + v(2020) + v(3030) + v(0) + v(0) +
+                                        v(10200) + v(4040) + v(14240) + v(0) + v(0) + v(0) + v(0) +
+                                        v(11210) + v(0)}));
     EXPECT_EQ(registros("51"), (std::vector<std::string>{"01" + v(0), "03" + v(0), "04" + v(0),
                                                          "05" + v(3130), "21" + v(7070)}));
 }
@@ -235,6 +238,8 @@ TEST_F(GiaMs, cadaLinhaTemALarguraDoSeuTipoEOCabecalhoDo00) {
                   {item(2101, 300, 12,
                         {{"ALIQUOTA_ICMS_DIFERENCIAL", 10.0}, {"VALOR_ICMS_DIFERENCIAL", 30.0}})});
     ajuste("C", false, "2.99", 12.34);
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_CREDITO = 12.34,"
+            " SALDO_CREDOR_TRANSPORTAR = 12.34");
     ASSERT_TRUE(gera()) << mensagens.back();
     const std::string bytes = teste_declaracoes::LeBytes(caminho);
     const auto l = teste_declaracoes::LinhasBrutas(bytes);

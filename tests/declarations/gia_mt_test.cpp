@@ -405,11 +405,14 @@ TEST_F(GiaMt, anexoIIIPorEstadoComCodigoSemZerosESaidasANaoContribuintes) {
               std::vector<std::string>{"  <codgCfop>6107.5</codgCfop>"});
 }
 
+// A debit month with a deduction: the block has no field for it, so it is among the other
+// credits and the closing debit balance is what is left to pay.
 TEST_F(GiaMt, apuracaoDoMesEOutrosCreditosDoAnexoVI) {
     executa("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1000.01, VALOR_ENTRADA = 300.03,"
             " ESTORNO_CREDITO = 5.05, ESTORNO_DEBITO = 6.06,"
-            " SALDO_CREDOR_PERIODO_ANTERIOR = 40.04, SALDO_CREDOR_TRANSPORTAR = 9.09,"
-            " SALDO_DEVEDOR = 750.06");
+            " SALDO_CREDOR_PERIODO_ANTERIOR = 40.04, SALDO_CREDOR_TRANSPORTAR = 0,"
+            " TOTAL_DEBITO = 1016.17, TOTAL_CREDITO = 369.13, SALDO_DEVEDOR = 647.04,"
+            " DEDUCAO = 7.07, IMPOSTO_RECOLHER = 639.97");
     auto b = builder();
     const long d = b.addHistory({.description = "Débito", .type = "D", .subitem = "1.01"});
     const long c = b.addHistory({.description = "Crédito", .type = "C", .subitem = "2.18"});
@@ -427,12 +430,12 @@ TEST_F(GiaMt, apuracaoDoMesEOutrosCreditosDoAnexoVI) {
             "  <valrDebitoImpostoSaidas>1000.01</valrDebitoImpostoSaidas>",
             "  <valrCreditoImpostoEntradas>300.03</valrCreditoImpostoEntradas>",
             "  <valrOutrosDebitos>11.11</valrOutrosDebitos>",
-            "  <valrOutrosCreditos>23.00</valrOutrosCreditos>",
+            "  <valrOutrosCreditos>30.07</valrOutrosCreditos>",
             "  <valrEstornoCreditos>5.05</valrEstornoCreditos>",
             "  <valrEstornoDebitos>6.06</valrEstornoDebitos>",
             "  <valrSaldoCredorPeriodoAnterior>40.04</valrSaldoCredorPeriodoAnterior>",
-            "  <valrSaldoCredorFimPeriodo>9.09</valrSaldoCredorFimPeriodo>",
-            "  <valrSaldoDevedorFimPeriodo>750.06</valrSaldoDevedorFimPeriodo>", " </APURACAO>"}));
+            "  <valrSaldoCredorFimPeriodo>0.00</valrSaldoCredorFimPeriodo>",
+            "  <valrSaldoDevedorFimPeriodo>639.97</valrSaldoDevedorFimPeriodo>", " </APURACAO>"}));
     EXPECT_EQ(
         trecho("<ANEXOVI>", 6),
         (std::vector<std::string>{" <ANEXOVI>", "  <mesReferencia>03</mesReferencia>",

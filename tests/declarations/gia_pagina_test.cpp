@@ -79,6 +79,53 @@ TEST_F(PaginaGia, marcoDaEmpresa4EscritoSemFormularioECarimbado) {
     EXPECT_EQ(soma::GiaSP(linhas), soma::Faltas{});
 }
 
+// The page picks the writer by the digits of the company's version: record 01 declares the
+// layout whose records follow (18 at 53 characters in 0210, 50 in 0208); a version the module
+// cannot write is refused, naming it, and no file is written.
+struct CasoVersao {
+    const char *versao;
+    const char *declarada; // record 01's VERSAOPREF; empty when refused
+    size_t largura18;
+};
+
+class PaginaGiaVersao : public PaginaGia, public ::testing::WithParamInterface<CasoVersao> {};
+
+TEST_P(PaginaGiaVersao, layoutPelaVersaoDaEmpresa) {
+    const CasoVersao &c = GetParam();
+    conn().execute(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") + c.versao +
+                       "' WHERE CODIGO_EMPRESA = 4",
+                   {});
+    gera();
+    if (*c.declarada == '\0') {
+        EXPECT_EQ(mensagens,
+                  std::vector<std::string>{std::string("A versão \"") + c.versao +
+                                           "\" do leiaute pré-formatado da GIA (VERSAO_PREF da "
+                                           "empresa) não é gerada por este módulo; as versões "
+                                           "geradas são 0208 e 0210."});
+        EXPECT_FALSE(std::filesystem::exists(caminho));
+        return;
+    }
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    const std::string bytes = teste_declaracoes::LeBytes(caminho);
+    const auto linhas = teste_declaracoes::Linhas(bytes);
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas[0].substr(22, 4), c.declarada);
+    EXPECT_EQ(teste_declaracoes::LargurasPorRegistro(bytes)["18"], std::set<size_t>{c.largura18});
+    EXPECT_EQ(soma::GiaSP(linhas), soma::Faltas{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versoes, PaginaGiaVersao,
+    ::testing::Values(CasoVersao{"0210", "0210", 53}, CasoVersao{"02.10", "0210", 53},
+                      CasoVersao{"0208", "0208", 50}, CasoVersao{"02.08", "0208", 50},
+                      CasoVersao{"0211", "", 0}, CasoVersao{"", "", 0}),
+    [](const auto &i) {
+        std::string n = i.param.versao;
+        n.erase(std::remove(n.begin(), n.end(), '.'), n.end());
+        return "v" + (n.empty() ? std::string("Vazia") : n) +
+               (std::string(i.param.versao).find('.') != std::string::npos ? "ComPonto" : "");
+    });
+
 TEST_F(PaginaGia, falhaGuardaOArquivoAnteriorENaoCarimba) {
     { std::ofstream(caminho) << "GIA antiga\r\n"; }
     conn().execute("UPDATE KORVA_FIN.CIDADE SET CODIGO_GIA = NULL WHERE NOME = 'Campinas'", {});

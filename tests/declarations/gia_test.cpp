@@ -22,7 +22,7 @@ TEST_F(GiaFixture, periodoVazioEscreveMestreECabecalhoComContagensZeradas) {
     EXPECT_EQ(l[0].substr(18), "000002100001");
     EXPECT_EQ(l[1], "05"
                     "110042490114"
-                    "44444444000144"
+                    "44444444000191"
                     "0000000"
                     "01"
                     "202403"
@@ -31,7 +31,7 @@ TEST_F(GiaFixture, periodoVazioEscreveMestreECabecalhoComContagensZeradas) {
                     "1"
                     "0" +
                         zeros(15) + zeros(15) +
-                        "44444444000144"
+                        "44444444000191"
                         "0" +
                         zeros(15) + zeros(32) +
                         "0000"
@@ -51,6 +51,18 @@ TEST_F(GiaFixture, versaoComPontoSaiSemEle) {
         ASSERT_TRUE(gera());
         EXPECT_EQ(linhas()[0].substr(18, 8), "00310210") << versao;
     }
+}
+
+// A form of one layout run for a company of the other (typed with a dot, as the page reads it)
+// is refused: its record 01 would declare a layout its records do not follow.
+TEST_F(GiaFixture, formularioDeOutroLayoutRecusaAVersaoDaEmpresa) {
+    { std::ofstream(caminho) << "GIA de fevereiro\r\n"; }
+    executa("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '02.10' WHERE CODIGO_EMPRESA = 4");
+    EXPECT_FALSE(gera(false));
+    EXPECT_EQ(mensagens, std::vector<std::string>{"A empresa declara a versão \"02.10\" do leiaute "
+                                                  "pré-formatado da GIA, e este gerador escreve a "
+                                                  "versão 0208."});
+    EXPECT_EQ(LeBytes(caminho), "GIA de fevereiro\r\n");
 }
 
 } // namespace
@@ -101,7 +113,7 @@ TEST_F(GiaCfop, cfopsComDetalheInterestadualENotasDaZonaFranca) {
         EXPECT_EQ(soma::GiaSP(linhas()), soma::Faltas{}) << v0210;
         EXPECT_EQ(registros("18"),
                   std::vector<std::string>{"18" + std::string(v0210 ? "000000002" : "000002") +
-                                           "20240310" + v(50000) + "55555555000155" + "00255"})
+                                           "20240310" + v(50000) + "55555555000191" + "00255"})
             << v0210;
         EXPECT_EQ(registros("05")[0].substr(145), "0000"
                                                   "0004"
@@ -118,7 +130,7 @@ namespace {
 
 // What the "0210" layout writes differently from the others, line by line.
 TEST_F(GiaFixture, diferencasEntreOsDoisLayouts) {
-    venda(campinas, 10, 6101, 200); // interstate CFOP to a São Paulo client (GIA code 26)
+    venda(campinas, 10, 6101, 200); // interstate CFOP to a São Paulo client (GIA code 26): none
     venda(campinas, 11, 5927, 100); // inventory write-off of a São Paulo company
     compra(manaus, 12, 2102, 400, 12,
            {{"VALOR_ICMS_OUTRAS", 11.0},
@@ -134,8 +146,8 @@ TEST_F(GiaFixture, diferencasEntreOsDoisLayouts) {
         std::string saldoAnterior;
     };
     const Caso casos[] = {
-        {true, {"210200", "592700"}, v(3000) + v(0) + v(0) + v(700) + v(2000), v(123456)},
-        {false, {"210200", "610100"}, v(1100) + v(0) + v(0) + v(0) + v(0), v(0)},
+        {true, {"210200", "592700"}, v(3000) + v(0) + v(0) + v(0) + v(2000), v(123456)},
+        {false, {"210200"}, v(1100) + v(0) + v(0) + v(0) + v(0), v(0)},
     };
     for (const Caso &c : casos) {
         ASSERT_TRUE(gera(c.v0210)) << mensagens.back();
@@ -152,65 +164,175 @@ TEST_F(GiaFixture, diferencasEntreOsDoisLayouts) {
     }
 }
 
-// The refund records at the widths of the layout: 25 registration and value, 26 registration,
-// note, the period's first and last months and value, 27 registration, note and value, 28 the
-// authorization code and value.
+// Record 10's ST is its 14 lines' (charged as substitute on sales, borne as substituted on
+// purchases: the layout's own column in 0210) and only an ST CFOP's: 2102 carries none.
+TEST_F(GiaFixture, stSoDosCfopsDeStESomaDasLinhas14) {
+    venda(manaus, 20, 6401, 1000, 12, {{"VALOR_ICMS_ST", 30.0}});
+    compra(manaus, 21, 2403, 500, 12,
+           {{"VALOR_ICMS_ST", 15.0}, {"VALOR_ICMS_ST_SUBSTITUIDO", 7.0}});
+    compra(manaus, 22, 2102, 400, 12, {{"VALOR_ICMS_ST", 9.0}, {"VALOR_ICMS_ST_SUBSTITUIDO", 4.0}});
+    for (bool v0210 : {true, false}) {
+        ASSERT_TRUE(gera(v0210)) << mensagens.back();
+        const std::string substituido = v0210 ? v(700) : v(1500);
+        EXPECT_EQ(registros("10"),
+                  (std::vector<std::string>{"10210200" + v(40000) + v(40000) + v(4800) + v(0) +
+                                                v(0) + v(0) + v(0) + v(0) + v(0) + "0001",
+                                            "10240300" + v(50000) + v(50000) + v(6000) + v(0) +
+                                                v(0) + v(0) + v(0) + substituido + v(0) + "0001",
+                                            "10640100" + v(100000) + v(100000) + v(12000) + v(0) +
+                                                v(0) + v(0) + v(3000) + v(0) + v(0) + "0001"}))
+            << v0210;
+        EXPECT_EQ(registros("14"), (std::vector<std::string>{
+                                       "1404" + v(40000) + v(40000) + v(0) + v(0) + v(4800) + v(0) +
+                                           v(0) + v(0) + v(0) + "0" + "0000",
+                                       "1404" + v(50000) + v(50000) + v(0) + v(0) + v(6000) + v(0) +
+                                           v(0) + v(0) + substituido + "0" + "0000",
+                                       "1404" + v(100000) + v(100000) + v(0) + v(0) + v(12000) +
+                                           v(0) + v(3000) + v(0) + v(0) + "0" + "0000"}))
+            << v0210;
+    }
+}
+
+// Each refund sub-item brings the lines of its one record, one per key in key order (a key's rows
+// summed), and its 20 line counts them and declares their sum: 25 the registration and value,
+// 26 the substitute's registration, note, the period's first and last months and value, 27 the
+// substituted's registration, note and value, 28 the authorization code and value.
 TEST_F(GiaFixture, ocorrenciasComTextoDoSubitem99ERessarcimentos) {
-    const long a218 = ajuste("2.18", 150.25);
+    const long a218 = ajuste("2.18", 140);
     ressarcimento(a218, "Q25", "110.042.490.114", 123, 100);
-    ressarcimento(a218, "Q25", "20.030", 45, 50.25);
-    ressarcimento(a218, "Q26", "30.040", 987654321, 12.5);
-    ressarcimento(a218, "Q27", "40.050", 77, 7);
-    const long a220 = ajuste("220", 80);
-    ressarcimento(a220, "Q28", "", 0, 80, "202400000007");
-    executa("UPDATE KORVA_FIS.HISTORICO_ICMS SET DESCRICAO_FUNDAMENTACAO_LEGAL = 'Art. 1º' "
-            "WHERE 1 = 0");
+    ressarcimento(a218, "Q25", "20.030", 45, 50);
+    ressarcimento(a218, "Q25", "20030", 46, 0.25);         // the same registration: one line
+    ressarcimento(a218, "Q26", "30.040", 987654321, 12.5); // not 00218's record: left out
+    const long a211 = ajuste("2.11", 19.5);
+    ressarcimento(a211, "Q26", "30.040", 987654321, 12.5);
+    ressarcimento(a211, "Q26", "30.040", 12, 7);
+    ressarcimento(ajuste("7.01", 7), "Q27", "40.050", 77, 7);
+    ressarcimento(ajuste("220", 80), "Q28", "", 0, 80, "202400000007");
     const long h99 = builder().addHistory(
         {.description = "  Crédito de exportação  ", .type = "C", .subitem = "7.99"});
     executa("UPDATE KORVA_FIS.HISTORICO_ICMS SET DESCRICAO_FUNDAMENTACAO_LEGAL = "
             "'Decreto 45.490, art. 71' WHERE ID_HISTORICO_ICMS = " +
             std::to_string(h99));
     builder().addAdjustment(idApuracao, h99, 10);
-    ajuste("2.1", 5);
+    ajuste("2.1", 5); // 00210, a refund sub-item without refund rows
 
     for (bool v0210 : {true, false}) {
         ASSERT_TRUE(gera(v0210)) << mensagens.back();
         const std::string brancos(400, ' ');
         const std::string texto99 = "Crédito de exportação" + std::string(79, ' ') +
                                     "Decreto 45.490, art. 71" + std::string(277, ' ');
-        std::vector<std::string> esperado = {
-            "2000210" + v(500) + "0" + brancos + "0000000000000000",
-            "2000218" + v(15025) + "0" + brancos + "0002000100010000",
-            "25"
-            "110042490114" +
-                v(10000),
-            "25"
-            "000000020030" +
-                v(5025),
-            "26"
-            "000000030040"
-            "987654321"
-            "202403"
-            "202403" +
-                v(1250),
-            "27"
-            "000000040050"
-            "000000077" +
-                v(700),
-            "2000220" + v(8000) + "0" + brancos + "0000000000000001",
-            "28"
-            "202400000007" +
-                v(8000),
-            "2000799" + v(1000) + "0" + texto99 + "0000000000000000"};
+        const std::vector<std::string> esperado = {
+            "2000210" + v(500) + "0" + brancos + "0000" + "0000" + "0000" + "0000",
+            "2000211" + v(1950) + "0" + brancos + "0000" + "0002" + "0000" + "0000",
+            "26" + std::string("000000030040") + "000000012" + "202403" + "202403" + v(700),
+            "26" + std::string("000000030040") + "987654321" + "202403" + "202403" + v(1250),
+            "2000218" + v(15025) + "0" + brancos + "0002" + "0000" + "0000" + "0000",
+            "25" + std::string("000000020030") + v(5025),
+            "25" + std::string("110042490114") + v(10000),
+            "2000220" + v(8000) + "0" + brancos + "0000" + "0000" + "0000" + "0001",
+            "28" + std::string("202400000007") + v(8000),
+            "2000701" + v(700) + "0" + brancos + "0000" + "0000" + "0001" + "0000",
+            "27" + std::string("000000040050") + "000000077" + v(700),
+            "2000799" + v(1000) + "0" + texto99 + "0000" + "0000" + "0000" + "0000"};
         const auto l = linhas();
         EXPECT_EQ(std::vector<std::string>(l.begin() + 2, l.end()), esperado) << v0210;
-        EXPECT_EQ(registros("05")[0].substr(153, 4), "0004");
+        EXPECT_EQ(registros("05")[0].substr(153, 4), "0006");
         const auto larguras = LargurasPorRegistro(LeBytes(caminho));
         EXPECT_EQ(larguras.at("20"), std::set<size_t>{439});
         EXPECT_EQ(larguras.at("25"), std::set<size_t>{29});
         EXPECT_EQ(larguras.at("26"), std::set<size_t>{50});
         EXPECT_EQ(larguras.at("27"), std::set<size_t>{38});
         EXPECT_EQ(larguras.at("28"), std::set<size_t>{29});
+    }
+}
+
+// Each refund sub-item of the layout with one refund row of its record: its 20 line counts the
+// line in its own record's field and declares its value, the line follows at its width.
+struct SubitemRessarcimento {
+    const char *subitem, *tabela, *ie;
+    long nota;
+    const char *autorizacao;
+    const char *linha20; // record, sub-item and value; then the flag, 400 blanks and Q25 to Q28
+    const char *quantidades;
+    const char *linhaRessarcimento;
+};
+
+// clang-format off
+const SubitemRessarcimento kSubitensRessarcimento[] = {
+    {"2.10", "Q26", "10.001", 1, "",
+     "20" "00210" "000000000000100", "0000" "0001" "0000" "0000",
+     "26" "000000010001" "000000001" "202403" "202403" "000000000000100"},
+    {"2.11", "Q26", "10.002", 2, "",
+     "20" "00211" "000000000000200", "0000" "0001" "0000" "0000",
+     "26" "000000010002" "000000002" "202403" "202403" "000000000000200"},
+    {"2.18", "Q25", "10.003", 0, "",
+     "20" "00218" "000000000000300", "0001" "0000" "0000" "0000",
+     "25" "000000010003" "000000000000300"},
+    {"2.19", "Q25", "10.004", 0, "",
+     "20" "00219" "000000000000400", "0001" "0000" "0000" "0000",
+     "25" "000000010004" "000000000000400"},
+    {"2.20", "Q28", "", 0, "202400000005",
+     "20" "00220" "000000000000500", "0000" "0000" "0000" "0001",
+     "28" "202400000005" "000000000000500"},
+    {"2.21", "Q28", "", 0, "202400000006",
+     "20" "00221" "000000000000600", "0000" "0000" "0000" "0001",
+     "28" "202400000006" "000000000000600"},
+    {"2.23", "Q28", "", 0, "202400000007",
+     "20" "00223" "000000000000700", "0000" "0000" "0000" "0001",
+     "28" "202400000007" "000000000000700"},
+    {"7.01", "Q27", "10.008", 8, "",
+     "20" "00701" "000000000000800", "0000" "0000" "0001" "0000",
+     "27" "000000010008" "000000008" "000000000000800"},
+    {"7.02", "Q27", "10.009", 9, "",
+     "20" "00702" "000000000000900", "0000" "0000" "0001" "0000",
+     "27" "000000010009" "000000009" "000000000000900"},
+    {"7.04", "Q25", "10.010", 0, "",
+     "20" "00704" "000000000001000", "0001" "0000" "0000" "0000",
+     "25" "000000010010" "000000000001000"},
+    {"7.05", "Q25", "10.011", 0, "",
+     "20" "00705" "000000000001100", "0001" "0000" "0000" "0000",
+     "25" "000000010011" "000000000001100"},
+    {"7.06", "Q25", "10.012", 0, "",
+     "20" "00706" "000000000001200", "0001" "0000" "0000" "0000",
+     "25" "000000010012" "000000000001200"},
+    {"7.07", "Q25", "10.013", 0, "",
+     "20" "00707" "000000000001300", "0001" "0000" "0000" "0000",
+     "25" "000000010013" "000000000001300"},
+    {"7.29", "Q25", "10.014", 0, "",
+     "20" "00729" "000000000001400", "0001" "0000" "0000" "0000",
+     "25" "000000010014" "000000000001400"},
+    {"7.30", "Q25", "10.015", 0, "",
+     "20" "00730" "000000000001500", "0001" "0000" "0000" "0000",
+     "25" "000000010015" "000000000001500"},
+    {"7.40", "Q28", "", 0, "202400000016",
+     "20" "00740" "000000000001600", "0000" "0000" "0000" "0001",
+     "28" "202400000016" "000000000001600"},
+    {"7.41", "Q28", "", 0, "202400000017",
+     "20" "00741" "000000000001700", "0000" "0000" "0000" "0001",
+     "28" "202400000017" "000000000001700"},
+    {"7.44", "Q28", "", 0, "202400000018",
+     "20" "00744" "000000000001800", "0000" "0000" "0000" "0001",
+     "28" "202400000018" "000000000001800"},
+    {"7.45", "Q28", "", 0, "202400000019",
+     "20" "00745" "000000000001900", "0000" "0000" "0000" "0001",
+     "28" "202400000019" "000000000001900"},
+};
+// clang-format on
+
+TEST_F(GiaFixture, cadaSubitemDeRessarcimentoTrazAsLinhasDoSeuRegistro) {
+    for (const SubitemRessarcimento &s : kSubitensRessarcimento) {
+        const double valor = static_cast<double>(&s - kSubitensRessarcimento + 1);
+        ressarcimento(ajuste(s.subitem, valor), s.tabela, s.ie, s.nota, valor, s.autorizacao);
+    }
+    std::vector<std::string> esperado;
+    for (const SubitemRessarcimento &s : kSubitensRessarcimento) {
+        esperado.push_back(std::string(s.linha20) + "0" + std::string(400, ' ') + s.quantidades);
+        esperado.push_back(s.linhaRessarcimento);
+    }
+    for (bool v0210 : {true, false}) {
+        ASSERT_TRUE(gera(v0210)) << mensagens.back();
+        const auto l = linhas();
+        EXPECT_EQ(std::vector<std::string>(l.begin() + 2, l.end()), esperado) << v0210;
     }
 }
 
@@ -336,7 +458,7 @@ TEST_F(GiaDipam, comprasDoProdutorFretesEEnergiaPorMunicipioPaulista) {
 }
 
 TEST_F(GiaDipam, cidadePaulistaSemCodigoGiaParaComAvisoESemArquivo) {
-    const long ribeirao = entidade("Transportes Ribeirão", "77777777000177", "SP", 3543402);
+    const long ribeirao = entidade("Transportes Ribeirão", "77777777000191", "SP", 3543402);
     cte(ribeirao, 40, 5353, 120);
     EXPECT_FALSE(gera(true));
     EXPECT_FALSE(existe());

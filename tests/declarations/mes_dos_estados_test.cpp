@@ -91,6 +91,10 @@ protected:
 // The pre-formatted GIA of either layout, written as the page writes it for São Paulo.
 std::function<bool(long)> escreveGiaSp(const std::string &caminho, bool v0210) {
     return [caminho, v0210](long id) {
+        db::Query versao;
+        versao.setSql(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") +
+                      (v0210 ? "0210" : "0208") + "' WHERE CODIGO_EMPRESA = 1");
+        versao.execSql();
         std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
         if (v0210) {
             auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
@@ -130,6 +134,7 @@ TEST_F(MesDosEstados, giaMt) {
     EXPECT_EQ(leituras("MT",
                        [&](long) {
                            builder().addUser("TESTE", false, false, false, {1});
+                           versaoGia(1, false);
                            declaracoes::TF_ExportacaoNovaGIA f(nullptr);
                            f.v_empresa = 1;
                            f.v_data_inicial = inicio;
@@ -169,6 +174,7 @@ TEST_F(MesDosEstados, giaMtNoAno) {
         executa(std::string("INSERT INTO KORVA_FIS.CLASSIFICACAO_MATERIAL_GIA (CODIGO_FAMILIA, "
                             "TIPO, CODIGO_EMPRESA) VALUES (") +
                 valores + ")");
+    versaoGia(1, false);
     auto gera = [&](int mes, int ultimo) {
         declaracoes::TF_ExportacaoNovaGIA f(nullptr);
         f.v_empresa = 1;

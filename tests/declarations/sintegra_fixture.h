@@ -4,6 +4,7 @@
 #include "declarations/sintegra_registros.h"
 
 #include "fixture_declaracoes.h"
+#include "soma_arquivos.h"
 
 #include "common/texto_arquivo.h"
 #include "efd/forms/exportacao.h"
@@ -100,7 +101,7 @@ protected:
         return id;
     }
     long cliente(const std::string &uf = "SP", const std::string &tipo = "J",
-                 const std::string &doc = "22333444000172",
+                 const std::string &doc = "22333444000181",
                  const std::string &ie = "123.456.789.110") {
         erpdb::EntityData e;
         e.name = "Cliente " + uf;
@@ -143,7 +144,7 @@ protected:
                               {"TIPO_REGISTRO_88", "I"}});
         categoriaEntrada(21, {{"REGISTRO_50", 1}, {"REGISTRO_88ST", 1}});
         const long sp = cliente("SP");
-        const long ms = cliente("MS", "J", "33444555000106", "28.111.222-3");
+        const long ms = cliente("MS", "J", "33444555000181", "28.111.222-3");
         const long produtor = cliente("MS", "F", "12345678909", "28.999.888-7");
         const long exterior = cliente("EX", "E", "", "");
 
@@ -347,6 +348,9 @@ protected:
         ui::guarded([&] { f.B_Visualiza->click(); });
         inconsistenciaVisivel = f.b_Inconsistencia->isVisible();
         teste_declaracoes::GuardaArtefato(caminho, "Sintegra_");
+        // Every file the suite writes adds up and links its records.
+        if (f.ArquivoGerado())
+            EXPECT_EQ(soma::Sintegra(linhas()), soma::Faltas{});
     }
     std::string bytes() const { return teste_declaracoes::LeBytes(caminho); }
     // The file's lines in UTF-8; the last one has no line end.

@@ -15,7 +15,7 @@ std::string log(const std::filesystem::path &pasta, const char *nome) {
 TEST_F(SintegraFixture, TheLogsNameTheLinesToCheckAndTheViewerOpensThem) {
     movimento();
     erpdb::NoteData e;
-    e.entity = cliente("MS", "J", "33444555000106", "28.111.222-3");
+    e.entity = cliente("MS", "J", "33444555000181", "28.111.222-3");
     e.number = 888;
     e.issued = data(2024, 3, 15);
     e.category = 20;

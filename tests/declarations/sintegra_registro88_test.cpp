@@ -70,7 +70,7 @@ protected:
         erpdb::CompanyData c;
         c.code = 5;
         c.name = "Frigorífico Paulista";
-        c.cnpj = "55666777000140";
+        c.cnpj = "55666777000181";
         c.stateReg = "110.042.490.114";
         c.uf = "SP";
         c.city = "São Paulo";
@@ -94,7 +94,7 @@ protected:
         builder().insert("KORVA_FIS.PRODUTO_SEFAZ_GRF",
                          {{"CODIGO_MATERIAL", 1001}, {"CODIGO_PRODUTO_GRF", "GRF-77"}});
         fornecedor = cliente("SP");
-        executa("UPDATE KORVA_MAT.FORNECEDOR SET CGC = '22.333.444/0001-72'");
+        executa("UPDATE KORVA_MAT.FORNECEDOR SET CGC = '22.333.444/0001-81'");
         erpdb::NoteData n;
         n.company = 5;
         n.entity = fornecedor;
@@ -137,25 +137,25 @@ TEST_F(SintegraGrf, AGrfEntryGivesItsItemsDocumentsProductsAndTransport) {
         EXPECT_EQ(common::Utf8ParaWindows1252(l).size(), 126u) << l;
     const auto c = registro("88C");
     ASSERT_EQ(c.size(), 4u);
-    EXPECT_EQ(c[0], "88C22333444000172551  00001221010011001          00000001000000000005000"
+    EXPECT_EQ(c[0], "88C22333444000181551  00001221010011001          00000001000000000005000"
                     "000000000500000000000000000000000000000000000000      ");
     EXPECT_EQ(c[1].substr(0, 49),
-              "88C22333444000172551  2345672101001" + std::string("1001          "));
+              "88C22333444000181551  2345672101001" + std::string("1001          "));
     EXPECT_EQ(c[3].substr(32, 3), "003");
     EXPECT_EQ(c[3].substr(49, 11), "00000003000");
     const auto d = registro("88D");
     ASSERT_EQ(d.size(), 4u);
     EXPECT_EQ(d[1], d[2]);
     EXPECT_EQ(d[2], d[3]);
-    EXPECT_EQ(d[1], "88D22333444000172123456789110  SP551  234567P2024030520240305"
-                    "22333444000172SP123456789110  55666777000140SP110042490114       ");
+    EXPECT_EQ(d[1], "88D22333444000181123456789110  SP551  234567P2024030520240305"
+                    "22333444000181SP123456789110  55666777000181SP110042490114       ");
     EXPECT_EQ(registro("88E").size(), 3u);
     EXPECT_EQ(registro("88E")[0],
-              "88E55666777000140110042490114  1001          GRF-77        " + std::string(67, ' '));
+              "88E55666777000181110042490114  1001          GRF-77        " + std::string(67, ' '));
     const auto t = registro("88T");
     ASSERT_EQ(t.size(), 2u);
     // The note's truck replaces the carrier's; a note without its own takes the carrier's.
-    EXPECT_EQ(t[1], "88T2233344400017220240305SP551  234567P244555666000177SP111222333444  "
+    EXPECT_EQ(t[1], "88T2233344400018120240305SP551  234567P244555666000177SP111222333444  "
                     "1XYZ9876PR" +
                         std::string(46, ' '));
     EXPECT_EQ(t[0].substr(17, 8), "20240306");

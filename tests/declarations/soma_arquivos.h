@@ -36,6 +36,38 @@ inline std::optional<long long> Centavos(const std::string &campo) {
     return negativo ? -v : v;
 }
 
+// A taxpayer number of 14 digits whose check digits hold: a CNPJ, or a CPF zero-padded to 14
+// ("000" and its 11 digits); all zeros (a foreign participant) passes.
+inline bool DocumentoValido(const std::string &d) {
+    if (d.size() != 14 || d.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (d == std::string(14, '0'))
+        return true;
+    auto digito = [](const std::string &s, int peso) {
+        int soma = 0;
+        for (char c : s) {
+            soma += (c - '0') * peso--;
+            if (peso < 2)
+                peso = 9;
+        }
+        return soma % 11 < 2 ? 0 : 11 - soma % 11;
+    };
+    if (d.compare(0, 3, "000") == 0) {
+        const std::string cpf = d.substr(3);
+        auto dv = [&](size_t n) {
+            int soma = 0;
+            for (size_t i = 0; i < n; ++i)
+                soma += (cpf[i] - '0') * static_cast<int>(n + 1 - i);
+            return soma * 10 % 11 % 10;
+        };
+        if (dv(9) == cpf[9] - '0' && dv(10) == cpf[10] - '0')
+            return true;
+    }
+    const int d1 = digito(d.substr(0, 12), 5);
+    const int d2 = digito(d.substr(0, 12) + static_cast<char>('0' + d1), 6);
+    return d1 == d[12] - '0' && d2 == d[13] - '0';
+}
+
 // A plain decimal with a period ("1234.50", the XML's form) in cents.
 inline long long CentavosDecimal(const std::string &texto) {
     if (texto.empty())
@@ -126,6 +158,7 @@ inline Faltas GiaMS(const std::vector<std::string> &linhas, const Apuracao *a = 
         Confere(f, "02 TotalCred", v[9], v[5] + v[6] + v[7] + v[8]);
         Confere(f, "02 SaldoDevedor", v[10], Saldo(v[4], v[9]));
         Confere(f, "02 ImpostoRecolher", v[13], Saldo(v[10], v[12]));
+        Confere(f, "02 SaldoCredorTransportar", v[14], Saldo(v[9] + v[12], v[4]));
         if (a) {
             Confere(f, "02 SaidPrestDebImposto", v[0], a->saida);
             Confere(f, "02 TotalDeb", v[4], a->totalDebito);
@@ -165,10 +198,12 @@ inline Faltas GiaMT(const std::vector<std::string> &linhas, const Apuracao *a = 
                     Saldo(creditos, debitos));
             if (a) {
                 Confere(f, "APURACAO débitos", debitos, a->totalDebito);
-                Confere(f, "APURACAO créditos", creditos, a->totalCredito);
+                // The deduction, which the block has no field for, among the other credits.
+                Confere(f, "APURACAO créditos", creditos, a->totalCredito + a->deducao);
                 Confere(f, "APURACAO saídas", v["valrDebitoImpostoSaidas"], a->saida);
                 Confere(f, "APURACAO saldo devedor", v["valrSaldoDevedorFimPeriodo"],
-                        a->saldoDevedor);
+                        detalhe::Saldo(a->saldoDevedor, a->deducao));
+                Confere(f, "APURACAO saldo credor", v["valrSaldoCredorFimPeriodo"], a->transportar);
             }
         } else if (dentro && l.size() > 2 && l[0] == '<') {
             const auto fim = l.find('>');
@@ -200,8 +235,10 @@ inline Faltas Dma(const std::vector<std::string> &linhas, const Apuracao *a = nu
     const auto &d = *r14, &t = *r15;
     Confere(f, "15 imposto debitado", t[2], d[0] + d[1] + d[2]);
     Confere(f, "15 imposto creditado", t[3], d[3] + d[4] + d[5] + d[6]);
+    // Deductions lower the tax to pay; what they leave over is carried with the credit.
     Confere(f, "15 saldo devedor", t[4], Saldo(t[2], t[3]));
-    Confere(f, "15 saldo credor", t[5], Saldo(t[3], t[2]));
+    Confere(f, "15 imposto a recolher", t[1], Saldo(t[4], t[0]));
+    Confere(f, "15 saldo credor", t[5], Saldo(t[3] + t[0], t[2]));
     if (a) {
         Confere(f, "14 tributado saída", d[0], a->saida);
         Confere(f, "14 tributado entrada", d[3], a->entrada);
@@ -292,7 +329,8 @@ inline Faltas Dief(const std::vector<std::string> &linhas, const Apuracao *a = n
     Confere(f, "88-19 outros créditos", (*c)[14], outros);
     Confere(f, "88-19 total", (*c)[16], (*c)[0] + (*c)[1] + (*c)[14] + (*c)[15]);
     Confere(f, "88-20 saldo devedor", (*s)[0], Saldo((*d)[9], (*c)[16]));
-    Confere(f, "88-20 saldo credor", (*s)[8], Saldo((*c)[16], (*d)[9]));
+    Confere(f, "88-20 subtotal", (*s)[5], Saldo((*s)[0], (*s)[1]));
+    Confere(f, "88-20 saldo credor", (*s)[8], Saldo((*c)[16] + (*s)[1], (*d)[9]));
     if (a) {
         Confere(f, "88-18 débito pelas saídas", (*d)[0], a->saida);
         Confere(f, "88-18 total", (*d)[9], a->totalDebito);
@@ -331,6 +369,9 @@ inline Faltas Sintegra(const std::vector<std::string> &linhas) {
     detalhe::Confere(f, "total 90 do arquivo", totais["99"], static_cast<long long>(linhas.size()));
     for (const std::string &l : linhas) {
         const std::string r = l.substr(0, 2);
+        if ((r == "10" || r == "50" || r == "51" || r == "53" || r == "54" || r == "70") &&
+            !DocumentoValido(l.substr(2, 14)))
+            f.push_back("CNPJ ou CPF inválido: " + l);
         if (r == "77" && !chaves76.count(l.substr(2, 30)))
             f.push_back("77 sem o seu 76: " + l);
         if (r == "71") {
@@ -347,8 +388,19 @@ inline Faltas Sintegra(const std::vector<std::string> &linhas) {
     return f;
 }
 
+// The CFOPs whose lines may carry ICMS ST in the pre-formatted GIA (x.401 to x.449, x.360,
+// x.603), from record 10's six-digit code.
+inline bool CfopGiaComSt(const std::string &codigo) {
+    const int resto = std::stoi(codigo.substr(1, 3));
+    return (resto >= 401 && resto <= 449) || resto == 360 || resto == 603;
+}
+
 // GIA (pre-formatted): each record 10 of an interstate CFOP is followed by as many 14 lines as it
-// counts, and its accounting value, tax and "Outras" are their sums.
+// counts, and its accounting value, tax, "Outras" and ST fields are their sums (ST charged as a
+// substitute against "ICMS cobrado por ST", ST borne as substituted against petroleum and other
+// products); a CFOP without ST carries none. Each 20 line is followed by as many 25 to 28
+// lines as it counts, of one record, their keys ascending and once each, and declares their
+// sum.
 inline Faltas GiaSP(const std::vector<std::string> &linhas) {
     using namespace detalhe;
     Faltas f;
@@ -375,7 +427,45 @@ inline Faltas GiaSP(const std::vector<std::string> &linhas) {
             Confere(f, cfop + " valor contábil", v[0], s[0]);
             Confere(f, cfop + " imposto", v[2], s[4]);
             Confere(f, cfop + " outras", v[4], s[5]);
+            Confere(f, cfop + " ST substituto", v[6], s[6]);
+            Confere(f, cfop + " ST substituído", v[7], s[7] + s[8]);
         }
+        if (!CfopGiaComSt(cfop))
+            Confere(f, cfop + " ST de um CFOP sem ST", v[5] + v[6] + v[7] + s[6] + s[7] + s[8], 0);
+    }
+    for (const std::string &l : linhas)
+        if ((l.substr(0, 2) == "05" && !DocumentoValido(l.substr(14, 14))) ||
+            (l.substr(0, 2) == "18" && !DocumentoValido(l.substr(l.size() - 19, 14))))
+            f.push_back("CNPJ inválido: " + l);
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const std::string &l = linhas[i];
+        if (l.substr(0, 2) != "20" || l.size() != 439)
+            continue;
+        const std::string subitem = "20 " + l.substr(2, 5) + " " + l.substr(22, 1);
+        std::map<std::string, int> contas;
+        for (int t = 0; t < 4; ++t)
+            contas[std::to_string(25 + t)] =
+                static_cast<int>(Centavos(l.substr(423 + 4 * t, 4)).value_or(-1));
+        std::map<std::string, int> escritas;
+        std::map<std::string, std::string> ultimaChave;
+        long long soma = 0;
+        size_t j = i + 1;
+        for (; j < linhas.size() && contas.count(linhas[j].substr(0, 2)); ++j) {
+            const std::string &r = linhas[j];
+            const std::string tipo = r.substr(0, 2);
+            ++escritas[tipo];
+            soma += Centavos(r.substr(r.size() - 15)).value_or(0);
+            const std::string chave = r.substr(2, r.size() - 17);
+            if (ultimaChave.count(tipo) && !(ultimaChave[tipo] < chave))
+                f.push_back(subitem + ": chave do " + tipo + " fora de ordem ou repetida: " + r);
+            ultimaChave[tipo] = chave;
+        }
+        if (escritas.size() > 1)
+            f.push_back(subitem + ": linhas de mais de um registro de ressarcimento");
+        if (!escritas.empty())
+            Confere(f, subitem + " valor", Centavos(l.substr(7, 15)).value_or(-1), soma);
+        for (const auto &[tipo, n] : contas)
+            Confere(f, subitem + " linhas " + tipo, escritas[tipo], n);
     }
     return f;
 }

@@ -552,6 +552,10 @@ std::vector<std::string> documentIndexes() {
              "\"KORVA_VEN.CONTAINER\" (ID_INVOICE)",
              "CREATE INDEX IF NOT EXISTS \"KORVA_MAT.IX_NOTA_SAIDA_PEDIDO\" ON "
              "\"KORVA_MAT.NOTA_SAIDA\" (SEQUENCIAL_PEDIDO)",
+             // The least client of an entity, which the outgoing view and PGVAT's participants
+             // read per item: one seek, where the client list in key order grew with the month.
+             "CREATE INDEX IF NOT EXISTS \"KORVA_FIN.IX_CLIENTE_ENTIDADE\" ON "
+             "\"KORVA_FIN.CLIENTE\" (ID_ENTIDADE, CODIGO_CLIENTE)",
          })
         out.emplace_back(ix);
     return out;
