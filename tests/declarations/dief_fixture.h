@@ -86,8 +86,10 @@ protected:
                                : std::filesystem::file_time_type::min();
         ui::guarded([&] { form->B_Visualiza->click(); });
         // Every file the suite writes adds up.
-        if (std::filesystem::exists(caminho) && std::filesystem::last_write_time(caminho) != antes)
+        if (std::filesystem::exists(caminho) &&
+            std::filesystem::last_write_time(caminho) != antes) {
             EXPECT_EQ(soma::Dief(Linhas(LeBytes(caminho))), soma::Faltas{});
+        }
     }
     std::vector<std::string> linhas(const std::string &nome = "DIEF.txt") {
         return Linhas(LeBytes(arquivo(nome)));

@@ -85,8 +85,9 @@ protected:
                                         dia(31), " " + caminho + " ");
         ui::guarded([&] { f.GerarArquivo(); });
         teste_declaracoes::GuardaArtefato(caminho, "DMA_");
-        if (f.ArquivoGerado())
+        if (f.ArquivoGerado()) {
             EXPECT_EQ(soma::Dma(linhas()), soma::Faltas{});
+        }
         return f.ArquivoGerado();
     }
     std::vector<std::string> linhas() const {

@@ -116,8 +116,9 @@ protected:
         ui::guarded([&] { f->B_VisualizaClick(); });
         teste_declaracoes::GuardaArtefato(caminho, v0210 ? "GIA0210_" : "GIA_");
         // Every file the suite writes adds up by the layout's rules.
-        if (f->ArquivoGerado())
+        if (f->ArquivoGerado()) {
             EXPECT_EQ(soma::GiaSP(linhas()), soma::Faltas{}) << (v0210 ? "0210" : "0208");
+        }
         return f->ArquivoGerado();
     }
     std::vector<std::string> linhas() const {

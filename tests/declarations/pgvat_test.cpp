@@ -121,8 +121,9 @@ protected:
         f.cxRadioGroup1->setItemIndex(finalidade);
         ui::guarded([&] { f.B_Imprime->click(); });
         teste_declaracoes::GuardaArtefato(caminho, "PGVAT_");
-        if (f.ArquivoGerado())
+        if (f.ArquivoGerado()) {
             EXPECT_EQ(soma::Pgvat(linhas()), soma::Faltas{});
+        }
         return f.ArquivoGerado();
     }
     std::vector<std::string> linhas() const {

@@ -349,8 +349,9 @@ protected:
         inconsistenciaVisivel = f.b_Inconsistencia->isVisible();
         teste_declaracoes::GuardaArtefato(caminho, "Sintegra_");
         // Every file the suite writes adds up and links its records.
-        if (f.ArquivoGerado())
+        if (f.ArquivoGerado()) {
             EXPECT_EQ(soma::Sintegra(linhas()), soma::Faltas{});
+        }
     }
     std::string bytes() const { return teste_declaracoes::LeBytes(caminho); }
     // The file's lines in UTF-8; the last one has no line end.
