@@ -4,13 +4,16 @@
 #include "platform/db/numtext.h"
 #include "ui/application.h"
 #include "ui/dbcontrols.h"
+#include "ui/dialogs.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -204,8 +207,8 @@ void TControlGrid::refresh() {
                 e->setObjectName(QString::fromStdString(receita ? nomeReceita : nomeVencimento));
                 if (!receita) {
                     e->setInputMask("99/99/9999;_");
-                    e->onExit = [this] {
-                        if (onVencimentoExit)
+                    e->onExit = [this, r, e] {
+                        if (confereVencimento(r, *e) && onVencimentoExit)
                             onVencimentoExit();
                     };
                 }
@@ -246,6 +249,27 @@ void TControlGrid::refresh() {
 
 std::string TControlGrid::texto(int coluna, int linha) const {
     return textos_.at(static_cast<size_t>(coluna)).at(static_cast<size_t>(linha));
+}
+
+bool TControlGrid::confereVencimento(int linha, QLineEdit &e) {
+    const std::string t = e.text().toStdString();
+    const bool vazia =
+        std::all_of(t.begin(), t.end(), [](char c) { return c == '/' || c == ' ' || c == '_'; });
+    if (vazia || db::dates::parse(t))
+        return true;
+    const std::string uf = textoDe(dataset_, linha, "UF");
+    std::string campo = "Data Vencimento";
+    if (!titulo.empty())
+        campo += " (" + titulo + (uf.empty() ? "" : " - " + uf) + ")";
+    ui::messageBox(campo + ": '" + e.displayText().toStdString() + "' não é uma data válida.",
+                   ui::MessageKind::Warning);
+    QPointer<QLineEdit> volta(&e);
+    // After the focus change that is leaving it has ended.
+    QTimer::singleShot(0, &e, [volta] {
+        if (volta)
+            volta->setFocus();
+    });
+    return false;
 }
 
 void TControlGrid::ativaLinha(int linha) {

@@ -80,6 +80,8 @@ public:
     std::function<void()> onVencimentoExit;
     // Names of the column's editors (from the documents: rcbCodigoObrigacaoSt…).
     std::string nomeObrigacao, nomeReceita, nomeVencimento;
+    // The tax the grid shows ("FCP"), which names its fields in messages.
+    std::string titulo;
     // The obligation and the revenue code come from the configuration: shown enabled but
     // read-only.
     bool pagamentoSomenteLeitura = false;
@@ -90,6 +92,9 @@ public:
 
 private:
     void ativaLinha(int linha);
+    // Leaving a due date: a date that does not exist is refused there, the field named, and
+    // the focus stays; false then.
+    bool confereVencimento(int linha, QLineEdit &e);
     void escreve(int linha, const std::string &campo, const db::Value &v);
 
     db::Query &dataset_;

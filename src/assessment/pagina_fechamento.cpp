@@ -53,11 +53,17 @@ void TF_ApuracaoIcmsIPIDetalhe::PreparaResumos() {
     Q_ResumoFundersul.beforeOpen = [this](db::Query &q) {
         q.paramByName("id_apuracao_icms").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
     };
-    Q_ResumoFundersul.afterOpen = [](db::Query &q) { q.setFieldDisplayFormat("ZERO", kMascara); };
+    Q_ResumoFundersul.afterOpen = [](db::Query &q) {
+        q.setFieldDisplayFormat("ZERO", kMascara);
+        q.setFieldDisplayFormat("VALOR", kMascara);
+    };
+    // Each entry's column holds its own due date.
     Q_ResumoFundersul.beforePost = [this](db::Query &q) {
-        if (DBCtrlGrid2->columnCount() > 0 && DBCtrlGrid2->coluna(0).vencimento) {
+        const int coluna = q.recNo() - 1;
+        if (coluna >= 0 && coluna < DBCtrlGrid2->columnCount() &&
+            DBCtrlGrid2->coluna(coluna).vencimento) {
             const auto d =
-                db::dates::parse(DBCtrlGrid2->coluna(0).vencimento->text().toStdString());
+                db::dates::parse(DBCtrlGrid2->coluna(coluna).vencimento->text().toStdString());
             q.fieldByName("DATA_VENCIMENTO").setValue(d ? db::Value(*d) : db::Value());
         }
     };
@@ -229,6 +235,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
             if (const DetalheLancamento *dl = DetalheDe(painel, campo))
                 AbreLancamentos(*dl);
         };
+        a.grade->titulo = a.caption;
         a.grade->nomeObrigacao = a.obrigacao;
         a.grade->nomeReceita = a.receita;
         a.grade->nomeVencimento = a.vencimento;
@@ -245,6 +252,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     DBCtrlGrid3 = new TControlGrid(tabFundeinfra, "DBCtrlGrid3", Q_ResumoFundeinfra,
                                    LinhasEstado(ColunaLivro::Fundo, PainelDetalhe::Fcp),
                                    "DBCtrlGrid3_Coluna");
+    DBCtrlGrid3->titulo = "FUNDEINFRA";
     DBCtrlGrid3->nomeObrigacao = "RxDBComboBox2";
     DBCtrlGrid3->nomeReceita = "DBEdit5";
     DBCtrlGrid3->nomeVencimento = "DBDateEdit2";
@@ -340,8 +348,14 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
     mostra(tabFundeinfra, fundeinfra);
     if (fundeinfra && !st && !difal && !fcp && !fundersul)
         cxPageControl1->setActivePage(tabFundeinfra);
-    // Without a tab the page control would stand as an empty frame.
-    cxPageControl1->setVisible(st || difal || fcp || fundersul || fundeinfra);
+    MostraResumosEstado();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::MostraResumosEstado() {
+    bool algum = false;
+    for (ui::TabSheet *aba : {tabIcmsSt, tabDifal, tabFcp, tabFundersul, tabFundeinfra})
+        algum = algum || cxPageControl1->isTabVisible(aba->pageIndex());
+    cxPageControl1->setVisible(algum);
 }
 
 } // namespace apuracao
