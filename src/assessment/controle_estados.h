@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QGridLayout;
+class QScrollArea;
 namespace ui {
 class DBText;
 }
@@ -21,6 +23,9 @@ namespace apuracao {
 
 // The height of a summary line: that of a drop-down, which the obligation lines need whole.
 int AlturaLinha();
+
+// The width a drop-down needs to show its current choice whole, at least `minima`.
+int LarguraDaEscolha(const QComboBox &c, int minima);
 
 // A figure of "Resultado da Apuração": the summary field, right-aligned in a framed box.
 ui::DBText *FiguraLivro(QWidget *parent, const std::string &name, db::DataSource *ds,
@@ -101,6 +106,7 @@ private:
     std::vector<LinhaResumo> linhas_;
     std::string prefixo_;
     QGridLayout *grade_ = nullptr;
+    QScrollArea *rolagem_ = nullptr;
     std::vector<ColunaEstado> colunas_;
     std::vector<std::vector<std::string>> textos_;
     bool carregando_ = false;

@@ -143,6 +143,9 @@ ControlesLivro MontaLivroIcmsIpi(const LivroIcmsIpi &l) {
     r.obrigacao->view()->setMinimumWidth(500);
     r.obrigacao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     r.obrigacao->setMinimumContentsLength(20);
+    // As wide as its choice at least, so the choice reads whole.
+    QObject::connect(r.obrigacao, QOverload<int>::of(&QComboBox::currentIndexChanged), r.obrigacao,
+                     [c = r.obrigacao](int) { c->setMinimumWidth(LarguraDaEscolha(*c, 0)); });
     r.receita = new ui::DBEdit(r.pagamento, "dbeCodigoReceita");
     r.receita->bind(l.registro, "CODIGO_RECEITA_EFD");
     r.vencimento = new ui::DBDateEdit(r.pagamento, "ddeDataVencimentoIcms");

@@ -183,7 +183,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     v->addLayout(meio);
 
     auto *resultado = new ui::GroupBox(pagina, "gbResultadoApuracao", "Resultado da Apuração");
-    auto *colunas = new QHBoxLayout(resultado);
+    // The ICMS and IPI book above, the per-state tabs below it across the page's width, so
+    // that a 1366 px screen shows three states with their obligations whole.
+    auto *colunas = new QVBoxLayout(resultado);
+    auto *topoLivro = new QHBoxLayout;
     auto *livro = new QGridLayout;
     const ControlesLivro c =
         MontaLivroIcmsIpi({resultado, livro, &DS_QryResumo, ds, &DS_TabelaObrigacaoIcms, "Panel12",
@@ -193,7 +196,9 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     dbeCodigoReceita = c.receita;
     ddeDataVencimentoIcms = c.vencimento;
     livro->setRowStretch(c.linhas, 1);
-    colunas->addLayout(livro);
+    topoLivro->addLayout(livro);
+    topoLivro->addStretch(1);
+    colunas->addLayout(topoLivro);
 
     cxPageControl1 = new ui::PageControl(resultado, "cxPageControl1");
     struct Aba {

@@ -5,6 +5,11 @@
 
 #include "platform/db/numtext.h"
 
+#include <QApplication>
+#include <QScrollArea>
+
+#include <cstdlib>
+
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
 namespace {
@@ -155,6 +160,17 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
         EXPECT_EQ(d.DBCtrlGrid2->texto(0, kCodigoReceita), "9100");
         EXPECT_FALSE(visivel(d, d.tabFundeinfra));
         EXPECT_EQ(d.cxPageControl1->activePage(), d.tabIcmsSt);
+        // With ARTIFACT_DIR set, a picture of the FUNDERSUL panel on a laptop's screen.
+        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
+            d.setWindowState(Qt::WindowNoState);
+            d.resize(1366, 740);
+            d.PageControl1->setActivePage(d.TabSheet4);
+            d.cxPageControl1->setActivePage(d.tabFundersul);
+            QApplication::processEvents();
+            if (auto *pagina = qobject_cast<QScrollArea *>(d.TabSheet4->container()))
+                pagina->ensureWidgetVisible(d.cxPageControl1, 0, 0);
+            d.grab().save(QString::fromStdString(std::string(dir) + "/demo_fundersul_marco.png"));
+        }
     });
 }
 

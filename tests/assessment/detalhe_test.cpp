@@ -157,6 +157,27 @@ TEST_F(DetalheApuracao, APeriodWithoutStRowsHidesTheIcmsStTab) {
     });
 }
 
+TEST_F(DetalheApuracao, EnterOnAListRowOpensItAndEscClosesTheList) {
+    apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+    ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(marco)));
+    l.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
+    l.cxGrid1->setFocus();
+    QApplication::processEvents();
+    long aberto = 0;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form)
+            aberto = l.MainTable.fieldByName("ID_APURACAO_ICMS").asInteger();
+        return ui::ModalResult::No;
+    };
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(aberto, marco);
+    responde = nullptr;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &l, Qt::Key_Escape);
+    EXPECT_FALSE(l.isVisible());
+}
+
 // --- payment data of the per-state summaries --------------------------------------------------
 
 namespace {
@@ -223,6 +244,15 @@ protected:
                      {{"ID_TABELA_OBRIGACAO_ICMS", id},
                       {"CODIGO_OBRIGACAO", "00" + std::to_string(id)},
                       {"DESCRICAO", "Obrigação " + std::to_string(id)}});
+    }
+    // The period's FUNDERSUL of 480,50, as the computation leaves it; its key.
+    long fundersul() {
+        erpdb::HistoryData h;
+        h.description = "FUNDERSUL";
+        h.type = "D";
+        h.extraAssessment = true;
+        return builder().addAdjustment(marco, builder().addHistory(h), 480.5,
+                                       {{"ORIGEM", "U"}, {"AUTOMATICO", 1}});
     }
     // Two states of the period, PR before SP; their keys in that order.
     std::vector<long> estados(const CasoEstado &c) {
@@ -302,12 +332,7 @@ TEST_F(PagamentoEstado, AColumnIsStoredWhenTheUserMovesToAnotherStateOrItIsPoste
 }
 
 TEST_F(PagamentoEstado, FundersulCodesComeFromTheBooksParametersOrTheirDefaults) {
-    erpdb::HistoryData h;
-    h.description = "FUNDERSUL";
-    h.type = "D";
-    h.extraAssessment = true;
-    const long item = builder().addAdjustment(marco, builder().addHistory(h), 480.5,
-                                              {{"ORIGEM", "U"}, {"AUTOMATICO", 1}});
+    const long item = fundersul();
     struct Caso {
         const char *nome;
         bool parametros;
@@ -364,15 +389,11 @@ TEST_F(PagamentoEstado, GravaSavesEveryPanelsDueDateAndEscAsksBeforeDroppingOne)
                    "DEVOLUCAO_SAIDA_CREDITO_E110 = 0 WHERE ID_APURACAO_ICMS = " +
                        std::to_string(marco),
                    {});
-    erpdb::HistoryData h;
-    h.description = "FUNDERSUL";
-    h.type = "D";
-    h.extraAssessment = true;
-    const long item = builder().addAdjustment(marco, builder().addHistory(h), 480.5,
-                                              {{"ORIGEM", "U"}, {"AUTOMATICO", 1}});
-    const std::string fundersul = "SELECT NVL(TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY'), '-') FROM "
-                                  "KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
-                                  std::to_string(item);
+    const long item = fundersul();
+    const std::string vencimentoFundersul =
+        "SELECT NVL(TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY'), '-') FROM "
+        "KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
+        std::to_string(item);
     const char *const pergunta = "Dados alterados. Deseja gravar o registro?";
     for (const CasoEstado &c : kEstados) {
         SCOPED_TRACE(c.nome);
@@ -389,7 +410,7 @@ TEST_F(PagamentoEstado, GravaSavesEveryPanelsDueDateAndEscAsksBeforeDroppingOne)
         EXPECT_FALSE(database->inTransaction());
         EXPECT_EQ(pagamento(c, chaves[0]), "- - -");
         EXPECT_EQ(pagamento(c, chaves[1]), "- - 10/04/2024");
-        EXPECT_EQ(outraSessao().visto(fundersul), "15/04/2024");
+        EXPECT_EQ(outraSessao().visto(vencimentoFundersul), "15/04/2024");
         EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), pergunta), 0);
 
         abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
