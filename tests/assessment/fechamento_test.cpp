@@ -409,12 +409,16 @@ class DuasSessoes : public FechamentoPeriodo {
 protected:
     // Opens the list and the detail form of March in the second session and runs `olha` on it,
     // inside the first session's own detail form.
+    // With `mesmaLista`, from the list the session already shows, as the user goes back to it.
     void abreNaSegunda(SegundaSessao &b,
-                       const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &olha) {
+                       const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &olha,
+                       bool mesmaLista = false) {
         b.age();
-        b.lista = std::make_unique<apuracao::TF_ApuracaoIcmsIPI>();
-        b.lista->showModeless();
-        b.lista->cmbEmpresa->chooseKey(db::Value(1));
+        if (!mesmaLista || !b.lista) {
+            b.lista = std::make_unique<apuracao::TF_ApuracaoIcmsIPI>();
+            b.lista->showModeless();
+            b.lista->cmbEmpresa->chooseKey(db::Value(1));
+        }
         ASSERT_TRUE(b.lista->MainTable.locate("ID_APURACAO_ICMS", db::Value(marco)));
         bool mostrado = false;
         respostaDialogo = [&](const ui::DialogRequest &r) {
@@ -487,12 +491,15 @@ TEST_F(DuasSessoes, AfterARefusedSaveEscAsksAndReopeningReadsTheRowAnew) {
                       std::vector<std::string>{"Dados alterados. Deseja gravar o registro?"});
         });
         mensagens.clear();
-        abreNaSegunda(b, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-            EXPECT_EQ(d.DBEdit4->text().toStdString(), "MS-A");
-            b.lista->MainTable.fieldByName("CRC_CONTADOR").setAsString("MS-C");
-            clica(d.B_Grava);
-            EXPECT_TRUE(mensagens.empty()) << mensagens.front();
-        });
+        abreNaSegunda(
+            b,
+            [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+                EXPECT_EQ(d.DBEdit4->text().toStdString(), "MS-A");
+                b.lista->MainTable.fieldByName("CRC_CONTADOR").setAsString("MS-C");
+                clica(d.B_Grava);
+                EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+            },
+            true);
         EXPECT_EQ(deMarco("CRC_CONTADOR"), "MS-C");
         b.devolve();
     });
