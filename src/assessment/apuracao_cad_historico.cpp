@@ -6,6 +6,7 @@
 
 #include "common/controles.h"
 #include "common/rotinas_banco.h"
+#include "common/rotinas_texto.h"
 #include "platform/db/error.h"
 #include "ui/application.h"
 
@@ -293,7 +294,13 @@ void TF_ApuracaoICMSCadHistorico::MainTableBeforePost() {
     };
     const db::Field &codigo = MainTable.fieldByName("Código");
     if (codigo.isNull() || codigo.asString().empty()) {
-        lancamentos::caixa("Advertência", "Código é obrigatório.", ui::MessageKind::Information);
+        // Letters typed in the field were refused as it was left and are still shown: the
+        // save names them again, not a missing code.
+        const std::string digitado = common::AllTrim(f.edt_Codigo->value());
+        lancamentos::caixa("Advertência",
+                           digitado.empty() ? std::string("Código é obrigatório.")
+                                            : "'" + digitado + "' não é um valor numérico válido.",
+                           ui::MessageKind::Information);
         foca(f.edt_Codigo);
         ui::silentAbort();
     }

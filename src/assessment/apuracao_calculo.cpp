@@ -189,6 +189,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
     for (db::Query *q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
         if (q->active() && !q->isEmpty())
             q->edit();
+    MostraResumosEstado();
     ExibePeriodoInconsistente();
 }
 

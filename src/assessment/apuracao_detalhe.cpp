@@ -179,11 +179,13 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaCabecalho(QWidget &pai) {
     rotulo("lblDataInicial", "Data Inicial");
     dtpDataInicial = new ui::DBDateEdit(topo, "dtpDataInicial");
     dtpDataInicial->bind(&DS_MainTable, "DATA_INICIAL");
+    dtpDataInicial->setCaption("Data Inicial");
     dtpDataInicial->setFixedWidth(100);
     linha->addWidget(dtpDataInicial);
     rotulo("lblDataFinal", "Data Final");
     dtpDataFinal = new ui::DBDateEdit(topo, "dtpDataFinal");
     dtpDataFinal->bind(&DS_MainTable, "DATA_FINAL");
+    dtpDataFinal->setCaption("Data Final");
     dtpDataFinal->setReadOnly(true);
     pinta(dtpDataFinal, kClScrollBar);
     dtpDataFinal->setFixedWidth(100);
@@ -243,6 +245,27 @@ bool TF_ApuracaoIcmsIPIDetalhe::GeraContribuicaoFundeinfra() const {
 void TF_ApuracaoIcmsIPIDetalhe::FormCreate() {
     TF_DetailGrid5::FormCreate();
     vAtualizaCreditoPresumidoManual = false;
+    // The panels' payment data go with the record, after it applied: a refused save of the
+    // record writes none of them.
+    OnCommit = [this](bool excluindo) {
+        if (!excluindo)
+            GravaResumosEstado();
+    };
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaResumosEstado() {
+    for (db::Query *q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
+        if (q->active() && !q->isEmpty() && editando(*q))
+            q->post();
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::DadosAlterados() {
+    if (TF_DetailGrid5::DadosAlterados())
+        return true;
+    for (db::Query *q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
+        if (common::RegistroAlterado(q))
+            return true;
+    return false;
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FormShow() {

@@ -205,6 +205,13 @@ public:
     void FormClose(ui::CloseAction &Action) override;
     void B_GravaClick() override;
     void B_NovoClick() override;
+    bool DadosAlterados() override;
+    // Posts what was typed in the closing page's panels (ICMS ST, DIFAL, FCP, FUNDERSUL); their
+    // before-post blocks write it. A save runs it once the record is applied.
+    void GravaResumosEstado();
+    // Shows the panels' page control when one of its tabs is visible (an empty one would stand
+    // as a bare frame).
+    void MostraResumosEstado();
     void CarregaTela();
     void ExcluiRegistro(db::Query &MTable);
     void dtpDataInicialEnter();
@@ -350,7 +357,8 @@ public:
 
     // Closing and reopening (apuracao_fechamento.cpp).
     void btnReabrirClick();
-    bool ExisteApuracaoAnterior(db::DateTime dataInicial);
+    // The earliest earlier month still open ("03/2016"), none when all are closed.
+    std::optional<std::string> ApuracaoAnteriorAberta(db::DateTime dataInicial);
     bool ExisteApuracaoPosterior(db::DateTime dataFinal);
     bool ExisteApuracaoAnteriorDataFechamento();
     // Raises "Operação não permitida!..." when an earlier period was closed after this one was

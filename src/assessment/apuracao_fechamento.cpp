@@ -15,13 +15,15 @@ namespace apuracao {
 
 namespace {
 
-const char *const kSqlExisteApuracaoAnterior = R"(SELECT COUNT(1) TOTAL
+// The earlier open months, the earliest first.
+const char *const kSqlApuracaoAnteriorAberta = R"(SELECT TO_CHAR(A.DATA_INICIAL, 'MM/YYYY') MES
   FROM KORVA_FIS.APURACAO_ICMS A
  WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA
    AND A.TIPO = 'P'
    AND A.ID_APURACAO_ICMS <> :ID_APURACAO_ICMS
    AND A.Data_Final < :Data_Inicial
-   AND A.Data_Fechamento IS NULL)";
+   AND A.Data_Fechamento IS NULL
+ ORDER BY A.DATA_INICIAL)";
 
 const char *const kSqlExisteApuracaoPosterior = R"(SELECT COUNT(1) TOTAL
   FROM KORVA_FIS.APURACAO_ICMS A
@@ -127,9 +129,7 @@ void TF_ApuracaoIcmsIPIDetalhe::RecusaAnteriorFechadaAposApuracao() {
 
 void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     AbreResumo();
-    for (db::Query *q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
-        if (q->active() && !q->isEmpty() && Editando(*q))
-            q->post();
+    GravaResumosEstado();
     if (ReabrirOuFechar() == "Fechar")
         FechaApuracao();
     else
@@ -143,8 +143,9 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
                         db::dates::formatDate(Campo("DATA_INICIAL").asDateTime()).substr(3) +
                         " não terminou e nada dela foi gravado. Apure o período novamente "
                         "antes de fechá-lo.");
-    if (ExisteApuracaoAnterior(Campo("DATA_INICIAL").asDateTime()))
-        throw db::Error("Operação não permitida! Existem períodos anteriores em aberto.");
+    if (const auto aberta = ApuracaoAnteriorAberta(Campo("DATA_INICIAL").asDateTime()))
+        throw db::Error(
+            "Operação não permitida! Existem períodos anteriores em aberto: " + *aberta + ".");
     RecusaAnteriorFechadaAposApuracao();
     ConferePagamentos(QryResumo, m,
                       {{Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST"},
@@ -268,12 +269,17 @@ void TF_ApuracaoIcmsIPIDetalhe::HabilitaParametrosFechamento(bool aberta) {
     HabilitaHistoricoDevolucao();
 }
 
-bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoAnterior(db::DateTime dataInicial) {
-    return conta(kSqlExisteApuracaoAnterior, [&](db::Query &q) {
-        q.paramByName("CODIGO_EMPRESA").setAsFloat(Campo("CODIGO_EMPRESA").asFloat());
-        q.paramByName("ID_APURACAO_ICMS").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
-        q.paramByName("Data_Inicial").setAsDate(dataInicial);
-    });
+std::optional<std::string>
+TF_ApuracaoIcmsIPIDetalhe::ApuracaoAnteriorAberta(db::DateTime dataInicial) {
+    db::Query q("Data_Base");
+    q.setSql(kSqlApuracaoAnteriorAberta);
+    q.paramByName("CODIGO_EMPRESA").setAsFloat(Campo("CODIGO_EMPRESA").asFloat());
+    q.paramByName("ID_APURACAO_ICMS").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
+    q.paramByName("Data_Inicial").setAsDate(dataInicial);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return q.fieldByName("MES").asString();
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoPosterior(db::DateTime dataFinal) {

@@ -154,10 +154,6 @@ const char *const kSqlParciais = R"(SELECT R.ID_APURACAO_ICMS_PARCIAL
 const char *const kSqlExcluiParcial =
     "DELETE FROM KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS";
 
-bool editando(const db::Query &q) {
-    return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
-}
-
 bool vazio(const db::Field &f) {
     return f.isNull() || common::AllTrim(f.asString()).empty();
 }
@@ -293,6 +289,14 @@ TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget *owner)
     cxGrid1->tableView()->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->tableView()->horizontalHeader()->setMinimumSectionSize(70);
     cxGrid1->onDblClick = [this] { B_Altera->click(); };
+    // Enter on a row opens it, as Alt+Enter does.
+    cxGrid1->onKeyDown = [this](int &key, Qt::KeyboardModifiers modificadores) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modificadores == Qt::NoModifier &&
+            B_Altera->isEnabled()) {
+            key = 0;
+            B_Altera->click();
+        }
+    };
     corpo->addWidget(cxGrid1, 1);
     cxGridTV = cxGrid1;
 
@@ -368,6 +372,17 @@ void TF_ApuracaoIcmsIPI::B_LocalizaClick() {
 
 void TF_ApuracaoIcmsIPI::B_AlteraClick() {
     TF_EntryGrid5::B_AlteraClick();
+    // The row is edited as the database holds it now, not as the list cached it: another user
+    // may have saved it since, and a refused save leaves its typing in the cache.
+    const db::Value id = MainTable.fieldByName("ID_APURACAO_ICMS").value();
+    MainTable.cancelUpdates();
+    MainTable.close();
+    MainTable.open();
+    if (!MainTable.locate("ID_APURACAO_ICMS", id)) {
+        ui::messageBox("O registro não existe mais: foi excluído por outro usuário.",
+                       ui::MessageKind::Information);
+        return;
+    }
     Detalhe_->AlteraRegistro(MainTable);
 }
 
@@ -537,13 +552,6 @@ void TF_ApuracaoIcmsIPI::MainTableBeforePost() {
                    ui::MessageKind::Warning);
         campo("DESCRICAO_HISTORICO_ICMS").setValue(q.fieldByName("DESCRICAO").value());
     }
-}
-
-void TF_ApuracaoIcmsIPI::MainTableAfterPost() {
-    TF_EntryGrid5::MainTableAfterPost();
-    db::Query &st = Detalhe_->Q_ResumoIcmsST;
-    if (st.active() && !st.isEmpty() && editando(st))
-        st.post();
 }
 
 void TF_ApuracaoIcmsIPI::MainTableBeforeDelete() {

@@ -61,7 +61,6 @@ public:
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
     void B_LocalizaClick() override;
-    void MainTableAfterPost() override;
 
     void MainTableBeforeOpen();
     void QryEmpresaAfterScroll();

@@ -4,13 +4,19 @@
 #include "platform/db/numtext.h"
 #include "ui/application.h"
 #include "ui/dbcontrols.h"
+#include "ui/dialogs.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -37,15 +43,21 @@ std::string textoDe(db::Query &q, int linha, const std::string &campo) {
 }
 
 // A drop-down that may be read-only: it shows its choice but opens no list and takes no key
-// that would change it.
+// that would change it. It is as wide as its choice, so the choice reads whole; the list
+// opens wide for the longer descriptions.
 class ComboPagamento : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ComboPagamento(QWidget *parent) : QComboBox(parent) {
+        connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this](int) { updateGeometry(); });
+    }
     bool somenteLeitura = false;
     void showPopup() override {
         if (!somenteLeitura)
             QComboBox::showPopup();
     }
+    QSize sizeHint() const override { return daEscolha(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return daEscolha(QComboBox::minimumSizeHint()); }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override {
@@ -61,6 +73,11 @@ protected:
             return;
         }
         QComboBox::wheelEvent(e);
+    }
+
+private:
+    QSize daEscolha(QSize base) const {
+        return {std::max(base.width(), LarguraDaEscolha(*this, 130)), base.height()};
     }
 };
 
@@ -81,6 +98,17 @@ void TLabelClicavel::mouseReleaseEvent(QMouseEvent *e) {
     if (e->button() == Qt::LeftButton)
         if (onClick)
             ui::guarded(onClick);
+}
+
+int LarguraDaEscolha(const QComboBox &c, int minima) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(&c);
+    opt.editable = c.isEditable();
+    opt.currentText = c.currentText();
+    const QSize texto(c.fontMetrics().horizontalAdvance(c.currentText()) + 4,
+                      c.fontMetrics().height());
+    return std::max(minima,
+                    c.style()->sizeFromContents(QStyle::CT_ComboBox, &opt, texto, &c).width());
 }
 
 int AlturaLinha() {
@@ -109,9 +137,11 @@ TControlGrid::TControlGrid(QWidget *parent, const std::string &name, db::Query &
     setObjectName(QString::fromStdString(name));
     auto *fora = new QVBoxLayout(this);
     fora->setContentsMargins(0, 0, 0, 0);
-    auto *rolagem = new QScrollArea(this);
+    // It scrolls across the states only: its lines are always all shown, beside the legend.
+    auto *rolagem = rolagem_ = new QScrollArea(this);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *conteudo = new QWidget(rolagem);
     grade_ = new QGridLayout(conteudo);
     grade_->setContentsMargins(2, 2, 2, 2);
@@ -180,7 +210,7 @@ void TControlGrid::refresh() {
                     ui::paintReadOnly(combo, true);
                 c.obrigacao = combo;
                 c.obrigacao->setObjectName(QString::fromStdString(nomeObrigacao));
-                // Sized as a figure, not as its longest description; the list opens wide.
+                // Sized to its choice (ComboPagamento), not to its longest description.
                 c.obrigacao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                 c.obrigacao->setMinimumContentsLength(8);
                 c.obrigacao->view()->setMinimumWidth(500);
@@ -204,8 +234,8 @@ void TControlGrid::refresh() {
                 e->setObjectName(QString::fromStdString(receita ? nomeReceita : nomeVencimento));
                 if (!receita) {
                     e->setInputMask("99/99/9999;_");
-                    e->onExit = [this] {
-                        if (onVencimentoExit)
+                    e->onExit = [this, r, e] {
+                        if (confereVencimento(r, *e) && onVencimentoExit)
                             onVencimentoExit();
                     };
                 }
@@ -231,7 +261,8 @@ void TControlGrid::refresh() {
             }
             }
             w->setFixedHeight(AlturaLinha());
-            w->setMinimumWidth(130);
+            if (w != c.obrigacao) // the drop-down's minimum is its choice's width, at least 130
+                w->setMinimumWidth(130);
             v->addWidget(w);
             textos.push_back(texto);
         }
@@ -241,11 +272,34 @@ void TControlGrid::refresh() {
         textos_.push_back(std::move(textos));
     }
     grade_->setColumnStretch(linhas, 1);
+    rolagem_->setMinimumHeight(grade_->parentWidget()->minimumSizeHint().height() +
+                               rolagem_->horizontalScrollBar()->sizeHint().height());
     carregando_ = false;
 }
 
 std::string TControlGrid::texto(int coluna, int linha) const {
     return textos_.at(static_cast<size_t>(coluna)).at(static_cast<size_t>(linha));
+}
+
+bool TControlGrid::confereVencimento(int linha, QLineEdit &e) {
+    const std::string t = e.text().toStdString();
+    const bool vazia =
+        std::all_of(t.begin(), t.end(), [](char c) { return c == '/' || c == ' ' || c == '_'; });
+    if (vazia || db::dates::parse(t))
+        return true;
+    const std::string uf = textoDe(dataset_, linha, "UF");
+    std::string campo = "Data Vencimento";
+    if (!titulo.empty())
+        campo += " (" + titulo + (uf.empty() ? "" : " - " + uf) + ")";
+    ui::messageBox(campo + ": '" + e.displayText().toStdString() + "' não é uma data válida.",
+                   ui::MessageKind::Warning);
+    QPointer<QLineEdit> volta(&e);
+    // After the focus change that is leaving it has ended.
+    QTimer::singleShot(0, &e, [volta] {
+        if (volta)
+            volta->setFocus();
+    });
+    return false;
 }
 
 void TControlGrid::ativaLinha(int linha) {

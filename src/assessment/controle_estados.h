@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QGridLayout;
+class QScrollArea;
 namespace ui {
 class DBText;
 }
@@ -21,6 +23,9 @@ namespace apuracao {
 
 // The height of a summary line: that of a drop-down, which the obligation lines need whole.
 int AlturaLinha();
+
+// The width a drop-down needs to show its current choice whole, at least `minima`.
+int LarguraDaEscolha(const QComboBox &c, int minima);
 
 // A figure of "Resultado da Apuração": the summary field, right-aligned in a framed box.
 ui::DBText *FiguraLivro(QWidget *parent, const std::string &name, db::DataSource *ds,
@@ -80,6 +85,8 @@ public:
     std::function<void()> onVencimentoExit;
     // Names of the column's editors (from the documents: rcbCodigoObrigacaoSt…).
     std::string nomeObrigacao, nomeReceita, nomeVencimento;
+    // The tax the grid shows ("FCP"), which names its fields in messages.
+    std::string titulo;
     // The obligation and the revenue code come from the configuration: shown enabled but
     // read-only.
     bool pagamentoSomenteLeitura = false;
@@ -90,12 +97,16 @@ public:
 
 private:
     void ativaLinha(int linha);
+    // Leaving a due date: a date that does not exist is refused there, the field named, and
+    // the focus stays; false then.
+    bool confereVencimento(int linha, QLineEdit &e);
     void escreve(int linha, const std::string &campo, const db::Value &v);
 
     db::Query &dataset_;
     std::vector<LinhaResumo> linhas_;
     std::string prefixo_;
     QGridLayout *grade_ = nullptr;
+    QScrollArea *rolagem_ = nullptr;
     std::vector<ColunaEstado> colunas_;
     std::vector<std::vector<std::string>> textos_;
     bool carregando_ = false;

@@ -343,7 +343,8 @@ void TF_Apuracao_icms_ipi::MontaRegistros() {
                 gx[1], yi + 3 * kLinha, gw[1], kLinha,
                 [this](report::PrintContext &) { return QString::fromStdString(TextoImpressao()); })
             .size(8);
-        saldos.field(gx[2], yi + 3 * kLinha, gw[2], kLinha, f.credito, kMascara).size(8).dataset =
+        // The slip carries the tax to pay.
+        saldos.field(gx[2], yi + 3 * kLinha, gw[2], kLinha, f.recolher, kMascara).size(8).dataset =
             m;
 
         // The observation page: each kind with entries, the first on a new page under its title.

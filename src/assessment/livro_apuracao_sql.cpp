@@ -138,27 +138,31 @@ const char *const kSqlQ_Relatorio = R"(SELECT C.*,
     " ORDER BY H.ID_" historico ""
 // clang-format on
 
-#define KORVA_DESCRICAO "TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO)"
-#define KORVA_DESCRICAO_MAIUSCULA "UPPER(TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO))"
+// The ICMS sub-item is a number (1.02) shown as its code, never in the session's decimals.
+#define KORVA_SUBITEM_ICMS "TO_CHAR(H.CODIGO_SUBITEM, 'FM990.00')"
+#define KORVA_SUBITEM_IPI "H.CODIGO_SUBITEM"
+#define KORVA_DESCRICAO(subitem) "TRIM(" subitem " || ' ' || H.DESCRICAO)"
+#define KORVA_DESCRICAO_MAIUSCULA(subitem) "UPPER(TRIM(" subitem " || ' ' || H.DESCRICAO))"
 
 // `outros`: what else the other debits' lines ask of an entry.
-#define KORVA_QUATRO(sufixo, tabela, historico, chave, param, outros)                              \
+#define KORVA_QUATRO(sufixo, tabela, historico, chave, param, outros, subitem)                     \
     const char *const kSqlQ_OutrosDebitos##sufixo = KORVA_LINHAS(                                  \
-        tabela, historico, chave, param, "D", "0", KORVA_DESCRICAO_MAIUSCULA, outros);             \
+        tabela, historico, chave, param, "D", "0", KORVA_DESCRICAO_MAIUSCULA(subitem), outros);    \
     const char *const kSqlQ_EstornosCredito##sufixo =                                              \
-        KORVA_LINHAS(tabela, historico, chave, param, "C", "1", KORVA_DESCRICAO, "");              \
+        KORVA_LINHAS(tabela, historico, chave, param, "C", "1", KORVA_DESCRICAO(subitem), "");     \
     const char *const kSqlQ_OutrosCreditos##sufixo =                                               \
-        KORVA_LINHAS(tabela, historico, chave, param, "C", "0", KORVA_DESCRICAO, "");              \
+        KORVA_LINHAS(tabela, historico, chave, param, "C", "0", KORVA_DESCRICAO(subitem), "");     \
     const char *const kSqlQ_EstornosDebitos##sufixo =                                              \
-        KORVA_LINHAS(tabela, historico, chave, param, "D", "1", KORVA_DESCRICAO, "");
+        KORVA_LINHAS(tabela, historico, chave, param, "D", "1", KORVA_DESCRICAO(subitem), "");
 
 KORVA_QUATRO(ICMS, "APURACAO_ICMS_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS", "ID_APURACAO_ICMS",
-             " AND " KORVA_DENTRO_APURACAO)
-KORVA_QUATRO(IPI, "APURACAO_IPI_ITEM", "HISTORICO_IPI", "ID_APURACAO_IPI", "ID_APURACAO_ICMS", "")
+             " AND " KORVA_DENTRO_APURACAO, KORVA_SUBITEM_ICMS)
+KORVA_QUATRO(IPI, "APURACAO_IPI_ITEM", "HISTORICO_IPI", "ID_APURACAO_IPI", "ID_APURACAO_ICMS", "",
+             KORVA_SUBITEM_IPI)
 KORVA_QUATRO(ST, "APURACAO_ICMS_ST_ITEM", "HISTORICO_ICMS", "ID_APURACAO_ICMS_ST",
-             "ID_APURACAO_ICMS_ST", "")
+             "ID_APURACAO_ICMS_ST", "", KORVA_SUBITEM_ICMS)
 KORVA_QUATRO(Difal, "APURACAO_DIFAL_ITEM", "HISTORICO_ICMS", "ID_APURACAO_DIFAL",
-             "id_apuracao_difal", "")
+             "id_apuracao_difal", "", KORVA_SUBITEM_ICMS)
 
 // One row per CFOP of the period's documents of the company group.
 #define KORVA_CFOP(visao, data, filtro, colunas)                                                   \
@@ -265,7 +269,7 @@ const char *const kSqlQ_RelatorioDifal = R"(SELECT V.*,
 
 // The entries that the closing page's "extra-apuração" line sums, one line per history.
 const char *const kSqlQ_ExtraApuracaoICMS = R"(SELECT H.ID_HISTORICO_ICMS CODIGO,
-       UPPER(TRIM(H.CODIGO_SUBITEM || ' ' || H.DESCRICAO)) DESCRICAO,
+       UPPER(TRIM(TO_CHAR(H.CODIGO_SUBITEM, 'FM990.00') || ' ' || H.DESCRICAO)) DESCRICAO,
        MAX(H.DESCRICAO_FUNDAMENTACAO_LEGAL) DESCRICAO_FUNDAMENTACAO_LEGAL,
        SUM(I.VALOR) VALOR
   FROM KORVA_FIS.APURACAO_ICMS_ITEM I

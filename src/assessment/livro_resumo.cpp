@@ -97,11 +97,9 @@ std::vector<LinhaResumo> LinhasEstado(ColunaLivro c, PainelDetalhe painel) {
         }
         std::string campo = c == ColunaLivro::St ? l.st : c == ColunaLivro::Difal ? l.difal : "";
         if (c == ColunaLivro::Fundo && *l.st) {
-            // The funds show their value where the tax to pay and the carried credit stand,
-            // zero on every other figure.
-            const std::string st = l.st;
-            campo = st == "IMPOSTO_RECOLHER_ICMS" || st == "SALDOCR_TRANS_SEGUINTE_ICMS" ? "VALOR"
-                                                                                         : "ZERO";
+            // A fund's contribution is a sum to pay, never a credit: its value stands where the
+            // tax to pay does, zero on every other figure.
+            campo = std::string(l.st) == "IMPOSTO_RECOLHER_ICMS" ? "VALOR" : "ZERO";
         }
         LinhaResumo linha{l.caption, campo, LinhaResumo::Tipo::Valor,
                           l.detalhes && !campo.empty() && c != ColunaLivro::Fundo};
@@ -145,10 +143,14 @@ ControlesLivro MontaLivroIcmsIpi(const LivroIcmsIpi &l) {
     r.obrigacao->view()->setMinimumWidth(500);
     r.obrigacao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     r.obrigacao->setMinimumContentsLength(20);
+    // As wide as its choice at least, so the choice reads whole.
+    QObject::connect(r.obrigacao, QOverload<int>::of(&QComboBox::currentIndexChanged), r.obrigacao,
+                     [c = r.obrigacao](int) { c->setMinimumWidth(LarguraDaEscolha(*c, 0)); });
     r.receita = new ui::DBEdit(r.pagamento, "dbeCodigoReceita");
     r.receita->bind(l.registro, "CODIGO_RECEITA_EFD");
     r.vencimento = new ui::DBDateEdit(r.pagamento, "ddeDataVencimentoIcms");
     r.vencimento->bind(l.registro, "DATA_VENCIMENTO_RECOLHER");
+    r.vencimento->setCaption("Data Vencimento (ICMS)");
     // The obligation's description needs more room than a figure: its combo spans the IPI
     // column too, which has no payment data; the code and the date keep a figure's width.
     for (QWidget *w : std::initializer_list<QWidget *>{r.obrigacao, r.receita, r.vencimento}) {

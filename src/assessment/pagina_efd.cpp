@@ -48,7 +48,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaEfd(ui::TabSheet &p) {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_diretorioEFDClick() {
-    EscolheArquivo(EdtSalvarEmEFD, "EFD-" + Campo("DATA_INICIAL").asString().substr(3, 2) + ".txt");
+    // "EFD-2024-03.txt": the year too, so the months of different years stay apart.
+    const std::string inicio = Campo("DATA_INICIAL").asString();
+    EscolheArquivo(EdtSalvarEmEFD,
+                   "EFD-" + inicio.substr(6, 4) + "-" + inicio.substr(3, 2) + ".txt");
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa,

@@ -53,11 +53,17 @@ void TF_ApuracaoIcmsIPIDetalhe::PreparaResumos() {
     Q_ResumoFundersul.beforeOpen = [this](db::Query &q) {
         q.paramByName("id_apuracao_icms").setAsFloat(Campo("ID_APURACAO_ICMS").asFloat());
     };
-    Q_ResumoFundersul.afterOpen = [](db::Query &q) { q.setFieldDisplayFormat("ZERO", kMascara); };
+    Q_ResumoFundersul.afterOpen = [](db::Query &q) {
+        q.setFieldDisplayFormat("ZERO", kMascara);
+        q.setFieldDisplayFormat("VALOR", kMascara);
+    };
+    // Each entry's column holds its own due date.
     Q_ResumoFundersul.beforePost = [this](db::Query &q) {
-        if (DBCtrlGrid2->columnCount() > 0 && DBCtrlGrid2->coluna(0).vencimento) {
+        const int coluna = q.recNo() - 1;
+        if (coluna >= 0 && coluna < DBCtrlGrid2->columnCount() &&
+            DBCtrlGrid2->coluna(coluna).vencimento) {
             const auto d =
-                db::dates::parse(DBCtrlGrid2->coluna(0).vencimento->text().toStdString());
+                db::dates::parse(DBCtrlGrid2->coluna(coluna).vencimento->text().toStdString());
             q.fieldByName("DATA_VENCIMENTO").setValue(d ? db::Value(*d) : db::Value());
         }
     };
@@ -177,7 +183,10 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     v->addLayout(meio);
 
     auto *resultado = new ui::GroupBox(pagina, "gbResultadoApuracao", "Resultado da Apuração");
-    auto *colunas = new QHBoxLayout(resultado);
+    // The ICMS and IPI book above, the per-state tabs below it across the page's width, so
+    // that a 1366 px screen shows three states with their obligations whole.
+    auto *colunas = new QVBoxLayout(resultado);
+    auto *topoLivro = new QHBoxLayout;
     auto *livro = new QGridLayout;
     const ControlesLivro c =
         MontaLivroIcmsIpi({resultado, livro, &DS_QryResumo, ds, &DS_TabelaObrigacaoIcms, "Panel12",
@@ -187,7 +196,9 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     dbeCodigoReceita = c.receita;
     ddeDataVencimentoIcms = c.vencimento;
     livro->setRowStretch(c.linhas, 1);
-    colunas->addLayout(livro);
+    topoLivro->addLayout(livro);
+    topoLivro->addStretch(1);
+    colunas->addLayout(topoLivro);
 
     cxPageControl1 = new ui::PageControl(resultado, "cxPageControl1");
     struct Aba {
@@ -229,6 +240,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
             if (const DetalheLancamento *dl = DetalheDe(painel, campo))
                 AbreLancamentos(*dl);
         };
+        a.grade->titulo = a.caption;
         a.grade->nomeObrigacao = a.obrigacao;
         a.grade->nomeReceita = a.receita;
         a.grade->nomeVencimento = a.vencimento;
@@ -245,6 +257,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MontaPaginaFechamento() {
     DBCtrlGrid3 = new TControlGrid(tabFundeinfra, "DBCtrlGrid3", Q_ResumoFundeinfra,
                                    LinhasEstado(ColunaLivro::Fundo, PainelDetalhe::Fcp),
                                    "DBCtrlGrid3_Coluna");
+    DBCtrlGrid3->titulo = "FUNDEINFRA";
     DBCtrlGrid3->nomeObrigacao = "RxDBComboBox2";
     DBCtrlGrid3->nomeReceita = "DBEdit5";
     DBCtrlGrid3->nomeVencimento = "DBDateEdit2";
@@ -340,8 +353,14 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
     mostra(tabFundeinfra, fundeinfra);
     if (fundeinfra && !st && !difal && !fcp && !fundersul)
         cxPageControl1->setActivePage(tabFundeinfra);
-    // Without a tab the page control would stand as an empty frame.
-    cxPageControl1->setVisible(st || difal || fcp || fundersul || fundeinfra);
+    MostraResumosEstado();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::MostraResumosEstado() {
+    bool algum = false;
+    for (ui::TabSheet *aba : {tabIcmsSt, tabDifal, tabFcp, tabFundersul, tabFundeinfra})
+        algum = algum || cxPageControl1->isTabVisible(aba->pageIndex());
+    cxPageControl1->setVisible(algum);
 }
 
 } // namespace apuracao

@@ -233,6 +233,10 @@ void TF_DetailGrid5::Cancela() {
     MainTable->cancelUpdates();
 }
 
+bool TF_DetailGrid5::DadosAlterados() {
+    return MainTable->updatesPending() || common::RegistroAlterado(MainTable);
+}
+
 void TF_DetailGrid5::ExcluiRegistro(db::Query &MTable, bool Pergunta, int Retorno) {
     if (Pergunta)
         Retorno = static_cast<int>(ui::messageBox(
@@ -339,8 +343,7 @@ void TF_DetailGrid5::FormClose(ui::CloseAction &Action) {
         return;
     if (editando(MainTable))
         ExecutaOnExit();
-    if (!MainTable->cachedUpdates() ||
-        !(MainTable->updatesPending() || common::RegistroAlterado(MainTable)))
+    if (!MainTable->cachedUpdates() || !DadosAlterados())
         return;
     const ui::ModalResult r =
         ui::messageBox(siLang_F_DetailGrid5.text("IDS_1"), ui::MessageKind::Confirmation,

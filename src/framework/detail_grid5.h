@@ -72,6 +72,9 @@ public:
     // MainTable->commitUpdates()) or rolls back.
     void GravaSemCommit();
     void Cancela();
+    // Whether closing now would drop what the user typed: the record's changes, and what a
+    // descendant edits beside it.
+    virtual bool DadosAlterados();
     void ExecutaOnExit();
     void CliqueTitulo(ui::GridColumn &Column);
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include <string>
@@ -22,7 +23,8 @@ public:
         dialogo_->setAcceptMode(QFileDialog::AcceptSave);
         dialogo_->setDefaultSuffix("TXT");
         dialogo_->setNameFilters({"Arquivo Texto (*.txt)", "Todos (*.*)"});
-        dialogo_->setDirectory(QDir::homePath());
+        // The folder a file was last saved in this session, the home folder before.
+        dialogo_->setDirectory(ultimaPasta().isEmpty() ? QDir::homePath() : ultimaPasta());
         dialogo_->selectFile(QString::fromStdString(nomeProposto));
         // The title the dialog gives itself ("Salvar como" in Portuguese), centred as a
         // save dialog opens.
@@ -31,8 +33,13 @@ public:
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(dialogo_);
-        connect(dialogo_, &QFileDialog::accepted, this,
-                [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Ok); }); });
+        connect(dialogo_, &QFileDialog::accepted, this, [this] {
+            ui::guarded([this] {
+                if (const QStringList s = dialogo_->selectedFiles(); !s.isEmpty())
+                    ultimaPasta() = QFileInfo(s.front()).absolutePath();
+                setModalResult(ui::ModalResult::Ok);
+            });
+        });
         connect(dialogo_, &QFileDialog::rejected, this,
                 [this] { ui::guarded([this] { setModalResult(ui::ModalResult::Cancel); }); });
     }
@@ -42,6 +49,10 @@ public:
     }
 
 private:
+    static QString &ultimaPasta() {
+        static QString pasta;
+        return pasta;
+    }
     QFileDialog *dialogo_;
 };
 

@@ -102,6 +102,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner, std::string name)
     PopupMenu1->addSeparatorItem();
     Sair1 = &PopupMenu1->addItem("Sair1", "&Sair", QKeySequence(Qt::ALT | Qt::Key_F4),
                                  [this] { B_Sair->click(); });
+    // Esc closes the list as it closes every other form.
+    Sair1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::Key_Escape)});
     setPopupMenu(PopupMenu1);
 
     MainTable.setCachedUpdates(true);

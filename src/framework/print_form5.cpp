@@ -82,6 +82,12 @@ void TF_Print_Form5::FormCreate() {
 }
 
 void TF_Print_Form5::FormKeyPress(QChar &Key) {
+    // Esc closes the form as it closes the edit and single forms.
+    if (Key == QChar(0x1b) && B_Sair->isEnabled()) {
+        Key = QChar();
+        B_Sair->click();
+        return;
+    }
     EnterAvanca(*this, Key, ui::MemoRule::EnterStaysInMemo);
 }
 

@@ -1,9 +1,14 @@
-#include "fixture.h"
+#include "fixture_apuracao.h"
 
 #include "assessment/resumo_sql.h"
 #include "erpdb/demo.h"
 
 #include "platform/db/numtext.h"
+
+#include <QApplication>
+#include <QScrollArea>
+
+#include <cstdlib>
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
@@ -21,7 +26,7 @@ db::Bind dia(const char *nome, db::DateTime v) {
 }
 
 // Lines of a per-state column (the rows of the closing book).
-constexpr int kImpostoRecolher = 13, kCodigoReceita = 15;
+constexpr int kImpostoRecolher = 13, kCodigoReceita = 15, kSaldoCredorTransportar = 17;
 
 } // namespace
 
@@ -144,15 +149,28 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
             EXPECT_EQ(a.grade->texto(0, kImpostoRecolher), a.imposto);
             EXPECT_EQ(a.grade->texto(0, kCodigoReceita), a.receita);
         }
-        // FUNDERSUL, one column per entry, each with its due date; the value keeps the plain
-        // number format.
+        // FUNDERSUL, one column per entry, each with its due date: a contribution to pay,
+        // masked as every amount, and no credit to carry.
         EXPECT_TRUE(visivel(d, d.tabFundersul));
         ASSERT_EQ(d.DBCtrlGrid2->columnCount(), 2);
-        EXPECT_EQ(d.DBCtrlGrid2->texto(0, kImpostoRecolher), "31878,45");
-        EXPECT_EQ(d.DBCtrlGrid2->texto(1, kImpostoRecolher), "1651,95");
+        EXPECT_EQ(d.DBCtrlGrid2->texto(0, kImpostoRecolher), "31.878,45");
+        EXPECT_EQ(d.DBCtrlGrid2->texto(1, kImpostoRecolher), "1.651,95");
+        for (int coluna : {0, 1})
+            EXPECT_EQ(d.DBCtrlGrid2->texto(coluna, kSaldoCredorTransportar), "0,00");
         EXPECT_EQ(d.DBCtrlGrid2->texto(0, kCodigoReceita), "9100");
         EXPECT_FALSE(visivel(d, d.tabFundeinfra));
         EXPECT_EQ(d.cxPageControl1->activePage(), d.tabIcmsSt);
+        // With ARTIFACT_DIR set, a picture of the FUNDERSUL panel on a laptop's screen.
+        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
+            d.setWindowState(Qt::WindowNoState);
+            d.resize(1366, 740);
+            d.PageControl1->setActivePage(d.TabSheet4);
+            d.cxPageControl1->setActivePage(d.tabFundersul);
+            QApplication::processEvents();
+            if (auto *pagina = qobject_cast<QScrollArea *>(d.TabSheet4->container()))
+                pagina->ensureWidgetVisible(d.cxPageControl1, 0, 0);
+            d.grab().save(QString::fromStdString(std::string(dir) + "/demo_fundersul_marco.png"));
+        }
     });
 }
 
@@ -171,6 +189,7 @@ TEST_F(DemonstracaoCalculada, TheGoCnpjShowsItsFcpAndItsFundeinfra) {
         // of the 9th (459.800,00), both due on 10/04/2024.
         ASSERT_EQ(d.DBCtrlGrid3->columnCount(), 1);
         EXPECT_EQ(d.DBCtrlGrid3->texto(0, kImpostoRecolher), "9.954,45");
+        EXPECT_EQ(d.DBCtrlGrid3->texto(0, kSaldoCredorTransportar), "0,00");
         std::vector<std::string> entradas;
         auto cur = conn().query(
             "SELECT ID_APURACAO_ICMS, NVL2(ID_APURACAO_ICMS_ITEM_PARCIAL, 'copia', 'propria'), "
@@ -268,4 +287,41 @@ TEST_F(DemonstracaoCalculada, FebruarysClosedTotalsAreWhatItsBookComputes) {
                     "ID_APURACAO_IPI = " +
                         std::to_string(fevereiro)),
               1);
+}
+
+// The demo's March 2016 before any computation: no state rows yet, so the panels' page control
+// is not on screen; the first "&Apurar" makes the DIFAL rows and shows it with their tab.
+class DemonstracaoSemCalculo : public ApuracaoFixture {
+protected:
+    void SetUp() override {
+        ApuracaoFixture::SetUp();
+        erpdb::buildDemoDatabase(conn());
+        marco = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                       "CODIGO_EMPRESA = 1 AND ANO = 2016 AND MES = 3 AND TIPO = 'P'")
+                    .toInteger();
+    }
+    long marco = 0;
+};
+
+TEST_F(DemonstracaoSemCalculo, TheFirstComputationShowsTheStatePanelsItMakes) {
+    for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
+        ASSERT_EQ(scalar(std::string("SELECT COUNT(*) FROM ") + t +
+                         " WHERE ID_APURACAO_ICMS = " + std::to_string(marco))
+                      .toInteger(),
+                  0)
+            << t;
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        d.PageControl1->setActivePage(d.TabSheet4);
+        d.PageControl1Change();
+        EXPECT_FALSE(d.cxPageControl1->isVisibleTo(&d));
+        respostaDialogo = [](const ui::DialogRequest &r) {
+            return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::No;
+        };
+        clica(d.btnApurar);
+        respostaDialogo = nullptr;
+        EXPECT_TRUE(d.cxPageControl1->isVisibleTo(&d));
+        EXPECT_TRUE(d.cxPageControl1->isTabVisible(d.tabDifal->pageIndex()));
+        ASSERT_GE(d.DBCtrlGrid1->columnCount(), 1);
+        EXPECT_TRUE(d.DBCtrlGrid1->coluna(0).vencimento->isVisibleTo(&d));
+    });
 }

@@ -302,24 +302,26 @@ TEST_F(DespachoEfd, NoFileNoWriterOrAnEmptyPathStampNothing) {
     EXPECT_EQ(falsos.chamadas.size(), 1u);
 }
 
-// The path button's save dialog, answered through the seam: it proposes "EFD-MM.txt" of the
-// period's month in the home folder; a chosen file fills the path, a name without extension
-// takes ".TXT", and a cancelled dialog leaves the path as it was.
+// The path button's save dialog, answered through the seam: it proposes "EFD-YYYY-MM.txt" of
+// the period's month in the home folder, then in the folder a file was last saved in; a chosen
+// file fills the path, a name without extension takes ".TXT", and a cancelled dialog leaves
+// the path as it was.
 TEST_F(DespachoEfd, ThePathButtonProposesTheMonthsFileAndFillsThePathWithTheChosenOne) {
     const long id = fechada(2024, 3);
     struct Caso {
         const char *nome;
         const char *digitado; // nullptr: cancelled
-        std::string esperado;
+        std::string esperado, proposto;
     };
     const std::string pasta = std::filesystem::path(::testing::TempDir()).lexically_normal();
     const auto em = [&](const std::string &arquivo) {
         return (std::filesystem::path(pasta) / arquivo).string();
     };
+    const std::string casa = (QDir::homePath() + "/EFD-2024-03.txt").toStdString();
     const Caso casos[] = {
-        {"escolhido", "minha-efd.txt", em("minha-efd.txt")},
-        {"sem extensao", "minha-efd", em("minha-efd.TXT")},
-        {"cancelado", nullptr, "antigo.txt"},
+        {"escolhido", "minha-efd.txt", em("minha-efd.txt"), casa},
+        {"sem extensao", "minha-efd", em("minha-efd.TXT"), em("EFD-2024-03.txt")},
+        {"cancelado", nullptr, "antigo.txt", em("EFD-2024-03.txt")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -352,7 +354,7 @@ TEST_F(DespachoEfd, ThePathButtonProposesTheMonthsFileAndFillsThePathWithTheChos
         l.B_Altera->click();
         responde = nullptr;
         ASSERT_TRUE(detalhe);
-        EXPECT_EQ(proposto, (QDir::homePath() + "/EFD-03.txt").toStdString());
+        EXPECT_EQ(proposto, c.proposto);
         EXPECT_EQ(caminhoFinal, c.esperado);
     }
 }

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "framework/erro.h"
 #include "framework/pesquisa_global5.h"
 #include "framework/pesquisa_global_instancias.h"
 #include "ui/application.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 
@@ -154,6 +157,27 @@ TEST_F(DetalheApuracao, APeriodWithoutStRowsHidesTheIcmsStTab) {
     });
 }
 
+TEST_F(DetalheApuracao, EnterOnAListRowOpensItAndEscClosesTheList) {
+    apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+    ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(marco)));
+    l.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
+    l.cxGrid1->setFocus();
+    QApplication::processEvents();
+    long aberto = 0;
+    responde = [&](const ui::DialogRequest &r) {
+        if (r.type == ui::DialogRequest::Type::Form)
+            aberto = l.MainTable.fieldByName("ID_APURACAO_ICMS").asInteger();
+        return ui::ModalResult::No;
+    };
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(aberto, marco);
+    responde = nullptr;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &l, Qt::Key_Escape);
+    EXPECT_FALSE(l.isVisible());
+}
+
 // --- payment data of the per-state summaries --------------------------------------------------
 
 namespace {
@@ -220,6 +244,15 @@ protected:
                      {{"ID_TABELA_OBRIGACAO_ICMS", id},
                       {"CODIGO_OBRIGACAO", "00" + std::to_string(id)},
                       {"DESCRICAO", "Obrigação " + std::to_string(id)}});
+    }
+    // The period's FUNDERSUL of 480,50, as the computation leaves it; its key.
+    long fundersul() {
+        erpdb::HistoryData h;
+        h.description = "FUNDERSUL";
+        h.type = "D";
+        h.extraAssessment = true;
+        return builder().addAdjustment(marco, builder().addHistory(h), 480.5,
+                                       {{"ORIGEM", "U"}, {"AUTOMATICO", 1}});
     }
     // Two states of the period, PR before SP; their keys in that order.
     std::vector<long> estados(const CasoEstado &c) {
@@ -299,12 +332,7 @@ TEST_F(PagamentoEstado, AColumnIsStoredWhenTheUserMovesToAnotherStateOrItIsPoste
 }
 
 TEST_F(PagamentoEstado, FundersulCodesComeFromTheBooksParametersOrTheirDefaults) {
-    erpdb::HistoryData h;
-    h.description = "FUNDERSUL";
-    h.type = "D";
-    h.extraAssessment = true;
-    const long item = builder().addAdjustment(marco, builder().addHistory(h), 480.5,
-                                              {{"ORIGEM", "U"}, {"AUTOMATICO", 1}});
+    const long item = fundersul();
     struct Caso {
         const char *nome;
         bool parametros;
@@ -322,7 +350,7 @@ TEST_F(PagamentoEstado, FundersulCodesComeFromTheBooksParametersOrTheirDefaults)
             EXPECT_TRUE(d.cxPageControl1->isTabVisible(d.tabFundersul->pageIndex()));
             apuracao::TControlGrid &g = *d.DBCtrlGrid2;
             ASSERT_EQ(g.columnCount(), 1);
-            EXPECT_EQ(g.texto(0, kImpostoRecolher), "480,5");
+            EXPECT_EQ(g.texto(0, kImpostoRecolher), "480,50");
             EXPECT_EQ(g.texto(0, kObrigacao), c.obrigacao);
             EXPECT_EQ(g.texto(0, kCodigoReceita), c.receita);
             // Enabled as every payment control of an open period, but the codes are the
@@ -351,6 +379,93 @@ TEST_F(PagamentoEstado, FundersulCodesComeFromTheBooksParametersOrTheirDefaults)
         });
         conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = NULL", {});
     }
+}
+
+// "Grava" saves the due date typed in every panel with the record, read back by another user;
+// typed again, Esc asks before dropping it, and No keeps what was stored.
+TEST_F(PagamentoEstado, GravaSavesEveryPanelsDueDateAndEscAsksBeforeDroppingOne) {
+    // A record its own checks let save.
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET CRC_CONTADOR = 'MS-012345', "
+                   "DEVOLUCAO_SAIDA_CREDITO_E110 = 0 WHERE ID_APURACAO_ICMS = " +
+                       std::to_string(marco),
+                   {});
+    const long item = fundersul();
+    const std::string vencimentoFundersul =
+        "SELECT NVL(TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY'), '-') FROM "
+        "KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
+        std::to_string(item);
+    const char *const pergunta = "Dados alterados. Deseja gravar o registro?";
+    for (const CasoEstado &c : kEstados) {
+        SCOPED_TRACE(c.nome);
+        const std::vector<long> chaves = estados(c);
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            pagina(d, d.TabSheet4);
+            apuracao::TControlGrid &g = *(d.*c.grade);
+            ASSERT_EQ(g.columnCount(), 2);
+            digita(g.coluna(1).vencimento, "10/04/2024");
+            ASSERT_EQ(d.DBCtrlGrid2->columnCount(), 1);
+            digita(d.DBCtrlGrid2->coluna(0).vencimento, "15/04/2024");
+            ui::guarded([&] { d.B_Grava->click(); });
+        });
+        EXPECT_FALSE(database->inTransaction());
+        EXPECT_EQ(pagamento(c, chaves[0]), "- - -");
+        EXPECT_EQ(pagamento(c, chaves[1]), "- - 10/04/2024");
+        EXPECT_EQ(outraSessao().visto(vencimentoFundersul), "15/04/2024");
+        EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), pergunta), 0);
+
+        abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            pagina(d, d.TabSheet4);
+            apuracao::TControlGrid &g = *(d.*c.grade);
+            ASSERT_EQ(g.columnCount(), 2);
+            EXPECT_EQ(g.coluna(1).vencimento->text(), "10/04/2024");
+            digita(g.coluna(1).vencimento, "20/04/2024");
+            d.Sair1->click(); // Esc, answered No
+        });
+        EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), pergunta), 1);
+        EXPECT_EQ(pagamento(c, chaves[1]), "- - 10/04/2024");
+        mensagens.clear();
+        conn().execute(std::string("DELETE FROM ") + c.tabela, {});
+        conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = NULL", {});
+    }
+}
+
+// A date that does not exist is refused as the user leaves its field, which the message names;
+// the focus goes back to a due date, and nothing is stored.
+TEST_F(PagamentoEstado, ADateThatDoesNotExistIsRefusedOnLeavingItsNamedField) {
+    const CasoEstado &fcp = kEstados[2];
+    const std::vector<long> chaves = estados(fcp);
+    abreDetalhe([&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        pagina(d, d.TabSheet4);
+        apuracao::TControlGrid &g = *d.grdFCP;
+        ASSERT_EQ(g.columnCount(), 2);
+        // The window's activation settles its focus before the user types.
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        mensagens.clear();
+        digitaESai(d, g.coluna(0).vencimento, "31022019", d.dtpDataInicial);
+        QApplication::processEvents();
+        EXPECT_EQ(mensagens,
+                  std::vector<std::string>{
+                      "Data Vencimento (FCP - PR): '31/02/2019' não é uma data válida."});
+        EXPECT_TRUE(g.coluna(0).vencimento->hasFocus());
+        // Corrected, it is left without a word.
+        mensagens.clear();
+        digitaESai(d, g.coluna(0).vencimento, "28022019", d.dtpDataInicial);
+        EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+        // The data-aware date fields name theirs too.
+        mensagens.clear();
+        digitaESai(d, d.dtpDataInicial, "31022019", d.DBEdit2);
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(framework::MensagemUsuario(mensagens[0]),
+                  "Data Inicial: '31/02/2019' não é uma data válida.");
+    });
+    // Nothing of the refused dates reached the table.
+    EXPECT_EQ(pagamento(fcp, chaves[0]), "- - -");
+    EXPECT_EQ(scalar("SELECT TO_CHAR(DATA_INICIAL, 'DD/MM/YYYY') FROM KORVA_FIS.APURACAO_ICMS "
+                     "WHERE ID_APURACAO_ICMS = " +
+                     std::to_string(marco))
+                  .toString(),
+              "01/03/2024");
 }
 
 // --- the period's dates, block K and the inconsistency marker ---------------------------------

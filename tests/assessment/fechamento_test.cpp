@@ -150,7 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "INSERT INTO KORVA_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, "
                        "TIPO, DATA_INICIAL, DATA_FINAL) VALUES (90, 1, 'P', "
                        "TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/01/2024', 'DD/MM/YYYY'))",
-                       "Operação não permitida! Existem períodos anteriores em aberto."},
+                       "Operação não permitida! Existem períodos anteriores em aberto: 01/2024."},
+        // The earliest open month is named, across the year's turn (not the text's order).
+        CasoFechamento{"duas_anteriores_abertas",
+                       "INSERT INTO KORVA_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, "
+                       "TIPO, DATA_INICIAL, DATA_FINAL) VALUES (90, 1, 'P', "
+                       "TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/01/2024', 'DD/MM/YYYY'));"
+                       "INSERT INTO KORVA_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, "
+                       "TIPO, DATA_INICIAL, DATA_FINAL) VALUES (91, 1, 'P', "
+                       "TO_DATE('01/11/2023', 'DD/MM/YYYY'), TO_DATE('30/11/2023', 'DD/MM/YYYY'))",
+                       "Operação não permitida! Existem períodos anteriores em aberto: 11/2023."},
         CasoFechamento{"anterior_aberta_de_outro_codigo_do_cnpj",
                        "INSERT INTO KORVA_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, "
                        "TIPO, DATA_INICIAL, DATA_FINAL) VALUES (90, 2, 'P', "
@@ -400,12 +409,16 @@ class DuasSessoes : public FechamentoPeriodo {
 protected:
     // Opens the list and the detail form of March in the second session and runs `olha` on it,
     // inside the first session's own detail form.
+    // With `mesmaLista`, from the list the session already shows, as the user goes back to it.
     void abreNaSegunda(SegundaSessao &b,
-                       const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &olha) {
+                       const std::function<void(TF_ApuracaoIcmsIPIDetalhe &)> &olha,
+                       bool mesmaLista = false) {
         b.age();
-        b.lista = std::make_unique<apuracao::TF_ApuracaoIcmsIPI>();
-        b.lista->showModeless();
-        b.lista->cmbEmpresa->chooseKey(db::Value(1));
+        if (!mesmaLista || !b.lista) {
+            b.lista = std::make_unique<apuracao::TF_ApuracaoIcmsIPI>();
+            b.lista->showModeless();
+            b.lista->cmbEmpresa->chooseKey(db::Value(1));
+        }
         ASSERT_TRUE(b.lista->MainTable.locate("ID_APURACAO_ICMS", db::Value(marco)));
         bool mostrado = false;
         respostaDialogo = [&](const ui::DialogRequest &r) {
@@ -454,6 +467,40 @@ TEST_F(DuasSessoes, TheLaterSaveOfTheSameRowIsRefusedAndKeepsItsEdits) {
             ASSERT_TRUE(m.locate("ID_APURACAO_ICMS", db::Value(marco)));
             EXPECT_EQ(m.fieldByName("CRC_CONTADOR").asString(), "MS-A");
         });
+        b.devolve();
+    });
+}
+
+// After the refusal, Esc asks before dropping the typing; opening the row again from the list
+// reads what the other user saved, and the next save goes through.
+TEST_F(DuasSessoes, AfterARefusedSaveEscAsksAndReopeningReadsTheRowAnew) {
+    SegundaSessao b(arquivo, *database);
+    respostaDialogo = respondeFechamento;
+    abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &a) {
+        lista->MainTable.fieldByName("CRC_CONTADOR").setAsString("MS-A");
+        abreNaSegunda(b, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+            b.lista->MainTable.fieldByName("CRC_CONTADOR").setAsString("MS-B");
+            b.devolve();
+            clica(a.B_Grava);
+            b.age();
+            clica(d.B_Grava);
+            comoOErroMostra();
+            mensagens.clear();
+            clica(d.Sair1); // Esc, answered No
+            EXPECT_EQ(mensagens,
+                      std::vector<std::string>{"Dados alterados. Deseja gravar o registro?"});
+        });
+        mensagens.clear();
+        abreNaSegunda(
+            b,
+            [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+                EXPECT_EQ(d.DBEdit4->text().toStdString(), "MS-A");
+                b.lista->MainTable.fieldByName("CRC_CONTADOR").setAsString("MS-C");
+                clica(d.B_Grava);
+                EXPECT_TRUE(mensagens.empty()) << mensagens.front();
+            },
+            true);
+        EXPECT_EQ(deMarco("CRC_CONTADOR"), "MS-C");
         b.devolve();
     });
 }

@@ -9,6 +9,7 @@
 
 #include "ui/application.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QTest>
 #include <algorithm>
@@ -404,6 +405,34 @@ TEST_F(Lancamentos, EachSaveCheckShowsItsMessageAndSavesNothing) {
     EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM", "ID_HISTORICO_ICMS = " + std::to_string(extra)),
               1);
     EXPECT_EQ(l.MainTable.recordCount(), 1);
+}
+
+TEST_F(Lancamentos, LettersTypedInTheCodeAreToldAsSuchOnLeavingAndAgainOnSaving) {
+    TF_ApuracaoICMSCadHistorico &l = abre("ICMS", "Outros Débitos - ICMS", marco);
+    const std::string letras = "'abc' não é um valor numérico válido.";
+    mensagens.clear();
+    naForma = [&](ui::Form &form) {
+        auto &f = static_cast<TF_ApuracaoICMSInserirCadHistorico &>(form);
+        db::Query &m = f.Lista.MainTable;
+        m.fieldByName("Valor").setAsFloat(10);
+        m.fieldByName("CODIGO_AJUSTE").setValue(db::Value("MS000001"));
+        QApplication::setActiveWindow(&f);
+        f.edt_Codigo->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(f.edt_Codigo, "abc");
+        f.edt_Valor->setFocus(Qt::TabFocusReason); // leaving the field
+        QApplication::processEvents();
+        EXPECT_EQ(mensagens, std::vector<std::string>{letras});
+        mensagens.clear();
+        ui::guarded([&f] { f.B_Grava->click(); }); // saving: the same message, not "obrigatório"
+        EXPECT_EQ(mensagens, std::vector<std::string>{letras});
+        EXPECT_TRUE(f.isVisible());
+        mensagens.clear();
+    };
+    resposta = ui::ModalResult::No; // the close question: leave without saving
+    l.B_Novo->click();
+    EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), "Código é obrigatório."), 0);
+    EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM"), 0);
 }
 
 TEST_F(Lancamentos, AnUnknownHistoryIsToldOnceWhereverItIsRefused) {

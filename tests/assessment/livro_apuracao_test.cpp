@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,7 +120,7 @@ TEST_F(LivroApuracao, TheIcmsAndIpiRegistersShowTheBooksFiguresAndAPdfIsWritten)
     const QString icms = texto(f->ppReportIcms());
     for (const char *linha :
          {"Registro de Apuração do ICMS", "Por Saídas com Débito do Imposto\n1.234,56",
-          "Outros Débitos\n20,00", "2 DIFERENCIAL DE ALÍQUOTA\n20,00", "TOTAL\n1.254,56",
+          "Outros Débitos\n20,00", "2.00 DIFERENCIAL DE ALÍQUOTA\n20,00", "TOTAL\n1.254,56",
           "Por entradas com Crédito do Imposto\n400,00", "Subtotal\n400,00",
           "Saldo Credor do Período Anterior\n150,00", "TOTAL\n550,00", "Saldo Devedor\n704,56",
           "Imposto a Recolher\n704,56", "Período:\n01/03/2024 a 31/03/2024", "ENTRADAS", "SAÍDAS",
@@ -315,17 +316,23 @@ TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
     // (718,20 + 933,75).
     contem(0, {"Por Saídas com Débito do Imposto\n106.421,01",
                "Outros Débitos\n3.627,40\n"
-               "1,02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40\n"
-               "1,03 DIFERENCIAL DE ALÍQUOTA - USO E CONSUMO\n1.152,00\n"
-               "2,02 OUTROS DÉBITOS - SAÍDA DE AMOSTRAS E BRINDES\n1.860,00",
+               "1.02 DEVOLUÇÃO DE VENDAS - AJUSTE DE DÉBITO\n615,40\n"
+               "1.03 DIFERENCIAL DE ALÍQUOTA - USO E CONSUMO\n1.152,00\n"
+               "2.02 OUTROS DÉBITOS - SAÍDA DE AMOSTRAS E BRINDES\n1.860,00",
                "Estorno de Créditos\n327,90", "TOTAL\n110.376,31",
                "Por entradas com Crédito do Imposto\n47.892,60", "Outros Créditos\n3.902,00",
-               "2,02 Crédito presumido - aquisições\n222,00", "Estorno de Débitos\n410,00",
+               "2.02 Crédito presumido - aquisições\n222,00", "Estorno de Débitos\n410,00",
                "Saldo Credor do Período Anterior\n18.432,17", "Deduções\n250,00",
                "Imposto a Recolher\n39.489,54",
                "Valores recolhidos ou a recolher extra-apuração\n33.530,40\n"
-               "1,6 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n33.530,40",
+               "1.60 FUNDERSUL - CONTRIBUIÇÃO SOBRE BOVINOS\n33.530,40",
                "Inscrição Estadual:\n283.456.787\n", "Livro:\n003", "Folha:\n002"});
+    // The payment slip: its number, the printing date, and the tax to pay (not the 47.892,60
+    // of credits).
+    EXPECT_TRUE(textos[0].contains(QRegularExpression(
+        "Guia de Recolhimento \\(GA\\)\n.*\nLocal Entrega\n\\d+\n\\d\\d/\\d\\d/\\d{4}\n39\\.489,54\n",
+        QRegularExpression::DotMatchesEverythingOption)))
+        << textos[0].toStdString();
     // March's IPI entries: 540,00 + 90,00 against 320,00 + 60,00, less 50,00 deducted.
     contem(1, {"Imposto a Recolher\n200,00"});
     contem(2, {"Registro de Apuração do ICMS ST (SP)", "Imposto a Recolher\n21.912,00"});
@@ -431,7 +438,7 @@ TEST_F(LivroApuracao, EachStStateHasItsOwnPagesFiguresAndObservations) {
         EXPECT_TRUE(paginas[1].contains(QString::fromUtf8(linha))) << paginas[1].toStdString();
     }
     EXPECT_TRUE(paginas[2].contains(QString::fromUtf8("Registro de Apuração do ICMS ST (SP)")));
-    for (const char *linha : {"OBSERVAÇÕES\nOutros Débitos\n8,00", "3 COMPLEMENTO ST"}) {
+    for (const char *linha : {"OBSERVAÇÕES\nOutros Débitos\n8,00", "3.00 COMPLEMENTO ST"}) {
         SCOPED_TRACE(linha);
         EXPECT_TRUE(paginas[2].contains(QString::fromUtf8(linha))) << paginas[2].toStdString();
     }

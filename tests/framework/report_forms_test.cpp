@@ -14,12 +14,14 @@
 #include "ui/dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,17 @@ TEST(PrintForm, ButtonsWithoutHandlersDoNothingAndTextsFollowTheLanguage) {
     EXPECT_EQ(f.B_Imprime->hint(), "Print the report");
     ui::LanguageDispatcher::global().setLanguage(ui::Language::Portuguese);
     EXPECT_EQ(f.B_Visualiza->caption(), "&Visualiza");
+}
+
+TEST(PrintForm, EscClosesTheFormAsItClosesTheOthers) {
+    TF_Print_Form5 f;
+    f.created();
+    f.showModeless();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+    QTest::keyClick(foco, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
 
 // A list of 120 items in the in-memory database, shown in a grid.

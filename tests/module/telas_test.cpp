@@ -30,11 +30,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
@@ -164,6 +167,23 @@ std::string colunaForaDaGrade(const ui::DBGrid &g) {
     return {};
 }
 
+// Where a drop-down's choice is cut: its text is wider than the box's edit field.
+std::string escolhaCortada(const QComboBox &c) {
+    if (c.currentText().isEmpty())
+        return {};
+    QStyleOptionComboBox opt;
+    opt.initFrom(&c);
+    opt.editable = c.isEditable();
+    opt.currentText = c.currentText();
+    const QRect campo =
+        c.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c);
+    const int precisa = c.fontMetrics().horizontalAdvance(c.currentText());
+    if (campo.width() >= precisa)
+        return {};
+    return "corta \"" + c.currentText().toStdString() + "\" (" + std::to_string(campo.width()) +
+           " de " + std::to_string(precisa) + " px)";
+}
+
 void olhaControles(const QWidget &form, const std::string &onde, std::vector<std::string> &falhas) {
     for (const QWidget *w : form.findChildren<QWidget *>()) {
         if (w->isWindow() || !w->isVisible() || !controle(w) || w->size().isEmpty())
@@ -175,6 +195,9 @@ void olhaControles(const QWidget &form, const std::string &onde, std::vector<std
         if (motivo.empty())
             if (auto *g = qobject_cast<const ui::DBGrid *>(w))
                 motivo = colunaForaDaGrade(*g);
+        if (motivo.empty())
+            if (auto *c = qobject_cast<const QComboBox *>(w))
+                motivo = escolhaCortada(*c);
         if (!motivo.empty())
             falhas.push_back(onde + w->objectName().toStdString() + ": " + motivo);
     }
@@ -231,6 +254,9 @@ std::vector<std::string> verificaTela(QWidget &form) {
 class Telas : public AssessmentFixture {
 public:
     using AssessmentFixture::abreLista;
+    using AssessmentFixture::builder;
+    using AssessmentFixture::conn;
+    using AssessmentFixture::empresa;
     using AssessmentFixture::responde;
 
 protected:
@@ -253,6 +279,22 @@ public:
         auto f = std::make_unique<F>(std::forward<A>(args)...);
         f->showModeless();
         olha(*f);
+    }
+    // March's detail form opened from the list, handed to `olha` while it is shown.
+    void abreDetalhe(const std::function<void(apuracao::TF_ApuracaoIcmsIPIDetalhe &)> &olha) {
+        apuracao::TF_ApuracaoIcmsIPI &l = abreLista();
+        ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(marco)));
+        bool visto = false;
+        responde = [&](const ui::DialogRequest &r) {
+            if (r.type == ui::DialogRequest::Type::Form && !visto) {
+                visto = true;
+                olha(static_cast<apuracao::TF_ApuracaoIcmsIPIDetalhe &>(*r.form));
+            }
+            return ui::ModalResult::No;
+        };
+        l.B_Altera->click();
+        responde = nullptr;
+        EXPECT_TRUE(visto);
     }
     // The same, with the fields its caller fills before showing it.
     template <class F>
@@ -287,6 +329,29 @@ void inventarioDoEscritor(Telas &t, const std::function<void(QWidget &)> &olha) 
     olha(f);
 }
 
+// The GIA writer form of company `empresa` (9 is made in MT) on March 2024; with `outroTipo`
+// its second kind chosen: MS's "3 - Retificadora" with that panel, MT's "2 - Substitutiva".
+template <int empresa, bool outroTipo>
+void escritorGia(Telas &t, const std::function<void(QWidget &)> &olha) {
+    if (empresa == 9)
+        t.empresa(9, "99888777000166", "MT");
+    t.mostraPreparado<declaracoes::TF_ExportacaoNovaGIA>(
+        [&olha](QWidget &w) {
+            auto &f = static_cast<declaracoes::TF_ExportacaoNovaGIA &>(w);
+            if (outroTipo) {
+                f.ComboBox_tipo->setCurrentIndex(1);
+                f.ComboBox_tipoChange();
+            }
+            olha(f);
+        },
+        [](declaracoes::TF_ExportacaoNovaGIA &f) {
+            f.v_empresa = empresa;
+            f.v_data_inicial = db::dates::encode(2024, 3, 1);
+            f.v_data_final = db::dates::encode(2024, 3, 31);
+            f.v_arquivo = "NOVAGIA-03.txt";
+        });
+}
+
 // A first-generation writer form (2.0.3, 2010, 2.0.2); with `grade`, block H and CheckBox1
 // ticked: the saved inventory's editor, or 2.0.2's H010 selection.
 template <const efd::VersaoEfd &versao, bool grade>
@@ -305,20 +370,58 @@ const Tela kTelas[] = {
      [](Telas &t, const std::function<void(QWidget &)> &olha) { olha(t.abreLista()); }},
     {"detalhe da apuração",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
-         auto &a = t;
-         apuracao::TF_ApuracaoIcmsIPI &l = a.abreLista();
-         ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_ICMS", db::Value(a.marco)));
-         bool visto = false;
-         a.responde = [&](const ui::DialogRequest &r) {
-             if (r.type == ui::DialogRequest::Type::Form && !visto) {
-                 visto = true;
-                 olha(*r.form);
-             }
-             return ui::ModalResult::No;
-         };
-         l.B_Altera->click();
-         a.responde = nullptr;
-         EXPECT_TRUE(visto);
+         t.abreDetalhe([&olha](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) { olha(d); });
+     }},
+    {"detalhe com três estados",
+     [](Telas &t, const std::function<void(QWidget &)> &olha) {
+         // ICMS ST, DIFAL and FCP owed to three states, each with the longest obligation
+         // chosen, as the closing page shows them.
+         erpdb::Builder b = t.builder();
+         b.insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+                  {{"ID_TABELA_OBRIGACAO_ICMS", 3},
+                   {"CODIGO_OBRIGACAO", "003"},
+                   {"DESCRICAO", "Antecipação do diferencial de alíquotas do ICMS"}});
+         t.conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET ID_TABELA_OBRIGACAO_ICMS = 3 "
+                          "WHERE ID_APURACAO_ICMS = " +
+                              std::to_string(t.marco),
+                          {});
+         long chave = 100;
+         for (const char *uf : {"PR", "RJ", "SP"}) {
+             b.insert("KORVA_FIS.APURACAO_ICMS_ST", {{"ID_APURACAO_ICMS_ST", ++chave},
+                                                     {"ID_APURACAO_ICMS", t.marco},
+                                                     {"UF", uf},
+                                                     {"VALOR_SAIDA", 1234567.89},
+                                                     {"ID_TABELA_OBRIGACAO_ICMS", 3}});
+             for (const char *origem : {"D", "F"})
+                 b.insert("KORVA_FIS.APURACAO_DIFAL",
+                          {{"ID_APURACAO_DIFAL", ++chave},
+                           {"ID_APURACAO_ICMS", t.marco},
+                           {"UF", uf},
+                           {"ORIGEM", origem},
+                           {std::string(origem) == "D" ? "VALOR_SAIDA_DIFAL" : "VALOR_SAIDA_FCP",
+                            1234567.89},
+                           {"SALDO_DEVEDOR", 1234567.89},
+                           {"IMPOSTO_RECOLHER", 1234567.89},
+                           {"ID_TABELA_OBRIGACAO_ICMS", 3}});
+         }
+         t.abreDetalhe([&olha](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) {
+             d.PageControl1->setActivePage(d.TabSheet4);
+             d.PageControl1Change();
+             EXPECT_EQ(d.dcgICMSST->columnCount(), 3);
+             EXPECT_EQ(d.grdFCP->columnCount(), 3);
+             olha(d);
+             // The picture of the page scrolled down to the state tabs, as the clerk does to
+             // fill them.
+             auto *pagina = qobject_cast<QScrollArea *>(d.TabSheet4->container());
+             EXPECT_NE(pagina, nullptr);
+             d.PageControl1->setActivePage(d.TabSheet4);
+             QApplication::processEvents();
+             if (pagina)
+                 pagina->ensureWidgetVisible(d.cxPageControl1, 0, 0);
+             if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir)
+                 d.grab().save(QString::fromStdString(std::string(dir) +
+                                                      "/tela_detalhe, abas dos estados.png"));
+         });
      }},
     {"apuração parcial",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
@@ -424,17 +527,10 @@ const Tela kTelas[] = {
          f.CheckBox2->click();
          olha(f);
      }},
-    {"escritor GIA",
-     [](Telas &t, const std::function<void(QWidget &)> &olha) {
-         // Shown to the user only for MS and MT; the fixture's company 1 is in MS.
-         t.mostraPreparado<declaracoes::TF_ExportacaoNovaGIA>(
-             olha, [](declaracoes::TF_ExportacaoNovaGIA &f) {
-                 f.v_empresa = 1;
-                 f.v_data_inicial = db::dates::encode(2024, 3, 1);
-                 f.v_data_final = db::dates::encode(2024, 3, 31);
-                 f.v_arquivo = "NOVAGIA-03.txt";
-             });
-     }},
+    // Shown to the user only for MS and MT; the fixture's company 1 is in MS, company 9 in MT.
+    {"escritor GIA", escritorGia<1, false>},
+    {"escritor GIA retificadora de MS", escritorGia<1, true>},
+    {"escritor GIA de MT, substitutiva", escritorGia<9, true>},
     {"escritor Sintegra",
      [](Telas &t, const std::function<void(QWidget &)> &olha) {
          t.mostra<declaracoes::TF_ExportacaoSintegra>(olha, nullptr);

@@ -158,6 +158,7 @@ void TF_ExportacaoEFD316::MontaOpcoes() {
     lblDataBase = new ui::Label(Corpo, "lblDataBase", "Data Base");
     cxdDataBase = new ui::Edit(Corpo, "cxdDataBase");
     cxdDataBase->setFixedWidth(100);
+    cxdDataBase->setInputMask("99/99/9999;_");
     // Layouts 2.0.18 and older do not check the base date as it is left.
     if (!ComoLeiaute218())
         cxdDataBase->onExit = [this] { cxdDataBaseExit(); };

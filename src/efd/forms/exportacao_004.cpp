@@ -133,6 +133,7 @@ void TF_ExportacaoEFD203::MontaTela() {
     lblDataBase = new ui::Label(GroupBox2, "lblDataBase", "Data Base");
     cxDateEdit1 = new ui::Edit(GroupBox2, "cxDateEdit1");
     cxDateEdit1->setFixedWidth(100);
+    cxDateEdit1->setInputMask("99/99/9999;_");
     g2->addWidget(LinhaDeControles(GroupBox2, {CheckBox2, lblDataBase, cxDateEdit1}));
     CheckBox1 = new ui::CheckBox(GroupBox2, "CheckBox1",
                                  Selecao() ? "Selecionar Itens do Inventário - RegistroH010"
@@ -247,8 +248,10 @@ void TF_ExportacaoEFD203::b_empresaClick() {
 
 void TF_ExportacaoEFD203::SpeedButton2Click() {
     const std::string inicio = Edit_Data_Inicial->value();
-    framework::SaveDialog1 dialogo(this, "EFD-" + (inicio.size() >= 5 ? inicio.substr(3, 2) : "") +
-                                             ".txt");
+    // "EFD-2024-03.txt" for a start typed as 01/03/2024.
+    const std::string periodo =
+        inicio.size() >= 10 ? inicio.substr(6, 4) + "-" + inicio.substr(3, 2) : std::string();
+    framework::SaveDialog1 dialogo(this, "EFD-" + periodo + ".txt");
     if (dialogo.showModal() == ui::ModalResult::Ok && !dialogo.arquivo().empty())
         Edit1->setValue(dialogo.arquivo());
 }

@@ -72,11 +72,18 @@ std::optional<db::DateTime> TF_ExportacaoEFD316::DataBase() const {
     if (texto.empty())
         return std::nullopt;
     const auto base = db::dates::parse(texto);
-    if (!base) {
-        ui::messageBox("'" + texto + "' não é uma data válida.", ui::MessageKind::Error);
+    auto recusa = [this](const std::string &mensagem) {
+        ui::messageBox(mensagem, ui::MessageKind::Error);
         cxdDataBase->setFocus();
         ui::silentAbort();
-    }
+    };
+    if (!base)
+        recusa("Data Base: '" + texto + "' não é uma data válida.");
+    // The inventory is of a day of the file's period or before it, never after its end.
+    if (db::dates::truncDay(*base).days > db::dates::truncDay(v_DataFinal).days)
+        recusa("A Data Base do inventário (" + db::dates::formatDate(*base) +
+               ") não pode ser posterior ao fim do período (" + db::dates::formatDate(v_DataFinal) +
+               ").");
     return db::dates::truncDay(*base);
 }
 
@@ -208,6 +215,8 @@ void TF_ExportacaoEFD316::DefineOpcoesInventario(Execucao &e) const {
 void TF_ExportacaoEFD316::PreparaInventario() {
     if (!CheckBox2->isChecked())
         return;
+    // A base date the file cannot carry ends the run before anything is written.
+    (void)DataBase();
     if (chkRegistroH010->isChecked() && Q_InventarioEFD.active() &&
         (Q_InventarioEFD.state() == db::DataSetState::Edit ||
          Q_InventarioEFD.state() == db::DataSetState::Insert))

@@ -1057,8 +1057,11 @@ void Query::setCachedUpdates(bool on) {
 bool Query::updatesPending() const {
     if (!deleted_.empty())
         return true;
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+    if (state_ == DataSetState::Insert)
         return modified_;
+    // A row edited again after a post whose apply failed still holds that post's changes.
+    if (state_ == DataSetState::Edit && modified_)
+        return true;
     return std::any_of(rows_.begin(), rows_.end(),
                        [](const Row &r) { return r.status != UpdateStatus::Unmodified; });
 }

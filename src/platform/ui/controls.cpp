@@ -263,6 +263,14 @@ Edit::Edit(QWidget *parent, const std::string &name) : FocusEvents(parent) {
 }
 
 std::string Edit::value() const {
+    // Under an input mask with nothing typed, text() keeps the mask's separators ("//"):
+    // that is no value.
+    if (!inputMask().isEmpty()) {
+        QLineEdit vazio;
+        vazio.setInputMask(inputMask());
+        if (text() == vazio.text())
+            return {};
+    }
     return text().toStdString();
 }
 

@@ -240,7 +240,13 @@ QString DBDateEdit::longestText() const {
 
 void DBDateEdit::store(db::Field &field) {
     // text() leaves out the mask's blanks; the refusal quotes the date as the user sees it.
-    storeTypedDate(field, text().toStdString(), true, displayText().toStdString());
+    try {
+        storeTypedDate(field, text().toStdString(), true, displayText().toStdString());
+    } catch (const db::Error &e) {
+        if (caption_.empty())
+            throw;
+        throw db::Error(caption_ + ": " + e.what());
+    }
 }
 
 // DBMemo

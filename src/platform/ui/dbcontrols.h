@@ -86,11 +86,16 @@ class DBDateEdit : public DBEdit {
     Q_OBJECT
 public:
     DBDateEdit(QWidget *parent, const std::string &name);
+    // The field's name as the user reads it beside the control; a refused date names it.
+    void setCaption(std::string caption) { caption_ = std::move(caption); }
 
 protected:
     void load() override;
     void store(db::Field &field) override;
     QString longestText() const override;
+
+private:
+    std::string caption_;
 };
 
 class DBMemo : public FocusEvents<QPlainTextEdit>, public DataControl {

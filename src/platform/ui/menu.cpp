@@ -105,9 +105,10 @@ MenuItem *PopupMenu::shortcutTarget(QWidget *focus, const QKeySequence &key) {
     for (QWidget *w = focus; w; w = w->parentWidget()) {
         for (PopupMenu *menu : menusOf(w))
             for (MenuItem *item : menu->items())
-                if (item->isEnabled() && !item->shortcut().isEmpty() &&
-                    item->shortcut().matches(key) == QKeySequence::ExactMatch)
-                    return item;
+                if (item->isEnabled())
+                    for (const QKeySequence &s : item->shortcuts())
+                        if (!s.isEmpty() && s.matches(key) == QKeySequence::ExactMatch)
+                            return item;
         if (qobject_cast<Form *>(w))
             break;
     }

@@ -13,9 +13,9 @@ namespace ui {
 
 class PopupMenu;
 
-// A menu item. Its shortcut works while the focus is inside the widget its menu is attached to
-// (the form for a form's menu, a grid for a grid's menu), and only while the item is enabled;
-// the kit dispatches it itself, before the form's key preview.
+// A menu item. Its shortcuts (the first shown in the menu) work while the focus is inside the
+// widget its menu is attached to (the form for a form's menu, a grid for a grid's menu), and only
+// while the item is enabled; the kit dispatches it itself, before the form's key preview.
 class MenuItem : public QAction {
     Q_OBJECT
 public:

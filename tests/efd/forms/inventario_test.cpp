@@ -122,9 +122,10 @@ TEST_F(Inventario, TheBlockKStartLocksEditingFromItsOwnDay) {
         const char *base;
         bool edita;
     };
-    vigenciaBlocoK(2024, 3, 31);
+    // A base date after the period is refused: the edges stand on the period's last days.
+    vigenciaBlocoK(2024, 3, 30);
     for (const Caso &c :
-         {Caso{"30/03/2024", true}, Caso{"31/03/2024", false}, Caso{"01/04/2024", false}}) {
+         {Caso{"29/03/2024", true}, Caso{"30/03/2024", false}, Caso{"31/03/2024", false}}) {
         SCOPED_TRACE(c.base);
         efd::TF_ExportacaoEFD316 &f = abre(c.base);
         EXPECT_EQ(f.chkRegistroH010->isChecked(), c.edita);

@@ -290,7 +290,7 @@ TEST_F(PrimeiraGeracaoLista, EachCodesFormOpensAtItsSizeAndKeepsWhatItsEntryMeth
         int largura;
         bool comF3, editaLibera;
     };
-    const std::string proposto = (QDir::homePath() + "/EFD-03.txt").toStdString();
+    const std::string proposto = (QDir::homePath() + "/EFD-2011-03.txt").toStdString();
     for (const Caso &c :
          {Caso{&efd::kVersao203, 835, true, true}, Caso{&efd::kVersao003, 835, false, true},
           Caso{&efd::kVersao002, 681, false, false}}) {

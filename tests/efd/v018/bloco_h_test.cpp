@@ -3,6 +3,9 @@
 #include "efd/versoes.h"
 
 #include <QLocale>
+#include <QTest>
+
+#include <filesystem>
 
 namespace {
 
@@ -133,6 +136,50 @@ TEST_F(TabelaPreco221, AnUnknownTableEndsTheRunWithoutAFile) {
                                                    "cancelada!",
                                                    "Erro ao tentar gerar o arquivo!"}));
     EXPECT_FALSE(existe());
+}
+
+// The base date is typed over the proposed one under its mask. One after the period's end is
+// refused before anything is written (no file, no "Processamento Concluído!"); a day that does
+// not exist too; the period's last day goes into H005.
+TEST_F(BlocoH, ABaseDateAfterThePeriodIsRefusedBeforeAnythingIsWritten) {
+    struct Caso {
+        const char *digitada, *mostrada;
+        const char *mensagem; // nullptr: the file is written
+    };
+    const Caso casos[] = {
+        {"01042024", "01/04/2024",
+         "A Data Base do inventário (01/04/2024) não pode ser posterior ao fim do período "
+         "(31/03/2024)."},
+        {"31122030", "31/12/2030",
+         "A Data Base do inventário (31/12/2030) não pode ser posterior ao fim do período "
+         "(31/03/2024)."},
+        {"31022024", "31/02/2024", "Data Base: '31/02/2024' não é uma data válida."},
+        {"31032024", "31/03/2024", nullptr},
+    };
+    const long id = apuracao(2024, 3);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitada);
+        std::filesystem::remove(caminho);
+        mensagens.clear();
+        efd::TF_ExportacaoEFD316 f(nullptr, 1, static_cast<int>(id), 1, data(2024, 3, 1),
+                                   data(2024, 3, 31), caminho, std::nullopt);
+        f.showModeless();
+        f.CheckBox2->setChecked(true);
+        f.CheckBox2Click();
+        ASSERT_EQ(f.cxdDataBase->value(), "31/03/2024");
+        f.cxdDataBase->setCursorPosition(0);
+        QTest::keyClicks(f.cxdDataBase, c.digitada);
+        EXPECT_EQ(f.cxdDataBase->value(), c.mostrada);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        if (c.mensagem) {
+            EXPECT_EQ(mensagens, std::vector<std::string>{c.mensagem});
+            EXPECT_FALSE(existe());
+            EXPECT_FALSE(f.ArquivoGerado());
+        } else {
+            EXPECT_TRUE(f.ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
+            EXPECT_EQ(linha("H005"), "|H005|31032024|1300,42|01|");
+        }
+    }
 }
 
 } // namespace
