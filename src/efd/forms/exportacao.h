@@ -178,4 +178,8 @@ bool OfereceInconsistencias(
 // The controls side by side, left-aligned, as one row of a form.
 QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles);
 
+// A block H base date after the period's end: the message, the field focused and the run
+// ended before anything is written.
+void RecusaDataBaseAposPeriodo(db::DateTime base, db::DateTime fim, QWidget *campo);
+
 } // namespace efd

@@ -378,6 +378,8 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     const db::DateTime fim = Data(Edit_Data_Final);
     ConfereVigencia(inicio, fim);
     ConfereEmpresas();
+    if (CheckBox2->isChecked())
+        RecusaDataBaseAposPeriodo(Data(cxDateEdit1), fim, cxDateEdit1);
     if (Edit1->value().empty()) {
         ui::messageBox("Por favor especifique o arquivo antes de continuar.",
                        ui::MessageKind::Information);

@@ -79,12 +79,20 @@ std::optional<db::DateTime> TF_ExportacaoEFD316::DataBase() const {
     };
     if (!base)
         recusa("Data Base: '" + texto + "' não é uma data válida.");
-    // The inventory is of a day of the file's period or before it, never after its end.
-    if (db::dates::truncDay(*base).days > db::dates::truncDay(v_DataFinal).days)
-        recusa("A Data Base do inventário (" + db::dates::formatDate(*base) +
-               ") não pode ser posterior ao fim do período (" + db::dates::formatDate(v_DataFinal) +
-               ").");
+    RecusaDataBaseAposPeriodo(*base, v_DataFinal, cxdDataBase);
     return db::dates::truncDay(*base);
+}
+
+void RecusaDataBaseAposPeriodo(db::DateTime base, db::DateTime fim, QWidget *campo) {
+    // The inventory is of a day of the file's period or before it, never after its end.
+    if (db::dates::truncDay(base).days <= db::dates::truncDay(fim).days)
+        return;
+    ui::messageBox("A Data Base do inventário (" + db::dates::formatDate(base) +
+                       ") não pode ser posterior ao fim do período (" + db::dates::formatDate(fim) +
+                       ").",
+                   ui::MessageKind::Error);
+    campo->setFocus();
+    ui::silentAbort();
 }
 
 bool TF_ExportacaoEFD316::InventarioBloqueado() const {

@@ -898,6 +898,37 @@ TEST_F(Layout004Inventario, TheStockOfThePeriodsEndIsBlockHAndItsItemsStandInBlo
     ExpectValidaEfd(bytes());
 }
 
+// A base date after the period's end is refused before the file is touched; the period's
+// last day is written.
+TEST_F(Layout004Inventario, ABaseDateAfterThePeriodIsRefusedBeforeAnythingIsWritten) {
+    responde = [](const ui::DialogRequest &) { return ui::ModalResult::Ok; };
+    const struct {
+        const char *base;
+        const char *mensagem; // nullptr: the file is written
+    } casos[] = {
+        {"01/04/2011", "A Data Base do inventário (01/04/2011) não pode ser posterior ao fim do "
+                       "período (31/03/2011)."},
+        {"31/12/2030", "A Data Base do inventário (31/12/2030) não pode ser posterior ao fim do "
+                       "período (31/03/2011)."},
+        {"31/03/2011", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.base);
+        std::filesystem::remove(caminho);
+        mensagens.clear();
+        const bool gerado = rodaComInventario(
+            [&](efd::TF_ExportacaoEFD203 &f) { f.cxDateEdit1->setValue(c.base); });
+        if (c.mensagem) {
+            EXPECT_FALSE(gerado);
+            EXPECT_EQ(mensagens, std::vector<std::string>{c.mensagem});
+            EXPECT_FALSE(std::filesystem::exists(caminho));
+        } else {
+            EXPECT_TRUE(gerado) << ::testing::PrintToString(mensagens);
+            EXPECT_EQ(linha("H005"), "|H005|31032011|39,99|");
+        }
+    }
+}
+
 TEST_F(Layout004Inventario, EachInclusionOptionRebuildsOrKeepsTheSavedRows) {
     responde = [](const ui::DialogRequest &r) {
         return r.buttons == ui::Buttons::YesNo ? ui::ModalResult::Yes : ui::ModalResult::Ok;
