@@ -281,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"FirstGenerationWithoutItsObligation",
              Troca002("|E116|", ""),
              {"linha 13 E110: VL_ICMS_RECOLHER + DEB_ESP 73,00 difere de Σ E116 VL_OR 0,00"}},
+        // Any record's field the layout names after a declared code, as the items of a freight
+        // summary's participant.
+        Caso{"ParticipantOfAnyRecordDeclared",
+             Arquivo(kLimpo) + "|D400|99|07|00|1||123|05032024|10,00||10,00||||||\r\n",
+             {"linha 41 D400: COD_PART 99 não declarado em 0150"}},
         Caso{"ObservationOfTheDocumentNotDeclared",
              Troca("|0460|", ""),
              {"linha 11 C190: COD_OBS 000001 não declarado em 0460",

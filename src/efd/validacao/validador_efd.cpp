@@ -538,27 +538,53 @@ private:
             std::map<std::string, const Linha *> declarados;
             std::set<std::string> usados;
             std::map<std::string, std::set<std::string>> faltantes;
-            std::map<std::string, const Linha *> primeiroUso;
             for (const Linha &l : linhas_)
                 if (l.reg() == t.reg && !declarados.emplace(l.campo(2), &l).second)
                     erro(l, t.nome + " " + l.campo(2) + " declarado mais de uma vez");
             for (const Linha &l : linhas_)
-                for (const auto &[reg, campos] : t.usos) {
-                    if (l.reg() != reg)
+                for (size_t n : usos(t.reg, t.usos, l)) {
+                    const std::string &cod = l.campo(n);
+                    if (cod.empty())
                         continue;
-                    for (size_t n : campos) {
-                        const std::string &cod = l.campo(n);
-                        if (cod.empty())
-                            continue;
-                        usados.insert(cod);
-                        if (!declarados.count(cod) && faltantes[reg].insert(cod).second)
-                            erro(l, t.nome + " " + cod + " não declarado em " + t.reg);
-                    }
+                    usados.insert(cod);
+                    if (!declarados.count(cod) && faltantes[l.reg()].insert(cod).second)
+                        erro(l, t.nome + " " + cod + " não declarado em " + t.reg);
                 }
             for (const auto &[cod, l] : declarados)
                 if (!usados.count(cod))
                     erro(*l, t.nome + " " + cod + " declarado e não usado");
         }
+    }
+
+    // The fields of `l` naming a code of the table `declara`: those listed, and with the full
+    // rules every field the layout's table names after it (COD_PART_IP, UNID_INV, COD_ITEM_ORI
+    // ...), the item codes of the IPM table and additional information of other tables aside.
+    std::set<size_t> usos(const std::string &declara,
+                          const std::vector<std::pair<std::string, std::vector<size_t>>> &listados,
+                          const Linha &l) const {
+        std::set<size_t> out;
+        for (const auto &[reg, campos] : listados)
+            if (reg == l.reg())
+                out.insert(campos.begin(), campos.end());
+        if (!todas_ || l.reg() == declara)
+            return out;
+        static const std::map<std::string, std::string> kNomes = {
+            {"0150", "COD_PART"}, {"0190", "UNID"},    {"0200", "COD_ITEM"},
+            {"0400", "COD_NAT"},  {"0450", "COD_INF"}, {"0460", "COD_OBS"}};
+        const auto nome = kNomes.find(declara);
+        bool conhecido = false;
+        const std::vector<CampoGuia> *campos =
+            nome == kNomes.end() ? nullptr
+                                 : CamposGuia(codigo_, l.reg(), l.quantidade(), conhecido);
+        for (size_t i = 1; campos && i < campos->size(); ++i) {
+            const std::string &c = (*campos)[i].nome;
+            const bool exato = declara == "0450" || declara == "0460" || declara == "0400";
+            if (c == nome->second ||
+                (!exato && c.rfind(nome->second + "_", 0) == 0 && c.rfind("COD_ITEM_IP", 0) != 0) ||
+                (declara == "0200" && c == "COD_INS_SUBST"))
+                out.insert(i + 1);
+        }
+        return out;
     }
 
     // 1400's MUN is the seven-digit code of the municipality.
