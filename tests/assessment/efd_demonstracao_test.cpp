@@ -1,11 +1,8 @@
-#include "fixture_apuracao.h"
+#include "fixture_efd.h"
 
 #include "assessment/apuracao_detalhe.h"
 #include "common/texto_arquivo.h"
-#include "efd/exportacao_efd203.h"
-#include "efd/exportacao_efd316.h"
 #include "efd/validacao/validador_efd.h"
-#include "erpdb/demo.h"
 #include "erpdb/generator.h"
 
 #include <algorithm>
@@ -14,69 +11,17 @@
 #include <fstream>
 #include <sstream>
 
-using apuracao::TF_ApuracaoIcmsIPIDetalhe;
-
 // The demo database's EFD files written by the buttons, byte for byte as the expected files
 // of tests/efd/esperado. With EFD_REGRAVA_ESPERADO=1 the test writes the expected files
 // instead (then review them with git diff).
-class EfdDemonstracao : public ApuracaoFixture {
+class EfdDemonstracao : public EfdFixture {
 protected:
-    void SetUp() override {
-        ApuracaoFixture::SetUp();
-        erpdb::buildDemoDatabase(conn());
-        caminho = ::testing::TempDir() + "efd_demo_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                  std::to_string(getpid()) + ".txt";
-        std::remove(caminho.c_str());
-        respostaDialogo = [this](const ui::DialogRequest &r) {
-            // The writer form: "Gerar Arquivo" as it opens.
-            if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
-                legendas.push_back(f->caption());
-                // With the inventory of the period's last day (block H).
-                f->CheckBox2->setChecked(true);
-                f->CheckBox2Click();
-                if (carregaInventario) {
-                    // The stock saved first ("Valores do Sistema").
-                    f->cxRadioGroup3->setItemIndex(0);
-                    ui::guarded([f] { f->SpeedButton1->click(); });
-                }
-                ui::guarded([f] { f->B_Imprime->click(); });
-                return ui::ModalResult::Ok;
-            }
-            // The first generation's form, filled and locked by its entry method.
-            if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD203 *>(r.form)) {
-                legendas.push_back(f->caption());
-                travados = f->MemoEmpresa->isReadOnly() && !f->Edit_Data_Inicial->isEnabled() &&
-                           !f->Edit_Data_Final->isEnabled() && f->Edit1->isReadOnly();
-                f->CheckBox2->setChecked(true);
-                f->CheckBox2Click();
-                ui::guarded([f] { f->B_Imprime->click(); });
-                return ui::ModalResult::Ok;
-            }
-            return respondeFechamento(r);
-        };
-    }
-    void TearDown() override {
-        std::remove(caminho.c_str());
-        ApuracaoFixture::TearDown();
-    }
     long apuracao(int mes, int empresa = 1, int ano = 2024) {
         return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                       "CODIGO_EMPRESA = " +
                       std::to_string(empresa) + " AND ANO = " + std::to_string(ano) +
                       " AND MES = " + std::to_string(mes) + " AND TIPO = 'P'")
             .toInteger();
-    }
-    void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
-        d.EdtSalvarEmEFD->setValue(caminho);
-        clica(d.SpeedButton10);
-    }
-    std::string escrito() {
-        std::ifstream in(caminho, std::ios::binary);
-        EXPECT_TRUE(in) << "no file; messages: " << junta(mensagens);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     // The file as expected, and the validator's rules it still breaks, `restantes`, literally.
     void confere(const std::string &esperado, const std::vector<std::string> &restantes = {}) {
@@ -86,10 +31,7 @@ protected:
         EXPECT_EQ(efd::validacao::ValidaEfd(s.str()), restantes) << esperado;
         const std::filesystem::path alvo =
             std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
-        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::ofstream(std::filesystem::path(dir) / esperado, std::ios::binary) << s.str();
-        }
+        guardaArtefato(esperado, s.str());
         if (const char *r = std::getenv("EFD_REGRAVA_ESPERADO"); r && std::string(r) == "1") {
             std::ofstream(alvo, std::ios::binary) << s.str();
             return;
@@ -110,16 +52,6 @@ protected:
                   mensagens.end())
             << junta(mensagens);
     }
-    static std::string junta(const std::vector<std::string> &v) {
-        std::string out;
-        for (const std::string &s : v)
-            out += s + " / ";
-        return out;
-    }
-    std::string caminho;
-    std::vector<std::string> legendas; // the captions of the writer forms shown
-    bool travados = false;             // the first generation's list, period and path locked
-    bool carregaInventario = false;    // the stock saved on the form before the file
 };
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {

@@ -202,6 +202,10 @@ void ConfereCamposGuia(const std::vector<Linha> &linhas, const std::string &codi
             const std::string nome = "campo " + std::to_string(i + 1) + " " + c.nome;
             if (i > 1 && SoIdentificacao(sit) && c.nome != "CHV_NFE" && c.nome != "CHV_CTE")
                 continue;
+            // Whether a document's key is required depends on its situation, issuer and period:
+            // the rule of the access keys decides it.
+            if (v.empty() && c.nome.rfind("CHV_", 0) == 0)
+                continue;
             if (v.empty()) {
                 // A field required on one side only is a document's (blocks C and D).
                 const bool documento = l.reg()[0] == 'C' || l.reg()[0] == 'D';
