@@ -3,6 +3,7 @@
 #include "efd/consultas_316.h"
 #include "efd/layout214.h"
 #include "efd/sql_comum.h"
+#include "efd/validacao/conclusao.h"
 
 #include "efd/layout316.h"
 
@@ -385,7 +386,18 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
                            "Obrigatoriedade de Registro do Bloco 1\". \r"
                            "Depois disso este arquivo estará apto para ser validado!",
                            ui::MessageKind::Information);
-        ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
+        // The validator over the written file: a broken rule ends the run with its count, and
+        // Yes shows the rules in the inconsistency report, one more section.
+        if (validacao::ConcluiComRegras(validacao::RegrasDoArquivo(v_caminhoArquivo))) {
+            Q_Inscricao.close();
+            Q_Inscricao.setSql(
+                validacao::ComRegrasDoValidador(layout_.consultas.at("Q_Inscricao")));
+            periodo(Q_Inscricao, v_CodigoEmpresa, v_DataInicial, v_DataFinal);
+            Q_Inscricao.open();
+            Preview(RB_Inscricao);
+            Q_Inscricao.close();
+            Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
+        }
         if (chkRegistroH010->isChecked())
             B_Imprime->setEnabled(false);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "assessment/apuracao_detalhe.h"
 #include "common/texto_arquivo.h"
+#include "efd/validacao/conclusao.h"
 #include "efd/validacao/validador_efd.h"
 #include "erpdb/generator.h"
 
@@ -29,6 +30,11 @@ protected:
         s << escrito();
         ASSERT_FALSE(s.str().empty());
         EXPECT_EQ(efd::validacao::ValidaEfd(s.str()), restantes) << esperado;
+        // The run ended saying so.
+        EXPECT_NE(std::find(mensagens.begin(), mensagens.end(),
+                            efd::validacao::MensagemFinal(restantes.size())),
+                  mensagens.end())
+            << junta(mensagens);
         const std::filesystem::path alvo =
             std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
         guardaArtefato(esperado, s.str());
@@ -145,7 +151,10 @@ TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
         gera(d);
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
-    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    // C190's VL_RED_BC, left to the repair of codes 014 to 016.
+    EXPECT_EQ(mensagens,
+              std::vector<std::string>{"Arquivo gerado, mas 1 regra do validador não é atendida. "
+                                       "Deseja visualizá-la ?"});
     // Closed with the sale's ICMS (756,00) less the return's (126,00) and the presumed credit
     // (31,50).
     EXPECT_EQ(scalar("SELECT TOTAL_DEBITO || ' ' || TOTAL_CREDITO || ' ' || IMPOSTO_RECOLHER || "
@@ -294,9 +303,6 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
     abreDetalhe(1, apuracao(3, 1, 2011), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.3"});
     EXPECT_TRUE(travados);
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
     // Left to the repair of codes 002 to 004.
     confere("demo-2011-03.txt",
             {"linha 43 C100: campo 13 IND_PGTO obrigatório não informado (11 linhas)",
@@ -346,9 +352,6 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
     abreDetalhe(1, apuracao(3, 1, 2010), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital"});
     EXPECT_TRUE(travados);
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
     // Left to the repair of codes 002 to 004.
     confere("demo-2010-03.txt",
             {"linha 15 C100: campo 13 IND_PGTO obrigatório não informado (3 linhas)",
@@ -379,9 +382,6 @@ TEST_F(EfdDemonstracao, March2009ThroughTheFirstGenerationFormOf002) {
     abreDetalhe(1, apuracao(3, 1, 2009), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital  - V. 2.0.2"});
     EXPECT_TRUE(travados);
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
     // Left to the repair of codes 002 to 004.
     confere("demo-2009-03.txt",
             {"linha 13 C100: campo 13 IND_PGTO obrigatório não informado (3 linhas)",

@@ -1,5 +1,6 @@
 #include "fixture_efd.h"
 
+#include "efd/validacao/conclusao.h"
 #include "efd/validacao/validador_efd.h"
 #include "erpdb/generator.h"
 
@@ -103,6 +104,11 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                    arquivo);
     EXPECT_EQ(arquivo.substr(0, 10), std::string("|0000|") + c.codigo + "|");
     EXPECT_EQ(efd::validacao::ValidaEfd(arquivo), c.conhecidas);
+    // The writer's own check said as much at the end.
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(),
+                        efd::validacao::MensagemFinal(c.conhecidas.size())),
+              mensagens.end())
+        << junta(mensagens);
     // E110 is the assessment closed: what it has to pay.
     EXPECT_EQ(campoE110(arquivo, 13),
               scalar("SELECT TO_CHAR(IMPOSTO_RECOLHER, 'FM999999990D00') FROM "
