@@ -4,6 +4,7 @@
 #include "efd/layout214.h"
 #include "efd/sql_comum.h"
 #include "efd/validacao/conclusao.h"
+#include "efd/validacao/endereco.h"
 
 #include "efd/layout316.h"
 
@@ -360,6 +361,10 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         nSeq_TabelaPreco = 0;
     arquivoGerado_ = false;
     PreparaInventario();
+    // A company address without its street, number or district: said before the run, which
+    // goes on.
+    if (const std::string aviso = validacao::AvisoDoEndereco(v_CodigoEmpresa); !aviso.empty())
+        ui::messageBox(aviso, ui::MessageKind::Warning);
 
     try {
         // Written beside its target, the file takes its place only when complete; a failed
