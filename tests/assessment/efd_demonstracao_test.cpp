@@ -1,9 +1,11 @@
-#include "fixture_apuracao.h"
+#include "fixture_efd.h"
 
 #include "assessment/apuracao_detalhe.h"
 #include "common/texto_arquivo.h"
 #include "efd/forms/exportacao.h"
 #include "efd/forms/exportacao_004.h"
+#include "efd/validacao/conclusao.h"
+#include "efd/validacao/validador_efd.h"
 #include "efd/validador_efd.h"
 #include "erpdb/demo.h"
 #include "erpdb/generator.h"
@@ -14,52 +16,11 @@
 #include <fstream>
 #include <sstream>
 
-using apuracao::TF_ApuracaoIcmsIPIDetalhe;
-
 // The demo database's EFD files written by the buttons, byte for byte as the expected files
 // of tests/efd/esperado. With EFD_REGRAVA_ESPERADO=1 the test writes the expected files
 // instead (then review them with git diff).
-class EfdDemonstracao : public ApuracaoFixture {
+class EfdDemonstracao : public EfdFixture {
 protected:
-    void SetUp() override {
-        ApuracaoFixture::SetUp();
-        erpdb::buildDemoDatabase(conn());
-        caminho = ::testing::TempDir() + "efd_demo_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                  std::to_string(getpid()) + ".txt";
-        std::remove(caminho.c_str());
-        respostaDialogo = [this](const ui::DialogRequest &r) {
-            // The writer form: "Gerar Arquivo" as it opens.
-            if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD316 *>(r.form)) {
-                legendas.push_back(f->caption());
-                // With the inventory of the period's last day (block H).
-                f->CheckBox2->setChecked(true);
-                f->CheckBox2Click();
-                if (carregaInventario) {
-                    // The stock saved first ("Valores do Sistema").
-                    f->cxRadioGroup3->setItemIndex(0);
-                    ui::guarded([f] { f->SpeedButton1->click(); });
-                }
-                ui::guarded([f] { f->B_Imprime->click(); });
-                return ui::ModalResult::Ok;
-            }
-            // The first generation's form, filled and locked by its entry method.
-            if (auto *f = dynamic_cast<efd::TF_ExportacaoEFD203 *>(r.form)) {
-                legendas.push_back(f->caption());
-                travados = f->MemoEmpresa->isReadOnly() && !f->Edit_Data_Inicial->isEnabled() &&
-                           !f->Edit_Data_Final->isEnabled() && f->Edit1->isReadOnly();
-                f->CheckBox2->setChecked(true);
-                f->CheckBox2Click();
-                ui::guarded([f] { f->B_Imprime->click(); });
-                return ui::ModalResult::Ok;
-            }
-            return respondeFechamento(r);
-        };
-    }
-    void TearDown() override {
-        std::remove(caminho.c_str());
-        ApuracaoFixture::TearDown();
-    }
     long apuracao(int mes, int empresa = 1, int ano = 2024) {
         return scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
                       "CODIGO_EMPRESA = " +
@@ -67,29 +28,20 @@ protected:
                       " AND MES = " + std::to_string(mes) + " AND TIPO = 'P'")
             .toInteger();
     }
-    void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
-        d.EdtSalvarEmEFD->setValue(caminho);
-        clica(d.SpeedButton10);
-    }
-    std::string escrito() {
-        std::ifstream in(caminho, std::ios::binary);
-        EXPECT_TRUE(in) << "no file; messages: " << junta(mensagens);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // The file as expected, and the validator's rules it still breaks, `restantes`, literally.
     void confere(const std::string &esperado, const std::vector<std::string> &restantes = {}) {
         std::ostringstream s;
         s << escrito();
         ASSERT_FALSE(s.str().empty());
-        EXPECT_EQ(efd::teste::ValidaEfd(s.str()), restantes) << esperado;
+        EXPECT_EQ(efd::validacao::ValidaEfd(s.str()), restantes) << esperado;
+        // The run ended saying so.
+        EXPECT_NE(std::find(mensagens.begin(), mensagens.end(),
+                            efd::validacao::MensagemFinal(restantes.size())),
+                  mensagens.end())
+            << junta(mensagens);
         const std::filesystem::path alvo =
             std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "esperado" / esperado;
-        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::ofstream(std::filesystem::path(dir) / esperado, std::ios::binary) << s.str();
-        }
+        guardaArtefato(esperado, s.str());
         if (const char *r = std::getenv("EFD_REGRAVA_ESPERADO"); r && std::string(r) == "1") {
             std::ofstream(alvo, std::ios::binary) << s.str();
             return;
@@ -110,16 +62,6 @@ protected:
                   mensagens.end())
             << junta(mensagens);
     }
-    static std::string junta(const std::vector<std::string> &v) {
-        std::string out;
-        for (const std::string &s : v)
-            out += s + " / ";
-        return out;
-    }
-    std::string caminho;
-    std::vector<std::string> legendas; // the captions of the writer forms shown
-    bool travados = false;             // the first generation's list, period and path locked
-    bool carregaInventario = false;    // the stock saved on the form before the file
 };
 
 TEST_F(EfdDemonstracao, FebruaryClosedWithoutItsOwnComputation) {
@@ -202,7 +144,7 @@ TEST_F(EfdDemonstracao, AGeneratedMonthPassesTheValidator) {
     fechaEGeraMarco();
     const std::string arquivo = escrito();
     EXPECT_GT(std::count(arquivo.begin(), arquivo.end(), '\n'), g.documents);
-    EXPECT_EQ(efd::teste::ValidaEfd(arquivo), std::vector<std::string>{});
+    EXPECT_EQ(efd::validacao::ValidaEfd(arquivo), std::vector<std::string>{});
 }
 
 // Layout 016: March 2022 computed and closed, written through "V. 3.0.8".
@@ -213,7 +155,10 @@ TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
         gera(d);
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
-    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+    // C190's VL_RED_BC, left to the repair of codes 014 to 016.
+    EXPECT_EQ(mensagens,
+              std::vector<std::string>{"Arquivo gerado, mas 1 regra do validador não é atendida. "
+                                       "Deseja visualizá-la ?"});
     // Closed with the sale's ICMS (756,00) less the return's (126,00) and the presumed credit
     // (31,50).
     EXPECT_EQ(scalar("SELECT TOTAL_DEBITO || ' ' || TOTAL_CREDITO || ' ' || IMPOSTO_RECOLHER || "
@@ -222,7 +167,9 @@ TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
                      std::to_string(marco))
                   .toString(),
               "756 157,5 598,5 fechada");
-    confere("demo-2022-03.txt");
+    // Left to the repair of codes 014 to 016.
+    confere("demo-2022-03.txt",
+            {"linha 25 C190: campo 10 VL_RED_BC obrigatório não informado (6 linhas)"});
 }
 
 // Layout 010: March 2016 computed and closed, written through "V. 2.0.18": block K whole (own
@@ -249,7 +196,10 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
         gera(d);
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
-    confere("demo-2017-03.txt");
+    // Left to the repair of codes 010 to 013.
+    confere("demo-2017-03.txt",
+            {"linha 43 C197: campo 2 COD_AJ obrigatório não informado",
+             "linha 87 1100: campo 3 NRO_DE '1707BR0001' não é um número inteiro"});
     // The gloves' rate differential, whose category has no adjustment code, is the report's
     // key-16 kind, and the run offers the report.
     EXPECT_EQ(scalar("SELECT COUNT(*) || ' ' || MIN(N.DOCUMENTO) FROM KORVA.CLAUSULA_IN C JOIN "
@@ -269,9 +219,21 @@ TEST_F(EfdDemonstracao, MarchesOf2020And2021ThroughLayouts014And015) {
     struct Caso {
         int ano;
         const char *legenda, *esperado;
+        std::vector<std::string> restantes; // left to the repair of codes 014 to 016
     };
-    const Caso casos[] = {{2020, "Escrituração Fiscal Digital - V. 3.0.3", "demo-2020-03.txt"},
-                          {2021, "Escrituração Fiscal Digital - V. 3.0.6", "demo-2021-03.txt"}};
+    const Caso casos[] = {
+        {2020,
+         "Escrituração Fiscal Digital - V. 3.0.3",
+         "demo-2020-03.txt",
+         {"linha 29 C190: campo 10 VL_RED_BC obrigatório não informado (2 linhas)",
+          "linha 37 E110: VL_TOT_DEBITOS 4824,72 difere de Σ VL_ICMS dos documentos de saída "
+          "3096,72"}},
+        {2021,
+         "Escrituração Fiscal Digital - V. 3.0.6",
+         "demo-2021-03.txt",
+         {"linha 31 C190: campo 10 VL_RED_BC obrigatório não informado (2 linhas)",
+          "linha 39 E110: VL_TOT_DEBITOS 4824,72 difere de Σ VL_ICMS dos documentos de saída "
+          "3096,72"}}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ano);
         legendas.clear();
@@ -282,7 +244,7 @@ TEST_F(EfdDemonstracao, MarchesOf2020And2021ThroughLayouts014And015) {
             gera(d);
         });
         EXPECT_EQ(legendas, std::vector<std::string>{c.legenda});
-        confere(c.esperado);
+        confere(c.esperado, c.restantes);
     }
 }
 
@@ -345,10 +307,12 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
     abreDetalhe(1, apuracao(3, 1, 2011), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.3"});
     EXPECT_TRUE(travados);
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
-    confere("demo-2011-03.txt");
+    // Left to the repair of codes 002 to 004.
+    confere("demo-2011-03.txt",
+            {"linha 43 C100: campo 13 IND_PGTO obrigatório não informado (11 linhas)",
+             "linha 88 C320: campo 8 VL_RED_BC obrigatório não informado (2 linhas)",
+             "linha 117 D100: campo 10 CHV_CTE ' ' não é um número inteiro (3 linhas)",
+             "linha 132 D590: campo 10 VL_RED_BC obrigatório não informado"});
     const std::string arquivo = escrito();
     for (const char *l :
          {// Cancelled: its identification alone.
@@ -392,10 +356,11 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
     abreDetalhe(1, apuracao(3, 1, 2010), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital"});
     EXPECT_TRUE(travados);
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
-    confere("demo-2010-03.txt");
+    // Left to the repair of codes 002 to 004.
+    confere("demo-2010-03.txt",
+            {"linha 15 C100: campo 13 IND_PGTO obrigatório não informado (3 linhas)",
+             "linha 24 C320: campo 8 VL_RED_BC obrigatório não informado",
+             "linha 31 E110: VL_ICMS_RECOLHER + DEB_ESP 95,88 difere de Σ E116 VL_OR 0,00"});
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|003|");
     // The purchase of another's issue: its text for the tax authority, without accents, in 0450
@@ -421,10 +386,10 @@ TEST_F(EfdDemonstracao, March2009ThroughTheFirstGenerationFormOf002) {
     abreDetalhe(1, apuracao(3, 1, 2009), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital  - V. 2.0.2"});
     EXPECT_TRUE(travados);
-    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), "Processamento Concluído!"),
-              mensagens.end())
-        << junta(mensagens);
-    confere("demo-2009-03.txt");
+    // Left to the repair of codes 002 to 004.
+    confere("demo-2009-03.txt",
+            {"linha 13 C100: campo 13 IND_PGTO obrigatório não informado (3 linhas)",
+             "linha 26 E110: VL_ICMS_RECOLHER + DEB_ESP 234,00 difere de Σ E116 VL_OR 0,00"});
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|002|");
     const std::string texto = "|Inspecao federal: SIF 4321.|\r\n";

@@ -122,9 +122,10 @@ protected:
     }
     // Computes the assessment `id` on its detail form, fills the payment data the user types
     // on the closing page (the ST and DIFAL rows' too) and closes it.
-    // A March assessment of `ano`: its taxes due in April.
+    // An assessment of `mes` of `ano` (March unless told): its taxes due the month after.
     // The company's earlier open months are closed first, as a month closes after them.
-    void calculaEFecha(apuracao::TF_ApuracaoIcmsIPIDetalhe &d, long id, int ano = 2024) {
+    void calculaEFecha(apuracao::TF_ApuracaoIcmsIPIDetalhe &d, long id, int ano = 2024,
+                       int mes = 3) {
         conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = SYSDATE, "
                        "USUARIO_FECHAMENTO = 'GERENTE' WHERE TIPO = 'P' AND DATA_FECHAMENTO IS "
                        "NULL AND (CODIGO_EMPRESA, ID_APURACAO_ICMS) IN (SELECT E.CODIGO_EMPRESA, "
@@ -134,15 +135,16 @@ protected:
                        {{"id", static_cast<double>(id), db::DataType::Float}});
         clica(d.btnApurar);
         lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER")
-            .setValue(db::Value(db::dates::encode(ano, 4, 10)));
+            .setValue(db::Value(db::dates::encode(ano + mes / 12, mes % 12 + 1, 10)));
         for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
-            conn().execute(std::string("UPDATE ") + t +
-                               " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 9), "
-                               "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
-                               "DATA_VENCIMENTO_RECOLHER = NVL(DATA_VENCIMENTO_RECOLHER, :d) "
-                               "WHERE ID_APURACAO_ICMS = :id",
-                           {{"d", db::dates::encode(ano, 4, 9), db::DataType::Date},
-                            {"id", static_cast<double>(id), db::DataType::Float}});
+            conn().execute(
+                std::string("UPDATE ") + t +
+                    " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 9), "
+                    "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
+                    "DATA_VENCIMENTO_RECOLHER = NVL(DATA_VENCIMENTO_RECOLHER, :d) "
+                    "WHERE ID_APURACAO_ICMS = :id",
+                {{"d", db::dates::encode(ano + mes / 12, mes % 12 + 1, 9), db::DataType::Date},
+                 {"id", static_cast<double>(id), db::DataType::Float}});
         d.PageControl1->setActivePage(d.TabSheet4);
         clica(d.btnReabrir);
     }

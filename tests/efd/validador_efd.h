@@ -1,12 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "efd/validacao/validador_efd.h"
 
 namespace efd::teste {
 
-// Applies the authority validator's rules that this project checks to a whole EFD file (text as
-// written, CR LF lines). Returns one readable message per broken rule, empty when clean.
-std::vector<std::string> ValidaEfd(const std::string &arquivo);
+using efd::validacao::ValidaEfd;
 
 } // namespace efd::teste

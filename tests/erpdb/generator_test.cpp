@@ -2,6 +2,8 @@
 
 #include "fixture.h"
 
+#include <exception>
+
 namespace {
 
 class GeneratorTest : public ErpdbFixture {
@@ -12,6 +14,13 @@ protected:
                                 {});
         cur->next();
         return cur->value(0).toString();
+    }
+    // The fingerprint of the month `o` makes in a new database.
+    std::string inANewDatabase(const erpdb::GeneratorOptions &o) {
+        TearDown();
+        open("KORVA");
+        erpdb::generateMonth(conn(), o);
+        return fingerprint();
     }
 };
 
@@ -28,16 +37,44 @@ TEST_F(GeneratorTest, TheSameSeedGivesTheSameMonthAndTheRequestedScale) {
                   .toInteger(),
               0);
 
-    TearDown();
-    open("KORVA");
-    erpdb::generateMonth(conn(), o);
-    EXPECT_EQ(fingerprint(), first);
-
-    TearDown();
-    open("KORVA");
+    EXPECT_EQ(inANewDatabase(o), first);
     o.seed = 43;
+    EXPECT_NE(inANewDatabase(o), first);
+}
+
+// A month of any year of the layouts with every case a real month holds: the same options
+// the same rows, each case present, and no month outside the years.
+TEST_F(GeneratorTest, EveryCaseIsInTheMonthOfAnyYearAndTheSameOptionsGiveTheSameRows) {
+    erpdb::GeneratorOptions o;
+    o.seed = 5;
+    o.documents = 40;
+    o.everyCase = true;
+    o.year = 2012;
+    o.month = 5;
     erpdb::generateMonth(conn(), o);
-    EXPECT_NE(fingerprint(), first);
+    const std::string first = fingerprint();
+    for (const char *sql : {
+             "SELECT COUNT(*) FROM KORVA_NFE.NOTA_FISCAL WHERE MODELO = '57'",
+             "SELECT COUNT(*) FROM KORVA_FIS.OBSERVACAO_LIVRO",
+             "SELECT COUNT(*) FROM KORVA_FIN.TITULO_PAGAR",
+             "SELECT COUNT(*) FROM KORVA_MAT.INUTILIZACAO_NFE",
+             "SELECT COUNT(*) FROM KORVA_FIS.CTE_INUTILIZADO",
+             "SELECT COUNT(*) FROM KORVA_NFE.ITEM_NOTA WHERE CFOP = 6401",
+         })
+        EXPECT_GT(scalar(sql).toInteger(), 0) << sql;
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_NFE.NOTA_FISCAL WHERE DATA_EMISSAO < :d OR "
+                     "DATA_EMISSAO >= :f",
+                     {{"d", date(2012, 5, 1), db::DataType::Date},
+                      {"f", date(2012, 6, 1), db::DataType::Date}})
+                  .toInteger(),
+              0);
+
+    EXPECT_EQ(inANewDatabase(o), first);
+
+    for (int year : {erpdb::kFirstGeneratedYear - 1, erpdb::kLastGeneratedYear + 1}) {
+        o.year = year;
+        EXPECT_THROW(erpdb::generateMonth(conn(), o), std::exception) << year;
+    }
 }
 
 } // namespace

@@ -35,6 +35,9 @@ TEST(ToolArguments, TheLineIsReadWholeBeforeAnythingIsOpened) {
          "bad value for --documents: 10k"},
         {{"generate", "x.db", "--month", "13"}, Kind::Invalid, "bad value for --month: 13"},
         {{"generate", "x.db", "--items", "0"}, Kind::Invalid, "bad value for --items: 0"},
+        {{"generate", "x.db", "--year", "2008"}, Kind::Invalid, "bad value for --year: 2008"},
+        {{"generate", "x.db", "--year", "2025"}, Kind::Invalid, "bad value for --year: 2025"},
+        {{"generate", "x.db", "--cases", "2"}, Kind::Invalid, "bad value for --cases: 2"},
         {{"demo", "x.db"}, Kind::Demo, ""},
         {{"generate", "x.db"}, Kind::Generate, ""},
     };
@@ -60,6 +63,9 @@ TEST(ToolArguments, GenerateTakesEveryOption) {
     EXPECT_EQ(c.options.itemsPerDocument, 3);
     EXPECT_EQ(c.options.year, 2023);
     EXPECT_EQ(c.options.month, 12);
+    // The tool's month holds every case; "--cases 0" the ordinary notes alone.
+    EXPECT_TRUE(c.options.everyCase);
+    EXPECT_FALSE(erpdb::parseToolArguments({"generate", "m.db", "--cases", "0"}).options.everyCase);
 }
 
 // The tool itself: the usage for a help or a bad line, and no database file either way.

@@ -127,6 +127,7 @@ const char *const kSqlRegistro1600_010 = R"(SELECT /*PRG# 8819*/ '1600' REG,
     "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                                                        \
     "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"                    \
     " WHERE " EFD_NOTA_VALIDA("NF") "\n"                                                           \
+    "   AND " EFD_OBSERVACAO_COM_TEXTO("O") "\n"                                                    \
     "   AND O.ID_NOTA_FISCAL IN (\n"                                                               \
     "SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                               \
     " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \

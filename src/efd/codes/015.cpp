@@ -149,7 +149,8 @@ void blocoD(Layout &l) {
     for (const auto &[de, para] : cidades)
         sql = EditaSql(sql, de, para);
     TrocaSql(l, d100, sql);
-    edita(l, "D195", "TRIM(" EFD_TEXTO_247("O.DESCRICAO") ")", EFD_TEXTO_247("O.DESCRICAO"));
+    edita(l, "D195", "TRIM(" EFD_TEXTO_247("O.DESCRICAO") ") TXT_COMPL",
+          EFD_TEXTO_247("O.DESCRICAO") " TXT_COMPL");
 }
 
 // Block 0: 0200's inventory unit the material's alone; 0210 under the items it describes, with

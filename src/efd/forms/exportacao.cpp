@@ -3,6 +3,8 @@
 #include "efd/codes/009.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/consultas.h"
+#include "efd/validacao/conclusao.h"
+#include "efd/validacao/endereco.h"
 
 #include "efd/v018/layout.h"
 
@@ -360,6 +362,10 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         nSeq_TabelaPreco = 0;
     arquivoGerado_ = false;
     PreparaInventario();
+    // A company address without its street, number or district: said before the run, which
+    // goes on.
+    if (const std::string aviso = validacao::AvisoDoEndereco(v_CodigoEmpresa); !aviso.empty())
+        ui::messageBox(aviso, ui::MessageKind::Warning);
 
     try {
         // Written beside its target, the file takes its place only when complete; a failed
@@ -386,7 +392,18 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
                            "Obrigatoriedade de Registro do Bloco 1\". \r"
                            "Depois disso este arquivo estará apto para ser validado!",
                            ui::MessageKind::Information);
-        ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
+        // The validator over the written file: a broken rule ends the run with its count, and
+        // Yes shows the rules in the inconsistency report, one more section.
+        if (validacao::ConcluiComRegras(validacao::RegrasDoArquivo(v_caminhoArquivo))) {
+            Q_Inscricao.close();
+            Q_Inscricao.setSql(
+                validacao::ComRegrasDoValidador(layout_.consultas.at("Q_Inscricao")));
+            periodo(Q_Inscricao, v_CodigoEmpresa, v_DataInicial, v_DataFinal);
+            Q_Inscricao.open();
+            Preview(RB_Inscricao);
+            Q_Inscricao.close();
+            Q_Inscricao.setSql(layout_.consultas.at("Q_Inscricao"));
+        }
         if (chkRegistroH010->isChecked())
             B_Imprime->setEnabled(false);
     } catch (...) {

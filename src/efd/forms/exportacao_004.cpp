@@ -3,6 +3,7 @@
 #include "efd/forms/exportacao.h"
 
 #include "efd/v004/layout.h"
+#include "efd/validacao/conclusao.h"
 
 #include "framework/dialogo_salvar.h"
 #include "framework/pesquisa_global5.h"
@@ -425,7 +426,21 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     arquivoGerado_ = true;
 
     RelatorioInconsistencias(inicio, fim);
-    ui::messageBox("Processamento Concluído!", ui::MessageKind::Information);
+    // The validator over the written file: a broken rule ends the run with its count, and Yes
+    // shows the rules in the inconsistency report (002's, which has none, of this section alone).
+    if (validacao::ConcluiComRegras(validacao::RegrasDoArquivo(Edit1->value()))) {
+        const auto q = layout_.consultas.find("Q_Inscricao");
+        Q_Inscricao.close();
+        Q_Inscricao.setSql(
+            validacao::ComRegrasDoValidador(q == layout_.consultas.end() ? "" : q->second));
+        if (q == layout_.consultas.end())
+            MontaRelatorioInscricao(RB_Inscricao, Q_Inscricao);
+        Q_Inscricao.open();
+        Preview(RB_Inscricao);
+        Q_Inscricao.close();
+        if (q != layout_.consultas.end())
+            Q_Inscricao.setSql(q->second);
+    }
     if (CheckBox1->isChecked())
         B_Imprime->setEnabled(false);
 }

@@ -34,6 +34,8 @@
 
 // A text without line breaks, cut to 247 characters.
 #define EFD_TEXTO_247(x) "SUBSTR(REPLACE(REPLACE(" x ", CHR(13), ' '), CHR(10), ' '), 1, 247)"
+// A book observation with a text: the only ones 0460 declares and C195, D195, C855 and C895 name.
+#define EFD_OBSERVACAO_COM_TEXTO(o) "TRIM(" EFD_TEXTO_247(o ".DESCRICAO") ") IS NOT NULL"
 
 #define EFD_PERIODO(coluna) "TRUNC(" coluna ") BETWEEN :data_inicial AND :data_final"
 

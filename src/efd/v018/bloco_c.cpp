@@ -682,6 +682,7 @@ const char *const kSqlRegistroC191 = R"(SELECT /*PRG# 8819*/ * FROM (
     " WHERE " notas "\n" \
     "   AND NF.MODELO <> '65'\n" \
     "   AND " EFD_NOTA_VALIDA("NF") "\n" \
+    "   AND " EFD_OBSERVACAO_COM_TEXTO("O") "\n" \
     " ORDER BY " ordem "DECODE(CLASSE, 'MS70000002', 1, 'MS70000001', 2, 3), O.ID_OBSERVACAO_LIVRO"
 
 // The document's book notes.

@@ -355,6 +355,7 @@ const char *const kSqlRegistroC855 = R"(SELECT /*PRG# 8819*/ 'C855' REG,
   JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
  WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
    AND )" EFD_NOTA_VALIDA("NF") R"(
+   AND )" EFD_OBSERVACAO_COM_TEXTO("O") R"(
  ORDER BY O.ID_OBSERVACAO_LIVRO)";
 
 // The coupons N of a C860 line: that day's coupons of the equipment (or of the model).
@@ -408,6 +409,7 @@ const char *const kSqlRegistroC895 = R"(SELECT /*PRG# 8819*/ 'C895' REG,
    AND TRUNC(NS.DATA_EMISSAO) = TRUNC(:DATA_EMISSAO)
    AND NVL(EMP.PERFIL_EFD, 'B') IN ('B', 'C')
    AND )" EFD_NOTA_VALIDA("NS") R"(
+   AND )" EFD_OBSERVACAO_COM_TEXTO("O") R"(
  GROUP BY O.DESCRICAO
  ORDER BY MIN(O.ID_OBSERVACAO_LIVRO))";
 

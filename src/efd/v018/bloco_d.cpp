@@ -325,6 +325,7 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
   JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
  WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
    AND )" EFD_NOTA_VALIDA("NF") R"(
+   AND )" EFD_OBSERVACAO_COM_TEXTO("O") R"(
  ORDER BY O.ID_OBSERVACAO_LIVRO)";
 
 #define EFD_D197_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
@@ -376,17 +377,34 @@ SELECT 'D197' REG,
    AND NVL(N.VALOR_FUNDERSUL, 0) > 0)
  ORDER BY COD_AJ, COD_ITEM)";
 
-// The items D197 names on the period's incoming transport documents, for 0190 and 0200.
-const char *const kSqlItensD197 = R"(SELECT DISTINCT /*PRG# 8819*/
-       CASE WHEN )" EFD_PRODUTO_DO_ITEM("N") R"( IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL,
-       N.CODIGO_MATERIAL,
-       TO_CHAR(N.CODIGO_MATERIAL) MATERIAL,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       (SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M
-         WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL) UNIDADE
-)" EFD_D197_DIFAL_ORIGEM R"(   AND N.REGISTRO_EFD = 'D100'
+// An item D197 names, as block 0 lists it.
+// clang-format off
+#define EFD_ITEM_D197                                                                              \
+    "       CASE WHEN " EFD_PRODUTO_DO_ITEM("N") " IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL,\n" \
+    "       N.CODIGO_MATERIAL,\n"                                                                  \
+    "       TO_CHAR(N.CODIGO_MATERIAL) MATERIAL,\n"                                                \
+    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"                                            \
+    "       (SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n"                                  \
+    "         WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL) UNIDADE\n"
+// clang-format on
+
+// The items D197 names, for 0190 and 0200: the rate differential's of the period's incoming
+// transport documents and the FUNDERSUL's of the outgoing ones, which need no D197 flag.
+const char *const kSqlItensD197 =
+    "SELECT DISTINCT /*PRG# 8819*/\n" EFD_ITEM_D197 EFD_D197_DIFAL_ORIGEM
+    R"(   AND N.REGISTRO_EFD = 'D100'
    AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
-   AND )" EFD_PERIODO("GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)");
+   AND )" EFD_PERIODO("GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)") R"(
+UNION
+SELECT
+)" EFD_ITEM_D197 R"(  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
+ WHERE N.REGISTRO_EFD = 'D100'
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+   AND )" EFD_PERIODO("N.DATA_EMISSAO") R"(
+   AND N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
+   AND NVL(N.VALOR_FUNDERSUL, 0) > 0)";
 
 #define EFD_D500_VALIDA(x) "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE " x " END"
 

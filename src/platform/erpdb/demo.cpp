@@ -348,7 +348,9 @@ void buildDemoDatabase(db::Connection &conn) {
         go.municipality = 5208707;
         go.city = "Goiânia";
         go.cep = "74000-000";
-        go.extra = {{"ENDERECO", "Avenida Anhanguera, 5000"}, {"CNAE", "1011201"}};
+        go.extra = {{"ENDERECO", "Avenida Anhanguera, 5000"},
+                    {"BAIRRO", "Setor Campinas"},
+                    {"CNAE", "1011201"}};
         b.addCompany(go);
         b.insert("KORVA_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}});
         for (int code : {1, 3})

@@ -51,6 +51,7 @@ void addGiaDemo(Builder &b) {
     c.city = "São Paulo";
     c.cep = "01001-000";
     c.extra = {{"ENDERECO", "Avenida do Estado, 1200"},
+               {"BAIRRO", "Cambuci"},
                {"CNAE", "1011201"},
                {"VERSAO_PREF", "0210"},
                {"VERSAO_FRONT_END", "3.1"}};

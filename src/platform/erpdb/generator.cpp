@@ -7,6 +7,7 @@
 #include "builders_declaracoes.h"
 #include "completion.h"
 #include "functions.h"
+#include "generator_cases.h"
 #include "schema.h"
 
 #include "db/datetime.h"
@@ -56,8 +57,6 @@ constexpr std::pair<int, const char *> kNatures[] = {
 constexpr const char *kStates[] = {"MS", "SP", "PR", "MT", "GO", "RJ", "MG"};
 // Each state's capital (IBGE code), the participants' city.
 constexpr int kCapitals[] = {5002704, 3550308, 4106902, 5103403, 5208707, 3304557, 3106200};
-// The sales and entry category of the books' records, with GeneratorOptions::bookCategories.
-constexpr long kBookCategory = 901;
 
 // The states a generated company can be of, other than MS: a registration of the state's form
 // (empty: made with its check digits), its capital with the code the state's declaration reads
@@ -83,6 +82,13 @@ void addCompanyOf(Builder &b, const GeneratorOptions &o) {
     c.code = o.companyCode;
     c.name = "Frigorífico Sintético " + std::to_string(o.companyCode);
     c.cnpj = cnpjWithCheckDigits("5" + std::to_string(10000000 + o.seed % 9000000) + "0001");
+    // The address block 0 and the state declarations read.
+    if (o.everyCase)
+        c.extra = {{"ENDERECO", "Rodovia Sintética, km 7"},
+                   {"NUMERO", "7"},
+                   {"BAIRRO", "Distrito Industrial"},
+                   {"FONE", "(67) 3321-0000"},
+                   {"E_MAIL", "fiscal@sintetico.com.br"}};
     if (o.state == "MS") {
         c.stateReg =
             stateRegistrationWithCheckDigits("MS", "28" + std::to_string(100000 + o.seed % 900000));
@@ -128,6 +134,10 @@ void addCompanyOf(Builder &b, const GeneratorOptions &o) {
 void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
     if (o.documents < 0 || o.itemsPerDocument < 1 || o.month < 1 || o.month > 12)
         throw db::Error("Invalid generator options");
+    if (o.year < kFirstGeneratedYear || o.year > kLastGeneratedYear)
+        throw db::Error("The generator makes months of " + std::to_string(kFirstGeneratedYear) +
+                        " to " + std::to_string(kLastGeneratedYear) + ", not of " +
+                        std::to_string(o.year));
     createSchema(conn);
     Dice dice(o.seed);
     runInTransaction(conn, [&] {
@@ -184,6 +194,11 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
                                   {"REGISTRO_75", 1},       {"TIPO_REGISTRO_54", "I"},
                                   {"TIPO_REGISTRO_75", "I"}};
             Columns sale = records, entry = records;
+            // The records of the first generation's books their notes feed.
+            if (o.everyCase)
+                for (const char *r : {"0150", "0190", "0200", "0400", "C100", "C170", "C190"})
+                    sale[std::string("EFD_REGISTRO") + r] = entry[std::string("EFD_REGISTRO") + r] =
+                        1;
             sale["CATEGORIA"] = kBookCategory;
             entry["SEQUENCIAL_CATEGORIA_ENTRADA"] = kBookCategory;
             if (missing("SELECT COUNT(*) FROM KORVA_VEN.CATEGORIA_PEDIDO WHERE CATEGORIA = :k",
@@ -224,6 +239,8 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
             else
                 b.addOutgoing(n, items);
         }
+        if (o.everyCase)
+            addEveryCase(b, o, parties, !hasCompany);
         completeRegistrations(conn);
     });
 }

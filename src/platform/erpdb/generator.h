@@ -18,7 +18,16 @@ struct GeneratorOptions {
     std::string state = "MS";
     // Notes in a sales and an entry category (901) of the books' records 50, 54 and 75.
     bool bookCategories = false;
+    // Beyond the ordinary notes, the cases a real month holds (generator_cases.h) and the
+    // created company's full address; off, a seed's rows are the ordinary notes alone.
+    bool everyCase = false;
 };
+
+// The sales and entry category of the books' records, with GeneratorOptions::bookCategories.
+constexpr long kBookCategory = 901;
+
+// The years a generated month can be of.
+constexpr int kFirstGeneratedYear = 2009, kLastGeneratedYear = 2024;
 
 // Adds a synthetic month of documents; the same options give the same rows.
 void generateMonth(db::Connection &conn, const GeneratorOptions &options);

@@ -9,7 +9,7 @@ namespace erpdb {
 
 const char *const kToolUsage = R"(usage: erpdb schema <file>
        erpdb demo <file>
-       erpdb generate <file> --seed N --documents N --items N [--year Y] [--month M]
+       erpdb generate <file> --seed N --documents N --items N [--year Y] [--month M] [--cases 0]
 )";
 
 namespace {
@@ -75,9 +75,13 @@ ToolCommand parseToolArguments(const std::vector<std::string> &arguments) {
          [](GeneratorOptions &o, long v) { o.documents = static_cast<int>(v); }},
         {"--items", 1, INT_MAX,
          [](GeneratorOptions &o, long v) { o.itemsPerDocument = static_cast<int>(v); }},
-        {"--year", 1900, 9999, [](GeneratorOptions &o, long v) { o.year = static_cast<int>(v); }},
+        {"--year", kFirstGeneratedYear, kLastGeneratedYear,
+         [](GeneratorOptions &o, long v) { o.year = static_cast<int>(v); }},
         {"--month", 1, 12, [](GeneratorOptions &o, long v) { o.month = static_cast<int>(v); }},
+        {"--cases", 0, 1, [](GeneratorOptions &o, long v) { o.everyCase = v == 1; }},
     };
+    // The tool's month holds every case unless told "--cases 0".
+    c.options.everyCase = true;
     for (size_t i = 2; i < arguments.size(); i += 2) {
         const std::string &name = arguments[i];
         const Option *option = nullptr;

@@ -91,7 +91,11 @@ TEST_F(Layout002, WritesAParticipantsRegistrationAsTheNoteHasIt) {
         if (chave7 == 0) {
             ASSERT_EQ(de("0150").size(), 1u);
             EXPECT_NE(de("0150").at(0).find("|281234567|"), std::string::npos) << de("0150").at(0);
-            EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
+            // The fixture's file breaks seven of the validator's rules (addresses, the
+            // accountant, the sale's payment indicator and key).
+            EXPECT_EQ(mensagens, std::vector<std::string>{"Arquivo gerado, mas 7 regras do "
+                                                          "validador não são atendidas. Deseja "
+                                                          "visualizá-las ?"});
         }
     }
 }

@@ -117,7 +117,10 @@ TEST_F(Layout204B, WritesTheHeaderInventoryAndBlock1OfEachCode) {
         const auto lembrete = std::find(mensagens.begin(), mensagens.end(), kLembrete);
         EXPECT_EQ(lembrete != mensagens.end(), c.lembrete);
         if (c.lembrete) {
-            EXPECT_EQ(*std::next(lembrete), "Processamento Concluído!");
+            // The end message after it: the fixture's file breaks eight of the validator's
+            // rules (addresses, E116's obligation, the sale's key and E110 against it).
+            EXPECT_EQ(*std::next(lembrete), "Arquivo gerado, mas 8 regras do validador não são "
+                                            "atendidas. Deseja visualizá-las ?");
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "efd/engine/motor_fixture.h"
-#include "expect_valida_efd.h"
+#include "efd/expect_valida_efd.h"
 
 #include "efd/forms/exportacao.h"
 

@@ -1,6 +1,7 @@
 #include "efd/engine/escritor_fixture.h"
 
 #include "efd/v018/layout.h"
+#include "efd/validacao/conclusao.h"
 
 #include "common/rotinas_banco.h"
 
@@ -8,6 +9,14 @@ namespace {
 
 const char *const kFalhaGeracao = "Erro ao tentar gerar o arquivo!";
 const char *const kConcluido = "Processamento Concluído!";
+// The fixture's company has no street, number or district and its accountant no e-mail: the
+// validator's three rules its files break (0005 END and BAIRRO, 0100 EMAIL).
+// Said before the run of the fixture's company, which goes on.
+const char *const kAvisoEndereco =
+    "Atenção: o cadastro da empresa 1 - Frigorífico Teste Ltda não tem logradouro, número nem "
+    "bairro. O registro 0005 sairá sem eles e o arquivo não será aceito; a geração continua.";
+const char *const kTresRegras =
+    "Arquivo gerado, mas 3 regras do validador não são atendidas. Deseja visualizá-las ?";
 
 } // namespace
 
@@ -17,7 +26,7 @@ TEST_F(EscritorFixture, AMonthWithoutDocumentsWritesTheFrameOfTheFile) {
     empresa();
     const long id = apuracao(2024, 2);
     EXPECT_TRUE(gera(id, data(2024, 2, 1), data(2024, 2, 29)));
-    EXPECT_EQ(mensagens, std::vector<std::string>{kConcluido});
+    EXPECT_EQ(mensagens, (std::vector<std::string>{kAvisoEndereco, kTresRegras}));
     const std::vector<std::string> esperado = {
         "|0000|018|0|01022024|29022024|Frigorífico Teste Ltda|11222333000181||MS|283456780|"
         "5002704|||A|0|",
@@ -214,7 +223,7 @@ TEST_P(FalhaDaExecucao, ShowsItsMessageAndKeepsThePreviousFile) {
         executa(c.preparo);
     { std::ofstream(caminho) << "arquivo anterior"; }
     EXPECT_FALSE(gera(c.semApuracao ? id + 100 : id, data(2024, 2, 1), data(2024, 2, 29)));
-    EXPECT_EQ(mensagens, (std::vector<std::string>{c.mensagem, kFalhaGeracao}));
+    EXPECT_EQ(mensagens, (std::vector<std::string>{kAvisoEndereco, c.mensagem, kFalhaGeracao}));
     std::ifstream anterior(caminho);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(anterior), {}), "arquivo anterior");
     EXPECT_FALSE(std::filesystem::exists(caminho + ".tmp"));
@@ -243,9 +252,10 @@ TEST_F(EscritorFixture, AnUnwritablePathFailsBeforeAnyKeyIsTouched) {
     common::GravaClausulaIN(7, 55.0);
     caminho = (pasta / "nao-existe" / "EFD-02.txt").string();
     EXPECT_FALSE(gera(id, data(2024, 2, 1), data(2024, 2, 29)));
-    ASSERT_EQ(mensagens.size(), 2u);
-    EXPECT_EQ(mensagens[0], kFalhaGeracao);
-    EXPECT_NE(mensagens[1].find("nao-existe"), std::string::npos) << mensagens[1];
+    ASSERT_EQ(mensagens.size(), 3u);
+    EXPECT_EQ(mensagens[0], kAvisoEndereco);
+    EXPECT_EQ(mensagens[1], kFalhaGeracao);
+    EXPECT_NE(mensagens[2].find("nao-existe"), std::string::npos) << mensagens[2];
     EXPECT_EQ(chaves("CHAVE = 7 AND NUMERO = 55"), 1);
 }
 
@@ -284,8 +294,11 @@ TEST_F(EscritorFixture, AnEcfNoteWhoseSeriesHasNoEquipmentGoesUnderKey12) {
     // The report offers it; No shows nothing more.
     EXPECT_EQ(mensagens,
               (std::vector<std::string>{
+                  kAvisoEndereco,
                   "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
-                  kConcluido}));
+                  // The three of the fixture and the ECF note's item, which no record names.
+                  "Arquivo gerado, mas 4 regras do validador não são atendidas. Deseja "
+                  "visualizá-las ?"}));
     EXPECT_TRUE(formularios.empty());
 }
 
@@ -354,6 +367,81 @@ TEST_F(EscritorFixture, AYesToTheReportQuestionPreviewsIt) {
                    : ui::ModalResult::Ok;
     };
     ASSERT_TRUE(gera(id, data(2024, 2, 1), data(2024, 2, 29)));
+    // The registrations' report, then the validator's rules in it.
+    EXPECT_EQ(formularios, (std::vector<std::string>{"F_Preview", "F_Preview"}));
+    EXPECT_EQ(mensagens.back(), kTresRegras);
+}
+
+// The end message: a file that breaks a rule says how many and Yes lists them in the report,
+// one more section beside the registrations'; the file is written all the same. A clean file
+// ends as before.
+TEST_F(EscritorFixture, ABrokenRuleEndsTheRunWithItsCountAndItsSectionOfTheReport) {
+    empresa();
+    const long id = apuracao(2024, 2);
+    responde = [](const ui::DialogRequest &r) {
+        return r.type == ui::DialogRequest::Type::Message && r.buttons == ui::Buttons::YesNo
+                   ? ui::ModalResult::Yes
+                   : ui::ModalResult::Ok;
+    };
+    ASSERT_TRUE(gera(id, data(2024, 2, 1), data(2024, 2, 29)));
+    EXPECT_EQ(mensagens, (std::vector<std::string>{kAvisoEndereco, kTresRegras}));
     EXPECT_EQ(formularios, std::vector<std::string>{"F_Preview"});
-    EXPECT_EQ(mensagens.back(), kConcluido);
+    EXPECT_FALSE(linhas().empty());
+
+    // The report's rows: the section of the rules, each with its record and line.
+    efd::TF_ExportacaoEFD316 f(nullptr, 1, 1, 1, data(2024, 2, 1), data(2024, 2, 29), caminho,
+                               std::nullopt);
+    db::Query &q = f.Q_Inscricao;
+    q.setSql(efd::validacao::ComRegrasDoValidador(q.sql().text()));
+    q.paramByName("codigo_empresa").setAsFloat(1);
+    q.paramByName("data_inicial").setAsDate(data(2024, 2, 1));
+    q.paramByName("data_final").setAsDate(data(2024, 2, 29));
+    q.open();
+    std::vector<std::string> linhas;
+    for (; !q.eof(); q.next())
+        linhas.push_back(q.fieldByName("RELATORIO").asString() + "|" +
+                         q.fieldByName("CODIGO").asString() + "|" +
+                         q.fieldByName("NOME").asString());
+    EXPECT_EQ(linhas,
+              (std::vector<std::string>{
+                  "Regras do Validador EFD não Atendidas|00001|linha 4 0005: campo 4 END "
+                  "obrigatório não informado",
+                  "Regras do Validador EFD não Atendidas|00002|linha 4 0005: campo 7 BAIRRO "
+                  "obrigatório não informado",
+                  "Regras do Validador EFD não Atendidas|00003|linha 5 0100: campo 13 EMAIL "
+                  "obrigatório não informado"}));
+    // Of 002, which has no report of its own, the section alone.
+    EXPECT_EQ(efd::validacao::ComRegrasDoValidador("").find("SELECT /*PRG# 8819*/ RELATORIO"), 0u);
+
+    // With the address and the e-mail the file keeps every rule: the run ends as before.
+    executa("UPDATE KORVA_FIS.EMPRESA SET ENDERECO = 'Rua Um', NUMERO = '10', BAIRRO = 'Centro'");
+    erpdb::EntityData escritorio;
+    escritorio.name = "Escritório Contábil";
+    escritorio.uf = "MS";
+    escritorio.extra = {{"E_MAIL", "contador@teste.com.br"}};
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = " +
+            std::to_string(builder().addEntity(escritorio)));
+    mensagens.clear();
+    formularios.clear();
+    ASSERT_TRUE(gera(id, data(2024, 2, 1), data(2024, 2, 29)));
+    EXPECT_EQ(mensagens, std::vector<std::string>{kConcluido});
+    EXPECT_TRUE(formularios.empty());
+    EXPECT_EQ(chaves("CHAVE = 18"), 0);
+    EXPECT_EQ(efd::validacao::MensagemFinal(1),
+              "Arquivo gerado, mas 1 regra do validador não é atendida. Deseja visualizá-la ?");
+}
+
+// 0005's address without a part the authority requires: said before the run, naming the part,
+// and the file is written all the same.
+TEST_F(EscritorFixture, AnAddressWithoutItsDistrictIsSaidBeforeTheRunWhichGoesOn) {
+    empresa();
+    executa("UPDATE KORVA_FIS.EMPRESA SET ENDERECO = 'Rua Um', NUMERO = '10'");
+    const long id = apuracao(2024, 2);
+    EXPECT_TRUE(gera(id, data(2024, 2, 1), data(2024, 2, 29)));
+    ASSERT_FALSE(mensagens.empty());
+    EXPECT_EQ(mensagens.front(),
+              "Atenção: o cadastro da empresa 1 - Frigorífico Teste Ltda não tem bairro. O "
+              "registro 0005 sairá sem ele e o arquivo não será aceito; a geração continua.");
+    EXPECT_EQ(common::Windows1252ParaUtf8(linha("0005")).substr(0, 49),
+              "|0005|Frigorífico Teste Ltda|79100000|Rua Um|10|");
 }

@@ -353,7 +353,11 @@ TEST_F(PrimeiraGeracaoLista, EachCodeAsksItsOwnQuestionAboutTheWrongRegistration
     e.uf = "MS";
     e.customer = true;
     const long cliente = builder().addEntity(e);
-    const std::string concluido = "Processamento Concluído!";
+    // The fixture's file breaks seven of the validator's rules (the company's street and
+    // district, the accountant's CPF and CRC, the participant's street, the sale's payment
+    // indicator and key): the end message says so.
+    const std::string concluido =
+        "Arquivo gerado, mas 7 regras do validador não são atendidas. Deseja visualizá-las ?";
     const std::tuple<const efd::VersaoEfd *, int, std::vector<std::string>> casos[] = {
         {&efd::kVersao203,
          2011,

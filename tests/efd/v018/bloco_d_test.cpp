@@ -170,7 +170,7 @@ TEST_F(BlocoDFixture, AModel07DocumentListsItsItemsAndItsRoute) {
     const auto d = blocoD();
     // Material 2001 has no product: its code is the one block 0 lists.
     EXPECT_EQ(de(d, "D110"), (Codigos{"|D110|1|M2001|600,00|0|", "|D110|2|M2001|300,55|0|"}));
-    EXPECT_EQ(linha("0200").substr(0, 12), "|0200|M2001|");
+    EXPECT_EQ(linha("0200").substr(0, 27), "|0200|M2001|Frete de carga|");
     EXPECT_EQ(de(d, "D120"), Codigos{"|D120|3550308|3304557|HRT4B21|MS|"});
 }
 
@@ -368,11 +368,19 @@ TEST_F(D197Fixture, PutsTheDifferentialInOtherValuesWhenTheCompanyChoosesIt) {
 }
 
 TEST_F(BlocoDFixture, D197CarriesTheFundersulOfAnOwnDocumentUnderTheStatesCode) {
+    insere("KORVA_MAT.MATERIAL",
+           {{"CODIGO_MATERIAL", 2001}, {"NOME", "Frete de carga"}, {"UNIDADE_MEDIDA", "UN"}});
     erpdb::ItemData i = frete(1000);
     i.extra = {{"VALOR_FUNDERSUL", 15.0}};
     const Nota t = emite(nota(participante("MS"), 5, "57"), {i});
     observacao(7001, t.id, "Recolhimento da contribuição destinada ao FUNDERSUL");
     EXPECT_EQ(de(blocoD(), "D197"), Codigos{"|D197|MS70000002||M2001|0,00|0,00|15,00|0,00|"});
+    // Without the company's D197 flag (the fund's lines need none) block 0 lists the item.
+    EXPECT_EQ(escalar("SELECT NVL(GERAR_REGISTRO_D197, 0) FROM KORVA_FIS.EMPRESA WHERE "
+                      "CODIGO_EMPRESA = 1")
+                  .toInteger(),
+              0);
+    EXPECT_EQ(linha("0200").substr(0, 27), "|0200|M2001|Frete de carga|");
 }
 
 TEST_F(BlocoDFixture, OnlyCommunicationBillsLeaveTheD100FamilyUnfiled) {

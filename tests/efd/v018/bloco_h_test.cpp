@@ -132,9 +132,12 @@ TEST_F(TabelaPreco221, ATypedTablePricesBlockH) {
 
 TEST_F(TabelaPreco221, AnUnknownTableEndsTheRunWithoutAFile) {
     EXPECT_FALSE(gera221("99"));
-    EXPECT_EQ(mensagens, (std::vector<std::string>{"Tabela de Preço não cadastrada ou está "
-                                                   "cancelada!",
-                                                   "Erro ao tentar gerar o arquivo!"}));
+    EXPECT_EQ(mensagens, (std::vector<std::string>{
+                             "Atenção: o cadastro da empresa 1 - Frigorífico Teste Ltda não tem "
+                             "logradouro, número nem bairro. O registro 0005 sairá sem eles e o "
+                             "arquivo não será aceito; a geração continua.",
+                             "Tabela de Preço não cadastrada ou está cancelada!",
+                             "Erro ao tentar gerar o arquivo!"}));
     EXPECT_FALSE(existe());
 }
 

@@ -1,7 +1,7 @@
 // erpdb: builds stand-in database files.
 //   erpdb schema <file>                      creates or upgrades the schema
 //   erpdb demo <file>                        the demonstration database
-//   erpdb generate <file> --seed N --documents N --items N [--year Y --month M]
+//   erpdb generate <file> --seed N --documents N --items N [--year Y --month M --cases 0]
 #include "erpdb/demo.h"
 #include "erpdb/generator.h"
 #include "erpdb/schema.h"

@@ -1,4 +1,4 @@
-#include "validador_efd.h"
+#include "efd/validacao/validador_efd.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,13 @@
 
 namespace {
 
-using efd::teste::ValidaEfd;
+using efd::validacao::ValidaEfd;
 
-// A small file every rule holds on: each summed term its own amount.
+// A small file of the later generations (layout 018) every rule holds on: each summed term its
+// own amount.
 const std::vector<std::string> kLimpo = {
     "|0000|018|0|01032024|31032024|Frigorifico|45123456000187||MS|283456787|5002704|||A|0|",
-    "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||||||",
+    "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||Rua XV de Novembro|100|||",
     "|0190|KG|Quilograma|",
     "|0200|1003|Alcatra|||KG|04|02013000||02||12||",
     "|0400|5101|Venda de producao|",
@@ -23,7 +24,7 @@ const std::vector<std::string> kLimpo = {
     "|C110|000009|Informacao|",
     "|C113|1|0|10|55|1||11|01032024||",
     "|C170|1|1003|Alcatra|10,00000|KG|1000,00|0,00|0|000|5101|5101|900,00|12,00|108,00|0,00|0,00|"
-    "0,00|0|||0,00|0,00|0,00||",
+    "0,00|0|||0,00|0,00|0,00|01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|||",
     "|C190|000|5101|12,00|1000,00|900,00|108,00|0,00|0,00|0,00|0,00|000001|",
     "|C195|000001|Observacao|",
     "|C197|MS40000001||1003|0,00|0,00|30,00|0,00|",
@@ -63,11 +64,35 @@ std::string Arquivo(const std::vector<std::string> &linhas) {
     return s;
 }
 
-// The clean file with the line starting with `de` replaced by `por` (removed when empty, added
-// after it when `acrescenta`).
-std::string Troca(const std::string &de, const std::string &por, bool acrescenta = false) {
+// A clean file of the first generation (layout 002): C190 of 11 fields, a received NF-e of 2009
+// without its key, a cancelled note in its short form and the obligation of E116.
+const std::vector<std::string> kLimpo002 = {
+    "|0000|002|0|01032009|31032009|Frigorifico|45123456000187||MS|283456787|5002704|||B|0|",
+    "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||Rua XV de Novembro|100|||",
+    "|0190|KG|Quilograma|",
+    "|0200|1003|Alcatra|||KG|04|02013000||02||12,00|",
+    "|0460|000001|Observacao|",
+    "|C100|1|0|10|55|00|1|9001|50090345123456000187550010000090011000090010|05032009|05032009|"
+    "1000,00|0|0,00|0,00|1000,00|9|0,00|0,00|0,00|900,00|108,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+    "0,00|",
+    "|C190|000|5101|12,00|1000,00|900,00|108,00|0,00|0,00|100,00|0,00|",
+    "|C195|000001|Observacao|",
+    "|C100|1|0||55|02|1|9002||||||||||||||||||||||",
+    "|C100|0|1|10|55|00|1|551||02032009|03032009|500,00|1|0,00|0,00|500,00|9|0,00|0,00|0,00|"
+    "500,00|35,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+    "|C190|000|1101|7,00|500,00|500,00|35,00|0,00|0,00|0,00|0,00|",
+    "|E100|01032009|31032009|",
+    "|E110|108,00|0,00|0,00|0,00|35,00|0,00|0,00|0,00|0,00|73,00|0,00|73,00|0,00|0,00|",
+    "|E116|000|73,00|09042009|110|||||032009|",
+    "|1400|1003|5002704|1000,00|",
+};
+
+// `base` with the line starting with `de` replaced by `por` (removed when empty, added after it
+// when `acrescenta`).
+std::string TrocaEm(const std::vector<std::string> &base, const std::string &de,
+                    const std::string &por, bool acrescenta = false) {
     std::vector<std::string> l;
-    for (const std::string &x : kLimpo) {
+    for (const std::string &x : base) {
         if (x.rfind(de, 0) != 0) {
             l.push_back(x);
             continue;
@@ -79,9 +104,29 @@ std::string Troca(const std::string &de, const std::string &por, bool acrescenta
     }
     return Arquivo(l);
 }
+std::string Troca(const std::string &de, const std::string &por, bool acrescenta = false) {
+    return TrocaEm(kLimpo, de, por, acrescenta);
+}
+std::string Troca002(const std::string &de, const std::string &por, bool acrescenta = false) {
+    return TrocaEm(kLimpo002, de, por, acrescenta);
+}
 
-TEST(ValidaEfd, ACleanFileBreaksNoRule) {
+TEST(ValidaEfd, ACleanFileOfEachGenerationBreaksNoRule) {
     EXPECT_EQ(ValidaEfd(Arquivo(kLimpo)), std::vector<std::string>{});
+    EXPECT_EQ(ValidaEfd(Arquivo(kLimpo002)), std::vector<std::string>{});
+}
+
+// The writers' fixtures check the sums alone: a required field left empty and E110 against the
+// documents are the full rules'.
+TEST(ValidaEfd, TheSumsAloneLeaveTheFieldTablesAndTheDocumentsTotals) {
+    const std::string arquivo =
+        Troca("|C190|", "|C190|000|5101|12,00|1000,00|900,00|108,00|0,00|0,00|0,00||000001|");
+    EXPECT_EQ(ValidaEfd(arquivo),
+              std::vector<std::string>{"linha 12 C190: campo 11 VL_IPI obrigatório não informado"});
+    EXPECT_EQ(ValidaEfd(arquivo, efd::validacao::Regras::SomasEntreRegistros),
+              std::vector<std::string>{});
+    EXPECT_EQ(ValidaEfd(Troca002("|E116|", ""), efd::validacao::Regras::SomasEntreRegistros),
+              std::vector<std::string>{});
 }
 
 struct Caso {
@@ -103,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
              Troca("|C190|", "|C190|000|5101|12,00|1000,00|900,00|110,00|0,00|0,00|0,00|0,00|"
                              "000001|"),
              {"linha 8 C100: VL_ICMS 108,00 difere de Σ C190 110,00",
-              "linha 12 C190: VL_ICMS 110,00 difere de Σ C170 108,00"}},
+              "linha 12 C190: VL_ICMS 110,00 difere de Σ C170 108,00",
+              "linha 16 E110: VL_TOT_DEBITOS 108,00 difere de Σ VL_ICMS dos documentos de saída "
+              "110,00"}},
         Caso{"C100AgainstC190",
              Troca("|C100|",
                    "|C100|1|0|10|55|00|1|12001|35240345123456000187550010000120011000120010|"
@@ -113,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ItemLineWithoutItsC190",
              Troca("|C170|",
                    "|C170|2|1003|Alcatra|1,00000|KG|0,00|0,00|0|000|5101|5101|0,00|7,00|0,00|"
-                   "0,00|0,00|0,00|0|||0,00|0,00|0,00||",
+                   "0,00|0,00|0,00|0|||0,00|0,00|0,00|01|0,00|0,0000|||0,00|01|0,00|0,0000|||"
+                   "0,00|||",
                    true),
              {"linha 12 C170: sem C190 de CST, CFOP e alíquota iguais"}},
         Caso{"ReferencedDocumentTwice",
@@ -176,16 +224,72 @@ INSTANTIATE_TEST_SUITE_P(
              {"linha 3 0200: UNID KG não declarado em 0190",
               "linha 10 C170: UNID KG não declarado em 0190",
               "linha 38 H010: UNID KG não declarado em 0190"}},
-        Caso{"ParticipantDeclaredTwice",
-             Troca("|0150|", "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||||||",
-                   true),
-             {"linha 3 0150: COD_PART 10 declarado mais de uma vez"}},
+        Caso{
+            "ParticipantDeclaredTwice",
+            Troca(
+                "|0150|",
+                "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||Rua XV de Novembro|100|||",
+                true),
+            {"linha 3 0150: COD_PART 10 declarado mais de uma vez"}},
         Caso{"NatureUnused",
              Troca("|0400|", "|0400|5102|Venda de mercadoria|", true),
              {"linha 6 0400: COD_NAT 5102 declarado e não usado"}},
         Caso{"MunicipalityOfTheStateTable",
              Troca("|1400|", "|1400|1003|2951|1000,00|"),
-             {"linha 40 1400: MUN '2951' não é um código de município de sete dígitos"}}),
+             {"linha 40 1400: campo 3 MUN '2951' com 4 dígitos, exige 7"}},
+        // The field tables of the Guia of the file's layout code.
+        Caso{"RequiredFieldEmptyOnEveryLineCountedOnce",
+             Troca002("|C100|1|0|10|",
+                      "|C100|1|0|10|55|00|1|9001|50090345123456000187550010000090011"
+                      "000090010|05032009|05032009|1000,00||0,00|0,00|1000,00|9|"
+                      "0,00|0,00|0,00|900,00|108,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                      "0,00|") +
+                 "|C100|0|1|10|55|00|1|552||02032009|03032009|0,00||0,00|0,00|0,00|9|0,00|0,00|"
+                 "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|\r\n"
+                 "|C190|000|1101|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|\r\n",
+             {"linha 6 C100: campo 13 IND_PGTO obrigatório não informado (2 linhas)"}},
+        Caso{"NumberWithLettersOrTooManyDecimals",
+             Troca002("|C190|000|5101|", "|C190|000|5101|12,000|1000,00|900,00|108,00|0,00|0,00|"
+                                         "1OO,00|0,00|"),
+             {"linha 7 C190: campo 4 ALIQ_ICMS '12,000' não é um número de até 2 decimais",
+              "linha 7 C190: campo 10 VL_RED_BC '1OO,00' não é um número de até 2 decimais"}},
+        Caso{"SizesAndExactSizes",
+             Troca("|0190|", "|0190|QUILOGR|Quilograma|"),
+             {"linha 3 0190: campo 2 UNID 'QUILOGR' com 7 caracteres, até 6",
+              "linha 4 0200: UNID KG não declarado em 0190",
+              "linha 11 C170: UNID KG não declarado em 0190",
+              "linha 39 H010: UNID KG não declarado em 0190",
+              "linha 3 0190: UNID QUILOGR declarado e não usado"}},
+        Caso{"DateThatIsNoDay",
+             Troca002("|C100|0|1|", "|C100|0|1|10|55|00|1|551||30022009|03032009|500,00|1|0,00|"
+                                    "0,00|500,00|9|0,00|0,00|0,00|500,00|35,00|0,00|0,00|0,00|0,00|"
+                                    "0,00|0,00|0,00|"),
+             {"linha 10 C100: campo 10 DT_DOC '30022009' não é uma data ddmmaaaa"}},
+        Caso{"FieldCountNoTableGivesAndUnknownRecord",
+             Troca002("|C195|", "|C195|000001|Observacao|Sobra|") + "|C199|1|\r\n",
+             {"linha 8 C195: registro com 4 campos, o leiaute 002 tem 3",
+              "linha 16 C199: registro desconhecido no leiaute 002"}},
+        // Between records.
+        Caso{"DebitsAndCreditsAgainstTheDocumentsByTheCfopsFirstDigit",
+             Troca002("|E110|", "|E110|100,00|0,00|0,00|0,00|43,00|0,00|0,00|0,00|0,00|57,00|0,00|"
+                                "57,00|0,00|0,00|"),
+             {"linha 13 E110: VL_ICMS_RECOLHER + DEB_ESP 57,00 difere de Σ E116 VL_OR 73,00",
+              "linha 13 E110: VL_TOT_DEBITOS 100,00 difere de Σ VL_ICMS dos documentos de saída "
+              "108,00",
+              "linha 13 E110: VL_TOT_CREDITOS 43,00 difere de Σ VL_ICMS dos documentos de entrada "
+              "35,00"}},
+        Caso{"FirstGenerationWithoutItsObligation",
+             Troca002("|E116|", ""),
+             {"linha 13 E110: VL_ICMS_RECOLHER + DEB_ESP 73,00 difere de Σ E116 VL_OR 0,00"}},
+        // Any record's field the layout names after a declared code, as the items of a freight
+        // summary's participant.
+        Caso{"ParticipantOfAnyRecordDeclared",
+             Arquivo(kLimpo) + "|D400|99|07|00|1||123|05032024|10,00||10,00||||||\r\n",
+             {"linha 41 D400: COD_PART 99 não declarado em 0150"}},
+        Caso{"ObservationOfTheDocumentNotDeclared",
+             Troca("|0460|", ""),
+             {"linha 11 C190: COD_OBS 000001 não declarado em 0460",
+              "linha 12 C195: COD_OBS 000001 não declarado em 0460"}}),
     [](const ::testing::TestParamInfo<Caso> &i) { return std::string(i.param.nome); });
 
 } // namespace

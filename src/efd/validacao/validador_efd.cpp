@@ -1,4 +1,7 @@
-#include "validador_efd.h"
+#include "efd/validacao/validador_efd.h"
+
+#include "efd/validacao/campos_guia.h"
+#include "efd/validacao/linha_efd.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,95 +11,31 @@
 #include <sstream>
 #include <tuple>
 
-namespace efd::teste {
+namespace efd::validacao {
 
 namespace {
 
-// One line of the file: fields numbered as the layout numbers them (1 is REG).
-struct Linha {
-    int numero = 0;
-    std::vector<std::string> campos;
-
-    const std::string &reg() const { return campo(1); }
-    const std::string &campo(size_t n) const {
-        static const std::string vazio;
-        return n < campos.size() ? campos[n] : vazio;
-    }
-};
-
-std::vector<Linha> LeLinhas(const std::string &arquivo) {
-    std::vector<Linha> linhas;
-    std::istringstream in(arquivo);
-    std::string texto;
-    int numero = 0;
-    while (std::getline(in, texto)) {
-        ++numero;
-        if (!texto.empty() && texto.back() == '\r')
-            texto.pop_back();
-        if (texto.empty())
-            continue;
-        Linha l;
-        l.numero = numero;
-        std::string campo;
-        for (char c : texto) {
-            if (c == '|') {
-                l.campos.push_back(campo);
-                campo.clear();
-            } else {
-                campo += c;
-            }
-        }
-        l.campos.push_back(campo);
-        linhas.push_back(std::move(l));
-    }
-    return linhas;
-}
-
-// An amount with a comma as decimal point, exact to the cent ("" is 0).
-int64_t Centavos(const std::string &s) {
-    int64_t inteiro = 0, fracao = 0;
-    int casas = 0;
-    bool negativo = false, virgula = false;
-    for (char c : s) {
-        if (c == '-')
-            negativo = true;
-        else if (c == ',')
-            virgula = true;
-        else if (c >= '0' && c <= '9') {
-            if (!virgula)
-                inteiro = inteiro * 10 + (c - '0');
-            else if (casas < 2) {
-                fracao = fracao * 10 + (c - '0');
-                ++casas;
-            }
-        }
-    }
-    while (casas < 2) {
-        fracao *= 10;
-        ++casas;
-    }
-    const int64_t v = inteiro * 100 + fracao;
-    return negativo ? -v : v;
-}
-
-std::string Valor(int64_t centavos) {
-    const bool negativo = centavos < 0;
-    const int64_t a = negativo ? -centavos : centavos;
-    std::string frac = std::to_string(a % 100);
-    if (frac.size() < 2)
-        frac = "0" + frac;
-    return (negativo ? "-" : "") + std::to_string(a / 100) + "," + frac;
-}
-
 class Validador {
 public:
-    explicit Validador(const std::string &arquivo) : linhas_(LeLinhas(arquivo)) {
+    Validador(const std::string &arquivo, Regras regras)
+        : linhas_(LeLinhas(arquivo)), todas_(regras == Regras::Todas) {
         // Layouts 2.0.2 and 2.0.3 (COD_VER 002 to 004).
-        primeiraGeracao_ = !linhas_.empty() && linhas_[0].reg() == "0000" &&
-                           linhas_[0].campo(2) >= "002" && linhas_[0].campo(2) <= "004";
+        if (!linhas_.empty() && linhas_[0].reg() == "0000") {
+            codigo_ = linhas_[0].campo(2);
+            const std::string &ini = linhas_[0].campo(4);
+            if (ini.size() == 8)
+                inicio_ = ini.substr(4) + ini.substr(2, 2) + ini.substr(0, 2);
+        }
+        primeiraGeracao_ = codigo_ >= "002" && codigo_ <= "004";
     }
 
     std::vector<std::string> executa() {
+        if (codigo_.empty()) {
+            mensagens_.push_back("linha 1: o arquivo não começa pelo registro 0000");
+            return mensagens_;
+        }
+        if (todas_)
+            ConfereCamposGuia(linhas_, codigo_, mensagens_);
         documentosC100();
         inventario();
         apuracaoIcms();
@@ -104,14 +43,19 @@ public:
         apuracaoDifalFcp();
         apuracaoIpi();
         codigos();
-        municipios1400();
+        // The field table checks the municipality's code of the full rules.
+        if (!todas_)
+            municipios1400();
         return mensagens_;
     }
 
 private:
     std::vector<Linha> linhas_;
     std::vector<std::string> mensagens_;
+    std::string codigo_; // the layout code of 0000
+    std::string inicio_; // the period's first day, aaaammdd
     bool primeiraGeracao_ = false;
+    bool todas_ = true;
 
     void erro(const Linha &l, const std::string &texto) {
         mensagens_.push_back("linha " + std::to_string(l.numero) + " " + l.reg() + ": " + texto);
@@ -236,6 +180,10 @@ private:
         if (primeiraGeracao_ && chave.empty() &&
             (doc.campo(3) != "0" || (sit != "00" && sit != "01" && sit != "06" && sit != "07")))
             return;
+        // A received NF-e's key is required from April 2012, a denied one's until November 2021.
+        if (chave.empty() && ((doc.campo(3) == "1" && inicio_ < "20120401") ||
+                              (sit == "04" && inicio_ >= "20211201")))
+            return;
         if (chave.size() != 44 || chave.find_first_not_of("0123456789") != std::string::npos) {
             erro(doc,
                  "CHV_NFE '" + chave + "' do documento " + doc.campo(8) + " não tem 44 dígitos");
@@ -355,11 +303,57 @@ private:
             const int64_t expr = v(2) + v(3) + v(4) + v(5) - (v(6) + v(7) + v(8) + v(9) + v(10));
             saldo(e, expr, 11, 12, 13, 14,
                   "VL_SLD_APURADO VL_ICMS_RECOLHER VL_SLD_CREDOR_TRANSPORTAR");
-            // The first generation declares no obligations (E116).
-            if (!primeiraGeracao_)
+            // Every layout has E116 (the first generation's writers leave it out).
+            if (todas_ || !primeiraGeracao_)
                 confere(e, "VL_ICMS_RECOLHER + DEB_ESP", v(13) + v(15), soma(f, "E116", 3),
                         "Σ E116 VL_OR");
+            if (!todas_)
+                continue;
+            const auto [debitos, creditos] = icmsDosDocumentos();
+            confere(e, "VL_TOT_DEBITOS", v(2), debitos, "Σ VL_ICMS dos documentos de saída");
+            confere(e, "VL_TOT_CREDITOS", v(6), creditos, "Σ VL_ICMS dos documentos de entrada");
         }
+    }
+
+    // Σ VL_ICMS of the documents' analytic records by the CFOP's first digit: debits of 5, 6
+    // and 7 (and 1605, less 5605, without late documents, situations 01 and 07), credits of 1,
+    // 2 and 3 of the records that credit (and 5605, less 1605).
+    std::pair<int64_t, int64_t> icmsDosDocumentos() const {
+        static const std::set<std::string> debitam = {
+            "C190", "C320", "C390", "C490", "C590", "C690", "C790", "C850", "C890",
+            "D190", "D300", "D390", "D410", "D590", "D690", "D696", "D730", "D760"};
+        static const std::set<std::string> creditam = {"C190", "C590", "D190", "D590", "D730"};
+        int64_t debitos = 0, creditos = 0;
+        std::string situacao;
+        for (const Linha &l : linhas_) {
+            bool conhecido = false;
+            const std::vector<CampoGuia> *campos =
+                CamposGuia(codigo_, l.reg(), l.quantidade(), conhecido);
+            if (!campos)
+                continue;
+            size_t cfop = 0, icms = 0;
+            for (size_t i = 1; i < campos->size(); ++i) {
+                if ((*campos)[i].nome == "COD_SIT")
+                    situacao = l.campo(i + 1);
+                else if ((*campos)[i].nome == "CFOP")
+                    cfop = i + 1;
+                else if ((*campos)[i].nome == "VL_ICMS")
+                    icms = i + 1;
+            }
+            if (!cfop || !icms || (!debitam.count(l.reg()) && !creditam.count(l.reg())))
+                continue;
+            const std::string &c = l.campo(cfop);
+            const int64_t v = Centavos(l.campo(icms));
+            const char d = c.empty() ? 0 : c[0];
+            const bool extemporaneo = situacao == "01" || situacao == "07";
+            if (debitam.count(l.reg()) && !extemporaneo &&
+                (((d == '5' || d == '6' || d == '7') && c != "5605") || c == "1605"))
+                debitos += v;
+            if (creditam.count(l.reg()) &&
+                (((d == '1' || d == '2' || d == '3') && c != "1605") || c == "5605"))
+                creditos += v;
+        }
+        return {debitos, creditos};
     }
 
     void apuracaoSt() {
@@ -544,27 +538,53 @@ private:
             std::map<std::string, const Linha *> declarados;
             std::set<std::string> usados;
             std::map<std::string, std::set<std::string>> faltantes;
-            std::map<std::string, const Linha *> primeiroUso;
             for (const Linha &l : linhas_)
                 if (l.reg() == t.reg && !declarados.emplace(l.campo(2), &l).second)
                     erro(l, t.nome + " " + l.campo(2) + " declarado mais de uma vez");
             for (const Linha &l : linhas_)
-                for (const auto &[reg, campos] : t.usos) {
-                    if (l.reg() != reg)
+                for (size_t n : usos(t.reg, t.usos, l)) {
+                    const std::string &cod = l.campo(n);
+                    if (cod.empty())
                         continue;
-                    for (size_t n : campos) {
-                        const std::string &cod = l.campo(n);
-                        if (cod.empty())
-                            continue;
-                        usados.insert(cod);
-                        if (!declarados.count(cod) && faltantes[reg].insert(cod).second)
-                            erro(l, t.nome + " " + cod + " não declarado em " + t.reg);
-                    }
+                    usados.insert(cod);
+                    if (!declarados.count(cod) && faltantes[l.reg()].insert(cod).second)
+                        erro(l, t.nome + " " + cod + " não declarado em " + t.reg);
                 }
             for (const auto &[cod, l] : declarados)
                 if (!usados.count(cod))
                     erro(*l, t.nome + " " + cod + " declarado e não usado");
         }
+    }
+
+    // The fields of `l` naming a code of the table `declara`: those listed, and with the full
+    // rules every field the layout's table names after it (COD_PART_IP, UNID_INV, COD_ITEM_ORI
+    // ...), the item codes of the IPM table and additional information of other tables aside.
+    std::set<size_t> usos(const std::string &declara,
+                          const std::vector<std::pair<std::string, std::vector<size_t>>> &listados,
+                          const Linha &l) const {
+        std::set<size_t> out;
+        for (const auto &[reg, campos] : listados)
+            if (reg == l.reg())
+                out.insert(campos.begin(), campos.end());
+        if (!todas_ || l.reg() == declara)
+            return out;
+        static const std::map<std::string, std::string> kNomes = {
+            {"0150", "COD_PART"}, {"0190", "UNID"},    {"0200", "COD_ITEM"},
+            {"0400", "COD_NAT"},  {"0450", "COD_INF"}, {"0460", "COD_OBS"}};
+        const auto nome = kNomes.find(declara);
+        bool conhecido = false;
+        const std::vector<CampoGuia> *campos =
+            nome == kNomes.end() ? nullptr
+                                 : CamposGuia(codigo_, l.reg(), l.quantidade(), conhecido);
+        for (size_t i = 1; campos && i < campos->size(); ++i) {
+            const std::string &c = (*campos)[i].nome;
+            const bool exato = declara == "0450" || declara == "0460" || declara == "0400";
+            if (c == nome->second ||
+                (!exato && c.rfind(nome->second + "_", 0) == 0 && c.rfind("COD_ITEM_IP", 0) != 0) ||
+                (declara == "0200" && c == "COD_INS_SUBST"))
+                out.insert(i + 1);
+        }
+        return out;
     }
 
     // 1400's MUN is the seven-digit code of the municipality.
@@ -580,8 +600,8 @@ private:
 
 } // namespace
 
-std::vector<std::string> ValidaEfd(const std::string &arquivo) {
-    return Validador(arquivo).executa();
+std::vector<std::string> ValidaEfd(const std::string &arquivo, Regras regras) {
+    return Validador(arquivo, regras).executa();
 }
 
-} // namespace efd::teste
+} // namespace efd::validacao

@@ -1,0 +1,179 @@
+#include "fixture_efd.h"
+
+#include "efd/validacao/conclusao.h"
+#include "efd/validacao/validador_efd.h"
+#include "erpdb/generator.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every layout code from a generated month on top of the demo: May of a year of the code
+// (October for 006), computed and closed on the detail form, written by the code's form.
+struct Caso {
+    const char *codigo;
+    int ano, mes, empresa;
+    const char *uf; // the company's state, for the generator's interstate notes
+    // The validator's rules the file breaks today, left to the repairs of codes 002 to 016,
+    // literally: each line goes with the repair that mends it.
+    std::vector<std::string> conhecidas;
+};
+
+// The test's name in ctest: the code and the company.
+void PrintTo(const Caso &c, std::ostream *os) {
+    *os << c.codigo << " empresa " << c.empresa;
+}
+
+class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
+protected:
+    // A new open assessment of the month with the settings of the company's demo month
+    // nearest in years (accountant, returned sales, block K, payment codes).
+    long novaApuracao(const Caso &c) {
+        static const char *const kAjustes[] = {"NOME_CONTADOR",
+                                               "CPF_CONTADOR",
+                                               "CRC_CONTADOR",
+                                               "ID_ENTIDADE_ESCRITORIO",
+                                               "CODIGO_RECEITA_EFD",
+                                               "ID_TABELA_OBRIGACAO_ICMS",
+                                               "GERA_BLOCO_K",
+                                               "TIPO_DOC_BLOCO_K",
+                                               "BLOCO_K_COMPLETO",
+                                               "EFD_CLAS_ESTAB_IND",
+                                               "GERA_REGISTRO_C197",
+                                               "SAIDA_CREDITO_REGISTRO_E110",
+                                               "SAIDA_REGISTRO_E111",
+                                               "DEVOLUCAO_SAIDA_DEBITO_E110",
+                                               "DEVOLUCAO_SAIDA_CREDITO_E110",
+                                               "ID_HISTORICO_ICMS",
+                                               "DEVOLUCAO_SAIDA_E111"};
+        std::string colunas;
+        for (const char *k : kAjustes)
+            colunas += std::string(colunas.empty() ? "" : ", ") + k;
+        erpdb::Columns extra;
+        auto cur = conn().query(
+            "SELECT " + colunas +
+                " FROM KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND ID_HISTORICO_ICMS IS NOT "
+                "NULL AND CODIGO_RECEITA_EFD IS NOT NULL ORDER BY DECODE(CODIGO_EMPRESA, :e, 0, "
+                "1), ABS(ANO - :a), ANO DESC",
+            {{"e", c.empresa, db::DataType::Float}, {"a", c.ano, db::DataType::Float}});
+        EXPECT_TRUE(cur->next());
+        for (int i = 0; i < cur->columnCount(); ++i)
+            if (!cur->value(i).isNull())
+                extra[kAjustes[i]] = cur->value(i);
+        cur.reset();
+        return erpdb::Builder(conn()).addAssessment(c.empresa, c.ano, c.mes, extra);
+    }
+    // The E110 line's field `n` (1 is REG).
+    static std::string campoE110(const std::string &arquivo, size_t n) {
+        const size_t p = arquivo.find("\r\n|E110|");
+        if (p == std::string::npos)
+            return {};
+        const std::string linha = arquivo.substr(p + 2, arquivo.find("\r\n", p + 2) - p - 2);
+        size_t ini = 0;
+        for (size_t i = 0; i < n; ++i)
+            ini = linha.find('|', ini) + 1;
+        return linha.substr(ini, linha.find('|', ini) - ini);
+    }
+};
+
+TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
+    const Caso &c = GetParam();
+    erpdb::GeneratorOptions g;
+    g.seed = static_cast<unsigned>(std::stoi(c.codigo) * 10 + c.empresa);
+    g.documents = 60;
+    g.itemsPerDocument = 2;
+    g.year = c.ano;
+    g.month = c.mes;
+    g.companyCode = c.empresa;
+    g.state = c.uf;
+    g.everyCase = true;
+    // The first generation books the notes of a category flagged for the books.
+    g.bookCategories = c.ano <= 2011;
+    erpdb::generateMonth(conn(), g);
+    const long id = novaApuracao(c);
+    abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        calculaEFecha(d, id, c.ano, c.mes);
+        gera(d);
+    });
+    const std::string arquivo = escrito();
+    ASSERT_FALSE(arquivo.empty()) << junta(mensagens);
+    guardaArtefato(std::string("efd-") + c.codigo + "-empresa" + std::to_string(c.empresa) + ".txt",
+                   arquivo);
+    EXPECT_EQ(arquivo.substr(0, 10), std::string("|0000|") + c.codigo + "|");
+    EXPECT_EQ(efd::validacao::ValidaEfd(arquivo), c.conhecidas);
+    // The writer's own check said as much at the end.
+    EXPECT_NE(std::find(mensagens.begin(), mensagens.end(),
+                        efd::validacao::MensagemFinal(c.conhecidas.size())),
+              mensagens.end())
+        << junta(mensagens);
+    // E110 is the assessment closed: what it has to pay.
+    EXPECT_EQ(campoE110(arquivo, 13),
+              scalar("SELECT TO_CHAR(IMPOSTO_RECOLHER, 'FM999999990D00') FROM "
+                     "KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+                     std::to_string(id))
+                  .toString());
+}
+
+// Codes 002 to 016 list what they break today; 017 and 018 break nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, EfdTodosCodigos,
+    ::testing::Values(
+        Caso{"002",
+             2009,
+             5,
+             1,
+             "MS",
+             {"linha 19 C100: campo 13 IND_PGTO obrigatório não informado (59 linhas)",
+              "linha 198 C100: VL_DOC 7632,00 difere de Σ C190 VL_OPR 7200,00",
+              "linha 210 E110: VL_ICMS_RECOLHER + DEB_ESP 543907,23 difere de Σ E116 VL_OR 0,00"}},
+        Caso{"003",
+             2010,
+             5,
+             1,
+             "MS",
+             {"linha 20 C100: campo 13 IND_PGTO obrigatório não informado (61 linhas)",
+              "linha 214 C100: VL_DOC 7632,00 difere de Σ C190 VL_OPR 7200,00",
+              "linha 226 E110: VL_ICMS_RECOLHER + DEB_ESP 23793,50 difere de Σ E116 VL_OR 0,00"}},
+        Caso{"004",
+             2011,
+             5,
+             1,
+             "MS",
+             {"linha 19 C100: campo 13 IND_PGTO obrigatório não informado (60 linhas)",
+              "linha 202 E110: VL_ICMS_RECOLHER + DEB_ESP 680342,24 difere de Σ E116 VL_OR 0,00"}},
+        Caso{"005", 2012, 5, 1, "MS", {}}, Caso{"006", 2012, 10, 1, "MS", {}},
+        Caso{"007", 2013, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
+        Caso{"008", 2014, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
+        Caso{"009", 2015, 5, 1, "MS", {}},
+        Caso{"010", 2016, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
+        Caso{"011", 2017, 5, 1, "MS", {}}, Caso{"012", 2018, 5, 1, "MS", {}},
+        Caso{"013", 2019, 5, 1, "MS", {}},
+        Caso{"014",
+             2020,
+             5,
+             1,
+             "MS",
+             {"linha 35 C190: campo 10 VL_RED_BC obrigatório não informado (66 linhas)"}},
+        Caso{"015",
+             2021,
+             5,
+             1,
+             "MS",
+             {"linha 26 C190: campo 10 VL_RED_BC obrigatório não informado (67 linhas)"}},
+        Caso{"016",
+             2022,
+             5,
+             1,
+             "MS",
+             {"linha 31 C190: campo 10 VL_RED_BC obrigatório não informado (65 linhas)"}},
+        Caso{"017", 2023, 5, 1, "MS", {}}, Caso{"017", 2023, 5, 3, "GO", {}},
+        Caso{"017", 2023, 5, 4, "SP", {}}, Caso{"018", 2024, 5, 1, "MS", {}},
+        Caso{"018", 2024, 5, 3, "GO", {}}, Caso{"018", 2024, 5, 4, "SP", {}}),
+    [](const ::testing::TestParamInfo<Caso> &i) {
+        return std::string("Codigo") + i.param.codigo + "Empresa" + std::to_string(i.param.empresa);
+    });
+
+} // namespace
