@@ -2,6 +2,7 @@
 // texts and the contingency records.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
+#include "efd/engine/edicoes.h"
 
 #include "efd/codes/010.h"
 #include "efd/codes/012.h"
@@ -18,7 +19,7 @@ namespace efd {
 namespace {
 
 void removeCampo(Layout &l, const std::string &codigo, const std::string &campo) {
-    std::vector<Campo> &c = RegistroExigido(l, codigo).colunas;
+    std::vector<Campo> &c = RegistroDe(l, codigo).colunas;
     if (std::erase_if(c, [&](const Campo &x) { return x.nome == campo; }) == 0)
         throw std::logic_error("EFD 002: no field " + campo + " in " + codigo);
 }
@@ -35,14 +36,14 @@ void Participantes(Layout &l) {
             });
     }
     for (const char *codigo : {"0015", "0150"})
-        RegistroExigido(l, codigo).vinculos = Periodo004();
-    RegistroExigido(l, "0015").sql =
+        RegistroDe(l, codigo).vinculos = Periodo004();
+    RegistroDe(l, "0015").sql =
         GuardaSql(std::string("SELECT /*PRG# 8424*/ '0015' REG, F.UF_ST, F.ID_ST IE_ST\n"
                               "  FROM (") +
                   SemOrdem(l.consultas.at("Q_inscricao_estadual_0015")) +
                   ") F\n"
                   " ORDER BY F.UF_ST");
-    RegistroExigido(l, "0150").sql = GuardaSql(
+    RegistroDe(l, "0150").sql = GuardaSql(
         std::string("SELECT /*PRG# 8424*/ '0150' REG, P.COD_PART, P.NOME, P.COD_PAIS, P.CNPJ, "
                     "P.CPF, P.IE, P.COD_MUN,\n"
                     "       P.SUFRAMA, P.END_, P.NUM, P.BAIRRO\n"
@@ -74,7 +75,7 @@ void Itens(Layout &l) {
                       "   AND INV.ID_ORDEM_VENDA IN (SELECT OV.ID_ORDEM_VENDA FROM KORVA_VEN.ORDEM_VENDA OV WHERE " EFD1_EMPRESAS("OV.CODIGO_EMPRESA") ")\n");
     }
     // clang-format on
-    Registro &r0200 = RegistroExigido(l, "0200");
+    Registro &r0200 = RegistroDe(l, "0200");
     r0200.aposFilhos = {};
     r0200.rotulo.clear();
 }
@@ -160,7 +161,7 @@ const char *const kSqlRegistroC120_002 = R"(SELECT /*PRG# 8424*/ 'C120' REG,
 
 // C120 of 2009: one line per incoming note with PIS or COFINS, of 5 fields.
 void RegistroC120(Layout &l) {
-    Registro &c120 = RegistroExigido(l, "C120");
+    Registro &c120 = RegistroDe(l, "C120");
     c120.sql = kSqlRegistroC120_002;
     c120.colunas = {{"REG"}, {"COD_DOC_IMP"}, {"NUM_DOC_IMP"}, {"PIS_IMP"}, {"COFINS_IMP"}};
 }
@@ -175,17 +176,17 @@ void RegistroC120(Layout &l) {
 // base not reduced; C500 without the connection fields; C590 names the bill's 0460 code.
 void ConsumidoresEContas(Layout &l) {
     // clang-format off
-    TrocaNoRegistro(l, "C320", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("NVL(SUM(I.TOTAL_ITEM), 0)") " VL_OPR");
-    TrocaNoRegistro(l, "C321", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_ITEM", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_ITEM");
-    TrocaNoRegistro(l, "C370", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
-    TrocaNoRegistro(l, "C510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
-    TrocaNoRegistro(l, "C590", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_OPR");
+    EditaSqlRegistro(l, "C320", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("NVL(SUM(I.TOTAL_ITEM), 0)") " VL_OPR");
+    EditaSqlRegistro(l, "C321", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_ITEM", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_ITEM");
+    EditaSqlRegistro(l, "C370", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    EditaSqlRegistro(l, "C510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    EditaSqlRegistro(l, "C590", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_OPR");
     for (const char *codigo : {"C320", "C590"})
-        TrocaNoRegistro(l, codigo, EFD1_REDUCAO, EFD1_REDUCAO_002);
-    TrocaNoRegistro(l, "C390", EFD1_VALOR("SUM(X.TOTAL)") " VL_OPR", EFD1_VALOR("NVL(SUM(X.TOTAL), 0)") " VL_OPR");
-    TrocaNoRegistro(l, "C390", "ROUND(I.TOTAL_ITEM, 2) TOTAL", "I.TOTAL_ITEM TOTAL");
+        EditaSqlRegistro(l, codigo, EFD1_REDUCAO, EFD1_REDUCAO_002);
+    EditaSqlRegistro(l, "C390", EFD1_VALOR("SUM(X.TOTAL)") " VL_OPR", EFD1_VALOR("NVL(SUM(X.TOTAL), 0)") " VL_OPR");
+    EditaSqlRegistro(l, "C390", "ROUND(I.TOTAL_ITEM, 2) TOTAL", "I.TOTAL_ITEM TOTAL");
     // clang-format on
-    Registro &c390 = RegistroExigido(l, "C390");
+    Registro &c390 = RegistroDe(l, "C390");
     const std::string s = c390.sql;
     const auto reducao = s.find("               CASE WHEN ");
     const auto base = s.find(" END BASE", reducao);
@@ -196,16 +197,16 @@ void ConsumidoresEContas(Layout &l) {
                          " END REDUCAO,\n"
                          "               I.BASE_CALCULO_ICMS BASE" +
                          s.substr(base + std::string(" END BASE").size()));
-    std::vector<Campo> &c500 = RegistroExigido(l, "C500").colunas;
+    std::vector<Campo> &c500 = RegistroDe(l, "C500").colunas;
     for (const char *campo : {"TP_LIGACAO", "COD_GRUPO_TENSAO"})
         if (std::erase_if(c500, [&](const Campo &x) { return x.nome == campo; }) == 0)
             throw std::logic_error(std::string("EFD 002: no field ") + campo + " in C500");
     // clang-format off
-    TrocaNoRegistro(l, "C590", "       0 VL_RED_ICMS\n",
+    EditaSqlRegistro(l, "C590", "       0 VL_RED_ICMS\n",
           "       0 VL_RED_ICMS,\n"
           "       CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
           "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_OBS\n");
-    TrocaNoRegistro(l, "C590", " VL_RED_ICMS\n",
+    EditaSqlRegistro(l, "C590", " VL_RED_ICMS\n",
           " VL_RED_ICMS,\n"
           "       MAX(CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
           "                THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
@@ -223,9 +224,9 @@ void BlocoD(Layout &l) {
     }
     removeCampo(l, "D500", "TP_ASSINANTE");
     // clang-format off
-    TrocaNoRegistro(l, "D510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
-    TrocaNoRegistro(l, "D590", EFD1_VALOR("SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2))") " VL_OPR", EFD1_VALOR("SUM(NVL(I.TOTAL_ITEM, 0))") " VL_OPR");
-    TrocaNoRegistro(l, "D590", EFD1_REDUCAO, EFD1_REDUCAO_002);
+    EditaSqlRegistro(l, "D510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    EditaSqlRegistro(l, "D590", EFD1_VALOR("SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2))") " VL_OPR", EFD1_VALOR("SUM(NVL(I.TOTAL_ITEM, 0))") " VL_OPR");
+    EditaSqlRegistro(l, "D590", EFD1_REDUCAO, EFD1_REDUCAO_002);
     // clang-format on
 }
 
@@ -263,7 +264,7 @@ void BlocoH(Layout &l) {
     PrePasso *inventario = EncontraPrePasso(l, "H010");
     if (!inventario)
         throw std::logic_error("EFD 002: no inventory pre-pass");
-    Registro &h010 = RegistroExigido(l, "H010");
+    Registro &h010 = RegistroDe(l, "H010");
     inventario->vinculos.push_back(daExecucao("seleciona", db::DataType::Integer));
     h010.vinculos.push_back(daExecucao("seleciona", db::DataType::Integer));
     inventario->linhaSe = marcada;

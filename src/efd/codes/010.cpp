@@ -1,5 +1,6 @@
 #include "efd/codes/010.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/layout.h"
 
@@ -89,13 +90,6 @@ std::vector<Vinculo> periodoEmpresa() {
             daExecucao("data_final", db::DataType::Date)};
 }
 
-Bloco &bloco(Layout &l, const std::string &abertura) {
-    for (Bloco &b : l.blocos)
-        if (b.abertura.codigo == abertura)
-            return b;
-    throw std::logic_error("EFD 010: no block " + abertura);
-}
-
 // The position of a record among a block's steps.
 std::vector<Passo>::iterator passo(std::vector<Passo> &passos, const std::string &codigo) {
     auto it = std::find_if(passos.begin(), passos.end(), [&](const Passo &p) {
@@ -151,14 +145,14 @@ void Declara0210(Layout &l) {
     itens.filhos = {componentes};
     itens.fecha = true;
 
-    std::vector<Passo> &corpo = bloco(l, "0001").corpo;
+    std::vector<Passo> &corpo = BlocoDe(l, "0001").corpo;
     corpo.insert(passo(corpo, "0190"), itens);
 }
 
 // Block 1: 1600 in the place of 1601, its operators under key 13 at block 0's card point, and
 // 1010's card indicator from it.
 void Declara1600(Layout &l) {
-    Bloco &b = bloco(l, "1001");
+    Bloco &b = BlocoDe(l, "1001");
     Registro r1600;
     r1600.codigo = "1600";
     r1600.sql = kSqlRegistro1600_010;
@@ -184,17 +178,6 @@ void Declara1600(Layout &l) {
         q.paramByName("IND_CART").setAsString(IndicadorRegistro1010(e, "1600"));
         q.paramByName("IND_FORM").setAsString(IndicadorRegistro1010(e, "1700"));
     };
-}
-
-// A record's query edited wherever the layout reads it (its pre-passes, the named queries);
-// with `todas`, every occurrence of the text.
-void EditaConsulta(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para, bool todas = false) {
-    const char *antiga = EncontraRegistro(l, codigo)->sql;
-    const char *nova = todas ? TrocaTodasSql(antiga, de, para) : EditaSql(antiga, de, para);
-    if (nova == antiga)
-        throw std::logic_error("EFD 010: " + codigo + " has no " + de);
-    TrocaSql(l, antiga, nova);
 }
 
 // C100's freight mode as the newer declaration writes it (the document's own, "9" for a
@@ -448,18 +431,18 @@ const char *const kOutrosG125 = "WHERE P.ATIVO = 1 AND TRUNC(P.DATA_BAIXA) BETWE
 const char *const kOutrosG125_010 = "WHERE TRUNC(P.DATA_BAIXA) BETWEEN";
 
 void Ciap010(Layout &l) {
-    EditaConsulta(l, "G125", kCiapCreditado, kCiapNaoBaixado010);
-    EditaConsulta(l, "G125", kBaixaG125, kUltimaParcelaG125);
-    EditaConsulta(l, "G125", kOutrosG125, kOutrosG125_010);
+    EditaSqlRegistro(l, "G125", kCiapCreditado, kCiapNaoBaixado010);
+    EditaSqlRegistro(l, "G125", kBaixaG125, kUltimaParcelaG125);
+    EditaSqlRegistro(l, "G125", kOutrosG125, kOutrosG125_010);
     const char *&g110 = l.consultas.at("Q_RegistroG110");
     g110 = EditaSql(EditaSql(g110, kCiapCreditado, kCiapNaoBaixado010),
                     "THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END", "THEN NVL(P.VALOR, 0) ELSE 0 END");
 }
 
 void Ciap011(Layout &l) {
-    EditaConsulta(l, "G125", kCiapNaoBaixado010, kCiapCreditado011);
-    EditaConsulta(l, "G125", kOutrosG125_010, kOutrosG125);
-    EditaConsulta(l, "G125", kUltimaParcelaG125, kBaixaNoPeriodoG125);
+    EditaSqlRegistro(l, "G125", kCiapNaoBaixado010, kCiapCreditado011);
+    EditaSqlRegistro(l, "G125", kOutrosG125_010, kOutrosG125);
+    EditaSqlRegistro(l, "G125", kUltimaParcelaG125, kBaixaNoPeriodoG125);
 }
 
 // The incoming items of C197 among the items 0190, 0200 and 0220 declare: 2.0.18 has no C197;
@@ -493,15 +476,15 @@ const char *const kPrincipalK255 = "(SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VE
                                    "NVL(PP.PRINCIPAL, 1) = 1)";
 void ProdutosK255_011(Layout &l) {
     const std::string principal = kPrincipalK255;
-    EditaConsulta(l, "K255", "'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,",
-                  "NVL(DECODE(M.TIPO_MATERIAL, 'P', TO_CHAR(" + principal +
-                      ")),\n           'M' || TO_CHAR(R.CODIGO_MATERIAL)) COD_ITEM,");
-    EditaConsulta(l, "K255", "'M' TIPO_MATERIAL, R.CODIGO_MATERIAL,",
-                  "CASE WHEN M.TIPO_MATERIAL = 'P' AND " + principal +
-                      " IS NOT NULL\n            THEN 'P' ELSE 'M' END TIPO_MATERIAL, "
-                      "R.CODIGO_MATERIAL,");
-    EditaConsulta(l, "K255", " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA\n",
-                  " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL\n");
+    EditaSqlRegistro(l, "K255", "'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,",
+                     "NVL(DECODE(M.TIPO_MATERIAL, 'P', TO_CHAR(" + principal +
+                         ")),\n           'M' || TO_CHAR(R.CODIGO_MATERIAL)) COD_ITEM,");
+    EditaSqlRegistro(l, "K255", "'M' TIPO_MATERIAL, R.CODIGO_MATERIAL,",
+                     "CASE WHEN M.TIPO_MATERIAL = 'P' AND " + principal +
+                         " IS NOT NULL\n            THEN 'P' ELSE 'M' END TIPO_MATERIAL, "
+                         "R.CODIGO_MATERIAL,");
+    EditaSqlRegistro(l, "K255", " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA\n",
+                     " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL\n");
 }
 
 // COD_INS_SUBST of 2.0.18's K235, whatever the source: the highest material among the technical
@@ -561,14 +544,14 @@ void ChaveSubstituido(db::Query &q, Execucao &) {
 }
 
 void Substituidos010(Layout &l) {
-    EditaConsulta(l, "K235", kSubstituidoK235, kSubstituidoK235_010);
+    EditaSqlRegistro(l, "K235", kSubstituidoK235, kSubstituidoK235_010);
     EncontraPrePasso(l, "K235")->regras.push_back(ChaveSubstituido);
 }
 
 void Substituidos011(Layout &l) {
-    EditaConsulta(l, "K235", kSubstituidoK235_010, kSubstituidoK235_011);
-    EditaConsulta(l, "K235", kInsumoSubstituido, kInsumoSubstituido011);
-    EditaConsulta(l, "K255", kRetornoSubstituido, kRetornoSubstituido011);
+    EditaSqlRegistro(l, "K235", kSubstituidoK235_010, kSubstituidoK235_011);
+    EditaSqlRegistro(l, "K235", kInsumoSubstituido, kInsumoSubstituido011);
+    EditaSqlRegistro(l, "K255", kRetornoSubstituido, kRetornoSubstituido011);
     EncontraPrePasso(l, "K255")->regras.push_back(ChaveSubstituido);
 }
 
@@ -577,19 +560,19 @@ void Substituidos011(Layout &l) {
 // C113 of returns alone, C141 without the advances, 1100 without the export declaration.
 void Fontes010(Layout &l) {
     for (const Troca &t : kItem0200_010)
-        EditaConsulta(l, "0200", t.de, t.para);
+        EditaSqlRegistro(l, "0200", t.de, t.para);
     EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_010;
     Registro *c113 = EncontraRegistro(l, "C113");
     c113->sql = EditaSql(CortaSql(c113->sql, kDevolucaoC113, ")\n ORDER BY COD_MOD"),
                          kDevolucaoC113, ModelosForaC113("'65'"));
     Registro *c141 = EncontraRegistro(l, "C141");
-    c141->sql = EditaSql(c141->sql, kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
+    EditaSqlRegistro(l, "C141", kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
     std::erase_if(c141->vinculos, [](const Vinculo &v) { return v.parametro == "data_doc"; });
     DeclaraK250(l);
     for (const Troca &t : kCamposC800_010)
-        EditaConsulta(l, "C800", t.de, t.para);
-    EditaConsulta(l, "C800", kC800Cancelado, kC800Valor010, true);
-    EditaConsulta(l, "C100", kFreteC100, kFreteC100_010, true);
+        EditaSqlRegistro(l, "C800", t.de, t.para);
+    EditaSqlRegistro(l, "C800", kC800Cancelado, kC800Valor010);
+    EditaSqlRegistro(l, "C100", kFreteC100, kFreteC100_010);
     Registro *c101 = EncontraRegistro(l, "C101");
     c101->sql = kSqlRegistroC101_010;
     c101->sqlIntercalada = EscopoEmpresaSql(kSqlRegistroC101DoMes_010);
@@ -600,14 +583,14 @@ void Fontes010(Layout &l) {
     TrocaSql(l, k220,
              EditaSql(CortaSql(k220, kNotasK220, kFimK220), std::string(kNotasK220) + kFimK220,
                       std::string(kNotasK220) + kEstoqueK220_010 + kExpedicaoK220_010 + kFimK220));
-    EditaConsulta(l, "K230", kProducaoPropria, kProducao010);
-    EditaConsulta(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
+    EditaSqlRegistro(l, "K230", kProducaoPropria, kProducao010);
+    EditaSqlRegistro(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
     Ciap010(l);
     Substituidos010(l);
     for (const Troca &t : kDeclaracao1100)
-        EditaConsulta(l, "1100", t.de, t.para);
+        EditaSqlRegistro(l, "1100", t.de, t.para);
     for (const Troca &t : kExportacao1100_010)
-        EditaConsulta(l, "1100", t.de, t.para);
+        EditaSqlRegistro(l, "1100", t.de, t.para);
 }
 
 // 2.0.19's 0200 of an incoming item bought as a cattle species: the species' receiving material
@@ -666,27 +649,27 @@ void Fontes011(Layout &l, Layout &novo) {
     EncontraPrePasso(l, "K250")->sql = kSqlRegistroK250_011;
     ProdutosK255_011(l);
     for (const Troca &t : kCamposC800_011)
-        EditaConsulta(l, "C800", t.de, t.para);
-    EditaConsulta(l, "C800", kC800Valor010,
-                  "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05', '08') "
-                  "THEN ' ' ELSE ",
-                  true);
-    EditaConsulta(
+        EditaSqlRegistro(l, "C800", t.de, t.para);
+    EditaSqlRegistro(
+        l, "C800", kC800Valor010,
+        "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05', '08') "
+        "THEN ' ' ELSE ");
+    EditaSqlRegistro(
         l, "C800", kC800Data010,
         "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' "
         "ELSE TO_CHAR(N.DATA_EMISSAO");
     // K200 weighs every item.
-    EditaConsulta(l, "K200", "CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN E.PESO ELSE E.QUANTIDADE END",
-                  "E.PESO");
-    EditaConsulta(l, "C100", kFreteC100_010, kFreteC100_011, true);
+    EditaSqlRegistro(
+        l, "K200", "CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN E.PESO ELSE E.QUANTIDADE END", "E.PESO");
+    EditaSqlRegistro(l, "C100", kFreteC100_010, kFreteC100_011);
     for (const char *codigo : {"C101", "D101"})
         *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
     for (const Troca &t : kDeclaracao1100)
-        EditaConsulta(l, "1100", t.para, t.de);
+        EditaSqlRegistro(l, "1100", t.para, t.de);
     const char *k220 = EncontraRegistro(l, "K220")->sql;
     TrocaSql(l, k220,
              EditaSql(k220, kNotasK220, kNotasK220 + RamoK220(kNotasK220, kReclassificacaoK220)));
-    EditaConsulta(l, "K230", kProducao010, kProducaoPropria);
+    EditaSqlRegistro(l, "K230", kProducao010, kProducaoPropria);
     // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
     TrocaEmTodas(l, kItensC197, kItensC197_011);
     TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
@@ -704,13 +687,6 @@ void Fontes011(Layout &l, Layout &novo) {
     componentes->regras = {
         RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "CODIGO_MATERIAL", "COD_ITEM_COMP"),
         NaChave(11, "CODIGO_UNIDADE_MEDIDA", true, true)};
-}
-
-Registro &filho(Registro &pai, const std::string &codigo) {
-    for (Registro &r : pai.filhos)
-        if (r.codigo == codigo)
-            return r;
-    throw std::logic_error("EFD: " + pai.codigo + " has no child " + codigo);
 }
 
 // The newer declaration with every query on the company alone.
@@ -747,15 +723,13 @@ Layout Layout218() {
     l.consultas.erase("Q_ValidaRegistroD197");
     Declara0210(l);
 
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'010' COD_VER");
+    EditaSqlRegistro(l, "0000", "'017' COD_VER", "'010' COD_VER");
     // E300 for the DIFAL states alone (the company's when there is none), not the states of
     // the substitute registrations.
-    Registro *e300 = EncontraRegistro(l, "E300");
-    e300->sql = EditaSql(e300->sql,
-                         "\n        UNION\n        SELECT T.UF_DEST FROM "
-                         "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X",
-                         ") X");
+    EditaSqlRegistro(l, "E300",
+                     "\n        UNION\n        SELECT T.UF_DEST FROM "
+                     "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X",
+                     ") X");
     EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
     Fontes010(l);
@@ -777,16 +751,15 @@ Layout Layout219() {
     l.codigo = "011";
     Layout novo = DaEmpresa();
 
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'010' COD_VER", "'011' COD_VER");
+    EditaSqlRegistro(l, "0000", "'010' COD_VER", "'011' COD_VER");
     EncontraRegistro(l, "0200")->campos = 13;
     EncontraRegistro(l, "C113")->campos = 10;
 
-    Registro r0220 = filho(*EncontraRegistro(novo, "0200"), "0220");
+    Registro r0220 = FilhoDe(*EncontraRegistro(novo, "0200"), "0220");
     r0220.campos = 3;
     EncontraRegistro(l, "0200")->filhos.push_back(r0220);
-    EncontraRegistro(l, "C110")->filhos.push_back(filho(*EncontraRegistro(novo, "C110"), "C116"));
-    Registro c197 = filho(*EncontraRegistro(novo, "C195"), "C197");
+    EncontraRegistro(l, "C110")->filhos.push_back(FilhoDe(*EncontraRegistro(novo, "C110"), "C116"));
+    Registro c197 = FilhoDe(*EncontraRegistro(novo, "C195"), "C197");
     c197.sql = kSqlRegistroC197_011;
     c197.vinculos = {doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float)};
     EncontraRegistro(l, "C195")->filhos = {c197};

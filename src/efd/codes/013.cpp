@@ -1,5 +1,6 @@
 #include "efd/codes/010.h"
 #include "efd/codes/012.h"
+#include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/v018/layout.h"
 
@@ -110,8 +111,7 @@ void inventario(Layout &l, const Layout &anterior) {
 Layout Layout301() {
     Layout l = Layout221();
     l.codigo = "013";
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'012' COD_VER", "'013' COD_VER");
+    EditaSqlRegistro(l, "0000", "'012' COD_VER", "'013' COD_VER");
     blocoB(l);
     blocoC(l);
     // The FUNDERSUL's E116 branch as 2.0.19 has it (2.0.21 leaves it out).

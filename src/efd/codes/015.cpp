@@ -1,5 +1,6 @@
 #include "efd/codes/015.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/sql/bloco_e.h"
 #include "efd/sql/comum.h"
@@ -14,21 +15,9 @@ namespace efd {
 
 namespace {
 
-Registro &registro(Layout &l, const std::string &codigo) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD " + l.codigo + ": no record " + codigo);
-    return *r;
-}
-
-void edita(Layout &l, const std::string &codigo, const std::string &de, const std::string &para) {
-    Registro &r = registro(l, codigo);
-    r.sql = EditaSql(r.sql, de, para);
-}
-
 // COD_VER of record 0000, fixed in its query.
 void versao(Layout &l, const std::string &anterior) {
-    edita(l, "0000", "'" + anterior + "' COD_VER", "'" + l.codigo + "' COD_VER");
+    EditaSqlRegistro(l, "0000", "'" + anterior + "' COD_VER", "'" + l.codigo + "' COD_VER");
 }
 
 // 0000 without the C197 setting: C197 has no presumed-credit parts to switch. An incoming
@@ -36,7 +25,7 @@ void versao(Layout &l, const std::string &anterior) {
 // that write it (C197, D197, E110, E116), the items 0200 lists for them and the checks of key
 // 16; the report has no section of intermediaries.
 void frame(Layout &l) {
-    edita(l, "0000", ",\n       NVL(API.GERA_REGISTRO_C197, 0) GERA_REGISTRO_C197", "");
+    EditaSqlRegistro(l, "0000", ",\n       NVL(API.GERA_REGISTRO_C197, 0) GERA_REGISTRO_C197", "");
     TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)",
                  "CAT.CODIGO_AJUSTE_DIF_ALIQUOTA");
     TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n",
@@ -86,21 +75,22 @@ const char *truncaC170(const char *sql) {
 // fields, the outgoing bills only for a profile other than "B".
 void blocoC(Layout &l) {
     // C113 of every returned document, whatever its company.
-    edita(l, "C113",
-          "   AND R.CODIGO_EMPRESA = (SELECT X.CODIGO_EMPRESA FROM KORVA_NFE.NOTA_FISCAL X\n"
-          "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n",
-          "");
-    Registro &c170 = registro(l, "C170");
+    EditaSqlRegistro(
+        l, "C113",
+        "   AND R.CODIGO_EMPRESA = (SELECT X.CODIGO_EMPRESA FROM KORVA_NFE.NOTA_FISCAL X\n"
+        "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n",
+        "");
+    Registro &c170 = RegistroDe(l, "C170");
     c170.sql = truncaC170(c170.sql);
     c170.sqlIntercalada = truncaC170(c170.sqlIntercalada);
-    const char *c500 = registro(l, "C500").sql;
+    const char *c500 = RegistroDe(l, "C500").sql;
     TrocaSql(l, c500,
              EditaSql(c500,
                       "   AND (N.MODELO NOT IN ('06', '28', '29') OR NVL(EMP.PERFIL_EFD, 'B') = "
                       "'A')\n",
                       "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n"));
-    registro(l, "C500").campos = 33;
-    Registro &c197 = registro(l, "C197");
+    RegistroDe(l, "C500").campos = 33;
+    Registro &c197 = RegistroDe(l, "C197");
     c197.sql = SemTrecho(
         c197.sql, "UNION\nSELECT 'C197' REG,\n       SUBSTR(NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO",
         ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
@@ -138,7 +128,7 @@ void participantes(Layout &l) {
 // document's cities only for models "57", "63" and "67", as an incoming one's. D195's text
 // untrimmed, an observation of blanks kept.
 void blocoD(Layout &l) {
-    const char *d100 = registro(l, "D100").sql;
+    const char *d100 = RegistroDe(l, "D100").sql;
     const char *sql =
         EditaSql(d100, "PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final, 1)",
                  "PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final)");
@@ -149,7 +139,8 @@ void blocoD(Layout &l) {
     for (const auto &[de, para] : cidades)
         sql = EditaSql(sql, de, para);
     TrocaSql(l, d100, sql);
-    edita(l, "D195", "TRIM(" EFD_TEXTO_247("O.DESCRICAO") ")", EFD_TEXTO_247("O.DESCRICAO"));
+    EditaSqlRegistro(l, "D195", "TRIM(" EFD_TEXTO_247("O.DESCRICAO") ")",
+                     EFD_TEXTO_247("O.DESCRICAO"));
 }
 
 // Block 0: 0200's inventory unit the material's alone; 0210 under the items it describes, with
@@ -158,12 +149,13 @@ void blocoD(Layout &l) {
 // give an observation of blanks a 0460 without the text the record requires.
 void bloco0(Layout &l) {
     participantes(l);
-    edita(l, "0200",
-          "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)), 1, 6) UNID_INV",
-          "SUBSTR(KORVA.RETIRA_ESPACOS(M.UNIDADE_MEDIDA), 1, 6) UNID_INV");
+    EditaSqlRegistro(
+        l, "0200",
+        "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)), 1, 6) UNID_INV",
+        "SUBSTR(KORVA.RETIRA_ESPACOS(M.UNIDADE_MEDIDA), 1, 6) UNID_INV");
     InsereApos(l, "0205", Registro0210_306());
-    InsereApos(l, "0150", EstruturaProduto_306(registro(l, "0200")));
-    Registro &r0220 = registro(l, "0220");
+    InsereApos(l, "0150", EstruturaProduto_306(RegistroDe(l, "0200")));
+    Registro &r0220 = RegistroDe(l, "0220");
     r0220.sql = EditaSql(r0220.sql, "LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C",
                          "JOIN KORVA_MAT.CONVERSAO_UNIDADE C");
     r0220.campos = 3;
@@ -181,15 +173,18 @@ void bloco0C_303(Layout &l) {
     candidatos = EditaSql(candidatos,
                           "CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH(" + cnpj + ") < 14",
                           "CASE WHEN E.TIPO_PESSOA = 'F' AND LENGTH(" + cnpj + ") < 14");
-    edita(l, "0200",
-          "NVL(DECODE(REPLACE(M.CODIGO_CEST, '.', ''), '9999999', ' ', REPLACE(M.CODIGO_CEST, "
-          "'.', '')), ' ')",
-          "NVL(REPLACE(M.CODIGO_CEST, '.', ''), ' ')");
+    // The record's own query: the step of 0210 walks 3.0.6's items.
+    Registro &r0200 = RegistroDe(l, "0200");
+    r0200.sql = EditaSql(r0200.sql,
+                         "NVL(DECODE(REPLACE(M.CODIGO_CEST, '.', ''), '9999999', ' ', "
+                         "REPLACE(M.CODIGO_CEST, '.', '')), ' ')",
+                         "NVL(REPLACE(M.CODIGO_CEST, '.', ''), ' ')");
     // C113's NFC-e of a manual outgoing note one line per link, two alike kept.
-    edita(l, "C113",
-          "UNION\nSELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,",
-          "UNION ALL\nSELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,");
-    const char *r0300 = registro(l, "0300").sql;
+    EditaSqlRegistro(
+        l, "C113",
+        "UNION\nSELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,",
+        "UNION ALL\nSELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,");
+    const char *r0300 = RegistroDe(l, "0300").sql;
     TrocaSql(l, r0300,
              SemTrecho(r0300, "\n    OR (B.CODIGO_EMPRESA = :codigo_empresa",
                        ")\n ORDER BY B.CODIGO_BEM"));
@@ -197,13 +192,13 @@ void bloco0C_303(Layout &l) {
 
 // Block 1: 1600 in place of 1601, in the block, its block-0 step and 1010's IND_CART.
 void bloco1(Layout &l) {
-    registro(l, "1601") = Registro1600_306();
+    RegistroDe(l, "1601") = Registro1600_306();
     *EncontraPrePasso(l, "1601_0150") = Participantes1600_306();
     for (Bloco &b : l.blocos)
         for (std::string &p : b.abertura.principais)
             if (p == "1601")
                 p = "1600";
-    Registro &r1010 = registro(l, "1010");
+    Registro &r1010 = RegistroDe(l, "1010");
     r1010.antesDeAbrir = Indicadores1010("1600");
     r1010.rotulo = "indicators from the queries of 1100, 1400, 1600, 1700";
 }
@@ -217,7 +212,7 @@ std::string semTesteDeCancelado(const std::string &validado) {
 
 // D100's freight cities also of a cancelled document.
 void blocoD_303(Layout &l) {
-    const char *d100 = registro(l, "D100").sql;
+    const char *d100 = RegistroDe(l, "D100").sql;
     const char *sql = d100;
     for (const char *cidade : {EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_ORIGEM_SAIDA)),
                                EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_DESTINO_SAIDA)),
@@ -241,7 +236,7 @@ const char *entradasE111(const char *sql) {
 void entradasE113(Layout &l) {
     static const std::string inicio = "NVL(I.TIPO_AJUSTE, ' ') <> 'AD' AND (",
                              fim = " ORDER BY I.ID_APURACAO_ICMS_ITEM";
-    const std::string e111 = registro(l, "E111").sql;
+    const std::string e111 = RegistroDe(l, "E111").sql;
     PrePasso *passo = EncontraPrePasso(l, "E113_0150");
     const std::string sql = passo ? passo->sql : "";
     const std::string::size_type a = e111.find(inicio), b = e111.rfind(fim), c = sql.find(inicio);
@@ -270,8 +265,8 @@ void blocoE(Layout &l) {
          "NVL("},
         {"AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') VL_TOT_AJ_CREDITOS", ") VL_TOT_AJ_CREDITOS"}};
     for (const auto &[de, para] : e110)
-        edita(l, "E110", de, para);
-    Registro &e111 = registro(l, "E111");
+        EditaSqlRegistro(l, "E110", de, para);
+    Registro &e111 = RegistroDe(l, "E111");
     e111.sql = entradasE111(e111.sql);
     entradasE113(l);
     RemoveRegistro(l, "E530");
@@ -288,15 +283,16 @@ void blocoE(Layout &l) {
                               "'DDMMYYYY'), ",
          "NVL(P.CODIGO_RECEITA_DIFAL, '1141')", "'11410'"}};
     for (const Receita &r : receitas)
-        edita(l, "E116", std::string("NVL(T.CODIGO_OBRIGACAO, '090'), ") + r.entre + r.parametro,
-              std::string("'090', ") + r.entre + r.codigo);
+        EditaSqlRegistro(l, "E116",
+                         std::string("NVL(T.CODIGO_OBRIGACAO, '090'), ") + r.entre + r.parametro,
+                         std::string("'090', ") + r.entre + r.codigo);
 }
 
 // K230 of the groups' dates as found (an end after the period still empty), its quantity the
 // number's plain text; K235's deboning and offal only for a product with a technical sheet,
 // the deboning of the produced item itself included, each day as found.
 void blocoK(Layout &l) {
-    const char *k230 = registro(l, "K230").sql;
+    const char *k230 = RegistroDe(l, "K230").sql;
     const std::pair<const char *, const char *> edicoes230[] = {
         {"TO_CHAR(CASE WHEN G.DT_INICIO < :data_inicial THEN :data_inicial WHEN G.DT_INICIO > "
          ":data_final THEN :data_final ELSE G.DT_INICIO END, 'DDMMYYYY') DT_INI_OP",
@@ -311,7 +307,7 @@ void blocoK(Layout &l) {
         sql = EditaSql(sql, de, para);
     TrocaSql(l, k230, sql);
 
-    const char *k235 = registro(l, "K235").sql;
+    const char *k235 = RegistroDe(l, "K235").sql;
     const std::string ficha =
         "\n           AND EXISTS (SELECT 1 FROM KORVA_PCP.FICHA_TECNICA FT\n"
         "                        WHERE FT.CODIGO_PRODUTO = :codigo_produto)\n";
@@ -337,7 +333,7 @@ void bloco1_303(Layout &l) {
     const std::string semApuracao = "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = ",
                       situacao = "AND (N.COD_SIT NOT IN ('02', '03', '04', '05') OR "
                                  "A.CONSIDERA_NOTA_CANCELADA_1100 = 1) ";
-    Registro &r1105 = registro(l, "1105");
+    Registro &r1105 = RegistroDe(l, "1105");
     const char *sql = EditaSql(r1105.sql, "A.ID_APURACAO_ICMS, ", "");
     sql = EditaSql(sql, semApuracao + ":id_apuracao_icms ", "");
     sql =
@@ -345,7 +341,7 @@ void bloco1_303(Layout &l) {
     sql = EditaSql(sql, situacao, "");
     const std::vector<Vinculo> invoice = {doPai("id_invoice", "ID_INVOICE", db::DataType::Float),
                                           daExecucao("codigo_empresa", db::DataType::Float)};
-    Registro &r1110 = registro(l, "1110");
+    Registro &r1110 = RegistroDe(l, "1110");
     const char *sql1110 = EditaSql(r1110.sql, semApuracao + ":ID_APURACAO_ICMS ", "");
     sql1110 = EditaSql(sql1110, situacao, "");
     const Gancho doItem = [](db::Query &q, Execucao &e) {
@@ -371,7 +367,7 @@ void blocoK303(Layout &l) {
         {"K230", " AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'"},
         {"K250", " AND X.CONJUNTA = 0 AND X.ESPECIE = 'PRD'"}};
     for (const auto &[codigo, filtro] : conjuntas) {
-        const char *sql = registro(l, codigo).sql;
+        const char *sql = RegistroDe(l, codigo).sql;
         std::string semFiltro = filtro;
         semFiltro.erase(0, std::string(" AND X.CONJUNTA = 0").size());
         TrocaSql(l, sql, EditaSql(sql, filtro, semFiltro));

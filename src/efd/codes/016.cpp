@@ -1,3 +1,4 @@
+#include "efd/engine/edicoes.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_c.h"
 #include "efd/v018/bloco_d.h"
@@ -10,46 +11,22 @@ namespace efd {
 
 namespace {
 
-const char *semTrecho(const char *sql, const std::string &inicio, const std::string &fim) {
-    return SemTrecho(sql, inicio, fim);
-}
-
-// The query with every occurrence of `de` (at least one) replaced.
-const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
-    std::string s = sql;
-    int n = 0;
-    for (std::string::size_type p = s.find(de); p != std::string::npos;
-         p = s.find(de, p + para.size()), ++n)
-        s.replace(p, de.size(), para);
-    if (n == 0)
-        throw std::logic_error("EFD 016: no text " + de);
-    return EditaSql(sql, sql, s);
-}
-
-void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD 016: no record " + codigo);
-    r->sql = EditaSql(r->sql, de, para);
-}
-
 // An incoming document's observations alone, `alias` its header: no text of its own and no
 // line for one that only references others (`referenciados`, the condition that lets it in).
 void soObservacoes(Layout &l, const std::string &codigo, const std::string &alias,
                    const std::string &referenciados) {
     const std::string texto =
         "SUBSTR(REPLACE(REPLACE(" + alias + ".OBSERVACOES, CHR(13), ' '), CHR(10), ' '), 1, 247)";
-    editaRegistro(l, codigo, "NVL(" + texto + ", 'NOTA SUPRIMENTOS REFERENCIADA')", texto);
-    editaRegistro(l, codigo, referenciados, "AND " + alias + ".OBSERVACOES IS NOT NULL");
+    EditaSqlRegistro(l, codigo, "NVL(" + texto + ", 'NOTA SUPRIMENTOS REFERENCIADA')", texto);
+    EditaSqlRegistro(l, codigo, referenciados, "AND " + alias + ".OBSERVACOES IS NOT NULL");
 }
 
 // 0000 of 3.0.8 hands the later steps the block 1400, block K and C197 settings only: no E110
 // and E111 switches, no IND_TP_LEIAUTE.
 void frame(Layout &l) {
     Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'016' COD_VER");
-    r0000->sql = semTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
+    EditaSqlRegistro(l, "0000", "'017' COD_VER", "'016' COD_VER");
+    r0000->sql = SemTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
                            "\n  FROM KORVA_FIS.APURACAO_ICMS API");
 
     // The complete layout of block K is BLOCO_K_COMPLETO 0, a Null setting included (0000
@@ -67,7 +44,7 @@ void frame(Layout &l) {
     // The report has no section of bank agencies.
     const char *&inscricao = l.consultas.at("Q_Inscricao");
     inscricao =
-        semTrecho(inscricao, "\n        UNION ALL\n        SELECT DECODE(KORVA.VALIDA_CNPJ(A.CNPJ)",
+        SemTrecho(inscricao, "\n        UNION ALL\n        SELECT DECODE(KORVA.VALIDA_CNPJ(A.CNPJ)",
                   ")\n GROUP BY RELATORIO");
 }
 
@@ -79,7 +56,7 @@ void frame(Layout &l) {
 // 0460 of the C100 and D100 documents' book observations alone (3.0.8 has no C855, C895).
 void bloco0(Layout &l) {
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
-    p0150 = semTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
+    p0150 = SemTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
     // A natural person that only the later blocks name (key 13) has no registration.
     const std::string sql = p0150, abre = "SELECT CASE WHEN E.ID_ENTIDADE IN (",
                       fecha = ") THEN 1 ELSE 2 END FONTE";
@@ -96,14 +73,14 @@ void bloco0(Layout &l) {
                 OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS R
                             WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))");
     for (const char *arm : {"\n           AND ", "\n   AND "})
-        editaRegistro(l, "0450", std::string("WHERE N.REGISTRO_EFD = 'D100'") + arm,
-                      std::string("WHERE N.REGISTRO_EFD IN ('D100', 'D500')") + arm);
+        EditaSqlRegistro(l, "0450", std::string("WHERE N.REGISTRO_EFD = 'D100'") + arm,
+                         std::string("WHERE N.REGISTRO_EFD IN ('D100', 'D500')") + arm);
     // A utility bill's observations have their code too (C500 names it).
     for (const char *data : {"DATA_SAIDA_ENTRADA", "DATA_EMISSAO"}) {
         const std::string resto =
             "\n   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n   AND N." + std::string(data);
-        editaRegistro(l, "0450", "WHERE N.REGISTRO_EFD = 'C100'" + resto,
-                      "WHERE N.REGISTRO_EFD IN ('C100', 'C500')" + resto);
+        EditaSqlRegistro(l, "0450", "WHERE N.REGISTRO_EFD = 'C100'" + resto,
+                         "WHERE N.REGISTRO_EFD IN ('C100', 'C500')" + resto);
     }
     TrocaSql(l, EncontraRegistro(l, "0460")->sql, kSqlRegistro0460_016);
 }
@@ -125,7 +102,7 @@ void blocoC(Layout &l) {
     const std::string::size_type ate = sql.find("UNION\n", tela);
     if (tela == std::string::npos || de == std::string::npos || ate == std::string::npos)
         throw std::logic_error("EFD 016: no C113 source of the incoming screen");
-    c113->sql = EditaSql(c113->sql, sql.substr(de, ate - de), "");
+    EditaSqlRegistro(l, "C113", sql.substr(de, ate - de), "");
     c113->sql =
         EditaSql(c113->sql, " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n",
                  " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
@@ -133,7 +110,7 @@ void blocoC(Layout &l) {
                  "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n");
     // C197 has no relieved-ICMS parts.
     Registro *c197 = EncontraRegistro(l, "C197");
-    c197->sql = semTrecho(c197->sql,
+    c197->sql = SemTrecho(c197->sql,
                           "UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
                           ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
     // C190's reduced base as the items record it.
@@ -142,13 +119,13 @@ void blocoC(Layout &l) {
     TrocaSql(l, c190->sql, kSqlRegistroC190_016);
     // C410 for every reduction, one without receipts too (all zero); C460 and C800 of denied
     // and voided documents too (a void coupon's amounts blank); C500 as 3.0.8 gives it.
-    editaRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
-    editaRegistro(l, "C460", "   AND N.COD_SIT NOT IN ('04', '05')\n GROUP BY", " GROUP BY");
-    editaRegistro(l, "C800", "   AND N.COD_SIT NOT IN ('04', '05')\n   AND NVL(EMP.PERFIL_EFD",
-                  "   AND NVL(EMP.PERFIL_EFD");
+    EditaSqlRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
+    EditaSqlRegistro(l, "C460", "   AND N.COD_SIT NOT IN ('04', '05')\n GROUP BY", " GROUP BY");
+    EditaSqlRegistro(l, "C800", "   AND N.COD_SIT NOT IN ('04', '05')\n   AND NVL(EMP.PERFIL_EFD",
+                     "   AND NVL(EMP.PERFIL_EFD");
     Registro *c800 = EncontraRegistro(l, "C800");
-    c800->sql = trocaTodas(c800->sql, "CASE WHEN N.COD_SIT = '02' THEN ' '",
-                           "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '");
+    c800->sql = EditaTodasSql(c800->sql, "CASE WHEN N.COD_SIT = '02' THEN ' '",
+                              "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '");
     TrocaSql(l, EncontraRegistro(l, "C500")->sql, kSqlRegistroC500_016);
     RemoveRegistro(l, "C855");
     RemoveRegistro(l, "C895");
@@ -173,37 +150,38 @@ void blocoE(Layout &l) {
     const std::string fundeinfra = "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND "
                                    "H.EFD_GIA = 1 AND NVL(H.ESTORNO, 0) = 0 ";
     Registro *e110 = EncontraRegistro(l, "E110");
-    e110->sql = EditaSql(e110->sql,
-                         " OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 AND "
-                         "I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0)",
-                         "");
+    EditaSqlRegistro(l, "E110",
+                     " OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 AND "
+                     "I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0)",
+                     "");
     e110->sql =
         EditaSql(e110->sql, "+ CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(", "+ NVL(");
-    e110->sql = EditaSql(e110->sql, ", 0) ELSE 0 END VL_AJ_CREDITOS", ", 0) VL_AJ_CREDITOS");
-    e110->sql = semTrecho(e110->sql, "+ NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM",
+    EditaSqlRegistro(l, "E110", ", 0) ELSE 0 END VL_AJ_CREDITOS", ", 0) VL_AJ_CREDITOS");
+    e110->sql = SemTrecho(e110->sql, "+ NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM",
                           "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 ");
-    e110->sql = EditaSql(e110->sql,
-                         "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 AND "
-                         "NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(",
-                         "+ NVL(");
+    EditaSqlRegistro(l, "E110",
+                     "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 AND "
+                     "NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(",
+                     "+ NVL(");
     e110->sql =
-        semTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
+        SemTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
                   " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
 
     Registro *e111 = EncontraRegistro(l, "E111");
-    e111->sql = EditaSql(e111->sql, "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");
-    e111->sql = semTrecho(e111->sql, "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI'",
+    EditaSqlRegistro(l, "E111", "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");
+    e111->sql = SemTrecho(e111->sql, "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI'",
                           "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN");
     e111->sql =
         EditaSql(e111->sql, "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN ('DA', 'EG') ",
                  "OR (I.AUTOMATICO = 1 ");
-    e111->sql = semTrecho(e111->sql, " OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG'",
+    e111->sql = SemTrecho(e111->sql, " OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG'",
                           ")) OR (I.ORIGEM = 'F'");
-    e111->sql = EditaSql(e111->sql, " OR (" + fundeinfra + ")", "");
+    EditaSqlRegistro(l, "E111", " OR (" + fundeinfra + ")", "");
 
-    editaRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
-    editaRegistro(l, "E115", "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
-                  "AND I.ORIGEM IN ('F', 'U') ");
+    EditaSqlRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
+    EditaSqlRegistro(l, "E115",
+                     "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
+                     "AND I.ORIGEM IN ('F', 'U') ");
 }
 
 // Block 1: 1400's farm purchases of origin "FE" only; 1601 of the coupons' card receipts alone,
@@ -217,7 +195,7 @@ void bloco1(Layout &l) {
         EditaSql(r1601->sql, "'0,00' TOT_OUTROS", EFD_VALOR("SUM(X.VALOR)") " TOT_OUTROS");
     sql = EditaSql(sql, " AND E.GERAR_REGISTRO_1601 = 1 AND TRUNC(CU.DATA_EMISSAO)",
                    " AND TRUNC(CU.DATA_EMISSAO)");
-    TrocaSql(l, r1601->sql, semTrecho(sql, "UNION ALL SELECT AG.ID_ENTIDADE", ") X "));
+    TrocaSql(l, r1601->sql, SemTrecho(sql, "UNION ALL SELECT AG.ID_ENTIDADE", ") X "));
 }
 
 } // namespace

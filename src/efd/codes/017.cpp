@@ -1,3 +1,4 @@
+#include "efd/engine/edicoes.h"
 #include "efd/v018/layout.h"
 
 namespace efd {
@@ -9,19 +10,17 @@ namespace efd {
 Layout Layout312() {
     Layout l = Layout316();
     l.codigo = "017";
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(
-        r0000->sql, "CASE WHEN API.DATA_INICIAL >= '01/01/2024' THEN '018' ELSE '017' END COD_VER",
-        "'017' COD_VER");
+    EditaSqlRegistro(l, "0000",
+                     "CASE WHEN API.DATA_INICIAL >= '01/01/2024' THEN '018' ELSE '017' END COD_VER",
+                     "'017' COD_VER");
     TrocaSql(l, kSqlRegistro1400, kSqlRegistro1400_017);
     // 1400 names no unit: the units of its documents in 0190 would be declared and unused.
     RemoveRegistro(l, "1400_0190");
-    Registro *c197 = EncontraRegistro(l, "C197");
-    c197->sql = EditaSql(c197->sql,
-                         "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND N.DATA_EMISSAO >= "
-                         "TO_DATE('01/03/2019', 'DD/MM/YYYY') AND N.COD_AJUSTE_ICMS_DESONERADO",
-                         "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY') AND "
-                         "N.COD_AJUSTE_ICMS_DESONERADO");
+    EditaSqlRegistro(l, "C197",
+                     "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND N.DATA_EMISSAO >= "
+                     "TO_DATE('01/03/2019', 'DD/MM/YYYY') AND N.COD_AJUSTE_ICMS_DESONERADO",
+                     "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY') AND "
+                     "N.COD_AJUSTE_ICMS_DESONERADO");
     return l;
 }
 

@@ -3,6 +3,7 @@
 #include "efd/v018/bloco_c.h"
 
 #include "efd/codes/010.h"
+#include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 
 #include "common/rotinas_texto.h"

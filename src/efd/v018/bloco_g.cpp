@@ -3,6 +3,7 @@
 // centres (0600), all under the G110 test.
 #include "efd/v018/layout.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/v018/consultas.h"
 
 #include "efd/sql/comum.h"

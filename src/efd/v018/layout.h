@@ -11,20 +11,6 @@ Layout Layout316();
 Layout Layout312();
 // Layout 3.0.8 (code "016"), as its differences to 3.1.2.
 Layout Layout308();
-// Every query of the layout that reads the companies of the CNPJ reads the company alone
-// (codes "015" and older).
-void EscopoEmpresa(Layout &l);
-// Every occurrence of `de` in every query of the layout replaced by `para`; the number of
-// queries changed (throws when none holds it).
-int TrocaEmTodas(Layout &l, const std::string &de, const std::string &para);
-// One query with the switch of EscopoEmpresa; the query itself when it reads no CNPJ group.
-const char *EscopoEmpresaSql(const char *sql);
-// Every occurrence of `de` replaced by `para`; the query itself when there is none. The texts
-// of these edits, as GuardaSql's, live as long as the program.
-const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para);
-// A query built by a declaration, kept for the life of the program.
-const char *GuardaSql(std::string sql);
-
 Bloco Bloco0_316();
 Bloco BlocoB_316();
 // A record of a query, its field count, binds and children (blocks E and 1).

@@ -1,5 +1,6 @@
 #include "efd/codes/015.h"
 #include "efd/engine/declaracao.h"
+#include "efd/engine/edicoes.h"
 #include "efd/versoes.h"
 
 #include <gtest/gtest.h>
