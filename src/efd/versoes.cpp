@@ -6,6 +6,8 @@
 #include "efd/codes/010.h"
 #include "efd/codes/012.h"
 #include "efd/codes/015.h"
+#include "efd/codes/016.h"
+#include "efd/codes/017.h"
 #include "efd/v004/layout.h"
 #include "efd/v018/layout.h"
 

@@ -2,6 +2,7 @@
 
 #include "efd/codes/009.h"
 #include "efd/codes/010.h"
+#include "efd/codes/016.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_c.h"

@@ -12,7 +12,7 @@ Layout Layout214();
 // Layout 2.0.13 (code "008"), as its differences to 2.0.14: no block K and no 0210.
 Layout Layout213();
 
-// The records of 2.0.14 that are its own (sql_214.cpp).
+// The records of 2.0.14 that are its own.
 extern const char *const kSqlRegistro0210_009;
 extern const char *const kSqlRegistroK230_009;
 extern const char *const kSqlRegistroK235_009;

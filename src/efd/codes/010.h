@@ -18,7 +18,7 @@ Layout Layout219();
 // declaration added (2.0.19's later codes).
 const char *ComTransformacoesK220(const char *k220);
 
-// The records of 2.0.18 that are its own (sql_218.cpp).
+// The records of 2.0.18 that are its own.
 extern const char *const kSqlRegistro0210_010;
 extern const char *const kSqlRegistroE310_010;
 extern const char *const kSqlRegistroE316_010;
@@ -27,7 +27,7 @@ extern const char *const kSqlRegistro1600_010;
 // text.
 extern const char *const kSqlRegistro0460_010;
 extern const char *const kSqlRegistro0460_011;
-// Its C101 and D101 (bloco_c_316.cpp, bloco_d_316.cpp): outgoing documents alone.
+// Its C101 and D101: outgoing documents alone.
 extern const char *const kSqlRegistroC101_010;
 extern const char *const kSqlRegistroC101DoMes_010;
 extern const char *const kSqlRegistroD101_010;

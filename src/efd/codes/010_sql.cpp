@@ -1,9 +1,31 @@
 #include "efd/codes/010.h"
 
 #include "efd/sql/bloco_c.h"
+#include "efd/sql/bloco_d.h"
 #include "efd/sql/comum.h"
 
 namespace efd {
+
+// Layout 2.0.18's C101: the sharing of outgoing documents alone.
+// clang-format off
+#define EFD_C101_SAIDA_010(saida) \
+    "SELECT /*PRG# 8819*/ * FROM (\n" \
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) ")"
+
+// clang-format on
+// clang-format off
+const char *const kSqlRegistroC101_010 = EFD_C101_SAIDA_010("N.ID_NOTA_FISCAL = :id_nota_fiscal");
+
+const char *const kSqlRegistroC101DoMes_010 =
+    EFD_C101_SAIDA_010(EFD_NOTAS_C100_SAIDA) "\n"
+    " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
+
+// clang-format on
+
+// Layout 2.0.18's D101: outgoing documents alone.
+const char *const kSqlRegistroD101_010 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
+                "N.VR_ICMS_INTER_UF_REM_TOT") R"())";
 
 // The components of the product's technical sheet, per material: an item naming a sheet of its
 // own stands for that sheet's items (one level); the sheet's quantity, per kilogram of the

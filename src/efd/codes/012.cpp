@@ -2,6 +2,7 @@
 
 #include "efd/codes/010.h"
 #include "efd/engine/edicoes.h"
+#include "efd/sql/bloco_d.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_d.h"
 
@@ -9,6 +10,46 @@
 #include <string>
 
 namespace efd {
+
+// clang-format off
+// 2.0.21's documents of either direction, only when the company's CEP names a city (CIDE): the
+// cities of a freight document written also when it is cancelled, an outgoing one's origin the
+// company's city, an incoming one's the note's freight cities.
+#define EFD_D100_CEP_EMPRESA                                                                       \
+    "  JOIN KORVA_FIN.CEP CEPE ON CEPE.CEP = EMP.CEP\n"                                          \
+    "  JOIN KORVA_FIN.CIDADE CIDE ON CIDE.CODIGO_MUNICIPIO = CEPE.CODIGO_MUNICIPIO\n"
+
+#define EFD_D100_SAIDA_012                                                                         \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_SAIDA("'55', '57'"), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),              \
+        EFD_T2("D.ISENTAS"), "HS",                                                                 \
+        EFD_D100_FRETE("LPAD(TO_CHAR(CIDE.CODIGO_MUNICIPIO_IBGE), 7, '0')"),                      \
+        EFD_D100_FRETE(EFD_MUNICIPIO("D.CODIGO_MUNICIPIO")))                                       \
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "") ") D\n"     \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    EFD_D100_CEP_EMPRESA                                                                           \
+    "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
+    "  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
+
+#define EFD_D100_ENTRADA_012                                                                       \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_ENTRADA("'57'"), EFD_D100_CHAVE_ENTRADA("'57', '67'"), "'0'", "HE",        \
+        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM")),                               \
+        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO")))                              \
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
+                                  "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") ") D\n"   \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    EFD_D100_CEP_EMPRESA                                                                           \
+    "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA\n"
+
+// clang-format on
+// Layout 2.0.21's (code "012"): every situation and the voided CT-e numbers as 3.0.8's, the
+// company's CEP and its city required, the freight documents' cities also when cancelled.
+const char *const kSqlRegistroD100_012 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D100_SAIDA_012 R"(UNION ALL
+)" EFD_D100_ENTRADA_012 R"(UNION ALL
+)" EFD_D100_INUTILIZADOS R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "efd/codes/010.h"
 #include "efd/codes/012.h"
+#include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/v018/layout.h"

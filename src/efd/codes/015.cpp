@@ -1,5 +1,6 @@
 #include "efd/codes/015.h"
 
+#include "efd/codes/016.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/sql/bloco_e.h"
@@ -155,10 +156,9 @@ void bloco0(Layout &l) {
         "SUBSTR(KORVA.RETIRA_ESPACOS(M.UNIDADE_MEDIDA), 1, 6) UNID_INV");
     InsereApos(l, "0205", Registro0210_306());
     InsereApos(l, "0150", EstruturaProduto_306(RegistroDe(l, "0200")));
-    Registro &r0220 = RegistroDe(l, "0220");
-    r0220.sql = EditaSql(r0220.sql, "LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C",
-                         "JOIN KORVA_MAT.CONVERSAO_UNIDADE C");
-    r0220.campos = 3;
+    EditaSqlRegistro(l, "0220", "LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C",
+                     "JOIN KORVA_MAT.CONVERSAO_UNIDADE C");
+    RegistroDe(l, "0220").campos = 3;
 }
 
 // Block 0 of 3.0.3: 0150's CNPJ for a legal person or 14 digits, its CPF for a natural person

@@ -1,4 +1,9 @@
+#include "efd/codes/016.h"
+#include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
+#include "efd/sql/bloco0.h"
+#include "efd/sql/bloco_c.h"
+#include "efd/sql/bloco_d.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_c.h"
 #include "efd/v018/bloco_d.h"
@@ -8,6 +13,137 @@
 #include <string>
 
 namespace efd {
+
+// A voided number of the table function I: its identification alone, no document (so no
+// children).
+// clang-format off
+#define EFD_C100_INUTILIZADO(indOper, modelo)                                                      \
+    "SELECT 'C100' REG,\n"                                                                         \
+    "       " indOper " IND_OPER,\n"                                                               \
+    "       '0' IND_EMIT, ' ' COD_PART, '" modelo "' COD_MOD, '05' COD_SIT,\n"                      \
+    "       SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 3) SER,\n"                                    \
+    "       SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n"                                            \
+    "       ' ' CHV_NFE, ' ' DT_DOC, ' ' DT_E_S, ' ' VL_DOC, ' ' IND_PGTO, ' ' VL_DESC,\n"          \
+    "       ' ' VL_ABAT_NT, ' ' VL_MERC, ' ' IND_FRT, ' ' VL_FRT, ' ' VL_SEG, ' ' VL_OUT_DA,\n"     \
+    "       ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_BC_ICMS_ST, ' ' VL_ICMS_ST, ' ' VL_IPI,\n"          \
+    "       ' ' VL_PIS, ' ' VL_COFINS, ' ' VL_PIS_ST, ' ' VL_COFINS_ST,\n"                         \
+    "       NULL VALOR_TOTAL, NULL TOTAL_ITEM, NULL ID_NOTA_FISCAL, NULL ID_ENTIDADE, NULL UF,\n"  \
+    "       NULL DATA_DOCUMENTO\n"
+
+// 3.0.8's reduced base: the items' recorded base reduction summed and rounded, empty when no
+// item of the line has one.
+#define EFD_C190_REDUCAO_016 \
+    "CASE WHEN COUNT(N.VALOR_REDUCAO_BASE_CALCULO) = 0 THEN ' '\n" \
+    "            ELSE " EFD_R2("SUM(N.VALOR_REDUCAO_BASE_CALCULO)") " END"
+
+#define EFD_C190_ARMS_016(entrada, saida) \
+    EFD_C190_ARMS_DE(EFD_C190_REDUCAO_016, EFD_C190_REDUCAO_016, entrada, saida)
+
+// clang-format on
+// Every situation of the documents of the CNPJ group in document order, then the voided NF-e
+// and NFC-e numbers by model, series and number (after the documents: the first row types the
+// columns the numbers leave empty); the incoming total is the recorded one. An NF-e number's
+// direction is the one recorded, else its series' in the sales parameters (a company without
+// parameters: outgoing).
+const char *const kSqlRegistroC100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C100_ENTRADA("MAX(N.VALOR_TOTAL_NOTA)", "") R"( UNION ALL
+)" EFD_C100_SAIDA("") R"( UNION ALL
+)" EFD_C100_INUTILIZADO(
+    "TO_CHAR(NVL(I.INDICADOR_OPERACAO, CASE WHEN I.SERIE IN (P.SERIE, P.SERIE_DEVOLUCAO_ENTRADA, P.SERIE_DEV_MATERIA_PRIMA, P.SERIE_NFSE) THEN 1 WHEN I.SERIE IN (P.SERIE_MATERIA_PRIMA, P.SERIE_DEVOLUCAO_SAIDA) THEN 0 ELSE 1 END))",
+    "55") R"(  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final)) I
+  LEFT JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = I.CODIGO_EMPRESA
+ WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"(
+ UNION ALL
+)" EFD_C100_INUTILIZADO("'1'",
+                        "65") R"(  FROM TABLE(KORVA_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final)) I
+ WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, TO_NUMBER(NUM_DOC))";
+
+// clang-format off
+// C190 of 3.0.8, of one document and of the period's.
+const char *const kSqlRegistroC190_016 =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS_016("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", "N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL")
+    " ORDER BY CST, CODIGO_CFOP, ALIQUOTA";
+
+const char *const kSqlRegistroC190DoMes_016 =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS_016(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA)
+    " ORDER BY ID_NOTA_FISCAL, CST, CODIGO_CFOP, ALIQUOTA";
+
+// clang-format on
+// clang-format off
+#define EFD_C500_MESMO(x) x
+
+// 3.0.8's bill of every situation: no consumption class, the date and the connection also of a
+// cancelled one, the total as the supply, no ST, COD_INF the code of its observations (0450).
+#define EFD_C500_ARM_016(view, periodo, dtes, destino, condicao)                                   \
+    EFD_C500_ARM_DE(view, periodo, dtes, destino, condicao, "' '", EFD_DATA("N.DATA_EMISSAO"),     \
+                    "MAX(N.VALOR_TOTAL_NOTA)",                                                     \
+                    "       " EFD_C500_VALIDA("'0,00'") " VL_BC_ICMS_ST,\n"                           \
+                    "       " EFD_C500_VALIDA("'0,00'") " VL_ICMS_ST,\n",                             \
+                    EFD_C500_VALIDA("CASE WHEN TRIM(MAX(N.OBSERVACOES)) IS NOT NULL THEN "         \
+                                    EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " ELSE ' ' END"),         \
+                    EFD_C500_LIGACAO(EFD_C500_MESMO), "")
+
+// clang-format on
+// The bills of 3.0.8.
+const char *const kSqlRegistroC500_016 = EFD_C500_CONTAS(EFD_C500_ARM_016);
+
+// clang-format off
+// 3.0.8's bill of every situation: COD_INF the code of the header's note `header` (as D100's),
+// COD_CTA the greatest account of its items.
+#define EFD_D500_ARM_016(view, header, periodo, condicao)                                          \
+    EFD_D500_ARM_DE(view, periodo, condicao,                                                       \
+                    "CASE WHEN " EFD_SIT_CANCELADA("N") " THEN ' '\n"                               \
+                    "            WHEN TRIM((SELECT H.OBSERVACAO FROM " header " H\n"                \
+                    "                        WHERE H.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) IS NOT NULL\n"\
+                    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " ELSE ' ' END",       \
+                    "NVL(MAX(N.COD_CTA_ITEM), ' ')", "")
+
+// clang-format on
+// Transport documents of every situation in number order, then the voided CT-e numbers of the
+// CNPJ group (no document: no children); keys of models "55" and "57" only.
+const char *const kSqlRegistroD100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D100_SAIDA("'55', '57'", "") R"(UNION ALL
+)" EFD_D100_ENTRADA("'57'", "") R"(
+UNION ALL
+)" EFD_D100_INUTILIZADOS R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
+
+// 3.0.8's communication bills: every situation, their note's code and their items' account.
+const char *const kSqlRegistroD500_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_MAT.NOTA_ENTRADA",
+                    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") R"(UNION ALL
+)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_SAIDA_ICMS", "KORVA_MAT.NOTA_SAIDA", "N.DATA_EMISSAO",
+                    "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n") R"()
+ ORDER BY ID_NOTA_FISCAL)";
+
+// clang-format off
+// The codes C195 and D195 name in 3.0.8: the book observations of the period's C100 and D100
+// documents (incoming by the later of entry and issue), the text trimmed, one line per code
+// with its greatest text.
+const char *const kSqlRegistro0460_016 = R"(SELECT /*PRG# 8819*/ '0460' REG, X.COD_OBS, MAX(X.TXT) TXT
+  FROM (SELECT )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
+               TRIM()" EFD_TEXTO_247("O.DESCRICAO") R"() TXT
+          FROM KORVA_FIS.OBSERVACAO_LIVRO O
+          JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+         WHERE )" EFD_NOTA_VALIDA("NF") R"(
+           AND O.ID_NOTA_FISCAL IN (
+SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+ WHERE N.REGISTRO_EFD IN ('C100', 'D100')
+   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial
+   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE N.REGISTRO_EFD IN ('C100', 'D100')
+)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(   AND N.MODELO <> '65')) X
+ WHERE X.TXT IS NOT NULL
+ GROUP BY X.COD_OBS
+ ORDER BY 2)";
+
+// clang-format on
 
 namespace {
 

@@ -1,7 +1,11 @@
+#include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
+#include "efd/sql/bloco_1.h"
 #include "efd/v018/layout.h"
 
 namespace efd {
+
+const char *const kSqlRegistro1400_017 = EFD_REGISTRO_1400("");
 
 // Layout 3.1.2 (code "017"): 3.1.6's declaration with COD_VER always "017", record 1400's
 // transport documents without the DIPAM filter and without the unit step of block 0, and

@@ -1,5 +1,6 @@
 #include "efd/v018/layout.h"
 
+#include "efd/sql/bloco0.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/participantes.h"
@@ -77,12 +78,6 @@ const char *const kSqlRegistro0005 = R"(SELECT /*PRG# 8819*/ '0005' REG,
 
 // The block-0 document sources: incoming C100, C400, C500 and D500 by entry date, outgoing
 // C100, C400, C500, D100 and D500 by issue date, situations 02 to 05 left out.
-// clang-format off
-#define EFD_FILTRO_DOCUMENTO(data)                                                                 \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND N." data " >= :data_inicial AND N." data " < :data_final + 1\n"                        \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"
-// clang-format on
 // clang-format off
 #define EFD_ENTRADAS                                                                               \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
@@ -374,31 +369,6 @@ SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
 // clang-format on
 
 } // namespace
-
-// clang-format off
-// The codes C195 and D195 name in 3.0.8: the book observations of the period's C100 and D100
-// documents (incoming by the later of entry and issue), the text trimmed, one line per code
-// with its greatest text.
-const char *const kSqlRegistro0460_016 = R"(SELECT /*PRG# 8819*/ '0460' REG, X.COD_OBS, MAX(X.TXT) TXT
-  FROM (SELECT )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
-               TRIM()" EFD_TEXTO_247("O.DESCRICAO") R"() TXT
-          FROM KORVA_FIS.OBSERVACAO_LIVRO O
-          JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-         WHERE )" EFD_NOTA_VALIDA("NF") R"(
-           AND O.ID_NOTA_FISCAL IN (
-SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
- WHERE N.REGISTRO_EFD IN ('C100', 'D100')
-   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
-   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial
-   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1
-   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
-UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
- WHERE N.REGISTRO_EFD IN ('C100', 'D100')
-)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(   AND N.MODELO <> '65')) X
- WHERE X.TXT IS NOT NULL
- GROUP BY X.COD_OBS
- ORDER BY 2)";
-// clang-format on
 
 namespace {
 

@@ -20,13 +20,6 @@ std::vector<Vinculo> vinculosPeriodo();
 Condicao PrimeiraLinhaDaNota(std::string registro);
 
 extern const char *const kSqlRegistroC001;
-// C100 of 3.1.6, and of 3.0.8: every situation and the voided NF-e and NFC-e numbers.
 extern const char *const kSqlRegistroC100;
-extern const char *const kSqlRegistroC100_016;
-// C190 of 3.0.8 (the recorded base reduction), of one document and of the period's.
-extern const char *const kSqlRegistroC190_016;
-extern const char *const kSqlRegistroC190DoMes_016;
-// C500 of 3.0.8: every situation, COD_INF the code of the bill's observations.
-extern const char *const kSqlRegistroC500_016;
 
 } // namespace efd

@@ -7,10 +7,6 @@
 namespace efd {
 
 Layout Layout316();
-// Layout 3.1.2 (code "017"), as its differences to 3.1.6.
-Layout Layout312();
-// Layout 3.0.8 (code "016"), as its differences to 3.1.2.
-Layout Layout308();
 Bloco Bloco0_316();
 Bloco BlocoB_316();
 // A record of a query, its field count, binds and children (blocks E and 1).
@@ -46,10 +42,7 @@ void ParaSemRegistro0000(db::Query &falta, std::string semEmpresa);
 void ChavesNcm(db::Query &q, Execucao &e);
 // What a company lacks for record 0000 (its CEP, the CEP's city): one row per assessment.
 extern const char *const kSqlFaltaRegistro0000;
-// Record 1400 of layouts 3.1.6 and 3.1.2 (the transport documents without the DIPAM filter).
+// Record 1400: the transport documents whose category has a DIPAM parameter.
 extern const char *const kSqlRegistro1400;
-extern const char *const kSqlRegistro1400_017;
-// Record 0460 of 3.0.8: the book observations of C100 and D100 documents only.
-extern const char *const kSqlRegistro0460_016;
 
 } // namespace efd

@@ -1,3 +1,4 @@
+#include "efd/codes/016.h"
 #include "efd/engine/escritor_fixture.h"
 #include "efd/v018/bloco_k_fixture.h"
 
