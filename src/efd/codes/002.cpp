@@ -83,7 +83,6 @@ void Itens(Layout &l) {
 // Block 0 of 2009: the profile "B", the accountant's texts as stored, no report keys of items
 // without NCM.
 void Bloco0(Layout &l) {
-    EditaRegistro(l, "0000", "'003' COD_VER", "'002' COD_VER");
     EditaRegistro(l, "0000", "NVL(EMP.PERFIL_EFD, 'B') IND_PERFIL", "'B' IND_PERFIL");
     for (const char *coluna : {"CE.CONTADOR_NOME", "CE.END_ESCRITORIO_CONTABIL",
                                "CE.NUM_ESCRITORIO_CONTABIL", "CE.COMPL_ESCRITORIO_CONTABIL",

@@ -24,7 +24,6 @@ void removeRegistro(Layout &l, const std::string &codigo) {
 // The frame of 2010: no block G (nor its test and points in block 0), no fiscal-printer
 // pre-pass (Q_ValidaRegistroC400) and no report section of its notes (key 12).
 void Frame(Layout &l) {
-    EditaSqlRegistro(l, "0000", "'004' COD_VER", "'003' COD_VER");
     std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "G001"; });
     l.testes.erase("G110");
     for (Bloco &b : l.blocos)

@@ -104,7 +104,6 @@ void Inventario204B(Layout &l) {
 
 // 0000 of 2.0.4B: IND_ATIV "0" and no setting for later steps; no 1010 and no 1400 switch.
 void Frame204B(Layout &l) {
-    EditaSqlRegistro(l, "0000", "'008' COD_VER", "'005' COD_VER");
     EditaSqlRegistro(l, "0000",
                      "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') "
                      "IND_ATIV",
@@ -697,11 +696,6 @@ std::string ncm209B(const std::string &ncm) {
            ", '.', ''))), 8, '0')), ' ') COD_NCM";
 }
 
-// 0000 of 2.0.9B on: the layout's code.
-void codigo(Layout &l, const std::string &de, const std::string &para) {
-    EditaSqlRegistro(l, "0000", "'" + de + "' COD_VER", "'" + para + "' COD_VER");
-}
-
 // The trace mark of 2.0.11's own queries in place of the first shared one.
 void marcaRastro211(Layout &l) {
     for (const char *codigo : {"0000", "0005", "0015", "0460", "C100", "C110", "C113", "C195"}) {
@@ -743,7 +737,6 @@ Layout Layout204B() {
 Layout Layout209B() {
     Layout l = Layout204B();
     l.codigo = "006";
-    codigo(l, "005", "006");
     defineH005(l, true);
     frete(l, true);
     // IND_PGTO the document's payment form (the titles' rule when none is recorded).
@@ -765,7 +758,6 @@ Layout Layout209B() {
 Layout Layout211() {
     Layout l = Layout209B();
     l.codigo = "007";
-    codigo(l, "006", "007");
     EditaRegistro(l, "C160", kVolumesOuVazio, kVolumes);
     // 0005 and 0100 cut to the layout's sizes, 0100's CNPJ only for an office that is a
     // company and its e-mail the office's without the accountant's, as 2.0.13 has them.

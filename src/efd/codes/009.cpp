@@ -39,7 +39,6 @@ bool ComponentesDoItem(Execucao &e) {
 // 0000 of 2.0.14 hands the later steps the 1400 and block K settings only.
 void Frame(Layout &l) {
     Registro *r0000 = EncontraRegistro(l, "0000");
-    EditaSqlRegistro(l, "0000", "'010' COD_VER", "'009' COD_VER");
     const std::string s = r0000->sql;
     const std::string inicio = ",\n       NVL(API.TIPO_DOC_BLOCO_K, 0) TIPO_DOC_BLOCO_K";
     const auto a = s.find(inicio);
@@ -199,7 +198,6 @@ void BlocoK(Layout &l) {
 // 0000 of 2.0.13 hands the later steps the 1400 setting alone: no block K, no 0210, no pass of
 // block K in block 0.
 void Frame008(Layout &l) {
-    EditaSqlRegistro(l, "0000", "'009' COD_VER", "'008' COD_VER");
     EditaSqlRegistro(l, "0000", ",\n       NVL(API.GERA_BLOCO_K, 0) GERA_BLOCO_K", "");
     std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "K001"; });
     std::vector<Passo> &corpo = BlocoDe(l, "0001").corpo;

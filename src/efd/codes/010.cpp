@@ -724,7 +724,6 @@ Layout Layout218() {
     l.consultas.erase("Q_ValidaRegistroD197");
     Declara0210(l);
 
-    EditaSqlRegistro(l, "0000", "'017' COD_VER", "'010' COD_VER");
     // E300 for the DIFAL states alone (the company's when there is none), not the states of
     // the substitute registrations.
     EditaSqlRegistro(l, "E300",
@@ -752,7 +751,6 @@ Layout Layout219() {
     l.codigo = "011";
     Layout novo = DaEmpresa();
 
-    EditaSqlRegistro(l, "0000", "'010' COD_VER", "'011' COD_VER");
     EncontraRegistro(l, "0200")->campos = 13;
     EncontraRegistro(l, "C113")->campos = 10;
 

@@ -117,7 +117,6 @@ void inventario(Layout &l) {
 Layout Layout221() {
     Layout l = Layout219();
     l.codigo = "012";
-    EditaSqlRegistro(l, "0000", "'011' COD_VER", "'012' COD_VER");
     bloco0(l);
     blocoC(l);
     blocoD(l);

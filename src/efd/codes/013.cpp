@@ -112,7 +112,6 @@ void inventario(Layout &l, const Layout &anterior) {
 Layout Layout301() {
     Layout l = Layout221();
     l.codigo = "013";
-    EditaSqlRegistro(l, "0000", "'012' COD_VER", "'013' COD_VER");
     blocoB(l);
     blocoC(l);
     // The FUNDERSUL's E116 branch as 2.0.19 has it (2.0.21 leaves it out).

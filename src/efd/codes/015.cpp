@@ -16,11 +16,6 @@ namespace efd {
 
 namespace {
 
-// COD_VER of record 0000, fixed in its query.
-void versao(Layout &l, const std::string &anterior) {
-    EditaSqlRegistro(l, "0000", "'" + anterior + "' COD_VER", "'" + l.codigo + "' COD_VER");
-}
-
 // 0000 without the C197 setting: C197 has no presumed-credit parts to switch. An incoming
 // item's rate differential takes its entry category's adjustment code alone, in the records
 // that write it (C197, D197, E110, E116), the items 0200 lists for them and the checks of key
@@ -382,7 +377,6 @@ Layout Layout306() {
     Layout l = Layout308();
     EscopoEmpresa(l);
     l.codigo = "015";
-    versao(l, "016");
     frame(l);
     bloco0(l);
     blocoC(l);
@@ -398,7 +392,6 @@ Layout Layout306() {
 Layout Layout303() {
     Layout l = Layout306();
     l.codigo = "014";
-    versao(l, "015");
     bloco0C_303(l);
     blocoD_303(l);
     blocoK303(l);

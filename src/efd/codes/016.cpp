@@ -161,7 +161,6 @@ void soObservacoes(Layout &l, const std::string &codigo, const std::string &alia
 // and E111 switches, no IND_TP_LEIAUTE.
 void frame(Layout &l) {
     Registro *r0000 = EncontraRegistro(l, "0000");
-    EditaSqlRegistro(l, "0000", "'017' COD_VER", "'016' COD_VER");
     r0000->sql = SemTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
                            "\n  FROM KORVA_FIS.APURACAO_ICMS API");
 

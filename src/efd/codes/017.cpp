@@ -7,16 +7,13 @@ namespace efd {
 
 const char *const kSqlRegistro1400_017 = EFD_REGISTRO_1400("");
 
-// Layout 3.1.2 (code "017"): 3.1.6's declaration with COD_VER always "017", record 1400's
+// Layout 3.1.2 (code "017"): 3.1.6's declaration with record 1400's
 // transport documents without the DIPAM filter and without the unit step of block 0, and
 // C197's relief of outgoing documents without the company's C197 flag (the other parts keep
 // it). The edits throw when their text is gone, so a change of those queries shows at once.
 Layout Layout312() {
     Layout l = Layout316();
     l.codigo = "017";
-    EditaSqlRegistro(l, "0000",
-                     "CASE WHEN API.DATA_INICIAL >= '01/01/2024' THEN '018' ELSE '017' END COD_VER",
-                     "'017' COD_VER");
     TrocaSql(l, kSqlRegistro1400, kSqlRegistro1400_017);
     // 1400 names no unit: the units of its documents in 0190 would be declared and unused.
     RemoveRegistro(l, "1400_0190");

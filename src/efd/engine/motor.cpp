@@ -161,7 +161,10 @@ int CamposDe(const Registro &r) {
 }
 
 Execucao::Execucao(const Layout &layout, common::TextFile &arquivo)
-    : layout_(layout), arquivo_(arquivo) {}
+    : layout_(layout), arquivo_(arquivo) {
+    // Record 0000's COD_VER.
+    define("cod_ver", db::Value(layout.codigo));
+}
 
 Execucao::~Execucao() = default;
 

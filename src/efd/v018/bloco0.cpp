@@ -15,8 +15,10 @@ namespace efd {
 namespace {
 
 // The company, its CEP and the CEP's city are inner joins: without one of them there is no row.
+// COD_VER is the code's own (the engine binds :cod_ver), but 018 writes 017's for a period
+// before 2024.
 const char *const kSqlRegistro0000 = R"(SELECT /*PRG# 8819*/ '0000' REG,
-       CASE WHEN API.DATA_INICIAL >= '01/01/2024' THEN '018' ELSE '017' END COD_VER,
+       CASE WHEN :cod_ver <> '018' OR API.DATA_INICIAL >= '01/01/2024' THEN :cod_ver ELSE '017' END COD_VER,
        :codigo_finalidade COD_FIN,
        TO_CHAR(API.DATA_INICIAL, 'DDMMYYYY') DT_INI,
        TO_CHAR(API.DATA_FINAL, 'DDMMYYYY') DT_FIN,
@@ -481,7 +483,8 @@ Acao acao(std::string nome, std::function<void(Execucao &)> f) {
 Bloco Bloco0_316() {
     Registro r0000 = registro("0000", kSqlRegistro0000, 15,
                               {daExecucao("id_apuracao_icms", db::DataType::Float),
-                               daExecucao("codigo_finalidade", db::DataType::Integer)});
+                               daExecucao("codigo_finalidade", db::DataType::Integer),
+                               daExecucao("cod_ver", db::DataType::Text)});
     // Later blocks read its extra columns.
     r0000.instantaneo = true;
     r0000.deixaAberta = true;
