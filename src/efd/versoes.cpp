@@ -1,7 +1,7 @@
 #include "efd/versoes.h"
 
 #include "efd/codes/003.h"
-#include "efd/codes/005.h"
+#include "efd/codes/007.h"
 #include "efd/codes/009.h"
 #include "efd/codes/010.h"
 #include "efd/codes/012.h"

@@ -28,56 +28,12 @@ std::string freteArmazenado(const char *n) {
                                  : "TO_CHAR(NVL(D.IDENTIFICADOR_FRETE, 9))";
 }
 
-// The freight indicators of C100 and D100 stored (`traduz` false) or translated.
-void frete(Layout &l, bool traduz) {
-    for (const auto &[registro, n] : {std::pair{"C100", "N"}, std::pair{"D100", "D"}})
-        EditaSqlRegistro(l, registro, traduz ? freteArmazenado(n) : freteTraduzido(n),
-                         traduz ? freteTraduzido(n) : freteArmazenado(n));
-}
-
-const char *const kVolumes = "TO_CHAR(NVL(NS.QUANTIDADE_VOLUMES, 0)) QTD_VOL";
-const char *const kVolumesOuVazio = "NVL(TO_CHAR(NS.QUANTIDADE_VOLUMES), ' ') QTD_VOL";
-
 LinhaManual &linhaH005(Layout &l) {
     for (Passo &p : BlocoDe(l, "H001").corpo)
         if (auto *h = std::get_if<LinhaManual>(&p); h && h->codigo == "H005")
             return *h;
     throw std::logic_error("EFD 005 to 007: no H005");
 }
-
-// H005 of 2.0.4B: the inventory's date and total; `motivo` adds MOT_INV (2.0.9B on).
-void defineH005(Layout &l, bool motivo) {
-    LinhaManual &h = linhaH005(l);
-    h.campos = [motivo](Execucao &e) {
-        std::vector<std::string> c{"H005", e.consulta("H010").fieldByName("DT_INV").asString(),
-                                   db::numbers::formatMask(e.totalInventario, "0.00")};
-        if (motivo)
-            c.push_back("01");
-        return c;
-    };
-    h.rotulo = motivo ? "DT_INV, VL_INV, MOT_INV 01" : "DT_INV, VL_INV";
-}
-
-// The inventory's binds without the unit-value basis (`comCusto` false), the price table, the
-// account and the inactive items' option.
-void vinculosInventario(std::vector<Vinculo> &v, bool comCusto) {
-    std::erase_if(v, [comCusto](const Vinculo &x) {
-        const bool custo = x.parametro == "custo" || x.parametro == "sequencial_tabela_preco";
-        return (custo && !comCusto) || x.parametro == "codigo_conta_contabil" ||
-               x.parametro == "situacao";
-    });
-}
-
-const char *const kCustoDoProduto218 =
-    "ROUND(NVL(CASE :custo WHEN 0 THEN "
-    "KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(P.CODIGO_PRODUTO, :data_base, "
-    "A.CODIGO_ALMOXARIFADO)\n";
-const char *const kCustoDoProdutoFim218 =
-    "ELSE KORVA_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, "
-    ":data_base) END, 0), 2) VL_UNIT";
-const char *const kCustoDoProduto204B = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO("
-                                        "P.CODIGO_PRODUTO, :data_base, A.CODIGO_ALMOXARIFADO), "
-                                        "0), 6) VL_UNIT";
 
 // The inventory of 2.0.4B (block H and the form's rebuild): products at their production cost
 // to six decimals, inactive materials too, COD_CTA "246"; the rebuild's item values truncated.
@@ -89,8 +45,8 @@ void Inventario204B(Layout &l) {
     sql = EditaTodasSql(sql, "   AND M.SITUACAO <> :situacao\n", "");
     sql = EditaTodasSql(sql, "NVL(:codigo_conta_contabil, '246') COD_CTA", "'246' COD_CTA");
     TrocaSql(l, h010->sql, sql);
-    vinculosInventario(h010->vinculos, false);
-    vinculosInventario(EncontraPrePasso(l, "H010")->vinculos, false);
+    VinculosInventario(h010->vinculos, false);
+    VinculosInventario(EncontraPrePasso(l, "H010")->vinculos, false);
 
     const char *&rebuild = l.consultas.at("Q_Inventario");
     rebuild = EditaSql(rebuild, Trecho(rebuild, kCustoDoProduto218, kCustoDoProdutoFim218),
@@ -99,7 +55,7 @@ void Inventario204B(Layout &l) {
     rebuild =
         EditaTodasSql(rebuild, "ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END",
                       "ELSE TRUNC(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END");
-    defineH005(l, false);
+    DefineH005(l, false);
 }
 
 // 0000 of 2.0.4B: IND_ATIV "0" and no setting for later steps; no 1010 and no 1400 switch.
@@ -153,77 +109,8 @@ std::string itensDeAtivos(const std::string &baixa) {
            " WHERE N.ID_ITEM_NOTA IN (SELECT B.SEQUENCIAL_ITEM_ENTRADA FROM KORVA_FIS.BEM B\n" +
            bensComEntrada(std::string(27, ' '), ":data_inicial", ":data_final", baixa) + ")\n";
 }
-// An asset B not written off within the period; written off within it or never.
-const char *const kForaDoPeriodo =
-    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
-const char *const kNoPeriodoOuNunca =
-    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) BETWEEN :data_inicial AND :data_final)";
 
-// The outgoing notes of the period carried under a CT-e whose service starts in MT, neither of
-// them cancelled or denied.
-const char *const kNotasDeCteDeMT =
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE " EFD_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") "\n"
-                            "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"
-                            "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"
-                            "   AND EXISTS (SELECT 1 FROM KORVA_FIS.CTE CT\n"
-                            "                 JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO = CT.CODIGO_MUNICIPIO_INICIO\n"
-                            "                WHERE CT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"
-                            "                  AND CI.UF = 'MT'\n"
-                            "                  AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G'))\n";
-
-// 1400's values of the notes under a CT-e from MT: each note's total once, under its first
-// item and the CT-e's starting city. A transport document whose own starting city is in MT is
-// already counted by the freight branch.
-// clang-format off
-const char *const kValores1400DeCteDeMT =
-    " UNION ALL "
-    "SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)), "
-    "LPAD(TO_CHAR(CI.CODIGO_MUNICIPIO), 7, '0'), N.VALOR_TOTAL_NOTA, NULL "
-    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
-    "JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
-    "JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
-    "JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO = CT.CODIGO_MUNICIPIO_INICIO "
-    "LEFT JOIN KORVA_FIN.CIDADE CID "
-    "ON CID.CODIGO_MUNICIPIO = NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, NS.CODIGO_MUNICIPIO_COLETA) "
-    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "
-    "ON DP.CODIGO_EMPRESA = :codigo_empresa AND DP.CATEGORIA = N.CATEGORIA "
-    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
-    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
-    "AND CI.UF = 'MT' "
-    "AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G') AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G') "
-    "AND N.ID_ITEM_NOTA = (SELECT MIN(Y.ID_ITEM_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS Y "
-    "WHERE Y.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) "
-    "AND NOT (N.REGISTRO_EFD = 'D100' AND NVL(CID.UF, ' ') = 'MT')";
-// clang-format on
-
-const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
 const char *const kFonteMateriais0200 = "UNION ALL\nSELECT 3, M.CODIGO_MATERIAL,";
-const char *const kUnidadeDoMaterial =
-    "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)";
-const char *const kUnidadeDoProduto = "(SELECT P.CODIGO_UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P "
-                                      "WHERE P.CODIGO_PRODUTO = N.CODIGO_PRODUTO)";
-
-// 0190 and 0200 with the items of `fontes` (FROM and WHERE of one view's rows each) too.
-// The sources are numbered from `fonte` on, after the documents' and before the inventory's.
-void maisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fontes) {
-    std::string unidades, itens;
-    const Registro *r0200 = EncontraRegistro(l, "0200");
-    const std::string cabecalho =
-        Trecho(r0200->sql, "SELECT 2 FONTE, N.ID_ITEM_NOTA ORDEM,\n", "  FROM (SELECT N.*");
-    const std::string produto =
-        "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
-    for (const std::string &f : fontes) {
-        unidades +=
-            std::string("UNION ALL SELECT N.UNIDADE_MEDIDA, ") + kUnidadeDoMaterial + "\n" + f;
-        std::string c = cabecalho;
-        c.replace(0, std::string("SELECT 2").size(), "SELECT " + std::to_string(fonte++));
-        itens += "UNION ALL\n" + c + "\n" + f + ") N\n" + produto;
-    }
-    EditaSqlRegistro(l, "0190", kUnidadesDosItens, unidades + kUnidadesDosItens);
-    EditaSqlRegistro(l, "0200", kFonteMateriais0200, itens + kFonteMateriais0200);
-}
 
 // Block 0 of 2.0.4B: 0190 the units of the documents and of the inventory's key 11 only; 0190
 // and 0200 also of the export orders' and the assets' items; 0200's unit the product's first,
@@ -238,7 +125,7 @@ void Bloco0_204B(Layout &l) {
     r0190->antesDeAbrir = {};
     r0190->rotulo.clear();
 
-    maisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
+    MaisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
 
     Registro *r0200 = EncontraRegistro(l, "0200");
     EditaSqlRegistro(l, "0200", "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
@@ -274,8 +161,6 @@ void Cadastro204B(Layout &l) {
                      "NVL(CONT.E_MAIL, ' ') EMAIL");
 }
 
-const char *const kSituacao1100 = "AND N.COD_SIT NOT IN ('02', '03', '04', '05') ";
-
 // 1100 of 2.0.4B: the invoices by their bill of lading's date, their notes whatever their
 // situation.
 void Exportacoes204B(Layout &l) {
@@ -309,7 +194,7 @@ void BlocoC204B(Layout &l) {
         "',') VL_ITEM",
         "REPLACE(TO_CHAR(ROUND(NVL(N.TOTAL_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') "
         "VL_ITEM");
-    frete(l, false);
+    Frete(l, false);
     for (const char *c : {"C114", "C400"})
         EditaSqlRegistro(l, c, "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB",
                          "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB");
@@ -320,11 +205,6 @@ const char *const kCodPart =
 const char *const kAteCancelada = "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE ";
 const char *const kAteCancelada08 =
     "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
-const char *const kVlMercSaida =
-    "NVL(SUM(N.TOTAL_ITEM), 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
-const char *const kVlMercSaida204B =
-    "NVL(CASE WHEN SUM(N.VALOR_DESCONTO) > 0 THEN SUM(N.TOTAL_ITEM) ELSE MAX(N.VALOR_TOTAL_NOTA) "
-    "END, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
 
 // C100 of 2.0.4B: no consumer's NFC-e (a document of another model is written as "55", with
 // its participant and key); the series cut to 3 and the number to 9; the amounts, dates and
@@ -386,20 +266,6 @@ void C100_204B(Layout &l) {
 
 const char *const kChave13 =
     "                         UNION SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)";
-const char *const kCodMunEstrangeiro =
-    "CASE WHEN E.TIPO_PESSOA = 'E' THEN ' '\n"
-    "            ELSE LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0') END "
-    "COD_MUN";
-
-// The suppliers of the company's assets whose entry documents brought them, with a CIAP
-// installment dated from `de` to `ate` and not written off within the period (`baixa`).
-std::string fornecedoresDeAtivos(const std::string &de, const std::string &ate,
-                                 const std::string &baixa) {
-    return "                         UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.BEM B\n"
-           "                           JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.ID_ITEM_NOTA = "
-           "B.SEQUENCIAL_ITEM_ENTRADA\n" +
-           bensComEntrada(std::string(26, ' '), de, ate, baixa) + "\n";
-}
 
 // The participants of 2.0.4B: the country always Brazil's; the entities of outgoing documents of
 // every model; the suppliers of the assets with an installment in the month before the period,
@@ -410,49 +276,16 @@ void Participantes204B(Layout &l) {
                       "'01058' COD_PAIS");
     p = EditaTodasSql(p, "\n   AND N.MODELO <> '65'", "");
     p = EditaTodasSql(p, kChave13,
-                      fornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)",
+                      FornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)",
                                            "ADD_MONTHS(:data_final, -1)", kForaDoPeriodo) +
                           kChave13);
 }
 
-// The participants of 2.0.9B: the entity's country (the documents' destination country) and
-// its municipality, a foreign one's too.
-void Participantes209B(Layout &l) {
-    const char *&p = l.consultas.at("Q_Inscricao_0150");
-    p = EditaTodasSql(p, "'01058' COD_PAIS",
-                      "LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS");
-    p = EditaTodasSql(
-        p, kCodMunEstrangeiro,
-        "NVL(LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0'), ' ') "
-        "COD_MUN");
-}
-
-// The participants of 2.0.11: no municipality for a foreign one; the suppliers of the assets
-// with an installment in the period, written off within it or not at all.
-void Participantes211(Layout &l) {
-    const char *&p = l.consultas.at("Q_Inscricao_0150");
-    p = EditaTodasSql(
-        p,
-        "NVL(LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0'), ' ') "
-        "COD_MUN",
-        kCodMunEstrangeiro);
-    p = EditaTodasSql(p,
-                      fornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)",
-                                           "ADD_MONTHS(:data_final, -1)", kForaDoPeriodo),
-                      fornecedoresDeAtivos(":data_inicial", ":data_final", kNoPeriodoOuNunca));
-}
-
-const char *const kC160Valida =
-    "\n   AND NS.SITUACAO <> 'C'\n   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C'";
 const char *const kChaveC113 =
     "       CASE WHEN R.MODELO = '55' THEN R.CHAVE_ACESSO ELSE ' ' END CHV_DOCE,\n";
 
-// `x` without ".", "-" and "/", as the queries clean documents and registrations.
-std::string semSeparadores(const std::string &x) {
-    return "REPLACE(REPLACE(REPLACE(" + x + ", '.', ''), '-', ''), '/', '')";
-}
 std::string cnpjD160(const char *e) {
-    return "REPLACE(" + semSeparadores(std::string(e) + ".CPF_CNPJ") + ", ' ', '')";
+    return "REPLACE(" + SemSeparadores(std::string(e) + ".CPF_CNPJ") + ", ' ', '')";
 }
 
 // The documents of blocks C, D and G as 2.0.4B lists them: C113 without the key of the
@@ -493,50 +326,9 @@ void Documentos204B(Layout &l) {
     });
 }
 
-// The documents of 2.0.11 as 2.0.13 lists them, but C115's and D160's documents and
-// registrations cut to the layout's sizes.
-void Documentos211(Layout &l, const Layout &l213) {
-    EditaRegistro(l, "C160", "   AND NS.MODELO IN ('01', '04')",
-                  std::string("   AND NS.MODELO IN ('01', '04')") + kC160Valida);
-    for (const char *codigo : {"D160", "G130", "G140"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        const Registro *r213 = EncontraRegistro(l213, codigo);
-        TrocaSql(l, r->sql, r213->sql);
-        r->vinculos = r213->vinculos;
-    }
-    for (const char *e : {"R", "DE"}) {
-        const std::string ie = semSeparadores(std::string(e) + ".RG_INSCRICAO");
-        EditaSqlRegistro(l, "D160", "THEN NVL(" + ie + ", ' ')",
-                         "THEN NVL(SUBSTR(" + ie + ", 1, 14), ' ')");
-    }
-    for (const auto &[campo, tamanho] :
-         {std::pair{"CNPJ_COLETA", 14}, std::pair{"IE_COLETA", 14}, std::pair{"CPF_COLETA", 11},
-          std::pair{"CNPJ_ENTREGA", 14}, std::pair{"IE_ENTREGA", 14},
-          std::pair{"CPF_ENTREGA", 11}}) {
-        const std::string x = semSeparadores(std::string("L.") + campo);
-        EditaSqlRegistro(l, "C115", x + " ",
-                         "SUBSTR(" + x + ", 1, " + std::to_string(tamanho) + ") ");
-    }
-}
-
 const char *const kCteSaida =
     "CASE WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' "
     "END";
-const char *const kCteSaida204B =
-    "CASE WHEN D.MODELO IN ('55', '57')\n"
-    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
-    "            THEN NVL((SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(EMP.UF), "
-    "F.DATA_EMISSAO, D.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
-    "                        FROM KORVA_PEC.FRETE_CTRC F\n"
-    "                       WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM "
-    "KORVA_PEC.FRETE_CTRC X\n"
-    "                                                 WHERE X.SEQUENCIAL_NOTA_SAIDA = "
-    "D.SEQUENCIAL_NOTA)), ' ')\n"
-    "            ELSE ' ' END";
-const char *const kCteSaida211 =
-    "CASE WHEN D.MODELO IN ('55', '57')\n"
-    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
-    "            THEN NVL(CT.CHAVE_ACESSO, ' ') ELSE ' ' END";
 const char *const kFimD100 = ")\n ORDER BY DOCUMENTO, ID_NOTA_FISCAL";
 
 // D100 with the company's voided CT-e numbers of the period from `fonte` (the rows of a table
@@ -565,24 +357,6 @@ void Indicadores204B(Layout &l) {
                      "FROM KORVA_MAT.INUTILIZACAO_CTE I");
 }
 
-// C100, D100 and 1710 of 2.0.11: the payment indicator as 2.0.9B's; an outgoing CT-e's key
-// the one the CT-e table records, the voided CT-e numbers of the fiscal module, 1710's too.
-void Indicadores211(Layout &l) {
-    EditaSqlRegistro(l, "D100", kCteSaida204B, kCteSaida211);
-    const std::string fonte =
-        Trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
-    EditaSqlRegistro(l, "D100",
-                     "\nUNION ALL\n" + fonte +
-                         "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
-                         ":data_inicial, :data_final)) I\n"
-                         " WHERE I.CODIGO_EMPRESA = :codigo_empresa",
-                     "\nUNION ALL\n" + fonte +
-                         "  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, "
-                         ":data_inicial, :data_final)) I");
-    EditaSqlRegistro(l, "1710", "FROM KORVA_MAT.INUTILIZACAO_CTE I",
-                     "FROM KORVA_FIS.CTE_INUTILIZACAO I");
-}
-
 const char *const kEcfDaNota =
     "(N.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV OR (N.SEQUENCIAL_PDV IS NULL AND N.SERIE = P.SERIE))";
 
@@ -604,15 +378,6 @@ void Ecf204B(Layout &l) {
         "                  AND TRUNC(N.DATA_EMISSAO) = TRUNC(Z.DATA_EMISSAO))");
     for (const char *codigo : {"C410", "C460", "C490"})
         EditaSqlRegistro(l, codigo, kEcfDaNota, "N.SERIE = P.SERIE");
-}
-
-// The ECF receipts of 2.0.11 as 2.0.13 finds them: by the equipment's link, else its series
-// (C400's serial cut to 21 with them).
-void Ecf211(Layout &l, const Layout &l213) {
-    for (const char *codigo : {"C400", "C410", "C460", "C490"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        TrocaSql(l, r->sql, EncontraRegistro(l213, codigo)->sql);
-    }
 }
 
 // The adjustment code of E111 by the history's type and reversal, after the company's state.
@@ -655,19 +420,9 @@ void Blocos204B(Layout &l) {
 
 const char *const kBaixaAntes =
     " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
-const char *const kBaixaNoPeriodo = " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) BETWEEN "
-                                    ":data_inicial AND :data_final)";
 // G125's installments of the assets not written off before the period, as 2.0.13 has them.
 const char *const kG125NaoBaixadosAntes =
     "         WHERE (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)\n";
-const char *const kG125NaoBaixados =
-    "         WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial\n";
-
-const char *const kE210OutrosCreditos =
-    "+ NVL(S.ESTORNO_DEBITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, '0,00' "
-    "VL_AJ_CREDITOS_ST";
-const char *const kE210OutrosDebitos =
-    "+ NVL(S.ESTORNO_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST";
 
 // The assets of 2.0.4B: 0300 and G125's installments whatever the write-off; E210's other
 // credits with the ST credit total and its debit reversals apart; E250's obligation the main
@@ -683,33 +438,112 @@ void Ativos204B(Layout &l) {
                      "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
 }
 
-// COD_NCM of 2.0.4B: the NCM, or the mark of an item without one.
-std::string ncm204B(const Layout &l) {
-    return Trecho(EncontraRegistro(l, "0200")->sql, "CASE WHEN S.NCM IS NULL",
-                  "ELSE S.NCM END COD_NCM");
-}
-
-// COD_NCM of 2.0.9B: 2.0.4B's as text without dots, left-padded to 8.
-std::string ncm209B(const std::string &ncm) {
-    const std::string valor = ncm.substr(0, ncm.size() - std::string(" COD_NCM").size());
-    return "NVL(TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(" + valor +
-           ", '.', ''))), 8, '0')), ' ') COD_NCM";
-}
-
-// The trace mark of 2.0.11's own queries in place of the first shared one.
-void marcaRastro211(Layout &l) {
-    for (const char *codigo : {"0000", "0005", "0015", "0460", "C100", "C110", "C113", "C195"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        const std::string s = r->sql;
-        const auto p = s.find("/*PRG# 8819*/");
-        if (p == std::string::npos)
-            throw std::logic_error(std::string("EFD 007: no trace mark in ") + codigo);
-        TrocaSql(l, r->sql,
-                 EditaSql(r->sql, r->sql, s.substr(0, p) + "/*PRG# EFD211*/" + s.substr(p + 13)));
-    }
-}
-
 } // namespace
+
+void Frete(Layout &l, bool traduz) {
+    for (const auto &[registro, n] : {std::pair{"C100", "N"}, std::pair{"D100", "D"}})
+        EditaSqlRegistro(l, registro, traduz ? freteArmazenado(n) : freteTraduzido(n),
+                         traduz ? freteTraduzido(n) : freteArmazenado(n));
+}
+
+void DefineH005(Layout &l, bool motivo) {
+    LinhaManual &h = linhaH005(l);
+    h.campos = [motivo](Execucao &e) {
+        std::vector<std::string> c{"H005", e.consulta("H010").fieldByName("DT_INV").asString(),
+                                   db::numbers::formatMask(e.totalInventario, "0.00")};
+        if (motivo)
+            c.push_back("01");
+        return c;
+    };
+    h.rotulo = motivo ? "DT_INV, VL_INV, MOT_INV 01" : "DT_INV, VL_INV";
+}
+
+void VinculosInventario(std::vector<Vinculo> &v, bool comCusto) {
+    std::erase_if(v, [comCusto](const Vinculo &x) {
+        const bool custo = x.parametro == "custo" || x.parametro == "sequencial_tabela_preco";
+        return (custo && !comCusto) || x.parametro == "codigo_conta_contabil" ||
+               x.parametro == "situacao";
+    });
+}
+
+const char *const kCustoDoProduto218 =
+    "ROUND(NVL(CASE :custo WHEN 0 THEN "
+    "KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(P.CODIGO_PRODUTO, :data_base, "
+    "A.CODIGO_ALMOXARIFADO)\n";
+
+const char *const kCustoDoProdutoFim218 =
+    "ELSE KORVA_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, "
+    ":data_base) END, 0), 2) VL_UNIT";
+
+const char *const kCustoDoProduto204B = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO("
+                                        "P.CODIGO_PRODUTO, :data_base, A.CODIGO_ALMOXARIFADO), "
+                                        "0), 6) VL_UNIT";
+
+const char *const kForaDoPeriodo =
+    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
+
+const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
+
+const char *const kUnidadeDoMaterial =
+    "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)";
+
+void MaisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fontes) {
+    std::string unidades, itens;
+    const Registro *r0200 = EncontraRegistro(l, "0200");
+    const std::string cabecalho =
+        Trecho(r0200->sql, "SELECT 2 FONTE, N.ID_ITEM_NOTA ORDEM,\n", "  FROM (SELECT N.*");
+    const std::string produto =
+        "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
+    for (const std::string &f : fontes) {
+        unidades +=
+            std::string("UNION ALL SELECT N.UNIDADE_MEDIDA, ") + kUnidadeDoMaterial + "\n" + f;
+        std::string c = cabecalho;
+        c.replace(0, std::string("SELECT 2").size(), "SELECT " + std::to_string(fonte++));
+        itens += "UNION ALL\n" + c + "\n" + f + ") N\n" + produto;
+    }
+    EditaSqlRegistro(l, "0190", kUnidadesDosItens, unidades + kUnidadesDosItens);
+    EditaSqlRegistro(l, "0200", kFonteMateriais0200, itens + kFonteMateriais0200);
+}
+
+const char *const kSituacao1100 = "AND N.COD_SIT NOT IN ('02', '03', '04', '05') ";
+
+const char *const kVlMercSaida =
+    "NVL(SUM(N.TOTAL_ITEM), 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
+
+const char *const kVlMercSaida204B =
+    "NVL(CASE WHEN SUM(N.VALOR_DESCONTO) > 0 THEN SUM(N.TOTAL_ITEM) ELSE MAX(N.VALOR_TOTAL_NOTA) "
+    "END, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
+
+std::string FornecedoresDeAtivos(const std::string &de, const std::string &ate,
+                                 const std::string &baixa) {
+    return "                         UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.BEM B\n"
+           "                           JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.ID_ITEM_NOTA = "
+           "B.SEQUENCIAL_ITEM_ENTRADA\n" +
+           bensComEntrada(std::string(26, ' '), de, ate, baixa) + "\n";
+}
+
+const char *const kC160Valida =
+    "\n   AND NS.SITUACAO <> 'C'\n   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C'";
+
+std::string SemSeparadores(const std::string &x) {
+    return "REPLACE(REPLACE(REPLACE(" + x + ", '.', ''), '-', ''), '/', '')";
+}
+
+const char *const kCteSaida204B =
+    "CASE WHEN D.MODELO IN ('55', '57')\n"
+    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
+    "            THEN NVL((SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(EMP.UF), "
+    "F.DATA_EMISSAO, D.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
+    "                        FROM KORVA_PEC.FRETE_CTRC F\n"
+    "                       WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM "
+    "KORVA_PEC.FRETE_CTRC X\n"
+    "                                                 WHERE X.SEQUENCIAL_NOTA_SAIDA = "
+    "D.SEQUENCIAL_NOTA)), ' ')\n"
+    "            ELSE ' ' END";
+
+const char *const kE210OutrosCreditos =
+    "+ NVL(S.ESTORNO_DEBITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, '0,00' "
+    "VL_AJ_CREDITOS_ST";
 
 // Layout 2.0.4B (code "005"): 2.0.13 without 1010 and the 1400 unit step, and the record
 // sources 2.0.4B reads differently.
@@ -729,146 +563,6 @@ Layout Layout204B() {
     Ecf204B(l);
     Blocos204B(l);
     Inventario204B(l);
-    return l;
-}
-
-// Layout 2.0.9B (code "006"): H005 with MOT_INV, COD_NCM
-// as left-padded text, the freight indicators translated, C160's volumes blank when missing.
-Layout Layout209B() {
-    Layout l = Layout204B();
-    l.codigo = "006";
-    defineH005(l, true);
-    frete(l, true);
-    // IND_PGTO the document's payment form (the titles' rule when none is recorded).
-    EditaSqlRegistro(l, "C100", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ",
-                     "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ");
-    Participantes209B(l);
-    EditaRegistro(l, "C160", kVolumes, kVolumesOuVazio);
-    // An invoice counts only with a note of the period not cancelled, denied or voided.
-    EditaSqlRegistro(l, "1100", "AND N.CODIGO_EMPRESA = :codigo_empresa ",
-                     std::string("AND N.CODIGO_EMPRESA = :codigo_empresa ") + kSituacao1100);
-    const std::string ncm = ncm204B(l);
-    EditaSqlRegistro(l, "0200", ncm, ncm209B(ncm));
-    return l;
-}
-
-// Layout 2.0.11 (code "007"): 1010 in every file, as 2.0.13 writes it; the products of the
-// inventory valued by the form's basis; IND_ATIV from the assessment's activity; C160's
-// volumes 0 when missing.
-Layout Layout211() {
-    Layout l = Layout209B();
-    l.codigo = "007";
-    EditaRegistro(l, "C160", kVolumesOuVazio, kVolumes);
-    // 0005 and 0100 cut to the layout's sizes, 0100's CNPJ only for an office that is a
-    // company and its e-mail the office's without the accountant's, as 2.0.13 has them.
-    const Layout l213 = Layout213();
-    for (const char *codigo : {"0005", "0100"})
-        EncontraRegistro(l, codigo)->sql = EncontraRegistro(l213, codigo)->sql;
-    // 0300 of the assets not written off or written off in the period, G125's installments
-    // of those not written off before it; E210's other credits as 2.0.13's, its other debits
-    // the debit entries alone.
-    EditaSqlRegistro(l, "0300", ") P)", std::string(") P\n") + kBaixaNoPeriodo);
-    Registro *g125 = EncontraRegistro(l, "G125");
-    const std::string g = g125->sql;
-    const auto fimDaParcela = g.find("        UNION ALL\n", g.find("1 SUBORDEM\n"));
-    if (fimDaParcela == std::string::npos)
-        throw std::logic_error("EFD 007: no installments' branch in G125");
-    TrocaSql(l, g125->sql,
-             EditaSql(g125->sql, g125->sql,
-                      g.substr(0, fimDaParcela) + kG125NaoBaixados + g.substr(fimDaParcela)));
-    EditaSqlRegistro(l, "E210",
-                     "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
-                     "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
-                     "VL_AJ_CREDITOS_ST",
-                     kE210OutrosCreditos);
-    EditaSqlRegistro(l, "E210", kE210OutrosDebitos,
-                     ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
-    const Layout l204B = Layout204B();
-    Participantes211(l);
-    Indicadores211(l);
-    Documentos211(l, l213);
-    Ecf211(l, l213);
-    // The outgoing merchandise always the items' total.
-    EditaSqlRegistro(l, "C100", kVlMercSaida204B, kVlMercSaida);
-    // Block C of 2.0.11: the ECF's serial cut to 21, C420's number the totalizer code's second
-    // character, C470's item value its accounting value rounded.
-    EditaSqlRegistro(l, "C114", "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
-                     "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
-    EditaSqlRegistro(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
-                     "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
-    EditaSqlRegistro(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)",
-                     "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
-    // 0200 of 2.0.11: the unit the document's first, then the product's, then the material's,
-    // cut to 6, the bar code to 250; COD_NCM the
-    // NCM's digits to 8, or the mark of an item without NCM ("I" and its material, else its
-    // description).
-    EditaSqlRegistro(
-        l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
-        "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, 6) UNID_INV");
-    EditaSqlRegistro(
-        l, "0200", ncm209B(ncm204B(l204B)),
-        "NVL(SUBSTR(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(\n"
-        "           CASE WHEN TRIM(S.NCM) IS NULL\n"
-        "                 AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
-        "                     NOT IN ('07', '08', '09', '10', '99')\n"
-        "                THEN 'I' || NVL(TO_CHAR(S.CODIGO_MATERIAL),\n"
-        "                                KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
-        "S.DESCRICAO_DOC)))\n"
-        "                ELSE LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0') END, '.', ''))), 1, 8), ' ') "
-        "COD_NCM");
-    EditaSqlRegistro(l, "0200", "KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) COD_BARRA",
-                     "SUBSTR(KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA), 1, 250) COD_BARRA");
-    // 0200 of the assets written off within the period or never; 0190 of every asset with an
-    // entry in the period, so that it declares the unit of each 0200 item. Both also of the
-    // outgoing notes carried under a CT-e that starts in MT.
-    EditaSqlRegistro(l, "0200", kForaDoPeriodo, kNoPeriodoOuNunca);
-    EditaSqlRegistro(l, "0190", std::string("\n                             AND ") + kForaDoPeriodo,
-                     "");
-    maisItensNoBloco0(l, 7, {kNotasDeCteDeMT});
-    // A document item without a unit takes its product's, in 0200 and in 0190; 0190 also
-    // declares the product's unit of every note under a CT-e from MT.
-    EditaSqlRegistro(l, "0200", "N.UNIDADE_MEDIDA UNIDADE_DOC",
-                     "NVL(N.UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_DOC");
-    const std::string doDocumento = std::string("NVL(N.UNIDADE_MEDIDA, ") + kUnidadeDoProduto + ")";
-    EditaSqlRegistro(l, "0190", "SELECT N.UNIDADE_MEDIDA UNID_DOC, ",
-                     "SELECT " + doDocumento + " UNID_DOC, ");
-    EditaSqlRegistro(l, "0190", "UNION ALL SELECT N.UNIDADE_MEDIDA, ",
-                     "UNION ALL SELECT " + doDocumento + ", ");
-    EditaSqlRegistro(l, "0190", kUnidadesDosItens,
-                     std::string("\nUNION ALL SELECT ") + kUnidadeDoProduto + ", " +
-                         kUnidadeDoMaterial + "\n" + kNotasDeCteDeMT + kUnidadesDosItens);
-    // 1400 one line per item and municipality, also of the notes under a CT-e from MT.
-    EditaSqlRegistro(l, "1400", " VALOR, X.UNIDADE_MEDIDA FROM", " VALOR FROM");
-    EditaSqlRegistro(l, "1400", "GROUP BY X.COD_ITEM_IPM, X.MUN, X.UNIDADE_MEDIDA ",
-                     "GROUP BY X.COD_ITEM_IPM, X.MUN ");
-    EditaSqlRegistro(l, "1400", ") X GROUP BY",
-                     std::string(kValores1400DeCteDeMT) + ") X GROUP BY");
-
-    // E500 to E520 whatever IND_ATIV holds.
-    Registro *e500 = EncontraRegistro(l, "E500");
-    e500->condicao = {};
-    e500->rotulo.clear();
-
-    EditaSqlRegistro(l, "0000", "'0' IND_ATIV",
-                     "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') IND_ATIV");
-
-    Registro r1010 = *EncontraRegistro(l213, "1010");
-    Bloco &b1 = BlocoDe(l, "1001");
-    b1.corpo.insert(b1.corpo.begin(), r1010);
-    b1.abertura.principais.push_back("1010");
-
-    // The product's unit value by the basis the form binds, rounded to two, as 2.0.13's.
-    const Registro *h010_213 = EncontraRegistro(l213, "H010");
-    const std::string porBase = Trecho(h010_213->sql, kCustoDoProduto218, kCustoDoProdutoFim218);
-    Registro *h010 = EncontraRegistro(l, "H010");
-    TrocaSql(l, h010->sql, EditaTodasSql(h010->sql, kCustoDoProduto204B, porBase));
-    const char *&rebuild = l.consultas.at("Q_Inventario");
-    rebuild = EditaTodasSql(rebuild, kCustoDoProduto204B, porBase);
-    std::vector<Vinculo> comCusto = h010_213->vinculos;
-    vinculosInventario(comCusto, true);
-    h010->vinculos = comCusto;
-    EncontraPrePasso(l, "H010")->vinculos = comCusto;
-    marcaRastro211(l);
     return l;
 }
 
