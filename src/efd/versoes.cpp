@@ -2,8 +2,8 @@
 
 #include "efd/codes/003.h"
 #include "efd/codes/007.h"
-#include "efd/codes/009.h"
-#include "efd/codes/010.h"
+#include "efd/codes/008.h"
+#include "efd/codes/011.h"
 #include "efd/codes/012.h"
 #include "efd/codes/015.h"
 #include "efd/codes/016.h"

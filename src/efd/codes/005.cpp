@@ -1,6 +1,6 @@
 #include "efd/codes/005.h"
 
-#include "efd/codes/009.h"
+#include "efd/codes/008.h"
 #include "efd/codes/010.h"
 #include "efd/codes/016.h"
 #include "efd/engine/edicoes.h"

@@ -2,6 +2,7 @@
 
 #include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
+#include "efd/sql/010.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/layout.h"
 
@@ -186,26 +187,7 @@ void Declara1600(Layout &l) {
 // recipient's ("1") is "2", a third party's ("2") is "0".
 const std::string kFreteC100 =
     "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END";
-const std::string kFreteTraduzido =
-    "DECODE(NVL(N.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)))";
-const std::string kFreteC100_010 =
-    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE " + kFreteTraduzido + " END";
-// 2.0.19 translates the outgoing documents' alone; an incoming one keeps its own.
-const std::string kFreteC100_011 =
-    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' WHEN N.TIPO_DOCUMENTO = 1 THEN " +
-    kFreteTraduzido + " ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END";
 
-// 1100's export declaration: 2.0.18 has none (IND_DOC 0, the sale order, the bill of lading's
-// date) and no indirect export; the registration number and date always.
-struct Troca {
-    const char *de, *para;
-};
-const Troca kDeclaracao1100[] = {
-    {"INV.TIPO_DECLARACAO_EXP IND_DOC, ", "'0' IND_DOC, "},
-    {"INV.NUMERO_DECLARACAO_EXP NRO_DE, ", "TO_CHAR(INV.ID_ORDEM_VENDA) NRO_DE, "},
-    {"TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, ",
-     "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE, "},
-};
 const Troca kExportacao1100_010[] = {
     {"CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER CI WHERE CI.ID_INVOICE = INV.ID_INVOICE "
      "AND CI.EXPORTACAO_INDIRETA = 1) THEN 1 ELSE 0 END NAT_EXP, ",
@@ -217,41 +199,12 @@ const Troca kExportacao1100_010[] = {
      "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_RE, "},
 };
 
-// The query without the text between `desde` (found once, kept) and the first `ate` after it
-// (kept).
-const char *CortaSql(const char *sql, const std::string &desde, const std::string &ate) {
-    const std::string s = sql;
-    const auto inicio = s.find(desde);
-    if (inicio == std::string::npos || s.find(desde, inicio + 1) != std::string::npos)
-        throw std::logic_error("EFD: the query has not exactly one " + desde);
-    const auto corte = inicio + desde.size();
-    const auto fim = s.find(ate, corte);
-    if (fim == std::string::npos)
-        throw std::logic_error("EFD: the query has no " + ate + " after " + desde);
-    return GuardaSql(s.substr(0, corte) + s.substr(fim));
-}
-
-// The record's query as the newer declaration (`novo`) has it, wherever the layout reads it.
-void ConsultaDoNovo(Layout &l, const Layout &novo, const std::string &codigo) {
-    TrocaSql(l, EncontraRegistro(l, codigo)->sql, EncontraRegistro(novo, codigo)->sql);
-}
-
 // 0200's unit: the document's, else the material's; its genre the NCM's first two digits.
 const Troca kItem0200_010[] = {
     {"NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)", "NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)"},
     {"NVL(M.CODIGO_GENERO, SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2))",
      "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2)"},
 };
-
-// C113's first source, the documents the current one returns; 2.0.18 keeps it alone, 2.0.19
-// adds the producers' notes of a cattle settlement and the NFC-e an outgoing note stands for.
-const std::string kDevolucaoC113 = " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n";
-const std::string kProdutorC113 = "UNION\nSELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,";
-// A returned outgoing document of these models is no C113 line.
-std::string ModelosForaC113(const std::string &modelos) {
-    return kDevolucaoC113 + "   AND (R.TIPO_DOCUMENTO = 0 OR NVL(R.MODELO, '55') NOT IN (" +
-           modelos + "))\n";
-}
 
 // C141 of a payable title: its own due date, the advance not moved to the document's date.
 const char *const kVencimentoC141 =
@@ -279,20 +232,11 @@ void DeclaraK250(Layout &l) {
 // C800 of 2.0.18: the date blank for situations 02 to 05, the amounts for 08 too, no buyer's
 // CNPJ or CPF and the ST's PIS and COFINS 0.
 const char *const kC800Cancelado = "CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE ";
-const char *const kC800Data010 =
-    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO";
-const char *const kC800Valor010 =
-    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
 const Troca kCamposC800_010[] = {
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO", kC800Data010},
     {"REPLACE(REPLACE(REPLACE(N.CPF_CNPJ, '.', ''), '-', ''), '/', '') CNPJ_CPF", "' ' CNPJ_CPF"},
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_PIS_ST", "'0' VL_PIS_ST"},
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_COFINS_ST", "'0' VL_COFINS_ST"},
-};
-// 2.0.19 leaves every one of those fields empty for a cancelled coupon.
-const Troca kCamposC800_011[] = {
-    {"'0' VL_PIS_ST", "CASE WHEN N.SITUACAO_NFE = 'C' THEN ' ' ELSE '0' END VL_PIS_ST"},
-    {"'0' VL_COFINS_ST", "CASE WHEN N.SITUACAO_NFE = 'C' THEN ' ' ELSE '0' END VL_COFINS_ST"},
 };
 
 // C170 of 2.0.18: its amounts truncated, the incoming items' PIS and COFINS rounded, the ST tax
@@ -349,19 +293,6 @@ void FontesC170_010(Layout &l) {
             *sql = GuardaSql(CamposC170_010(*sql));
 }
 
-// K230 of 2.0.18 counts the production of every line, by outside parties' too, and of the
-// reclassification tables; 2.0.19 leaves both out. An order without a family's cost order is
-// order 1.
-const char *const kProducaoPropria =
-    "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
-const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
-
-// K220 of 2.0.18: the composed items of incoming notes, the raw-material changes of the stock
-// account (a slaughter price lot's adjustment: what left as the origin, what came in as the
-// destination and its quantity) and the shipped products; 2.0.19 adds the reclassification
-// orders. Neither has the closed product transformations of the newer declaration.
-const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
-const char *const kReclassificacaoK220 = "L.DATA_PRODUCAO < :data_final + 1";
 const char *const kFimK220 = ") X\n WHERE X.TIPO_ORI IN";
 const char *const kEstoqueK220_010 = R"(
         UNION ALL
@@ -398,38 +329,13 @@ const char *const kExpedicaoK220_010 = R"(
           LEFT JOIN KORVA_MAT.MATERIAL MD ON MD.CODIGO_MATERIAL = PD.CODIGO_MATERIAL
          GROUP BY R.DATA, R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM)";
 
-Layout DaEmpresa();
-
-// The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
-// before it (`desde`).
-std::string RamoK220(const std::string &desde, const std::string &fim) {
-    const std::string s = EncontraRegistro(DaEmpresa(), "K220")->sql;
-    const auto inicio = s.find(desde);
-    const auto ate = s.find(fim, inicio);
-    if (inicio == std::string::npos || ate == std::string::npos)
-        throw std::logic_error("EFD: the newer K220 has no branch up to " + fim);
-    return s.substr(inicio + desde.size(), ate + fim.size() - inicio - desde.size());
-}
-
 // The CIAP of 2.0.18: every installment of the period of an asset not written off before it,
 // "BA" at an asset's last installment, "OT" for any asset written off in the period; G110's
 // appropriated ICMS from those installments, not truncated (2.0.19 keeps it).
 const char *const kCiapCreditado =
     "((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)) OR "
     "(P.DATA_BAIXA IS NOT NULL AND P.ATIVO = 0))";
-const char *const kCiapNaoBaixado010 =
-    "(P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
-// 2.0.19: the active installments, and the inactive ones of an asset written off in the period.
-const char *const kCiapCreditado011 =
-    "((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)) OR "
-    "(P.ATIVO = 0 AND TRUNC(P.DATA_BAIXA) BETWEEN :data_inicial AND :data_final))";
 const char *const kBaixaG125 = "WHERE P.DATA_BAIXA IS NOT NULL\n         GROUP BY";
-// The last of the 48 installments 0300 declares.
-const char *const kUltimaParcelaG125 = "WHERE P.NUMERO_PARCELA >= 48\n         GROUP BY";
-const char *const kBaixaNoPeriodoG125 =
-    "WHERE TRUNC(P.DATA_BAIXA) BETWEEN :data_inicial AND :data_final\n         GROUP BY";
-const char *const kOutrosG125 = "WHERE P.ATIVO = 1 AND TRUNC(P.DATA_BAIXA) BETWEEN";
-const char *const kOutrosG125_010 = "WHERE TRUNC(P.DATA_BAIXA) BETWEEN";
 
 void Ciap010(Layout &l) {
     EditaSqlRegistro(l, "G125", kCiapCreditado, kCiapNaoBaixado010);
@@ -440,120 +346,11 @@ void Ciap010(Layout &l) {
                     "THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END", "THEN NVL(P.VALOR, 0) ELSE 0 END");
 }
 
-void Ciap011(Layout &l) {
-    EditaSqlRegistro(l, "G125", kCiapNaoBaixado010, kCiapCreditado011);
-    EditaSqlRegistro(l, "G125", kOutrosG125_010, kOutrosG125);
-    EditaSqlRegistro(l, "G125", kUltimaParcelaG125, kBaixaNoPeriodoG125);
-}
-
-// The incoming items of C197 among the items 0190, 0200 and 0220 declare: 2.0.18 has no C197;
-// 2.0.19 names every item with a rate differential, whatever its category's adjustment code.
-const char *const kItensC197 =
-    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
-    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"
-    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"
-    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "
-    "N.CATEGORIA)) IS NOT NULL\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
-    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
-    "EMP.GERAR_REGISTRO_C197 = 1)\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)))\n";
-const char *const kItensC197_011 =
-    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
-    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
-    "EMP.GERAR_REGISTRO_C197 = 1)\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
-    "                           AND O.DESCRICAO IS NOT NULL)))\n";
-// The end of the incoming items' condition once C197's are gone.
-const char *const kFimItensEntrada = "(TRUNC(N.QUANTIDADE, 3) > 0)))\n";
-
-// 2.0.19's K255 names a material that is a product by its main product's code (key 10 in the
-// pre-pass), other materials as "M" and the code (key 6).
-const char *const kPrincipalK255 = "(SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"
-                                   "   WHERE PP.CODIGO_MATERIAL = R.CODIGO_MATERIAL AND "
-                                   "NVL(PP.PRINCIPAL, 1) = 1)";
-void ProdutosK255_011(Layout &l) {
-    const std::string principal = kPrincipalK255;
-    EditaSqlRegistro(l, "K255", "'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,",
-                     "NVL(DECODE(M.TIPO_MATERIAL, 'P', TO_CHAR(" + principal +
-                         ")),\n           'M' || TO_CHAR(R.CODIGO_MATERIAL)) COD_ITEM,");
-    EditaSqlRegistro(l, "K255", "'M' TIPO_MATERIAL, R.CODIGO_MATERIAL,",
-                     "CASE WHEN M.TIPO_MATERIAL = 'P' AND " + principal +
-                         " IS NOT NULL\n            THEN 'P' ELSE 'M' END TIPO_MATERIAL, "
-                         "R.CODIGO_MATERIAL,");
-    EditaSqlRegistro(l, "K255", " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA\n",
-                     " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL\n");
-}
-
-// COD_INS_SUBST of 2.0.18's K235, whatever the source: the highest material among the technical
-// sheets' items of which the consumed item is a substitute (substitutes are registered as
-// products: a material is one through its product), named as block 0 names it (its main
-// product, else "M" and the material), blank without one.
-#define EFD_K_SUBSTITUIDO_010                                                                      \
-    "(SELECT MAX(FI.CODIGO_MATERIAL) FROM KORVA_PCP.FICHA_TECNICA_ITEM FI\n"                       \
-    "           JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S\n"                                         \
-    "             ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n"                         \
-    "           JOIN KORVA_VEN.PRODUTO PS ON PS.CODIGO_PRODUTO = S.CODIGO_PRODUTO_SUBSTITUTO\n"    \
-    "          WHERE PS.CODIGO_MATERIAL = X.CODIGO_MATERIAL)"
 const char *const kSubstituidoK235 = "QTD, X.COD_INS_SUBST,\n";
-#define EFD_K_SUBSTITUIDO_010_CODIGO                                                               \
-    "CASE WHEN " EFD_K_SUBSTITUIDO_010 " IS NULL THEN ' '\n"                                       \
-    "            ELSE NVL(TO_CHAR((SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"      \
-    "                               WHERE PP.CODIGO_MATERIAL = " EFD_K_SUBSTITUIDO_010 "\n"        \
-    "                                 AND NVL(PP.PRINCIPAL, 1) = 1)),\n"                           \
-    "                     'M' || TO_CHAR(" EFD_K_SUBSTITUIDO_010 ")) END"
-const char *const kSubstituidoK235_010 =
-    "QTD,\n       " EFD_K_SUBSTITUIDO_010_CODIGO " COD_INS_SUBST,\n";
-const char *const kSubstituidoK235_011 =
-    "QTD,\n       CASE WHEN X.FONTE = 4 THEN X.COD_INS_SUBST\n"
-    "            ELSE " EFD_K_SUBSTITUIDO_010_CODIGO " END COD_INS_SUBST,\n";
-// 2.0.19's, of the requisitions and of K255: the highest product among the items of the
-// product's sheet whose substitutes hold the material (the produced product's own for a
-// requisition); the other K235 sources keep 2.0.18's.
-#define EFD_K_SUBSTITUIDO_011(produto, material)                                                   \
-    "NVL((SELECT TO_CHAR(MAX(PI.CODIGO_PRODUTO)) FROM KORVA_PCP.FICHA_TECNICA FT\n"                \
-    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM FI ON FI.ID_FICHA_TECNICA = FT.ID_FICHA_TECNICA\n"   \
-    "       JOIN KORVA_VEN.PRODUTO PI\n"                                                           \
-    "         ON PI.CODIGO_MATERIAL = FI.CODIGO_MATERIAL AND NVL(PI.PRINCIPAL, 1) = 1\n"           \
-    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S\n"                                             \
-    "         ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n"                             \
-    "       JOIN KORVA_VEN.PRODUTO PS ON PS.CODIGO_PRODUTO = S.CODIGO_PRODUTO_SUBSTITUTO\n"        \
-    "      WHERE FT.CODIGO_PRODUTO = " produto " AND PS.CODIGO_MATERIAL = " material "), ' ')"
-const char *const kInsumoSubstituido =
-    "MAX(" EFD_K_SUBSTITUTO("R.CODIGO_PRODUTO", "IR.CODIGO_MATERIAL") ") COD_INS_SUBST";
-const char *const kInsumoSubstituido011 = "MAX(" EFD_K_SUBSTITUIDO_011(
-    "R.CODIGO_PRODUTO", "(SELECT PP.CODIGO_MATERIAL FROM KORVA_VEN.PRODUTO PP\n"
-                        "                                WHERE PP.CODIGO_PRODUTO = "
-                        "R.CODIGO_PRODUTO)") ") COD_INS_SUBST";
-const char *const kRetornoSubstituido =
-    "MAX(" EFD_K_SUBSTITUTO("R.CODIGO_PRODUTO", "R.CODIGO_MATERIAL") ") COD_INS_SUBST";
-const char *const kRetornoSubstituido011 =
-    "MAX(" EFD_K_SUBSTITUIDO_011("R.CODIGO_PRODUTO", "R.CODIGO_MATERIAL") ") COD_INS_SUBST";
-
-// Block 0 declares the input COD_INS_SUBST names: a material under key 6, a product under 10.
-void ChaveSubstituido(db::Query &q, Execucao &) {
-    const std::string codigo = common::AllTrim(q.fieldByName("COD_INS_SUBST").asString());
-    if (codigo.empty())
-        return;
-    if (codigo[0] == 'M')
-        IncluirClausulaIN(6, codigo.substr(1), std::stod(codigo.substr(1)));
-    else
-        IncluirClausulaIN(10, db::Value(codigo), db::Value());
-}
 
 void Substituidos010(Layout &l) {
     EditaSqlRegistro(l, "K235", kSubstituidoK235, kSubstituidoK235_010);
     EncontraPrePasso(l, "K235")->regras.push_back(ChaveSubstituido);
-}
-
-void Substituidos011(Layout &l) {
-    EditaSqlRegistro(l, "K235", kSubstituidoK235_010, kSubstituidoK235_011);
-    EditaSqlRegistro(l, "K235", kInsumoSubstituido, kInsumoSubstituido011);
-    EditaSqlRegistro(l, "K255", kRetornoSubstituido, kRetornoSubstituido011);
-    EncontraPrePasso(l, "K255")->regras.push_back(ChaveSubstituido);
 }
 
 // The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
@@ -594,110 +391,103 @@ void Fontes010(Layout &l) {
         EditaSqlRegistro(l, "1100", t.de, t.para);
 }
 
-// 2.0.19's 0200 of an incoming item bought as a cattle species: the species' receiving material
-// gives description, unit, type and NCM; the item keeps its code.
-const char *const kEntradas0200 = "SELECT 1 FONTE, N.ID_ITEM_NOTA ORDEM,\n";
-const char *const kMaterialDoItem0200 =
-    "       NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL) CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"
-    "       N.DESCRICAO DESCRICAO_DOC, N.NCM NCM_DOC,";
-const char *const kMaterialDaEspecie0200 =
-    "       NVL(ES.CODIGO_MATERIAL_RECEBIMENTO, NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL))\n"
-    "         CODIGO_MATERIAL,\n"
-    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN P.CODIGO_PRODUTO END\n"
-    "         CODIGO_PRODUTO,\n"
-    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN N.DESCRICAO END DESCRICAO_DOC,\n"
-    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN N.NCM END NCM_DOC,";
-const char *const kProdutoDoItem0200 =
-    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
-const char *const kEspecieDoItem0200 =
-    "  LEFT JOIN KORVA_PEC.ITEM_ESPECIE_NOTA IE ON IE.ID_ITEM_NOTA = N.ID_ITEM_NOTA\n"
-    "  LEFT JOIN KORVA_PEC.ESPECIE ES ON ES.ID_ESPECIE = IE.ID_ESPECIE\n";
+} // namespace
 
-// The 0200 query with its incoming items' source reading the species.
-const char *Especie0200(const char *sql) {
-    std::string s = sql;
-    const auto inicio = s.find(kEntradas0200);
-    if (inicio == std::string::npos)
-        throw std::logic_error("EFD 011: 0200 has no incoming items' source");
-    for (const auto &[de, para] :
-         {std::pair{std::string(kMaterialDoItem0200), std::string(kMaterialDaEspecie0200)},
-          std::pair{std::string(kProdutoDoItem0200),
-                    std::string(kProdutoDoItem0200) + kEspecieDoItem0200}}) {
-        const auto em = s.find(de, inicio);
-        if (em == std::string::npos)
-            throw std::logic_error("EFD 011: 0200's incoming items have no " + de);
-        s.replace(em, de.size(), para);
-    }
-    return GuardaSql(s);
+const std::string kFreteTraduzido =
+    "DECODE(NVL(N.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)))";
+
+const std::string kFreteC100_010 =
+    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE " + kFreteTraduzido + " END";
+
+const Troca kDeclaracao1100[] = {
+    {"INV.TIPO_DECLARACAO_EXP IND_DOC, ", "'0' IND_DOC, "},
+    {"INV.NUMERO_DECLARACAO_EXP NRO_DE, ", "TO_CHAR(INV.ID_ORDEM_VENDA) NRO_DE, "},
+    {"TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, ",
+     "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE, "},
+};
+
+const char *CortaSql(const char *sql, const std::string &desde, const std::string &ate) {
+    const std::string s = sql;
+    const auto inicio = s.find(desde);
+    if (inicio == std::string::npos || s.find(desde, inicio + 1) != std::string::npos)
+        throw std::logic_error("EFD: the query has not exactly one " + desde);
+    const auto corte = inicio + desde.size();
+    const auto fim = s.find(ate, corte);
+    if (fim == std::string::npos)
+        throw std::logic_error("EFD: the query has no " + ate + " after " + desde);
+    return GuardaSql(s.substr(0, corte) + s.substr(fim));
 }
 
-// The sources 2.0.19 changes from 2.0.18: 0200's material unit and genre, 0460 without the
-// NFC-e, C113's producers' notes and NFC-e, C141's advances, K200 by weight, the incoming
-// documents' own freight mode, C101 and D101 of incoming documents as the newer declaration
-// (`novo`) has them, 1100's export declaration, and 0210's components that are products by
-// their product code: those go under key 10 (0200 declares them), the materials under key 6.
-void Fontes011(Layout &l, Layout &novo) {
-    ConsultaDoNovo(l, novo, "0200");
-    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_011;
-    Registro *c113 = EncontraRegistro(l, "C113");
-    c113->sql =
-        EditaSql(CortaSql(EncontraRegistro(novo, "C113")->sql, kDevolucaoC113, kProdutorC113),
-                 kDevolucaoC113, ModelosForaC113("'65', '59'"));
-    *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
-    *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
-    *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
-    EncontraRegistro(l, "K250")->sql = kSqlRegistroK250_011;
-    EncontraPrePasso(l, "K250")->sql = kSqlRegistroK250_011;
-    ProdutosK255_011(l);
-    for (const Troca &t : kCamposC800_011)
-        EditaSqlRegistro(l, "C800", t.de, t.para);
-    EditaSqlRegistro(
-        l, "C800", kC800Valor010,
-        "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05', '08') "
-        "THEN ' ' ELSE ");
-    EditaSqlRegistro(
-        l, "C800", kC800Data010,
-        "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' "
-        "ELSE TO_CHAR(N.DATA_EMISSAO");
-    // K200 weighs every item.
-    EditaSqlRegistro(
-        l, "K200", "CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN E.PESO ELSE E.QUANTIDADE END", "E.PESO");
-    EditaSqlRegistro(l, "C100", kFreteC100_010, kFreteC100_011);
-    for (const char *codigo : {"C101", "D101"})
-        *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
-    for (const Troca &t : kDeclaracao1100)
-        EditaSqlRegistro(l, "1100", t.para, t.de);
-    const char *k220 = EncontraRegistro(l, "K220")->sql;
-    TrocaSql(l, k220,
-             EditaSql(k220, kNotasK220, kNotasK220 + RamoK220(kNotasK220, kReclassificacaoK220)));
-    EditaSqlRegistro(l, "K230", kProducao010, kProducaoPropria);
-    // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
-    TrocaEmTodas(l, kItensC197, kItensC197_011);
-    TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
-                 std::string(kFimItensEntrada) + kItensC197_011);
-    Ciap011(l);
-    Substituidos011(l);
-    const char *r0200 = EncontraRegistro(l, "0200")->sql;
-    TrocaSql(l, r0200, Especie0200(r0200));
-    // The unit of every 0200 line, the material's own, under key 11: 0190 declares it.
-    EncontraPrePasso(l, "0200_0210")->regras.push_back(NaChave(11, "UNID_INV", true, true));
-    TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_011);
-    PrePasso *componentes = EncontraPrePasso(l, "0210_0190");
-    componentes->rotulo = "GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0, TIPO_ITEM 03 or 04; materials "
-                          "under key 6, products under key 10, units under 11";
-    componentes->regras = {
-        RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "CODIGO_MATERIAL", "COD_ITEM_COMP"),
-        NaChave(11, "CODIGO_UNIDADE_MEDIDA", true, true)};
+const std::string kDevolucaoC113 = " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n";
+
+std::string ModelosForaC113(const std::string &modelos) {
+    return kDevolucaoC113 + "   AND (R.TIPO_DOCUMENTO = 0 OR NVL(R.MODELO, '55') NOT IN (" +
+           modelos + "))\n";
 }
 
-// The newer declaration with every query on the company alone.
+const char *const kC800Data010 =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO";
+
+const char *const kC800Valor010 =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
+
+const char *const kProducaoPropria =
+    "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
+
+const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
+
+const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
+
+// The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
+// before it (`desde`).
+std::string RamoK220(const std::string &desde, const std::string &fim) {
+    const std::string s = EncontraRegistro(DaEmpresa(), "K220")->sql;
+    const auto inicio = s.find(desde);
+    const auto ate = s.find(fim, inicio);
+    if (inicio == std::string::npos || ate == std::string::npos)
+        throw std::logic_error("EFD: the newer K220 has no branch up to " + fim);
+    return s.substr(inicio + desde.size(), ate + fim.size() - inicio - desde.size());
+}
+
+const char *const kCiapNaoBaixado010 =
+    "(P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
+
+const char *const kUltimaParcelaG125 = "WHERE P.NUMERO_PARCELA >= 48\n         GROUP BY";
+
+const char *const kOutrosG125 = "WHERE P.ATIVO = 1 AND TRUNC(P.DATA_BAIXA) BETWEEN";
+
+const char *const kOutrosG125_010 = "WHERE TRUNC(P.DATA_BAIXA) BETWEEN";
+
+const char *const kItensC197 =
+    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
+    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"
+    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"
+    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "
+    "N.CATEGORIA)) IS NOT NULL\n"
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
+    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
+    "EMP.GERAR_REGISTRO_C197 = 1)\n"
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
+    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)))\n";
+
+const char *const kSubstituidoK235_010 =
+    "QTD,\n       " EFD_K_SUBSTITUIDO_010_CODIGO " COD_INS_SUBST,\n";
+
+void ChaveSubstituido(db::Query &q, Execucao &) {
+    const std::string codigo = common::AllTrim(q.fieldByName("COD_INS_SUBST").asString());
+    if (codigo.empty())
+        return;
+    if (codigo[0] == 'M')
+        IncluirClausulaIN(6, codigo.substr(1), std::stod(codigo.substr(1)));
+    else
+        IncluirClausulaIN(10, db::Value(codigo), db::Value());
+}
+
 Layout DaEmpresa() {
     Layout l = Layout312();
     EscopoEmpresa(l);
     return l;
 }
-
-} // namespace
 
 // Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the
 // newer declaration, with its own 0210, E310, E316 and 1600. E310 sums the DIFAL and FCP rows of
@@ -741,43 +531,6 @@ Layout Layout218() {
         r->campos = campos;
     }
     return l;
-}
-
-// Layout 2.0.19 (code "011"): 2.0.18 with the records it adds (0220 under 0200, C116 under
-// C110, C197 under a document's first C195), CEST in 0200, C113 up to its access key and E310
-// with the DIFAL and FCP figures apart, as the newer declaration has them.
-Layout Layout219() {
-    Layout l = Layout218();
-    l.codigo = "011";
-    Layout novo = DaEmpresa();
-
-    EncontraRegistro(l, "0200")->campos = 13;
-    EncontraRegistro(l, "C113")->campos = 10;
-
-    Registro r0220 = FilhoDe(*EncontraRegistro(novo, "0200"), "0220");
-    r0220.campos = 3;
-    EncontraRegistro(l, "0200")->filhos.push_back(r0220);
-    EncontraRegistro(l, "C110")->filhos.push_back(FilhoDe(*EncontraRegistro(novo, "C110"), "C116"));
-    Registro c197 = FilhoDe(*EncontraRegistro(novo, "C195"), "C197");
-    c197.sql = kSqlRegistroC197_011;
-    c197.vinculos = {doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float)};
-    EncontraRegistro(l, "C195")->filhos = {c197};
-    *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
-    // The incoming notes of C197 without the category's adjustment code (key 16).
-    // A document with a book observation (C195's) among them.
-    l.consultas["Q_ValidaRegistroC197"] = EditaSql(
-        novo.consultas.at("Q_ValidaRegistroC197"), "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
-        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
-    Fontes011(l, novo);
-    return l;
-}
-
-const char *ComTransformacoesK220(const char *k220) {
-    const std::string fim = ") X\n WHERE X.TIPO_ORI IN";
-    const std::string ramo =
-        RamoK220(kReclassificacaoK220, "TP.DATA_ENCERRAMENTO < :data_final + 1");
-    return EditaSql(k220, fim, ramo + fim);
 }
 
 } // namespace efd

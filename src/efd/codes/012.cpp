@@ -1,6 +1,6 @@
 #include "efd/codes/012.h"
 
-#include "efd/codes/010.h"
+#include "efd/codes/011.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_d.h"
 #include "efd/sql/comum.h"

@@ -1,4 +1,4 @@
-#include "efd/codes/010.h"
+#include "efd/codes/011.h"
 #include "efd/codes/012.h"
 #include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"

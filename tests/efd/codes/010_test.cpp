@@ -1,6 +1,6 @@
 #include "efd/engine/escritor_fixture.h"
 
-#include "efd/codes/010.h"
+#include "efd/codes/011.h"
 #include "efd/engine/edicoes.h"
 
 #include "common/rotinas_texto.h"
