@@ -5,7 +5,7 @@
 #include "efd/codes/008.h"
 #include "efd/codes/011.h"
 #include "efd/codes/012.h"
-#include "efd/codes/015.h"
+#include "efd/codes/014.h"
 #include "efd/codes/016.h"
 #include "efd/codes/017.h"
 #include "efd/v004/layout.h"
