@@ -1,5 +1,17 @@
-// Layout of code "002" (2009): 2010's layout without the registration check, the cleaning of
-// texts and the contingency records.
+// Code 002 (2009), declared over 003. What it changes:
+// - 0015, 0150: straight from the notes, the registrations as they have them; no work table,
+//   nothing under key 7, no registration check.
+// - 0100: the accountant's texts as stored; profile "B".
+// - 0190, 0200: texts and NCM only trimmed, a producer's complement of type "01", the exports
+//   of the listed companies' orders and their units; no report keys of items without NCM.
+// - C100, C113, C120 (5 fields, one per incoming note with PIS or COFINS), C170, C190 (11
+//   fields): the series as stored, returns of another's issue by origin "DE", the item
+//   totals and reductions as stored.
+// - C320, C321, C370, C390, C500, C510, C590: amounts as stored, cut; C390 without
+//   observation, no C350's own C390; C500 without the connection fields.
+// - D100, D500, D510, D590: no CT-e key nor type, no subscriber; the items cut.
+// - 1001, 1100: no 1700 and 1710; the exports of the listed companies' orders.
+// - H010: only the rows the selection grid marks.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
 #include "efd/engine/edicoes.h"

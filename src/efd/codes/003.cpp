@@ -1,4 +1,17 @@
-// Layout of code "003" (2010): 2.0.3 without what 2.0.3 added.
+// Code 003 (2010), declared over 004. What it changes:
+// - 0005, 0400: the trade name, address and natures' names as stored.
+// - 0015, 0150, 0190, 0200, 0220 (under 0200), 0450, 0460: the participants of outgoing notes
+//   whatever their category's printer flag; item codes "P"/"M" + code; 0460 of the notes of
+//   C190, C320 and C390.
+// - Block C: no C114 and no C400 family; C100 without situation "08" and voided numbers; C110,
+//   C113, C115 only under a note of another's issue; C190's operation the item totals; C300 to
+//   C390 with their observation codes.
+// - Block D: D100's CT-e key and type, D160's cities, D162's volumes, D500's series and
+//   subscriber, D510 by material, D590's COD_OBS.
+// - Block E: E210 credits no returns.
+// - Block G and 0300 to 0600: none. Block H: the item codes of 2010.
+// - Block 1: no 1400; 1105 of every item of an export note; 1710 of cancelled notes alone.
+// - Every query: the booking date of an incoming note and the trace mark of 2010.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
 #include "efd/engine/edicoes.h"

@@ -1,3 +1,22 @@
+// Code 005 (2.0.4B), declared over 008. What it changes:
+// - 0000: IND_ATIV "0", no 1010 and no 1400 switch.
+// - 0005, 0100: uncut; the office's CNPJ whatever its type, the accountant's own e-mail.
+// - 0150: the country always Brazil's; entities of outgoing documents of every model;
+//   suppliers of assets with an installment the month before.
+// - 0190, 0200: units of the documents and the inventory's key 11; also the export orders' and
+//   the assets' items; the product's unit first, the NCM as given, items without NCM under
+//   keys 8 and 9.
+// - 0300, G125, G130, G140: whatever the write-off; G130 per entry document.
+// - C100: no NFC-e, series and number cut, amounts blank in situation "08", every situation
+//   and the voided NF-e numbers; C110, C113 (9 fields), C114, C160 of cancelled notes too.
+// - C400 to C490: by the equipment's series; C420's count, C470 rounded, serial cut to 20.
+// - D100, D160, 1710: the freight and payment indicators as recorded, the CT-e key from its
+//   freight record, the voided CT-e numbers of the materials module.
+// - E111, E116, E210, E220, E250: codes by history type, E116 with nothing due, E210's
+//   credits apart, E250 of the main assessment.
+// - 1100: by bill of lading, any situation; 1400 always, of "ISENTO" producers of MT.
+// - H005, H010: the inventory at production cost, inactive materials too, COD_CTA "246".
+// - 1010 and 1400's unit step: none.
 #include "efd/codes/005.h"
 
 #include "efd/codes/008.h"

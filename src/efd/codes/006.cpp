@@ -1,3 +1,10 @@
+// Code 006 (2.0.9B), declared over 005. What it changes:
+// - 0150: the entity's country and a foreign municipality.
+// - 0200: COD_NCM as padded text.
+// - C100: IND_PGTO the document's payment form; C100 and D100's freight translated.
+// - C160: volumes blank when missing.
+// - H005: MOT_INV.
+// - 1100: only with a note of the period not cancelled, denied or voided.
 #include "efd/codes/006.h"
 
 #include "efd/codes/009.h"

@@ -1,3 +1,20 @@
+// Code 007 (2.0.11), declared over 006. What it changes:
+// - 0000: IND_ATIV from the assessment; E500 to E520 whatever it holds.
+// - 0005, 0100: cut as 008's.
+// - 0150: no municipality for a foreign one; suppliers of assets with an installment in the
+//   period.
+// - 0190, 0200, 1400: the unit the document's, then the product's, then the material's;
+//   COD_NCM the NCM's digits or the mark of an item without one; assets written off in the
+//   period or never; also the notes under a CT-e from MT; 1400 of four columns.
+// - 0300, G125: assets not written off before the period.
+// - C100, C110, C113, C115, C160, D100, D160, 1710: as 008 lists them, documents cut to the
+//   layout's sizes, CT-e keys and voided numbers of the fiscal module, C160 volumes 0.
+// - C400 to C490: as 008 finds them; C114 cut to 21, C420 the totalizer's digit, C470 the
+//   accounting value.
+// - E210: the other credits as 008's, its other debits the debit entries.
+// - H010: the unit value by the form's basis.
+// - 1010: in every file, as 008's.
+// - The trace mark of its own queries.
 #include "efd/codes/007.h"
 
 #include "efd/codes/008.h"

@@ -1,3 +1,9 @@
+// Code 008 (2.0.13), declared over 009. What it changes:
+// - 0000: no GERA_BLOCO_K; no block K, no 0210 and no block-K step in block 0.
+// - 0015: the substitutes' registrations as stored.
+// - E220: the code from the ST adjustment's history.
+// - H010: the period's last day, one line per item, all own stock.
+// - 1100: only notes of the period.
 #include "efd/codes/008.h"
 
 #include "efd/codes/010.h"

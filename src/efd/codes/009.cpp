@@ -1,3 +1,14 @@
+// Code 009 (2.0.14), declared over 010. What it changes:
+// - 0000: the 1400 and block K settings only.
+// - 0015: the substitutes' registrations without dots.
+// - 0200, 0210: an item without NCM marked in COD_NCM; 0210 for the sheets and sub-sheets
+//   whenever block K is written.
+// - C100: a document without model is an NFC-e; C160's volumes as stored; C500 without the
+//   connection type and voltage group.
+// - C101, C800 to C890, D101, E300 to E316, 1600: none.
+// - Block K (K001 to K990): only when the assessment asks for it, from the database's
+//   production orders (K230, K235 of 009's own queries).
+// - 1400: without the producers of type "A".
 #include "efd/codes/009.h"
 
 #include "efd/codes/010.h"

@@ -1,3 +1,15 @@
+// Code 010 (2.0.18), its records and field counts selected from 017 read for the company
+// alone. What it changes:
+// - No block B, 0002, 0205, 0220, C116, C191, C197, C855, C895, D197, E112, E113, E115, E530,
+//   K010, K260 to K302, 1110, 1601.
+// - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
+// - 0460: every outgoing document.
+// - C100: the freight translated; C101, D101: outgoing documents; C113: returns alone; C141
+//   without advances; C170: amounts truncated, movement "1", no account; C800 of 2.0.18.
+// - E300 to E316: one E310 of 14 fields per state, its own E316.
+// - G125: assets not written off, the last of 48 installments.
+// - K220, K230, K235, K250, K255: 2.0.18's sources, production of every line.
+// - 1100: no export declaration; 1600 in place of 1601.
 #include "efd/codes/010.h"
 
 #include "efd/codes/017.h"

@@ -1,3 +1,14 @@
+// Code 011 (2.0.19), declared over 010. What it changes:
+// - 0200, 0210, 0220 (added under 0200): the material's unit and genre, CEST; 0210's
+//   components that are products by their product code.
+// - 0460: without the NFC-e.
+// - C100: the incoming documents' own freight; C101, D101 of incoming documents too; C113 up to
+//   its access key with the producers' notes and NFC-e; C116 (added); C141 with advances;
+//   C197 (added) of the rate differential; C800 as the newer codes.
+// - E310, E316: the DIFAL and FCP figures apart.
+// - G125: 2.0.19's installments. K200 by weight; K220 with reclassifications; K230 own lines;
+//   K235, K250, K255 of 2.0.19.
+// - 1100: the export declaration.
 #include "efd/codes/011.h"
 
 #include "efd/codes/017.h"

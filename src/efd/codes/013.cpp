@@ -1,3 +1,11 @@
+// Code 013 (3.0.1), declared over 012. What it changes:
+// - Block B (B001, B990): added, without data.
+// - C113: the complemented note of a settlement; C170: VL_ABAT_NT; C191 (added) under C190;
+//   C197: the differential and the FUNDERSUL.
+// - E110, E116: the FUNDERSUL.
+// - K220: the closed product transformations.
+// - 1010 of 13 fields; 1600 through the card fares.
+// - The saved inventory: one line per item and warehouse.
 #include "efd/codes/011.h"
 #include "efd/codes/012.h"
 #include "efd/codes/017.h"

@@ -1,3 +1,10 @@
+// Code 014 (3.0.3), declared over 015. What it changes:
+// - 0150: CNPJ for a legal person or 14 digits, CPF for a natural person of fewer.
+// - 0200: CEST "9999999" as it is; 0300: assets with installments alone.
+// - C113: the NFC-e not grouped.
+// - D100: the freight cities also of a cancelled document.
+// - K230, K250: joint production as any other; no K290 to K302.
+// - 1105, 1110: cancelled notes kept, no assessment read.
 #include "efd/codes/014.h"
 
 #include "efd/codes/015.h"

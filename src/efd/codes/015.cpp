@@ -1,3 +1,15 @@
+// Code 015 (3.0.6), declared over 016 read for the company alone. What it changes:
+// - 0000: no C197 setting.
+// - 0150: name, address and district uncut; the rural registration of a non-legal person only
+//   from an incoming document.
+// - 0200, 0210 (added, own query), 0220: the material's inventory unit; the product structure;
+//   registered conversions only.
+// - C113, C170 (truncated), C197 (differential and FUNDERSUL only), C500 (33 fields).
+// - D100: voided CT-e numbers of the company, the cities only of freight models; D195's text
+//   untrimmed; D197 by the entry category's code.
+// - E110, E111, E113, E116: fixed codes, the DIFAL of the documents; no E530.
+// - K230, K235: the groups' dates as found; no K260, K265.
+// - 1600 (added, own query) in place of 1601; 1010's IND_CART.
 #include "efd/codes/015.h"
 
 #include "efd/codes/016.h"

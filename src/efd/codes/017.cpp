@@ -1,3 +1,7 @@
+// Code 017 (3.1.2), declared over 018. What it changes:
+// - 1400 (own query): the transport documents without the DIPAM filter; no unit step in
+//   block 0.
+// - C197: the relief of outgoing documents without the company's C197 flag.
 #include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_1.h"
