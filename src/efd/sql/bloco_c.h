@@ -263,3 +263,38 @@
     ")\n ORDER BY ID_NOTA_FISCAL"
 
 // clang-format on
+
+// The adjustment lines C197 and D197 (`reg`) write alike. The rate differential of an incoming
+// item: its code the item's, else its entry category's; the amount in VL_ICMS or VL_OUTROS by
+// the company's choice (CONS_DIF_ALIQUOTA_C197 or _D197); the FROM and WHERE follow. The
+// FUNDERSUL of each outgoing item of the document since March 2019, under the Mato Grosso do
+// Sul fund's code "MS70000002" ("SP90090104" names another state's).
+// clang-format off
+#define EFD_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
+#define EFD_C197_DESDE_2019 "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')"
+#define EFD_AJUSTE_DIFAL(reg)                                                                      \
+    "SELECT '" reg "' REG,\n"                                                                     \
+    "       SUBSTR(" EFD_DIFAL_CODIGO ", 1, 10) COD_AJ,\n"                                        \
+    "       ' ' DESCR_COMPL_AJ,\n"                                                                \
+    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"                                           \
+    "       " EFD_T2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"                                      \
+    "       " EFD_R2("N.DIFERENCIAL_ALIQUOTA_ICMS") " ALIQ_ICMS,\n"                               \
+    "       CASE WHEN EMP.CONS_DIF_ALIQUOTA_" reg " = 'O' THEN '0,00'\n"                          \
+    "            ELSE " EFD_T2("N.VALOR_ICMS_DIFERENCIAL") " END VL_ICMS,\n"                      \
+    "       CASE WHEN EMP.CONS_DIF_ALIQUOTA_" reg " = 'O'\n"                                      \
+    "            THEN " EFD_T2("N.VALOR_ICMS_DIFERENCIAL") " ELSE '0,00' END VL_OUTROS\n"
+#define EFD_AJUSTE_FUNDERSUL(reg)                                                                  \
+    "SELECT '" reg "' REG,\n"                                                                     \
+    "       'MS70000002' COD_AJ,\n"                                                               \
+    "       ' ' DESCR_COMPL_AJ,\n"                                                                \
+    "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"                                           \
+    "       '0,00' VL_BC_ICMS,\n"                                                                 \
+    "       '0,00' ALIQ_ICMS,\n"                                                                  \
+    "       " EFD_T2("N.VALOR_FUNDERSUL") " VL_ICMS,\n"                                           \
+    "       '0,00' VL_OUTROS\n"                                                                   \
+    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                                                      \
+    EFD_JOIN_PRODUTO_PRINCIPAL("N") "\n"                                                          \
+    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                 \
+    "   AND " EFD_C197_DESDE_2019 "\n"                                                            \
+    "   AND NVL(N.VALOR_FUNDERSUL, 0) > 0"
+// clang-format on

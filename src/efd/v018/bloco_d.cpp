@@ -165,8 +165,6 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
    AND )" EFD_NOTA_VALIDA("NF") R"(
  ORDER BY O.ID_OBSERVACAO_LIVRO)";
 
-#define EFD_D197_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
-
 // The rate differential of the incoming items of a company that writes it, with the code of
 // the item or of the entry category.
 // clang-format off
@@ -179,7 +177,7 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
     " WHERE N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "   AND NVL(EMP.GERAR_REGISTRO_D197, 0) = 1\n"                                                 \
     "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"                                             \
-    "   AND " EFD_D197_DIFAL_CODIGO " IS NOT NULL\n"
+    "   AND " EFD_DIFAL_CODIGO " IS NOT NULL\n"
 // clang-format on
 
 // The adjustments of a document: the rate differential of each incoming item, in VL_ICMS or
@@ -187,31 +185,9 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
 // code: the Mato Grosso do Sul fund's code is "MS70000002" ("SP90090104" names another
 // state's). UNION writes a line that two items give alike once.
 const char *const kSqlRegistroD197 = R"(SELECT /*PRG# 8819*/ * FROM (
-SELECT 'D197' REG,
-       SUBSTR()" EFD_D197_DIFAL_CODIGO R"(, 1, 10) COD_AJ,
-       ' ' DESCR_COMPL_AJ,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       )" EFD_T2("N.BASE_CALCULO_ICMS") R"( VL_BC_ICMS,
-       )" EFD_R2("N.DIFERENCIAL_ALIQUOTA_ICMS") R"( ALIQ_ICMS,
-       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O' THEN '0,00'
-            ELSE )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( END VL_ICMS,
-       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O'
-            THEN )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS
-)" EFD_D197_DIFAL_ORIGEM R"(   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+)" EFD_AJUSTE_DIFAL("D197") EFD_D197_DIFAL_ORIGEM R"(   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
 UNION
-SELECT 'D197' REG,
-       'MS70000002' COD_AJ,
-       ' ' DESCR_COMPL_AJ,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       '0,00' VL_BC_ICMS,
-       '0,00' ALIQ_ICMS,
-       )" EFD_T2("N.VALOR_FUNDERSUL") R"( VL_ICMS,
-       '0,00' VL_OUTROS
-  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
- WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
-   AND NVL(N.VALOR_FUNDERSUL, 0) > 0)
+)" EFD_AJUSTE_FUNDERSUL("D197") R"()
  ORDER BY COD_AJ, COD_ITEM)";
 
 // The items D197 names on the period's incoming transport documents, for 0190 and 0200.
