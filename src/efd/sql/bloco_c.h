@@ -161,16 +161,21 @@
     "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n" \
     " GROUP BY N.ID_NOTA_FISCAL, N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
 
-// One arm of C190 per direction; `reducao` the field of the reduced base, `notas` the documents
-// read. MAIOR_FCP, the line's greatest FCP, tells C191 whether it can have a row.
-#define EFD_C190_ARM(view, reducao, notas) \
-    "SELECT 'C190' REG,\n" \
+// The head of an analytic line (C190, C590, D590) by CST, CFOP and rate: the operation, the
+// ICMS base and the ICMS.
+#define EFD_ANALITICO_INICIO(reg) \
+    "SELECT '" reg "' REG,\n" \
     "       N.CST_ICMS,\n" \
     "       TO_CHAR(N.CFOP) CFOP,\n" \
     "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n" \
     "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n" \
     "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n" \
-    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n" \
+    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"
+
+// One arm of C190 per direction; `reducao` the field of the reduced base, `notas` the documents
+// read. MAIOR_FCP, the line's greatest FCP, tells C191 whether it can have a row.
+#define EFD_C190_ARM(view, reducao, notas) \
+    EFD_ANALITICO_INICIO("C190") \
     "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n" \
     "              THEN N.BASE_CALCULO_ICMS_ST ELSE 0 END)") " VL_BC_ICMS_ST,\n" \
     "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n" \

@@ -192,13 +192,7 @@ const char *const kSqlRegistroC510 = R"(SELECT /*PRG# 8819*/ 'C510' REG,
 
 // clang-format off
 #define EFD_ANALITICO_ARM(reg, view, extra)                                                        \
-    "SELECT '" reg "' REG,\n"                                                                      \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                                    \
-    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n"                                         \
-    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                                  \
-    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                            \
+    EFD_ANALITICO_INICIO(reg)                                                                      \
     "" extra "       ' ' COD_OBS,\n"                                                               \
     "       N.CFOP CODIGO_CFOP,\n"                                                                 \
     "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n"                                                    \

@@ -256,13 +256,7 @@ const char *const kSqlRegistroD510 = R"(SELECT /*PRG# 8819*/ 'D510' REG,
 
 // clang-format off
 #define EFD_D590_ARM(view)                                                                         \
-    "SELECT 'D590' REG,\n"                                                                         \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                                    \
-    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n"                                         \
-    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                                  \
-    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                            \
+    EFD_ANALITICO_INICIO("D590")                                                                   \
     "       '0,00' VL_BC_ICMS_UF,\n"                                                               \
     "       '0,00' VL_ICMS_UF,\n"                                                                  \
     "       " EFD_T2("SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0 THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END)") " VL_RED_BC,\n"\
