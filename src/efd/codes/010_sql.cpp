@@ -3,6 +3,7 @@
 #include "efd/sql/010.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/sql/bloco_d.h"
+#include "efd/sql/bloco_e.h"
 #include "efd/sql/comum.h"
 
 namespace efd {
@@ -72,15 +73,7 @@ const char *const kSqlRegistroE310_010 = R"(SELECT /*PRG# 8819*/ 'E310' REG,
 // The state's amounts to pay, per due date and revenue code, under obligation "003".
 const char *const kSqlRegistroE316_010 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
        '003' COD_OR,
-       )" EFD_VALOR("SUM(D.IMPOSTO_RECOLHER)") R"( VL_OR,
-       TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
-       D.CODIGO_RECEITA_EFD COD_REC,
-       ' ' NUM_PROC,
-       ' ' IND_PROC,
-       ' ' PROC,
-       ' ' TXT_COMPL,
-       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
-  FROM KORVA_FIS.APURACAO_DIFAL D
+)" EFD_OBRIGACAO_VALORES("D") R"(  FROM KORVA_FIS.APURACAO_DIFAL D
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = D.ID_APURACAO_ICMS
  WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf
    AND NVL(D.IMPOSTO_RECOLHER, 0) <> 0
