@@ -303,3 +303,12 @@
     "   AND " EFD_C197_DESDE_2019 "\n"                                                            \
     "   AND NVL(N.VALOR_FUNDERSUL, 0) > 0"
 // clang-format on
+
+// The book notes O of the document :ID_NOTA_FISCAL, neither cancelled nor denied, in their
+// order (C855, D195).
+#define EFD_OBSERVACOES_DA_NOTA                                                                    \
+    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                                                        \
+    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"                    \
+    " WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
+    "   AND " EFD_NOTA_VALIDA("NF") "\n"                                                           \
+                                    " ORDER BY O.ID_OBSERVACAO_LIVRO"

@@ -265,11 +265,7 @@ const char *const kSqlRegistroC855 = R"(SELECT /*PRG# 8819*/ 'C855' REG,
        )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
        )" EFD_TEXTO_247("O.DESCRICAO") R"( TXT_COMPL,
        '#FIM#' FIM
-  FROM KORVA_FIS.OBSERVACAO_LIVRO O
-  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
- WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND )" EFD_NOTA_VALIDA("NF") R"(
- ORDER BY O.ID_OBSERVACAO_LIVRO)";
+)" EFD_OBSERVACOES_DA_NOTA;
 
 // The coupons N of a C860 line: that day's coupons of the equipment (or of the model).
 #define EFD_CUPONS_DO_DIA                                                                          \

@@ -159,11 +159,7 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
        )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
        TRIM()" EFD_TEXTO_247("O.DESCRICAO") R"() TXT_COMPL,
        O.ID_NOTA_FISCAL
-  FROM KORVA_FIS.OBSERVACAO_LIVRO O
-  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
- WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND )" EFD_NOTA_VALIDA("NF") R"(
- ORDER BY O.ID_OBSERVACAO_LIVRO)";
+)" EFD_OBSERVACOES_DA_NOTA;
 
 // The rate differential of the incoming items of a company that writes it, with the code of
 // the item or of the entry category.
