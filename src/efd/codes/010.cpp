@@ -373,7 +373,7 @@ void Fontes010(Layout &l) {
         EditaSqlRegistro(l, "0200", t.de, t.para);
     EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_010;
     Registro *c113 = EncontraRegistro(l, "C113");
-    c113->sql = EditaSql(CortaSql(c113->sql, kDevolucaoC113, ")\n ORDER BY COD_MOD"),
+    c113->sql = EditaSql(SemTrechoEntre(c113->sql, kDevolucaoC113, ")\n ORDER BY COD_MOD"),
                          kDevolucaoC113, ModelosForaC113("'65'"));
     Registro *c141 = EncontraRegistro(l, "C141");
     EditaSqlRegistro(l, "C141", kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
@@ -391,7 +391,8 @@ void Fontes010(Layout &l) {
     TrocaEmTodas(l, kItensC197, ")\n");
     const char *k220 = EncontraRegistro(l, "K220")->sql;
     TrocaSql(l, k220,
-             EditaSql(CortaSql(k220, kNotasK220, kFimK220), std::string(kNotasK220) + kFimK220,
+             EditaSql(SemTrechoEntre(k220, kNotasK220, kFimK220),
+                      std::string(kNotasK220) + kFimK220,
                       std::string(kNotasK220) + kEstoqueK220_010 + kExpedicaoK220_010 + kFimK220));
     EditaSqlRegistro(l, "K230", kProducaoPropria, kProducao010);
     EditaSqlRegistro(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
@@ -417,18 +418,6 @@ const Troca kDeclaracao1100[] = {
     {"TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, ",
      "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE, "},
 };
-
-const char *CortaSql(const char *sql, const std::string &desde, const std::string &ate) {
-    const std::string s = sql;
-    const auto inicio = s.find(desde);
-    if (inicio == std::string::npos || s.find(desde, inicio + 1) != std::string::npos)
-        throw std::logic_error("EFD: the query has not exactly one " + desde);
-    const auto corte = inicio + desde.size();
-    const auto fim = s.find(ate, corte);
-    if (fim == std::string::npos)
-        throw std::logic_error("EFD: the query has no " + ate + " after " + desde);
-    return GuardaSql(s.substr(0, corte) + s.substr(fim));
-}
 
 const std::string kDevolucaoC113 = " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n";
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "efd/engine/motor.h"
+#include "efd/engine/edicoes.h"
 
 #include <string>
 
@@ -27,10 +27,6 @@ extern const char *const kSqlRegistroK250_010;
 extern const char *const kSqlRegistroK255_010;
 
 // The steps and texts of 2.0.18 that code 011 takes up.
-// A text edit of a query: `de` becomes `para`.
-struct Troca {
-    const char *de, *para;
-};
 // The newer declaration with every query on the company alone.
 Layout DaEmpresa();
 // C100's freight mode as 2.0.18 translates it: the issuer's freight ("0") is "1", the
@@ -40,9 +36,6 @@ extern const std::string kFreteC100_010;
 // 1100's export declaration: 2.0.18 has none (IND_DOC 0, the sale order, the bill of lading's
 // date) and no indirect export.
 extern const Troca kDeclaracao1100[3];
-// The query without the text between `desde` (found once, kept) and the first `ate` after it
-// (kept).
-const char *CortaSql(const char *sql, const std::string &desde, const std::string &ate);
 // C113's first source, the documents the current one returns.
 extern const std::string kDevolucaoC113;
 // A returned outgoing document of these models is no C113 line.

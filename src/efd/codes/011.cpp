@@ -220,7 +220,7 @@ void Fontes011(Layout &l, Layout &novo) {
     EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_011;
     Registro *c113 = EncontraRegistro(l, "C113");
     c113->sql =
-        EditaSql(CortaSql(EncontraRegistro(novo, "C113")->sql, kDevolucaoC113, kProdutorC113),
+        EditaSql(SemTrechoEntre(EncontraRegistro(novo, "C113")->sql, kDevolucaoC113, kProdutorC113),
                  kDevolucaoC113, ModelosForaC113("'65', '59'"));
     *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
     *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");

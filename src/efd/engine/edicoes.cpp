@@ -436,6 +436,18 @@ const char *EditaTodasSql(const char *sql, const std::string &de, const std::str
     return GuardaSql(std::move(s));
 }
 
+const char *SemTrechoEntre(const char *sql, const std::string &desde, const std::string &ate) {
+    const std::string s = sql;
+    const auto inicio = s.find(desde);
+    if (inicio == std::string::npos || s.find(desde, inicio + 1) != std::string::npos)
+        throw std::logic_error("SemTrechoEntre: the query has not exactly one " + desde);
+    const auto corte = inicio + desde.size();
+    const auto fim = s.find(ate, corte);
+    if (fim == std::string::npos)
+        throw std::logic_error("SemTrechoEntre: the query has no " + ate + " after " + desde);
+    return GuardaSql(s.substr(0, corte) + s.substr(fim));
+}
+
 std::string Trecho(const char *sql, const std::string &inicio, const std::string &fim) {
     const std::string s = sql ? sql : "";
     const auto a = s.find(inicio);

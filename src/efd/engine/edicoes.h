@@ -11,6 +11,11 @@
 // program, as the constants do.
 namespace efd {
 
+// A text edit of a query, for tables of edits: `de` becomes `para`.
+struct Troca {
+    const char *de, *para;
+};
+
 // Finding a step. The first throws naming the layout when there is none.
 // The block whose opener is `abertura` ("H001").
 Bloco &BlocoDe(Layout &l, const std::string &abertura);
@@ -53,6 +58,9 @@ const char *TrocaTodasSql(const char *sql, const std::string &de, const std::str
 // The query without the text from `inicio` (found once) up to, not including, the first `fim`
 // after it.
 const char *SemTrecho(const char *sql, const std::string &inicio, const std::string &fim);
+// The query without the text between `desde` (found once, kept) and the first `ate` after it
+// (kept).
+const char *SemTrechoEntre(const char *sql, const std::string &desde, const std::string &ate);
 // The text from `inicio` up to the first `fim` after it, both included.
 std::string Trecho(const char *sql, const std::string &inicio, const std::string &fim);
 // The UNION ALL branch of a query that holds `marca`: from the UNION ALL before it up to the
