@@ -59,8 +59,8 @@ LinhaManual &linhaH005(Layout &l) {
 void Inventario204B(Layout &l) {
     Registro *h010 = EncontraRegistro(l, "H010");
     const char *sql =
-        EditaSql(h010->sql, Trecho(h010->sql, kCustoDoProduto218, kCustoDoProdutoFim218),
-                 kCustoDoProduto204B);
+        EditaSql(h010->sql, Trecho(h010->sql, kCustoDoProduto010, kCustoDoProdutoFim010),
+                 kCustoDoProduto005);
     sql = EditaTodasSql(sql, "   AND M.SITUACAO <> :situacao\n", "");
     sql = EditaTodasSql(sql, "NVL(:codigo_conta_contabil, '246') COD_CTA", "'246' COD_CTA");
     TrocaSql(l, h010->sql, sql);
@@ -68,8 +68,8 @@ void Inventario204B(Layout &l) {
     VinculosInventario(EncontraPrePasso(l, "H010")->vinculos, false);
 
     const char *&rebuild = l.consultas.at("Q_Inventario");
-    rebuild = EditaSql(rebuild, Trecho(rebuild, kCustoDoProduto218, kCustoDoProdutoFim218),
-                       kCustoDoProduto204B);
+    rebuild = EditaSql(rebuild, Trecho(rebuild, kCustoDoProduto010, kCustoDoProdutoFim010),
+                       kCustoDoProduto005);
     rebuild = EditaTodasSql(rebuild, "   AND M.SITUACAO <> :situacao\n", "");
     rebuild =
         EditaTodasSql(rebuild, "ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END",
@@ -264,7 +264,7 @@ void C100_204B(Layout &l) {
     sql = EditaTodasSql(
         sql, "ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE SUM(N.TOTAL_ITEM) END",
         "ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE MAX(N.VALOR_TOTAL_NOTA) END");
-    sql = EditaTodasSql(sql, kVlMercSaida, kVlMercSaida204B);
+    sql = EditaTodasSql(sql, kVlMercSaida, kVlMercSaida005);
     sql = EditaTodasSql(sql, "   AND N.COD_SIT NOT IN ('04', '05')\n", "");
     const std::string inutilizados = Trecho(
         kSqlRegistroC100_016, "SELECT 'C100' REG,\n       '1' IND_OPER,", "NULL DATA_DOCUMENTO\n");
@@ -368,7 +368,7 @@ void Indicadores204B(Layout &l) {
     EditaSqlRegistro(l, "D100", "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA",
                      "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA,\n"
                      "       MAX(N.IDENTIFICADOR_FRETE) IDENTIFICADOR_FRETE");
-    EditaSqlRegistro(l, "D100", kCteSaida, kCteSaida204B);
+    EditaSqlRegistro(l, "D100", kCteSaida, kCteSaida005);
     D100Inutilizados(l, "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
                         ":data_inicial, :data_final)) I\n"
                         " WHERE I.CODIGO_EMPRESA = :codigo_empresa");
@@ -485,18 +485,18 @@ void VinculosInventario(std::vector<Vinculo> &v, bool comCusto) {
     });
 }
 
-const char *const kCustoDoProduto218 =
+const char *const kCustoDoProduto010 =
     "ROUND(NVL(CASE :custo WHEN 0 THEN "
     "KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(P.CODIGO_PRODUTO, :data_base, "
     "A.CODIGO_ALMOXARIFADO)\n";
 
-const char *const kCustoDoProdutoFim218 =
+const char *const kCustoDoProdutoFim010 =
     "ELSE KORVA_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, "
     ":data_base) END, 0), 2) VL_UNIT";
 
-const char *const kCustoDoProduto204B = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO("
-                                        "P.CODIGO_PRODUTO, :data_base, A.CODIGO_ALMOXARIFADO), "
-                                        "0), 6) VL_UNIT";
+const char *const kCustoDoProduto005 = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO("
+                                       "P.CODIGO_PRODUTO, :data_base, A.CODIGO_ALMOXARIFADO), "
+                                       "0), 6) VL_UNIT";
 
 const char *const kForaDoPeriodo =
     "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
@@ -529,7 +529,7 @@ const char *const kSituacao1100 = "AND N.COD_SIT NOT IN ('02', '03', '04', '05')
 const char *const kVlMercSaida =
     "NVL(SUM(N.TOTAL_ITEM), 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
 
-const char *const kVlMercSaida204B =
+const char *const kVlMercSaida005 =
     "NVL(CASE WHEN SUM(N.VALOR_DESCONTO) > 0 THEN SUM(N.TOTAL_ITEM) ELSE MAX(N.VALOR_TOTAL_NOTA) "
     "END, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
 
@@ -548,7 +548,7 @@ std::string SemSeparadores(const std::string &x) {
     return "REPLACE(REPLACE(REPLACE(" + x + ", '.', ''), '-', ''), '/', '')";
 }
 
-const char *const kCteSaida204B =
+const char *const kCteSaida005 =
     "CASE WHEN D.MODELO IN ('55', '57')\n"
     "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
     "            THEN NVL((SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(EMP.UF), "

@@ -22,9 +22,9 @@ void DefineH005(Layout &l, bool motivo);
 void VinculosInventario(std::vector<Vinculo> &v, bool comCusto);
 // The product-cost unit value of the inventory as 2.0.13 writes it (from the first text up to
 // the second) and as 2.0.4B writes it.
-extern const char *const kCustoDoProduto218;
-extern const char *const kCustoDoProdutoFim218;
-extern const char *const kCustoDoProduto204B;
+extern const char *const kCustoDoProduto010;
+extern const char *const kCustoDoProdutoFim010;
+extern const char *const kCustoDoProduto005;
 // An asset B not written off within the period; written off within it or never.
 extern const char *const kForaDoPeriodo;
 // The end of 0190's item units, and a material's unit.
@@ -37,7 +37,7 @@ void MaisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fon
 extern const char *const kSituacao1100;
 // C100's outgoing merchandise: the items' total, and 2.0.4B's.
 extern const char *const kVlMercSaida;
-extern const char *const kVlMercSaida204B;
+extern const char *const kVlMercSaida005;
 // The suppliers of the company's assets whose entry documents brought them, with a CIAP
 // installment dated from `de` to `ate` and not written off within the period (`baixa`).
 std::string FornecedoresDeAtivos(const std::string &de, const std::string &ate,
@@ -47,7 +47,7 @@ extern const char *const kC160Valida;
 // `x` without ".", "-" and "/", as the queries clean documents and registrations.
 std::string SemSeparadores(const std::string &x);
 // D100's outgoing CT-e as 2.0.4B reads them.
-extern const char *const kCteSaida204B;
+extern const char *const kCteSaida005;
 // E210's other credits as 2.0.13 writes them.
 extern const char *const kE210OutrosCreditos;
 

@@ -120,7 +120,7 @@ void Documentos211(Layout &l, const Layout &l213) {
     }
 }
 
-const char *const kCteSaida211 =
+const char *const kCteSaida007 =
     "CASE WHEN D.MODELO IN ('55', '57')\n"
     "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
     "            THEN NVL(CT.CHAVE_ACESSO, ' ') ELSE ' ' END";
@@ -128,7 +128,7 @@ const char *const kCteSaida211 =
 // C100, D100 and 1710 of 2.0.11: the payment indicator as 2.0.9B's; an outgoing CT-e's key
 // the one the CT-e table records, the voided CT-e numbers of the fiscal module, 1710's too.
 void Indicadores211(Layout &l) {
-    EditaSqlRegistro(l, "D100", kCteSaida204B, kCteSaida211);
+    EditaSqlRegistro(l, "D100", kCteSaida005, kCteSaida007);
     const std::string fonte =
         Trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
     EditaSqlRegistro(l, "D100",
@@ -212,7 +212,7 @@ Layout Layout211() {
     Documentos211(l, l213);
     Ecf211(l, l213);
     // The outgoing merchandise always the items' total.
-    EditaSqlRegistro(l, "C100", kVlMercSaida204B, kVlMercSaida);
+    EditaSqlRegistro(l, "C100", kVlMercSaida005, kVlMercSaida);
     // Block C of 2.0.11: the ECF's serial cut to 21, C420's number the totalizer code's second
     // character, C470's item value its accounting value rounded.
     EditaSqlRegistro(l, "C114", "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
@@ -282,11 +282,11 @@ Layout Layout211() {
 
     // The product's unit value by the basis the form binds, rounded to two, as 2.0.13's.
     const Registro *h010_213 = EncontraRegistro(l213, "H010");
-    const std::string porBase = Trecho(h010_213->sql, kCustoDoProduto218, kCustoDoProdutoFim218);
+    const std::string porBase = Trecho(h010_213->sql, kCustoDoProduto010, kCustoDoProdutoFim010);
     Registro *h010 = EncontraRegistro(l, "H010");
-    TrocaSql(l, h010->sql, EditaTodasSql(h010->sql, kCustoDoProduto204B, porBase));
+    TrocaSql(l, h010->sql, EditaTodasSql(h010->sql, kCustoDoProduto005, porBase));
     const char *&rebuild = l.consultas.at("Q_Inventario");
-    rebuild = EditaTodasSql(rebuild, kCustoDoProduto204B, porBase);
+    rebuild = EditaTodasSql(rebuild, kCustoDoProduto005, porBase);
     std::vector<Vinculo> comCusto = h010_213->vinculos;
     VinculosInventario(comCusto, true);
     h010->vinculos = comCusto;

@@ -33,7 +33,7 @@ namespace {
 
 // The records of 2.0.18 and their field counts, block by block; a record of the neighbouring
 // declaration that is not here is not in this layout.
-const std::map<std::string, int> kCampos218 = {
+const std::map<std::string, int> kCampos010 = {
     {"0000", 15}, {"0005", 10}, {"0015", 3},  {"0100", 14}, {"0150", 13}, {"0190", 3},
     {"0200", 12}, {"0210", 4},  {"0300", 7},  {"0305", 4},  {"0400", 3},  {"0450", 3},
     {"0460", 3},  {"0500", 7},  {"0600", 4},
@@ -63,7 +63,7 @@ const std::map<std::string, int> kCampos218 = {
 // The pre-pass steps of the neighbour's records that 2.0.18 lacks: the items of D197, the
 // participants of E113, 1601 and 1110, block K's complete layout. The exported items of 1105
 // stay: 0200 declares them.
-const std::set<std::string> kPassosRemovidos218 = {
+const std::set<std::string> kPassosRemovidos010 = {
     "itens de D197", "E113_0150", "1601_0150", "1110_0150", "K260", "K290", "K300"};
 
 void codigos(const std::vector<Registro> &rs, std::vector<std::string> &out) {
@@ -501,14 +501,14 @@ Layout Layout218() {
 
     for (Bloco &b : l.blocos)
         std::erase_if(b.noBloco0, [](const PassoEncaixado &p) {
-            return kPassosRemovidos218.count(nomeDoPasso(p.passo)) > 0;
+            return kPassosRemovidos010.count(nomeDoPasso(p.passo)) > 0;
         });
     std::erase_if(EncontraPrePasso(l, "1105_0150")->filhos,
-                  [](const PrePasso &p) { return kPassosRemovidos218.count(p.nome) > 0; });
+                  [](const PrePasso &p) { return kPassosRemovidos010.count(p.nome) > 0; });
     Declara1600(l);
     // A child goes with its parent.
     for (const std::string &codigo : codigosDoLayout(l))
-        if (!kCampos218.count(codigo) && EncontraRegistro(l, codigo))
+        if (!kCampos010.count(codigo) && EncontraRegistro(l, codigo))
             RemoveRegistro(l, codigo);
     // Its only check before the run is the ECF series of C400 (key 12).
     l.consultas.erase("Q_ValidaRegistroC197");
@@ -525,7 +525,7 @@ Layout Layout218() {
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
     Fontes010(l);
 
-    for (const auto &[codigo, campos] : kCampos218) {
+    for (const auto &[codigo, campos] : kCampos010) {
         Registro *r = EncontraRegistro(l, codigo);
         if (!r)
             throw std::logic_error("EFD 010: record " + codigo + " not declared");
