@@ -2,6 +2,7 @@
 
 #include "efd/sql/comum.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -168,6 +169,21 @@ int trocaEmTodas(Layout &l, const Trocas &t) {
     for (auto &[nome, sql] : l.consultas)
         troca(sql, t, n);
     return n;
+}
+
+// The first step of the name that a block puts into block 0, removed; false when none.
+bool removePassoDoBloco0(Layout &l, const std::string &nome) {
+    for (Bloco &b : l.blocos) {
+        const auto it = std::find_if(b.noBloco0.begin(), b.noBloco0.end(), [&](const auto &p) {
+            const std::string *n = nomeDoPasso(p.passo);
+            return n && *n == nome;
+        });
+        if (it != b.noBloco0.end()) {
+            b.noBloco0.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -420,13 +436,8 @@ Registro &FilhoDe(Registro &pai, const std::string &codigo) {
 }
 
 void RemovePassoDoBloco0(Layout &l, const std::string &nome) {
-    for (Bloco &b : l.blocos)
-        for (auto it = b.noBloco0.begin(); it != b.noBloco0.end(); ++it)
-            if (const std::string *n = nomeDoPasso(it->passo); n && *n == nome) {
-                b.noBloco0.erase(it);
-                return;
-            }
-    throw std::logic_error("EFD " + l.codigo + ": no block-0 step " + nome);
+    if (!removePassoDoBloco0(l, nome))
+        throw std::logic_error("EFD " + l.codigo + ": no block-0 step " + nome);
 }
 
 const char *EditaTodasSql(const char *sql, const std::string &de, const std::string &para) {
