@@ -59,21 +59,15 @@ void visita(Layout &l, const Visita &v) {
     }
 }
 
-bool removeRegistros(std::vector<Registro> &lista, const std::string &codigo) {
+// The nodes of the tree whose key (a record's code, a pre-pass's name) is the one given,
+// removed at every depth; false when none was there.
+template <class No>
+bool removeDaArvore(std::vector<No> &lista, std::string No::*chave, const std::string &valor) {
     const auto n = lista.size();
-    std::erase_if(lista, [&](const Registro &r) { return r.codigo == codigo; });
+    std::erase_if(lista, [&](const No &x) { return x.*chave == valor; });
     bool removeu = lista.size() != n;
-    for (Registro &r : lista)
-        removeu = removeRegistros(r.filhos, codigo) || removeu;
-    return removeu;
-}
-
-bool removePrePassos(std::vector<PrePasso> &lista, const std::string &nome) {
-    const auto n = lista.size();
-    std::erase_if(lista, [&](const PrePasso &p) { return p.nome == nome; });
-    bool removeu = lista.size() != n;
-    for (PrePasso &p : lista)
-        removeu = removePrePassos(p.filhos, nome) || removeu;
+    for (No &x : lista)
+        removeu = removeDaArvore(x.filhos, chave, valor) || removeu;
     return removeu;
 }
 
@@ -224,7 +218,7 @@ bool RemoveRegistro(Layout &layout, const std::string &codigo) {
             removeu = removeu || passos->size() != n;
             for (Passo &p : *passos)
                 if (auto *r = std::get_if<Registro>(&p))
-                    removeu = removeRegistros(r->filhos, codigo) || removeu;
+                    removeu = removeDaArvore(r->filhos, &Registro::codigo, codigo) || removeu;
         }
         const auto n = b.noBloco0.size();
         std::erase_if(b.noBloco0, [&](const PassoEncaixado &pe) {
@@ -235,9 +229,9 @@ bool RemoveRegistro(Layout &layout, const std::string &codigo) {
         removeu = removeu || b.noBloco0.size() != n;
         for (PassoEncaixado &pe : b.noBloco0) {
             if (auto *r = std::get_if<Registro>(&pe.passo))
-                removeu = removeRegistros(r->filhos, codigo) || removeu;
+                removeu = removeDaArvore(r->filhos, &Registro::codigo, codigo) || removeu;
             else if (auto *pp = std::get_if<PrePasso>(&pe.passo))
-                removeu = removePrePassos(pp->filhos, codigo) || removeu;
+                removeu = removeDaArvore(pp->filhos, &PrePasso::nome, codigo) || removeu;
         }
         std::erase(b.abertura.principais, codigo);
     }
