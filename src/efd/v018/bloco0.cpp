@@ -386,16 +386,6 @@ void ConfereRegistro0000(Execucao &e) {
     ParaSemRegistro0000(q, "a empresa da apuração não está cadastrada");
 }
 
-Registro registro(std::string codigo, const char *sql, int campos,
-                  std::vector<Vinculo> vinculos = {}) {
-    Registro r;
-    r.codigo = std::move(codigo);
-    r.sql = sql;
-    r.campos = campos;
-    r.vinculos = std::move(vinculos);
-    return r;
-}
-
 } // namespace
 
 // The accountant from the assessment, the office from its entity; the e-mail is the one of the
@@ -481,28 +471,28 @@ Acao acao(std::string nome, std::function<void(Execucao &)> f) {
 } // namespace
 
 Bloco Bloco0_316() {
-    Registro r0000 = registro("0000", kSqlRegistro0000, 15,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float),
-                               daExecucao("codigo_finalidade", db::DataType::Integer),
-                               daExecucao("cod_ver", db::DataType::Text)});
+    Registro r0000 = DeclaraRegistro("0000", kSqlRegistro0000, 15,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float),
+                                      daExecucao("codigo_finalidade", db::DataType::Integer),
+                                      daExecucao("cod_ver", db::DataType::Text)});
     // Later blocks read its extra columns.
     r0000.instantaneo = true;
     r0000.deixaAberta = true;
 
-    Registro r0002 = registro("0002", kSqlRegistro0002, 2,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float)});
+    Registro r0002 = DeclaraRegistro("0002", kSqlRegistro0002, 2,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float)});
     r0002.arquivamento = Arquivamento::QuandoEscrito;
-    Registro r0005 = registro("0005", kSqlRegistro0005, 10,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float)});
-    Registro r0015 = registro("0015", kSqlRegistro0015, 3);
+    Registro r0005 = DeclaraRegistro("0005", kSqlRegistro0005, 10,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float)});
+    Registro r0015 = DeclaraRegistro("0015", kSqlRegistro0015, 3);
 
-    Registro r0100 = registro("0100", kSqlRegistro0100, 14,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float)});
+    Registro r0100 = DeclaraRegistro("0100", kSqlRegistro0100, 14,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float)});
     r0100.primeiraLinha = true;
 
-    Registro r0150 = registro("0150", kSqlRegistro0150, 13);
+    Registro r0150 = DeclaraRegistro("0150", kSqlRegistro0150, 13);
 
-    Registro r0190 = registro("0190", kSqlRegistro0190, 3, periodoEmpresa());
+    Registro r0190 = DeclaraRegistro("0190", kSqlRegistro0190, 3, periodoEmpresa());
     r0190.rotulo = "enviar_inventario from gera_inventario";
     r0190.antesDeAbrir = [](db::Query &q, Execucao &e) {
         const bool inventario =
@@ -510,15 +500,17 @@ Bloco Bloco0_316() {
         q.paramByName("enviar_inventario").setAsString(inventario ? "S" : "N");
     };
 
-    Registro r0205 = registro("0205", kSqlRegistro0205, 5,
-                              {doPai("CODIGO_PRODUTO", "COD_ITEM", db::DataType::Text),
-                               daExecucao("DATA_INICIO", db::DataType::DateTime, "data_inicial"),
-                               daExecucao("DATA_FINAL", db::DataType::DateTime, "data_final")});
-    Registro r0220 = registro("0220", kSqlRegistro0220, 4,
-                              {daExecucao("codigo_empresa", db::DataType::Integer),
-                               daExecucao("data_inicial", db::DataType::Date),
-                               daExecucao("data_final", db::DataType::Date),
-                               doPai("codigo_material", "CODIGO_MATERIAL", db::DataType::Float)});
+    Registro r0205 =
+        DeclaraRegistro("0205", kSqlRegistro0205, 5,
+                        {doPai("CODIGO_PRODUTO", "COD_ITEM", db::DataType::Text),
+                         daExecucao("DATA_INICIO", db::DataType::DateTime, "data_inicial"),
+                         daExecucao("DATA_FINAL", db::DataType::DateTime, "data_final")});
+    Registro r0220 =
+        DeclaraRegistro("0220", kSqlRegistro0220, 4,
+                        {daExecucao("codigo_empresa", db::DataType::Integer),
+                         daExecucao("data_inicial", db::DataType::Date),
+                         daExecucao("data_final", db::DataType::Date),
+                         doPai("codigo_material", "CODIGO_MATERIAL", db::DataType::Float)});
     // Read once for all materials and sought by each 0200 line's material: 0200 goes by item
     // code, and two codes can share a material.
     r0220.sqlIntercalada = kSqlRegistro0220DoMes;
@@ -528,14 +520,14 @@ Bloco Bloco0_316() {
     r0220.chave = "CODIGO_MATERIAL";
     r0220.sqlDaIntercalada = kSqlRegistro0220;
     r0220.instantaneo = true;
-    Registro r0200 = registro("0200", kSqlRegistro0200, 13, periodoEmpresa());
+    Registro r0200 = DeclaraRegistro("0200", kSqlRegistro0200, 13, periodoEmpresa());
     r0200.filhos = {r0205, r0220};
     r0200.aposFilhos = ChavesNcm;
     r0200.rotulo = "after its children: items without NCM under keys 8, 9";
 
-    Registro r0400 = registro("0400", kSqlRegistro0400, 3, periodoEmpresa());
-    Registro r0450 = registro("0450", kSqlRegistro0450, 3, periodoEmpresa());
-    Registro r0460 = registro("0460", kSqlRegistro0460, 3, periodoEmpresa());
+    Registro r0400 = DeclaraRegistro("0400", kSqlRegistro0400, 3, periodoEmpresa());
+    Registro r0450 = DeclaraRegistro("0450", kSqlRegistro0450, 3, periodoEmpresa());
+    Registro r0460 = DeclaraRegistro("0460", kSqlRegistro0460, 3, periodoEmpresa());
 
     // The later blocks' pre-pass steps run at these points (Bloco::noBloco0).
     PontoEncaixe inventario{Encaixe::Inventario, [](Execucao &e) {

@@ -1,6 +1,7 @@
 // Block C of layout 3.1.6: the notas fiscais of record C100 with their children. The receipt,
-// bill and coupon families (C400 to C895) are declared in bloco_c400_316.cpp.
+// bill and coupon families (C400 to C895) are declared in bloco_c400.cpp.
 #include "efd/v018/bloco_c.h"
+#include "efd/v018/layout.h"
 
 #include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
@@ -646,47 +647,47 @@ void intercala(Registro &r, const char *sqlDoMes) {
 } // namespace
 
 Registro RegistroC100_316() {
-    Registro c100 = registroC("C100", kSqlRegistroC100, 29, vinculosPeriodo());
+    Registro c100 = DeclaraRegistro("C100", kSqlRegistroC100, 29, vinculosPeriodo());
     c100.arquivamento = Arquivamento::QuandoSecaoRodou;
 
-    Registro c101 = registroC("C101", kSqlRegistroC101, 4, {daNota("id_nota_fiscal")});
+    Registro c101 = DeclaraRegistro("C101", kSqlRegistroC101, 4, {daNota("id_nota_fiscal")});
     c101.condicao = OutroEstado;
     c101.rotulo = "document's state not the company's";
     intercala(c101, kSqlRegistroC101DoMes);
 
-    Registro c110 = registroC("C110", kSqlRegistroC110, 3, {daNota()});
+    Registro c110 = DeclaraRegistro("C110", kSqlRegistroC110, 3, {daNota()});
     intercala(c110, kSqlRegistroC110DoMes);
     c110.sqlDaIntercalada = c110.sql;
-    c110.filhos = {registroC("C113", kSqlRegistroC113, 0, {daNota()}),
-                   registroC("C114", kSqlRegistroC114, 6, {daNota()}),
-                   registroC("C115", kSqlRegistroC115, 10, {daNota()}),
-                   registroC("C116", kSqlRegistroC116, 6, {daNota()})};
+    c110.filhos = {DeclaraRegistro("C113", kSqlRegistroC113, 0, {daNota()}),
+                   DeclaraRegistro("C114", kSqlRegistroC114, 6, {daNota()}),
+                   DeclaraRegistro("C115", kSqlRegistroC115, 10, {daNota()}),
+                   DeclaraRegistro("C116", kSqlRegistroC116, 6, {daNota()})};
 
-    Registro c120 = registroC("C120", kSqlRegistroC120, 6, {daNota()});
+    Registro c120 = DeclaraRegistro("C120", kSqlRegistroC120, 6, {daNota()});
     c120.condicao = [](Execucao &e) { return e.pai()->fieldByName("COD_MOD").asString() == "01"; };
     c120.rotulo = "COD_MOD 01";
 
-    Registro c130 = registroC("C130", kSqlRegistroC130, 8, {daNota()});
+    Registro c130 = DeclaraRegistro("C130", kSqlRegistroC130, 8, {daNota()});
     c130.primeiraLinha = true;
     intercala(c130, kSqlRegistroC130DoMes);
     // Only a model "01" document's titles are read (the query's own filter): no other opens it.
-    Registro c140 = registroC("C140", kSqlRegistroC140, 7, {daNota()});
+    Registro c140 = DeclaraRegistro("C140", kSqlRegistroC140, 7, {daNota()});
     c140.primeiraLinha = true;
     c140.condicao = SoModelo01;
     c140.rotulo = "COD_MOD 01";
-    Registro c141 =
-        registroC("C141", kSqlRegistroC141, 4,
-                  {daNota(), doPai("data_doc", "DATA_DOCUMENTO", db::DataType::DateTime),
-                   doIrmao("CHAVE_TITULO", "C140", "CHAVE", db::DataType::Float, db::Value(0.0))});
+    Registro c141 = DeclaraRegistro(
+        "C141", kSqlRegistroC141, 4,
+        {daNota(), doPai("data_doc", "DATA_DOCUMENTO", db::DataType::DateTime),
+         doIrmao("CHAVE_TITULO", "C140", "CHAVE", db::DataType::Float, db::Value(0.0))});
     c141.condicao = SoModelo01;
     c141.rotulo = "COD_MOD 01";
-    Registro c160 = registroC("C160", kSqlRegistroC160, 7, {daNota()});
+    Registro c160 = DeclaraRegistro("C160", kSqlRegistroC160, 7, {daNota()});
     c160.primeiraLinha = true;
     intercala(c160, kSqlRegistroC160DoMes);
 
-    Registro c170 = registroC("C170", kSqlRegistroC170, 38, {daNota()});
-    Registro c172 = registroC("C172", kSqlRegistroC172, 4,
-                              {doPai("ID_ITEM_NOTA", "ID_ITEM_NOTA", db::DataType::Float)});
+    Registro c170 = DeclaraRegistro("C170", kSqlRegistroC170, 38, {daNota()});
+    Registro c172 = DeclaraRegistro("C172", kSqlRegistroC172, 4,
+                                    {doPai("ID_ITEM_NOTA", "ID_ITEM_NOTA", db::DataType::Float)});
     c172.primeiraLinha = true;
     // Only the items of a model "01" document have one.
     c172.rotulo = "C100's COD_MOD 01";
@@ -696,20 +697,21 @@ Registro RegistroC100_316() {
     c170.filhos = {c172};
     intercala(c170, kSqlRegistroC170DoMes);
 
-    Registro c190 = registroC("C190", kSqlRegistroC190, 12, {daNota()});
-    Registro c191 = registroC("C191", kSqlRegistroC191, 4,
-                              {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
-                               doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
-                               doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)});
+    Registro c190 = DeclaraRegistro("C190", kSqlRegistroC190, 12, {daNota()});
+    Registro c191 = DeclaraRegistro("C191", kSqlRegistroC191, 4,
+                                    {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
+                                     doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
+                                     doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)});
     c191.condicao = TemFcp;
     c191.rotulo = "C190's MAIOR_FCP above 0";
     c190.filhos = {c191};
     intercala(c190, kSqlRegistroC190DoMes);
 
-    Registro c195 = registroC("C195", kSqlRegistroC195, 0, {daNota()});
-    Registro c197 = registroC("C197", kSqlRegistroC197, 8,
-                              {daNota(), do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197",
-                                                db::DataType::Integer)});
+    Registro c195 = DeclaraRegistro("C195", kSqlRegistroC195, 0, {daNota()});
+    Registro c197 =
+        DeclaraRegistro("C197", kSqlRegistroC197, 8,
+                        {daNota(), do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197",
+                                          db::DataType::Integer)});
     c197.condicao = PrimeiraLinhaDaNota("C197");
     c197.rotulo = "first C195 line of the document";
     c195.filhos = {c197};
@@ -717,15 +719,6 @@ Registro RegistroC100_316() {
 
     c100.filhos = {c101, c110, c120, c130, c140, c141, c160, c170, c190, c195};
     return c100;
-}
-
-Registro registroC(std::string codigo, const char *sql, int campos, std::vector<Vinculo> vinculos) {
-    Registro r;
-    r.codigo = std::move(codigo);
-    r.sql = sql;
-    r.campos = campos;
-    r.vinculos = std::move(vinculos);
-    return r;
 }
 
 Condicao PrimeiraLinhaDaNota(std::string registro) {

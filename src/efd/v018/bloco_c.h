@@ -11,9 +11,6 @@ Bloco BlocoC_316();
 Registro RegistroC100_316();
 // C400, C500, C800 and C860 with their children.
 std::vector<Registro> RegistrosC400aC895_316();
-// A record of block C: its code, query, field count and binds.
-Registro registroC(std::string codigo, const char *sql, int campos,
-                   std::vector<Vinculo> vinculos = {});
 // The company and the period, as every period query of block C takes them.
 std::vector<Vinculo> vinculosPeriodo();
 // A child of a book-note line written once per document, under its first line (C197, D197).

@@ -1,6 +1,7 @@
 // Block C of layout 3.1.6: ECF receipts with their Z reductions (C400), energy, water and gas
 // bills (C500) and SAT coupons, one by one (C800) or per day (C860).
 #include "efd/v018/bloco_c.h"
+#include "efd/v018/layout.h"
 
 #include "efd/sql/bloco_c.h"
 
@@ -332,34 +333,35 @@ std::vector<Registro> RegistrosC400aC895_316() {
     c405Vinculos.push_back(doPaiFloat("sequencial_pdv", "SEQUENCIAL_PDV"));
     const Vinculo reducao = doPaiFloat("id_reducao_z", "ID_REDUCAO_Z");
 
-    Registro c460 = registroC("C460", kSqlRegistroC460, 10, {reducao});
-    c460.filhos = {
-        registroC("C470", kSqlRegistroC470, 11, {doPaiFloat("id_nota_fiscal", "ID_NOTA_FISCAL")})};
-    Registro c405 = registroC("C405", kSqlRegistroC405, 7, c405Vinculos);
-    c405.filhos = {registroC("C410", kSqlRegistroC410, 3, {reducao}),
-                   registroC("C420", kSqlRegistroC420, 5, {reducao}), c460,
-                   registroC("C490", kSqlRegistroC490, 8, {reducao})};
-    Registro c400 = registroC("C400", kSqlRegistroC400, 5, vinculosPeriodo());
+    Registro c460 = DeclaraRegistro("C460", kSqlRegistroC460, 10, {reducao});
+    c460.filhos = {DeclaraRegistro("C470", kSqlRegistroC470, 11,
+                                   {doPaiFloat("id_nota_fiscal", "ID_NOTA_FISCAL")})};
+    Registro c405 = DeclaraRegistro("C405", kSqlRegistroC405, 7, c405Vinculos);
+    c405.filhos = {DeclaraRegistro("C410", kSqlRegistroC410, 3, {reducao}),
+                   DeclaraRegistro("C420", kSqlRegistroC420, 5, {reducao}), c460,
+                   DeclaraRegistro("C490", kSqlRegistroC490, 8, {reducao})};
+    Registro c400 = DeclaraRegistro("C400", kSqlRegistroC400, 5, vinculosPeriodo());
     c400.filhos = {c405};
 
     const Vinculo nota = doPaiFloat("ID_NOTA_FISCAL", "ID_NOTA_FISCAL");
-    Registro c500 = registroC("C500", kSqlRegistroC500, 40, vinculosPeriodo());
-    c500.filhos = {registroC("C510", kSqlRegistroC510, 21, {nota}),
-                   registroC("C590", kSqlRegistroC590, 11, {nota})};
+    Registro c500 = DeclaraRegistro("C500", kSqlRegistroC500, 40, vinculosPeriodo());
+    c500.filhos = {DeclaraRegistro("C510", kSqlRegistroC510, 21, {nota}),
+                   DeclaraRegistro("C590", kSqlRegistroC590, 11, {nota})};
 
-    Registro c800 = registroC("C800", kSqlRegistroC800, 17, vinculosPeriodo());
-    c800.filhos = {registroC("C850", kSqlRegistroC850, 8, {nota}),
-                   registroC("C855", kSqlRegistroC855, 0, {nota})};
+    Registro c800 = DeclaraRegistro("C800", kSqlRegistroC800, 17, vinculosPeriodo());
+    c800.filhos = {DeclaraRegistro("C850", kSqlRegistroC850, 8, {nota}),
+                   DeclaraRegistro("C855", kSqlRegistroC855, 0, {nota})};
 
-    Registro c860 = registroC("C860", kSqlRegistroC860, 6, vinculosPeriodo());
-    c860.filhos = {registroC("C890", kSqlRegistroC890, 8,
-                             {doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date),
-                              doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
-                              doPai("SAT_NUMERO_SERIE_EQUIPAMENTO", "NR_SAT", db::DataType::Text)}),
-                   registroC("C895", kSqlRegistroC895, 0,
-                             {doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
-                              doPai("COD_MOD", "COD_MOD", db::DataType::Text),
-                              doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date)})};
+    Registro c860 = DeclaraRegistro("C860", kSqlRegistroC860, 6, vinculosPeriodo());
+    c860.filhos = {
+        DeclaraRegistro("C890", kSqlRegistroC890, 8,
+                        {doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date),
+                         doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
+                         doPai("SAT_NUMERO_SERIE_EQUIPAMENTO", "NR_SAT", db::DataType::Text)}),
+        DeclaraRegistro("C895", kSqlRegistroC895, 0,
+                        {doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
+                         doPai("COD_MOD", "COD_MOD", db::DataType::Text),
+                         doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date)})};
     return {c400, c500, c800, c860};
 }
 

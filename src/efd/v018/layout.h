@@ -9,9 +9,9 @@ namespace efd {
 Layout Layout316();
 Bloco Bloco0_316();
 Bloco BlocoB_316();
-// A record of a query, its field count, binds and children (blocks E and 1).
+// A record of a query, its field count, binds and children (every block of 018).
 Registro DeclaraRegistro(std::string codigo, const char *sql, int campos,
-                         std::vector<Vinculo> vinculos, std::vector<Registro> filhos = {});
+                         std::vector<Vinculo> vinculos = {}, std::vector<Registro> filhos = {});
 // Block E: the assessment of ICMS, ICMS ST, DIFAL/FCP and IPI; E001 always has data.
 Bloco BlocoE_316();
 // Block K: stock balances and the plant's production, with its pre-pass; K001 has data with
