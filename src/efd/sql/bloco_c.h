@@ -277,7 +277,7 @@
 // clang-format off
 #define EFD_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
 #define EFD_C197_DESDE_2019 "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')"
-#define EFD_AJUSTE_DIFAL(reg)                                                                      \
+#define EFD_LINHA_AJUSTE_DIFAL(reg)                                                                      \
     "SELECT '" reg "' REG,\n"                                                                     \
     "       SUBSTR(" EFD_DIFAL_CODIGO ", 1, 10) COD_AJ,\n"                                        \
     "       ' ' DESCR_COMPL_AJ,\n"                                                                \
@@ -288,7 +288,7 @@
     "            ELSE " EFD_T2("N.VALOR_ICMS_DIFERENCIAL") " END VL_ICMS,\n"                      \
     "       CASE WHEN EMP.CONS_DIF_ALIQUOTA_" reg " = 'O'\n"                                      \
     "            THEN " EFD_T2("N.VALOR_ICMS_DIFERENCIAL") " ELSE '0,00' END VL_OUTROS\n"
-#define EFD_AJUSTE_FUNDERSUL(reg)                                                                  \
+#define EFD_LINHA_AJUSTE_FUNDERSUL(reg)                                                                  \
     "SELECT '" reg "' REG,\n"                                                                     \
     "       'MS70000002' COD_AJ,\n"                                                               \
     "       ' ' DESCR_COMPL_AJ,\n"                                                                \

@@ -544,9 +544,9 @@ const char *const kSqlRegistroC195DoMes = EFD_C195(
 // each outgoing item, presumed credit and relieved ICMS per code and rate. UNION writes a line
 // that two parts give alike once.
 const char *const kSqlRegistroC197 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_AJUSTE_DIFAL("C197") EFD_C197_DIFAL_DA_NOTA R"(   AND )" EFD_DIFAL_CODIGO R"( IS NOT NULL
+)" EFD_LINHA_AJUSTE_DIFAL("C197") EFD_C197_DIFAL_DA_NOTA R"(   AND )" EFD_DIFAL_CODIGO R"( IS NOT NULL
 UNION
-)" EFD_AJUSTE_FUNDERSUL("C197") R"(
+)" EFD_LINHA_AJUSTE_FUNDERSUL("C197") R"(
 UNION
 )" EFD_C197_AGRUPADO(
     "KORVA_FIS.V_NOTA_ENTRADA_ICMS", EFD_C197_PRESUMIDO_ENTRADA, "N.ALIQUOTA_CREDITO_PRESUMIDO",

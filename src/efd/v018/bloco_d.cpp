@@ -181,9 +181,9 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
 // code: the Mato Grosso do Sul fund's code is "MS70000002" ("SP90090104" names another
 // state's). UNION writes a line that two items give alike once.
 const char *const kSqlRegistroD197 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_AJUSTE_DIFAL("D197") EFD_D197_DIFAL_ORIGEM R"(   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+)" EFD_LINHA_AJUSTE_DIFAL("D197") EFD_D197_DIFAL_ORIGEM R"(   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
 UNION
-)" EFD_AJUSTE_FUNDERSUL("D197") R"()
+)" EFD_LINHA_AJUSTE_FUNDERSUL("D197") R"()
  ORDER BY COD_AJ, COD_ITEM)";
 
 // The items D197 names on the period's incoming transport documents, for 0190 and 0200.

@@ -20,9 +20,10 @@ namespace {
     "AND N.DIFERENCIAL_ALIQUOTA_ICMS > 0 "                                                         \
     "AND NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA) IS NOT NULL "                     \
     "AND (" condicao "))"
-#define EFD_AJUSTE_DIFAL "TRIM(NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA))"
+#define EFD_DIFAL_CODIGO_APARADO "TRIM(NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA))"
 #define EFD_DIFAL_70                                                                               \
-    "SUBSTR(" EFD_AJUSTE_DIFAL ", 3, 1) = '7' AND SUBSTR(" EFD_AJUSTE_DIFAL ", 4, 1) = '0'"
+    "SUBSTR(" EFD_DIFAL_CODIGO_APARADO ", 3, 1) = '7' AND SUBSTR(" EFD_DIFAL_CODIGO_APARADO        \
+    ", 4, 1) = '0'"
 #define EFD_DIFAL_LANCADO(consideracao)                                                            \
     "(N.REGISTRO_EFD = 'C100' AND E.GERAR_REGISTRO_C197 = 1 "                                      \
     "AND NVL(E.CONS_DIF_ALIQUOTA_C197, 'I') = '" consideracao "') "                                \
