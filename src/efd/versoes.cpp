@@ -1,11 +1,13 @@
 #include "efd/versoes.h"
 
 #include "efd/codes/003.h"
-#include "efd/codes/005.h"
-#include "efd/codes/009.h"
-#include "efd/codes/010.h"
+#include "efd/codes/007.h"
+#include "efd/codes/008.h"
+#include "efd/codes/011.h"
 #include "efd/codes/012.h"
-#include "efd/codes/015.h"
+#include "efd/codes/014.h"
+#include "efd/codes/016.h"
+#include "efd/codes/017.h"
 #include "efd/v004/layout.h"
 #include "efd/v018/layout.h"
 

@@ -1,7 +1,20 @@
-// Layout of code "002" (2009): 2010's layout without the registration check, the cleaning of
-// texts and the contingency records.
+// Code 002 (2009), declared over 003. What it changes:
+// - 0015, 0150: straight from the notes, the registrations as they have them; no work table,
+//   nothing under key 7, no registration check.
+// - 0100: the accountant's texts as stored; profile "B".
+// - 0190, 0200: texts and NCM only trimmed, a producer's complement of type "01", the exports
+//   of the listed companies' orders and their units; no report keys of items without NCM.
+// - C100, C113, C120 (5 fields, one per incoming note with PIS or COFINS), C170, C190 (11
+//   fields): the series as stored, returns of another's issue by origin "DE", the item
+//   totals and reductions as stored.
+// - C320, C321, C370, C390, C500, C510, C590: amounts as stored, cut; C390 without
+//   observation, no C350's own C390; C500 without the connection fields.
+// - D100, D500, D510, D590: no CT-e key nor type, no subscriber; the items cut.
+// - 1001, 1100: no 1700 and 1710; the exports of the listed companies' orders.
+// - H010: only the rows the selection grid marks.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
+#include "efd/engine/edicoes.h"
 
 #include "efd/codes/010.h"
 #include "efd/codes/012.h"
@@ -18,7 +31,7 @@ namespace efd {
 namespace {
 
 void removeCampo(Layout &l, const std::string &codigo, const std::string &campo) {
-    std::vector<Campo> &c = RegistroExigido(l, codigo).colunas;
+    std::vector<Campo> &c = RegistroDe(l, codigo).colunas;
     if (std::erase_if(c, [&](const Campo &x) { return x.nome == campo; }) == 0)
         throw std::logic_error("EFD 002: no field " + campo + " in " + codigo);
 }
@@ -35,14 +48,14 @@ void Participantes(Layout &l) {
             });
     }
     for (const char *codigo : {"0015", "0150"})
-        RegistroExigido(l, codigo).vinculos = Periodo004();
-    RegistroExigido(l, "0015").sql =
+        RegistroDe(l, codigo).vinculos = Periodo004();
+    RegistroDe(l, "0015").sql =
         GuardaSql(std::string("SELECT /*PRG# 8424*/ '0015' REG, F.UF_ST, F.ID_ST IE_ST\n"
                               "  FROM (") +
                   SemOrdem(l.consultas.at("Q_inscricao_estadual_0015")) +
                   ") F\n"
                   " ORDER BY F.UF_ST");
-    RegistroExigido(l, "0150").sql = GuardaSql(
+    RegistroDe(l, "0150").sql = GuardaSql(
         std::string("SELECT /*PRG# 8424*/ '0150' REG, P.COD_PART, P.NOME, P.COD_PAIS, P.CNPJ, "
                     "P.CPF, P.IE, P.COD_MUN,\n"
                     "       P.SUFRAMA, P.END_, P.NUM, P.BAIRRO\n"
@@ -74,7 +87,7 @@ void Itens(Layout &l) {
                       "   AND INV.ID_ORDEM_VENDA IN (SELECT OV.ID_ORDEM_VENDA FROM KORVA_VEN.ORDEM_VENDA OV WHERE " EFD1_EMPRESAS("OV.CODIGO_EMPRESA") ")\n");
     }
     // clang-format on
-    Registro &r0200 = RegistroExigido(l, "0200");
+    Registro &r0200 = RegistroDe(l, "0200");
     r0200.aposFilhos = {};
     r0200.rotulo.clear();
 }
@@ -82,7 +95,6 @@ void Itens(Layout &l) {
 // Block 0 of 2009: the profile "B", the accountant's texts as stored, no report keys of items
 // without NCM.
 void Bloco0(Layout &l) {
-    EditaRegistro(l, "0000", "'003' COD_VER", "'002' COD_VER");
     EditaRegistro(l, "0000", "NVL(EMP.PERFIL_EFD, 'B') IND_PERFIL", "'B' IND_PERFIL");
     for (const char *coluna : {"CE.CONTADOR_NOME", "CE.END_ESCRITORIO_CONTABIL",
                                "CE.NUM_ESCRITORIO_CONTABIL", "CE.COMPL_ESCRITORIO_CONTABIL",
@@ -160,7 +172,7 @@ const char *const kSqlRegistroC120_002 = R"(SELECT /*PRG# 8424*/ 'C120' REG,
 
 // C120 of 2009: one line per incoming note with PIS or COFINS, of 5 fields.
 void RegistroC120(Layout &l) {
-    Registro &c120 = RegistroExigido(l, "C120");
+    Registro &c120 = RegistroDe(l, "C120");
     c120.sql = kSqlRegistroC120_002;
     c120.colunas = {{"REG"}, {"COD_DOC_IMP"}, {"NUM_DOC_IMP"}, {"PIS_IMP"}, {"COFINS_IMP"}};
 }
@@ -175,17 +187,17 @@ void RegistroC120(Layout &l) {
 // base not reduced; C500 without the connection fields; C590 names the bill's 0460 code.
 void ConsumidoresEContas(Layout &l) {
     // clang-format off
-    TrocaNoRegistro(l, "C320", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("NVL(SUM(I.TOTAL_ITEM), 0)") " VL_OPR");
-    TrocaNoRegistro(l, "C321", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_ITEM", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_ITEM");
-    TrocaNoRegistro(l, "C370", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
-    TrocaNoRegistro(l, "C510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
-    TrocaNoRegistro(l, "C590", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_OPR");
+    EditaSqlRegistro(l, "C320", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("NVL(SUM(I.TOTAL_ITEM), 0)") " VL_OPR");
+    EditaSqlRegistro(l, "C321", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_ITEM", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_ITEM");
+    EditaSqlRegistro(l, "C370", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    EditaSqlRegistro(l, "C510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    EditaSqlRegistro(l, "C590", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("SUM(I.TOTAL_ITEM)") " VL_OPR");
     for (const char *codigo : {"C320", "C590"})
-        TrocaNoRegistro(l, codigo, EFD1_REDUCAO, EFD1_REDUCAO_002);
-    TrocaNoRegistro(l, "C390", EFD1_VALOR("SUM(X.TOTAL)") " VL_OPR", EFD1_VALOR("NVL(SUM(X.TOTAL), 0)") " VL_OPR");
-    TrocaNoRegistro(l, "C390", "ROUND(I.TOTAL_ITEM, 2) TOTAL", "I.TOTAL_ITEM TOTAL");
+        EditaSqlRegistro(l, codigo, EFD1_REDUCAO, EFD1_REDUCAO_002);
+    EditaSqlRegistro(l, "C390", EFD1_VALOR("SUM(X.TOTAL)") " VL_OPR", EFD1_VALOR("NVL(SUM(X.TOTAL), 0)") " VL_OPR");
+    EditaSqlRegistro(l, "C390", "ROUND(I.TOTAL_ITEM, 2) TOTAL", "I.TOTAL_ITEM TOTAL");
     // clang-format on
-    Registro &c390 = RegistroExigido(l, "C390");
+    Registro &c390 = RegistroDe(l, "C390");
     const std::string s = c390.sql;
     const auto reducao = s.find("               CASE WHEN ");
     const auto base = s.find(" END BASE", reducao);
@@ -196,16 +208,16 @@ void ConsumidoresEContas(Layout &l) {
                          " END REDUCAO,\n"
                          "               I.BASE_CALCULO_ICMS BASE" +
                          s.substr(base + std::string(" END BASE").size()));
-    std::vector<Campo> &c500 = RegistroExigido(l, "C500").colunas;
+    std::vector<Campo> &c500 = RegistroDe(l, "C500").colunas;
     for (const char *campo : {"TP_LIGACAO", "COD_GRUPO_TENSAO"})
         if (std::erase_if(c500, [&](const Campo &x) { return x.nome == campo; }) == 0)
             throw std::logic_error(std::string("EFD 002: no field ") + campo + " in C500");
     // clang-format off
-    TrocaNoRegistro(l, "C590", "       0 VL_RED_ICMS\n",
+    EditaSqlRegistro(l, "C590", "       0 VL_RED_ICMS\n",
           "       0 VL_RED_ICMS,\n"
           "       CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
           "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_OBS\n");
-    TrocaNoRegistro(l, "C590", " VL_RED_ICMS\n",
+    EditaSqlRegistro(l, "C590", " VL_RED_ICMS\n",
           " VL_RED_ICMS,\n"
           "       MAX(CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
           "                THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
@@ -223,9 +235,9 @@ void BlocoD(Layout &l) {
     }
     removeCampo(l, "D500", "TP_ASSINANTE");
     // clang-format off
-    TrocaNoRegistro(l, "D510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
-    TrocaNoRegistro(l, "D590", EFD1_VALOR("SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2))") " VL_OPR", EFD1_VALOR("SUM(NVL(I.TOTAL_ITEM, 0))") " VL_OPR");
-    TrocaNoRegistro(l, "D590", EFD1_REDUCAO, EFD1_REDUCAO_002);
+    EditaSqlRegistro(l, "D510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
+    EditaSqlRegistro(l, "D590", EFD1_VALOR("SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2))") " VL_OPR", EFD1_VALOR("SUM(NVL(I.TOTAL_ITEM, 0))") " VL_OPR");
+    EditaSqlRegistro(l, "D590", EFD1_REDUCAO, EFD1_REDUCAO_002);
     // clang-format on
 }
 
@@ -263,7 +275,7 @@ void BlocoH(Layout &l) {
     PrePasso *inventario = EncontraPrePasso(l, "H010");
     if (!inventario)
         throw std::logic_error("EFD 002: no inventory pre-pass");
-    Registro &h010 = RegistroExigido(l, "H010");
+    Registro &h010 = RegistroDe(l, "H010");
     inventario->vinculos.push_back(daExecucao("seleciona", db::DataType::Integer));
     h010.vinculos.push_back(daExecucao("seleciona", db::DataType::Integer));
     inventario->linhaSe = marcada;

@@ -1,6 +1,20 @@
-// Layout of code "003" (2010): 2.0.3 without what 2.0.3 added.
+// Code 003 (2010), declared over 004. What it changes:
+// - 0005, 0400: the trade name, address and natures' names as stored.
+// - 0015, 0150, 0190, 0200, 0220 (under 0200), 0450, 0460: the participants of outgoing notes
+//   whatever their category's printer flag; item codes "P"/"M" + code; 0460 of the notes of
+//   C190, C320 and C390.
+// - Block C: no C114 and no C400 family; C100 without situation "08" and voided numbers; C110,
+//   C113, C115 only under a note of another's issue; C190's operation the item totals; C300 to
+//   C390 with their observation codes.
+// - Block D: D100's CT-e key and type, D160's cities, D162's volumes, D500's series and
+//   subscriber, D510 by material, D590's COD_OBS.
+// - Block E: E210 credits no returns.
+// - Block G and 0300 to 0600: none. Block H: the item codes of 2010.
+// - Block 1: no 1400; 1105 of every item of an export note; 1710 of cancelled notes alone.
+// - Every query: the booking date of an incoming note and the trace mark of 2010.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
+#include "efd/engine/edicoes.h"
 
 #include "efd/codes/010.h"
 #include "efd/sql/004.h"
@@ -15,77 +29,6 @@ namespace efd {
 
 namespace {
 
-// The query with every occurrence of `de` replaced; nullptr when it has none.
-const char *troca(const char *sql, const std::string &de, const std::string &para) {
-    if (!sql)
-        return nullptr;
-    std::string s = sql;
-    bool achou = false;
-    for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size())) {
-        s.replace(p, de.size(), para);
-        achou = true;
-    }
-    return achou ? EditaSql(sql, sql, s) : nullptr;
-}
-
-int trocaNoRegistro(Registro &r, const std::string &de, const std::string &para);
-int trocaNoPrePasso(PrePasso &p, const std::string &de, const std::string &para);
-
-int trocaEm(const char *&sql, const std::string &de, const std::string &para) {
-    const char *novo = troca(sql, de, para);
-    if (!novo)
-        return 0;
-    sql = novo;
-    return 1;
-}
-
-int trocaNoRegistro(Registro &r, const std::string &de, const std::string &para) {
-    int n = trocaEm(r.sql, de, para) + trocaEm(r.sqlIntercalada, de, para);
-    for (Registro &f : r.filhos)
-        n += trocaNoRegistro(f, de, para);
-    return n;
-}
-
-int trocaNoPrePasso(PrePasso &p, const std::string &de, const std::string &para) {
-    int n = trocaEm(p.sql, de, para);
-    for (PrePasso &f : p.filhos)
-        n += trocaNoPrePasso(f, de, para);
-    return n;
-}
-
-int trocaNoPasso(Passo &p, const std::string &de, const std::string &para) {
-    if (auto *r = std::get_if<Registro>(&p))
-        return trocaNoRegistro(*r, de, para);
-    if (auto *pp = std::get_if<PrePasso>(&p))
-        return trocaNoPrePasso(*pp, de, para);
-    return 0;
-}
-
-// `de` replaced by `para` in every query of the layout (records, pre-passes, named queries);
-// throws when no query has it.
-void trocaEmTodas(Layout &l, const std::string &de, const std::string &para) {
-    int n = 0;
-    for (Bloco &b : l.blocos) {
-        for (auto *passos : {&b.antes, &b.corpo})
-            for (Passo &p : *passos)
-                n += trocaNoPasso(p, de, para);
-        for (PassoEncaixado &pe : b.noBloco0)
-            n += trocaNoPasso(pe.passo, de, para);
-    }
-    for (auto &[nome, sql] : l.consultas)
-        n += trocaEm(sql, de, para);
-    if (n == 0)
-        throw std::logic_error("EFD 003: no query has " + de);
-}
-
-void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD 003: no record " + codigo);
-    r->sql = EditaSql(r->sql, de, para);
-}
-
 void removeRegistro(Layout &l, const std::string &codigo) {
     if (!RemoveRegistro(l, codigo))
         throw std::logic_error("EFD 003: no record " + codigo);
@@ -94,7 +37,6 @@ void removeRegistro(Layout &l, const std::string &codigo) {
 // The frame of 2010: no block G (nor its test and points in block 0), no fiscal-printer
 // pre-pass (Q_ValidaRegistroC400) and no report section of its notes (key 12).
 void Frame(Layout &l) {
-    editaRegistro(l, "0000", "'004' COD_VER", "'003' COD_VER");
     std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "G001"; });
     l.testes.erase("G110");
     for (Bloco &b : l.blocos)
@@ -116,22 +58,22 @@ void Frame(Layout &l) {
         "          JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = C.NUMERO\n"
         "         WHERE C.CHAVE = 12",
         "");
-    trocaEmTodas(l, EFD1_DATA_ENTRADA, EFD1_DATA_ENTRADA_CASE);
+    TrocaEmTodas(l, EFD1_DATA_ENTRADA, EFD1_DATA_ENTRADA_CASE);
 }
 
 // Block 0 of 2010: the company's trade name and address and the natures' names as stored; the
 // outgoing notes' participants whatever their category's fiscal-printer flag.
 void Bloco0(Layout &l) {
-    editaRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA", "EMP.FANTASIA");
-    editaRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.ENDERECO) END_", "EMP.ENDERECO END_");
-    TrocaNoRegistro(l, "0400", "KORVA.RETIRA_ESPACOS(NO.DESCRICAO) DESCR_NAT",
-                    "NO.DESCRICAO DESCR_NAT");
+    EditaSqlRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA", "EMP.FANTASIA");
+    EditaSqlRegistro(l, "0005", "KORVA.RETIRA_ESPACOS(EMP.ENDERECO) END_", "EMP.ENDERECO END_");
+    EditaSqlRegistro(l, "0400", "KORVA.RETIRA_ESPACOS(NO.DESCRICAO) DESCR_NAT",
+                     "NO.DESCRICAO DESCR_NAT");
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
     p0150 = EditaSql(p0150, " AND NVL(CAT.EFD_REGISTROC400, 0) = 0", "");
     // 0450's texts are those for the tax authority; a bill's only when of another's issue.
-    TrocaNoRegistro(l, "0450", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
-    TrocaNoRegistro(l, "0450", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
-    TrocaNoRegistro(l, "0450", "N.VALOR_TOTAL > 0", "N.EMITENTE = 1");
+    EditaSqlRegistro(l, "0450", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
+    EditaSqlRegistro(l, "0450", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
+    EditaSqlRegistro(l, "0450", "N.VALOR_TOTAL > 0", "N.EMITENTE = 1");
 }
 
 // The observation code (0460) of C190, C320 and C390. C190's of a note with a text, in a
@@ -139,7 +81,7 @@ void Bloco0(Layout &l) {
 // with a CFOP-5 item); the consumer notes' lines take the highest of their notes with a text.
 void RegistrosComObservacao(Layout &l) {
     // clang-format off
-    TrocaNoRegistro(l, "C190", "'FM9999999999999990D00') VL_IPI\n",
+    EditaSqlRegistro(l, "C190", "'FM9999999999999990D00') VL_IPI\n",
         "'FM9999999999999990D00') VL_IPI,\n"
         "       MAX(CASE WHEN NVL(CAT.EFD_REGISTRO0460, 0) = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
         "                 AND (N.TIPO_DOCUMENTO = 0\n"
@@ -148,13 +90,13 @@ void RegistrosComObservacao(Layout &l) {
         "                          AND EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I\n"
         "                                       WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND " EFD1_CFOP5 ")))\n"
         "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
-    TrocaNoRegistro(l, "C320", " END) VL_RED_ICMS\n",
+    EditaSqlRegistro(l, "C320", " END) VL_RED_ICMS\n",
         " END) VL_RED_ICMS,\n"
         "       MAX(CASE WHEN N.INF_COMPLEMENTARES IS NOT NULL THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
-    TrocaNoRegistro(l, "C390", "ELSE I.BASE_CALCULO_ICMS END BASE\n",
+    EditaSqlRegistro(l, "C390", "ELSE I.BASE_CALCULO_ICMS END BASE\n",
         "ELSE I.BASE_CALCULO_ICMS END BASE,\n"
         "               CASE WHEN N.INF_COMPLEMENTARES IS NOT NULL THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END OBS\n");
-    TrocaNoRegistro(l, "C390", "SUM(X.REDUCAO) VL_RED_BC\n", "SUM(X.REDUCAO) VL_RED_BC, MAX(X.OBS) COD_OBS\n");
+    EditaSqlRegistro(l, "C390", "SUM(X.REDUCAO) VL_RED_BC\n", "SUM(X.REDUCAO) VL_RED_BC, MAX(X.OBS) COD_OBS\n");
     // clang-format on
     for (const char *codigo : {"C190", "C320", "C390"}) {
         Campo &c = EncontraCampo(l, codigo, "COD_OBS");
@@ -174,35 +116,37 @@ void BlocoC(Layout &l) {
     removeRegistro(l, "C114");
     // 2.0.3 declares the C400 family beside C300 and C500 (when it does).
     RemoveRegistro(l, "C400");
-    TrocaNoRegistro(l, "C100", "            WHEN NVL(CAT.EFD_REGISTROC114, 0) = 1 THEN '08'\n", "");
+    EditaSqlRegistro(l, "C100", "            WHEN NVL(CAT.EFD_REGISTROC114, 0) = 1 THEN '08'\n",
+                     "");
     const std::string s = EncontraRegistro(l, "C100")->sql;
     const auto a = s.find("UNION ALL\nSELECT 'C100', 1, 0, NULL, '55', '05'");
     const auto b = s.find(")\n ORDER BY ORDEM", a);
     if (a == std::string::npos || b == std::string::npos)
         throw std::logic_error("EFD 003: C100 has no voided numbers");
-    editaRegistro(l, "C100", s.substr(a, b - a), "");
+    EditaSqlRegistro(l, "C100", s.substr(a, b - a), "");
     // C190: the operation is the sum of the rounded item totals, the ST of every item.
-    TrocaNoRegistro(l, "C190",
-                    "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + "
-                    "NVL(I.VALOR_ICMS_ST, 0)\n"
-                    "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), "
-                    "2) - NVL(I.VALOR_DESCONTO, 0)",
-                    "ROUND(NVL(I.TOTAL_ITEM, 0), 2)");
-    TrocaNoRegistro(l, "C190",
-                    "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END",
-                    "I.VALOR_ICMS_ST");
+    EditaSqlRegistro(
+        l, "C190",
+        "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + "
+        "NVL(I.VALOR_ICMS_ST, 0)\n"
+        "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), "
+        "2) - NVL(I.VALOR_DESCONTO, 0)",
+        "ROUND(NVL(I.TOTAL_ITEM, 0), 2)");
+    EditaSqlRegistro(l, "C190",
+                     "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END",
+                     "I.VALOR_ICMS_ST");
     // The texts of notes of another's issue alone (no sales on coupons), in 0450 as in C110.
     for (const char *codigo : {"0450", "C110"})
-        TrocaNoRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
-                        "N.EMITENTE = 1");
-    TrocaNoRegistro(l, "C110", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
-    TrocaNoRegistro(l, "C110", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
+        EditaSqlRegistro(l, codigo, "(N.EMITENTE = 1 OR NVL(CAT.EFD_REGISTROC114, 0) = 1)",
+                         "N.EMITENTE = 1");
+    EditaSqlRegistro(l, "C110", EFD1_TEXTO_NOTA, EFD1_TEXTO_FISCO);
+    EditaSqlRegistro(l, "C110", "TRIM(N.INF_COMPLEMENTARES) IS NOT NULL", EFD1_TEM_TEXTO_FISCO);
     // A bill's code of the text for the tax authority, when 0450 lists it: a bill of own issue
     // would name a code that no 0450 declares.
-    TrocaNoRegistro(l, "C500",
-                    "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
-                    "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND N.EMITENTE = 1 AND " EFD1_TEXTO_FISCO
-                    " IS NOT NULL");
+    EditaSqlRegistro(l, "C500",
+                     "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
+                     "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND N.EMITENTE = 1 AND " EFD1_TEXTO_FISCO
+                     " IS NOT NULL");
     RegistrosComObservacao(l);
     for (const char *codigo : {"C110", "C113", "C115"}) {
         Registro *r = EncontraRegistro(l, codigo);
@@ -219,21 +163,21 @@ void BlocoC(Layout &l) {
 // prefix also for an item without product or material, as 0200 declares it: a C170 code must
 // stand in 0200.
 void CodigosDeItem(Layout &l) {
-    trocaEmTodas(l, EFD1_ITEM_SAIDA, EFD1_ITEM_SAIDA_003);
-    trocaEmTodas(l, EFD1_ITEM_ENTRADA, EFD1_ITEM_ENTRADA_003);
+    TrocaEmTodas(l, EFD1_ITEM_SAIDA, EFD1_ITEM_SAIDA_003);
+    TrocaEmTodas(l, EFD1_ITEM_ENTRADA, EFD1_ITEM_ENTRADA_003);
     // The inventory's products under key 10, as 0200 finds them.
-    TrocaNoRegistro(
+    EditaSqlRegistro(
         l, "0200", "SELECT 3, TO_CHAR(P.CODIGO_PRODUTO), TRIM(P.DESCRICAO), P.CODIGO_PRODUTO,",
         "SELECT 3, 'P' || TO_CHAR(P.CODIGO_PRODUTO), TRIM(P.DESCRICAO), P.CODIGO_PRODUTO,");
-    TrocaNoRegistro(l, "0200", "WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER",
-                    "WHERE 'P' || TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER");
+    EditaSqlRegistro(l, "0200", "WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER",
+                     "WHERE 'P' || TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT K.CARACTER");
     // The stock's products and the saved rows that name them.
     const std::string produto = "SELECT TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM, P.DESCRICAO";
     const std::string produtoP = "SELECT 'P' || TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM, P.DESCRICAO";
     const std::string salvo = "WHERE TO_CHAR(P.CODIGO_PRODUTO) = I.COD_ITEM";
     const std::string salvoP = "WHERE 'P' || TO_CHAR(P.CODIGO_PRODUTO) = I.COD_ITEM";
-    trocaEmTodas(l, produto, produtoP);
-    trocaEmTodas(l, salvo, salvoP);
+    TrocaEmTodas(l, produto, produtoP);
+    TrocaEmTodas(l, salvo, salvoP);
     l.consultas["Q_Inventario"] = TrocaTodasSql(
         TrocaTodasSql(EstoqueDaEmpresa(kSqlInventario), produto, produtoP), salvo, salvoP);
 }
@@ -244,11 +188,11 @@ void CodigosDeItem(Layout &l) {
 // for a note of any model. Edited before block 0's other differences reach the same text.
 void Bloco1(Layout &l) {
     RemoveRegistro(l, "1400");
-    TrocaNoRegistro(l, "0190", EFD1_UNIDADES_1400, "");
-    TrocaNoRegistro(l, "0200", EFD1_ITENS_1400, "");
-    TrocaNoRegistro(l, "0190", EFD1_SO_MODELO_07, "");
-    TrocaNoRegistro(l, "0200", EFD1_SO_MODELO_07, "");
-    editaRegistro(l, "1105", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
+    EditaSqlRegistro(l, "0190", EFD1_UNIDADES_1400, "");
+    EditaSqlRegistro(l, "0200", EFD1_ITENS_1400, "");
+    EditaSqlRegistro(l, "0190", EFD1_SO_MODELO_07, "");
+    EditaSqlRegistro(l, "0200", EFD1_SO_MODELO_07, "");
+    EditaSqlRegistro(l, "1105", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
     Registro *r1710 = EncontraRegistro(l, "1710");
     if (!r1710)
         throw std::logic_error("EFD 003: no record 1710");
@@ -261,7 +205,7 @@ void Bloco1(Layout &l) {
 
 // Block E of 2010: E210 credits no returns (VL_DEVOL_ST "0,00").
 void BlocoE(Layout &l) {
-    TrocaNoRegistro(l, "E210", EFD1_DEVOLUCOES_ST, "");
+    EditaSqlRegistro(l, "E210", EFD1_DEVOLUCOES_ST, "");
 }
 
 } // namespace
@@ -283,19 +227,6 @@ Layout Layout003() {
     for (const char **sql : {&l.sqlRegistro9001, &l.sqlRegistro9900})
         *sql = TrocaTodasSql(*sql, "/*PRG# 8819*/", "/*PRG# 8424*/");
     return l;
-}
-
-Registro &RegistroExigido(Layout &l, const std::string &codigo) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD " + l.codigo + ": no record " + codigo);
-    return *r;
-}
-
-void TrocaNoRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                     const std::string &para) {
-    if (!trocaEm(RegistroExigido(l, codigo).sql, de, para))
-        throw std::logic_error("EFD " + l.codigo + ": no " + de + " in " + codigo);
 }
 
 } // namespace efd

@@ -2,6 +2,7 @@
 // followed by its unit conversions (0220).
 #include "efd/codes/003.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/sql/004.h"
 
 #include <stdexcept>

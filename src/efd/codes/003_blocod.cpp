@@ -1,6 +1,7 @@
 // Block D of the 2010 file: the transport documents as 2.0.2 and 2010 write them.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
+#include "efd/engine/edicoes.h"
 
 #include "efd/sql/004.h"
 #include "efd/sql/004_d190.h"
@@ -20,7 +21,7 @@ const std::string kChave004 = EFD1_CHAVE_SAIDA_004;
 // record whatever its model, its type "0" whenever there is a key, also on a cancelled line; no
 // voided CT-e numbers.
 void RegistroD100(Layout &l) {
-    Registro &d100 = RegistroExigido(l, "D100");
+    Registro &d100 = RegistroDe(l, "D100");
     std::string s = d100.sql;
     const auto a = s.find("UNION ALL\nSELECT 'D100', '1', 0, NULL, '57', '05'");
     const auto b = s.find(")\n ORDER BY ORDEM", a);
@@ -46,28 +47,28 @@ void RegistroD160(Layout &l) {
         const std::string x = e;
         const std::string documento =
             "REPLACE(REPLACE(REPLACE(" + x + ".CPF_CNPJ, '.', ''), '-', ''), '/', '')";
-        TrocaNoRegistro(l, "D160", "KORVA.RETIRA_ESPACOS(" + documento + ")", documento);
-        TrocaNoRegistro(l, "D160",
-                        "CASE WHEN " + x + ".TIPO_PESSOA = 'J' AND NVL(TRIM(" + x +
-                            ".RG_INSCRICAO), ' ') <> 'ISENTO'\n"
-                            "            THEN KORVA.RETIRA_ESPACOS(REPLACE(REPLACE(REPLACE(" +
-                            x + ".RG_INSCRICAO, '.', ''), '-', ''), '/', '')) ELSE ' ' END",
-                        "REPLACE(REPLACE(REPLACE(" + x +
-                            ".RG_INSCRICAO, '.', ''), '-', ''), '/', '')");
+        EditaSqlRegistro(l, "D160", "KORVA.RETIRA_ESPACOS(" + documento + ")", documento);
+        EditaSqlRegistro(l, "D160",
+                         "CASE WHEN " + x + ".TIPO_PESSOA = 'J' AND NVL(TRIM(" + x +
+                             ".RG_INSCRICAO), ' ') <> 'ISENTO'\n"
+                             "            THEN KORVA.RETIRA_ESPACOS(REPLACE(REPLACE(REPLACE(" +
+                             x + ".RG_INSCRICAO, '.', ''), '-', ''), '/', '')) ELSE ' ' END",
+                         "REPLACE(REPLACE(REPLACE(" + x +
+                             ".RG_INSCRICAO, '.', ''), '-', ''), '/', '')");
     }
-    TrocaNoRegistro(l, "D160", "LPAD(TO_CHAR(CR.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ORIG",
-                    "LPAD(TO_CHAR(CO.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ORIG");
-    TrocaNoRegistro(l, "D160", "LPAD(TO_CHAR(CDE.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST",
-                    "LPAD(TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST");
+    EditaSqlRegistro(l, "D160", "LPAD(TO_CHAR(CR.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ORIG",
+                     "LPAD(TO_CHAR(CO.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_ORIG");
+    EditaSqlRegistro(l, "D160", "LPAD(TO_CHAR(CDE.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST",
+                     "LPAD(TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST");
 }
 
 // D500: the series as stored and every bill a subscriber's (1), cancelled or not; COD_INF
 // points at the text for the tax authority, where 0450 lists it (a bill of another's issue).
 void RegistroD500(Layout &l) {
     // clang-format off
-    TrocaNoRegistro(l, "D500", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER", "SUBSTR(N.SERIE, 1, 3) SER");
-    TrocaNoRegistro(l, "D500", "CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE", "1 TP_ASSINANTE");
-    TrocaNoRegistro(l, "D500", "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
+    EditaSqlRegistro(l, "D500", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER", "SUBSTR(N.SERIE, 1, 3) SER");
+    EditaSqlRegistro(l, "D500", "CASE WHEN NVL(N.SITUACAO, 'N') <> 'C' THEN 1 END TP_ASSINANTE", "1 TP_ASSINANTE");
+    EditaSqlRegistro(l, "D500", "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL",
           "CASE WHEN CAT.EFD_REGISTRO0450 = 1 AND N.EMITENTE = 1 AND " EFD1_TEXTO_FISCO " IS NOT NULL");
     // clang-format on
 }
@@ -78,15 +79,15 @@ void RegistroD500(Layout &l) {
 // codes that no 0200 line declares.
 void ItensDasContas(Layout &l) {
     // clang-format off
-    TrocaNoRegistro(l, "D510", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
-    TrocaNoRegistro(l, "D510",
+    EditaSqlRegistro(l, "D510", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
+    EditaSqlRegistro(l, "D510",
           "  LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = NVL(P.CODIGO_MATERIAL, I.CODIGO_MATERIAL)\n",
           "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n");
-    TrocaNoRegistro(l, "D590", "       '0' VL_RED_ICMS\n",
+    EditaSqlRegistro(l, "D590", "       '0' VL_RED_ICMS\n",
           "       '0' VL_RED_ICMS,\n"
           "       CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
           "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END COD_OBS\n");
-    TrocaNoRegistro(l, "D590", " VL_RED_ICMS\n",
+    EditaSqlRegistro(l, "D590", " VL_RED_ICMS\n",
           " VL_RED_ICMS,\n"
           "       MAX(CASE WHEN N.TIPO_DOCUMENTO = 0 AND CAT.EFD_REGISTRO0460 = 1 AND " EFD1_TEXTO_NOTA " IS NOT NULL\n"
           "                THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " END) COD_OBS\n");
@@ -102,14 +103,14 @@ void BlocoD003(Layout &l) {
     RegistroD500(l);
     ItensDasContas(l);
     // D162: the carried note's volumes as stored.
-    TrocaNoRegistro(l, "D162", "TRUNC(CS.QUANTIDADE_VOLUMES) QTD_VOL",
-                    "CS.QUANTIDADE_VOLUMES QTD_VOL");
+    EditaSqlRegistro(l, "D162", "TRUNC(CS.QUANTIDADE_VOLUMES) QTD_VOL",
+                     "CS.QUANTIDADE_VOLUMES QTD_VOL");
     // D190: every base summed; a transport document without items one row of its note's totals,
     // the CST of its first tax row.
-    TrocaNoRegistro(l, "D190", EFD1_D190_BASE, "X.VL_BC_ICMS");
-    TrocaNoRegistro(l, "D190", EFD1_D190_SAIDA_SEM_ITENS, EFD1_D190_SAIDA_SEM_ITENS_003);
-    TrocaNoRegistro(l, "D190", EFD1_TIPO_MENOR_ENTRADA,
-                    EFD1_TIPO_PRIMEIRO("KORVA_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"));
+    EditaSqlRegistro(l, "D190", EFD1_D190_BASE, "X.VL_BC_ICMS");
+    EditaSqlRegistro(l, "D190", EFD1_D190_SAIDA_SEM_ITENS, EFD1_D190_SAIDA_SEM_ITENS_003);
+    EditaSqlRegistro(l, "D190", EFD1_TIPO_MENOR_ENTRADA,
+                     EFD1_TIPO_PRIMEIRO("KORVA_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"));
 }
 
 } // namespace efd

@@ -2,6 +2,7 @@
 // analytic lines of C320 and C390 name go under key 3 before 0460 lists them.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
+#include "efd/engine/edicoes.h"
 
 #include "efd/sql/004.h"
 #include "efd/v004/layout.h"
@@ -45,20 +46,10 @@ const char *const kSqlRegistro0460 = R"(SELECT /*PRG# 8424*/ '0460' REG, O.COD_O
 
 const std::string kInicioC320 = "SELECT /*PRG# 8819*/ 'C320' REG,";
 const std::string kFimSelecao = "\n  FROM KORVA_NFE.NOTA_FISCAL N\n";
-const std::string kOrdem = "\n ORDER BY ";
-
-// The query's text without its last ORDER BY.
-std::string semOrdem(const char *sql) {
-    const std::string s = sql;
-    const auto p = s.rfind(kOrdem);
-    if (p == std::string::npos)
-        throw std::logic_error("EFD 003: a query without ORDER BY");
-    return s.substr(0, p);
-}
 
 // C320's lines as their notes: its query selecting per line the note it names.
 const char *notasDeC320(const char *c320) {
-    const std::string s = semOrdem(c320);
+    const std::string s = SemOrdem(c320);
     const auto fim = s.find(kFimSelecao);
     if (s.rfind(kInicioC320, 0) != 0 || fim == std::string::npos)
         throw std::logic_error("EFD 003: C320 is not the query of 2.0.3");
@@ -69,7 +60,7 @@ const char *notasDeC320(const char *c320) {
 const char *notasDeC390(const char *c390) {
     return GuardaSql("SELECT /*PRG# 8424*/ 'C390' REG, N.ID_NOTA_FISCAL\n"
                      "  FROM (" +
-                     semOrdem(c390) +
+                     SemOrdem(c390) +
                      ") X\n"
                      "  JOIN KORVA_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = :id_nota_fiscal\n"
                      " WHERE " EFD1_TEM_TEXTO);
@@ -94,9 +85,9 @@ void Observacoes003(Layout &l, bool comC350) {
           std::tuple{"serie", "SER", db::DataType::Text},
           std::tuple{"dia", "DIA", db::DataType::Date}})
         resumo.push_back(doPai(parametro, coluna, tipo));
-    PrePasso c320 = prePasso("C320", notasDeC320(RegistroExigido(l, "C320").sql), resumo);
+    PrePasso c320 = prePasso("C320", notasDeC320(RegistroDe(l, "C320").sql), resumo);
     c320.regras = {NaChave(3, "ID_NOTA_FISCAL", false, true)};
-    PrePasso c300 = prePasso("C300", RegistroExigido(l, "C300").sql, Periodo004());
+    PrePasso c300 = prePasso("C300", RegistroDe(l, "C300").sql, Periodo004());
     c300.filhos = {c320};
 
     Registro r0460 = Registro004(
@@ -105,10 +96,10 @@ void Observacoes003(Layout &l, bool comC350) {
     // Inserted after 0450 last first: key 3 emptied, C300, C350, then 0460.
     InsereApos(l, "0450", r0460);
     if (comC350) {
-        PrePasso c390 = prePasso("C390", notasDeC390(RegistroExigido(l, "C390").sql),
+        PrePasso c390 = prePasso("C390", notasDeC390(RegistroDe(l, "C390").sql),
                                  {doPai("id_nota_fiscal", "ID_NOTA_FISCAL", db::DataType::Float)});
         c390.regras = {NaChave(3, "ID_NOTA_FISCAL", false, true)};
-        PrePasso c350 = prePasso("C350", RegistroExigido(l, "C350").sql, Periodo004());
+        PrePasso c350 = prePasso("C350", RegistroDe(l, "C350").sql, Periodo004());
         c350.filhos = {c390};
         InsereApos(l, "0450", c350);
     }

@@ -5,12 +5,6 @@
 // Steps of Layout003() and Layout002() kept apart from their files.
 namespace efd {
 
-// The record `codigo` of `l`; throws naming the layout when it has none.
-Registro &RegistroExigido(Layout &l, const std::string &codigo);
-// Every `de` of the record's query replaced by `para`; throws when the query has none.
-void TrocaNoRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                     const std::string &para);
-
 // Block 0's notes of C320 and C390 under key 3 (after 0450) and 0460 of those notes and of the
 // incoming notes of 0460 categories. `comC350`: the C350 notes too (003; 002 reads C300 alone).
 void Observacoes003(Layout &l, bool comC350);

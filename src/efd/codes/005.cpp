@@ -1,7 +1,28 @@
+// Code 005 (2.0.4B), declared over 008. What it changes:
+// - 0000: IND_ATIV "0", no 1010 and no 1400 switch.
+// - 0005, 0100: uncut; the office's CNPJ whatever its type, the accountant's own e-mail.
+// - 0150: the country always Brazil's; entities of outgoing documents of every model;
+//   suppliers of assets with an installment the month before.
+// - 0190, 0200: units of the documents and the inventory's key 11; also the export orders' and
+//   the assets' items; the product's unit first, the NCM as given, items without NCM under
+//   keys 8 and 9.
+// - 0300, G125, G130, G140: whatever the write-off; G130 per entry document.
+// - C100: no NFC-e, series and number cut, amounts blank in situation "08", every situation
+//   and the voided NF-e numbers; C110, C113 (9 fields), C114, C160 of cancelled notes too.
+// - C400 to C490: by the equipment's series; C420's count, C470 rounded, serial cut to 20.
+// - D100, D160, 1710: the freight and payment indicators as recorded, the CT-e key from its
+//   freight record, the voided CT-e numbers of the materials module.
+// - E111, E116, E210, E220, E250: codes by history type, E116 with nothing due, E210's
+//   credits apart, E250 of the main assessment.
+// - 1100: by bill of lading, any situation; 1400 always, of "ISENTO" producers of MT.
+// - H005, H010: the inventory at production cost, inactive materials too, COD_CTA "246".
+// - 1010 and 1400's unit step: none.
 #include "efd/codes/005.h"
 
-#include "efd/codes/009.h"
+#include "efd/codes/008.h"
 #include "efd/codes/010.h"
+#include "efd/codes/016.h"
+#include "efd/engine/edicoes.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_c.h"
 #include "efd/v018/bloco_d.h"
@@ -15,49 +36,6 @@ namespace efd {
 
 namespace {
 
-// The query with every occurrence of `de` replaced; throws when there is none.
-const char *troca(const char *sql, const std::string &de, const std::string &para) {
-    std::string s = sql;
-    int n = 0;
-    for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()), ++n)
-        s.replace(p, de.size(), para);
-    if (n == 0)
-        throw std::logic_error("EFD 005 to 007: no " + de);
-    return EditaSql(sql, sql, s);
-}
-
-// The text from `inicio` up to `fim`, both included.
-std::string trecho(const char *sql, const std::string &inicio, const std::string &fim) {
-    const std::string s = sql;
-    const auto a = s.find(inicio);
-    const auto b = a == std::string::npos ? a : s.find(fim, a);
-    if (b == std::string::npos)
-        throw std::logic_error("EFD 005 to 007: no " + inicio + " ... " + fim);
-    return s.substr(a, b + fim.size() - a);
-}
-
-// The text from `inicio` up to `fim` replaced by `para`.
-const char *trocaTrecho(const char *sql, const std::string &inicio, const std::string &fim,
-                        const std::string &para) {
-    return EditaSql(sql, trecho(sql, inicio, fim), para);
-}
-
-// The record's query edited wherever the layout reads it (records, merged children, pre-passes).
-void edita(Layout &l, const std::string &codigo, const std::string &de, const std::string &para) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD 005 to 007: no record " + codigo);
-    TrocaSql(l, r->sql, troca(r->sql, de, para));
-}
-
-// The same in the query a merged child reads for all its parents.
-void editaComIntercalada(Layout &l, const std::string &codigo, const std::string &de,
-                         const std::string &para) {
-    edita(l, codigo, de, para);
-    Registro *r = EncontraRegistro(l, codigo);
-    TrocaSql(l, r->sqlIntercalada, troca(r->sqlIntercalada, de, para));
-}
-
 // The freight indicator of C100 and D100 (alias N or D) as the layout's table gives it from
 // the document's freight mode; before 2.0.9B the view's indicator as recorded.
 std::string freteTraduzido(const char *n) {
@@ -69,102 +47,52 @@ std::string freteArmazenado(const char *n) {
                                  : "TO_CHAR(NVL(D.IDENTIFICADOR_FRETE, 9))";
 }
 
-// The freight indicators of C100 and D100 stored (`traduz` false) or translated.
-void frete(Layout &l, bool traduz) {
-    for (const auto &[registro, n] : {std::pair{"C100", "N"}, std::pair{"D100", "D"}})
-        edita(l, registro, traduz ? freteArmazenado(n) : freteTraduzido(n),
-              traduz ? freteTraduzido(n) : freteArmazenado(n));
-}
-
-const char *const kVolumes = "TO_CHAR(NVL(NS.QUANTIDADE_VOLUMES, 0)) QTD_VOL";
-const char *const kVolumesOuVazio = "NVL(TO_CHAR(NS.QUANTIDADE_VOLUMES), ' ') QTD_VOL";
-
-Bloco &bloco(Layout &l, const std::string &abertura) {
-    for (Bloco &b : l.blocos)
-        if (b.abertura.codigo == abertura)
-            return b;
-    throw std::logic_error("EFD 005 to 007: no block " + abertura);
-}
-
 LinhaManual &linhaH005(Layout &l) {
-    for (Passo &p : bloco(l, "H001").corpo)
+    for (Passo &p : BlocoDe(l, "H001").corpo)
         if (auto *h = std::get_if<LinhaManual>(&p); h && h->codigo == "H005")
             return *h;
     throw std::logic_error("EFD 005 to 007: no H005");
 }
-
-// H005 of 2.0.4B: the inventory's date and total; `motivo` adds MOT_INV (2.0.9B on).
-void defineH005(Layout &l, bool motivo) {
-    LinhaManual &h = linhaH005(l);
-    h.campos = [motivo](Execucao &e) {
-        std::vector<std::string> c{"H005", e.consulta("H010").fieldByName("DT_INV").asString(),
-                                   db::numbers::formatMask(e.totalInventario, "0.00")};
-        if (motivo)
-            c.push_back("01");
-        return c;
-    };
-    h.rotulo = motivo ? "DT_INV, VL_INV, MOT_INV 01" : "DT_INV, VL_INV";
-}
-
-// The inventory's binds without the unit-value basis (`comCusto` false), the price table, the
-// account and the inactive items' option.
-void vinculosInventario(std::vector<Vinculo> &v, bool comCusto) {
-    std::erase_if(v, [comCusto](const Vinculo &x) {
-        const bool custo = x.parametro == "custo" || x.parametro == "sequencial_tabela_preco";
-        return (custo && !comCusto) || x.parametro == "codigo_conta_contabil" ||
-               x.parametro == "situacao";
-    });
-}
-
-const char *const kCustoDoProduto218 =
-    "ROUND(NVL(CASE :custo WHEN 0 THEN "
-    "KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(P.CODIGO_PRODUTO, :data_base, "
-    "A.CODIGO_ALMOXARIFADO)\n";
-const char *const kCustoDoProdutoFim218 =
-    "ELSE KORVA_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, "
-    ":data_base) END, 0), 2) VL_UNIT";
-const char *const kCustoDoProduto204B = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO("
-                                        "P.CODIGO_PRODUTO, :data_base, A.CODIGO_ALMOXARIFADO), "
-                                        "0), 6) VL_UNIT";
 
 // The inventory of 2.0.4B (block H and the form's rebuild): products at their production cost
 // to six decimals, inactive materials too, COD_CTA "246"; the rebuild's item values truncated.
 void Inventario204B(Layout &l) {
     Registro *h010 = EncontraRegistro(l, "H010");
     const char *sql =
-        trocaTrecho(h010->sql, kCustoDoProduto218, kCustoDoProdutoFim218, kCustoDoProduto204B);
-    sql = troca(sql, "   AND M.SITUACAO <> :situacao\n", "");
-    sql = troca(sql, "NVL(:codigo_conta_contabil, '246') COD_CTA", "'246' COD_CTA");
+        EditaSql(h010->sql, Trecho(h010->sql, kCustoDoProduto010, kCustoDoProdutoFim010),
+                 kCustoDoProduto005);
+    sql = EditaTodasSql(sql, "   AND M.SITUACAO <> :situacao\n", "");
+    sql = EditaTodasSql(sql, "NVL(:codigo_conta_contabil, '246') COD_CTA", "'246' COD_CTA");
     TrocaSql(l, h010->sql, sql);
-    vinculosInventario(h010->vinculos, false);
-    vinculosInventario(EncontraPrePasso(l, "H010")->vinculos, false);
+    VinculosInventario(h010->vinculos, false);
+    VinculosInventario(EncontraPrePasso(l, "H010")->vinculos, false);
 
     const char *&rebuild = l.consultas.at("Q_Inventario");
-    rebuild = trocaTrecho(rebuild, kCustoDoProduto218, kCustoDoProdutoFim218, kCustoDoProduto204B);
-    rebuild = troca(rebuild, "   AND M.SITUACAO <> :situacao\n", "");
-    rebuild = troca(rebuild, "ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END",
-                    "ELSE TRUNC(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END");
-    defineH005(l, false);
+    rebuild = EditaSql(rebuild, Trecho(rebuild, kCustoDoProduto010, kCustoDoProdutoFim010),
+                       kCustoDoProduto005);
+    rebuild = EditaTodasSql(rebuild, "   AND M.SITUACAO <> :situacao\n", "");
+    rebuild =
+        EditaTodasSql(rebuild, "ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END",
+                      "ELSE TRUNC(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END");
+    DefineH005(l, false);
 }
 
 // 0000 of 2.0.4B: IND_ATIV "0" and no setting for later steps; no 1010 and no 1400 switch.
 void Frame204B(Layout &l) {
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'008' COD_VER", "'005' COD_VER");
-    r0000->sql = EditaSql(r0000->sql,
-                          "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') "
-                          "IND_ATIV",
-                          "'0' IND_ATIV");
-    r0000->sql = EditaSql(r0000->sql, ",\n       NVL(API.GERA_BLOCO_1400, 0) GERA_BLOCO_1400", "");
+    EditaSqlRegistro(l, "0000",
+                     "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') "
+                     "IND_ATIV",
+                     "'0' IND_ATIV");
+    EditaSqlRegistro(l, "0000", ",\n       NVL(API.GERA_BLOCO_1400, 0) GERA_BLOCO_1400", "");
     if (!RemoveRegistro(l, "1010"))
         throw std::logic_error("EFD 005: no record 1010");
     // 1400 puts no units into block 0.
-    std::vector<Passo> &corpo = bloco(l, "0001").antes;
+    std::vector<Passo> &corpo = BlocoDe(l, "0001").antes;
     std::erase_if(corpo, [](const Passo &p) {
         const auto *pe = std::get_if<PontoEncaixe>(&p);
         return pe && pe->encaixe == Encaixe::Unidades1400;
     });
-    std::erase_if(bloco(l, "1001").noBloco0,
+    std::erase_if(BlocoDe(l, "1001").noBloco0,
                   [](const PassoEncaixado &p) { return p.encaixe == Encaixe::Unidades1400; });
 }
 
@@ -200,77 +128,8 @@ std::string itensDeAtivos(const std::string &baixa) {
            " WHERE N.ID_ITEM_NOTA IN (SELECT B.SEQUENCIAL_ITEM_ENTRADA FROM KORVA_FIS.BEM B\n" +
            bensComEntrada(std::string(27, ' '), ":data_inicial", ":data_final", baixa) + ")\n";
 }
-// An asset B not written off within the period; written off within it or never.
-const char *const kForaDoPeriodo =
-    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
-const char *const kNoPeriodoOuNunca =
-    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) BETWEEN :data_inicial AND :data_final)";
 
-// The outgoing notes of the period carried under a CT-e whose service starts in MT, neither of
-// them cancelled or denied.
-const char *const kNotasDeCteDeMT =
-    "  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-    " WHERE " EFD_GRUPO_CNPJ(
-        "N.CODIGO_EMPRESA") "\n"
-                            "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"
-                            "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"
-                            "   AND EXISTS (SELECT 1 FROM KORVA_FIS.CTE CT\n"
-                            "                 JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO = CT.CODIGO_MUNICIPIO_INICIO\n"
-                            "                WHERE CT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA\n"
-                            "                  AND CI.UF = 'MT'\n"
-                            "                  AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G'))\n";
-
-// 1400's values of the notes under a CT-e from MT: each note's total once, under its first
-// item and the CT-e's starting city. A transport document whose own starting city is in MT is
-// already counted by the freight branch.
-// clang-format off
-const char *const kValores1400DeCteDeMT =
-    " UNION ALL "
-    "SELECT NVL(DP.CODIGO_IPM, NVL(TO_CHAR(N.CODIGO_PRODUTO), 'M' || N.CODIGO_MATERIAL)), "
-    "LPAD(TO_CHAR(CI.CODIGO_MUNICIPIO), 7, '0'), N.VALOR_TOTAL_NOTA, NULL "
-    "FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N "
-    "JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
-    "JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA "
-    "JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO = CT.CODIGO_MUNICIPIO_INICIO "
-    "LEFT JOIN KORVA_FIN.CIDADE CID "
-    "ON CID.CODIGO_MUNICIPIO = NVL(NS.CODIGO_MUNICIPIO_INICIO_CTE, NS.CODIGO_MUNICIPIO_COLETA) "
-    "LEFT JOIN KORVA_FIS.PARAMETRO_DIPAM DP "
-    "ON DP.CODIGO_EMPRESA = :codigo_empresa AND DP.CATEGORIA = N.CATEGORIA "
-    "WHERE " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " "
-    "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final "
-    "AND CI.UF = 'MT' "
-    "AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G') AND NVL(CT.SITUACAO, ' ') NOT IN ('C', 'G') "
-    "AND N.ID_ITEM_NOTA = (SELECT MIN(Y.ID_ITEM_NOTA) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS Y "
-    "WHERE Y.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) "
-    "AND NOT (N.REGISTRO_EFD = 'D100' AND NVL(CID.UF, ' ') = 'MT')";
-// clang-format on
-
-const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
 const char *const kFonteMateriais0200 = "UNION ALL\nSELECT 3, M.CODIGO_MATERIAL,";
-const char *const kUnidadeDoMaterial =
-    "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)";
-const char *const kUnidadeDoProduto = "(SELECT P.CODIGO_UNIDADE_MEDIDA FROM KORVA_VEN.PRODUTO P "
-                                      "WHERE P.CODIGO_PRODUTO = N.CODIGO_PRODUTO)";
-
-// 0190 and 0200 with the items of `fontes` (FROM and WHERE of one view's rows each) too.
-// The sources are numbered from `fonte` on, after the documents' and before the inventory's.
-void maisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fontes) {
-    std::string unidades, itens;
-    const Registro *r0200 = EncontraRegistro(l, "0200");
-    const std::string cabecalho =
-        trecho(r0200->sql, "SELECT 2 FONTE, N.ID_ITEM_NOTA ORDEM,\n", "  FROM (SELECT N.*");
-    const std::string produto =
-        "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
-    for (const std::string &f : fontes) {
-        unidades +=
-            std::string("UNION ALL SELECT N.UNIDADE_MEDIDA, ") + kUnidadeDoMaterial + "\n" + f;
-        std::string c = cabecalho;
-        c.replace(0, std::string("SELECT 2").size(), "SELECT " + std::to_string(fonte++));
-        itens += "UNION ALL\n" + c + "\n" + f + ") N\n" + produto;
-    }
-    edita(l, "0190", kUnidadesDosItens, unidades + kUnidadesDosItens);
-    edita(l, "0200", kFonteMateriais0200, itens + kFonteMateriais0200);
-}
 
 // Block 0 of 2.0.4B: 0190 the units of the documents and of the inventory's key 11 only; 0190
 // and 0200 also of the export orders' and the assets' items; 0200's unit the product's first,
@@ -278,23 +137,25 @@ void maisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fon
 void Bloco0_204B(Layout &l) {
     Registro *r0190 = EncontraRegistro(l, "0190");
     r0190->sql =
-        trocaTrecho(r0190->sql, "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n",
-                    "(SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)\n", "");
+        EditaSql(r0190->sql,
+                 Trecho(r0190->sql, "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n",
+                        "(SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)\n"),
+                 "");
     r0190->antesDeAbrir = {};
     r0190->rotulo.clear();
 
-    maisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
+    MaisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
 
     Registro *r0200 = EncontraRegistro(l, "0200");
-    r0200->sql = EditaSql(r0200->sql, "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
-                          "ELSE S.NCM END COD_NCM");
+    EditaSqlRegistro(l, "0200", "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
+                     "ELSE S.NCM END COD_NCM");
     r0200->sql =
         EditaSql(r0200->sql, "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2) COD_GEN",
                  "SUBSTR(S.NCM, 1, 2) COD_GEN");
-    r0200->sql = EditaSql(r0200->sql,
-                          "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, "
-                          "6) UNID_INV",
-                          "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV");
+    EditaSqlRegistro(l, "0200",
+                     "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, "
+                     "6) UNID_INV",
+                     "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV");
     const Layout l218 = Layout218();
     const Registro *r0200_218 = EncontraRegistro(l218, "0200");
     r0200->aposFilhos = r0200_218->aposFilhos;
@@ -306,54 +167,56 @@ void Bloco0_204B(Layout &l) {
 // in each state (a document's registration is its participant's), 0450 only the texts that
 // C110 and D100 name.
 void Cadastro204B(Layout &l) {
-    edita(l, "0005", "SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA",
-          "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA");
-    edita(l, "0005", "NVL(SUBSTR(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), 1, 60), ' ') END_",
-          "NVL(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), ' ') END_");
-    edita(l, "0100", "SUBSTR(KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR), 1, 100) NOME",
-          "KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR) NOME");
-    edita(l, "0100", "DECODE(ESC.TIPO_ENTIDADE, 'J', KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ",
-          "NVL(KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ");
-    edita(l, "0100", "SUBSTR(NVL(CONT.E_MAIL, ESC.E_MAIL), 1, 100) EMAIL",
-          "NVL(CONT.E_MAIL, ' ') EMAIL");
+    EditaSqlRegistro(l, "0005", "SUBSTR(KORVA.RETIRA_ESPACOS(EMP.FANTASIA), 1, 60) FANTASIA",
+                     "KORVA.RETIRA_ESPACOS(EMP.FANTASIA) FANTASIA");
+    EditaSqlRegistro(l, "0005", "NVL(SUBSTR(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), 1, 60), ' ') END_",
+                     "NVL(KORVA.RETIRA_ESPACOS(EMP.ENDERECO), ' ') END_");
+    EditaSqlRegistro(l, "0100", "SUBSTR(KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR), 1, 100) NOME",
+                     "KORVA.RETIRA_ESPACOS(API.NOME_CONTADOR) NOME");
+    EditaSqlRegistro(l, "0100",
+                     "DECODE(ESC.TIPO_ENTIDADE, 'J', KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ",
+                     "NVL(KORVA.SO_NUMERO(ESC.CPF_CNPJ), ' ') CNPJ");
+    EditaSqlRegistro(l, "0100", "SUBSTR(NVL(CONT.E_MAIL, ESC.E_MAIL), 1, 100) EMAIL",
+                     "NVL(CONT.E_MAIL, ' ') EMAIL");
 }
-
-const char *const kSituacao1100 = "AND N.COD_SIT NOT IN ('02', '03', '04', '05') ";
 
 // 1100 of 2.0.4B: the invoices by their bill of lading's date, their notes whatever their
 // situation.
 void Exportacoes204B(Layout &l) {
-    edita(l, "1100",
-          "TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN INV.DATA_AVERBACAO_SD ELSE "
-          "INV.DATA_BL END) BETWEEN",
-          "TRUNC(INV.DATA_BL) BETWEEN");
-    edita(l, "1100", kSituacao1100, "");
+    EditaSqlRegistro(
+        l, "1100",
+        "TRUNC(CASE WHEN A.UTILIZA_DATA_AVERBACAO_1100 = 1 THEN INV.DATA_AVERBACAO_SD ELSE "
+        "INV.DATA_BL END) BETWEEN",
+        "TRUNC(INV.DATA_BL) BETWEEN");
+    EditaSqlRegistro(l, "1100", kSituacao1100, "");
 }
 
 // Blocks C and D of 2.0.4B: the freight indicators as the views record them; C420's number of the
 // taxed totalizer is its count of rows; C470's item value the item's total rounded; the ECF's
 // serial cut to 20.
 void BlocoC204B(Layout &l) {
-    edita(
+    EditaSqlRegistro(
         l, "C420",
         "CASE WHEN NVL(T.TRIBUTADO, 0) = 1 THEN T.NUMERO_TOTALIZADOR ELSE ' ' END NR_TOT",
         "CASE WHEN NVL(T.TRIBUTADO, 0) = 1\n"
         "            THEN TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR)) ELSE ' ' END "
         "NR_TOT");
-    edita(l, "C420", "CASE WHEN NVL(T.TRIBUTADO, 0) = 1 THEN T.DESCRICAO ELSE ' ' END DESCR_NR_TOT",
-          "CASE WHEN NVL(T.TRIBUTADO, 0) = 1\n"
-          "            THEN TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR)) || ' - ' || "
-          "T.DESCRICAO\n"
-          "            ELSE ' ' END DESCR_NR_TOT");
-    edita(l, "C470",
-          "REPLACE(TO_CHAR(TRUNC(NVL(N.VALOR_CONTABIL, 0), 2), 'FM9999999999999990.00'), '.', "
-          "',') VL_ITEM",
-          "REPLACE(TO_CHAR(ROUND(NVL(N.TOTAL_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') "
-          "VL_ITEM");
-    frete(l, false);
+    EditaSqlRegistro(
+        l, "C420", "CASE WHEN NVL(T.TRIBUTADO, 0) = 1 THEN T.DESCRICAO ELSE ' ' END DESCR_NR_TOT",
+        "CASE WHEN NVL(T.TRIBUTADO, 0) = 1\n"
+        "            THEN TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR)) || ' - ' || "
+        "T.DESCRICAO\n"
+        "            ELSE ' ' END DESCR_NR_TOT");
+    EditaSqlRegistro(
+        l, "C470",
+        "REPLACE(TO_CHAR(TRUNC(NVL(N.VALOR_CONTABIL, 0), 2), 'FM9999999999999990.00'), '.', "
+        "',') VL_ITEM",
+        "REPLACE(TO_CHAR(ROUND(NVL(N.TOTAL_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') "
+        "VL_ITEM");
+    Frete(l, false);
     for (const char *c : {"C114", "C400"})
-        edita(l, c, "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB",
-              "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB");
+        EditaSqlRegistro(l, c, "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB",
+                         "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB");
 }
 
 const char *const kCodPart =
@@ -361,11 +224,6 @@ const char *const kCodPart =
 const char *const kAteCancelada = "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE ";
 const char *const kAteCancelada08 =
     "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
-const char *const kVlMercSaida =
-    "NVL(SUM(N.TOTAL_ITEM), 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
-const char *const kVlMercSaida204B =
-    "NVL(CASE WHEN SUM(N.VALOR_DESCONTO) > 0 THEN SUM(N.TOTAL_ITEM) ELSE MAX(N.VALOR_TOTAL_NOTA) "
-    "END, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
 
 // C100 of 2.0.4B: no consumer's NFC-e (a document of another model is written as "55", with
 // its participant and key); the series cut to 3 and the number to 9; the amounts, dates and
@@ -376,116 +234,77 @@ const char *const kVlMercSaida204B =
 void C100_204B(Layout &l) {
     Registro *c100 = EncontraRegistro(l, "C100");
     const char *sql = c100->sql;
-    sql = troca(sql, kCodPart, "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '\n");
-    sql = troca(sql,
-                "CASE WHEN N.MODELO IN ('01', '1B', '04', '55', '65') THEN N.MODELO ELSE "
-                "'55' END COD_MOD",
-                "CASE WHEN TRIM(N.MODELO) IN ('01', '1B', '04') THEN TRIM(N.MODELO) ELSE '55' "
-                "END COD_MOD");
-    sql = troca(sql, "CASE WHEN N.MODELO IN ('55', '65')\n",
-                "CASE WHEN NVL(TRIM(N.MODELO), '55') NOT IN ('01', '1B', '04')\n");
-    sql = troca(sql, "N.SERIE SER,\n", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER,\n");
-    sql = troca(sql, "TO_CHAR(N.DOCUMENTO) NUM_DOC,\n",
-                "SUBSTR(TO_CHAR(N.DOCUMENTO), 1, 9) NUM_DOC,\n");
-    sql = troca(sql, " OR NVL(N.MODELO, '65') = '65' THEN ' ' ELSE ", " THEN ' ' ELSE ");
-    sql = troca(sql, kAteCancelada, kAteCancelada08);
     sql =
-        troca(sql, std::string(kAteCancelada08) + "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC",
-              std::string(kAteCancelada) + "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC");
-    sql = troca(sql,
-                "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE "
-                "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9)) END",
-                "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9))");
-    sql = trocaTrecho(sql, "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090'",
-                      "THEN SUM(N.VALOR_CONTABIL) ELSE MAX(N.VALOR_TOTAL_NOTA) END",
-                      "MAX(N.VALOR_TOTAL_NOTA)");
-    sql = troca(
+        EditaTodasSql(sql, kCodPart, "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '\n");
+    sql = EditaTodasSql(
+        sql,
+        "CASE WHEN N.MODELO IN ('01', '1B', '04', '55', '65') THEN N.MODELO ELSE "
+        "'55' END COD_MOD",
+        "CASE WHEN TRIM(N.MODELO) IN ('01', '1B', '04') THEN TRIM(N.MODELO) ELSE '55' "
+        "END COD_MOD");
+    sql = EditaTodasSql(sql, "CASE WHEN N.MODELO IN ('55', '65')\n",
+                        "CASE WHEN NVL(TRIM(N.MODELO), '55') NOT IN ('01', '1B', '04')\n");
+    sql =
+        EditaTodasSql(sql, "N.SERIE SER,\n", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER,\n");
+    sql = EditaTodasSql(sql, "TO_CHAR(N.DOCUMENTO) NUM_DOC,\n",
+                        "SUBSTR(TO_CHAR(N.DOCUMENTO), 1, 9) NUM_DOC,\n");
+    sql = EditaTodasSql(sql, " OR NVL(N.MODELO, '65') = '65' THEN ' ' ELSE ", " THEN ' ' ELSE ");
+    sql = EditaTodasSql(sql, kAteCancelada, kAteCancelada08);
+    sql = EditaTodasSql(
+        sql, std::string(kAteCancelada08) + "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC",
+        std::string(kAteCancelada) + "TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC");
+    sql = EditaTodasSql(sql,
+                        "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE "
+                        "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9)) END",
+                        "TO_CHAR(NVL(MAX(N.IDENTIFICADOR_FRETE), 9))");
+    sql = EditaSql(sql,
+                   Trecho(sql, "CASE WHEN MAX(CASE WHEN N.CST_ICMS = '090'",
+                          "THEN SUM(N.VALOR_CONTABIL) ELSE MAX(N.VALOR_TOTAL_NOTA) END"),
+                   "MAX(N.VALOR_TOTAL_NOTA)");
+    sql = EditaTodasSql(
         sql, "ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE SUM(N.TOTAL_ITEM) END",
         "ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE MAX(N.VALOR_TOTAL_NOTA) END");
-    sql = troca(sql, kVlMercSaida, kVlMercSaida204B);
-    sql = troca(sql, "   AND N.COD_SIT NOT IN ('04', '05')\n", "");
-    const std::string inutilizados = trecho(
+    sql = EditaTodasSql(sql, kVlMercSaida, kVlMercSaida005);
+    sql = EditaTodasSql(sql, "   AND N.COD_SIT NOT IN ('04', '05')\n", "");
+    const std::string inutilizados = Trecho(
         kSqlRegistroC100_016, "SELECT 'C100' REG,\n       '1' IND_OPER,", "NULL DATA_DOCUMENTO\n");
-    sql = troca(sql, ")\n ORDER BY ID_NOTA_FISCAL",
-                std::string(" UNION ALL\n") +
-                    troca(inutilizados.c_str(), "'65' COD_MOD", "'55' COD_MOD") +
-                    "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE("
-                    ":data_inicial, :data_final)) I\n"
-                    " WHERE I.CODIGO_EMPRESA = :codigo_empresa)\n"
-                    " ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, "
-                    "TO_NUMBER(NUM_DOC)");
+    sql = EditaTodasSql(sql, ")\n ORDER BY ID_NOTA_FISCAL",
+                        std::string(" UNION ALL\n") +
+                            EditaTodasSql(inutilizados.c_str(), "'65' COD_MOD", "'55' COD_MOD") +
+                            "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE("
+                            ":data_inicial, :data_final)) I\n"
+                            " WHERE I.CODIGO_EMPRESA = :codigo_empresa)\n"
+                            " ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, "
+                            "TO_NUMBER(NUM_DOC)");
     TrocaSql(l, c100->sql, sql);
     // C110, C130 and C195 of every model.
-    editaComIntercalada(l, "C110", "   AND NS.MODELO <> '65'\n", "");
-    editaComIntercalada(l, "C130", "   AND NS.MODELO <> '65'\n", "");
-    editaComIntercalada(l, "C195", "   AND NF.MODELO <> '65'\n", "");
+    EditaRegistro(l, "C110", "   AND NS.MODELO <> '65'\n", "");
+    EditaRegistro(l, "C130", "   AND NS.MODELO <> '65'\n", "");
+    EditaRegistro(l, "C195", "   AND NF.MODELO <> '65'\n", "");
 }
 
 const char *const kChave13 =
     "                         UNION SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 13)";
-const char *const kCodMunEstrangeiro =
-    "CASE WHEN E.TIPO_PESSOA = 'E' THEN ' '\n"
-    "            ELSE LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0') END "
-    "COD_MUN";
-
-// The suppliers of the company's assets whose entry documents brought them, with a CIAP
-// installment dated from `de` to `ate` and not written off within the period (`baixa`).
-std::string fornecedoresDeAtivos(const std::string &de, const std::string &ate,
-                                 const std::string &baixa) {
-    return "                         UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.BEM B\n"
-           "                           JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.ID_ITEM_NOTA = "
-           "B.SEQUENCIAL_ITEM_ENTRADA\n" +
-           bensComEntrada(std::string(26, ' '), de, ate, baixa) + "\n";
-}
 
 // The participants of 2.0.4B: the country always Brazil's; the entities of outgoing documents of
 // every model; the suppliers of the assets with an installment in the month before the period,
 // not written off within it.
 void Participantes204B(Layout &l) {
     const char *&p = l.consultas.at("Q_Inscricao_0150");
-    p = troca(p, "LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS", "'01058' COD_PAIS");
-    p = troca(p, "\n   AND N.MODELO <> '65'", "");
-    p = troca(p, kChave13,
-              fornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)", "ADD_MONTHS(:data_final, -1)",
-                                   kForaDoPeriodo) +
-                  kChave13);
+    p = EditaTodasSql(p, "LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS",
+                      "'01058' COD_PAIS");
+    p = EditaTodasSql(p, "\n   AND N.MODELO <> '65'", "");
+    p = EditaTodasSql(p, kChave13,
+                      FornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)",
+                                           "ADD_MONTHS(:data_final, -1)", kForaDoPeriodo) +
+                          kChave13);
 }
 
-// The participants of 2.0.9B: the entity's country (the documents' destination country) and
-// its municipality, a foreign one's too.
-void Participantes209B(Layout &l) {
-    const char *&p = l.consultas.at("Q_Inscricao_0150");
-    p = troca(p, "'01058' COD_PAIS", "LPAD(NVL(TO_CHAR(E.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS");
-    p = troca(p, kCodMunEstrangeiro,
-              "NVL(LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0'), ' ') "
-              "COD_MUN");
-}
-
-// The participants of 2.0.11: no municipality for a foreign one; the suppliers of the assets
-// with an installment in the period, written off within it or not at all.
-void Participantes211(Layout &l) {
-    const char *&p = l.consultas.at("Q_Inscricao_0150");
-    p = troca(p,
-              "NVL(LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0'), ' ') "
-              "COD_MUN",
-              kCodMunEstrangeiro);
-    p = troca(p,
-              fornecedoresDeAtivos("ADD_MONTHS(:data_inicial, -1)", "ADD_MONTHS(:data_final, -1)",
-                                   kForaDoPeriodo),
-              fornecedoresDeAtivos(":data_inicial", ":data_final", kNoPeriodoOuNunca));
-}
-
-const char *const kC160Valida =
-    "\n   AND NS.SITUACAO <> 'C'\n   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C'";
 const char *const kChaveC113 =
     "       CASE WHEN R.MODELO = '55' THEN R.CHAVE_ACESSO ELSE ' ' END CHV_DOCE,\n";
 
-// `x` without ".", "-" and "/", as the queries clean documents and registrations.
-std::string semSeparadores(const std::string &x) {
-    return "REPLACE(REPLACE(REPLACE(" + x + ", '.', ''), '-', ''), '/', '')";
-}
 std::string cnpjD160(const char *e) {
-    return "REPLACE(" + semSeparadores(std::string(e) + ".CPF_CNPJ") + ", ' ', '')";
+    return "REPLACE(" + SemSeparadores(std::string(e) + ".CPF_CNPJ") + ", ' ', '')";
 }
 
 // The documents of blocks C, D and G as 2.0.4B lists them: C113 without the key of the
@@ -494,86 +313,49 @@ std::string cnpjD160(const char *e) {
 // too, no carrier when the company is itself a carrier; D160's documents uncut; G130 one line per
 // entry document of the asset, and G140 every asset item of it.
 void Documentos204B(Layout &l) {
-    edita(l, "C113", kChaveC113, "");
-    edita(l, "C113", "       R.MODELO COD_MOD,\n", "       NVL(TRIM(R.MODELO), '55') COD_MOD,\n");
-    edita(l, "C113", "TO_CHAR(R.DOCUMENTO) NUM_DOC", "SUBSTR(TO_CHAR(R.DOCUMENTO), 1, 9) NUM_DOC");
-    editaComIntercalada(l, "C160", kC160Valida, "");
+    EditaSqlRegistro(l, "C113", kChaveC113, "");
+    EditaSqlRegistro(l, "C113", "       R.MODELO COD_MOD,\n",
+                     "       NVL(TRIM(R.MODELO), '55') COD_MOD,\n");
+    EditaSqlRegistro(l, "C113", "TO_CHAR(R.DOCUMENTO) NUM_DOC",
+                     "SUBSTR(TO_CHAR(R.DOCUMENTO), 1, 9) NUM_DOC");
+    EditaRegistro(l, "C160", kC160Valida, "");
     // Block 0 lists C160's carriers (2.0.13 leaves them out): a COD_PART without its 0150 line
     // makes the validator refuse the file.
     const Layout l218 = Layout218();
-    const size_t passos = bloco(l, "C001").noBloco0.size();
+    const size_t passos = BlocoDe(l, "C001").noBloco0.size();
     for (const Bloco &b : l218.blocos)
         for (const PassoEncaixado &p : b.noBloco0)
             if (const auto *a = std::get_if<Acao>(&p.passo);
                 a && a->nome == "participantes de C160")
-                bloco(l, "C001").noBloco0.push_back(p);
-    if (bloco(l, "C001").noBloco0.size() != passos + 1)
+                BlocoDe(l, "C001").noBloco0.push_back(p);
+    if (BlocoDe(l, "C001").noBloco0.size() != passos + 1)
         throw std::logic_error("EFD 005: no step for C160's carriers");
     // A carrier company names no carrier of its own sales.
-    editaComIntercalada(
-        l, "C160", "CASE WHEN T.ID_ENTIDADE IS NULL\n",
-        "CASE WHEN T.ID_ENTIDADE IS NULL\n"
-        "              OR (EMP.RAMO_ATIVIDADE = 'TRAN' AND TRIM(EMP.CGC) IS NOT NULL)\n");
+    EditaRegistro(l, "C160", "CASE WHEN T.ID_ENTIDADE IS NULL\n",
+                  "CASE WHEN T.ID_ENTIDADE IS NULL\n"
+                  "              OR (EMP.RAMO_ATIVIDADE = 'TRAN' AND TRIM(EMP.CGC) IS NOT NULL)\n");
     for (const char *e : {"R", "DE"})
-        edita(l, "D160", "SUBSTR(" + cnpjD160(e) + ", 1, 14)", cnpjD160(e));
-    edita(l, "G130", "       N.ID_NOTA_FISCAL,\n       N.ID_ITEM_NOTA\n",
-          "       N.ID_NOTA_FISCAL\n");
-    edita(l, "G140", "\n   AND N.ID_ITEM_NOTA = :ID_ITEM_NOTA\n   AND B.ID_BEM = :ID_BEM", "");
+        EditaSqlRegistro(l, "D160", "SUBSTR(" + cnpjD160(e) + ", 1, 14)", cnpjD160(e));
+    EditaSqlRegistro(l, "G130", "       N.ID_NOTA_FISCAL,\n       N.ID_ITEM_NOTA\n",
+                     "       N.ID_NOTA_FISCAL\n");
+    EditaSqlRegistro(l, "G140",
+                     "\n   AND N.ID_ITEM_NOTA = :ID_ITEM_NOTA\n   AND B.ID_BEM = :ID_BEM", "");
     std::erase_if(EncontraRegistro(l, "G140")->vinculos, [](const Vinculo &v) {
         return v.parametro == "ID_ITEM_NOTA" || v.parametro == "ID_BEM";
     });
 }
 
-// The documents of 2.0.11 as 2.0.13 lists them, but C115's and D160's documents and
-// registrations cut to the layout's sizes.
-void Documentos211(Layout &l, const Layout &l213) {
-    editaComIntercalada(l, "C160", "   AND NS.MODELO IN ('01', '04')",
-                        std::string("   AND NS.MODELO IN ('01', '04')") + kC160Valida);
-    for (const char *codigo : {"D160", "G130", "G140"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        const Registro *r213 = EncontraRegistro(l213, codigo);
-        TrocaSql(l, r->sql, r213->sql);
-        r->vinculos = r213->vinculos;
-    }
-    for (const char *e : {"R", "DE"}) {
-        const std::string ie = semSeparadores(std::string(e) + ".RG_INSCRICAO");
-        edita(l, "D160", "THEN NVL(" + ie + ", ' ')", "THEN NVL(SUBSTR(" + ie + ", 1, 14), ' ')");
-    }
-    for (const auto &[campo, tamanho] :
-         {std::pair{"CNPJ_COLETA", 14}, std::pair{"IE_COLETA", 14}, std::pair{"CPF_COLETA", 11},
-          std::pair{"CNPJ_ENTREGA", 14}, std::pair{"IE_ENTREGA", 14},
-          std::pair{"CPF_ENTREGA", 11}}) {
-        const std::string x = semSeparadores(std::string("L.") + campo);
-        edita(l, "C115", x + " ", "SUBSTR(" + x + ", 1, " + std::to_string(tamanho) + ") ");
-    }
-}
-
 const char *const kCteSaida =
     "CASE WHEN D.MODELO IN ('55', '57', '67') THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' "
     "END";
-const char *const kCteSaida204B =
-    "CASE WHEN D.MODELO IN ('55', '57')\n"
-    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
-    "            THEN NVL((SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(EMP.UF), "
-    "F.DATA_EMISSAO, D.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
-    "                        FROM KORVA_PEC.FRETE_CTRC F\n"
-    "                       WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM "
-    "KORVA_PEC.FRETE_CTRC X\n"
-    "                                                 WHERE X.SEQUENCIAL_NOTA_SAIDA = "
-    "D.SEQUENCIAL_NOTA)), ' ')\n"
-    "            ELSE ' ' END";
-const char *const kCteSaida211 =
-    "CASE WHEN D.MODELO IN ('55', '57')\n"
-    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
-    "            THEN NVL(CT.CHAVE_ACESSO, ' ') ELSE ' ' END";
 const char *const kFimD100 = ")\n ORDER BY DOCUMENTO, ID_NOTA_FISCAL";
 
 // D100 with the company's voided CT-e numbers of the period from `fonte` (the rows of a table
 // function and their condition).
 void D100Inutilizados(Layout &l, const std::string &fonte) {
     const std::string inutilizados =
-        trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
-    edita(l, "D100", kFimD100, "\nUNION ALL\n" + inutilizados + fonte + kFimD100);
+        Trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
+    EditaSqlRegistro(l, "D100", kFimD100, "\nUNION ALL\n" + inutilizados + fonte + kFimD100);
 }
 
 // C100 and D100 of 2.0.4B: the payment and freight indicators the views record in the book's
@@ -581,32 +363,17 @@ void D100Inutilizados(Layout &l, const std::string &fonte) {
 // document of another model), and the voided CT-e numbers of the materials module. 1710 with
 // those numbers too.
 void Indicadores204B(Layout &l) {
-    edita(l, "C100", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ");
-    edita(l, "D100", "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA",
-          "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA,\n"
-          "       MAX(N.IDENTIFICADOR_FRETE) IDENTIFICADOR_FRETE");
-    edita(l, "D100", kCteSaida, kCteSaida204B);
+    EditaSqlRegistro(l, "C100", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ",
+                     "NVL(TO_CHAR(MAX(N.IND_PGTO)), ");
+    EditaSqlRegistro(l, "D100", "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA",
+                     "SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA,\n"
+                     "       MAX(N.IDENTIFICADOR_FRETE) IDENTIFICADOR_FRETE");
+    EditaSqlRegistro(l, "D100", kCteSaida, kCteSaida005);
     D100Inutilizados(l, "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
                         ":data_inicial, :data_final)) I\n"
                         " WHERE I.CODIGO_EMPRESA = :codigo_empresa");
-    edita(l, "1710", "FROM KORVA_FIS.CTE_INUTILIZACAO I", "FROM KORVA_MAT.INUTILIZACAO_CTE I");
-}
-
-// C100, D100 and 1710 of 2.0.11: the payment indicator as 2.0.9B's; an outgoing CT-e's key
-// the one the CT-e table records, the voided CT-e numbers of the fiscal module, 1710's too.
-void Indicadores211(Layout &l) {
-    edita(l, "D100", kCteSaida204B, kCteSaida211);
-    const std::string fonte =
-        trecho(kSqlRegistroD100_016, "SELECT 'D100' REG, '1' IND_OPER", "I.NUMERO DOCUMENTO\n");
-    edita(l, "D100",
-          "\nUNION ALL\n" + fonte +
-              "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE("
-              ":data_inicial, :data_final)) I\n"
-              " WHERE I.CODIGO_EMPRESA = :codigo_empresa",
-          "\nUNION ALL\n" + fonte +
-              "  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, "
-              ":data_inicial, :data_final)) I");
-    edita(l, "1710", "FROM KORVA_MAT.INUTILIZACAO_CTE I", "FROM KORVA_FIS.CTE_INUTILIZACAO I");
+    EditaSqlRegistro(l, "1710", "FROM KORVA_FIS.CTE_INUTILIZACAO I",
+                     "FROM KORVA_MAT.INUTILIZACAO_CTE I");
 }
 
 const char *const kEcfDaNota =
@@ -616,28 +383,20 @@ const char *const kEcfDaNota =
 // in the period on whose day receipts of its series exist, and each reduction's receipts of its
 // series (each under one reduction of its day, as the later codes place them).
 void Ecf204B(Layout &l) {
-    edita(l, "C400", kEcfDaNota, "N.SERIE = P.SERIE");
-    edita(l, "C400",
-          trecho(EncontraRegistro(l, "C400")->sql, "   AND (EXISTS (SELECT 1 FROM KORVA_FIS.V_NOTA",
-                 "AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final))"),
-          "   AND EXISTS (SELECT 1 FROM KORVA_FIS.REDUCAO_Z Z\n"
-          "                 JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
-          "                   ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND N.SERIE = P.SERIE\n"
-          "                WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV\n"
-          "                  AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
-          "                  AND N.REGISTRO_EFD = 'C400'\n"
-          "                  AND TRUNC(N.DATA_EMISSAO) = TRUNC(Z.DATA_EMISSAO))");
+    EditaSqlRegistro(l, "C400", kEcfDaNota, "N.SERIE = P.SERIE");
+    EditaSqlRegistro(
+        l, "C400",
+        Trecho(EncontraRegistro(l, "C400")->sql, "   AND (EXISTS (SELECT 1 FROM KORVA_FIS.V_NOTA",
+               "AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final))"),
+        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.REDUCAO_Z Z\n"
+        "                 JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
+        "                   ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND N.SERIE = P.SERIE\n"
+        "                WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV\n"
+        "                  AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final\n"
+        "                  AND N.REGISTRO_EFD = 'C400'\n"
+        "                  AND TRUNC(N.DATA_EMISSAO) = TRUNC(Z.DATA_EMISSAO))");
     for (const char *codigo : {"C410", "C460", "C490"})
-        edita(l, codigo, kEcfDaNota, "N.SERIE = P.SERIE");
-}
-
-// The ECF receipts of 2.0.11 as 2.0.13 finds them: by the equipment's link, else its series
-// (C400's serial cut to 21 with them).
-void Ecf211(Layout &l, const Layout &l213) {
-    for (const char *codigo : {"C400", "C410", "C460", "C490"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        TrocaSql(l, r->sql, EncontraRegistro(l213, codigo)->sql);
-    }
+        EditaSqlRegistro(l, codigo, kEcfDaNota, "N.SERIE = P.SERIE");
 }
 
 // The adjustment code of E111 by the history's type and reversal, after the company's state.
@@ -653,11 +412,12 @@ std::string codigosE111() {
 void Blocos204B(Layout &l) {
     // A deduction gets the code 2.0.9B gives it: an empty code loses it from the detail and
     // the validator refuses the file.
-    edita(l, "E111", "TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR", codigosE111());
-    edita(l, "E116", "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.IMPOSTO_RECOLHER > 0 ",
-          "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms ");
-    edita(l, "E220", "ST.UF || '", "EMP.UF || '");
-    edita(
+    EditaSqlRegistro(l, "E111", "TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR", codigosE111());
+    EditaSqlRegistro(l, "E116",
+                     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.IMPOSTO_RECOLHER > 0 ",
+                     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms ");
+    EditaSqlRegistro(l, "E220", "ST.UF || '", "EMP.UF || '");
+    EditaSqlRegistro(
         l, "E220",
         "  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = I.ID_APURACAO_ICMS_ST\n",
         "  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = I.ID_APURACAO_ICMS_ST\n"
@@ -665,79 +425,144 @@ void Blocos204B(Layout &l) {
         "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = AP.CODIGO_EMPRESA\n");
 
     Registro *r1400 = EncontraRegistro(l, "1400");
-    edita(l, "1400", " X WHERE :gera_bloco_1400 = 1 GROUP BY", " X GROUP BY");
-    edita(l, "1400",
-          "NE.ORIGEM IN ('FE', 'ES') AND NVL(ENT.TIPO_PRODUTOR, ' ') <> 'A' AND CID.CODIGO_GIA IS "
-          "NOT NULL AND ENT.UF = EMP.UF",
-          "NE.ORIGEM = 'FE' AND UPPER(TRIM(ENT.RG_INSCRICAO)) = 'ISENTO' AND ENT.UF = 'MT'");
-    edita(l, "1400", "AND CID.UF = EMP.UF AND CID.CODIGO_GIA IS NOT NULL", "AND CID.UF = 'MT'");
+    EditaSqlRegistro(l, "1400", " X WHERE :gera_bloco_1400 = 1 GROUP BY", " X GROUP BY");
+    EditaSqlRegistro(
+        l, "1400",
+        "NE.ORIGEM IN ('FE', 'ES') AND NVL(ENT.TIPO_PRODUTOR, ' ') <> 'A' AND CID.CODIGO_GIA IS "
+        "NOT NULL AND ENT.UF = EMP.UF",
+        "NE.ORIGEM = 'FE' AND UPPER(TRIM(ENT.RG_INSCRICAO)) = 'ISENTO' AND ENT.UF = 'MT'");
+    EditaSqlRegistro(l, "1400", "AND CID.UF = EMP.UF AND CID.CODIGO_GIA IS NOT NULL",
+                     "AND CID.UF = 'MT'");
     std::erase_if(r1400->vinculos,
                   [](const Vinculo &v) { return v.parametro == "gera_bloco_1400"; });
 }
 
 const char *const kBaixaAntes =
     " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
-const char *const kBaixaNoPeriodo = " WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) BETWEEN "
-                                    ":data_inicial AND :data_final)";
 // G125's installments of the assets not written off before the period, as 2.0.13 has them.
 const char *const kG125NaoBaixadosAntes =
     "         WHERE (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)\n";
-const char *const kG125NaoBaixados =
-    "         WHERE P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial\n";
-
-const char *const kE210OutrosCreditos =
-    "+ NVL(S.ESTORNO_DEBITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, '0,00' "
-    "VL_AJ_CREDITOS_ST";
-const char *const kE210OutrosDebitos =
-    "+ NVL(S.ESTORNO_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST";
 
 // The assets of 2.0.4B: 0300 and G125's installments whatever the write-off; E210's other
 // credits with the ST credit total and its debit reversals apart; E250's obligation the main
 // assessment's.
 void Ativos204B(Layout &l) {
-    edita(l, "0300", std::string(") P\n") + kBaixaAntes, ") P)");
-    edita(l, "G125", kG125NaoBaixadosAntes, "");
-    edita(l, "E210", kE210OutrosCreditos,
-          "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
-          "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
-          "VL_AJ_CREDITOS_ST");
-    edita(l, "E250", "ON T.ID_TABELA_OBRIGACAO_ICMS = S.ID_TABELA_OBRIGACAO_ICMS",
-          "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
-}
-
-// COD_NCM of 2.0.4B: the NCM, or the mark of an item without one.
-std::string ncm204B(const Layout &l) {
-    return trecho(EncontraRegistro(l, "0200")->sql, "CASE WHEN S.NCM IS NULL",
-                  "ELSE S.NCM END COD_NCM");
-}
-
-// COD_NCM of 2.0.9B: 2.0.4B's as text without dots, left-padded to 8.
-std::string ncm209B(const std::string &ncm) {
-    const std::string valor = ncm.substr(0, ncm.size() - std::string(" COD_NCM").size());
-    return "NVL(TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(" + valor +
-           ", '.', ''))), 8, '0')), ' ') COD_NCM";
-}
-
-// 0000 of 2.0.9B on: the layout's code.
-void codigo(Layout &l, const std::string &de, const std::string &para) {
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'" + de + "' COD_VER", "'" + para + "' COD_VER");
-}
-
-// The trace mark of 2.0.11's own queries in place of the first shared one.
-void marcaRastro211(Layout &l) {
-    for (const char *codigo : {"0000", "0005", "0015", "0460", "C100", "C110", "C113", "C195"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        const std::string s = r->sql;
-        const auto p = s.find("/*PRG# 8819*/");
-        if (p == std::string::npos)
-            throw std::logic_error(std::string("EFD 007: no trace mark in ") + codigo);
-        TrocaSql(l, r->sql,
-                 EditaSql(r->sql, r->sql, s.substr(0, p) + "/*PRG# EFD211*/" + s.substr(p + 13)));
-    }
+    EditaSqlRegistro(l, "0300", std::string(") P\n") + kBaixaAntes, ") P)");
+    EditaSqlRegistro(l, "G125", kG125NaoBaixadosAntes, "");
+    EditaSqlRegistro(l, "E210", kE210OutrosCreditos,
+                     "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
+                     "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
+                     "VL_AJ_CREDITOS_ST");
+    EditaSqlRegistro(l, "E250", "ON T.ID_TABELA_OBRIGACAO_ICMS = S.ID_TABELA_OBRIGACAO_ICMS",
+                     "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
 }
 
 } // namespace
+
+void Frete(Layout &l, bool traduz) {
+    for (const auto &[registro, n] : {std::pair{"C100", "N"}, std::pair{"D100", "D"}})
+        EditaSqlRegistro(l, registro, traduz ? freteArmazenado(n) : freteTraduzido(n),
+                         traduz ? freteTraduzido(n) : freteArmazenado(n));
+}
+
+void DefineH005(Layout &l, bool motivo) {
+    LinhaManual &h = linhaH005(l);
+    h.campos = [motivo](Execucao &e) {
+        std::vector<std::string> c{"H005", e.consulta("H010").fieldByName("DT_INV").asString(),
+                                   db::numbers::formatMask(e.totalInventario, "0.00")};
+        if (motivo)
+            c.push_back("01");
+        return c;
+    };
+    h.rotulo = motivo ? "DT_INV, VL_INV, MOT_INV 01" : "DT_INV, VL_INV";
+}
+
+void VinculosInventario(std::vector<Vinculo> &v, bool comCusto) {
+    std::erase_if(v, [comCusto](const Vinculo &x) {
+        const bool custo = x.parametro == "custo" || x.parametro == "sequencial_tabela_preco";
+        return (custo && !comCusto) || x.parametro == "codigo_conta_contabil" ||
+               x.parametro == "situacao";
+    });
+}
+
+const char *const kCustoDoProduto010 =
+    "ROUND(NVL(CASE :custo WHEN 0 THEN "
+    "KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(P.CODIGO_PRODUTO, :data_base, "
+    "A.CODIGO_ALMOXARIFADO)\n";
+
+const char *const kCustoDoProdutoFim010 =
+    "ELSE KORVA_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, "
+    ":data_base) END, 0), 2) VL_UNIT";
+
+const char *const kCustoDoProduto005 = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO("
+                                       "P.CODIGO_PRODUTO, :data_base, A.CODIGO_ALMOXARIFADO), "
+                                       "0), 6) VL_UNIT";
+
+const char *const kForaDoPeriodo =
+    "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
+
+const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
+
+const char *const kUnidadeDoMaterial =
+    "(SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = N.CODIGO_MATERIAL)";
+
+void MaisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fontes) {
+    std::string unidades, itens;
+    const Registro *r0200 = EncontraRegistro(l, "0200");
+    const std::string cabecalho =
+        Trecho(r0200->sql, "SELECT 2 FONTE, N.ID_ITEM_NOTA ORDEM,\n", "  FROM (SELECT N.*");
+    const std::string produto =
+        "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
+    for (const std::string &f : fontes) {
+        unidades +=
+            std::string("UNION ALL SELECT N.UNIDADE_MEDIDA, ") + kUnidadeDoMaterial + "\n" + f;
+        std::string c = cabecalho;
+        c.replace(0, std::string("SELECT 2").size(), "SELECT " + std::to_string(fonte++));
+        itens += "UNION ALL\n" + c + "\n" + f + ") N\n" + produto;
+    }
+    EditaSqlRegistro(l, "0190", kUnidadesDosItens, unidades + kUnidadesDosItens);
+    EditaSqlRegistro(l, "0200", kFonteMateriais0200, itens + kFonteMateriais0200);
+}
+
+const char *const kSituacao1100 = "AND N.COD_SIT NOT IN ('02', '03', '04', '05') ";
+
+const char *const kVlMercSaida =
+    "NVL(SUM(N.TOTAL_ITEM), 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
+
+const char *const kVlMercSaida005 =
+    "NVL(CASE WHEN SUM(N.VALOR_DESCONTO) > 0 THEN SUM(N.TOTAL_ITEM) ELSE MAX(N.VALOR_TOTAL_NOTA) "
+    "END, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_MERC";
+
+std::string FornecedoresDeAtivos(const std::string &de, const std::string &ate,
+                                 const std::string &baixa) {
+    return "                         UNION SELECT N.ID_ENTIDADE FROM KORVA_FIS.BEM B\n"
+           "                           JOIN KORVA_FIS.V_NOTA_ENTRADA_ICMS N ON N.ID_ITEM_NOTA = "
+           "B.SEQUENCIAL_ITEM_ENTRADA\n" +
+           bensComEntrada(std::string(26, ' '), de, ate, baixa) + "\n";
+}
+
+const char *const kC160Valida =
+    "\n   AND NS.SITUACAO <> 'C'\n   AND NVL(NS.SITUACAO_NFE, ' ') <> 'C'";
+
+std::string SemSeparadores(const std::string &x) {
+    return "REPLACE(REPLACE(REPLACE(" + x + ", '.', ''), '-', ''), '/', '')";
+}
+
+const char *const kCteSaida005 =
+    "CASE WHEN D.MODELO IN ('55', '57')\n"
+    "             AND (D.MODELO = '57' OR NVL(D.SITUACAO_NFE, ' ') NOT IN ('C', 'G'))\n"
+    "            THEN NVL((SELECT KORVA_NFE.CHAVE_ACESSO_CTE(KORVA.CODIGO_UF_IBGE(EMP.UF), "
+    "F.DATA_EMISSAO, D.CODIGO_EMPRESA, 57, F.SERIE, F.NUMERO_CTRC, F.ID_FRETE_CTRC)\n"
+    "                        FROM KORVA_PEC.FRETE_CTRC F\n"
+    "                       WHERE F.ID_FRETE_CTRC = (SELECT MIN(X.ID_FRETE_CTRC) FROM "
+    "KORVA_PEC.FRETE_CTRC X\n"
+    "                                                 WHERE X.SEQUENCIAL_NOTA_SAIDA = "
+    "D.SEQUENCIAL_NOTA)), ' ')\n"
+    "            ELSE ' ' END";
+
+const char *const kE210OutrosCreditos =
+    "+ NVL(S.ESTORNO_DEBITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, '0,00' "
+    "VL_AJ_CREDITOS_ST";
 
 // Layout 2.0.4B (code "005"): 2.0.13 without 1010 and the 1400 unit step, and the record
 // sources 2.0.4B reads differently.
@@ -757,141 +582,6 @@ Layout Layout204B() {
     Ecf204B(l);
     Blocos204B(l);
     Inventario204B(l);
-    return l;
-}
-
-// Layout 2.0.9B (code "006"): H005 with MOT_INV, COD_NCM
-// as left-padded text, the freight indicators translated, C160's volumes blank when missing.
-Layout Layout209B() {
-    Layout l = Layout204B();
-    l.codigo = "006";
-    codigo(l, "005", "006");
-    defineH005(l, true);
-    frete(l, true);
-    // IND_PGTO the document's payment form (the titles' rule when none is recorded).
-    edita(l, "C100", "NVL(TO_CHAR(MAX(N.IND_PGTO)), ", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), ");
-    Participantes209B(l);
-    editaComIntercalada(l, "C160", kVolumes, kVolumesOuVazio);
-    // An invoice counts only with a note of the period not cancelled, denied or voided.
-    edita(l, "1100", "AND N.CODIGO_EMPRESA = :codigo_empresa ",
-          std::string("AND N.CODIGO_EMPRESA = :codigo_empresa ") + kSituacao1100);
-    const std::string ncm = ncm204B(l);
-    edita(l, "0200", ncm, ncm209B(ncm));
-    return l;
-}
-
-// Layout 2.0.11 (code "007"): 1010 in every file, as 2.0.13 writes it; the products of the
-// inventory valued by the form's basis; IND_ATIV from the assessment's activity; C160's
-// volumes 0 when missing.
-Layout Layout211() {
-    Layout l = Layout209B();
-    l.codigo = "007";
-    codigo(l, "006", "007");
-    editaComIntercalada(l, "C160", kVolumesOuVazio, kVolumes);
-    // 0005 and 0100 cut to the layout's sizes, 0100's CNPJ only for an office that is a
-    // company and its e-mail the office's without the accountant's, as 2.0.13 has them.
-    const Layout l213 = Layout213();
-    for (const char *codigo : {"0005", "0100"})
-        EncontraRegistro(l, codigo)->sql = EncontraRegistro(l213, codigo)->sql;
-    // 0300 of the assets not written off or written off in the period, G125's installments
-    // of those not written off before it; E210's other credits as 2.0.13's, its other debits
-    // the debit entries alone.
-    edita(l, "0300", ") P)", std::string(") P\n") + kBaixaNoPeriodo);
-    Registro *g125 = EncontraRegistro(l, "G125");
-    const std::string g = g125->sql;
-    const auto fimDaParcela = g.find("        UNION ALL\n", g.find("1 SUBORDEM\n"));
-    if (fimDaParcela == std::string::npos)
-        throw std::logic_error("EFD 007: no installments' branch in G125");
-    TrocaSql(l, g125->sql,
-             EditaSql(g125->sql, g125->sql,
-                      g.substr(0, fimDaParcela) + kG125NaoBaixados + g.substr(fimDaParcela)));
-    edita(l, "E210",
-          "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
-          "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
-          "VL_AJ_CREDITOS_ST",
-          kE210OutrosCreditos);
-    edita(l, "E210", kE210OutrosDebitos, ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
-    const Layout l204B = Layout204B();
-    Participantes211(l);
-    Indicadores211(l);
-    Documentos211(l, l213);
-    Ecf211(l, l213);
-    // The outgoing merchandise always the items' total.
-    edita(l, "C100", kVlMercSaida204B, kVlMercSaida);
-    // Block C of 2.0.11: the ECF's serial cut to 21, C420's number the totalizer code's second
-    // character, C470's item value its accounting value rounded.
-    edita(l, "C114", "SUBSTR(P.NUMERO_SERIE, 1, 20) ECF_FAB",
-          "SUBSTR(P.NUMERO_SERIE, 1, 21) ECF_FAB");
-    edita(l, "C420", "TO_CHAR(COUNT(*) OVER (PARTITION BY I.CODIGO_TOTALIZADOR))",
-          "SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1)");
-    edita(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)", "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
-    // 0200 of 2.0.11: the unit the document's first, then the product's, then the material's,
-    // cut to 6, the bar code to 250; COD_NCM the
-    // NCM's digits to 8, or the mark of an item without NCM ("I" and its material, else its
-    // description).
-    edita(l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
-          "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, 6) UNID_INV");
-    edita(l, "0200", ncm209B(ncm204B(l204B)),
-          "NVL(SUBSTR(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(\n"
-          "           CASE WHEN TRIM(S.NCM) IS NULL\n"
-          "                 AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
-          "                     NOT IN ('07', '08', '09', '10', '99')\n"
-          "                THEN 'I' || NVL(TO_CHAR(S.CODIGO_MATERIAL),\n"
-          "                                KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
-          "S.DESCRICAO_DOC)))\n"
-          "                ELSE LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0') END, '.', ''))), 1, 8), ' ') "
-          "COD_NCM");
-    edita(l, "0200", "KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) COD_BARRA",
-          "SUBSTR(KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA), 1, 250) COD_BARRA");
-    // 0200 of the assets written off within the period or never; 0190 of every asset with an
-    // entry in the period, so that it declares the unit of each 0200 item. Both also of the
-    // outgoing notes carried under a CT-e that starts in MT.
-    edita(l, "0200", kForaDoPeriodo, kNoPeriodoOuNunca);
-    edita(l, "0190", std::string("\n                             AND ") + kForaDoPeriodo, "");
-    maisItensNoBloco0(l, 7, {kNotasDeCteDeMT});
-    // A document item without a unit takes its product's, in 0200 and in 0190; 0190 also
-    // declares the product's unit of every note under a CT-e from MT.
-    edita(l, "0200", "N.UNIDADE_MEDIDA UNIDADE_DOC",
-          "NVL(N.UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_DOC");
-    const std::string doDocumento = std::string("NVL(N.UNIDADE_MEDIDA, ") + kUnidadeDoProduto + ")";
-    edita(l, "0190", "SELECT N.UNIDADE_MEDIDA UNID_DOC, ", "SELECT " + doDocumento + " UNID_DOC, ");
-    edita(l, "0190", "UNION ALL SELECT N.UNIDADE_MEDIDA, ",
-          "UNION ALL SELECT " + doDocumento + ", ");
-    edita(l, "0190", kUnidadesDosItens,
-          std::string("\nUNION ALL SELECT ") + kUnidadeDoProduto + ", " + kUnidadeDoMaterial +
-              "\n" + kNotasDeCteDeMT + kUnidadesDosItens);
-    // 1400 one line per item and municipality, also of the notes under a CT-e from MT.
-    edita(l, "1400", " VALOR, X.UNIDADE_MEDIDA FROM", " VALOR FROM");
-    edita(l, "1400", "GROUP BY X.COD_ITEM_IPM, X.MUN, X.UNIDADE_MEDIDA ",
-          "GROUP BY X.COD_ITEM_IPM, X.MUN ");
-    edita(l, "1400", ") X GROUP BY", std::string(kValores1400DeCteDeMT) + ") X GROUP BY");
-
-    // E500 to E520 whatever IND_ATIV holds.
-    Registro *e500 = EncontraRegistro(l, "E500");
-    e500->condicao = {};
-    e500->rotulo.clear();
-
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'0' IND_ATIV",
-                          "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') IND_ATIV");
-
-    Registro r1010 = *EncontraRegistro(l213, "1010");
-    Bloco &b1 = bloco(l, "1001");
-    b1.corpo.insert(b1.corpo.begin(), r1010);
-    b1.abertura.principais.push_back("1010");
-
-    // The product's unit value by the basis the form binds, rounded to two, as 2.0.13's.
-    const Registro *h010_213 = EncontraRegistro(l213, "H010");
-    const std::string porBase = trecho(h010_213->sql, kCustoDoProduto218, kCustoDoProdutoFim218);
-    Registro *h010 = EncontraRegistro(l, "H010");
-    TrocaSql(l, h010->sql, troca(h010->sql, kCustoDoProduto204B, porBase));
-    const char *&rebuild = l.consultas.at("Q_Inventario");
-    rebuild = troca(rebuild, kCustoDoProduto204B, porBase);
-    std::vector<Vinculo> comCusto = h010_213->vinculos;
-    vinculosInventario(comCusto, true);
-    h010->vinculos = comCusto;
-    EncontraPrePasso(l, "H010")->vinculos = comCusto;
-    marcaRastro211(l);
     return l;
 }
 

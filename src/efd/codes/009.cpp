@@ -1,6 +1,18 @@
+// Code 009 (2.0.14), declared over 010. What it changes:
+// - 0000: the 1400 and block K settings only.
+// - 0015: the substitutes' registrations without dots.
+// - 0200, 0210: an item without NCM marked in COD_NCM; 0210 for the sheets and sub-sheets
+//   whenever block K is written.
+// - C100: a document without model is an NFC-e; C160's volumes as stored; C500 without the
+//   connection type and voltage group.
+// - C101, C800 to C890, D101, E300 to E316, 1600: none.
+// - Block K (K001 to K990): only when the assessment asks for it, from the database's
+//   production orders (K230, K235 of 009's own queries).
+// - 1400: without the producers of type "A".
 #include "efd/codes/009.h"
 
 #include "efd/codes/010.h"
+#include "efd/engine/edicoes.h"
 #include "efd/v018/layout.h"
 
 #include "common/rotinas_banco.h"
@@ -12,59 +24,9 @@ namespace efd {
 
 namespace {
 
-// The query with every occurrence of `de` replaced; throws when there is none.
-const char *trocaTexto(const char *sql, const std::string &de, const std::string &para) {
-    std::string s = sql;
-    int n = 0;
-    for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()), ++n)
-        s.replace(p, de.size(), para);
-    if (n == 0)
-        throw std::logic_error("EFD 009/008: no " + de);
-    return EditaSql(sql, sql, s);
-}
-
-// The same wherever the layout reads the query (records, merged children, pre-passes).
-void trocaTodas(Layout &l, const char *sql, const std::string &de, const std::string &para) {
-    TrocaSql(l, sql, trocaTexto(sql, de, para));
-}
-
 // The registration of a substitute of 0015 as each code writes it.
 const char *const kInscricao0015_010 =
     "REPLACE(REPLACE(REPLACE(X.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '') ID_ST";
-const char *const kInscricao0015_009 = "REPLACE(X.INSCRICAO_ESTADUAL, '.', '') ID_ST";
-
-void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD 009: no record " + codigo);
-    trocaTodas(l, r->sql, de, para);
-}
-
-Bloco &bloco(Layout &l, const std::string &abertura) {
-    for (Bloco &b : l.blocos)
-        if (b.abertura.codigo == abertura)
-            return b;
-    throw std::logic_error("EFD 009: no block " + abertura);
-}
-
-std::string nomeDoPasso(const Passo &p) {
-    if (const auto *pp = std::get_if<PrePasso>(&p))
-        return pp->nome;
-    if (const auto *a = std::get_if<Acao>(&p))
-        return a->nome;
-    if (const auto *r = std::get_if<Registro>(&p))
-        return r->codigo;
-    return {};
-}
-
-void removePassoDoBloco0(Layout &l, const std::string &nome) {
-    for (Bloco &b : l.blocos)
-        if (std::erase_if(b.noBloco0,
-                          [&](const PassoEncaixado &p) { return nomeDoPasso(p.passo) == nome; }))
-            return;
-    throw std::logic_error("EFD 009: no block-0 step " + nome);
-}
 
 bool GeraBlocoK(Execucao &e) {
     return e.registro0000().fieldByName("GERA_BLOCO_K").asInteger() == 1;
@@ -87,14 +49,13 @@ bool ComponentesDoItem(Execucao &e) {
 // 0000 of 2.0.14 hands the later steps the 1400 and block K settings only.
 void Frame(Layout &l) {
     Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'010' COD_VER", "'009' COD_VER");
     const std::string s = r0000->sql;
     const std::string inicio = ",\n       NVL(API.TIPO_DOC_BLOCO_K, 0) TIPO_DOC_BLOCO_K";
     const auto a = s.find(inicio);
     const auto b = s.find("\n  FROM KORVA_FIS.APURACAO_ICMS API", a);
     if (a == std::string::npos || b == std::string::npos)
         throw std::logic_error("EFD 009: 0000 has no block K settings");
-    r0000->sql = EditaSql(r0000->sql, s.substr(a, b - a), "");
+    EditaSqlRegistro(l, "0000", s.substr(a, b - a), "");
     l.testes.erase("completo");
 
     // The records 2.0.14 does not have: their children and their block-0 steps go with them.
@@ -102,8 +63,8 @@ void Frame(Layout &l) {
         if (!RemoveRegistro(l, codigo))
             throw std::logic_error(std::string("EFD 009: no record ") + codigo);
     // Block 0 lists no carrier of C160 and no card operator of 1600 of their own.
-    removePassoDoBloco0(l, "participantes de C160");
-    removePassoDoBloco0(l, "1600_0150");
+    RemovePassoDoBloco0(l, "participantes de C160");
+    RemovePassoDoBloco0(l, "1600_0150");
     EncontraRegistro(l, "1010")->rotulo = "indicators from the queries of 1100, 1400, 1700";
 }
 
@@ -114,11 +75,11 @@ void Frame(Layout &l) {
 void Bloco0(Layout &l) {
     // The substitute registrations without their dots alone.
     const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
-    p0015 = trocaTexto(p0015, kInscricao0015_010, kInscricao0015_009);
+    p0015 = EditaTodasSql(p0015, kInscricao0015_010, kInscricao0015_009);
 
     Registro *r0200 = EncontraRegistro(l, "0200");
-    r0200->sql = EditaSql(
-        r0200->sql, "DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM",
+    EditaSqlRegistro(
+        l, "0200", "DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM",
         "CASE WHEN S.NCM IS NULL\n"
         "             AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
         "                 NOT IN ('07', '08', '09', '10', '99')\n"
@@ -141,37 +102,35 @@ void Bloco0(Layout &l) {
     componentes->condicao = ComponentesDoItem;
     componentes->rotulo = rotulo + "; materials under key 6, units under 11";
 
-    editaRegistro(l, "0305", "NVL(SUBSTR(B.LOCALIZACAO, 1, 255), '.') FUNC",
-                  "NVL(SUBSTR(B.LOCALIZACAO, 1, 255), ' ') FUNC");
-    editaRegistro(l, "0500", "TO_CHAR(NVL(CC.DATA_CADASTRO, SYSDATE), 'DDMMYYYY') DT_ALT",
-                  "NVL(TO_CHAR(CC.DATA_CADASTRO, 'DDMMYYYY'), ' ') DT_ALT");
+    EditaSqlRegistro(l, "0305", "NVL(SUBSTR(B.LOCALIZACAO, 1, 255), '.') FUNC",
+                     "NVL(SUBSTR(B.LOCALIZACAO, 1, 255), ' ') FUNC");
+    EditaSqlRegistro(l, "0500", "TO_CHAR(NVL(CC.DATA_CADASTRO, SYSDATE), 'DDMMYYYY') DT_ALT",
+                     "NVL(TO_CHAR(CC.DATA_CADASTRO, 'DDMMYYYY'), ' ') DT_ALT");
 }
 
 // Block C: a document without a model is a consumer's NFC-e (no participant, no amounts);
 // C160's volumes as stored; C500 without the connection type and voltage group.
 void BlocoC(Layout &l) {
-    editaRegistro(l, "C100", " OR N.MODELO = '65' THEN ' '",
-                  " OR NVL(N.MODELO, '65') = '65' THEN ' '");
-    Registro *c160 = EncontraRegistro(l, "C160");
-    const std::string volumes = "TO_CHAR(ROUND(NVL(NS.QUANTIDADE_VOLUMES, 0))) QTD_VOL";
-    const std::string armazenado = "TO_CHAR(NVL(NS.QUANTIDADE_VOLUMES, 0)) QTD_VOL";
-    trocaTodas(l, c160->sqlIntercalada, volumes, armazenado);
-    trocaTodas(l, c160->sql, volumes, armazenado);
-    editaRegistro(
+    EditaSqlRegistro(l, "C100", " OR N.MODELO = '65' THEN ' '",
+                     " OR NVL(N.MODELO, '65') = '65' THEN ' '");
+    EditaRegistro(l, "C160", "TO_CHAR(ROUND(NVL(NS.QUANTIDADE_VOLUMES, 0))) QTD_VOL",
+                  "TO_CHAR(NVL(NS.QUANTIDADE_VOLUMES, 0)) QTD_VOL");
+    EditaSqlRegistro(
         l, "C500",
         "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE NVL(TO_CHAR(MAX(N.TIPO_LIGACAO)), "
         "' ') END TP_LIGACAO",
         "' ' TP_LIGACAO");
-    editaRegistro(l, "C500",
-                  "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE NVL(MAX(N.GRUPO_TENSAO), ' ') "
-                  "END COD_GRUPO_TENSAO",
-                  "' ' COD_GRUPO_TENSAO");
+    EditaSqlRegistro(
+        l, "C500",
+        "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE NVL(MAX(N.GRUPO_TENSAO), ' ') "
+        "END COD_GRUPO_TENSAO",
+        "' ' COD_GRUPO_TENSAO");
 }
 
 // Block 1: 1400 leaves out the producers of type "A" only.
 void Bloco1(Layout &l) {
-    editaRegistro(l, "1400", "NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C')",
-                  "NVL(ENT.TIPO_PRODUTOR, ' ') <> 'A'");
+    EditaSqlRegistro(l, "1400", "NVL(ENT.TIPO_PRODUTOR, ' ') NOT IN ('A', 'C')",
+                     "NVL(ENT.TIPO_PRODUTOR, ' ') <> 'A'");
 }
 
 // The production tables of the period's orders, linked by the database before block K reads
@@ -196,10 +155,10 @@ std::vector<RegraChave> regrasConsumo() {
 // (a zero balance kept), the reclassifications, the production orders of the database (offal,
 // then deboning) with what each consumed, and production by outside parties.
 void BlocoK(Layout &l) {
-    Bloco &k = bloco(l, "K001");
+    Bloco &k = BlocoDe(l, "K001");
     k.condicao = GeraBlocoK;
     k.abertura.teste = {};
-    editaRegistro(l, "K200", "HAVING SUM(S.QTD) > 0", "HAVING SUM(S.QTD) >= 0");
+    EditaSqlRegistro(l, "K200", "HAVING SUM(S.QTD) > 0", "HAVING SUM(S.QTD) >= 0");
 
     const std::vector<Vinculo> periodo = {daExecucao("data_inicial", db::DataType::Date),
                                           daExecucao("data_final", db::DataType::Date),
@@ -246,68 +205,9 @@ void BlocoK(Layout &l) {
                       {Encaixe::BlocoK, Acao{"gera_filhos_blocoK", gera_filhos_blocoK}});
 }
 
-// 0000 of 2.0.13 hands the later steps the 1400 setting alone: no block K, no 0210, no pass of
-// block K in block 0.
-void Frame008(Layout &l) {
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'009' COD_VER", "'008' COD_VER");
-    r0000->sql = EditaSql(r0000->sql, ",\n       NVL(API.GERA_BLOCO_K, 0) GERA_BLOCO_K", "");
-    std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "K001"; });
-    std::vector<Passo> &corpo = bloco(l, "0001").corpo;
-    std::erase_if(corpo, [](const Passo &p) {
-        const auto *pe = std::get_if<PontoEncaixe>(&p);
-        return (pe && pe->encaixe == Encaixe::BlocoK) || nomeDoPasso(p) == "0200_0210";
-    });
-    if (!RemoveRegistro(l, "0210"))
-        throw std::logic_error("EFD 008: no record 0210");
-}
-
-// Block 0 of 2.0.13: the substitute registrations as stored. 0190 keeps 2.0.14's inventory
-// units (the materials and products the inventory pass put under keys 6 and 10, whose units it
-// put under 11): the units of every material in stock would declare units of items without a
-// balance on the base date, which no H010 names. 0150 keeps the participants of key 13: the
-// inventory puts none there (H010's COD_PART is blank), and E113, G130 and 1110 name the others.
-void Bloco0_008(Layout &l) {
-    const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
-    p0015 = trocaTexto(p0015, kInscricao0015_009, "X.INSCRICAO_ESTADUAL ID_ST");
-}
-
-// Blocks E, H and 1 of 2.0.13: E220's code from the history of the ST adjustment; the
-// inventory on the period's last day, one line per item, all of it as own stock; 1100 only for
-// notes of the period. C100 keeps the ICMS base and amount of an NFC-e: they must equal the
-// sums of its C190 lines, which carry them.
-void Blocos008(Layout &l) {
-    editaRegistro(l, "E220", "TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)) COD_AJ_APUR",
-                  "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', ST.UF || '109999',\n"
-                  "                   'C1', ST.UF || '119999', 'C0', ST.UF || '129999',\n"
-                  "                   'D1', ST.UF || '139999', 'E0', ST.UF || '149999'), ' ') "
-                  "COD_AJ_APUR");
-    editaRegistro(
-        l, "E220",
-        "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n",
-        "  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
-        "  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = "
-        "I.ID_APURACAO_ICMS_ST\n");
-
-    Registro *h010 = EncontraRegistro(l, "H010");
-    h010->campos = 10;
-    for (const auto &[de, para] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"TO_CHAR(G.IND_PROP) IND_PROP", "'0' IND_PROP"},
-             {"CASE WHEN G.IND_PROP = 0 THEN ' ' ELSE NVL(G.COD_PART, ' ') END COD_PART",
-              "' ' COD_PART"},
-             {"TO_CHAR(:data_base, 'DDMMYYYY') DT_INV", "TO_CHAR(:data_final, 'DDMMYYYY') DT_INV"},
-             {"               S.IND_PROP, S.COD_PART,\n", ""},
-             {",\n                  S.IND_PROP, S.COD_PART\n", "\n"},
-             {"ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART", "ORDER BY G.COD_ITEM"}})
-        editaRegistro(l, "H010", de, para);
-
-    editaRegistro(l, "1100", "LEFT JOIN KORVA_VEN.PAIS PA ", "JOIN KORVA_VEN.PAIS PA ");
-    editaRegistro(l, "1100", "AND N.COD_SIT NOT IN ('02', '03', '04', '05')) ",
-                  "AND N.COD_SIT NOT IN ('02', '03', '04', '05') "
-                  "AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final) ");
-}
-
 } // namespace
+
+const char *const kInscricao0015_009 = "REPLACE(X.INSCRICAO_ESTADUAL, '.', '') ID_ST";
 
 // Layout 2.0.14 (code "009"): 2.0.18 without the records it added (C101, C800 to C890, D101,
 // E300 to E316, 1600), block K from the database's production orders when the assessment
@@ -320,17 +220,6 @@ Layout Layout214() {
     BlocoC(l);
     Bloco1(l);
     BlocoK(l);
-    return l;
-}
-
-// Layout 2.0.13 (code "008"): 2.0.14 without block K and 0210, with the sources 2.0.13 reads
-// differently (0015, E220, H005 and H010, 1100).
-Layout Layout213() {
-    Layout l = Layout214();
-    l.codigo = "008";
-    Frame008(l);
-    Bloco0_008(l);
-    Blocos008(l);
     return l;
 }
 

@@ -1,5 +1,20 @@
+// Code 010 (2.0.18), its records and field counts selected from 017 read for the company
+// alone. What it changes:
+// - No block B, 0002, 0205, 0220, C116, C191, C197, C855, C895, D197, E112, E113, E115, E530,
+//   K010, K260 to K302, 1110, 1601.
+// - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
+// - 0460: every outgoing document.
+// - C100: the freight translated; C101, D101: outgoing documents; C113: returns alone; C141
+//   without advances; C170: amounts truncated, movement "1", no account; C800 of 2.0.18.
+// - E300 to E316: one E310 of 14 fields per state, its own E316.
+// - G125: assets not written off, the last of 48 installments.
+// - K220, K230, K235, K250, K255: 2.0.18's sources, production of every line.
+// - 1100: no export declaration; 1600 in place of 1601.
 #include "efd/codes/010.h"
 
+#include "efd/codes/017.h"
+#include "efd/engine/edicoes.h"
+#include "efd/sql/010.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/layout.h"
 
@@ -18,7 +33,7 @@ namespace {
 
 // The records of 2.0.18 and their field counts, block by block; a record of the neighbouring
 // declaration that is not here is not in this layout.
-const std::map<std::string, int> kCampos218 = {
+const std::map<std::string, int> kCampos010 = {
     {"0000", 15}, {"0005", 10}, {"0015", 3},  {"0100", 14}, {"0150", 13}, {"0190", 3},
     {"0200", 12}, {"0210", 4},  {"0300", 7},  {"0305", 4},  {"0400", 3},  {"0450", 3},
     {"0460", 3},  {"0500", 7},  {"0600", 4},
@@ -48,7 +63,7 @@ const std::map<std::string, int> kCampos218 = {
 // The pre-pass steps of the neighbour's records that 2.0.18 lacks: the items of D197, the
 // participants of E113, 1601 and 1110, block K's complete layout. The exported items of 1105
 // stay: 0200 declares them.
-const std::set<std::string> kPassosRemovidos218 = {
+const std::set<std::string> kPassosRemovidos010 = {
     "itens de D197", "E113_0150", "1601_0150", "1110_0150", "K260", "K290", "K300"};
 
 void codigos(const std::vector<Registro> &rs, std::vector<std::string> &out) {
@@ -87,13 +102,6 @@ std::vector<Vinculo> periodoEmpresa() {
     return {daExecucao("codigo_empresa", db::DataType::Float),
             daExecucao("data_inicial", db::DataType::Date),
             daExecucao("data_final", db::DataType::Date)};
-}
-
-Bloco &bloco(Layout &l, const std::string &abertura) {
-    for (Bloco &b : l.blocos)
-        if (b.abertura.codigo == abertura)
-            return b;
-    throw std::logic_error("EFD 010: no block " + abertura);
 }
 
 // The position of a record among a block's steps.
@@ -151,14 +159,14 @@ void Declara0210(Layout &l) {
     itens.filhos = {componentes};
     itens.fecha = true;
 
-    std::vector<Passo> &corpo = bloco(l, "0001").corpo;
+    std::vector<Passo> &corpo = BlocoDe(l, "0001").corpo;
     corpo.insert(passo(corpo, "0190"), itens);
 }
 
 // Block 1: 1600 in the place of 1601, its operators under key 13 at block 0's card point, and
 // 1010's card indicator from it.
 void Declara1600(Layout &l) {
-    Bloco &b = bloco(l, "1001");
+    Bloco &b = BlocoDe(l, "1001");
     Registro r1600;
     r1600.codigo = "1600";
     r1600.sql = kSqlRegistro1600_010;
@@ -186,42 +194,12 @@ void Declara1600(Layout &l) {
     };
 }
 
-// A record's query edited wherever the layout reads it (its pre-passes, the named queries);
-// with `todas`, every occurrence of the text.
-void EditaConsulta(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para, bool todas = false) {
-    const char *antiga = EncontraRegistro(l, codigo)->sql;
-    const char *nova = todas ? TrocaTodasSql(antiga, de, para) : EditaSql(antiga, de, para);
-    if (nova == antiga)
-        throw std::logic_error("EFD 010: " + codigo + " has no " + de);
-    TrocaSql(l, antiga, nova);
-}
-
 // C100's freight mode as the newer declaration writes it (the document's own, "9" for a
 // consumer's NFC-e), and as 2.0.18 translates it: the issuer's freight ("0") is "1", the
 // recipient's ("1") is "2", a third party's ("2") is "0".
 const std::string kFreteC100 =
     "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END";
-const std::string kFreteTraduzido =
-    "DECODE(NVL(N.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)))";
-const std::string kFreteC100_010 =
-    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE " + kFreteTraduzido + " END";
-// 2.0.19 translates the outgoing documents' alone; an incoming one keeps its own.
-const std::string kFreteC100_011 =
-    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' WHEN N.TIPO_DOCUMENTO = 1 THEN " +
-    kFreteTraduzido + " ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END";
 
-// 1100's export declaration: 2.0.18 has none (IND_DOC 0, the sale order, the bill of lading's
-// date) and no indirect export; the registration number and date always.
-struct Troca {
-    const char *de, *para;
-};
-const Troca kDeclaracao1100[] = {
-    {"INV.TIPO_DECLARACAO_EXP IND_DOC, ", "'0' IND_DOC, "},
-    {"INV.NUMERO_DECLARACAO_EXP NRO_DE, ", "TO_CHAR(INV.ID_ORDEM_VENDA) NRO_DE, "},
-    {"TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, ",
-     "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE, "},
-};
 const Troca kExportacao1100_010[] = {
     {"CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.CONTAINER CI WHERE CI.ID_INVOICE = INV.ID_INVOICE "
      "AND CI.EXPORTACAO_INDIRETA = 1) THEN 1 ELSE 0 END NAT_EXP, ",
@@ -233,41 +211,12 @@ const Troca kExportacao1100_010[] = {
      "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_RE, "},
 };
 
-// The query without the text between `desde` (found once, kept) and the first `ate` after it
-// (kept).
-const char *CortaSql(const char *sql, const std::string &desde, const std::string &ate) {
-    const std::string s = sql;
-    const auto inicio = s.find(desde);
-    if (inicio == std::string::npos || s.find(desde, inicio + 1) != std::string::npos)
-        throw std::logic_error("EFD: the query has not exactly one " + desde);
-    const auto corte = inicio + desde.size();
-    const auto fim = s.find(ate, corte);
-    if (fim == std::string::npos)
-        throw std::logic_error("EFD: the query has no " + ate + " after " + desde);
-    return GuardaSql(s.substr(0, corte) + s.substr(fim));
-}
-
-// The record's query as the newer declaration (`novo`) has it, wherever the layout reads it.
-void ConsultaDoNovo(Layout &l, const Layout &novo, const std::string &codigo) {
-    TrocaSql(l, EncontraRegistro(l, codigo)->sql, EncontraRegistro(novo, codigo)->sql);
-}
-
 // 0200's unit: the document's, else the material's; its genre the NCM's first two digits.
 const Troca kItem0200_010[] = {
     {"NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)", "NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)"},
     {"NVL(M.CODIGO_GENERO, SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2))",
      "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2)"},
 };
-
-// C113's first source, the documents the current one returns; 2.0.18 keeps it alone, 2.0.19
-// adds the producers' notes of a cattle settlement and the NFC-e an outgoing note stands for.
-const std::string kDevolucaoC113 = " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n";
-const std::string kProdutorC113 = "UNION\nSELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,";
-// A returned outgoing document of these models is no C113 line.
-std::string ModelosForaC113(const std::string &modelos) {
-    return kDevolucaoC113 + "   AND (R.TIPO_DOCUMENTO = 0 OR NVL(R.MODELO, '55') NOT IN (" +
-           modelos + "))\n";
-}
 
 // C141 of a payable title: its own due date, the advance not moved to the document's date.
 const char *const kVencimentoC141 =
@@ -295,20 +244,11 @@ void DeclaraK250(Layout &l) {
 // C800 of 2.0.18: the date blank for situations 02 to 05, the amounts for 08 too, no buyer's
 // CNPJ or CPF and the ST's PIS and COFINS 0.
 const char *const kC800Cancelado = "CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE ";
-const char *const kC800Data010 =
-    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO";
-const char *const kC800Valor010 =
-    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
 const Troca kCamposC800_010[] = {
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO", kC800Data010},
     {"REPLACE(REPLACE(REPLACE(N.CPF_CNPJ, '.', ''), '-', ''), '/', '') CNPJ_CPF", "' ' CNPJ_CPF"},
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_PIS_ST", "'0' VL_PIS_ST"},
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_COFINS_ST", "'0' VL_COFINS_ST"},
-};
-// 2.0.19 leaves every one of those fields empty for a cancelled coupon.
-const Troca kCamposC800_011[] = {
-    {"'0' VL_PIS_ST", "CASE WHEN N.SITUACAO_NFE = 'C' THEN ' ' ELSE '0' END VL_PIS_ST"},
-    {"'0' VL_COFINS_ST", "CASE WHEN N.SITUACAO_NFE = 'C' THEN ' ' ELSE '0' END VL_COFINS_ST"},
 };
 
 // C170 of 2.0.18: its amounts truncated, the incoming items' PIS and COFINS rounded, the ST tax
@@ -365,19 +305,6 @@ void FontesC170_010(Layout &l) {
             *sql = GuardaSql(CamposC170_010(*sql));
 }
 
-// K230 of 2.0.18 counts the production of every line, by outside parties' too, and of the
-// reclassification tables; 2.0.19 leaves both out. An order without a family's cost order is
-// order 1.
-const char *const kProducaoPropria =
-    "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
-const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
-
-// K220 of 2.0.18: the composed items of incoming notes, the raw-material changes of the stock
-// account (a slaughter price lot's adjustment: what left as the origin, what came in as the
-// destination and its quantity) and the shipped products; 2.0.19 adds the reclassification
-// orders. Neither has the closed product transformations of the newer declaration.
-const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
-const char *const kReclassificacaoK220 = "L.DATA_PRODUCAO < :data_final + 1";
 const char *const kFimK220 = ") X\n WHERE X.TIPO_ORI IN";
 const char *const kEstoqueK220_010 = R"(
         UNION ALL
@@ -414,7 +341,103 @@ const char *const kExpedicaoK220_010 = R"(
           LEFT JOIN KORVA_MAT.MATERIAL MD ON MD.CODIGO_MATERIAL = PD.CODIGO_MATERIAL
          GROUP BY R.DATA, R.ORIGEM, R.DESTINO, MO.TIPO_ITEM, MD.TIPO_ITEM)";
 
-Layout DaEmpresa();
+// The CIAP of 2.0.18: every installment of the period of an asset not written off before it,
+// "BA" at an asset's last installment, "OT" for any asset written off in the period; G110's
+// appropriated ICMS from those installments, not truncated (2.0.19 keeps it).
+const char *const kCiapCreditado =
+    "((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)) OR "
+    "(P.DATA_BAIXA IS NOT NULL AND P.ATIVO = 0))";
+const char *const kBaixaG125 = "WHERE P.DATA_BAIXA IS NOT NULL\n         GROUP BY";
+
+void Ciap010(Layout &l) {
+    EditaSqlRegistro(l, "G125", kCiapCreditado, kCiapNaoBaixado010);
+    EditaSqlRegistro(l, "G125", kBaixaG125, kUltimaParcelaG125);
+    EditaSqlRegistro(l, "G125", kOutrosG125, kOutrosG125_010);
+    const char *&g110 = l.consultas.at("Q_RegistroG110");
+    g110 = EditaSql(EditaSql(g110, kCiapCreditado, kCiapNaoBaixado010),
+                    "THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END", "THEN NVL(P.VALOR, 0) ELSE 0 END");
+}
+
+const char *const kSubstituidoK235 = "QTD, X.COD_INS_SUBST,\n";
+
+void Substituidos010(Layout &l) {
+    EditaSqlRegistro(l, "K235", kSubstituidoK235, kSubstituidoK235_010);
+    EncontraPrePasso(l, "K235")->regras.push_back(ChaveSubstituido);
+}
+
+// The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
+// 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
+// C113 of returns alone, C141 without the advances, 1100 without the export declaration.
+void Fontes010(Layout &l) {
+    for (const Troca &t : kItem0200_010)
+        EditaSqlRegistro(l, "0200", t.de, t.para);
+    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_010;
+    Registro *c113 = EncontraRegistro(l, "C113");
+    c113->sql = EditaSql(SemTrechoEntre(c113->sql, kDevolucaoC113, ")\n ORDER BY COD_MOD"),
+                         kDevolucaoC113, ModelosForaC113("'65'"));
+    Registro *c141 = EncontraRegistro(l, "C141");
+    EditaSqlRegistro(l, "C141", kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
+    std::erase_if(c141->vinculos, [](const Vinculo &v) { return v.parametro == "data_doc"; });
+    DeclaraK250(l);
+    for (const Troca &t : kCamposC800_010)
+        EditaSqlRegistro(l, "C800", t.de, t.para);
+    EditaSqlRegistro(l, "C800", kC800Cancelado, kC800Valor010);
+    EditaSqlRegistro(l, "C100", kFreteC100, kFreteC100_010);
+    Registro *c101 = EncontraRegistro(l, "C101");
+    c101->sql = kSqlRegistroC101_010;
+    c101->sqlIntercalada = EscopoEmpresaSql(kSqlRegistroC101DoMes_010);
+    EncontraRegistro(l, "D101")->sql = kSqlRegistroD101_010;
+    FontesC170_010(l);
+    TrocaEmTodas(l, kItensC197, ")\n");
+    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    TrocaSql(l, k220,
+             EditaSql(SemTrechoEntre(k220, kNotasK220, kFimK220),
+                      std::string(kNotasK220) + kFimK220,
+                      std::string(kNotasK220) + kEstoqueK220_010 + kExpedicaoK220_010 + kFimK220));
+    EditaSqlRegistro(l, "K230", kProducaoPropria, kProducao010);
+    EditaSqlRegistro(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
+    Ciap010(l);
+    Substituidos010(l);
+    for (const Troca &t : kDeclaracao1100)
+        EditaSqlRegistro(l, "1100", t.de, t.para);
+    for (const Troca &t : kExportacao1100_010)
+        EditaSqlRegistro(l, "1100", t.de, t.para);
+}
+
+} // namespace
+
+const std::string kFreteTraduzido =
+    "DECODE(NVL(N.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)))";
+
+const std::string kFreteC100_010 =
+    "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE " + kFreteTraduzido + " END";
+
+const Troca kDeclaracao1100[] = {
+    {"INV.TIPO_DECLARACAO_EXP IND_DOC, ", "'0' IND_DOC, "},
+    {"INV.NUMERO_DECLARACAO_EXP NRO_DE, ", "TO_CHAR(INV.ID_ORDEM_VENDA) NRO_DE, "},
+    {"TO_CHAR(INV.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE, ",
+     "TO_CHAR(INV.DATA_BL, 'DDMMYYYY') DT_DE, "},
+};
+
+const std::string kDevolucaoC113 = " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n";
+
+std::string ModelosForaC113(const std::string &modelos) {
+    return kDevolucaoC113 + "   AND (R.TIPO_DOCUMENTO = 0 OR NVL(R.MODELO, '55') NOT IN (" +
+           modelos + "))\n";
+}
+
+const char *const kC800Data010 =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO";
+
+const char *const kC800Valor010 =
+    "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE ";
+
+const char *const kProducaoPropria =
+    "X.ESPECIE = 'PRD' AND NVL(X.OPERACAO, ' ') <> 'C' AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'";
+
+const char *const kProducao010 = "X.ESPECIE = 'PRD' AND X.CONJUNTA = 0";
+
+const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
 
 // The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
 // before it (`desde`).
@@ -427,43 +450,15 @@ std::string RamoK220(const std::string &desde, const std::string &fim) {
     return s.substr(inicio + desde.size(), ate + fim.size() - inicio - desde.size());
 }
 
-// The CIAP of 2.0.18: every installment of the period of an asset not written off before it,
-// "BA" at an asset's last installment, "OT" for any asset written off in the period; G110's
-// appropriated ICMS from those installments, not truncated (2.0.19 keeps it).
-const char *const kCiapCreditado =
-    "((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)) OR "
-    "(P.DATA_BAIXA IS NOT NULL AND P.ATIVO = 0))";
 const char *const kCiapNaoBaixado010 =
     "(P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)";
-// 2.0.19: the active installments, and the inactive ones of an asset written off in the period.
-const char *const kCiapCreditado011 =
-    "((P.ATIVO = 1 AND (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)) OR "
-    "(P.ATIVO = 0 AND TRUNC(P.DATA_BAIXA) BETWEEN :data_inicial AND :data_final))";
-const char *const kBaixaG125 = "WHERE P.DATA_BAIXA IS NOT NULL\n         GROUP BY";
-// The last of the 48 installments 0300 declares.
+
 const char *const kUltimaParcelaG125 = "WHERE P.NUMERO_PARCELA >= 48\n         GROUP BY";
-const char *const kBaixaNoPeriodoG125 =
-    "WHERE TRUNC(P.DATA_BAIXA) BETWEEN :data_inicial AND :data_final\n         GROUP BY";
+
 const char *const kOutrosG125 = "WHERE P.ATIVO = 1 AND TRUNC(P.DATA_BAIXA) BETWEEN";
+
 const char *const kOutrosG125_010 = "WHERE TRUNC(P.DATA_BAIXA) BETWEEN";
 
-void Ciap010(Layout &l) {
-    EditaConsulta(l, "G125", kCiapCreditado, kCiapNaoBaixado010);
-    EditaConsulta(l, "G125", kBaixaG125, kUltimaParcelaG125);
-    EditaConsulta(l, "G125", kOutrosG125, kOutrosG125_010);
-    const char *&g110 = l.consultas.at("Q_RegistroG110");
-    g110 = EditaSql(EditaSql(g110, kCiapCreditado, kCiapNaoBaixado010),
-                    "THEN TRUNC(NVL(P.VALOR, 0), 2) ELSE 0 END", "THEN NVL(P.VALOR, 0) ELSE 0 END");
-}
-
-void Ciap011(Layout &l) {
-    EditaConsulta(l, "G125", kCiapNaoBaixado010, kCiapCreditado011);
-    EditaConsulta(l, "G125", kOutrosG125_010, kOutrosG125);
-    EditaConsulta(l, "G125", kUltimaParcelaG125, kBaixaNoPeriodoG125);
-}
-
-// The incoming items of C197 among the items 0190, 0200 and 0220 declare: 2.0.18 has no C197;
-// 2.0.19 names every item with a rate differential, whatever its category's adjustment code.
 const char *const kItensC197 =
     "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
     "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"
@@ -475,81 +470,10 @@ const char *const kItensC197 =
     "EMP.GERAR_REGISTRO_C197 = 1)\n"
     "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
     "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)))\n";
-const char *const kItensC197_011 =
-    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
-    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
-    "EMP.GERAR_REGISTRO_C197 = 1)\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
-    "                           AND O.DESCRICAO IS NOT NULL)))\n";
-// The end of the incoming items' condition once C197's are gone.
-const char *const kFimItensEntrada = "(TRUNC(N.QUANTIDADE, 3) > 0)))\n";
 
-// 2.0.19's K255 names a material that is a product by its main product's code (key 10 in the
-// pre-pass), other materials as "M" and the code (key 6).
-const char *const kPrincipalK255 = "(SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"
-                                   "   WHERE PP.CODIGO_MATERIAL = R.CODIGO_MATERIAL AND "
-                                   "NVL(PP.PRINCIPAL, 1) = 1)";
-void ProdutosK255_011(Layout &l) {
-    const std::string principal = kPrincipalK255;
-    EditaConsulta(l, "K255", "'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,",
-                  "NVL(DECODE(M.TIPO_MATERIAL, 'P', TO_CHAR(" + principal +
-                      ")),\n           'M' || TO_CHAR(R.CODIGO_MATERIAL)) COD_ITEM,");
-    EditaConsulta(l, "K255", "'M' TIPO_MATERIAL, R.CODIGO_MATERIAL,",
-                  "CASE WHEN M.TIPO_MATERIAL = 'P' AND " + principal +
-                      " IS NOT NULL\n            THEN 'P' ELSE 'M' END TIPO_MATERIAL, "
-                      "R.CODIGO_MATERIAL,");
-    EditaConsulta(l, "K255", " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA\n",
-                  " GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL\n");
-}
-
-// COD_INS_SUBST of 2.0.18's K235, whatever the source: the highest material among the technical
-// sheets' items of which the consumed item is a substitute (substitutes are registered as
-// products: a material is one through its product), named as block 0 names it (its main
-// product, else "M" and the material), blank without one.
-#define EFD_K_SUBSTITUIDO_010                                                                      \
-    "(SELECT MAX(FI.CODIGO_MATERIAL) FROM KORVA_PCP.FICHA_TECNICA_ITEM FI\n"                       \
-    "           JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S\n"                                         \
-    "             ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n"                         \
-    "           JOIN KORVA_VEN.PRODUTO PS ON PS.CODIGO_PRODUTO = S.CODIGO_PRODUTO_SUBSTITUTO\n"    \
-    "          WHERE PS.CODIGO_MATERIAL = X.CODIGO_MATERIAL)"
-const char *const kSubstituidoK235 = "QTD, X.COD_INS_SUBST,\n";
-#define EFD_K_SUBSTITUIDO_010_CODIGO                                                               \
-    "CASE WHEN " EFD_K_SUBSTITUIDO_010 " IS NULL THEN ' '\n"                                       \
-    "            ELSE NVL(TO_CHAR((SELECT MIN(PP.CODIGO_PRODUTO) FROM KORVA_VEN.PRODUTO PP\n"      \
-    "                               WHERE PP.CODIGO_MATERIAL = " EFD_K_SUBSTITUIDO_010 "\n"        \
-    "                                 AND NVL(PP.PRINCIPAL, 1) = 1)),\n"                           \
-    "                     'M' || TO_CHAR(" EFD_K_SUBSTITUIDO_010 ")) END"
 const char *const kSubstituidoK235_010 =
     "QTD,\n       " EFD_K_SUBSTITUIDO_010_CODIGO " COD_INS_SUBST,\n";
-const char *const kSubstituidoK235_011 =
-    "QTD,\n       CASE WHEN X.FONTE = 4 THEN X.COD_INS_SUBST\n"
-    "            ELSE " EFD_K_SUBSTITUIDO_010_CODIGO " END COD_INS_SUBST,\n";
-// 2.0.19's, of the requisitions and of K255: the highest product among the items of the
-// product's sheet whose substitutes hold the material (the produced product's own for a
-// requisition); the other K235 sources keep 2.0.18's.
-#define EFD_K_SUBSTITUIDO_011(produto, material)                                                   \
-    "NVL((SELECT TO_CHAR(MAX(PI.CODIGO_PRODUTO)) FROM KORVA_PCP.FICHA_TECNICA FT\n"                \
-    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM FI ON FI.ID_FICHA_TECNICA = FT.ID_FICHA_TECNICA\n"   \
-    "       JOIN KORVA_VEN.PRODUTO PI\n"                                                           \
-    "         ON PI.CODIGO_MATERIAL = FI.CODIGO_MATERIAL AND NVL(PI.PRINCIPAL, 1) = 1\n"           \
-    "       JOIN KORVA_PCP.FICHA_TECNICA_ITEM_SUB S\n"                                             \
-    "         ON S.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM\n"                             \
-    "       JOIN KORVA_VEN.PRODUTO PS ON PS.CODIGO_PRODUTO = S.CODIGO_PRODUTO_SUBSTITUTO\n"        \
-    "      WHERE FT.CODIGO_PRODUTO = " produto " AND PS.CODIGO_MATERIAL = " material "), ' ')"
-const char *const kInsumoSubstituido =
-    "MAX(" EFD_K_SUBSTITUTO("R.CODIGO_PRODUTO", "IR.CODIGO_MATERIAL") ") COD_INS_SUBST";
-const char *const kInsumoSubstituido011 = "MAX(" EFD_K_SUBSTITUIDO_011(
-    "R.CODIGO_PRODUTO", "(SELECT PP.CODIGO_MATERIAL FROM KORVA_VEN.PRODUTO PP\n"
-                        "                                WHERE PP.CODIGO_PRODUTO = "
-                        "R.CODIGO_PRODUTO)") ") COD_INS_SUBST";
-const char *const kRetornoSubstituido =
-    "MAX(" EFD_K_SUBSTITUTO("R.CODIGO_PRODUTO", "R.CODIGO_MATERIAL") ") COD_INS_SUBST";
-const char *const kRetornoSubstituido011 =
-    "MAX(" EFD_K_SUBSTITUIDO_011("R.CODIGO_PRODUTO", "R.CODIGO_MATERIAL") ") COD_INS_SUBST";
 
-// Block 0 declares the input COD_INS_SUBST names: a material under key 6, a product under 10.
 void ChaveSubstituido(db::Query &q, Execucao &) {
     const std::string codigo = common::AllTrim(q.fieldByName("COD_INS_SUBST").asString());
     if (codigo.empty())
@@ -560,167 +484,11 @@ void ChaveSubstituido(db::Query &q, Execucao &) {
         IncluirClausulaIN(10, db::Value(codigo), db::Value());
 }
 
-void Substituidos010(Layout &l) {
-    EditaConsulta(l, "K235", kSubstituidoK235, kSubstituidoK235_010);
-    EncontraPrePasso(l, "K235")->regras.push_back(ChaveSubstituido);
-}
-
-void Substituidos011(Layout &l) {
-    EditaConsulta(l, "K235", kSubstituidoK235_010, kSubstituidoK235_011);
-    EditaConsulta(l, "K235", kInsumoSubstituido, kInsumoSubstituido011);
-    EditaConsulta(l, "K255", kRetornoSubstituido, kRetornoSubstituido011);
-    EncontraPrePasso(l, "K255")->regras.push_back(ChaveSubstituido);
-}
-
-// The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
-// 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
-// C113 of returns alone, C141 without the advances, 1100 without the export declaration.
-void Fontes010(Layout &l) {
-    for (const Troca &t : kItem0200_010)
-        EditaConsulta(l, "0200", t.de, t.para);
-    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_010;
-    Registro *c113 = EncontraRegistro(l, "C113");
-    c113->sql = EditaSql(CortaSql(c113->sql, kDevolucaoC113, ")\n ORDER BY COD_MOD"),
-                         kDevolucaoC113, ModelosForaC113("'65'"));
-    Registro *c141 = EncontraRegistro(l, "C141");
-    c141->sql = EditaSql(c141->sql, kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
-    std::erase_if(c141->vinculos, [](const Vinculo &v) { return v.parametro == "data_doc"; });
-    DeclaraK250(l);
-    for (const Troca &t : kCamposC800_010)
-        EditaConsulta(l, "C800", t.de, t.para);
-    EditaConsulta(l, "C800", kC800Cancelado, kC800Valor010, true);
-    EditaConsulta(l, "C100", kFreteC100, kFreteC100_010, true);
-    Registro *c101 = EncontraRegistro(l, "C101");
-    c101->sql = kSqlRegistroC101_010;
-    c101->sqlIntercalada = EscopoEmpresaSql(kSqlRegistroC101DoMes_010);
-    EncontraRegistro(l, "D101")->sql = kSqlRegistroD101_010;
-    FontesC170_010(l);
-    TrocaEmTodas(l, kItensC197, ")\n");
-    const char *k220 = EncontraRegistro(l, "K220")->sql;
-    TrocaSql(l, k220,
-             EditaSql(CortaSql(k220, kNotasK220, kFimK220), std::string(kNotasK220) + kFimK220,
-                      std::string(kNotasK220) + kEstoqueK220_010 + kExpedicaoK220_010 + kFimK220));
-    EditaConsulta(l, "K230", kProducaoPropria, kProducao010);
-    EditaConsulta(l, "K230", "X.ORDEM_CUSTO || '-' ||", "NVL(X.ORDEM_CUSTO, 1) || '-' ||");
-    Ciap010(l);
-    Substituidos010(l);
-    for (const Troca &t : kDeclaracao1100)
-        EditaConsulta(l, "1100", t.de, t.para);
-    for (const Troca &t : kExportacao1100_010)
-        EditaConsulta(l, "1100", t.de, t.para);
-}
-
-// 2.0.19's 0200 of an incoming item bought as a cattle species: the species' receiving material
-// gives description, unit, type and NCM; the item keeps its code.
-const char *const kEntradas0200 = "SELECT 1 FONTE, N.ID_ITEM_NOTA ORDEM,\n";
-const char *const kMaterialDoItem0200 =
-    "       NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL) CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"
-    "       N.DESCRICAO DESCRICAO_DOC, N.NCM NCM_DOC,";
-const char *const kMaterialDaEspecie0200 =
-    "       NVL(ES.CODIGO_MATERIAL_RECEBIMENTO, NVL(P.CODIGO_MATERIAL, N.CODIGO_MATERIAL))\n"
-    "         CODIGO_MATERIAL,\n"
-    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN P.CODIGO_PRODUTO END\n"
-    "         CODIGO_PRODUTO,\n"
-    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN N.DESCRICAO END DESCRICAO_DOC,\n"
-    "       CASE WHEN ES.CODIGO_MATERIAL_RECEBIMENTO IS NULL THEN N.NCM END NCM_DOC,";
-const char *const kProdutoDoItem0200 =
-    "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = N.CODIGO_PRODUTO\n";
-const char *const kEspecieDoItem0200 =
-    "  LEFT JOIN KORVA_PEC.ITEM_ESPECIE_NOTA IE ON IE.ID_ITEM_NOTA = N.ID_ITEM_NOTA\n"
-    "  LEFT JOIN KORVA_PEC.ESPECIE ES ON ES.ID_ESPECIE = IE.ID_ESPECIE\n";
-
-// The 0200 query with its incoming items' source reading the species.
-const char *Especie0200(const char *sql) {
-    std::string s = sql;
-    const auto inicio = s.find(kEntradas0200);
-    if (inicio == std::string::npos)
-        throw std::logic_error("EFD 011: 0200 has no incoming items' source");
-    for (const auto &[de, para] :
-         {std::pair{std::string(kMaterialDoItem0200), std::string(kMaterialDaEspecie0200)},
-          std::pair{std::string(kProdutoDoItem0200),
-                    std::string(kProdutoDoItem0200) + kEspecieDoItem0200}}) {
-        const auto em = s.find(de, inicio);
-        if (em == std::string::npos)
-            throw std::logic_error("EFD 011: 0200's incoming items have no " + de);
-        s.replace(em, de.size(), para);
-    }
-    return GuardaSql(s);
-}
-
-// The sources 2.0.19 changes from 2.0.18: 0200's material unit and genre, 0460 without the
-// NFC-e, C113's producers' notes and NFC-e, C141's advances, K200 by weight, the incoming
-// documents' own freight mode, C101 and D101 of incoming documents as the newer declaration
-// (`novo`) has them, 1100's export declaration, and 0210's components that are products by
-// their product code: those go under key 10 (0200 declares them), the materials under key 6.
-void Fontes011(Layout &l, Layout &novo) {
-    ConsultaDoNovo(l, novo, "0200");
-    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_011;
-    Registro *c113 = EncontraRegistro(l, "C113");
-    c113->sql =
-        EditaSql(CortaSql(EncontraRegistro(novo, "C113")->sql, kDevolucaoC113, kProdutorC113),
-                 kDevolucaoC113, ModelosForaC113("'65', '59'"));
-    *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
-    *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
-    *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
-    EncontraRegistro(l, "K250")->sql = kSqlRegistroK250_011;
-    EncontraPrePasso(l, "K250")->sql = kSqlRegistroK250_011;
-    ProdutosK255_011(l);
-    for (const Troca &t : kCamposC800_011)
-        EditaConsulta(l, "C800", t.de, t.para);
-    EditaConsulta(l, "C800", kC800Valor010,
-                  "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05', '08') "
-                  "THEN ' ' ELSE ",
-                  true);
-    EditaConsulta(
-        l, "C800", kC800Data010,
-        "CASE WHEN N.SITUACAO_NFE = 'C' OR N.COD_SIT IN ('02', '03', '04', '05') THEN ' ' "
-        "ELSE TO_CHAR(N.DATA_EMISSAO");
-    // K200 weighs every item.
-    EditaConsulta(l, "K200", "CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN E.PESO ELSE E.QUANTIDADE END",
-                  "E.PESO");
-    EditaConsulta(l, "C100", kFreteC100_010, kFreteC100_011, true);
-    for (const char *codigo : {"C101", "D101"})
-        *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
-    for (const Troca &t : kDeclaracao1100)
-        EditaConsulta(l, "1100", t.para, t.de);
-    const char *k220 = EncontraRegistro(l, "K220")->sql;
-    TrocaSql(l, k220,
-             EditaSql(k220, kNotasK220, kNotasK220 + RamoK220(kNotasK220, kReclassificacaoK220)));
-    EditaConsulta(l, "K230", kProducao010, kProducaoPropria);
-    // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
-    TrocaEmTodas(l, kItensC197, kItensC197_011);
-    TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
-                 std::string(kFimItensEntrada) + kItensC197_011);
-    Ciap011(l);
-    Substituidos011(l);
-    const char *r0200 = EncontraRegistro(l, "0200")->sql;
-    TrocaSql(l, r0200, Especie0200(r0200));
-    // The unit of every 0200 line, the material's own, under key 11: 0190 declares it.
-    EncontraPrePasso(l, "0200_0210")->regras.push_back(NaChave(11, "UNID_INV", true, true));
-    TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_011);
-    PrePasso *componentes = EncontraPrePasso(l, "0210_0190");
-    componentes->rotulo = "GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0, TIPO_ITEM 03 or 04; materials "
-                          "under key 6, products under key 10, units under 11";
-    componentes->regras = {
-        RegraItem("TIPO_MATERIAL", "CODIGO_MATERIAL", "CODIGO_MATERIAL", "COD_ITEM_COMP"),
-        NaChave(11, "CODIGO_UNIDADE_MEDIDA", true, true)};
-}
-
-Registro &filho(Registro &pai, const std::string &codigo) {
-    for (Registro &r : pai.filhos)
-        if (r.codigo == codigo)
-            return r;
-    throw std::logic_error("EFD: " + pai.codigo + " has no child " + codigo);
-}
-
-// The newer declaration with every query on the company alone.
 Layout DaEmpresa() {
     Layout l = Layout312();
     EscopoEmpresa(l);
     return l;
 }
-
-} // namespace
 
 // Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the
 // newer declaration, with its own 0210, E310, E316 and 1600. E310 sums the DIFAL and FCP rows of
@@ -733,79 +501,37 @@ Layout Layout218() {
 
     for (Bloco &b : l.blocos)
         std::erase_if(b.noBloco0, [](const PassoEncaixado &p) {
-            return kPassosRemovidos218.count(nomeDoPasso(p.passo)) > 0;
+            return kPassosRemovidos010.count(nomeDoPasso(p.passo)) > 0;
         });
     std::erase_if(EncontraPrePasso(l, "1105_0150")->filhos,
-                  [](const PrePasso &p) { return kPassosRemovidos218.count(p.nome) > 0; });
+                  [](const PrePasso &p) { return kPassosRemovidos010.count(p.nome) > 0; });
     Declara1600(l);
     // A child goes with its parent.
     for (const std::string &codigo : codigosDoLayout(l))
-        if (!kCampos218.count(codigo) && EncontraRegistro(l, codigo))
+        if (!kCampos010.count(codigo) && EncontraRegistro(l, codigo))
             RemoveRegistro(l, codigo);
     // Its only check before the run is the ECF series of C400 (key 12).
     l.consultas.erase("Q_ValidaRegistroC197");
     l.consultas.erase("Q_ValidaRegistroD197");
     Declara0210(l);
 
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'010' COD_VER");
     // E300 for the DIFAL states alone (the company's when there is none), not the states of
     // the substitute registrations.
-    Registro *e300 = EncontraRegistro(l, "E300");
-    e300->sql = EditaSql(e300->sql,
-                         "\n        UNION\n        SELECT T.UF_DEST FROM "
-                         "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X",
-                         ") X");
+    EditaSqlRegistro(l, "E300",
+                     "\n        UNION\n        SELECT T.UF_DEST FROM "
+                     "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X",
+                     ") X");
     EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
     Fontes010(l);
 
-    for (const auto &[codigo, campos] : kCampos218) {
+    for (const auto &[codigo, campos] : kCampos010) {
         Registro *r = EncontraRegistro(l, codigo);
         if (!r)
             throw std::logic_error("EFD 010: record " + codigo + " not declared");
         r->campos = campos;
     }
     return l;
-}
-
-// Layout 2.0.19 (code "011"): 2.0.18 with the records it adds (0220 under 0200, C116 under
-// C110, C197 under a document's first C195), CEST in 0200, C113 up to its access key and E310
-// with the DIFAL and FCP figures apart, as the newer declaration has them.
-Layout Layout219() {
-    Layout l = Layout218();
-    l.codigo = "011";
-    Layout novo = DaEmpresa();
-
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'010' COD_VER", "'011' COD_VER");
-    EncontraRegistro(l, "0200")->campos = 13;
-    EncontraRegistro(l, "C113")->campos = 10;
-
-    Registro r0220 = filho(*EncontraRegistro(novo, "0200"), "0220");
-    r0220.campos = 3;
-    EncontraRegistro(l, "0200")->filhos.push_back(r0220);
-    EncontraRegistro(l, "C110")->filhos.push_back(filho(*EncontraRegistro(novo, "C110"), "C116"));
-    Registro c197 = filho(*EncontraRegistro(novo, "C195"), "C197");
-    c197.sql = kSqlRegistroC197_011;
-    c197.vinculos = {doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float)};
-    EncontraRegistro(l, "C195")->filhos = {c197};
-    *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
-    // The incoming notes of C197 without the category's adjustment code (key 16).
-    // A document with a book observation (C195's) among them.
-    l.consultas["Q_ValidaRegistroC197"] = EditaSql(
-        novo.consultas.at("Q_ValidaRegistroC197"), "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
-        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
-    Fontes011(l, novo);
-    return l;
-}
-
-const char *ComTransformacoesK220(const char *k220) {
-    const std::string fim = ") X\n WHERE X.TIPO_ORI IN";
-    const std::string ramo =
-        RamoK220(kReclassificacaoK220, "TP.DATA_ENCERRAMENTO < :data_final + 1");
-    return EditaSql(k220, fim, ramo + fim);
 }
 
 } // namespace efd

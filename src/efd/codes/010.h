@@ -1,44 +1,67 @@
 #pragma once
 
-#include "efd/v018/layout.h"
+#include "efd/engine/edicoes.h"
 
 #include <string>
 
-// The declarations of layouts 2.0.18 (code "010") and 2.0.19 (code "011").
 namespace efd {
 
 // Layout 2.0.18 (code "010"): every query on the company alone, block K without the complete
 // layout's records, one E310 of 14 fields per state, 1600 for the card payments and 0210 for
 // the technical sheets of block K.
 Layout Layout218();
-// Layout 2.0.19 (code "011"), as its differences to 2.0.18.
-Layout Layout219();
 
-// A K220 query of these layouts with the closed product transformations of the newer
-// declaration added (2.0.19's later codes).
-const char *ComTransformacoesK220(const char *k220);
-
-// The records of 2.0.18 that are its own (sql_218.cpp).
+// The records of 2.0.18 that are its own.
 extern const char *const kSqlRegistro0210_010;
 extern const char *const kSqlRegistroE310_010;
 extern const char *const kSqlRegistroE316_010;
 extern const char *const kSqlRegistro1600_010;
-// Its 0460 (every outgoing document) and 2.0.19's (without the NFC-e): one line per code and
-// text.
+// Its 0460: every outgoing document, one line per code and text.
 extern const char *const kSqlRegistro0460_010;
-extern const char *const kSqlRegistro0460_011;
-// Its C101 and D101 (bloco_c_316.cpp, bloco_d_316.cpp): outgoing documents alone.
+// Its C101 and D101: outgoing documents alone.
 extern const char *const kSqlRegistroC101_010;
 extern const char *const kSqlRegistroC101DoMes_010;
 extern const char *const kSqlRegistroD101_010;
 // Its K250 (what came back from processing) and K255 (the remittances times the yield).
 extern const char *const kSqlRegistroK250_010;
 extern const char *const kSqlRegistroK255_010;
-// 2.0.19's K250: the outside lines' orders' items, per closing date and product.
-extern const char *const kSqlRegistroK250_011;
-// The C197 of layout 2.0.19: the incoming items' rate differential alone.
-extern const char *const kSqlRegistroC197_011;
-// Its 0210 of layout 2.0.19: a component that is a product by its product code.
-extern const char *const kSqlRegistro0210_011;
+
+// The steps and texts of 2.0.18 that code 011 takes up.
+// The newer declaration with every query on the company alone.
+Layout DaEmpresa();
+// C100's freight mode as 2.0.18 translates it: the issuer's freight ("0") is "1", the
+// recipient's ("1") is "2", a third party's ("2") is "0".
+extern const std::string kFreteTraduzido;
+extern const std::string kFreteC100_010;
+// 1100's export declaration: 2.0.18 has none (IND_DOC 0, the sale order, the bill of lading's
+// date) and no indirect export.
+extern const Troca kDeclaracao1100[3];
+// C113's first source, the documents the current one returns.
+extern const std::string kDevolucaoC113;
+// A returned outgoing document of these models is no C113 line.
+std::string ModelosForaC113(const std::string &modelos);
+// C800's date and amounts of 2.0.18.
+extern const char *const kC800Data010;
+extern const char *const kC800Valor010;
+// K230's production: of the company's own lines (the newer declaration's) and of every line.
+extern const char *const kProducaoPropria;
+extern const char *const kProducao010;
+// The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
+// before it (`desde`).
+std::string RamoK220(const std::string &desde, const std::string &fim);
+// The incoming notes of K220's first branch.
+extern const char *const kNotasK220;
+// G125's installments of 2.0.18: the assets not written off, the last of the 48 installments,
+// and the other movements.
+extern const char *const kCiapNaoBaixado010;
+extern const char *const kUltimaParcelaG125;
+extern const char *const kOutrosG125;
+extern const char *const kOutrosG125_010;
+// The incoming items of C197 among the items 0190, 0200 and 0220 declare.
+extern const char *const kItensC197;
+// COD_INS_SUBST of 2.0.18's K235.
+extern const char *const kSubstituidoK235_010;
+// Block 0 declares the input COD_INS_SUBST names: a material under key 6, a product under 10.
+void ChaveSubstituido(db::Query &q, Execucao &);
 
 } // namespace efd

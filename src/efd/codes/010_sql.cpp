@@ -1,31 +1,33 @@
 #include "efd/codes/010.h"
 
+#include "efd/sql/010.h"
 #include "efd/sql/bloco_c.h"
+#include "efd/sql/bloco_d.h"
+#include "efd/sql/bloco_e.h"
 #include "efd/sql/comum.h"
 
 namespace efd {
 
-// The components of the product's technical sheet, per material: an item naming a sheet of its
-// own stands for that sheet's items (one level); the sheet's quantity, per kilogram of the
-// product when their units differ and the product has a net weight.
-#define EFD_COMPONENTES_0210                                                                       \
-    "SELECT I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA, M.TIPO_MATERIAL,\n"         \
-    "               SUM(CASE WHEN NVL(P.PESO_LIQUIDO, 0) <> 0\n"                                   \
-    "                         AND NVL(MP.UNIDADE_MEDIDA, ' ') <> NVL(M.UNIDADE_MEDIDA, ' ')\n"     \
-    "                        THEN I.QUANTIDADE / P.PESO_LIQUIDO\n"                                 \
-    "                        ELSE I.QUANTIDADE END) QTD\n"                                         \
-    "          FROM KORVA_PCP.FICHA_TECNICA F\n"                                                   \
-    "          JOIN KORVA_PCP.FICHA_TECNICA_ITEM FI ON FI.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA\n" \
-    "          JOIN KORVA_PCP.FICHA_TECNICA_ITEM I\n"                                              \
-    "            ON (FI.ID_FICHA_TECNICA_COMPONENTE IS NULL\n"                                     \
-    "                AND I.ID_FICHA_TECNICA_ITEM = FI.ID_FICHA_TECNICA_ITEM)\n"                    \
-    "            OR I.ID_FICHA_TECNICA = FI.ID_FICHA_TECNICA_COMPONENTE\n"                         \
-    "          JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = F.CODIGO_PRODUTO\n"                  \
-    "          LEFT JOIN KORVA_MAT.MATERIAL MP ON MP.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"        \
-    "          JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"               \
-    "         WHERE TO_CHAR(F.CODIGO_PRODUTO) = :codigo_produto\n"                                 \
-    "           AND NVL(FI.TIPO_ITEM, ' ') <> 'G' AND NVL(I.TIPO_ITEM, ' ') <> 'G'\n"              \
-    "         GROUP BY I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL"
+// Layout 2.0.18's C101: the sharing of outgoing documents alone.
+// clang-format off
+#define EFD_C101_SAIDA_010(saida) \
+    "SELECT /*PRG# 8819*/ * FROM (\n" \
+    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) ")"
+
+// clang-format on
+// clang-format off
+const char *const kSqlRegistroC101_010 = EFD_C101_SAIDA_010("N.ID_NOTA_FISCAL = :id_nota_fiscal");
+
+const char *const kSqlRegistroC101DoMes_010 =
+    EFD_C101_SAIDA_010(EFD_NOTAS_C100_SAIDA) "\n"
+    " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
+
+// clang-format on
+
+// Layout 2.0.18's D101: outgoing documents alone.
+const char *const kSqlRegistroD101_010 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
+                "N.VR_ICMS_INTER_UF_REM_TOT") R"())";
 
 // Every component by its material code.
 const char *const kSqlRegistro0210_010 = R"(SELECT /*PRG# 8819*/ '0210' REG,
@@ -35,23 +37,6 @@ const char *const kSqlRegistro0210_010 = R"(SELECT /*PRG# 8819*/ '0210' REG,
        C.CODIGO_MATERIAL,
        C.CODIGO_UNIDADE_MEDIDA
   FROM ()" EFD_COMPONENTES_0210 R"() C
- ORDER BY 2)";
-
-// A component whose material is a product by the material's main product; TIPO_MATERIAL "P"
-// for those, "M" for the others.
-const char *const kSqlRegistro0210_011 = R"(SELECT /*PRG# 8819*/ '0210' REG,
-       SUBSTR(NVL(C.PRODUTO, 'M' || TO_CHAR(C.CODIGO_MATERIAL)), 1, 60) COD_ITEM_COMP,
-       TO_CHAR(C.QTD, 'FM9999999999999990D000000') QTD_COMP,
-       TO_CHAR(0, 'FM9999999999999990D0000') PERDA,
-       C.CODIGO_MATERIAL,
-       C.CODIGO_UNIDADE_MEDIDA,
-       CASE WHEN C.PRODUTO IS NULL THEN 'M' ELSE 'P' END TIPO_MATERIAL
-  FROM (SELECT G.*,
-               CASE WHEN G.TIPO_MATERIAL = 'P'
-                    THEN (SELECT TO_CHAR(MIN(PC.CODIGO_PRODUTO)) FROM KORVA_VEN.PRODUTO PC
-                           WHERE PC.CODIGO_MATERIAL = G.CODIGO_MATERIAL
-                             AND NVL(PC.PRINCIPAL, 1) = 1) END PRODUTO
-          FROM ()" EFD_COMPONENTES_0210 R"() G) C
  ORDER BY 2)";
 
 // The entries of the state's rows whose history is of one type.
@@ -88,15 +73,7 @@ const char *const kSqlRegistroE310_010 = R"(SELECT /*PRG# 8819*/ 'E310' REG,
 // The state's amounts to pay, per due date and revenue code, under obligation "003".
 const char *const kSqlRegistroE316_010 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
        '003' COD_OR,
-       )" EFD_VALOR("SUM(D.IMPOSTO_RECOLHER)") R"( VL_OR,
-       TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
-       D.CODIGO_RECEITA_EFD COD_REC,
-       ' ' NUM_PROC,
-       ' ' IND_PROC,
-       ' ' PROC,
-       ' ' TXT_COMPL,
-       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
-  FROM KORVA_FIS.APURACAO_DIFAL D
+)" EFD_OBRIGACAO_VALORES("D") R"(  FROM KORVA_FIS.APURACAO_DIFAL D
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = D.ID_APURACAO_ICMS
  WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf
    AND NVL(D.IMPOSTO_RECOLHER, 0) <> 0
@@ -117,46 +94,8 @@ const char *const kSqlRegistro1600_010 = R"(SELECT /*PRG# 8819*/ '1600' REG,
  GROUP BY CU.ID_ENTIDADE_OPERADORA
  ORDER BY 2)";
 
-// The book observations of the period's C100 and D100 documents, one line per code and text;
-// `saidas` narrows the outgoing documents.
-// clang-format off
-#define EFD_REGISTRO_0460_010(saidas)                                                              \
-    "SELECT DISTINCT /*PRG# 8819*/ '0460' REG,\n"                                                  \
-    "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"                              \
-    "       " EFD_TEXTO_247("O.DESCRICAO") " TXT\n"                                                \
-    "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                                                        \
-    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"                    \
-    " WHERE " EFD_NOTA_VALIDA("NF") "\n"                                                           \
-    "   AND " EFD_OBSERVACAO_COM_TEXTO("O") "\n"                                                    \
-    "   AND O.ID_NOTA_FISCAL IN (\n"                                                               \
-    "SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                               \
-    " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
-    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
-    "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1\n"    \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
-    "UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                           \
-    " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
-    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
-    "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"                \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')" saidas ")\n"                                \
-    " ORDER BY 2, 3"
-// clang-format on
-
 // Every outgoing document, the consumer's NFC-e too; 2.0.19 leaves the NFC-e out.
 const char *const kSqlRegistro0460_010 = EFD_REGISTRO_0460_010("");
-const char *const kSqlRegistro0460_011 = EFD_REGISTRO_0460_010("\n   AND N.MODELO <> '65'");
-
-// The rate differential of each item of an incoming document, for a company that writes C197:
-// COD_AJ the entry category's code, empty when it has none (the report lists the document).
-const char *const kSqlRegistroC197_011 = R"(SELECT 'C197' REG,
-       SUBSTR(CAT.CODIGO_AJUSTE_DIF_ALIQUOTA, 1, 10) COD_AJ,
-       ' ' DESCR_COMPL_AJ,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       )" EFD_VALOR("N.BASE_CALCULO_ICMS_DIFERENCIAL") R"( VL_BC_ICMS,
-       )" EFD_VALOR("N.ALIQUOTA_ICMS_DIFERENCIAL") R"( ALIQ_ICMS,
-       )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( VL_ICMS,
-       '0,00' VL_OUTROS
-)" EFD_C197_DIFAL_DA_NOTA R"( ORDER BY 4, N.ID_ITEM_NOTA)";
 
 // The products that came back from an outside party's processing (items of types 03 and 04)
 // per closing date, item and order of the company's "B" lines; QUANTIDADE feeds K255.
@@ -181,28 +120,6 @@ const char *const kSqlRegistroK250_010 = R"(SELECT /*PRG# 8819*/ 'K250' REG,
          GROUP BY TRUNC(T.DATA_FECHAMENTO), T.ID_TABELA_PCP,
                   NVL(TO_CHAR(P.CODIGO_PRODUTO), 'M' || TO_CHAR(R.CODIGO_MATERIAL))) G
  ORDER BY G.DATA_FECHAMENTO, G.COD_ITEM, G.ID_TABELA_PCP)";
-
-// 2.0.19's production by outside parties: the items of the company's "B" lines' orders closed in
-// the period, moved by hand or of an order that came from outside processing, per closing date
-// and product; K255 reads the date and the product.
-const char *const kSqlRegistroK250_011 = R"(SELECT /*PRG# 8819*/ 'K250' REG,
-       TO_CHAR(G.DATA_ENCERRAMENTO, 'DDMMYYYY') DT_PROD,
-       SUBSTR(TO_CHAR(G.CODIGO_PRODUTO), 1, 60) COD_ITEM,
-       TO_CHAR(G.QTD, 'FM9999999999999990D000') QTD,
-       G.DATA_ENCERRAMENTO, G.CODIGO_PRODUTO
-  FROM (SELECT TRUNC(T.DATA_ENCERRAMENTO) DATA_ENCERRAMENTO, I.CODIGO_PRODUTO,
-               SUM(CASE WHEN M.UNIDADE_MEDIDA = 'KG' THEN I.PESO ELSE I.QUANTIDADE END) QTD
-          FROM KORVA_PCP.ITEM_TABELA_PCP I
-          JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP
-          JOIN KORVA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-          LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
-          LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
-         WHERE LP.TIPO_PROCESSO = 'B'
-           AND LP.CODIGO_EMPRESA = :codigo_empresa
-           AND (NVL(I.MOVIMENTO_MANUAL, 0) = 1 OR T.ORIGEM = 'B')
-           AND T.DATA_ENCERRAMENTO >= :data_inicial AND T.DATA_ENCERRAMENTO < :data_final + 1
-         GROUP BY TRUNC(T.DATA_ENCERRAMENTO), I.CODIGO_PRODUTO) G
- ORDER BY G.DATA_ENCERRAMENTO, G.CODIGO_PRODUTO)";
 
 // What a K250 product consumed: the period's remittances for processing of products of its
 // raw-material group, each quantity times the product's yield, per date and item; the first

@@ -1,6 +1,15 @@
+// Code 012 (2.0.21), declared over 011. What it changes:
+// - 0460: one line per code.
+// - C100: the outgoing freight mode as stored; C170: movement and account from the item.
+// - D100 (25 fields, own query): every situation and voided CT-e numbers, the company's city,
+//   the freight cities also when cancelled; D500: the items' account.
+// - E110, E116: the FEEF apart; E300: also the states 0015 lists.
+// - K220: the destination quantity. The saved inventory: one line per item.
 #include "efd/codes/012.h"
 
-#include "efd/codes/010.h"
+#include "efd/codes/011.h"
+#include "efd/engine/edicoes.h"
+#include "efd/sql/bloco_d.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_d.h"
 
@@ -9,54 +18,47 @@
 
 namespace efd {
 
-// Every occurrence of `de` in the record's queries (its own and its merge walk's) replaced,
-// wherever the layout reads them; throws when neither holds the text.
-void EditaRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD " + l.codigo + ": no record " + codigo);
-    bool editou = false;
-    for (const char *antiga : {r->sql, r->sqlIntercalada})
-        if (const char *nova = antiga ? TrocaTodasSql(antiga, de, para) : antiga; nova != antiga) {
-            TrocaSql(l, antiga, nova);
-            editou = true;
-        }
-    if (!editou)
-        throw std::logic_error("EFD " + l.codigo + ": " + codigo + " has no " + de);
-}
+// clang-format off
+// 2.0.21's documents of either direction, only when the company's CEP names a city (CIDE): the
+// cities of a freight document written also when it is cancelled, an outgoing one's origin the
+// company's city, an incoming one's the note's freight cities.
+#define EFD_D100_CEP_EMPRESA                                                                       \
+    "  JOIN KORVA_FIN.CEP CEPE ON CEPE.CEP = EMP.CEP\n"                                          \
+    "  JOIN KORVA_FIN.CIDADE CIDE ON CIDE.CODIGO_MUNICIPIO = CEPE.CODIGO_MUNICIPIO\n"
 
-// The query without its closing ORDER BY (the last one, on a line of its own).
-std::string SemOrdem(const char *sql) {
-    const std::string s = sql;
-    const std::string::size_type p = s.rfind("\n ORDER BY ");
-    if (p == std::string::npos)
-        throw std::logic_error("EFD: the query has no closing ORDER BY");
-    return s.substr(0, p);
-}
+#define EFD_D100_SAIDA_012                                                                         \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_SAIDA("'55', '57'"), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),              \
+        EFD_T2("D.ISENTAS"), "HS",                                                                 \
+        EFD_D100_FRETE("LPAD(TO_CHAR(CIDE.CODIGO_MUNICIPIO_IBGE), 7, '0')"),                      \
+        EFD_D100_FRETE(EFD_MUNICIPIO("D.CODIGO_MUNICIPIO")))                                       \
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "") ") D\n"     \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    EFD_D100_CEP_EMPRESA                                                                           \
+    "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
+    "  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
 
-// The UNION ALL branch of a query that holds `marca` (found once): from the UNION ALL before it
-// up to the next UNION ALL or the closing ORDER BY.
-std::string RamoUnionAll(const char *sql, const std::string &marca) {
-    const std::string s = sql;
-    const std::string::size_type m = s.find(marca);
-    if (m == std::string::npos || s.find(marca, m + 1) != std::string::npos)
-        throw std::logic_error("EFD: no single branch with " + marca);
-    const std::string::size_type a = s.rfind("UNION ALL ", m);
-    std::string::size_type b = s.find("UNION ALL ", m);
-    if (b == std::string::npos)
-        b = s.find("ORDER BY ", m);
-    if (a == std::string::npos || b == std::string::npos)
-        throw std::logic_error("EFD: no branch around " + marca);
-    return s.substr(a, b - a);
-}
+#define EFD_D100_ENTRADA_012                                                                       \
+    EFD_D100_LINHA(                                                                                \
+        EFD_D100_CHAVE_ENTRADA("'57'"), EFD_D100_CHAVE_ENTRADA("'57', '67'"), "'0'", "HE",        \
+        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM")),                               \
+        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO")))                              \
+    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
+                                  "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") ") D\n"   \
+    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
+    EFD_D100_CEP_EMPRESA                                                                           \
+    "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA\n"
+
+// clang-format on
+// Layout 2.0.21's (code "012"): every situation and the voided CT-e numbers as 3.0.8's, the
+// company's CEP and its city required, the freight documents' cities also when cancelled.
+const char *const kSqlRegistroD100_012 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D100_SAIDA_012 R"(UNION ALL
+)" EFD_D100_ENTRADA_012 R"(UNION ALL
+)" EFD_D100_INUTILIZADOS R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
 
 namespace {
-
-// The company-only form of a query written for the CNPJ group.
-const char *naEmpresa(const char *sql) {
-    return TrocaTodasSql(sql, EFD_GRUPO_CNPJ(""), " = :codigo_empresa");
-}
 
 // 0460: one line per code, the greatest of its texts.
 void bloco0(Layout &l) {
@@ -84,7 +86,7 @@ void blocoC(Layout &l) {
 // greatest item account (a line per account would repeat the document's total); D500 likewise.
 void blocoD(Layout &l) {
     Registro *d100 = EncontraRegistro(l, "D100");
-    TrocaSql(l, d100->sql, naEmpresa(kSqlRegistroD100_012));
+    TrocaSql(l, d100->sql, EscopoEmpresaSql(kSqlRegistroD100_012));
     d100->campos = 25;
     EditaRegistro(l, "D500", "       ' ' COD_CTA,\n",
                   "       NVL(MAX(N.COD_CTA_ITEM), ' ') COD_CTA,\n");
@@ -97,7 +99,7 @@ void blocoE(Layout &l) {
                   "I.ORIGEM = 'F' AND H.TIPO = 'D' ");
     Registro *e116 = EncontraRegistro(l, "E116");
     for (const char *marca : {"NVL(P.CODIGO_RECEITA_FUNDERSUL", "'FUNDEINFRA - ", "'1141'"})
-        e116->sql = EditaSql(e116->sql, RamoUnionAll(e116->sql, marca), "");
+        EditaSqlRegistro(l, "E116", RamoUnionAll(e116->sql, marca), "");
     EditaRegistro(l, "E300", ") X\n  JOIN KORVA_FIS.APURACAO_ICMS A",
                   "\n        UNION\n        SELECT T.UF_DEST FROM "
                   "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X\n"
@@ -122,8 +124,6 @@ void inventario(Layout &l) {
 Layout Layout221() {
     Layout l = Layout219();
     l.codigo = "012";
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'011' COD_VER", "'012' COD_VER");
     bloco0(l);
     blocoC(l);
     blocoD(l);

@@ -18,15 +18,4 @@ Layout Layout221();
 // 1600 through the card fares.
 Layout Layout301();
 
-// The edit helpers of the codes declared over 2.0.19, each throwing when its text is gone.
-// Every occurrence of `de` in the record's queries (its own and its merge walk's), wherever the
-// layout reads them.
-void EditaRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para);
-// The UNION ALL branch of a query that holds `marca`: from the UNION ALL before it up to the
-// next one or the closing ORDER BY.
-std::string RamoUnionAll(const char *sql, const std::string &marca);
-// The query without its closing ORDER BY.
-std::string SemOrdem(const char *sql);
-
 } // namespace efd

@@ -1,5 +1,15 @@
-#include "efd/codes/010.h"
+// Code 013 (3.0.1), declared over 012. What it changes:
+// - Block B (B001, B990): added, without data.
+// - C113: the complemented note of a settlement; C170: VL_ABAT_NT; C191 (added) under C190;
+//   C197: the differential and the FUNDERSUL.
+// - E110, E116: the FUNDERSUL.
+// - K220: the closed product transformations.
+// - 1010 of 13 fields; 1600 through the card fares.
+// - The saved inventory: one line per item and warehouse.
+#include "efd/codes/011.h"
 #include "efd/codes/012.h"
+#include "efd/codes/017.h"
+#include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/v018/layout.h"
 
@@ -110,8 +120,6 @@ void inventario(Layout &l, const Layout &anterior) {
 Layout Layout301() {
     Layout l = Layout221();
     l.codigo = "013";
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'012' COD_VER", "'013' COD_VER");
     blocoB(l);
     blocoC(l);
     // The FUNDERSUL's E116 branch as 2.0.19 has it (2.0.21 leaves it out).

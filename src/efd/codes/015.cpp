@@ -1,5 +1,19 @@
+// Code 015 (3.0.6), declared over 016 read for the company alone. What it changes:
+// - 0000: no C197 setting.
+// - 0150: name, address and district uncut; the rural registration of a non-legal person only
+//   from an incoming document.
+// - 0200, 0210 (added, own query), 0220: the material's inventory unit; the product structure;
+//   registered conversions only.
+// - C113, C170 (truncated), C197 (differential and FUNDERSUL only), C500 (33 fields).
+// - D100: voided CT-e numbers of the company, the cities only of freight models; D195's text
+//   untrimmed; D197 by the entry category's code.
+// - E110, E111, E113, E116: fixed codes, the DIFAL of the documents; no E530.
+// - K230, K235: the groups' dates as found; no K260, K265.
+// - 1600 (added, own query) in place of 1601; 1010's IND_CART.
 #include "efd/codes/015.h"
 
+#include "efd/codes/016.h"
+#include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/sql/bloco_e.h"
 #include "efd/sql/comum.h"
@@ -14,29 +28,12 @@ namespace efd {
 
 namespace {
 
-Registro &registro(Layout &l, const std::string &codigo) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD " + l.codigo + ": no record " + codigo);
-    return *r;
-}
-
-void edita(Layout &l, const std::string &codigo, const std::string &de, const std::string &para) {
-    Registro &r = registro(l, codigo);
-    r.sql = EditaSql(r.sql, de, para);
-}
-
-// COD_VER of record 0000, fixed in its query.
-void versao(Layout &l, const std::string &anterior) {
-    edita(l, "0000", "'" + anterior + "' COD_VER", "'" + l.codigo + "' COD_VER");
-}
-
 // 0000 without the C197 setting: C197 has no presumed-credit parts to switch. An incoming
 // item's rate differential takes its entry category's adjustment code alone, in the records
 // that write it (C197, D197, E110, E116), the items 0200 lists for them and the checks of key
 // 16; the report has no section of intermediaries.
 void frame(Layout &l) {
-    edita(l, "0000", ",\n       NVL(API.GERA_REGISTRO_C197, 0) GERA_REGISTRO_C197", "");
+    EditaSqlRegistro(l, "0000", ",\n       NVL(API.GERA_REGISTRO_C197, 0) GERA_REGISTRO_C197", "");
     TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)",
                  "CAT.CODIGO_AJUSTE_DIF_ALIQUOTA");
     TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n",
@@ -86,21 +83,22 @@ const char *truncaC170(const char *sql) {
 // fields, the outgoing bills only for a profile other than "B".
 void blocoC(Layout &l) {
     // C113 of every returned document, whatever its company.
-    edita(l, "C113",
-          "   AND R.CODIGO_EMPRESA = (SELECT X.CODIGO_EMPRESA FROM KORVA_NFE.NOTA_FISCAL X\n"
-          "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n",
-          "");
-    Registro &c170 = registro(l, "C170");
+    EditaSqlRegistro(
+        l, "C113",
+        "   AND R.CODIGO_EMPRESA = (SELECT X.CODIGO_EMPRESA FROM KORVA_NFE.NOTA_FISCAL X\n"
+        "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n",
+        "");
+    Registro &c170 = RegistroDe(l, "C170");
     c170.sql = truncaC170(c170.sql);
     c170.sqlIntercalada = truncaC170(c170.sqlIntercalada);
-    const char *c500 = registro(l, "C500").sql;
+    const char *c500 = RegistroDe(l, "C500").sql;
     TrocaSql(l, c500,
              EditaSql(c500,
                       "   AND (N.MODELO NOT IN ('06', '28', '29') OR NVL(EMP.PERFIL_EFD, 'B') = "
                       "'A')\n",
                       "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n"));
-    registro(l, "C500").campos = 33;
-    Registro &c197 = registro(l, "C197");
+    RegistroDe(l, "C500").campos = 33;
+    Registro &c197 = RegistroDe(l, "C197");
     c197.sql = SemTrecho(
         c197.sql, "UNION\nSELECT 'C197' REG,\n       SUBSTR(NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO",
         ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
@@ -138,7 +136,7 @@ void participantes(Layout &l) {
 // document's cities only for models "57", "63" and "67", as an incoming one's. D195's text
 // untrimmed, an observation of blanks kept.
 void blocoD(Layout &l) {
-    const char *d100 = registro(l, "D100").sql;
+    const char *d100 = RegistroDe(l, "D100").sql;
     const char *sql =
         EditaSql(d100, "PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final, 1)",
                  "PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final)");
@@ -149,8 +147,8 @@ void blocoD(Layout &l) {
     for (const auto &[de, para] : cidades)
         sql = EditaSql(sql, de, para);
     TrocaSql(l, d100, sql);
-    edita(l, "D195", "TRIM(" EFD_TEXTO_247("O.DESCRICAO") ") TXT_COMPL",
-          EFD_TEXTO_247("O.DESCRICAO") " TXT_COMPL");
+    EditaSqlRegistro(l, "D195", "TRIM(" EFD_TEXTO_247("O.DESCRICAO") ") TXT_COMPL",
+                     EFD_TEXTO_247("O.DESCRICAO") " TXT_COMPL");
 }
 
 // Block 0: 0200's inventory unit the material's alone; 0210 under the items it describes, with
@@ -159,73 +157,28 @@ void blocoD(Layout &l) {
 // give an observation of blanks a 0460 without the text the record requires.
 void bloco0(Layout &l) {
     participantes(l);
-    edita(l, "0200",
-          "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)), 1, 6) UNID_INV",
-          "SUBSTR(KORVA.RETIRA_ESPACOS(M.UNIDADE_MEDIDA), 1, 6) UNID_INV");
+    EditaSqlRegistro(
+        l, "0200",
+        "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)), 1, 6) UNID_INV",
+        "SUBSTR(KORVA.RETIRA_ESPACOS(M.UNIDADE_MEDIDA), 1, 6) UNID_INV");
     InsereApos(l, "0205", Registro0210_306());
-    InsereApos(l, "0150", EstruturaProduto_306(registro(l, "0200")));
-    Registro &r0220 = registro(l, "0220");
-    r0220.sql = EditaSql(r0220.sql, "LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C",
-                         "JOIN KORVA_MAT.CONVERSAO_UNIDADE C");
-    r0220.campos = 3;
-}
-
-// Block 0 of 3.0.3: 0150's CNPJ for a legal person or 14 digits, its CPF for a natural person
-// of fewer; 0200's CEST "9999999" as it is; 0300 of the assets with installments alone, not
-// the principal assets they are aggregated to. C113's NFC-e not grouped.
-void bloco0C_303(Layout &l) {
-    const char *&candidatos = l.consultas.at("Q_Inscricao_0150");
-    const std::string cnpj = "REPLACE(REPLACE(REPLACE(E.CPF_CNPJ, '.', ''), '-', ''), '/', '')";
-    candidatos = EditaSql(candidatos,
-                          "CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH(" + cnpj + ") = 14",
-                          "CASE WHEN E.TIPO_PESSOA = 'J' OR LENGTH(" + cnpj + ") = 14");
-    candidatos = EditaSql(candidatos,
-                          "CASE WHEN NVL(E.TIPO_PESSOA, 'J') <> 'E' AND LENGTH(" + cnpj + ") < 14",
-                          "CASE WHEN E.TIPO_PESSOA = 'F' AND LENGTH(" + cnpj + ") < 14");
-    edita(l, "0200",
-          "NVL(DECODE(REPLACE(M.CODIGO_CEST, '.', ''), '9999999', ' ', REPLACE(M.CODIGO_CEST, "
-          "'.', '')), ' ')",
-          "NVL(REPLACE(M.CODIGO_CEST, '.', ''), ' ')");
-    // C113's NFC-e of a manual outgoing note one line per link, two alike kept.
-    edita(l, "C113",
-          "UNION\nSELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,",
-          "UNION ALL\nSELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,");
-    const char *r0300 = registro(l, "0300").sql;
-    TrocaSql(l, r0300,
-             SemTrecho(r0300, "\n    OR (B.CODIGO_EMPRESA = :codigo_empresa",
-                       ")\n ORDER BY B.CODIGO_BEM"));
+    InsereApos(l, "0150", EstruturaProduto_306(RegistroDe(l, "0200")));
+    EditaSqlRegistro(l, "0220", "LEFT JOIN KORVA_MAT.CONVERSAO_UNIDADE C",
+                     "JOIN KORVA_MAT.CONVERSAO_UNIDADE C");
+    RegistroDe(l, "0220").campos = 3;
 }
 
 // Block 1: 1600 in place of 1601, in the block, its block-0 step and 1010's IND_CART.
 void bloco1(Layout &l) {
-    registro(l, "1601") = Registro1600_306();
+    RegistroDe(l, "1601") = Registro1600_306();
     *EncontraPrePasso(l, "1601_0150") = Participantes1600_306();
     for (Bloco &b : l.blocos)
         for (std::string &p : b.abertura.principais)
             if (p == "1601")
                 p = "1600";
-    Registro &r1010 = registro(l, "1010");
+    Registro &r1010 = RegistroDe(l, "1010");
     r1010.antesDeAbrir = Indicadores1010("1600");
     r1010.rotulo = "indicators from the queries of 1100, 1400, 1600, 1700";
-}
-
-// X of EFD_D_VALIDA(X): the text between the cancelled test's ELSE and its END.
-std::string semTesteDeCancelado(const std::string &validado) {
-    static const std::string vazio = EFD_D_VALIDA("");
-    const std::string::size_type corpo = vazio.size() - std::string(" END").size();
-    return validado.substr(corpo, validado.size() - vazio.size());
-}
-
-// D100's freight cities also of a cancelled document.
-void blocoD_303(Layout &l) {
-    const char *d100 = registro(l, "D100").sql;
-    const char *sql = d100;
-    for (const char *cidade : {EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_ORIGEM_SAIDA)),
-                               EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_DESTINO_SAIDA)),
-                               EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_ORIGEM_ENTRADA)),
-                               EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_DESTINO_ENTRADA))})
-        sql = EditaSql(sql, cidade, semTesteDeCancelado(cidade));
-    TrocaSql(l, d100, sql);
 }
 
 // The entries of E111 of either source, manual or automatic alike.
@@ -242,7 +195,7 @@ const char *entradasE111(const char *sql) {
 void entradasE113(Layout &l) {
     static const std::string inicio = "NVL(I.TIPO_AJUSTE, ' ') <> 'AD' AND (",
                              fim = " ORDER BY I.ID_APURACAO_ICMS_ITEM";
-    const std::string e111 = registro(l, "E111").sql;
+    const std::string e111 = RegistroDe(l, "E111").sql;
     PrePasso *passo = EncontraPrePasso(l, "E113_0150");
     const std::string sql = passo ? passo->sql : "";
     const std::string::size_type a = e111.find(inicio), b = e111.rfind(fim), c = sql.find(inicio);
@@ -271,8 +224,8 @@ void blocoE(Layout &l) {
          "NVL("},
         {"AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') VL_TOT_AJ_CREDITOS", ") VL_TOT_AJ_CREDITOS"}};
     for (const auto &[de, para] : e110)
-        edita(l, "E110", de, para);
-    Registro &e111 = registro(l, "E111");
+        EditaSqlRegistro(l, "E110", de, para);
+    Registro &e111 = RegistroDe(l, "E111");
     e111.sql = entradasE111(e111.sql);
     entradasE113(l);
     RemoveRegistro(l, "E530");
@@ -289,15 +242,16 @@ void blocoE(Layout &l) {
                               "'DDMMYYYY'), ",
          "NVL(P.CODIGO_RECEITA_DIFAL, '1141')", "'11410'"}};
     for (const Receita &r : receitas)
-        edita(l, "E116", std::string("NVL(T.CODIGO_OBRIGACAO, '090'), ") + r.entre + r.parametro,
-              std::string("'090', ") + r.entre + r.codigo);
+        EditaSqlRegistro(l, "E116",
+                         std::string("NVL(T.CODIGO_OBRIGACAO, '090'), ") + r.entre + r.parametro,
+                         std::string("'090', ") + r.entre + r.codigo);
 }
 
 // K230 of the groups' dates as found (an end after the period still empty), its quantity the
 // number's plain text; K235's deboning and offal only for a product with a technical sheet,
 // the deboning of the produced item itself included, each day as found.
 void blocoK(Layout &l) {
-    const char *k230 = registro(l, "K230").sql;
+    const char *k230 = RegistroDe(l, "K230").sql;
     const std::pair<const char *, const char *> edicoes230[] = {
         {"TO_CHAR(CASE WHEN G.DT_INICIO < :data_inicial THEN :data_inicial WHEN G.DT_INICIO > "
          ":data_final THEN :data_final ELSE G.DT_INICIO END, 'DDMMYYYY') DT_INI_OP",
@@ -312,7 +266,7 @@ void blocoK(Layout &l) {
         sql = EditaSql(sql, de, para);
     TrocaSql(l, k230, sql);
 
-    const char *k235 = registro(l, "K235").sql;
+    const char *k235 = RegistroDe(l, "K235").sql;
     const std::string ficha =
         "\n           AND EXISTS (SELECT 1 FROM KORVA_PCP.FICHA_TECNICA FT\n"
         "                        WHERE FT.CODIGO_PRODUTO = :codigo_produto)\n";
@@ -331,54 +285,6 @@ void blocoK(Layout &l) {
     TrocaSql(l, k235, sql);
 }
 
-// 1105 and 1110 of 3.0.3 keep the cancelled, denied and voided notes, whatever the
-// assessment's setting, and read no assessment: 1105 the company's notes of the invoice, 1110
-// bound by the 1105 row's item and container alone.
-void bloco1_303(Layout &l) {
-    const std::string semApuracao = "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = ",
-                      situacao = "AND (N.COD_SIT NOT IN ('02', '03', '04', '05') OR "
-                                 "A.CONSIDERA_NOTA_CANCELADA_1100 = 1) ";
-    Registro &r1105 = registro(l, "1105");
-    const char *sql = EditaSql(r1105.sql, "A.ID_APURACAO_ICMS, ", "");
-    sql = EditaSql(sql, semApuracao + ":id_apuracao_icms ", "");
-    sql =
-        EditaSql(sql, "N.CODIGO_EMPRESA = A.CODIGO_EMPRESA", "N.CODIGO_EMPRESA = :codigo_empresa");
-    sql = EditaSql(sql, situacao, "");
-    const std::vector<Vinculo> invoice = {doPai("id_invoice", "ID_INVOICE", db::DataType::Float),
-                                          daExecucao("codigo_empresa", db::DataType::Float)};
-    Registro &r1110 = registro(l, "1110");
-    const char *sql1110 = EditaSql(r1110.sql, semApuracao + ":ID_APURACAO_ICMS ", "");
-    sql1110 = EditaSql(sql1110, situacao, "");
-    const Gancho doItem = [](db::Query &q, Execucao &e) {
-        db::Query &item = *e.pai();
-        q.paramByName("CODIGO_PRODUTO").setAsString(item.fieldByName("COD_ITEM").asString());
-        q.paramByName("ID_CONTAINER").setAsFloat(item.fieldByName("ID_CONTAINER").asFloat());
-    };
-    PrePasso &p1105 = *EncontraPrePasso(l, "1105_0150");
-    PrePasso &p1110 = *EncontraPrePasso(l, "1110_0150");
-    for (auto *r : {&r1105.vinculos, &p1105.vinculos})
-        *r = invoice;
-    r1110.antesDeAbrir = p1110.antesDeAbrir = doItem;
-    TrocaSql(l, r1105.sql, sql);
-    TrocaSql(l, r1110.sql, sql1110);
-}
-
-// Block K of 3.0.3 has no joint-production records: a joint production table is own
-// production (K230) or production by a third party (K250) as any other.
-void blocoK303(Layout &l) {
-    for (const char *codigo : {"K290", "K300"})
-        RemoveRegistro(l, codigo);
-    const std::pair<const char *, const char *> conjuntas[] = {
-        {"K230", " AND X.CONJUNTA = 0 AND X.TIPO_PROCESSO <> 'B'"},
-        {"K250", " AND X.CONJUNTA = 0 AND X.ESPECIE = 'PRD'"}};
-    for (const auto &[codigo, filtro] : conjuntas) {
-        const char *sql = registro(l, codigo).sql;
-        std::string semFiltro = filtro;
-        semFiltro.erase(0, std::string(" AND X.CONJUNTA = 0").size());
-        TrocaSql(l, sql, EditaSql(sql, filtro, semFiltro));
-    }
-}
-
 } // namespace
 
 // Layout 3.0.6 (code "015"): 3.0.8's declaration read for the company alone, with the
@@ -387,7 +293,6 @@ Layout Layout306() {
     Layout l = Layout308();
     EscopoEmpresa(l);
     l.codigo = "015";
-    versao(l, "016");
     frame(l);
     bloco0(l);
     blocoC(l);
@@ -396,18 +301,6 @@ Layout Layout306() {
     RemoveRegistro(l, "K260");
     blocoK(l);
     bloco1(l);
-    return l;
-}
-
-// Layout 3.0.3 (code "014"): 3.0.6's declaration with the differences of 3.0.3.
-Layout Layout303() {
-    Layout l = Layout306();
-    l.codigo = "014";
-    versao(l, "015");
-    bloco0C_303(l);
-    blocoD_303(l);
-    blocoK303(l);
-    bloco1_303(l);
     return l;
 }
 

@@ -22,7 +22,5 @@ PrePasso Participantes1600_306();
 
 // Layout 3.0.6 (code "015"): 3.0.8 for the company alone, with its differences.
 Layout Layout306();
-// Layout 3.0.3 (code "014"), as its differences to 3.0.6.
-Layout Layout303();
 
 } // namespace efd

@@ -1,3 +1,18 @@
+// Code 016 (3.0.8), declared over 017. What it changes:
+// - 0000: the 1400, block K and C197 settings only.
+// - 0150: without bank agencies. 0450, 0460 (own query): the documents' own observations.
+// - C100 (own query): every situation and the voided NF-e and NFC-e numbers; C110: the
+//   observations alone; C113, C190 (own query: the recorded base reduction), C197; C410,
+//   C460; C500 (own query); C800; no C855, C895.
+// - D100 (own query): every situation and voided CT-e numbers; D190; D500 (own query).
+// - E110, E111, E115, E116: 3.0.8's switches.
+// - K010: none. 1400, 1601.
+#include "efd/codes/016.h"
+#include "efd/codes/017.h"
+#include "efd/engine/edicoes.h"
+#include "efd/sql/bloco0.h"
+#include "efd/sql/bloco_c.h"
+#include "efd/sql/bloco_d.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_c.h"
 #include "efd/v018/bloco_d.h"
@@ -8,31 +23,138 @@
 
 namespace efd {
 
+// A voided number of the table function I: its identification alone, no document (so no
+// children).
+// clang-format off
+#define EFD_C100_INUTILIZADO(indOper, modelo)                                                      \
+    "SELECT 'C100' REG,\n"                                                                         \
+    "       " indOper " IND_OPER,\n"                                                               \
+    "       '0' IND_EMIT, ' ' COD_PART, '" modelo "' COD_MOD, '05' COD_SIT,\n"                      \
+    "       SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 3) SER,\n"                                    \
+    "       SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n"                                            \
+    "       ' ' CHV_NFE, ' ' DT_DOC, ' ' DT_E_S, ' ' VL_DOC, ' ' IND_PGTO, ' ' VL_DESC,\n"          \
+    "       ' ' VL_ABAT_NT, ' ' VL_MERC, ' ' IND_FRT, ' ' VL_FRT, ' ' VL_SEG, ' ' VL_OUT_DA,\n"     \
+    "       ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_BC_ICMS_ST, ' ' VL_ICMS_ST, ' ' VL_IPI,\n"          \
+    "       ' ' VL_PIS, ' ' VL_COFINS, ' ' VL_PIS_ST, ' ' VL_COFINS_ST,\n"                         \
+    "       NULL VALOR_TOTAL, NULL TOTAL_ITEM, NULL ID_NOTA_FISCAL, NULL ID_ENTIDADE, NULL UF,\n"  \
+    "       NULL DATA_DOCUMENTO\n"
+
+// 3.0.8's reduced base: the items' recorded base reduction summed and rounded, empty when no
+// item of the line has one.
+#define EFD_C190_REDUCAO_016 \
+    "CASE WHEN COUNT(N.VALOR_REDUCAO_BASE_CALCULO) = 0 THEN ' '\n" \
+    "            ELSE " EFD_R2("SUM(N.VALOR_REDUCAO_BASE_CALCULO)") " END"
+
+#define EFD_C190_ARMS_016(entrada, saida) \
+    EFD_C190_ARMS_DE(EFD_C190_REDUCAO_016, EFD_C190_REDUCAO_016, entrada, saida)
+
+// clang-format on
+// Every situation of the documents of the CNPJ group in document order, then the voided NF-e
+// and NFC-e numbers by model, series and number (after the documents: the first row types the
+// columns the numbers leave empty); the incoming total is the recorded one. An NF-e number's
+// direction is the one recorded, else its series' in the sales parameters (a company without
+// parameters: outgoing).
+const char *const kSqlRegistroC100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_C100_ENTRADA("MAX(N.VALOR_TOTAL_NOTA)", "") R"( UNION ALL
+)" EFD_C100_SAIDA("") R"( UNION ALL
+)" EFD_C100_INUTILIZADO(
+    "TO_CHAR(NVL(I.INDICADOR_OPERACAO, CASE WHEN I.SERIE IN (P.SERIE, P.SERIE_DEVOLUCAO_ENTRADA, P.SERIE_DEV_MATERIA_PRIMA, P.SERIE_NFSE) THEN 1 WHEN I.SERIE IN (P.SERIE_MATERIA_PRIMA, P.SERIE_DEVOLUCAO_SAIDA) THEN 0 ELSE 1 END))",
+    "55") R"(  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final)) I
+  LEFT JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = I.CODIGO_EMPRESA
+ WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"(
+ UNION ALL
+)" EFD_C100_INUTILIZADO("'1'",
+                        "65") R"(  FROM TABLE(KORVA_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final)) I
+ WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, TO_NUMBER(NUM_DOC))";
+
+// clang-format off
+// C190 of 3.0.8, of one document and of the period's.
+const char *const kSqlRegistroC190_016 =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS_016("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", "N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL")
+    " ORDER BY CST, CODIGO_CFOP, ALIQUOTA";
+
+const char *const kSqlRegistroC190DoMes_016 =
+    "SELECT /*PRG# 8819*/ * FROM (\n"
+    EFD_C190_ARMS_016(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA)
+    " ORDER BY ID_NOTA_FISCAL, CST, CODIGO_CFOP, ALIQUOTA";
+
+// clang-format on
+// clang-format off
+#define EFD_C500_MESMO(x) x
+
+// 3.0.8's bill of every situation: no consumption class, the date and the connection also of a
+// cancelled one, the total as the supply, no ST, COD_INF the code of its observations (0450).
+#define EFD_C500_ARM_016(view, periodo, dtes, destino, condicao)                                   \
+    EFD_C500_ARM_DE(view, periodo, dtes, destino, condicao, "' '", EFD_DATA("N.DATA_EMISSAO"),     \
+                    "MAX(N.VALOR_TOTAL_NOTA)",                                                     \
+                    "       " EFD_C500_VALIDA("'0,00'") " VL_BC_ICMS_ST,\n"                           \
+                    "       " EFD_C500_VALIDA("'0,00'") " VL_ICMS_ST,\n",                             \
+                    EFD_C500_VALIDA("CASE WHEN TRIM(MAX(N.OBSERVACOES)) IS NOT NULL THEN "         \
+                                    EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " ELSE ' ' END"),         \
+                    EFD_C500_LIGACAO(EFD_C500_MESMO), "")
+
+// clang-format on
+// The bills of 3.0.8.
+const char *const kSqlRegistroC500_016 = EFD_C500_CONTAS(EFD_C500_ARM_016);
+
+// clang-format off
+// 3.0.8's bill of every situation: COD_INF the code of the header's note `header` (as D100's),
+// COD_CTA the greatest account of its items.
+#define EFD_D500_ARM_016(view, header, periodo, condicao)                                          \
+    EFD_D500_ARM_DE(view, periodo, condicao,                                                       \
+                    "CASE WHEN " EFD_SIT_CANCELADA("N") " THEN ' '\n"                               \
+                    "            WHEN TRIM((SELECT H.OBSERVACAO FROM " header " H\n"                \
+                    "                        WHERE H.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) IS NOT NULL\n"\
+                    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " ELSE ' ' END",       \
+                    "NVL(MAX(N.COD_CTA_ITEM), ' ')", "")
+
+// clang-format on
+// Transport documents of every situation in number order, then the voided CT-e numbers of the
+// CNPJ group (no document: no children); keys of models "55" and "57" only.
+const char *const kSqlRegistroD100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D100_SAIDA("'55', '57'", "") R"(UNION ALL
+)" EFD_D100_ENTRADA("'57'", "") R"(
+UNION ALL
+)" EFD_D100_INUTILIZADOS R"()
+ ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
+
+// 3.0.8's communication bills: every situation, their note's code and their items' account.
+const char *const kSqlRegistroD500_016 = R"(SELECT /*PRG# 8819*/ * FROM (
+)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_MAT.NOTA_ENTRADA",
+                    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") R"(UNION ALL
+)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_SAIDA_ICMS", "KORVA_MAT.NOTA_SAIDA", "N.DATA_EMISSAO",
+                    "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n") R"()
+ ORDER BY ID_NOTA_FISCAL)";
+
+// clang-format off
+// The codes C195 and D195 name in 3.0.8: the book observations of the period's C100 and D100
+// documents (incoming by the later of entry and issue), the text trimmed, one line per code
+// with its greatest text.
+const char *const kSqlRegistro0460_016 = R"(SELECT /*PRG# 8819*/ '0460' REG, X.COD_OBS, MAX(X.TXT) TXT
+  FROM (SELECT )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
+               TRIM()" EFD_TEXTO_247("O.DESCRICAO") R"() TXT
+          FROM KORVA_FIS.OBSERVACAO_LIVRO O
+          JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+         WHERE )" EFD_NOTA_VALIDA("NF") R"(
+           AND O.ID_NOTA_FISCAL IN (
+SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
+ WHERE N.REGISTRO_EFD IN ('C100', 'D100')
+   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
+   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial
+   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
+ WHERE N.REGISTRO_EFD IN ('C100', 'D100')
+)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(   AND N.MODELO <> '65')) X
+ WHERE X.TXT IS NOT NULL
+ GROUP BY X.COD_OBS
+ ORDER BY 2)";
+
+// clang-format on
+
 namespace {
-
-const char *semTrecho(const char *sql, const std::string &inicio, const std::string &fim) {
-    return SemTrecho(sql, inicio, fim);
-}
-
-// The query with every occurrence of `de` (at least one) replaced.
-const char *trocaTodas(const char *sql, const std::string &de, const std::string &para) {
-    std::string s = sql;
-    int n = 0;
-    for (std::string::size_type p = s.find(de); p != std::string::npos;
-         p = s.find(de, p + para.size()), ++n)
-        s.replace(p, de.size(), para);
-    if (n == 0)
-        throw std::logic_error("EFD 016: no text " + de);
-    return EditaSql(sql, sql, s);
-}
-
-void editaRegistro(Layout &l, const std::string &codigo, const std::string &de,
-                   const std::string &para) {
-    Registro *r = EncontraRegistro(l, codigo);
-    if (!r)
-        throw std::logic_error("EFD 016: no record " + codigo);
-    r->sql = EditaSql(r->sql, de, para);
-}
 
 // An incoming document's observations alone, `alias` its header: no text of its own and no
 // line for one that only references others (`referenciados`, the condition that lets it in).
@@ -40,16 +162,15 @@ void soObservacoes(Layout &l, const std::string &codigo, const std::string &alia
                    const std::string &referenciados) {
     const std::string texto =
         "SUBSTR(REPLACE(REPLACE(" + alias + ".OBSERVACOES, CHR(13), ' '), CHR(10), ' '), 1, 247)";
-    editaRegistro(l, codigo, "NVL(" + texto + ", 'NOTA SUPRIMENTOS REFERENCIADA')", texto);
-    editaRegistro(l, codigo, referenciados, "AND " + alias + ".OBSERVACOES IS NOT NULL");
+    EditaSqlRegistro(l, codigo, "NVL(" + texto + ", 'NOTA SUPRIMENTOS REFERENCIADA')", texto);
+    EditaSqlRegistro(l, codigo, referenciados, "AND " + alias + ".OBSERVACOES IS NOT NULL");
 }
 
 // 0000 of 3.0.8 hands the later steps the block 1400, block K and C197 settings only: no E110
 // and E111 switches, no IND_TP_LEIAUTE.
 void frame(Layout &l) {
     Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(r0000->sql, "'017' COD_VER", "'016' COD_VER");
-    r0000->sql = semTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
+    r0000->sql = SemTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
                            "\n  FROM KORVA_FIS.APURACAO_ICMS API");
 
     // The complete layout of block K is BLOCO_K_COMPLETO 0, a Null setting included (0000
@@ -67,7 +188,7 @@ void frame(Layout &l) {
     // The report has no section of bank agencies.
     const char *&inscricao = l.consultas.at("Q_Inscricao");
     inscricao =
-        semTrecho(inscricao, "\n        UNION ALL\n        SELECT DECODE(KORVA.VALIDA_CNPJ(A.CNPJ)",
+        SemTrecho(inscricao, "\n        UNION ALL\n        SELECT DECODE(KORVA.VALIDA_CNPJ(A.CNPJ)",
                   ")\n GROUP BY RELATORIO");
 }
 
@@ -79,7 +200,7 @@ void frame(Layout &l) {
 // 0460 of the C100 and D100 documents' book observations alone (3.0.8 has no C855, C895).
 void bloco0(Layout &l) {
     const char *&p0150 = l.consultas.at("Q_Inscricao_0150");
-    p0150 = semTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
+    p0150 = SemTrecho(p0150, "\nUNION ALL\nSELECT 3 FONTE,", ") P)\n WHERE LINHA = 1");
     // A natural person that only the later blocks name (key 13) has no registration.
     const std::string sql = p0150, abre = "SELECT CASE WHEN E.ID_ENTIDADE IN (",
                       fecha = ") THEN 1 ELSE 2 END FONTE";
@@ -96,14 +217,14 @@ void bloco0(Layout &l) {
                 OR EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS R
                             WHERE R.SEQUENCIAL_NOTA_ENTRADA = H.SEQUENCIAL_NOTA_ENTRADA)))");
     for (const char *arm : {"\n           AND ", "\n   AND "})
-        editaRegistro(l, "0450", std::string("WHERE N.REGISTRO_EFD = 'D100'") + arm,
-                      std::string("WHERE N.REGISTRO_EFD IN ('D100', 'D500')") + arm);
+        EditaSqlRegistro(l, "0450", std::string("WHERE N.REGISTRO_EFD = 'D100'") + arm,
+                         std::string("WHERE N.REGISTRO_EFD IN ('D100', 'D500')") + arm);
     // A utility bill's observations have their code too (C500 names it).
     for (const char *data : {"DATA_SAIDA_ENTRADA", "DATA_EMISSAO"}) {
         const std::string resto =
             "\n   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n   AND N." + std::string(data);
-        editaRegistro(l, "0450", "WHERE N.REGISTRO_EFD = 'C100'" + resto,
-                      "WHERE N.REGISTRO_EFD IN ('C100', 'C500')" + resto);
+        EditaSqlRegistro(l, "0450", "WHERE N.REGISTRO_EFD = 'C100'" + resto,
+                         "WHERE N.REGISTRO_EFD IN ('C100', 'C500')" + resto);
     }
     TrocaSql(l, EncontraRegistro(l, "0460")->sql, kSqlRegistro0460_016);
 }
@@ -125,7 +246,7 @@ void blocoC(Layout &l) {
     const std::string::size_type ate = sql.find("UNION\n", tela);
     if (tela == std::string::npos || de == std::string::npos || ate == std::string::npos)
         throw std::logic_error("EFD 016: no C113 source of the incoming screen");
-    c113->sql = EditaSql(c113->sql, sql.substr(de, ate - de), "");
+    EditaSqlRegistro(l, "C113", sql.substr(de, ate - de), "");
     c113->sql =
         EditaSql(c113->sql, " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n",
                  " WHERE D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"
@@ -133,7 +254,7 @@ void blocoC(Layout &l) {
                  "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n");
     // C197 has no relieved-ICMS parts.
     Registro *c197 = EncontraRegistro(l, "C197");
-    c197->sql = semTrecho(c197->sql,
+    c197->sql = SemTrecho(c197->sql,
                           "UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
                           ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
     // C190's reduced base as the items record it.
@@ -142,13 +263,13 @@ void blocoC(Layout &l) {
     TrocaSql(l, c190->sql, kSqlRegistroC190_016);
     // C410 for every reduction, one without receipts too (all zero); C460 and C800 of denied
     // and voided documents too (a void coupon's amounts blank); C500 as 3.0.8 gives it.
-    editaRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
-    editaRegistro(l, "C460", "   AND N.COD_SIT NOT IN ('04', '05')\n GROUP BY", " GROUP BY");
-    editaRegistro(l, "C800", "   AND N.COD_SIT NOT IN ('04', '05')\n   AND NVL(EMP.PERFIL_EFD",
-                  "   AND NVL(EMP.PERFIL_EFD");
+    EditaSqlRegistro(l, "C410", "\nHAVING COUNT(*) > 0", "");
+    EditaSqlRegistro(l, "C460", "   AND N.COD_SIT NOT IN ('04', '05')\n GROUP BY", " GROUP BY");
+    EditaSqlRegistro(l, "C800", "   AND N.COD_SIT NOT IN ('04', '05')\n   AND NVL(EMP.PERFIL_EFD",
+                     "   AND NVL(EMP.PERFIL_EFD");
     Registro *c800 = EncontraRegistro(l, "C800");
-    c800->sql = trocaTodas(c800->sql, "CASE WHEN N.COD_SIT = '02' THEN ' '",
-                           "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '");
+    c800->sql = EditaTodasSql(c800->sql, "CASE WHEN N.COD_SIT = '02' THEN ' '",
+                              "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '");
     TrocaSql(l, EncontraRegistro(l, "C500")->sql, kSqlRegistroC500_016);
     RemoveRegistro(l, "C855");
     RemoveRegistro(l, "C895");
@@ -173,37 +294,38 @@ void blocoE(Layout &l) {
     const std::string fundeinfra = "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND "
                                    "H.EFD_GIA = 1 AND NVL(H.ESTORNO, 0) = 0 ";
     Registro *e110 = EncontraRegistro(l, "E110");
-    e110->sql = EditaSql(e110->sql,
-                         " OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 AND "
-                         "I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0)",
-                         "");
+    EditaSqlRegistro(l, "E110",
+                     " OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 AND "
+                     "I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0)",
+                     "");
     e110->sql =
         EditaSql(e110->sql, "+ CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(", "+ NVL(");
-    e110->sql = EditaSql(e110->sql, ", 0) ELSE 0 END VL_AJ_CREDITOS", ", 0) VL_AJ_CREDITOS");
-    e110->sql = semTrecho(e110->sql, "+ NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM",
+    EditaSqlRegistro(l, "E110", ", 0) ELSE 0 END VL_AJ_CREDITOS", ", 0) VL_AJ_CREDITOS");
+    e110->sql = SemTrecho(e110->sql, "+ NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM",
                           "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 ");
-    e110->sql = EditaSql(e110->sql,
-                         "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 AND "
-                         "NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(",
-                         "+ NVL(");
+    EditaSqlRegistro(l, "E110",
+                     "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 AND "
+                     "NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(",
+                     "+ NVL(");
     e110->sql =
-        semTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
+        SemTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
                   " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
 
     Registro *e111 = EncontraRegistro(l, "E111");
-    e111->sql = EditaSql(e111->sql, "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");
-    e111->sql = semTrecho(e111->sql, "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI'",
+    EditaSqlRegistro(l, "E111", "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");
+    e111->sql = SemTrecho(e111->sql, "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI'",
                           "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN");
     e111->sql =
         EditaSql(e111->sql, "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN ('DA', 'EG') ",
                  "OR (I.AUTOMATICO = 1 ");
-    e111->sql = semTrecho(e111->sql, " OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG'",
+    e111->sql = SemTrecho(e111->sql, " OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE = 'EG'",
                           ")) OR (I.ORIGEM = 'F'");
-    e111->sql = EditaSql(e111->sql, " OR (" + fundeinfra + ")", "");
+    EditaSqlRegistro(l, "E111", " OR (" + fundeinfra + ")", "");
 
-    editaRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
-    editaRegistro(l, "E115", "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
-                  "AND I.ORIGEM IN ('F', 'U') ");
+    EditaSqlRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
+    EditaSqlRegistro(l, "E115",
+                     "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
+                     "AND I.ORIGEM IN ('F', 'U') ");
 }
 
 // Block 1: 1400's farm purchases of origin "FE" only; 1601 of the coupons' card receipts alone,
@@ -217,7 +339,7 @@ void bloco1(Layout &l) {
         EditaSql(r1601->sql, "'0,00' TOT_OUTROS", EFD_VALOR("SUM(X.VALOR)") " TOT_OUTROS");
     sql = EditaSql(sql, " AND E.GERAR_REGISTRO_1601 = 1 AND TRUNC(CU.DATA_EMISSAO)",
                    " AND TRUNC(CU.DATA_EMISSAO)");
-    TrocaSql(l, r1601->sql, semTrecho(sql, "UNION ALL SELECT AG.ID_ENTIDADE", ") X "));
+    TrocaSql(l, r1601->sql, SemTrecho(sql, "UNION ALL SELECT AG.ID_ENTIDADE", ") X "));
 }
 
 } // namespace

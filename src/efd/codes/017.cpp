@@ -1,27 +1,31 @@
+// Code 017 (3.1.2), declared over 018. What it changes:
+// - 1400 (own query): the transport documents without the DIPAM filter; no unit step in
+//   block 0.
+// - C197: the relief of outgoing documents without the company's C197 flag.
+#include "efd/codes/017.h"
+#include "efd/engine/edicoes.h"
+#include "efd/sql/bloco_1.h"
 #include "efd/v018/layout.h"
 
 namespace efd {
 
-// Layout 3.1.2 (code "017"): 3.1.6's declaration with COD_VER always "017", record 1400's
+const char *const kSqlRegistro1400_017 = EFD_REGISTRO_1400("");
+
+// Layout 3.1.2 (code "017"): 3.1.6's declaration with record 1400's
 // transport documents without the DIPAM filter and without the unit step of block 0, and
 // C197's relief of outgoing documents without the company's C197 flag (the other parts keep
 // it). The edits throw when their text is gone, so a change of those queries shows at once.
 Layout Layout312() {
     Layout l = Layout316();
     l.codigo = "017";
-    Registro *r0000 = EncontraRegistro(l, "0000");
-    r0000->sql = EditaSql(
-        r0000->sql, "CASE WHEN API.DATA_INICIAL >= '01/01/2024' THEN '018' ELSE '017' END COD_VER",
-        "'017' COD_VER");
     TrocaSql(l, kSqlRegistro1400, kSqlRegistro1400_017);
     // 1400 names no unit: the units of its documents in 0190 would be declared and unused.
     RemoveRegistro(l, "1400_0190");
-    Registro *c197 = EncontraRegistro(l, "C197");
-    c197->sql = EditaSql(c197->sql,
-                         "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND N.DATA_EMISSAO >= "
-                         "TO_DATE('01/03/2019', 'DD/MM/YYYY') AND N.COD_AJUSTE_ICMS_DESONERADO",
-                         "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY') AND "
-                         "N.COD_AJUSTE_ICMS_DESONERADO");
+    EditaSqlRegistro(l, "C197",
+                     "NVL(EMP.GERAR_REGISTRO_C197, 0) = 1 AND N.DATA_EMISSAO >= "
+                     "TO_DATE('01/03/2019', 'DD/MM/YYYY') AND N.COD_AJUSTE_ICMS_DESONERADO",
+                     "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY') AND "
+                     "N.COD_AJUSTE_ICMS_DESONERADO");
     return l;
 }
 

@@ -243,39 +243,10 @@ struct Layout {
     std::map<std::string, const char *> consultas;
 };
 
-// The record of a code anywhere in the layout (a parent, a child, a record a block puts into
-// block 0); nullptr when none. Older layout codes are declared as changes to their neighbour
-// through it and the helpers below, which throw when they find nothing.
-Registro *EncontraRegistro(Layout &layout, const std::string &codigo);
-const Registro *EncontraRegistro(const Layout &layout, const std::string &codigo);
-// Removes the record of a code (with its children), the pre-pass steps of that name that its
-// block puts into block 0, and its place among its block's main records; false when none.
-bool RemoveRegistro(Layout &layout, const std::string &codigo);
-// The query with `de` replaced by `para`; `de` must occur exactly once. The text is kept for
-// the program's life, as the constants are.
-const char *EditaSql(const char *sql, const std::string &de, const std::string &para);
-// The query without the text from `inicio` (found once) up to, not including, the first `fim`
-// after it.
-const char *SemTrecho(const char *sql, const std::string &inicio, const std::string &fim);
-// Every record, pre-pass and named query whose SQL is `antiga` (as text) takes `nova`; returns
-// how many did.
-int TrocaSql(Layout &layout, const char *antiga, const char *nova);
-// The pre-pass step of a name (in a block's body or block-0 steps, or a pre-pass's child).
-PrePasso *EncontraPrePasso(Layout &layout, const std::string &nome);
-// The step of its own of a name.
-Acao *EncontraAcao(Layout &layout, const std::string &nome);
-// Puts `passo` right after the step of a code or name (a record's code, a pre-pass's or
-// step's name), in the same list: beside a child record as its sibling, in block 0's steps at
-// the same point.
-void InsereApos(Layout &layout, const std::string &codigo, Passo passo);
-
-// The field of a name of a record written field by field; throws when there is none.
-Campo &EncontraCampo(Layout &layout, const std::string &registro, const std::string &nome);
 // The fields a record writes: its `colunas`' count, else `campos`.
 int CamposDe(const Registro &r);
 
-// Every merged child opened again once per parent row (the walk the merge walk replaces).
-void AbrePorLinha(Layout &layout);
+// A layout code's edits over its neighbour's declaration are in efd/engine/edicoes.h.
 
 // The writer's insert into KORVA.CLAUSULA_IN, without commit.
 using common::IncluirClausulaIN;

@@ -3,6 +3,8 @@
 // the query, so the next run needs a load.
 #include "efd/forms/exportacao_004.h"
 
+#include "efd/engine/edicoes.h"
+
 #include "platform/db/datetime.h"
 #include "ui/dbgrid.h"
 

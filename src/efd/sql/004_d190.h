@@ -11,7 +11,7 @@
 // The rate of an outgoing tax row: its own when taxed (1, 5), else the corresponding one.
 #define EFD1_ALIQUOTA_TRIBUTO "CASE WHEN T.CODIGO_TIPO_TRIBUTACAO IN (1, 5) THEN T.ALIQUOTA ELSE NVL(T.ALIQUOTA_ICMS_CORRESP, 0) END"
 // An outgoing document of a category with D100, D110 and 0200, without items, not cancelled.
-#define EFD1_D190_TRANSPORTE_SEM_ITENS                                                                  \
+#define EFD1_NOTA_TRANSPORTE_SEM_ITENS                                                             \
     "   AND N.ID_NOTA_FISCAL = :id_nota_fiscal\n"                                                  \
     "   AND CAT.EFD_REGISTROD100 = 1 AND CAT.EFD_REGISTROD110 = 1 AND CAT.EFD_REGISTRO0200 = 1\n"  \
     "   AND NOT EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)\n" \
@@ -27,7 +27,7 @@
     "       " EFD1_VALOR("SUM(CASE WHEN T.CODIGO_TIPO_TRIBUTACAO = 1 THEN TRUNC(NVL(T.IMPOSTO_DEBITADO, 0), 2) ELSE 0 END)") " VL_ICMS,\n" \
     "       '0,00' VL_RED_BC\n"                                                                    \
     EFD1_SAIDAS_COM("  JOIN KORVA_FIS.TRIBUTACAO_SAIDA T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA AND T.CODIGO_TIPO_IMPOSTO = 1\n") \
-    EFD1_D190_TRANSPORTE_SEM_ITENS                                                                      \
+    EFD1_NOTA_TRANSPORTE_SEM_ITENS                                                                      \
     " GROUP BY N.CODIGO_EMPRESA, N.SEQUENCIAL_NOTA, T.CODIGO_NATUREZA_OPERACAO, " EFD1_ALIQUOTA_TRIBUTO "\n"
 
 // 2.0.2 and 2010: one row of the outgoing note, the CST of its first tax row, its highest CFOP
@@ -46,7 +46,7 @@
 #define EFD1_D190_SAIDA_SEM_ITENS_003                                                              \
     EFD1_D190_NOTA_SEM_ITENS(EFD1_TIPO_PRIMEIRO("KORVA_FIS.TRIBUTACAO_SAIDA", "SEQUENCIAL_NOTA_SAIDA"), \
                              "KORVA_FIS.TRIBUTACAO_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "KORVA_FIS.") \
-    EFD1_SAIDAS EFD1_D190_TRANSPORTE_SEM_ITENS
+    EFD1_SAIDAS EFD1_NOTA_TRANSPORTE_SEM_ITENS
 
 // A purchase without items of a category with D100, 0200 and D110 (or D190 without D110): one
 // row of its note; 2.0.3 takes the smallest type's CST, 2.0.2 and 2010 the first row's.

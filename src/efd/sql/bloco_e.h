@@ -1,5 +1,7 @@
 #pragma once
 
+#include "efd/sql/comum.h"
+
 // SQL fragments of block E's queries over an assessment's adjustment entries.
 
 // Adjustment entries of the outer assessment A with their histories H.
@@ -10,3 +12,17 @@
 #define EFD_C3 "SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1)"
 #define EFD_C4 "SUBSTR(TRIM(I.CODIGO_AJUSTE), 4, 1)"
 #define EFD_NAO_ESTORNO "NVL(H.ESTORNO, 0) = 0 "
+
+// The fields of an obligation line after COD_OR (E250, E316): the amounts of the rows of `x`
+// summed, their due date and revenue code, no process, the month of the assessment A.
+// clang-format off
+#define EFD_OBRIGACAO_VALORES(x)                                                                   \
+    "       " EFD_VALOR("SUM(" x ".IMPOSTO_RECOLHER)") " VL_OR,\n"                                 \
+    "       TO_CHAR(" x ".DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,\n"                        \
+    "       " x ".CODIGO_RECEITA_EFD COD_REC,\n"                                                   \
+    "       ' ' NUM_PROC,\n"                                                                      \
+    "       ' ' IND_PROC,\n"                                                                      \
+    "       ' ' PROC,\n"                                                                          \
+    "       ' ' TXT_COMPL,\n"                                                                     \
+    "       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF\n"
+// clang-format on

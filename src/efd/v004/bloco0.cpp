@@ -18,7 +18,7 @@ namespace {
 // clang-format off
 // The company, its CEP and the CEP's city are inner joins: without one of them there is no row.
 const char *const kSqlRegistro0000 = R"(SELECT /*PRG# 8819*/ '0000' REG,
-       '004' COD_VER,
+       :cod_ver COD_VER,
        :codigo_finalidade COD_FIN,
        TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
        TO_CHAR(:data_final, 'DDMMYYYY') DT_FIM,
@@ -344,6 +344,7 @@ Bloco Bloco0_004() {
     for (Vinculo v : Periodo004())
         v0000.push_back(v);
     v0000.push_back(daExecucao("codigo_finalidade", db::DataType::Integer));
+    v0000.push_back(daExecucao("cod_ver", db::DataType::Text));
     Registro r0000 = Registro004("0000", kSqlRegistro0000,
                                  {{"REG"},
                                   {"COD_VER"},

@@ -1,5 +1,6 @@
 #include "efd/v018/layout.h"
 
+#include "efd/sql/bloco0.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/participantes.h"
@@ -14,8 +15,10 @@ namespace efd {
 namespace {
 
 // The company, its CEP and the CEP's city are inner joins: without one of them there is no row.
+// COD_VER is the code's own (the engine binds :cod_ver), but 018 writes 017's for a period
+// before 2024.
 const char *const kSqlRegistro0000 = R"(SELECT /*PRG# 8819*/ '0000' REG,
-       CASE WHEN API.DATA_INICIAL >= '01/01/2024' THEN '018' ELSE '017' END COD_VER,
+       CASE WHEN :cod_ver <> '018' OR API.DATA_INICIAL >= '01/01/2024' THEN :cod_ver ELSE '017' END COD_VER,
        :codigo_finalidade COD_FIN,
        TO_CHAR(API.DATA_INICIAL, 'DDMMYYYY') DT_INI,
        TO_CHAR(API.DATA_FINAL, 'DDMMYYYY') DT_FIN,
@@ -77,12 +80,6 @@ const char *const kSqlRegistro0005 = R"(SELECT /*PRG# 8819*/ '0005' REG,
 
 // The block-0 document sources: incoming C100, C400, C500 and D500 by entry date, outgoing
 // C100, C400, C500, D100 and D500 by issue date, situations 02 to 05 left out.
-// clang-format off
-#define EFD_FILTRO_DOCUMENTO(data)                                                                 \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND N." data " >= :data_inicial AND N." data " < :data_final + 1\n"                        \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"
-// clang-format on
 // clang-format off
 #define EFD_ENTRADAS                                                                               \
     "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
@@ -377,31 +374,6 @@ SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
 
 } // namespace
 
-// clang-format off
-// The codes C195 and D195 name in 3.0.8: the book observations of the period's C100 and D100
-// documents (incoming by the later of entry and issue), the text trimmed, one line per code
-// with its greatest text.
-const char *const kSqlRegistro0460_016 = R"(SELECT /*PRG# 8819*/ '0460' REG, X.COD_OBS, MAX(X.TXT) TXT
-  FROM (SELECT )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
-               TRIM()" EFD_TEXTO_247("O.DESCRICAO") R"() TXT
-          FROM KORVA_FIS.OBSERVACAO_LIVRO O
-          JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-         WHERE )" EFD_NOTA_VALIDA("NF") R"(
-           AND O.ID_NOTA_FISCAL IN (
-SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
- WHERE N.REGISTRO_EFD IN ('C100', 'D100')
-   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
-   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial
-   AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :data_final + 1
-   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
-UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
- WHERE N.REGISTRO_EFD IN ('C100', 'D100')
-)" EFD_FILTRO_DOCUMENTO("DATA_EMISSAO") R"(   AND N.MODELO <> '65')) X
- WHERE X.TXT IS NOT NULL
- GROUP BY X.COD_OBS
- ORDER BY 2)";
-// clang-format on
-
 namespace {
 
 // Stops the run when 0000 has no line: the file would name no taxpayer.
@@ -414,16 +386,6 @@ void ConfereRegistro0000(Execucao &e) {
     q.paramByName("id_apuracao_icms").setDataType(db::DataType::Float);
     q.open();
     ParaSemRegistro0000(q, "a empresa da apuração não está cadastrada");
-}
-
-Registro registro(std::string codigo, const char *sql, int campos,
-                  std::vector<Vinculo> vinculos = {}) {
-    Registro r;
-    r.codigo = std::move(codigo);
-    r.sql = sql;
-    r.campos = campos;
-    r.vinculos = std::move(vinculos);
-    return r;
 }
 
 } // namespace
@@ -511,27 +473,28 @@ Acao acao(std::string nome, std::function<void(Execucao &)> f) {
 } // namespace
 
 Bloco Bloco0_316() {
-    Registro r0000 = registro("0000", kSqlRegistro0000, 15,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float),
-                               daExecucao("codigo_finalidade", db::DataType::Integer)});
+    Registro r0000 = DeclaraRegistro("0000", kSqlRegistro0000, 15,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float),
+                                      daExecucao("codigo_finalidade", db::DataType::Integer),
+                                      daExecucao("cod_ver", db::DataType::Text)});
     // Later blocks read its extra columns.
     r0000.instantaneo = true;
     r0000.deixaAberta = true;
 
-    Registro r0002 = registro("0002", kSqlRegistro0002, 2,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float)});
+    Registro r0002 = DeclaraRegistro("0002", kSqlRegistro0002, 2,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float)});
     r0002.arquivamento = Arquivamento::QuandoEscrito;
-    Registro r0005 = registro("0005", kSqlRegistro0005, 10,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float)});
-    Registro r0015 = registro("0015", kSqlRegistro0015, 3);
+    Registro r0005 = DeclaraRegistro("0005", kSqlRegistro0005, 10,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float)});
+    Registro r0015 = DeclaraRegistro("0015", kSqlRegistro0015, 3);
 
-    Registro r0100 = registro("0100", kSqlRegistro0100, 14,
-                              {daExecucao("id_apuracao_icms", db::DataType::Float)});
+    Registro r0100 = DeclaraRegistro("0100", kSqlRegistro0100, 14,
+                                     {daExecucao("id_apuracao_icms", db::DataType::Float)});
     r0100.primeiraLinha = true;
 
-    Registro r0150 = registro("0150", kSqlRegistro0150, 13);
+    Registro r0150 = DeclaraRegistro("0150", kSqlRegistro0150, 13);
 
-    Registro r0190 = registro("0190", kSqlRegistro0190, 3, periodoEmpresa());
+    Registro r0190 = DeclaraRegistro("0190", kSqlRegistro0190, 3, periodoEmpresa());
     r0190.rotulo = "enviar_inventario from gera_inventario";
     r0190.antesDeAbrir = [](db::Query &q, Execucao &e) {
         const bool inventario =
@@ -539,15 +502,17 @@ Bloco Bloco0_316() {
         q.paramByName("enviar_inventario").setAsString(inventario ? "S" : "N");
     };
 
-    Registro r0205 = registro("0205", kSqlRegistro0205, 5,
-                              {doPai("CODIGO_PRODUTO", "COD_ITEM", db::DataType::Text),
-                               daExecucao("DATA_INICIO", db::DataType::DateTime, "data_inicial"),
-                               daExecucao("DATA_FINAL", db::DataType::DateTime, "data_final")});
-    Registro r0220 = registro("0220", kSqlRegistro0220, 4,
-                              {daExecucao("codigo_empresa", db::DataType::Integer),
-                               daExecucao("data_inicial", db::DataType::Date),
-                               daExecucao("data_final", db::DataType::Date),
-                               doPai("codigo_material", "CODIGO_MATERIAL", db::DataType::Float)});
+    Registro r0205 =
+        DeclaraRegistro("0205", kSqlRegistro0205, 5,
+                        {doPai("CODIGO_PRODUTO", "COD_ITEM", db::DataType::Text),
+                         daExecucao("DATA_INICIO", db::DataType::DateTime, "data_inicial"),
+                         daExecucao("DATA_FINAL", db::DataType::DateTime, "data_final")});
+    Registro r0220 =
+        DeclaraRegistro("0220", kSqlRegistro0220, 4,
+                        {daExecucao("codigo_empresa", db::DataType::Integer),
+                         daExecucao("data_inicial", db::DataType::Date),
+                         daExecucao("data_final", db::DataType::Date),
+                         doPai("codigo_material", "CODIGO_MATERIAL", db::DataType::Float)});
     // Read once for all materials and sought by each 0200 line's material: 0200 goes by item
     // code, and two codes can share a material.
     r0220.sqlIntercalada = kSqlRegistro0220DoMes;
@@ -557,14 +522,14 @@ Bloco Bloco0_316() {
     r0220.chave = "CODIGO_MATERIAL";
     r0220.sqlDaIntercalada = kSqlRegistro0220;
     r0220.instantaneo = true;
-    Registro r0200 = registro("0200", kSqlRegistro0200, 13, periodoEmpresa());
+    Registro r0200 = DeclaraRegistro("0200", kSqlRegistro0200, 13, periodoEmpresa());
     r0200.filhos = {r0205, r0220};
     r0200.aposFilhos = ChavesNcm;
     r0200.rotulo = "after its children: items without NCM under keys 8, 9";
 
-    Registro r0400 = registro("0400", kSqlRegistro0400, 3, periodoEmpresa());
-    Registro r0450 = registro("0450", kSqlRegistro0450, 3, periodoEmpresa());
-    Registro r0460 = registro("0460", kSqlRegistro0460, 3, periodoEmpresa());
+    Registro r0400 = DeclaraRegistro("0400", kSqlRegistro0400, 3, periodoEmpresa());
+    Registro r0450 = DeclaraRegistro("0450", kSqlRegistro0450, 3, periodoEmpresa());
+    Registro r0460 = DeclaraRegistro("0460", kSqlRegistro0460, 3, periodoEmpresa());
 
     // The later blocks' pre-pass steps run at these points (Bloco::noBloco0).
     PontoEncaixe inventario{Encaixe::Inventario, [](Execucao &e) {

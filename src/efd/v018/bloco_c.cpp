@@ -1,8 +1,9 @@
 // Block C of layout 3.1.6: the notas fiscais of record C100 with their children. The receipt,
-// bill and coupon families (C400 to C895) are declared in bloco_c400_316.cpp.
+// bill and coupon families (C400 to C895) are declared in bloco_c400.cpp.
 #include "efd/v018/bloco_c.h"
+#include "efd/v018/layout.h"
 
-#include "efd/codes/010.h"
+#include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_c.h"
 
 #include "common/rotinas_texto.h"
@@ -11,80 +12,7 @@ namespace efd {
 
 namespace {
 
-// One arm of C100 per direction: `view` the document view, `dtes` the entry/exit date, `vldoc`
-// the document total, `vlmerc` its merchandise, `pis`/`cofins` their sums, `titulos` the table
-// of the document's titles, `situacoes` the filter of situations (a whole line, or none);
-// IND_PGTO the recorded payment form, else on credit when it has titles.
-// clang-format off
-#define EFD_C100_ARM(view, periodo, dtes, vldoc, vlmerc, pis, cofins, titulos, situacoes)          \
-    "SELECT 'C100' REG,\n"                                                                         \
-    "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
-    "       TO_CHAR(N.EMITENTE) IND_EMIT,\n"                                                       \
-    "       CASE WHEN " EFD_SIT_CANCELADA("N") " OR N.MODELO = '65' THEN ' '\n"                    \
-    "            ELSE TO_CHAR(N.COD_PART) END COD_PART,\n"                                         \
-    "       CASE WHEN N.MODELO IN ('01', '1B', '04', '55', '65') THEN N.MODELO ELSE '55' END COD_MOD,\n"\
-    "       N.COD_SIT,\n"                                                                          \
-    "       N.SERIE SER,\n"                                                                        \
-    "       TO_CHAR(N.DOCUMENTO) NUM_DOC,\n"                                                       \
-    "       CASE WHEN N.MODELO IN ('55', '65')\n"                                                  \
-    "             AND (:data_inicial >= TO_DATE('01/04/2012', 'DD/MM/YYYY') OR N.EMITENTE = 0)\n"  \
-    "            THEN N.CHAVE_ACESSO ELSE ' ' END CHV_NFE,\n"                                      \
-    "       " EFD_SE_VALIDA("N", EFD_DATA("N.DATA_EMISSAO")) " DT_DOC,\n"                          \
-    "       " EFD_SE_VALIDA("N", EFD_DATA(dtes)) " DT_E_S,\n"                                      \
-    "       " EFD_SE_VALIDA("N", EFD_T2(vldoc)) " VL_DOC,\n"                                       \
-    "       " EFD_SE_VALIDA("N", "NVL(TO_CHAR(MAX(N.FORMA_PAGAMENTO)), CASE WHEN EXISTS (SELECT 1 FROM " titulos " T WHERE T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) THEN '1' ELSE '0' END)") " IND_PGTO,\n"\
-    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.VALOR_DESCONTO)")) " VL_DESC,\n"                    \
-    "       " EFD_SE_VALIDA("N", "'0'") " VL_ABAT_NT,\n"                                           \
-    "       " EFD_SE_VALIDA("N", EFD_T2(vlmerc)) " VL_MERC,\n"                                     \
-    "       " EFD_SE_VALIDA("N", "CASE WHEN N.TIPO_DOCUMENTO = 1 AND N.MODELO = '65' THEN '9' ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END") " IND_FRT,\n"\
-    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.VALOR_FRETE)")) " VL_FRT,\n"                        \
-    "       " EFD_SE_VALIDA("N", "'0'") " VL_SEG,\n"                                               \
-    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.DESPESAS_ACESSORIAS)")) " VL_OUT_DA,\n"             \
-    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.BASE_CALCULO_ICMS)")) " VL_BC_ICMS,\n"              \
-    "       " EFD_SE_VALIDA("N", EFD_T2("SUM(N.VALOR_ICMS)")) " VL_ICMS,\n"                        \
-    "       " EFD_C100_NAO_65(EFD_T2("SUM(N.BASE_CALCULO_ICMS_ST)")) " VL_BC_ICMS_ST,\n"           \
-    "       " EFD_C100_NAO_65(EFD_T2("SUM(N.VALOR_ICMS_ST)")) " VL_ICMS_ST,\n"                     \
-    "       " EFD_C100_NAO_65(EFD_T2("SUM(N.VLR_IPI_ITEM)")) " VL_IPI,\n"                          \
-    "       " EFD_C100_NAO_65(EFD_T2(pis)) " VL_PIS,\n"                                            \
-    "       " EFD_C100_NAO_65(EFD_T2(cofins)) " VL_COFINS,\n"                                      \
-    "       " EFD_C100_NAO_65("'0'") " VL_PIS_ST,\n"                                               \
-    "       " EFD_C100_NAO_65("'0'") " VL_COFINS_ST,\n"                                            \
-    "       MAX(N.VALOR_TOTAL_NOTA) VALOR_TOTAL,\n"                                                \
-    "       SUM(N.TOTAL_ITEM) TOTAL_ITEM,\n"                                                       \
-    "       N.ID_NOTA_FISCAL,\n"                                                                   \
-    "       N.ID_ENTIDADE,\n"                                                                      \
-    "       N.UF,\n"                                                                               \
-    "       N.DATA_EMISSAO DATA_DOCUMENTO\n"                                                       \
-    "  FROM " view " N\n"                                                                          \
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
-    " WHERE N.REGISTRO_EFD = 'C100'\n"                                                             \
-    "" situacoes ""                                                                                \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND " EFD_PERIODO(periodo) "\n"                                                            \
-    " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n" \
-    "          N.SERIE, N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"      \
-    "          N.MODALIDADE_FRETE, N.ID_ENTIDADE, N.UF\n"
-// clang-format on
-
-#define EFD_C100_NAO_65(x)                                                                         \
-    "CASE WHEN " EFD_SIT_CANCELADA("N") " OR N.MODELO = '65' THEN ' ' ELSE " x " END"
-
-// The merchandise of an incoming document: for purchases from producers and the company's own
-// entry notes (origins "FE", "ES", "DS") the document total when the items add up to it, else
-// the products total (the items' when none was recorded); the items' total otherwise.
-#define EFD_C100_VL_MERC_ENTRADA                                                                   \
-    "CASE WHEN MAX(N.ORIGEM) IN ('FE', 'ES', 'DS') THEN CASE WHEN ROUND(SUM(N.TOTAL_ITEM), 2) = MAX(N.VALOR_TOTAL_NOTA) THEN MAX(N.VALOR_TOTAL_NOTA) ELSE NVL(MAX(N.TOTAL_PRODUTOS), SUM(N.TOTAL_ITEM)) END ELSE SUM(N.TOTAL_ITEM) END"
-
 #define EFD_C100_NAO_INUTILIZADAS "   AND N.COD_SIT NOT IN ('04', '05')\n"
-#define EFD_C100_ENTRADA(vldoc, situacoes)                                                         \
-    EFD_C100_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.DATA_SAIDA_ENTRADA",                          \
-                 "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", vldoc,                          \
-                 EFD_C100_VL_MERC_ENTRADA, "SUM(ROUND(NVL(N.VALOR_PIS, 0), 2))",                   \
-                 "SUM(ROUND(NVL(N.VALOR_COFINS, 0), 2))", "KORVA_FIN.TITULO_PAGAR", situacoes)
-#define EFD_C100_SAIDA(situacoes)                                                                  \
-    EFD_C100_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",                \
-                 "MAX(N.VALOR_TOTAL_NOTA)", "SUM(N.TOTAL_ITEM)", "SUM(N.VALOR_PIS)",               \
-                 "SUM(N.VALOR_COFINS)", "KORVA_FIN.TITULO_RECEBER", situacoes)
 
 } // namespace
 
@@ -98,79 +26,16 @@ const char *const kSqlRegistroC100 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_C100_SAIDA(EFD_C100_NAO_INUTILIZADAS) R"()
  ORDER BY ID_NOTA_FISCAL)";
 
-// A voided number of the table function I: its identification alone, no document (so no
-// children).
-// clang-format off
-#define EFD_C100_INUTILIZADO(indOper, modelo)                                                      \
-    "SELECT 'C100' REG,\n"                                                                         \
-    "       " indOper " IND_OPER,\n"                                                               \
-    "       '0' IND_EMIT, ' ' COD_PART, '" modelo "' COD_MOD, '05' COD_SIT,\n"                      \
-    "       SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 3) SER,\n"                                    \
-    "       SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n"                                            \
-    "       ' ' CHV_NFE, ' ' DT_DOC, ' ' DT_E_S, ' ' VL_DOC, ' ' IND_PGTO, ' ' VL_DESC,\n"          \
-    "       ' ' VL_ABAT_NT, ' ' VL_MERC, ' ' IND_FRT, ' ' VL_FRT, ' ' VL_SEG, ' ' VL_OUT_DA,\n"     \
-    "       ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_BC_ICMS_ST, ' ' VL_ICMS_ST, ' ' VL_IPI,\n"          \
-    "       ' ' VL_PIS, ' ' VL_COFINS, ' ' VL_PIS_ST, ' ' VL_COFINS_ST,\n"                         \
-    "       NULL VALOR_TOTAL, NULL TOTAL_ITEM, NULL ID_NOTA_FISCAL, NULL ID_ENTIDADE, NULL UF,\n"  \
-    "       NULL DATA_DOCUMENTO\n"
-// clang-format on
-
-// Every situation of the documents of the CNPJ group in document order, then the voided NF-e
-// and NFC-e numbers by model, series and number (after the documents: the first row types the
-// columns the numbers leave empty); the incoming total is the recorded one. An NF-e number's
-// direction is the one recorded, else its series' in the sales parameters (a company without
-// parameters: outgoing).
-const char *const kSqlRegistroC100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_C100_ENTRADA("MAX(N.VALOR_TOTAL_NOTA)", "") R"( UNION ALL
-)" EFD_C100_SAIDA("") R"( UNION ALL
-)" EFD_C100_INUTILIZADO(
-    "TO_CHAR(NVL(I.INDICADOR_OPERACAO, CASE WHEN I.SERIE IN (P.SERIE, P.SERIE_DEVOLUCAO_ENTRADA, P.SERIE_DEV_MATERIA_PRIMA, P.SERIE_NFSE) THEN 1 WHEN I.SERIE IN (P.SERIE_MATERIA_PRIMA, P.SERIE_DEVOLUCAO_SAIDA) THEN 0 ELSE 1 END))",
-    "55") R"(  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final)) I
-  LEFT JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = I.CODIGO_EMPRESA
- WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"(
- UNION ALL
-)" EFD_C100_INUTILIZADO("'1'",
-                        "65") R"(  FROM TABLE(KORVA_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final)) I
- WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"()
- ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, TO_NUMBER(NUM_DOC))";
-
 namespace {
 
 // clang-format off
-// The rows of the period's C100 documents in a document view, as C100 selects them; `periodo`
-// the column that dates them. A merged child reads its rows for all of them at once.
-#define EFD_NOTAS_C100(periodo) \
-    "N.REGISTRO_EFD = 'C100' AND N.COD_SIT NOT IN ('04', '05')\n" \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n" \
-    "   AND " EFD_PERIODO(periodo)
-#define EFD_NOTAS_C100_ENTRADA EFD_NOTAS_C100("N.DATA_SAIDA_ENTRADA")
-#define EFD_NOTAS_C100_SAIDA EFD_NOTAS_C100("N.DATA_EMISSAO")
 // An outgoing note NS (KORVA_MAT.NOTA_SAIDA) among the period's C100 documents.
 #define EFD_NOTA_SAIDA_DO_PERIODO \
     "NS.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n" \
     "                      WHERE " EFD_NOTAS_C100_SAIDA ")"
 // clang-format on
 
-// A row of a document whose interstate sharing C101 declares.
-#define EFD_C101_PARTILHA(n)                                                                       \
-    "NVL(" n ".VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0 AND NVL(" n                                   \
-    ".ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0 AND " n ".UF <> " n ".UF_EMPRESA"
-
-// Interstate sharing of an operation with a final consumer: one line per document, the
-// sender's and the destination's shares swapped on incoming documents.
 // clang-format off
-#define EFD_C101_ARM(view, tipo, destino, remetente, notas) \
-    "SELECT 'C101' REG,\n" \
-    "       " EFD_T2("N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n" \
-    "       " EFD_T2(destino) " VL_ICMS_UF_DEST,\n" \
-    "       " EFD_T2(remetente) " VL_ICMS_UF_REM,\n" \
-    "       N.ID_NOTA_FISCAL\n" \
-    "  FROM " view " N\n" \
-    " WHERE " notas "\n" \
-    "   AND N.TIPO_DOCUMENTO = " tipo "\n" \
-    "   AND " EFD_C101_PARTILHA("N") "\n" \
-    "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n" \
-    " GROUP BY N.ID_NOTA_FISCAL, N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
 
 #define EFD_C101(entrada, saida) \
     "SELECT /*PRG# 8819*/ * FROM (\n" \
@@ -563,51 +428,14 @@ const char *const kSqlRegistroC172 =
  WHERE N.ID_ITEM_NOTA = :ID_ITEM_NOTA
    AND N.MODELO = '01')";
 
-// One arm of C190 per direction; `reducao` the field of the reduced base, `notas` the documents
-// read. MAIOR_FCP, the line's greatest FCP, tells C191 whether it can have a row.
-#define EFD_C190_ARM(view, reducao, notas) \
-    "SELECT 'C190' REG,\n" \
-    "       N.CST_ICMS,\n" \
-    "       TO_CHAR(N.CFOP) CFOP,\n" \
-    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n" \
-    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n" \
-    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n" \
-    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n" \
-    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n" \
-    "              THEN N.BASE_CALCULO_ICMS_ST ELSE 0 END)") " VL_BC_ICMS_ST,\n" \
-    "       " EFD_T2("SUM(CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) <> 0\n" \
-    "              THEN N.VALOR_ICMS_ST ELSE 0 END)") " VL_ICMS_ST,\n" \
-    "       " reducao " VL_RED_BC,\n" \
-    "       " EFD_T2("SUM(CASE WHEN NVL(N.ALIQUOTA_IPI, 0) <> 0 THEN N.VLR_IPI_ITEM ELSE 0 END)") " VL_IPI,\n" \
-    "       ' ' COD_OBS,\n" \
-    "       N.ID_NOTA_FISCAL,\n" \
-    "       N.CST_ICMS CST,\n" \
-    "       N.CFOP CODIGO_CFOP,\n" \
-    "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA,\n" \
-    "       MAX(NVL(N.VALOR_COMBATE_POBREZA, 0)) MAIOR_FCP\n" \
-    "  FROM " view " N\n" \
-    " WHERE " notas "\n" \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n" \
-    " GROUP BY N.ID_NOTA_FISCAL, N.CST_ICMS, N.CFOP, NVL(N.ALIQUOTA_ICMS, 0)\n"
-
 #define EFD_C190_REDUCAO \
     "SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0\n" \
     "         THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END)"
 
-#define EFD_C190_ARMS_DE(reducaoEntrada, reducaoSaida, entrada, saida) \
-    EFD_C190_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", reducaoEntrada, entrada) \
-    "UNION ALL\n" EFD_C190_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", reducaoSaida, saida) ")\n"
 // Incoming items add their relieved base times the relief rate to the reduced base.
 #define EFD_C190_ARMS(entrada, saida) \
     EFD_C190_ARMS_DE(EFD_T2(EFD_C190_REDUCAO " + SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / 100)"), \
                      EFD_T2(EFD_C190_REDUCAO), entrada, saida)
-// 3.0.8's reduced base: the items' recorded base reduction summed and rounded, empty when no
-// item of the line has one.
-#define EFD_C190_REDUCAO_016 \
-    "CASE WHEN COUNT(N.VALOR_REDUCAO_BASE_CALCULO) = 0 THEN ' '\n" \
-    "            ELSE " EFD_R2("SUM(N.VALOR_REDUCAO_BASE_CALCULO)") " END"
-#define EFD_C190_ARMS_016(entrada, saida) \
-    EFD_C190_ARMS_DE(EFD_C190_REDUCAO_016, EFD_C190_REDUCAO_016, entrada, saida)
 
 // The document's analytic lines by CST, CFOP and rate.
 const char *const kSqlRegistroC190 =
@@ -622,16 +450,6 @@ const char *const kSqlRegistroC190DoMes =
     " ORDER BY ID_NOTA_FISCAL, CST, CODIGO_CFOP, ALIQUOTA";
 
 } // namespace
-
-// C190 of 3.0.8, of one document and of the period's.
-const char *const kSqlRegistroC190_016 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    EFD_C190_ARMS_016("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", "N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL")
-    " ORDER BY CST, CODIGO_CFOP, ALIQUOTA";
-const char *const kSqlRegistroC190DoMes_016 =
-    "SELECT /*PRG# 8819*/ * FROM (\n"
-    EFD_C190_ARMS_016(EFD_NOTAS_C100_ENTRADA, EFD_NOTAS_C100_SAIDA)
-    " ORDER BY ID_NOTA_FISCAL, CST, CODIGO_CFOP, ALIQUOTA";
 
 namespace {
 // clang-format on
@@ -719,46 +537,22 @@ const char *const kSqlRegistroC195DoMes = EFD_C195(
     " GROUP BY SUBSTR(" codigo ", 1, 10), " aliquota "\n"
 // clang-format on
 
-#define EFD_C197_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
 // An incoming item's presumed credit keeps its own credit code; the rate differential's code,
 // a debit code, only stands in for an item without one.
-#define EFD_C197_PRESUMIDO_ENTRADA "NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO, " EFD_C197_DIFAL_CODIGO ")"
-#define EFD_C197_DESDE_2019 "N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')"
+#define EFD_C197_PRESUMIDO_ENTRADA "NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO, " EFD_DIFAL_CODIGO ")"
 
 // Adjustments of the document: the rate differential of each incoming item, the FUNDERSUL of
 // each outgoing item, presumed credit and relieved ICMS per code and rate. UNION writes a line
 // that two parts give alike once.
 const char *const kSqlRegistroC197 = R"(SELECT /*PRG# 8819*/ * FROM (
-SELECT 'C197' REG,
-       SUBSTR()" EFD_C197_DIFAL_CODIGO R"(, 1, 10) COD_AJ,
-       ' ' DESCR_COMPL_AJ,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       )" EFD_T2("N.BASE_CALCULO_ICMS") R"( VL_BC_ICMS,
-       )" EFD_R2("N.DIFERENCIAL_ALIQUOTA_ICMS") R"( ALIQ_ICMS,
-       CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O' THEN '0,00'
-            ELSE )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( END VL_ICMS,
-       CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O'
-            THEN )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS
-)" EFD_C197_DIFAL_DA_NOTA R"(   AND )" EFD_C197_DIFAL_CODIGO R"( IS NOT NULL
+)" EFD_LINHA_AJUSTE_DIFAL("C197") EFD_C197_DIFAL_DA_NOTA R"(   AND )" EFD_DIFAL_CODIGO R"( IS NOT NULL
 UNION
-SELECT 'C197' REG,
-       'MS70000002' COD_AJ,
-       ' ' DESCR_COMPL_AJ,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       '0,00' VL_BC_ICMS,
-       '0,00' ALIQ_ICMS,
-       )" EFD_T2("N.VALOR_FUNDERSUL") R"( VL_ICMS,
-       '0,00' VL_OUTROS
-  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
- WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND )" EFD_C197_DESDE_2019 R"(
-   AND NVL(N.VALOR_FUNDERSUL, 0) > 0
+)" EFD_LINHA_AJUSTE_FUNDERSUL("C197") R"(
 UNION
 )" EFD_C197_AGRUPADO(
     "KORVA_FIS.V_NOTA_ENTRADA_ICMS", EFD_C197_PRESUMIDO_ENTRADA, "N.ALIQUOTA_CREDITO_PRESUMIDO",
     "N.BASE_CREDITO_PRESUMIDO", "N.VALOR_CREDITO_PRESUMIDO", "CRÉDITO PRESUMIDO",
-    ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_DIFAL_CODIGO
+    ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_DIFAL_CODIGO
     " IS NOT NULL AND NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) > 0 AND NVL(N.VALOR_CREDITO_PRESUMIDO, 0) > 0") R"(UNION
 )" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.COD_AJUSTE_CREDITO_PRESUMIDO",
                      "N.ALIQUOTA_CREDITO_PRESUMIDO", "N.BASE_CREDITO_PRESUMIDO",
@@ -853,60 +647,48 @@ void intercala(Registro &r, const char *sqlDoMes) {
 
 } // namespace
 
-// Layout 2.0.18's C101: the sharing of outgoing documents alone.
-// clang-format off
-#define EFD_C101_SAIDA_010(saida) \
-    "SELECT /*PRG# 8819*/ * FROM (\n" \
-    EFD_C101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT", "N.VR_ICMS_INTER_UF_REM_TOT", saida) ")"
-
-const char *const kSqlRegistroC101_010 = EFD_C101_SAIDA_010("N.ID_NOTA_FISCAL = :id_nota_fiscal");
-const char *const kSqlRegistroC101DoMes_010 =
-    EFD_C101_SAIDA_010(EFD_NOTAS_C100_SAIDA) "\n"
-    " ORDER BY ID_NOTA_FISCAL, VL_FCP_UF_DEST, VL_ICMS_UF_DEST, VL_ICMS_UF_REM";
-// clang-format on
-
 Registro RegistroC100_316() {
-    Registro c100 = registroC("C100", kSqlRegistroC100, 29, vinculosPeriodo());
+    Registro c100 = DeclaraRegistro("C100", kSqlRegistroC100, 29, vinculosPeriodo());
     c100.arquivamento = Arquivamento::QuandoSecaoRodou;
 
-    Registro c101 = registroC("C101", kSqlRegistroC101, 4, {daNota("id_nota_fiscal")});
+    Registro c101 = DeclaraRegistro("C101", kSqlRegistroC101, 4, {daNota("id_nota_fiscal")});
     c101.condicao = OutroEstado;
     c101.rotulo = "document's state not the company's";
     intercala(c101, kSqlRegistroC101DoMes);
 
-    Registro c110 = registroC("C110", kSqlRegistroC110, 3, {daNota()});
+    Registro c110 = DeclaraRegistro("C110", kSqlRegistroC110, 3, {daNota()});
     intercala(c110, kSqlRegistroC110DoMes);
     c110.sqlDaIntercalada = c110.sql;
-    c110.filhos = {registroC("C113", kSqlRegistroC113, 0, {daNota()}),
-                   registroC("C114", kSqlRegistroC114, 6, {daNota()}),
-                   registroC("C115", kSqlRegistroC115, 10, {daNota()}),
-                   registroC("C116", kSqlRegistroC116, 6, {daNota()})};
+    c110.filhos = {DeclaraRegistro("C113", kSqlRegistroC113, 0, {daNota()}),
+                   DeclaraRegistro("C114", kSqlRegistroC114, 6, {daNota()}),
+                   DeclaraRegistro("C115", kSqlRegistroC115, 10, {daNota()}),
+                   DeclaraRegistro("C116", kSqlRegistroC116, 6, {daNota()})};
 
-    Registro c120 = registroC("C120", kSqlRegistroC120, 6, {daNota()});
+    Registro c120 = DeclaraRegistro("C120", kSqlRegistroC120, 6, {daNota()});
     c120.condicao = [](Execucao &e) { return e.pai()->fieldByName("COD_MOD").asString() == "01"; };
     c120.rotulo = "COD_MOD 01";
 
-    Registro c130 = registroC("C130", kSqlRegistroC130, 8, {daNota()});
+    Registro c130 = DeclaraRegistro("C130", kSqlRegistroC130, 8, {daNota()});
     c130.primeiraLinha = true;
     intercala(c130, kSqlRegistroC130DoMes);
     // Only a model "01" document's titles are read (the query's own filter): no other opens it.
-    Registro c140 = registroC("C140", kSqlRegistroC140, 7, {daNota()});
+    Registro c140 = DeclaraRegistro("C140", kSqlRegistroC140, 7, {daNota()});
     c140.primeiraLinha = true;
     c140.condicao = SoModelo01;
     c140.rotulo = "COD_MOD 01";
-    Registro c141 =
-        registroC("C141", kSqlRegistroC141, 4,
-                  {daNota(), doPai("data_doc", "DATA_DOCUMENTO", db::DataType::DateTime),
-                   doIrmao("CHAVE_TITULO", "C140", "CHAVE", db::DataType::Float, db::Value(0.0))});
+    Registro c141 = DeclaraRegistro(
+        "C141", kSqlRegistroC141, 4,
+        {daNota(), doPai("data_doc", "DATA_DOCUMENTO", db::DataType::DateTime),
+         doIrmao("CHAVE_TITULO", "C140", "CHAVE", db::DataType::Float, db::Value(0.0))});
     c141.condicao = SoModelo01;
     c141.rotulo = "COD_MOD 01";
-    Registro c160 = registroC("C160", kSqlRegistroC160, 7, {daNota()});
+    Registro c160 = DeclaraRegistro("C160", kSqlRegistroC160, 7, {daNota()});
     c160.primeiraLinha = true;
     intercala(c160, kSqlRegistroC160DoMes);
 
-    Registro c170 = registroC("C170", kSqlRegistroC170, 38, {daNota()});
-    Registro c172 = registroC("C172", kSqlRegistroC172, 4,
-                              {doPai("ID_ITEM_NOTA", "ID_ITEM_NOTA", db::DataType::Float)});
+    Registro c170 = DeclaraRegistro("C170", kSqlRegistroC170, 38, {daNota()});
+    Registro c172 = DeclaraRegistro("C172", kSqlRegistroC172, 4,
+                                    {doPai("ID_ITEM_NOTA", "ID_ITEM_NOTA", db::DataType::Float)});
     c172.primeiraLinha = true;
     // Only the items of a model "01" document have one.
     c172.rotulo = "C100's COD_MOD 01";
@@ -916,20 +698,21 @@ Registro RegistroC100_316() {
     c170.filhos = {c172};
     intercala(c170, kSqlRegistroC170DoMes);
 
-    Registro c190 = registroC("C190", kSqlRegistroC190, 12, {daNota()});
-    Registro c191 = registroC("C191", kSqlRegistroC191, 4,
-                              {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
-                               doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
-                               doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)});
+    Registro c190 = DeclaraRegistro("C190", kSqlRegistroC190, 12, {daNota()});
+    Registro c191 = DeclaraRegistro("C191", kSqlRegistroC191, 4,
+                                    {daNota(), doPai("CST_ICMS", "CST", db::DataType::Text),
+                                     doPai("CFOP", "CODIGO_CFOP", db::DataType::Float),
+                                     doPai("ALIQUOTA_ICMS", "ALIQUOTA", db::DataType::Float)});
     c191.condicao = TemFcp;
     c191.rotulo = "C190's MAIOR_FCP above 0";
     c190.filhos = {c191};
     intercala(c190, kSqlRegistroC190DoMes);
 
-    Registro c195 = registroC("C195", kSqlRegistroC195, 0, {daNota()});
-    Registro c197 = registroC("C197", kSqlRegistroC197, 8,
-                              {daNota(), do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197",
-                                                db::DataType::Integer)});
+    Registro c195 = DeclaraRegistro("C195", kSqlRegistroC195, 0, {daNota()});
+    Registro c197 =
+        DeclaraRegistro("C197", kSqlRegistroC197, 8,
+                        {daNota(), do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197",
+                                          db::DataType::Integer)});
     c197.condicao = PrimeiraLinhaDaNota("C197");
     c197.rotulo = "first C195 line of the document";
     c195.filhos = {c197};
@@ -937,15 +720,6 @@ Registro RegistroC100_316() {
 
     c100.filhos = {c101, c110, c120, c130, c140, c141, c160, c170, c190, c195};
     return c100;
-}
-
-Registro registroC(std::string codigo, const char *sql, int campos, std::vector<Vinculo> vinculos) {
-    Registro r;
-    r.codigo = std::move(codigo);
-    r.sql = sql;
-    r.campos = campos;
-    r.vinculos = std::move(vinculos);
-    return r;
 }
 
 Condicao PrimeiraLinhaDaNota(std::string registro) {

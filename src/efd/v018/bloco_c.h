@@ -11,22 +11,12 @@ Bloco BlocoC_316();
 Registro RegistroC100_316();
 // C400, C500, C800 and C860 with their children.
 std::vector<Registro> RegistrosC400aC895_316();
-// A record of block C: its code, query, field count and binds.
-Registro registroC(std::string codigo, const char *sql, int campos,
-                   std::vector<Vinculo> vinculos = {});
 // The company and the period, as every period query of block C takes them.
 std::vector<Vinculo> vinculosPeriodo();
 // A child of a book-note line written once per document, under its first line (C197, D197).
 Condicao PrimeiraLinhaDaNota(std::string registro);
 
 extern const char *const kSqlRegistroC001;
-// C100 of 3.1.6, and of 3.0.8: every situation and the voided NF-e and NFC-e numbers.
 extern const char *const kSqlRegistroC100;
-extern const char *const kSqlRegistroC100_016;
-// C190 of 3.0.8 (the recorded base reduction), of one document and of the period's.
-extern const char *const kSqlRegistroC190_016;
-extern const char *const kSqlRegistroC190DoMes_016;
-// C500 of 3.0.8: every situation, COD_INF the code of the bill's observations.
-extern const char *const kSqlRegistroC500_016;
 
 } // namespace efd

@@ -1,6 +1,7 @@
 // Block C of layout 3.1.6: ECF receipts with their Z reductions (C400), energy, water and gas
 // bills (C500) and SAT coupons, one by one (C800) or per day (C860).
 #include "efd/v018/bloco_c.h"
+#include "efd/v018/layout.h"
 
 #include "efd/sql/bloco_c.h"
 
@@ -130,59 +131,7 @@ const char *const kSqlRegistroC490 = R"(SELECT /*PRG# 8819*/ 'C490' REG,
  GROUP BY N.CST_ICMS, N.CFOP, NVL(N.ALIQUOTA_ICMS, 0)
  ORDER BY N.CST_ICMS, N.CFOP, NVL(N.ALIQUOTA_ICMS, 0))";
 
-// A bill in situation "02" or "03" keeps only its identification.
-#define EFD_C500_VALIDA(x) "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE " x " END"
-
 // clang-format off
-#define EFD_C500_ARM_DE(view, periodo, dtes, destino, condicao, cons, dtDoc, vlForn, vlSt, codInf, \
-                        ligacao, situacoes)                                                        \
-    "SELECT 'C500' REG,\n"                                                                         \
-    "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
-    "       TO_CHAR(N.EMITENTE) IND_EMIT,\n"                                                       \
-    "       " EFD_C500_VALIDA("TO_CHAR(N.COD_PART)") " COD_PART,\n"                                \
-    "       N.MODELO COD_MOD,\n"                                                                   \
-    "       N.COD_SIT,\n"                                                                          \
-    "       N.SERIE SER,\n"                                                                        \
-    "       N.SUBSERIE SUB,\n"                                                                     \
-    "       " cons " COD_CONS,\n"                                                                  \
-    "       TO_CHAR(N.DOCUMENTO) NUM_DOC,\n"                                                       \
-    "       " dtDoc " DT_DOC,\n"                                                                   \
-    "       " EFD_C500_VALIDA(EFD_DATA(dtes)) " DT_E_S,\n"                                         \
-    "       " EFD_C500_VALIDA(EFD_T2("MAX(N.VALOR_TOTAL_NOTA)")) " VL_DOC,\n"                      \
-    "       " EFD_C500_VALIDA(EFD_T2("SUM(N.VALOR_DESCONTO)")) " VL_DESC,\n"                       \
-    "       " EFD_C500_VALIDA(EFD_T2(vlForn)) " VL_FORN,\n"                                        \
-    "       " EFD_C500_VALIDA("'0,00'") " VL_SERV_NT,\n"                                           \
-    "       " EFD_C500_VALIDA("'0,00'") " VL_TERC,\n"                                              \
-    "       " EFD_C500_VALIDA(EFD_T2("SUM(N.DESPESAS_ACESSORIAS)")) " VL_DA,\n"                    \
-    "       " EFD_C500_VALIDA(EFD_T2("SUM(N.BASE_CALCULO_ICMS)")) " VL_BC_ICMS,\n"                 \
-    "       " EFD_C500_VALIDA(EFD_T2("SUM(N.VALOR_ICMS)")) " VL_ICMS,\n"                           \
-    "" vlSt ""                                                                                     \
-    "       " codInf " COD_INF,\n"                                                                 \
-    "       " EFD_C500_VALIDA(EFD_T2("SUM(N.VALOR_PIS)")) " VL_PIS,\n"                             \
-    "       " EFD_C500_VALIDA(EFD_T2("SUM(N.VALOR_COFINS)")) " VL_COFINS,\n"                       \
-    "" ligacao ""                                                                                  \
-    "       CASE WHEN N.MODELO = '66' THEN N.CHAVE_ACESSO ELSE ' ' END CHV_DOCE,\n"                \
-    "       CASE WHEN N.MODELO = '66' THEN '1' ELSE ' ' END FIN_DOCE,\n"                           \
-    "       ' ' CHV_DOCE_REF,\n"                                                                   \
-    "" destino "       ' ' COD_CTA,\n"                                                             \
-    "       ' ' COD_MOD_DOC_REF, ' ' HASH_DOC_REF, ' ' SER_DOC_REF, ' ' NUM_DOC_REF,\n"            \
-    "       ' ' MES_DOC_REF, ' ' ENER_INJET, ' ' OUTRAS_DED,\n"                                    \
-    "       N.ID_NOTA_FISCAL\n"                                                                    \
-    "  FROM " view " N\n"                                                                          \
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
-    "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO_MUNICIPIO = N.CODIGO_MUNICIPIO\n"              \
-    " WHERE N.REGISTRO_EFD = 'C500'\n"                                                             \
-    "" situacoes ""                                                                                \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND " EFD_PERIODO(periodo) "\n"                                                            \
-    "" condicao " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n"\
-    "          N.SERIE, N.SUBSERIE, N.DOCUMENTO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"          \
-    "          N.CHAVE_ACESSO, CID.CODIGO_MUNICIPIO_IBGE\n"                                        \
-    "HAVING MAX(N.VALOR_TOTAL_NOTA) > 0\n"
-#define EFD_C500_LIGACAO(x)                                                                        \
-    "       " x("NVL(TO_CHAR(MAX(N.TIPO_LIGACAO)), ' ')") " TP_LIGACAO,\n"                          \
-    "       " x("NVL(MAX(N.GRUPO_TENSAO), ' ')") " COD_GRUPO_TENSAO,\n"
-#define EFD_C500_MESMO(x) x
 #define EFD_C500_ARM(view, periodo, dtes, destino, condicao)                                       \
     EFD_C500_ARM_DE(view, periodo, dtes, destino, condicao,                                        \
                     EFD_C500_VALIDA("NVL(MAX(N.CLASSE_CONSUMO), ' ')"),                            \
@@ -190,39 +139,11 @@ const char *const kSqlRegistroC490 = R"(SELECT /*PRG# 8819*/ 'C490' REG,
                     "       " EFD_C500_VALIDA(EFD_T2("SUM(N.BASE_CALCULO_ICMS_ST)")) " VL_BC_ICMS_ST,\n" \
                     "       " EFD_C500_VALIDA(EFD_T2("SUM(N.VALOR_ICMS_ST)")) " VL_ICMS_ST,\n",      \
                     "' '", EFD_C500_LIGACAO(EFD_C500_VALIDA), "   AND N.COD_SIT NOT IN ('04', '05')\n")
-// 3.0.8's bill of every situation: no consumption class, the date and the connection also of a
-// cancelled one, the total as the supply, no ST, COD_INF the code of its observations (0450).
-#define EFD_C500_ARM_016(view, periodo, dtes, destino, condicao)                                   \
-    EFD_C500_ARM_DE(view, periodo, dtes, destino, condicao, "' '", EFD_DATA("N.DATA_EMISSAO"),     \
-                    "MAX(N.VALOR_TOTAL_NOTA)",                                                     \
-                    "       " EFD_C500_VALIDA("'0,00'") " VL_BC_ICMS_ST,\n"                           \
-                    "       " EFD_C500_VALIDA("'0,00'") " VL_ICMS_ST,\n",                             \
-                    EFD_C500_VALIDA("CASE WHEN TRIM(MAX(N.OBSERVACOES)) IS NOT NULL THEN "         \
-                                    EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " ELSE ' ' END"),         \
-                    EFD_C500_LIGACAO(EFD_C500_MESMO), "")
-// clang-format on
-
-// Energy, water and gas bills of the `arm` of a layout: incoming by the later of their entry and
-// issue dates, outgoing by issue (models "06", "28" and "29" only for a company of profile "A").
-// clang-format off
-#define EFD_C500_CONTAS(arm)                                                                       \
-    "SELECT /*PRG# 8819*/ * FROM (\n"                                                              \
-    arm("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",         \
-        "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)",                                          \
-        "       ' ' IND_DEST,\n       ' ' COD_MUN_DEST,\n", "")                                    \
-    "UNION ALL\n"                                                                                  \
-    arm("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "N.DATA_EMISSAO",                         \
-        "       '1' IND_DEST,\n       LPAD(TO_CHAR(CID.CODIGO_MUNICIPIO_IBGE), 7, '0') COD_MUN_DEST,\n",\
-        "   AND (N.MODELO NOT IN ('06', '28', '29') OR NVL(EMP.PERFIL_EFD, 'B') = 'A')\n")           \
-    ")\n ORDER BY ID_NOTA_FISCAL"
 // clang-format on
 
 const char *const kSqlRegistroC500 = EFD_C500_CONTAS(EFD_C500_ARM);
 
 } // namespace
-
-// The bills of 3.0.8.
-const char *const kSqlRegistroC500_016 = EFD_C500_CONTAS(EFD_C500_ARM_016);
 
 namespace {
 
@@ -272,13 +193,7 @@ const char *const kSqlRegistroC510 = R"(SELECT /*PRG# 8819*/ 'C510' REG,
 
 // clang-format off
 #define EFD_ANALITICO_ARM(reg, view, extra)                                                        \
-    "SELECT '" reg "' REG,\n"                                                                      \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                                    \
-    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n"                                         \
-    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                                  \
-    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                            \
+    EFD_ANALITICO_INICIO(reg)                                                                      \
     "" extra "       ' ' COD_OBS,\n"                                                               \
     "       N.CFOP CODIGO_CFOP,\n"                                                                 \
     "       NVL(N.ALIQUOTA_ICMS, 0) ALIQUOTA\n"                                                    \
@@ -351,12 +266,7 @@ const char *const kSqlRegistroC855 = R"(SELECT /*PRG# 8819*/ 'C855' REG,
        )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
        )" EFD_TEXTO_247("O.DESCRICAO") R"( TXT_COMPL,
        '#FIM#' FIM
-  FROM KORVA_FIS.OBSERVACAO_LIVRO O
-  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
- WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND )" EFD_NOTA_VALIDA("NF") R"(
-   AND )" EFD_OBSERVACAO_COM_TEXTO("O") R"(
- ORDER BY O.ID_OBSERVACAO_LIVRO)";
+)" EFD_OBSERVACOES_DA_NOTA;
 
 // The coupons N of a C860 line: that day's coupons of the equipment (or of the model).
 #define EFD_CUPONS_DO_DIA                                                                          \
@@ -424,34 +334,35 @@ std::vector<Registro> RegistrosC400aC895_316() {
     c405Vinculos.push_back(doPaiFloat("sequencial_pdv", "SEQUENCIAL_PDV"));
     const Vinculo reducao = doPaiFloat("id_reducao_z", "ID_REDUCAO_Z");
 
-    Registro c460 = registroC("C460", kSqlRegistroC460, 10, {reducao});
-    c460.filhos = {
-        registroC("C470", kSqlRegistroC470, 11, {doPaiFloat("id_nota_fiscal", "ID_NOTA_FISCAL")})};
-    Registro c405 = registroC("C405", kSqlRegistroC405, 7, c405Vinculos);
-    c405.filhos = {registroC("C410", kSqlRegistroC410, 3, {reducao}),
-                   registroC("C420", kSqlRegistroC420, 5, {reducao}), c460,
-                   registroC("C490", kSqlRegistroC490, 8, {reducao})};
-    Registro c400 = registroC("C400", kSqlRegistroC400, 5, vinculosPeriodo());
+    Registro c460 = DeclaraRegistro("C460", kSqlRegistroC460, 10, {reducao});
+    c460.filhos = {DeclaraRegistro("C470", kSqlRegistroC470, 11,
+                                   {doPaiFloat("id_nota_fiscal", "ID_NOTA_FISCAL")})};
+    Registro c405 = DeclaraRegistro("C405", kSqlRegistroC405, 7, c405Vinculos);
+    c405.filhos = {DeclaraRegistro("C410", kSqlRegistroC410, 3, {reducao}),
+                   DeclaraRegistro("C420", kSqlRegistroC420, 5, {reducao}), c460,
+                   DeclaraRegistro("C490", kSqlRegistroC490, 8, {reducao})};
+    Registro c400 = DeclaraRegistro("C400", kSqlRegistroC400, 5, vinculosPeriodo());
     c400.filhos = {c405};
 
     const Vinculo nota = doPaiFloat("ID_NOTA_FISCAL", "ID_NOTA_FISCAL");
-    Registro c500 = registroC("C500", kSqlRegistroC500, 40, vinculosPeriodo());
-    c500.filhos = {registroC("C510", kSqlRegistroC510, 21, {nota}),
-                   registroC("C590", kSqlRegistroC590, 11, {nota})};
+    Registro c500 = DeclaraRegistro("C500", kSqlRegistroC500, 40, vinculosPeriodo());
+    c500.filhos = {DeclaraRegistro("C510", kSqlRegistroC510, 21, {nota}),
+                   DeclaraRegistro("C590", kSqlRegistroC590, 11, {nota})};
 
-    Registro c800 = registroC("C800", kSqlRegistroC800, 17, vinculosPeriodo());
-    c800.filhos = {registroC("C850", kSqlRegistroC850, 8, {nota}),
-                   registroC("C855", kSqlRegistroC855, 0, {nota})};
+    Registro c800 = DeclaraRegistro("C800", kSqlRegistroC800, 17, vinculosPeriodo());
+    c800.filhos = {DeclaraRegistro("C850", kSqlRegistroC850, 8, {nota}),
+                   DeclaraRegistro("C855", kSqlRegistroC855, 0, {nota})};
 
-    Registro c860 = registroC("C860", kSqlRegistroC860, 6, vinculosPeriodo());
-    c860.filhos = {registroC("C890", kSqlRegistroC890, 8,
-                             {doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date),
-                              doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
-                              doPai("SAT_NUMERO_SERIE_EQUIPAMENTO", "NR_SAT", db::DataType::Text)}),
-                   registroC("C895", kSqlRegistroC895, 0,
-                             {doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
-                              doPai("COD_MOD", "COD_MOD", db::DataType::Text),
-                              doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date)})};
+    Registro c860 = DeclaraRegistro("C860", kSqlRegistroC860, 6, vinculosPeriodo());
+    c860.filhos = {
+        DeclaraRegistro("C890", kSqlRegistroC890, 8,
+                        {doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date),
+                         doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
+                         doPai("SAT_NUMERO_SERIE_EQUIPAMENTO", "NR_SAT", db::DataType::Text)}),
+        DeclaraRegistro("C895", kSqlRegistroC895, 0,
+                        {doPaiFloat("CODIGO_EMPRESA", "CODIGO_EMPRESA"),
+                         doPai("COD_MOD", "COD_MOD", db::DataType::Text),
+                         doPai("DATA_EMISSAO", "DATA_EMISSAO", db::DataType::Date)})};
     return {c400, c500, c800, c860};
 }
 

@@ -2,7 +2,6 @@
 // communication bills of record D500.
 #include "efd/v018/bloco_d.h"
 
-#include "efd/codes/010.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/v018/bloco_c.h"
 #include "efd/v018/layout.h"
@@ -22,131 +21,6 @@ namespace {
     "            THEN NVL(REPLACE(REPLACE(REPLACE(" e ".RG_INSCRICAO, '.', ''), '-', ''), '/', ''), ' ')\n" \
     "            ELSE ' ' END"
 
-// A document of one direction, one row per document: D the aggregate of its items;
-// `situacoes` the filter of situations (a whole line, or none).
-// clang-format off
-#define EFD_D100_DOCUMENTO(view, periodo, situacoes)                                               \
-    "SELECT N.ID_NOTA_FISCAL, N.SEQUENCIAL_NOTA, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO,\n"            \
-    "       N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT, N.SITUACAO_NFE, N.SERIE, N.SUBSERIE,\n"   \
-    "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.MODALIDADE_FRETE,\n"                    \
-    "       N.CODIGO_MUNICIPIO,\n"                                                                 \
-    "       " periodo " DATA_AP,\n"                                                                \
-    "       MAX(N.VALOR_TOTAL_NOTA) VALOR_TOTAL, SUM(N.VALOR_DESCONTO) DESCONTO,\n"                \
-    "       SUM(N.BASE_CALCULO_ICMS) BASE_ICMS, SUM(N.VALOR_ICMS) ICMS,\n"                         \
-    "       SUM(N.VALOR_ICMS_ISENTAS) ISENTAS, MAX(N.COD_CTA_ITEM) COD_CTA\n"                      \
-    "  FROM " view " N\n"                                                                          \
-    " WHERE N.REGISTRO_EFD = 'D100'\n"                                                             \
-    "" situacoes ""                                                                                \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND " EFD_PERIODO(periodo) "\n"                                                            \
-    " GROUP BY N.ID_NOTA_FISCAL, N.SEQUENCIAL_NOTA, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO,\n"         \
-    "       N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT, N.SITUACAO_NFE, N.SERIE, N.SUBSERIE,\n"   \
-    "       N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,\n"                  \
-    "       N.MODALIDADE_FRETE, N.CODIGO_MUNICIPIO\n"
-// clang-format on
-
-// The D100 line of a document D: `chave` its key, `tipo` the key TP_CTE tests, `nt` VL_NT, `h`
-// its header (observations), `origem` and `destino` its cities (as written, also when cancelled).
-// clang-format off
-#define EFD_D100_LINHA(chave, tipo, nt, h, origem, destino)                                        \
-    "SELECT 'D100' REG,\n"                                                                         \
-    "       TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
-    "       TO_CHAR(D.EMITENTE) IND_EMIT,\n"                                                       \
-    "       " EFD_D_VALIDA("TO_CHAR(D.COD_PART)") " COD_PART,\n"                                   \
-    "       D.MODELO COD_MOD,\n"                                                                   \
-    "       D.COD_SIT,\n"                                                                          \
-    "       D.SERIE SER,\n"                                                                        \
-    "       D.SUBSERIE SUB,\n"                                                                     \
-    "       TO_CHAR(D.DOCUMENTO) NUM_DOC,\n"                                                       \
-    "       " chave " CHV_CTE,\n"                                                                  \
-    "       " EFD_D_VALIDA(EFD_DATA("D.DATA_EMISSAO")) " DT_DOC,\n"                                \
-    "       " EFD_D_VALIDA(EFD_DATA("D.DATA_AP")) " DT_A_P,\n"                                     \
-    "       CASE WHEN TRIM(" tipo ") IS NOT NULL THEN '0' ELSE ' ' END TP_CTE,\n"                  \
-    "       ' ' CHV_CTE_REF,\n"                                                                    \
-    "       " EFD_D_VALIDA(EFD_T2("D.VALOR_TOTAL")) " VL_DOC,\n"                                   \
-    "       " EFD_D_VALIDA(EFD_T2("D.DESCONTO")) " VL_DESC,\n"                                     \
-    "       " EFD_D_VALIDA("DECODE(NVL(D.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))") " IND_FRT,\n"\
-    "       " EFD_D_VALIDA(EFD_T2("D.VALOR_TOTAL")) " VL_SERV,\n"                                  \
-    "       " EFD_D_VALIDA(EFD_T2("D.BASE_ICMS")) " VL_BC_ICMS,\n"                                 \
-    "       " EFD_D_VALIDA(EFD_T2("D.ICMS")) " VL_ICMS,\n"                                         \
-    "       " EFD_D_VALIDA(nt) " VL_NT,\n"                                                         \
-    "       " EFD_D_VALIDA("CASE WHEN TRIM(" h ".OBSERVACAO) IS NOT NULL THEN " EFD_SEIS_DIGITOS("D.ID_NOTA_FISCAL") " ELSE ' ' END") " COD_INF,\n"\
-    "       " EFD_D_VALIDA("NVL(D.COD_CTA, ' ')") " COD_CTA,\n"                                    \
-    "       " origem " COD_MUN_ORIG,\n"                                                            \
-    "       " destino " COD_MUN_DEST,\n"                                                           \
-    "       D.ID_NOTA_FISCAL,\n"                                                                   \
-    "       D.DOCUMENTO\n"
-
-// The key of an outgoing and of an incoming document of the given models.
-#define EFD_D100_CHAVE_SAIDA(modelos)                                                              \
-    "CASE WHEN D.MODELO IN (" modelos ") THEN NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) ELSE ' ' END"
-#define EFD_D100_CHAVE_ENTRADA(modelos)                                                            \
-    "CASE WHEN D.MODELO IN (" modelos ") AND D.COD_SIT NOT IN ('02', '04') THEN D.CHAVE_ACESSO ELSE ' ' END"
-// The company's own transport documents (by issue date, with their CT-e's key and cities, else
-// the company's and the addressee's city), CHV_CTE the key of a document of the given models;
-// TP_CTE reads the key of every model that has one.
-#define EFD_D100_SAIDA(modelos, situacoes)                                                         \
-    EFD_D100_LINHA(                                                                                \
-        EFD_D100_CHAVE_SAIDA(modelos), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),                   \
-        EFD_T2("D.ISENTAS"), "HS",                                                                 \
-        EFD_D_VALIDA(EFD_D100_ORIGEM_SAIDA), EFD_D_VALIDA(EFD_D100_DESTINO_SAIDA))                 \
-    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", situacoes) ") D\n"\
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
-    "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
-    "  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
-// The incoming ones (by the later of entry and issue, the freight cities of models "57", "63"
-// and "67"), CHV_CTE the document's key for the given models.
-#define EFD_D100_ENTRADA(modelos, situacoes)                                                       \
-    EFD_D100_LINHA(                                                                                \
-        EFD_D100_CHAVE_ENTRADA(modelos), EFD_D100_CHAVE_ENTRADA("'57', '67'"),                    \
-        "'0'", "HE",                                                                               \
-        EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_ORIGEM_ENTRADA)),                                    \
-        EFD_D_VALIDA(EFD_D100_FRETE(EFD_D100_DESTINO_ENTRADA)))                                   \
-    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
-                                  "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", situacoes) ") D\n"\
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
-    "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA"
-// clang-format on
-
-// clang-format off
-// The voided CT-e numbers of the company: their identification alone (no children).
-#define EFD_D100_INUTILIZADOS                                                                      \
-    "SELECT 'D100' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '57' COD_MOD, '05' COD_SIT,\n"  \
-    "       SUBSTR(TRIM(I.SERIE), 1, 3) SER, ' ' SUB, SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n" \
-    "       ' ' CHV_CTE, ' ' DT_DOC, ' ' DT_A_P, ' ' TP_CTE, ' ' CHV_CTE_REF, ' ' VL_DOC, ' ' VL_DESC,\n"\
-    "       ' ' IND_FRT, ' ' VL_SERV, ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_NT, ' ' COD_INF, ' ' COD_CTA,\n"\
-    "       ' ' COD_MUN_ORIG, ' ' COD_MUN_DEST, NULL ID_NOTA_FISCAL, I.NUMERO DOCUMENTO\n"          \
-    "  FROM TABLE(KORVA_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:codigo_empresa, :data_inicial, :data_final, 1)) I"
-
-// 2.0.21's documents of either direction, only when the company's CEP names a city (CIDE): the
-// cities of a freight document written also when it is cancelled, an outgoing one's origin the
-// company's city, an incoming one's the note's freight cities.
-#define EFD_D100_CEP_EMPRESA                                                                       \
-    "  JOIN KORVA_FIN.CEP CEPE ON CEPE.CEP = EMP.CEP\n"                                          \
-    "  JOIN KORVA_FIN.CIDADE CIDE ON CIDE.CODIGO_MUNICIPIO = CEPE.CODIGO_MUNICIPIO\n"
-#define EFD_D100_SAIDA_012                                                                         \
-    EFD_D100_LINHA(                                                                                \
-        EFD_D100_CHAVE_SAIDA("'55', '57'"), EFD_D100_CHAVE_SAIDA("'55', '57', '67'"),              \
-        EFD_T2("D.ISENTAS"), "HS",                                                                 \
-        EFD_D100_FRETE("LPAD(TO_CHAR(CIDE.CODIGO_MUNICIPIO_IBGE), 7, '0')"),                      \
-        EFD_D100_FRETE(EFD_MUNICIPIO("D.CODIGO_MUNICIPIO")))                                       \
-    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.DATA_EMISSAO", "") ") D\n"     \
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
-    EFD_D100_CEP_EMPRESA                                                                           \
-    "  JOIN KORVA_MAT.NOTA_SAIDA HS ON HS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"            \
-    "  LEFT JOIN KORVA_FIS.CTE CT ON CT.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA\n"
-#define EFD_D100_ENTRADA_012                                                                       \
-    EFD_D100_LINHA(                                                                                \
-        EFD_D100_CHAVE_ENTRADA("'57'"), EFD_D100_CHAVE_ENTRADA("'57', '67'"), "'0'", "HE",        \
-        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_ORIGEM")),                               \
-        EFD_D100_FRETE(EFD_MUNICIPIO("HE.CODIGO_MUNICIPIO_DESTINO")))                              \
-    "  FROM (" EFD_D100_DOCUMENTO("KORVA_FIS.V_NOTA_ENTRADA_ICMS",                                 \
-                                  "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") ") D\n"   \
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = D.CODIGO_EMPRESA\n"                     \
-    EFD_D100_CEP_EMPRESA                                                                           \
-    "  JOIN KORVA_MAT.NOTA_ENTRADA HE ON HE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA\n"
-// clang-format on
-
 } // namespace
 
 // Transport documents in document-number order, neither denied nor voided.
@@ -155,43 +29,7 @@ const char *const kSqlRegistroD100 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_D100_ENTRADA("'57', '67'", "   AND N.COD_SIT NOT IN ('04', '05')\n") R"()
  ORDER BY DOCUMENTO, ID_NOTA_FISCAL)";
 
-// Transport documents of every situation in number order, then the voided CT-e numbers of the
-// CNPJ group (no document: no children); keys of models "55" and "57" only.
-const char *const kSqlRegistroD100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_D100_SAIDA("'55', '57'", "") R"(UNION ALL
-)" EFD_D100_ENTRADA("'57'", "") R"(
-UNION ALL
-)" EFD_D100_INUTILIZADOS R"()
- ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
-
-// Layout 2.0.21's (code "012"): every situation and the voided CT-e numbers as 3.0.8's, the
-// company's CEP and its city required, the freight documents' cities also when cancelled.
-const char *const kSqlRegistroD100_012 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_D100_SAIDA_012 R"(UNION ALL
-)" EFD_D100_ENTRADA_012 R"(UNION ALL
-)" EFD_D100_INUTILIZADOS R"()
- ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL)";
-
 namespace {
-
-// The interstate sharing of a model "07" or "57" document; sender's and destination's shares
-// swapped on incoming documents.
-// clang-format off
-#define EFD_D101_ARM(view, tipo, destino, remetente)                                               \
-    "SELECT 'D101' REG,\n"                                                                         \
-    "       " EFD_T2("N.VLR_COMBATE_POBREZA_TOT") " VL_FCP_UF_DEST,\n"                             \
-    "       " EFD_T2(destino) " VL_ICMS_UF_DEST,\n"                                                \
-    "       " EFD_T2(remetente) " VL_ICMS_UF_REM\n"                                                \
-    "  FROM " view " N\n"                                                                          \
-    " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
-    "   AND N.TIPO_DOCUMENTO = " tipo "\n"                                                         \
-    "   AND N.MODELO IN ('07', '57')\n"                                                            \
-    "   AND NVL(N.VLR_ICMS_INTER_UF_DESTINO_TOT, 0) > 0\n"                                         \
-    "   AND NVL(N.ALIQ_ICMS_INTERNA_UF_DESTINO, 0) > 0\n"                                          \
-    "   AND N.UF <> N.UF_EMPRESA\n"                                                                \
-    "   AND NVL(N.SITUACAO_NFE, ' ') NOT IN ('C', 'G')\n"                                          \
-    " GROUP BY N.VLR_COMBATE_POBREZA_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT\n"
-// clang-format on
 
 const char *const kSqlRegistroD101 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_D101_ARM("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "0", "N.VR_ICMS_INTER_UF_REM_TOT",
@@ -321,14 +159,7 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
        )" EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") R"( COD_OBS,
        TRIM()" EFD_TEXTO_247("O.DESCRICAO") R"() TXT_COMPL,
        O.ID_NOTA_FISCAL
-  FROM KORVA_FIS.OBSERVACAO_LIVRO O
-  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
- WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND )" EFD_NOTA_VALIDA("NF") R"(
-   AND )" EFD_OBSERVACAO_COM_TEXTO("O") R"(
- ORDER BY O.ID_OBSERVACAO_LIVRO)";
-
-#define EFD_D197_DIFAL_CODIGO "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)"
+)" EFD_OBSERVACOES_DA_NOTA;
 
 // The rate differential of the incoming items of a company that writes it, with the code of
 // the item or of the entry category.
@@ -342,7 +173,7 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
     " WHERE N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "   AND NVL(EMP.GERAR_REGISTRO_D197, 0) = 1\n"                                                 \
     "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"                                             \
-    "   AND " EFD_D197_DIFAL_CODIGO " IS NOT NULL\n"
+    "   AND " EFD_DIFAL_CODIGO " IS NOT NULL\n"
 // clang-format on
 
 // The adjustments of a document: the rate differential of each incoming item, in VL_ICMS or
@@ -350,31 +181,9 @@ const char *const kSqlRegistroD195 = R"(SELECT /*PRG# 8819*/ 'D195' REG,
 // code: the Mato Grosso do Sul fund's code is "MS70000002" ("SP90090104" names another
 // state's). UNION writes a line that two items give alike once.
 const char *const kSqlRegistroD197 = R"(SELECT /*PRG# 8819*/ * FROM (
-SELECT 'D197' REG,
-       SUBSTR()" EFD_D197_DIFAL_CODIGO R"(, 1, 10) COD_AJ,
-       ' ' DESCR_COMPL_AJ,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       )" EFD_T2("N.BASE_CALCULO_ICMS") R"( VL_BC_ICMS,
-       )" EFD_R2("N.DIFERENCIAL_ALIQUOTA_ICMS") R"( ALIQ_ICMS,
-       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O' THEN '0,00'
-            ELSE )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( END VL_ICMS,
-       CASE WHEN EMP.CONS_DIF_ALIQUOTA_D197 = 'O'
-            THEN )" EFD_T2("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS
-)" EFD_D197_DIFAL_ORIGEM R"(   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
+)" EFD_LINHA_AJUSTE_DIFAL("D197") EFD_D197_DIFAL_ORIGEM R"(   AND N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
 UNION
-SELECT 'D197' REG,
-       'MS70000002' COD_AJ,
-       ' ' DESCR_COMPL_AJ,
-       )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
-       '0,00' VL_BC_ICMS,
-       '0,00' ALIQ_ICMS,
-       )" EFD_T2("N.VALOR_FUNDERSUL") R"( VL_ICMS,
-       '0,00' VL_OUTROS
-  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
-)" EFD_JOIN_PRODUTO_PRINCIPAL("N") R"(
- WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL
-   AND N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
-   AND NVL(N.VALOR_FUNDERSUL, 0) > 0)
+)" EFD_LINHA_AJUSTE_FUNDERSUL("D197") R"()
  ORDER BY COD_AJ, COD_ITEM)";
 
 // An item D197 names, as block 0 lists it.
@@ -406,54 +215,9 @@ SELECT
    AND N.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
    AND NVL(N.VALOR_FUNDERSUL, 0) > 0)";
 
-#define EFD_D500_VALIDA(x) "CASE WHEN N.COD_SIT IN ('02', '03') THEN ' ' ELSE " x " END"
-
 // clang-format off
-#define EFD_D500_ARM_DE(view, periodo, condicao, codInf, codCta, situacoes)                        \
-    "SELECT 'D500' REG,\n"                                                                         \
-    "       TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,\n"                                                 \
-    "       TO_CHAR(N.EMITENTE) IND_EMIT,\n"                                                       \
-    "       " EFD_D500_VALIDA("TO_CHAR(N.COD_PART)") " COD_PART,\n"                                \
-    "       N.MODELO COD_MOD,\n"                                                                   \
-    "       N.COD_SIT,\n"                                                                          \
-    "       N.SERIE SER,\n"                                                                        \
-    "       N.SUBSERIE SUB,\n"                                                                     \
-    "       TO_CHAR(N.DOCUMENTO) NUM_DOC,\n"                                                       \
-    "       " EFD_D500_VALIDA(EFD_DATA("N.DATA_EMISSAO")) " DT_DOC,\n"                             \
-    "       " EFD_D500_VALIDA(EFD_DATA(periodo)) " DT_A_P,\n"                                      \
-    "       " EFD_D500_VALIDA(EFD_T2("MAX(N.VALOR_TOTAL_NOTA)")) " VL_DOC,\n"                      \
-    "       " EFD_D500_VALIDA(EFD_T2("SUM(N.VALOR_DESCONTO)")) " VL_DESC,\n"                       \
-    "       " EFD_D500_VALIDA(EFD_T2("MAX(N.VALOR_TOTAL_NOTA)")) " VL_SERV,\n"                     \
-    "       " EFD_D500_VALIDA("'0'") " VL_SERV_NT,\n"                                              \
-    "       " EFD_D500_VALIDA("'0'") " VL_TERC,\n"                                                 \
-    "       " EFD_D500_VALIDA("'0'") " VL_DA,\n"                                                   \
-    "       " EFD_D500_VALIDA(EFD_T2("SUM(N.BASE_CALCULO_ICMS)")) " VL_BC_ICMS,\n"                 \
-    "       " EFD_D500_VALIDA(EFD_T2("SUM(N.VALOR_ICMS)")) " VL_ICMS,\n"                           \
-    "       " codInf " COD_INF,\n"                                                                 \
-    "       " EFD_D500_VALIDA(EFD_T2("SUM(N.VALOR_PIS)")) " VL_PIS,\n"                             \
-    "       " EFD_D500_VALIDA(EFD_T2("SUM(N.VALOR_COFINS)")) " VL_COFINS,\n"                       \
-    "       " codCta " COD_CTA,\n"                                                                 \
-    "       CASE WHEN N.COD_SIT IN ('02', '04') THEN ' ' ELSE '1' END TP_ASSINANTE,\n"             \
-    "       N.ID_NOTA_FISCAL\n"                                                                    \
-    "  FROM " view " N\n"                                                                          \
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
-    " WHERE N.REGISTRO_EFD = 'D500'\n"                                                             \
-    "" situacoes ""                                                                                \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND " EFD_PERIODO(periodo) "\n"                                                            \
-    "" condicao " GROUP BY N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.COD_PART, N.MODELO, N.COD_SIT,\n"\
-    "       N.SERIE, N.SUBSERIE, N.DOCUMENTO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA\n"
 #define EFD_D500_ARM(view, periodo, condicao)                                                      \
     EFD_D500_ARM_DE(view, periodo, condicao, "' '", "' '", "   AND N.COD_SIT NOT IN ('04', '05')\n")
-// 3.0.8's bill of every situation: COD_INF the code of the header's note `header` (as D100's),
-// COD_CTA the greatest account of its items.
-#define EFD_D500_ARM_016(view, header, periodo, condicao)                                          \
-    EFD_D500_ARM_DE(view, periodo, condicao,                                                       \
-                    "CASE WHEN " EFD_SIT_CANCELADA("N") " THEN ' '\n"                               \
-                    "            WHEN TRIM((SELECT H.OBSERVACAO FROM " header " H\n"                \
-                    "                        WHERE H.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) IS NOT NULL\n"\
-                    "            THEN " EFD_SEIS_DIGITOS("N.ID_NOTA_FISCAL") " ELSE ' ' END",       \
-                    "NVL(MAX(N.COD_CTA_ITEM), ' ')", "")
 // clang-format on
 
 // Communication bills: incoming by the later of entry and issue, outgoing by issue for a
@@ -466,14 +230,6 @@ const char *const kSqlRegistroD500 = R"(SELECT /*PRG# 8819*/ * FROM (
  ORDER BY ID_NOTA_FISCAL)";
 
 } // namespace
-
-// 3.0.8's communication bills: every situation, their note's code and their items' account.
-const char *const kSqlRegistroD500_016 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_MAT.NOTA_ENTRADA",
-                    "GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)", "") R"(UNION ALL
-)" EFD_D500_ARM_016("KORVA_FIS.V_NOTA_SAIDA_ICMS", "KORVA_MAT.NOTA_SAIDA", "N.DATA_EMISSAO",
-                    "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n") R"()
- ORDER BY ID_NOTA_FISCAL)";
 
 namespace {
 
@@ -513,13 +269,7 @@ const char *const kSqlRegistroD510 = R"(SELECT /*PRG# 8819*/ 'D510' REG,
 
 // clang-format off
 #define EFD_D590_ARM(view)                                                                         \
-    "SELECT 'D590' REG,\n"                                                                         \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_R2("NVL(N.ALIQUOTA_ICMS, 0)") " ALIQ_ICMS,\n"                                    \
-    "       " EFD_R2("SUM(N.VALOR_CONTABIL)") " VL_OPR,\n"                                         \
-    "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n"                                  \
-    "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"                                            \
+    EFD_ANALITICO_INICIO("D590")                                                                   \
     "       '0,00' VL_BC_ICMS_UF,\n"                                                               \
     "       '0,00' VL_ICMS_UF,\n"                                                                  \
     "       " EFD_T2("SUM(CASE WHEN NVL(N.REDUCAO_BASE_ICMS, 0) > 0 THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END)") " VL_RED_BC,\n"\
@@ -555,11 +305,6 @@ Registro doModelo(std::string codigo, const char *sql, int campos,
 }
 
 } // namespace
-
-// Layout 2.0.18's D101: outgoing documents alone.
-const char *const kSqlRegistroD101_010 = R"(SELECT /*PRG# 8819*/ * FROM (
-)" EFD_D101_ARM("KORVA_FIS.V_NOTA_SAIDA_ICMS", "1", "N.VLR_ICMS_INTER_UF_DESTINO_TOT",
-                "N.VR_ICMS_INTER_UF_REM_TOT") R"())";
 
 void SoModelos(Registro &r, std::vector<std::string> modelos) {
     r.rotulo = "COD_MOD in";

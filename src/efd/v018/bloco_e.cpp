@@ -20,9 +20,10 @@ namespace {
     "AND N.DIFERENCIAL_ALIQUOTA_ICMS > 0 "                                                         \
     "AND NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA) IS NOT NULL "                     \
     "AND (" condicao "))"
-#define EFD_AJUSTE_DIFAL "TRIM(NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA))"
+#define EFD_DIFAL_CODIGO_APARADO "TRIM(NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA))"
 #define EFD_DIFAL_70                                                                               \
-    "SUBSTR(" EFD_AJUSTE_DIFAL ", 3, 1) = '7' AND SUBSTR(" EFD_AJUSTE_DIFAL ", 4, 1) = '0'"
+    "SUBSTR(" EFD_DIFAL_CODIGO_APARADO ", 3, 1) = '7' AND SUBSTR(" EFD_DIFAL_CODIGO_APARADO        \
+    ", 4, 1) = '0'"
 #define EFD_DIFAL_LANCADO(consideracao)                                                            \
     "(N.REGISTRO_EFD = 'C100' AND E.GERAR_REGISTRO_C197 = 1 "                                      \
     "AND NVL(E.CONS_DIF_ALIQUOTA_C197, 'I') = '" consideracao "') "                                \
@@ -345,15 +346,7 @@ const char *const kSqlRegistroE220 = R"(SELECT /*PRG# 8819*/ 'E220' REG,
 
 const char *const kSqlRegistroE250 = R"(SELECT /*PRG# 8819*/ 'E250' REG,
        T.CODIGO_OBRIGACAO COD_OR,
-       )" EFD_VALOR("SUM(S.IMPOSTO_RECOLHER)") R"( VL_OR,
-       TO_CHAR(S.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
-       S.CODIGO_RECEITA_EFD COD_REC,
-       ' ' NUM_PROC,
-       ' ' IND_PROC,
-       ' ' PROC,
-       ' ' TXT_COMPL,
-       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
-  FROM KORVA_FIS.APURACAO_ICMS_ST S
+)" EFD_OBRIGACAO_VALORES("S") R"(  FROM KORVA_FIS.APURACAO_ICMS_ST S
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = S.ID_APURACAO_ICMS
   LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T
     ON T.ID_TABELA_OBRIGACAO_ICMS = S.ID_TABELA_OBRIGACAO_ICMS
@@ -427,15 +420,7 @@ const char *const kSqlRegistroE311 =
 // COD_OR is the obligation of the row's table: the DIFAL's, or the FCP's "006".
 const char *const kSqlRegistroE316 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
        NVL(T.CODIGO_OBRIGACAO, '003') COD_OR,
-       )" EFD_VALOR("SUM(D.IMPOSTO_RECOLHER)") R"( VL_OR,
-       TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
-       D.CODIGO_RECEITA_EFD COD_REC,
-       ' ' NUM_PROC,
-       ' ' IND_PROC,
-       ' ' PROC,
-       ' ' TXT_COMPL,
-       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
-  FROM KORVA_FIS.APURACAO_DIFAL D
+)" EFD_OBRIGACAO_VALORES("D") R"(  FROM KORVA_FIS.APURACAO_DIFAL D
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = D.ID_APURACAO_ICMS
   LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T
     ON T.ID_TABELA_OBRIGACAO_ICMS = D.ID_TABELA_OBRIGACAO_ICMS

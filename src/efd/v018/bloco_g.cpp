@@ -3,8 +3,10 @@
 // centres (0600), all under the G110 test.
 #include "efd/v018/layout.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/v018/consultas.h"
 
+#include "efd/sql/bloco_c.h"
 #include "efd/sql/comum.h"
 
 #include "platform/db/query.h"
@@ -16,10 +18,8 @@ namespace {
 const char *const kSqlRegistroG001 =
     "SELECT /*PRG# 8819*/ 'G001' REG, DECODE(:tem_movimento, 1, '0', '1') IND_MOV FROM DUAL";
 
-// clang-format off
-#define EFD_R2(x) EFD_VALOR("ROUND(" x ", 2)")
-#define EFD_R4(x) "REPLACE(TO_CHAR(ROUND(NVL(" x ", 0), 4), 'FM9999990.0000'), '.', ',')"
-#define EFD_PERIODO(coluna) "TRUNC(" coluna ") BETWEEN :data_inicial AND :data_final"
+// An amount rounded to two, written as EFD_VALOR writes it (a decimal point).
+#define EFD_VALOR_R2(x) EFD_VALOR("ROUND(" x ", 2)")
 
 // The installments of the period of the CNPJ group's assets.
 // clang-format off
@@ -119,10 +119,10 @@ const char *const kSqlConsultaG110 = R"(SELECT /*PRG# 8819*/ 'G110' REG,
        TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
        '#SALDO_IN_ICMS#' SALDO_IN_ICMS,
        '"SOMASALDO"' SOM_PARC,
-       )" EFD_R2("D.VL_TRIB_EXP") R"( VL_TRIB_EXP,
-       )" EFD_R2("D.VL_TOTAL") R"( VL_TOTAL,
+       )" EFD_VALOR_R2("D.VL_TRIB_EXP") R"( VL_TRIB_EXP,
+       )" EFD_VALOR_R2("D.VL_TOTAL") R"( VL_TOTAL,
        )" EFD_R4("D.IND_PER_SAI") R"( IND_PER_SAI,
-       )" EFD_R2("C.PARCELAS * D.IND_PER_SAI") R"( ICMS_APROP,
+       )" EFD_VALOR_R2("C.PARCELAS * D.IND_PER_SAI") R"( ICMS_APROP,
        '0,00' SOM_ICMS_OC
   FROM (SELECT COUNT(*) QTDE,
                NVL(SUM(CASE WHEN )" EFD_CIAP_CREDITA(

@@ -7,29 +7,11 @@
 namespace efd {
 
 Layout Layout316();
-// Layout 3.1.2 (code "017"), as its differences to 3.1.6.
-Layout Layout312();
-// Layout 3.0.8 (code "016"), as its differences to 3.1.2.
-Layout Layout308();
-// Every query of the layout that reads the companies of the CNPJ reads the company alone
-// (codes "015" and older).
-void EscopoEmpresa(Layout &l);
-// Every occurrence of `de` in every query of the layout replaced by `para`; the number of
-// queries changed (throws when none holds it).
-int TrocaEmTodas(Layout &l, const std::string &de, const std::string &para);
-// One query with the switch of EscopoEmpresa; the query itself when it reads no CNPJ group.
-const char *EscopoEmpresaSql(const char *sql);
-// Every occurrence of `de` replaced by `para`; the query itself when there is none. The texts
-// of these edits, as GuardaSql's, live as long as the program.
-const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para);
-// A query built by a declaration, kept for the life of the program.
-const char *GuardaSql(std::string sql);
-
 Bloco Bloco0_316();
 Bloco BlocoB_316();
-// A record of a query, its field count, binds and children (blocks E and 1).
+// A record of a query, its field count, binds and children (every block of 018).
 Registro DeclaraRegistro(std::string codigo, const char *sql, int campos,
-                         std::vector<Vinculo> vinculos, std::vector<Registro> filhos = {});
+                         std::vector<Vinculo> vinculos = {}, std::vector<Registro> filhos = {});
 // Block E: the assessment of ICMS, ICMS ST, DIFAL/FCP and IPI; E001 always has data.
 Bloco BlocoE_316();
 // Block K: stock balances and the plant's production, with its pre-pass; K001 has data with
@@ -60,10 +42,7 @@ void ParaSemRegistro0000(db::Query &falta, std::string semEmpresa);
 void ChavesNcm(db::Query &q, Execucao &e);
 // What a company lacks for record 0000 (its CEP, the CEP's city): one row per assessment.
 extern const char *const kSqlFaltaRegistro0000;
-// Record 1400 of layouts 3.1.6 and 3.1.2 (the transport documents without the DIPAM filter).
+// Record 1400: the transport documents whose category has a DIPAM parameter.
 extern const char *const kSqlRegistro1400;
-extern const char *const kSqlRegistro1400_017;
-// Record 0460 of 3.0.8: the book observations of C100 and D100 documents only.
-extern const char *const kSqlRegistro0460_016;
 
 } // namespace efd

@@ -1,6 +1,7 @@
 #include "efd/v004/primeira_geracao_fixture.h"
 
 #include "efd/codes/003.h"
+#include "efd/engine/edicoes.h"
 #include "efd/v004/layout.h"
 
 #include "ui/dbgrid.h"

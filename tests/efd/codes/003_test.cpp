@@ -6,6 +6,7 @@
 #include "ui/dbgrid.h"
 
 #include "efd/codes/003.h"
+#include "efd/engine/edicoes.h"
 #include "efd/forms/itens_inventario_003.h"
 
 #include <algorithm>

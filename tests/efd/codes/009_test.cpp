@@ -1,6 +1,7 @@
 #include "efd/v018/bloco_k_fixture.h"
 
 #include "efd/codes/009.h"
+#include "efd/engine/edicoes.h"
 #include "efd/versoes.h"
 
 namespace {

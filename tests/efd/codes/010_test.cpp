@@ -1,6 +1,7 @@
 #include "efd/engine/escritor_fixture.h"
 
-#include "efd/codes/010.h"
+#include "efd/codes/011.h"
+#include "efd/engine/edicoes.h"
 
 #include "common/rotinas_texto.h"
 
@@ -91,8 +92,6 @@ TEST(Layout218Declaracao, Code011AddsItsRecordsTo010) {
     }
     for (const char *ausente : {"0002", "0205", "C191", "D197", "E113", "K010", "K260", "1601"})
         EXPECT_EQ(efd::EncontraRegistro(l, ausente), nullptr) << ausente;
-    EXPECT_NE(std::string(efd::EncontraRegistro(l, "0000")->sql).find("'011' COD_VER"),
-              std::string::npos);
 }
 
 TEST_F(Layout218, WritesCode010WithoutTheLaterRecords) {

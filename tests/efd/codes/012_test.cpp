@@ -4,6 +4,7 @@
 
 #include "efd/codes/010.h"
 #include "efd/codes/012.h"
+#include "efd/engine/edicoes.h"
 #include "efd/versoes.h"
 
 #include <tuple>

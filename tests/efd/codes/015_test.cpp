@@ -1,7 +1,8 @@
+#include "efd/codes/016.h"
 #include "efd/engine/escritor_fixture.h"
 #include "efd/v018/bloco_k_fixture.h"
 
-#include "efd/codes/015.h"
+#include "efd/codes/014.h"
 #include "efd/versoes.h"
 
 namespace {

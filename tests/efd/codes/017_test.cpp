@@ -1,5 +1,7 @@
 #include "efd/engine/escritor_fixture.h"
 
+#include "efd/codes/017.h"
+#include "efd/engine/edicoes.h"
 #include "efd/v018/layout.h"
 
 #include "common/rotinas_texto.h"
@@ -71,15 +73,13 @@ TEST_P(Layout312, TransportWithoutDipamParameterIsListedOnlyBy017) {
 INSTANTIATE_TEST_SUITE_P(Codigos, Layout312, ::testing::Values("017", "018"),
                          [](const auto &i) { return std::string("Codigo") + i.param; });
 
-TEST(Layout312Declaracao, DiffersFrom316OnlyInItsCodeAnd0000And1400) {
+TEST(Layout312Declaracao, DiffersFrom316OnlyInItsCodeAnd1400) {
     efd::Layout a = efd::Layout316();
     efd::Layout b = efd::Layout312();
     EXPECT_EQ(a.codigo, "018");
     EXPECT_EQ(b.codigo, "017");
-    EXPECT_EQ(std::string(efd::EncontraRegistro(b, "0000")->sql).find("CASE WHEN API.DATA_INICIAL"),
-              std::string::npos);
-    EXPECT_NE(std::string(efd::EncontraRegistro(b, "0000")->sql).find("'017' COD_VER"),
-              std::string::npos);
+    // COD_VER comes from the code: 0000's query is 018's.
+    EXPECT_STREQ(efd::EncontraRegistro(b, "0000")->sql, efd::EncontraRegistro(a, "0000")->sql);
     EXPECT_EQ(efd::EncontraRegistro(b, "1400")->sql, efd::kSqlRegistro1400_017);
     EXPECT_EQ(efd::EncontraRegistro(a, "1400")->sql, efd::kSqlRegistro1400);
     // Block 0's unit step of 1400 is 018's alone.

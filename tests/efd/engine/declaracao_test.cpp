@@ -1,5 +1,8 @@
 #include "efd/codes/015.h"
+#include "efd/codes/016.h"
+#include "efd/codes/017.h"
 #include "efd/engine/declaracao.h"
+#include "efd/engine/edicoes.h"
 #include "efd/versoes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "efd/engine/escritor_fixture.h"
 
-#include "efd/codes/015.h"
+#include "efd/codes/014.h"
+#include "efd/codes/017.h"
+#include "efd/engine/edicoes.h"
 
 namespace {
 

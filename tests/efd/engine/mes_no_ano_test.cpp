@@ -1,5 +1,6 @@
 #include "efd/engine/motor_fixture.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/v018/consultas.h"
 #include "efd/v018/layout.h"
 

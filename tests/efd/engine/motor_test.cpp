@@ -1,5 +1,7 @@
 #include "efd/engine/motor_fixture.h"
 
+#include "efd/engine/edicoes.h"
+
 #include "common/rotinas_banco.h"
 #include "platform/db/error.h"
 

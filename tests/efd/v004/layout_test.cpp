@@ -1,3 +1,4 @@
+#include "efd/engine/edicoes.h"
 #include "efd/engine/escritor_fixture.h"
 #include "outra_sessao.h"
 

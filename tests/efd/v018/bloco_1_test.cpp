@@ -1,5 +1,6 @@
 #include "efd/engine/escritor_fixture.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/v018/layout.h"
 #include "efd/versoes.h"
 

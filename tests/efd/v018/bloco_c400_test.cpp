@@ -1,5 +1,6 @@
 #include "efd/v018/bloco_c_fixture.h"
 
+#include "efd/engine/edicoes.h"
 #include "efd/v018/layout.h"
 
 // Company 1 with an ECF (series "E01") and a SAT equipment.

@@ -1,5 +1,7 @@
 #include "efd/v018/bloco_k_fixture.h"
 
+#include "efd/codes/017.h"
+#include "efd/engine/edicoes.h"
 #include "efd/v018/layout.h"
 
 namespace {

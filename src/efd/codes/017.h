@@ -1,0 +1,12 @@
+#pragma once
+
+#include "efd/engine/motor.h"
+
+namespace efd {
+
+// Layout 3.1.2 (code "017"), as its differences to 3.1.6.
+Layout Layout312();
+// Its 1400: the transport documents without the DIPAM filter.
+extern const char *const kSqlRegistro1400_017;
+
+} // namespace efd
