@@ -742,13 +742,9 @@ std::vector<Vinculo> vinculosPeriodo() {
 Bloco BlocoC_316() {
     Bloco c;
     c.abertura = {"C001", kSqlRegistroC001, {"C100", "C400", "C500", "C800", "C860"}};
-    std::vector<Registro> resto = RegistrosC400aC895_316();
-    // Reserved whole: no reallocation moves the steps already in (GCC 12 reads a moved
-    // variant's other alternatives as uninitialised there).
-    c.corpo.reserve(1 + resto.size());
-    c.corpo.emplace_back(RegistroC100_316());
-    for (Registro &r : resto)
-        c.corpo.emplace_back(std::move(r));
+    c.corpo = {RegistroC100_316()};
+    for (Registro &r : RegistrosC400aC895_316())
+        c.corpo.push_back(std::move(r));
     c.fechamento = {"C990"};
     c.noBloco0 = {{Encaixe::ParticipantesC160, Acao{"participantes de C160", ParticipantesC160}}};
     return c;
