@@ -306,12 +306,14 @@
     "   AND NVL(N.VALOR_FUNDERSUL, 0) > 0"
 // clang-format on
 
-// The book notes O of the document :ID_NOTA_FISCAL, neither cancelled nor denied, in their
-// order (C855, D195).
+// The book notes O of the document :ID_NOTA_FISCAL with a text, neither cancelled nor denied,
+// in their order (C855, D195).
+// clang-format off
 #define EFD_OBSERVACOES_DA_NOTA                                                                    \
     "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                                                        \
     "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"                    \
     " WHERE O.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                  \
     "   AND " EFD_NOTA_VALIDA("NF") "\n"                                                           \
-    "   AND " EFD_OBSERVACAO_COM_TEXTO("O") "\n"                                                    \
+    "   AND " EFD_OBSERVACAO_COM_TEXTO("O") "\n"                                                   \
     " ORDER BY O.ID_OBSERVACAO_LIVRO"
+// clang-format on
