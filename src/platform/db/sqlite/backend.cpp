@@ -565,6 +565,28 @@ SqliteConnection::~SqliteConnection() {
     }
 }
 
+std::pair<int, int> SqliteConnection::schemaVersions() {
+    // Every statement asks: the two pragmas stay prepared for the connection's life.
+    auto read = [this](sqlite3_stmt *&st, const char *sql) {
+        if (!st && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+            return -1;
+        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_reset(st);
+        return v;
+    };
+    // Temp tables live in their own schema; count them in too.
+    return {read(mainVersion_, "PRAGMA schema_version"),
+            read(tempVersion_, "PRAGMA temp.schema_version")};
+}
+
+void SqliteConnection::keepCatalogOverCopies(std::pair<int, int> before) {
+    // A copy's table is no name a statement writes: the catalog needs no reading again for it
+    // (only for whatever else changed meanwhile).
+    const std::pair<int, int> now = schemaVersions();
+    if (before == schemaVersion_ && now.first == schemaVersion_.first)
+        schemaVersion_ = now;
+}
+
 void SqliteConnection::refresh() {
     unsigned gen = Routines::instance().generation();
     if (gen != routinesGeneration_) {
@@ -576,17 +598,7 @@ void SqliteConnection::refresh() {
         registerTableFunctions(db_, *this);
         tableFunctionsGeneration_ = tgen;
     }
-    // Every statement asks: the two pragmas stay prepared for the connection's life.
-    auto read = [this](sqlite3_stmt *&st, const char *sql) {
-        if (!st && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
-            return -1;
-        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-        sqlite3_reset(st);
-        return v;
-    };
-    // Temp tables live in their own schema; count them in too.
-    const std::pair<int, int> version{read(mainVersion_, "PRAGMA schema_version"),
-                                      read(tempVersion_, "PRAGMA temp.schema_version")};
+    const std::pair<int, int> version = schemaVersions();
     if (version != schemaVersion_) {
         catalog_.load(db_);
         cache_.clear();
@@ -943,6 +955,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
                                        dates[i] + " < :" + to.name + " + 1");
     // Translated while the name still reads the view.
     Translation t = translated(select);
+    const std::pair<int, int> before = schemaVersion_;
     const std::string copy = bare + "$" + std::to_string(++copyCount_);
     exec(db_, ("CREATE TEMP TABLE " + objectName(copy) + " (" + declared + ")").c_str());
     try {
@@ -973,6 +986,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     catalog_.copies[bare] = std::move(c);
     cache_.clear();
     uncopied_.clear();
+    keepCatalogOverCopies(before);
 }
 
 void SqliteConnection::dropViewCopy(std::string_view view) {
@@ -989,12 +1003,17 @@ void SqliteConnection::dropViewCopy(std::string_view view) {
 void SqliteConnection::dropStaleCopies() {
     // A DROP waits for no running statement: one that cannot be dropped yet (another cursor is
     // open) is tried again with the next copy. Nothing reads it any more.
+    if (staleCopies_.empty())
+        return;
+    refresh();
+    const std::pair<int, int> before = schemaVersion_;
     std::vector<std::string> kept;
     for (const std::string &copy : staleCopies_)
         if (sqlite3_exec(db_, ("DROP TABLE IF EXISTS temp." + objectName(copy)).c_str(), nullptr,
                          nullptr, nullptr) != SQLITE_OK)
             kept.push_back(copy);
     staleCopies_ = std::move(kept);
+    keepCatalogOverCopies(before);
 }
 
 void SqliteConnection::begin() {

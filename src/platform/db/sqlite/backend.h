@@ -142,6 +142,10 @@ private:
     std::vector<std::string> staleCopies_;
     unsigned copyCount_ = 0;
     void dropStaleCopies();
+    std::pair<int, int> schemaVersions();
+    // The schema versions after the connection's own copies changed them, `before` as read
+    // before: taken as read, the catalog kept.
+    void keepCatalogOverCopies(std::pair<int, int> before);
     std::unordered_map<std::string, std::shared_ptr<Prepared>> prepared_;
 };
 
