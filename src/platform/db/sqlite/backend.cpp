@@ -609,36 +609,10 @@ void SqliteConnection::refresh() {
 
 namespace {
 
-// The schema as it is, with no view read through the columns a query uses.
-class AsWritten : public Catalog {
+// The schema as another catalog gives it.
+class Forwarding : public Catalog {
 public:
-    explicit AsWritten(const Catalog &c) : c_(c) {}
-    DataType columnType(std::string_view table, std::string_view column) const override {
-        return c_.columnType(table, column);
-    }
-    ColumnStore store(std::string_view table, std::string_view column) const override {
-        return c_.store(table, column);
-    }
-    std::vector<std::string> columns(std::string_view table) const override {
-        return c_.columns(table);
-    }
-    bool hasColumn(std::string_view table, std::string_view column) const override {
-        return c_.hasColumn(table, column);
-    }
-    const ViewCopy *copyOf(std::string_view table) const override { return c_.copyOf(table); }
-
-private:
-    const Catalog &c_;
-};
-
-} // namespace
-
-namespace {
-
-// The schema with no view read from its copy.
-class WithoutCopies : public Catalog {
-public:
-    explicit WithoutCopies(const Catalog &c) : c_(c) {}
+    explicit Forwarding(const Catalog &c) : c_(c) {}
     DataType columnType(std::string_view table, std::string_view column) const override {
         return c_.columnType(table, column);
     }
@@ -653,9 +627,29 @@ public:
     }
     bool isCompoundView(std::string_view table) const override { return c_.isCompoundView(table); }
     std::string noteView(std::string_view table) const override { return c_.noteView(table); }
+    const ViewCopy *copyOf(std::string_view table) const override { return c_.copyOf(table); }
 
 private:
     const Catalog &c_;
+};
+
+// The schema as it is, with no view read through the columns a query uses.
+class AsWritten : public Forwarding {
+public:
+    using Forwarding::Forwarding;
+    bool isCompoundView(std::string_view) const override { return false; }
+    std::string noteView(std::string_view) const override { return {}; }
+};
+
+} // namespace
+
+namespace {
+
+// The schema with no view read from its copy.
+class WithoutCopies : public Forwarding {
+public:
+    using Forwarding::Forwarding;
+    const ViewCopy *copyOf(std::string_view) const override { return nullptr; }
 };
 
 bool sameValue(const Value &a, const Value &b) {
