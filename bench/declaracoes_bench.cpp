@@ -352,11 +352,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const auto [documentos, ano] = leOpcoesMes(argc, argv, 10000);
-    if (documentos < 1) {
-        std::fprintf(stderr, "usage: declaracoes_bench [--documents N] [--year]\n");
-        return 2;
-    }
+    const auto [documentos, ano] = leOpcoesMes(argc, argv, 10000, 1, "declaracoes_bench");
     const std::filesystem::path pasta =
         std::filesystem::temp_directory_path() / ("declaracoes_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(pasta);

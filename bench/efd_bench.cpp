@@ -4,9 +4,10 @@
 //   every row read, every insert and commit, in the writer's order), each field read as text,
 //   nothing formatted or written. The writer's calls are recorded to a file as it runs; the
 //   reference replays them on a copy of the database taken before the writer ran;
-// - its floor: plain SQLite reading the month itself, one query per header table and one
-//   ordered join per item table, every field formatted as the file writes it and written
-//   (the best of three runs; the writer's ratio is also printed for the better of its two).
+// - its floor: plain SQLite reading the month once, one ordered query per header table and per
+//   item table with only the columns C100 and C170 write, each field formatted as the file
+//   writes it, a line per row (the best of three runs; the writer's ratio is also printed for
+//   the better of its two).
 // Each run is a child process, so its memory is its own; the writer writes the file a second
 // time in the same process, on a new connection. Prints, for the month asked (--documents,
 // default 100,000) and for a 10,000-document month (a tenth of a smaller one): time, lines,
@@ -92,6 +93,8 @@ enum Evento : char {
     Libera = 'L',
     VoltaPonto = 'K',
     ConfirmaTudo = 'A',
+    Copia = 'M',    // view, its columns, dates and index lists, the period's two binds
+    Descarta = 'U', // view
 };
 
 class Gravacao {
@@ -302,6 +305,25 @@ public:
         c_->commitAll();
     }
     std::string user() const override { return c_->user(); }
+    void copyView(std::string_view view, const std::vector<std::string> &columns,
+                  const std::vector<std::string> &dates, const db::Bind &from, const db::Bind &to,
+                  const std::vector<std::string> &indexes) override {
+        g_.evento(Copia);
+        g_.texto(view);
+        for (const auto *lista : {&columns, &dates, &indexes}) {
+            g_.numero(lista->size());
+            for (const std::string &t : *lista)
+                g_.texto(t);
+        }
+        g_.binds({from, to});
+        ++f_.abertos;
+        c_->copyView(view, columns, dates, from, to, indexes);
+    }
+    void dropViewCopy(std::string_view view) override {
+        g_.evento(Descarta);
+        g_.texto(view);
+        c_->dropViewCopy(view);
+    }
 
 private:
     void nomeado(Evento e, const std::string &n) {
@@ -453,6 +475,22 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
         case ConfirmaTudo:
             c.commitAll();
             break;
+        case Copia: {
+            const std::string view = l.texto();
+            std::vector<std::string> listas[3];
+            for (auto &lista : listas) {
+                lista.resize(l.numero());
+                for (std::string &t : lista)
+                    t = l.texto();
+            }
+            const db::Binds b = l.binds();
+            c.copyView(view, listas[0], listas[1], b.at(0), b.at(1), listas[2]);
+            ++f.abertos;
+            break;
+        }
+        case Descarta:
+            c.dropViewCopy(l.texto());
+            break;
         default:
             throw db::Error("unknown call in the record: " + std::to_string(e));
         }
@@ -478,37 +516,39 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
 
 // ---- the floor
 
-// A field as the file writes it: amounts with two decimals and a comma, dates as ddmmyyyy.
-void formata(sqlite3_stmt *st, int i, std::string &linha) {
+// A field as the file writes it, by its kind: 't' text, 'i' a whole number, 'v' an amount with
+// two decimals and a comma, 'q' a quantity with five, 'd' a date as ddmmyyyy.
+void formata(sqlite3_stmt *st, int i, char tipo, std::string &linha) {
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+        return;
     char b[64];
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        linha += std::to_string(sqlite3_column_int64(st, i));
-        return;
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, i);
-        const char *tipo = sqlite3_column_decltype(st, i);
-        if (tipo && std::strcmp(tipo, "DATE") == 0) {
-            const db::dates::Parts d = db::dates::decode(db::DateTime{v});
-            std::snprintf(b, sizeof b, "%02d%02d%04d", d.day, d.month, d.year);
-        } else {
-            std::snprintf(b, sizeof b, "%.2f", v);
-            if (char *ponto = std::strchr(b, '.'))
-                *ponto = ',';
-        }
-        linha += b;
-        return;
+    switch (tipo) {
+    case 'i':
+        std::snprintf(b, sizeof b, "%lld", static_cast<long long>(sqlite3_column_double(st, i)));
+        break;
+    case 'v':
+    case 'q': {
+        std::snprintf(b, sizeof b, tipo == 'v' ? "%.2f" : "%.5f", sqlite3_column_double(st, i));
+        if (char *ponto = std::strchr(b, '.'))
+            *ponto = ',';
+        break;
     }
-    case SQLITE_NULL:
-        return;
+    case 'd': {
+        const db::dates::Parts d = db::dates::decode(db::DateTime{sqlite3_column_double(st, i)});
+        std::snprintf(b, sizeof b, "%02d%02d%04d", d.day, d.month, d.year);
+        break;
+    }
     default:
         linha.append(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
                      static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        return;
     }
+    linha += b;
 }
 
-// The month read by plain SQLite and written as lines: the headers of each direction, then the
-// items of each item table joined to their headers, in document and item order.
+// The month read once by plain SQLite and written as lines: one ordered query per header table
+// with the columns C100 writes, one per item table (joined to its headers for the period) with
+// the columns C170 writes, each field formatted as the file writes it, a line per row.
 Figuras piso(const std::string &banco) {
     Figuras f;
     sqlite3 *db = nullptr;
@@ -521,14 +561,22 @@ Figuras piso(const std::string &banco) {
     struct Leitura {
         const char *tabela, *data, *itens, *chave;
     };
-    const std::string cabecalho = "SELECT nota.* FROM \"%s\" nota WHERE nota.CODIGO_EMPRESA = 1 "
-                                  "AND nota.%s >= ?1 AND nota.%s < ?2 ORDER BY nota.ID_NOTA_FISCAL";
-    const std::string itens =
-        "SELECT item.* FROM \"%s\" nota JOIN \"%s\" item ON item.%s = nota.%s WHERE "
-        "nota.CODIGO_EMPRESA = 1 AND nota.%s >= ?1 AND nota.%s < ?2 ORDER BY nota.ID_NOTA_FISCAL, "
-        "item.ID_ITEM_NOTA";
-    std::vector<std::string> consultas;
-    char sql[1024];
+    // The columns and their kinds, in the order of the lines.
+    const char *const cabecalho = "nota.EMISSAO_PROPRIA, nota.ID_ENTIDADE, nota.MODELO, "
+                                  "nota.SITUACAO, nota.SERIE, nota.DOCUMENTO, nota.CHAVE_ACESSO, "
+                                  "nota.DATA_EMISSAO, nota.DATA_SAIDA_ENTRADA, nota.VALOR_TOTAL, "
+                                  "nota.MODALIDADE_FRETE";
+    const char *const tiposCabecalho = "iittttiddvi";
+    const char *const item =
+        "item.SEQUENCIA, item.CODIGO_PRODUTO, item.CODIGO_MATERIAL, item.DESCRICAO, "
+        "item.QUANTIDADE, item.UNIDADE_MEDIDA, item.TOTAL_ITEM, item.VALOR_DESCONTO, "
+        "item.IND_MOV, item.CST_ICMS, item.CFOP, item.BASE_CALCULO_ICMS, item.ALIQUOTA_ICMS, "
+        "item.VALOR_ICMS, item.BASE_CALCULO_ICMS_ST, item.ALIQUOTA_ICMS_ST, "
+        "item.VALOR_ICMS_ST, item.CST_IPI, item.BASE_CALCULO_IPI, item.ALIQUOTA_IPI, "
+        "item.VLR_IPI_ITEM, item.COD_CTA_ITEM";
+    const char *const tiposItem = "iiitqtvvititvvvvvtvvvt";
+    std::vector<std::pair<std::string, const char *>> consultas;
+    char sql[2048];
     for (const Leitura &l : {Leitura{"KORVA_MAT.NOTA_ENTRADA", "DATA_SAIDA_ENTRADA",
                                      "KORVA_MAT.ITEM_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
                              Leitura{"KORVA_MAT.NOTA_SAIDA", "DATA_EMISSAO",
@@ -536,27 +584,35 @@ Figuras piso(const std::string &banco) {
                              Leitura{"KORVA_MAT.NOTA_SAIDA", "DATA_EMISSAO",
                                      "KORVA_MAT.ITEM_NOTA_SERVICO", "SEQUENCIAL_NOTA_SAIDA"}}) {
         if (std::strcmp(l.itens, "KORVA_MAT.ITEM_NOTA_SERVICO") != 0) {
-            std::snprintf(sql, sizeof sql, cabecalho.c_str(), l.tabela, l.data, l.data);
-            consultas.emplace_back(sql);
+            std::snprintf(sql, sizeof sql,
+                          "SELECT %s FROM \"%s\" nota WHERE nota.CODIGO_EMPRESA = 1 AND "
+                          "nota.%s >= ?1 AND nota.%s < ?2 ORDER BY nota.ID_NOTA_FISCAL",
+                          cabecalho, l.tabela, l.data, l.data);
+            consultas.emplace_back(sql, tiposCabecalho);
         }
-        std::snprintf(sql, sizeof sql, itens.c_str(), l.tabela, l.itens, l.chave, l.chave, l.data,
-                      l.data);
-        consultas.emplace_back(sql);
+        std::snprintf(sql, sizeof sql,
+                      "SELECT %s FROM \"%s\" nota JOIN \"%s\" item ON item.%s = nota.%s WHERE "
+                      "nota.CODIGO_EMPRESA = 1 AND nota.%s >= ?1 AND nota.%s < ?2 ORDER BY "
+                      "nota.ID_NOTA_FISCAL, item.ID_ITEM_NOTA",
+                      item, l.tabela, l.itens, l.chave, l.chave, l.data, l.data);
+        consultas.emplace_back(sql, tiposItem);
     }
     const auto t0 = std::chrono::steady_clock::now();
     std::string linha;
-    for (const std::string &c : consultas) {
+    for (const auto &[c, tipos] : consultas) {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, c.c_str(), -1, &st, nullptr) != SQLITE_OK)
             throw db::Error(sqlite3_errmsg(db));
+        if (sqlite3_column_count(st) != static_cast<int>(std::strlen(tipos)))
+            throw db::Error("the floor's kinds do not match its columns: " + c);
         sqlite3_bind_double(st, 1, inicio);
         sqlite3_bind_double(st, 2, fim);
         ++f.abertos;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++f.lidas;
-            linha = "|";
-            for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
-                formata(st, i, linha);
+            linha = tipos == tiposCabecalho ? "|C100|" : "|C170|";
+            for (int i = 0; tipos[i]; ++i) {
+                formata(st, i, tipos[i], linha);
                 linha += '|';
             }
             linha += "\r\n";
@@ -565,7 +621,8 @@ Figuras piso(const std::string &banco) {
         }
         sqlite3_finalize(st);
     }
-    std::fclose(saida);
+    if (std::fclose(saida) != 0)
+        throw db::Error("cannot write " + banco + ".piso.txt");
     f.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     f.preparados = static_cast<long>(consultas.size());
     f.picoKb = picoKb();
@@ -702,11 +759,7 @@ int doAno(int documentos) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const auto [documentos, ano] = leOpcoesMes(argc, argv, 100000);
-    if (documentos < 10) {
-        std::fprintf(stderr, "usage: efd_bench [--documents N] [--year] (N at least 10)\n");
-        return 2;
-    }
+    const auto [documentos, ano] = leOpcoesMes(argc, argv, 100000, 10, "efd_bench");
     if (ano)
         return doAno(documentos);
     const int base = std::min(10000, documentos / 10);
@@ -744,7 +797,7 @@ int main(int argc, char **argv) {
                 std::printf("    reference's query %s\n", m);
         std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n",
                     razao(w, r), iguais ? "agree" : "DIFFER");
-        std::printf("  writer / floor: %.2f (goal: at most 5); the better of the two writes: "
+        std::printf("  writer / floor: %.2f (goal: at most 4); the better of the two writes: "
                     "%.2f\n",
                     razao(w, p),
                     std::min(w.segundos, d.segunda.segundos) / std::max(p.segundos, 1e-9));

@@ -101,6 +101,15 @@ void TextFile::escreve(std::string_view utf8) {
 
 void TextFile::terminaLinha() {
     grava("\r\n");
+    if (porLinha_)
+        descarrega();
+}
+
+void TextFile::descarrega() {
+    if (!file_) {
+        errno = EBADF;
+        falha("gravar");
+    }
     if (std::fflush(file_) != 0)
         falha("gravar");
 }

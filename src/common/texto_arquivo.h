@@ -16,8 +16,9 @@ std::string Utf8ParaWindows1252(std::string_view utf8);
 std::string Windows1252ParaUtf8(std::string_view cp1252);
 
 // A text file open for writing. Texts are UTF-8 on our side and land in Windows-1252; every
-// line is flushed when it ends, so a failing disk is noticed at the line that hit it. Errors
-// are std::system_error with the file's name.
+// line is flushed when it ends, so a failing disk is noticed at the line that hit it, unless
+// the writer keeps its lines in the buffer (acumulaLinhas) and flushes them itself. Errors are
+// std::system_error with the file's name.
 class TextFile {
 public:
     // Novo: creates the file only where nothing is at the path yet.
@@ -45,6 +46,9 @@ public:
         escreve(utf8);
         terminaLinha();
     }
+    // Lines wait in the buffer until descarrega() or fecha(), which report a failing disk.
+    void acumulaLinhas() { porLinha_ = false; }
+    void descarrega();
 
 private:
     void grava(std::string_view bytes);
@@ -52,6 +56,7 @@ private:
 
     std::FILE *file_ = nullptr;
     std::string caminho_, nome_;
+    bool porLinha_ = true;
 };
 
 // The system's errors with their reasons in Portuguese ("Arquivo ou pasta inexistente"); they

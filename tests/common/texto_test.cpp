@@ -121,6 +121,19 @@ TEST(TextFile, erroDeArquivoChegaAoChamador) {
     EXPECT_THROW(full.escreveLinha("linha"), std::system_error);
 }
 
+TEST(TextFile, linhasAcumuladasFalhamAoDescarregarComONomeDoArquivo) {
+    TextFile full("/dev/full");
+    full.acumulaLinhas();
+    full.escreveLinha("linha");
+    try {
+        full.descarrega();
+        FAIL() << "no error";
+    } catch (const std::system_error &e) {
+        EXPECT_EQ(e.code(), std::errc::no_space_on_device);
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Windows1252, ida_e_volta) {
     EXPECT_EQ(Utf8ParaWindows1252("Olá, çÇ € – “x” ñ"),
               "Ol\xE1, \xE7\xC7 \x80 \x96 \x93x\x94 \xF1");

@@ -2,10 +2,14 @@
 
 #include "common/rotinas_texto.h"
 
+#include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -159,6 +163,53 @@ Campo Vazio(std::string nome) {
 int CamposDe(const Registro &r) {
     return r.colunas.empty() ? r.campos : static_cast<int>(r.colunas.size());
 }
+
+// The run reads each document view's rows of its period once, into a copy that its connection
+// reads in place of the view for the queries of that period: the records group and sort those
+// narrow local rows instead of working the view's lookups out again for each query, and the
+// file holds the month as it was when the run started. A row is the period's when either of
+// its dates is (incoming documents are dated by the later of the two).
+namespace {
+
+const char *const kVistasDoMes[] = {"KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_FIS.V_NOTA_SAIDA_ICMS"};
+
+class CopiaDoMes {
+public:
+    CopiaDoMes(db::Connection &c, const std::vector<std::string> &colunas, const db::Value &inicio,
+               const db::Value &fim)
+        : c_(c) {
+        try {
+            for (const char *vista : kVistasDoMes) {
+                c_.copyView(vista, colunas, {"DATA_EMISSAO", "DATA_SAIDA_ENTRADA"},
+                            {"data_inicial", inicio, db::DataType::Date},
+                            {"data_final", fim, db::DataType::Date}, {"ID_NOTA_FISCAL"});
+                copiadas_.push_back(vista);
+            }
+        } catch (...) {
+            solta();
+            throw;
+        }
+    }
+    ~CopiaDoMes() { solta(); }
+    CopiaDoMes(const CopiaDoMes &) = delete;
+    CopiaDoMes &operator=(const CopiaDoMes &) = delete;
+
+private:
+    // The connection reads the views again; a copy under a cursor still open (not the run's)
+    // goes with the connection's next copy.
+    void solta() noexcept {
+        for (const char *vista : copiadas_)
+            try {
+                c_.dropViewCopy(vista);
+            } catch (const std::exception &) {
+                // Nothing reads it any more.
+            }
+    }
+    db::Connection &c_;
+    std::vector<const char *> copiadas_;
+};
+
+} // namespace
 
 Execucao::Execucao(const Layout &layout, common::TextFile &arquivo)
     : layout_(layout), arquivo_(arquivo) {
@@ -555,6 +606,7 @@ void Execucao::escreveBloco(const Bloco &b) {
         for (const Passo &p : b.corpo)
             executaPasso(p);
     escreveFechamento(b.fechamento);
+    arquivo_.descarrega();
     for (const auto *passos : {&b.antes, &b.corpo})
         for (const Passo &p : *passos)
             fechaPasso(p);
@@ -591,9 +643,81 @@ void Execucao::escreveBloco9() {
     linha("|9900|9999|1|");
     linha("|9990|" + std::to_string(linhasBloco_ + 2) + "|");
     linha("|9999|" + std::to_string(linhasArquivo_ + 1) + "|");
+    arquivo_.descarrega();
+}
+
+std::vector<std::string> Execucao::colunasDasVistas() const {
+    std::set<std::string> colunas;
+    // The words of a text, upper case ("KORVA_FIS.V_NOTA_SAIDA_ICMS" one word), each with the
+    // character right before it.
+    auto le = [&](const char *sql) {
+        if (!sql)
+            return;
+        struct Palavra {
+            std::string texto;
+            char antes;
+        };
+        std::vector<Palavra> palavras;
+        auto palavra = [](unsigned char u) {
+            return std::isalnum(u) || u == '_' || u == '$' || u == '#';
+        };
+        for (const char *c = sql; *c;) {
+            if (!palavra(static_cast<unsigned char>(*c))) {
+                ++c;
+                continue;
+            }
+            Palavra p{{}, c == sql ? ' ' : c[-1]};
+            for (;
+                 palavra(static_cast<unsigned char>(*c)) ||
+                 (*c == '.' && p.texto.rfind("KORVA", 0) == 0 && p.texto.find('.') == p.texto.npos);
+                 ++c)
+                p.texto += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            palavras.push_back(std::move(p));
+        }
+        // The aliases the text gives the document views, then the columns read through them.
+        std::set<std::string> apelidos;
+        for (std::size_t i = 0; i + 1 < palavras.size(); ++i)
+            if (std::any_of(std::begin(kVistasDoMes), std::end(kVistasDoMes),
+                            [&](const char *v) { return palavras[i].texto == v; }))
+                apelidos.insert(palavras[i + 1].texto == "AS" && i + 2 < palavras.size()
+                                    ? palavras[i + 2].texto
+                                    : palavras[i + 1].texto);
+        for (std::size_t i = 1; i < palavras.size(); ++i)
+            if (palavras[i].antes == '.' && apelidos.count(palavras[i - 1].texto))
+                colunas.insert(palavras[i].texto);
+    };
+    // Read only: the walk is the one the layout's edits use.
+    visita(const_cast<Layout &>(layout_), {[&](Registro &r) {
+                                               le(r.sql);
+                                               le(r.sqlIntercalada);
+                                           },
+                                           [&](PrePasso &p) { le(p.sql); }});
+    for (const auto &[nome, sql] : layout_.consultas)
+        le(sql);
+    for (const Bloco &b : layout_.blocos) {
+        le(b.abertura.sql);
+        le(b.fechamento.sql);
+    }
+    return {colunas.begin(), colunas.end()};
 }
 
 void Execucao::escreveArquivo() {
+    std::optional<CopiaDoMes> copia;
+    if (temValor("data_inicial") && temValor("data_final"))
+        copia.emplace(db::Query().database().connection(), colunasDasVistas(),
+                      valor("data_inicial"), valor("data_final"));
+    // The run's queries are closed with it, also when it fails, before its copies go.
+    struct Fecha {
+        const std::optional<CopiaDoMes> &copia;
+        std::map<std::string, std::unique_ptr<db::Query>> &consultas;
+        ~Fecha() {
+            if (copia)
+                for (auto &[codigo, q] : consultas)
+                    q->close();
+        }
+    } fecha{copia, consultas_};
+    // Written a buffer at a time; each block's end (and the close) reports a failing disk.
+    arquivo_.acumulaLinhas();
     for (const Bloco &b : layout_.blocos)
         escreveBloco(b);
     escreveBloco9();

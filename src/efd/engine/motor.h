@@ -301,6 +301,9 @@ public:
     double totalInventario = 0;
 
 private:
+    // The columns the layout's queries read through the document views' aliases: those a
+    // copy of the month keeps (a query naming another reads the view).
+    std::vector<std::string> colunasDasVistas() const;
     void conta(const std::string &codigo);
     void abre(const std::string &codigo, const char *sql, const std::vector<Vinculo> &vinculos,
               const Gancho &antesDeAbrir, bool instantaneo);

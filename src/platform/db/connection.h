@@ -79,6 +79,21 @@ public:
     // The connected database user, as the database spells it (upper case).
     virtual std::string user() const = 0;
 
+    // A view's rows of a period held still on this connection: `columns` of the rows (all when
+    // empty) with any of `dates` at least `from` and below `to` + 1 day are read once into a
+    // temporary table, indexed on each column list of `indexes`. Until dropViewCopy(view) the
+    // connection's queries that keep the view to that period (one of the dates, its TRUNC or a
+    // GREATEST of them, `>= :from` and `< :to + 1`, `<= :to` or `BETWEEN :from AND :to`, ANDed
+    // with their other conditions, with the same values bound) and name only copied columns
+    // read the copy instead; any other reads the view. Other connections always read the view.
+    virtual void copyView(std::string_view view, const std::vector<std::string> &columns,
+                          const std::vector<std::string> &dates, const Bind &from, const Bind &to,
+                          const std::vector<std::string> &indexes) {
+        (void)view, (void)columns, (void)dates, (void)from, (void)to, (void)indexes;
+    }
+    // Drops the copy of a view, if any: the connection reads the view again.
+    virtual void dropViewCopy(std::string_view view) { (void)view; }
+
     // Per-connection state the database's packages keep (the session company, NLS values).
     std::map<std::string, Value> &packageState() { return packageState_; }
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <malloc.h>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <thread>
@@ -203,6 +204,16 @@ bool SchemaCatalog::isCompoundView(std::string_view table) const {
 std::string SchemaCatalog::noteView(std::string_view table) const {
     const Table *t = this->table(table);
     return t ? t->notes : std::string();
+}
+
+const ViewCopy *SchemaCatalog::copyOf(std::string_view table) const {
+    if (copies.empty())
+        return nullptr;
+    std::string t = upper(table);
+    if (t.size() >= 2 && t.front() == '"')
+        t = t.substr(1, t.size() - 2);
+    auto it = copies.find(t);
+    return it == copies.end() ? nullptr : &it->second.copy;
 }
 
 const SchemaCatalog::Table *SchemaCatalog::table(std::string_view name) const {
@@ -601,6 +612,28 @@ SqliteConnection::~SqliteConnection() {
     }
 }
 
+std::pair<int, int> SqliteConnection::schemaVersions() {
+    // Every statement asks: the two pragmas stay prepared for the connection's life.
+    auto read = [this](sqlite3_stmt *&st, const char *sql) {
+        if (!st && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+            return -1;
+        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_reset(st);
+        return v;
+    };
+    // Temp tables live in their own schema; count them in too.
+    return {read(mainVersion_, "PRAGMA schema_version"),
+            read(tempVersion_, "PRAGMA temp.schema_version")};
+}
+
+void SqliteConnection::keepCatalogOverCopies(std::pair<int, int> before) {
+    // A copy's table is no name a statement writes: the catalog needs no reading again for it
+    // (only for whatever else changed meanwhile).
+    const std::pair<int, int> now = schemaVersions();
+    if (before == schemaVersion_ && now.first == schemaVersion_.first)
+        schemaVersion_ = now;
+}
+
 void SqliteConnection::refresh() {
     unsigned gen = Routines::instance().generation();
     if (gen != routinesGeneration_) {
@@ -612,17 +645,7 @@ void SqliteConnection::refresh() {
         registerTableFunctions(db_, *this);
         tableFunctionsGeneration_ = tgen;
     }
-    // Every statement asks: the two pragmas stay prepared for the connection's life.
-    auto read = [this](sqlite3_stmt *&st, const char *sql) {
-        if (!st && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
-            return -1;
-        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-        sqlite3_reset(st);
-        return v;
-    };
-    // Temp tables live in their own schema; count them in too.
-    const std::pair<int, int> version{read(mainVersion_, "PRAGMA schema_version"),
-                                      read(tempVersion_, "PRAGMA temp.schema_version")};
+    const std::pair<int, int> version = schemaVersions();
     if (version != schemaVersion_) {
         catalog_.load(db_);
         cache_.clear();
@@ -633,10 +656,10 @@ void SqliteConnection::refresh() {
 
 namespace {
 
-// The schema as it is, with no view read through the columns a query uses.
-class AsWritten : public Catalog {
+// The schema as another catalog gives it.
+class Forwarding : public Catalog {
 public:
-    explicit AsWritten(const Catalog &c) : c_(c) {}
+    explicit Forwarding(const Catalog &c) : c_(c) {}
     DataType columnType(std::string_view table, std::string_view column) const override {
         return c_.columnType(table, column);
     }
@@ -649,12 +672,70 @@ public:
     bool hasColumn(std::string_view table, std::string_view column) const override {
         return c_.hasColumn(table, column);
     }
+    bool isCompoundView(std::string_view table) const override { return c_.isCompoundView(table); }
+    std::string noteView(std::string_view table) const override { return c_.noteView(table); }
+    const ViewCopy *copyOf(std::string_view table) const override { return c_.copyOf(table); }
 
 private:
     const Catalog &c_;
 };
 
+// The schema as it is, with no view read through the columns a query uses.
+class AsWritten : public Forwarding {
+public:
+    using Forwarding::Forwarding;
+    bool isCompoundView(std::string_view) const override { return false; }
+    std::string noteView(std::string_view) const override { return {}; }
+};
+
 } // namespace
+
+namespace {
+
+// The schema with no view read from its copy.
+class WithoutCopies : public Forwarding {
+public:
+    using Forwarding::Forwarding;
+    const ViewCopy *copyOf(std::string_view) const override { return nullptr; }
+};
+
+bool sameValue(const Value &a, const Value &b) {
+    if (a.isNull() || b.isNull())
+        return false;
+    if ((a.isNumber() || a.isDateTime()) && (b.isNumber() || b.isDateTime()))
+        return (a.isDateTime() ? a.toDateTime().days : a.toFloat()) ==
+               (b.isDateTime() ? b.toDateTime().days : b.toFloat());
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+const Translation &SqliteConnection::translated(std::string_view sql, const Binds &binds) {
+    const Translation &t = translated(sql);
+    if (!t.readsCopy)
+        return t;
+    // Every copy's period parameter the statement binds holds the copy's value.
+    bool held = true;
+    for (const auto &[view, c] : catalog_.copies)
+        for (const Bind &b : binds) {
+            const std::string name = upper(b.name);
+            if ((name == c.copy.from && !sameValue(b.value, c.from)) ||
+                (name == c.copy.to && !sameValue(b.value, c.to)))
+                held = false;
+        }
+    if (held)
+        return t;
+    std::string key(sql);
+    auto it = uncopied_.find(key);
+    if (it == uncopied_.end()) {
+        if (uncopied_.size() > 500)
+            uncopied_.clear();
+        Translation u = translate(sql, WithoutCopies(catalog_));
+        u.usesSequence = u.sql.find("ora_nextval(") != std::string::npos;
+        it = uncopied_.emplace(std::move(key), std::move(u)).first;
+    }
+    return it->second;
+}
 
 const Translation &SqliteConnection::translated(std::string_view sql) {
     refresh();
@@ -682,6 +763,9 @@ const Translation &SqliteConnection::translated(std::string_view sql) {
         }
         return true;
     };
+    // A statement naming a column the copy lacks reads the view.
+    if (t.readsCopy && !compiles(t.sql))
+        t = translate(sql, WithoutCopies(catalog_));
     if (t.projected && !compiles(t.sql))
         t = translate(sql, AsWritten(catalog_));
     t.usesSequence = t.sql.find("ora_nextval(") != std::string::npos;
@@ -827,7 +911,7 @@ std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql, const Bind
         runBlock(*this, sql, binds, nullptr);
         return std::make_unique<EmptyCursor>();
     }
-    const Translation &t = translated(sql);
+    const Translation &t = translated(sql, binds);
     if (t.kind == StatementKind::SetRole) {
         setRole(t);
         return std::make_unique<EmptyCursor>();
@@ -858,7 +942,7 @@ long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Ou
     checkTransaction();
     if (sqlscan::isAnonymousBlock(sql))
         return runBlock(*this, sql, binds, outs);
-    const Translation &t = translated(sql);
+    const Translation &t = translated(sql, binds);
     if (t.kind == StatementKind::SetRole) {
         setRole(t);
         return 0;
@@ -876,6 +960,101 @@ long long SqliteConnection::execute(std::string_view sql, const Binds &binds, Ou
 
 void SqliteConnection::executeNative(std::string_view sql) {
     exec(db_, std::string(sql).c_str());
+}
+
+void SqliteConnection::copyView(std::string_view view, const std::vector<std::string> &columns,
+                                const std::vector<std::string> &dates, const Bind &from,
+                                const Bind &to, const std::vector<std::string> &indexes) {
+    checkTransaction();
+    dropViewCopy(view);
+    const std::string bare = upper(view);
+    // The copy's columns are declared as the view's, so its values read as the view's did.
+    std::set<std::string> wanted;
+    for (const auto *names : {&columns, &dates, &indexes})
+        for (const std::string &n : *names)
+            wanted.insert(upper(n));
+    std::string declared, selected;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st,
+                           nullptr) != SQLITE_OK)
+        fail(db_);
+    sqlite3_bind_text(st, 1, bare.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string name = upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        const char *type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        if (!columns.empty() && !wanted.count(name))
+            continue;
+        declared += (declared.empty() ? "" : ", ") + objectName(name) + " " + (type ? type : "");
+        selected += (selected.empty() ? "V." : ", V.") + objectName(name);
+    }
+    sqlite3_finalize(st);
+    if (declared.empty() || dates.empty())
+        throw Error("no view to copy: " + bare);
+    std::string select = "SELECT " + selected + " FROM " + bare + " V WHERE ";
+    for (std::size_t i = 0; i < dates.size(); ++i)
+        select += (i ? " OR " : "") + ("V." + dates[i] + " >= :" + from.name + " AND V." +
+                                       dates[i] + " < :" + to.name + " + 1");
+    // Translated while the name still reads the view.
+    Translation t = translated(select);
+    const std::pair<int, int> before = schemaVersion_;
+    const std::string copy = bare + "$" + std::to_string(++copyCount_);
+    exec(db_, ("CREATE TEMP TABLE " + objectName(copy) + " (" + declared + ")").c_str());
+    try {
+        t.sql = "INSERT INTO temp." + objectName(copy) + " " + t.sql;
+        auto s = prepare(t, {from, to});
+        int rc;
+        while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            failStatement(sqlite3_errmsg(db_));
+        for (std::size_t i = 0; i < indexes.size(); ++i)
+            exec(db_, ("CREATE INDEX temp." + objectName(copy + "$" + std::to_string(i)) + " ON " +
+                       objectName(copy) + " (" + indexes[i] + ")")
+                          .c_str());
+    } catch (...) {
+        staleCopies_.push_back(copy);
+        dropStaleCopies();
+        throw;
+    }
+    SchemaCatalog::Copy c;
+    c.copy.table = copy;
+    for (const std::string &d : dates)
+        c.copy.dates.push_back(upper(d));
+    c.copy.from = upper(from.name);
+    c.copy.to = upper(to.name);
+    c.from = from.value;
+    c.to = to.value;
+    catalog_.copies[bare] = std::move(c);
+    cache_.clear();
+    uncopied_.clear();
+    keepCatalogOverCopies(before);
+}
+
+void SqliteConnection::dropViewCopy(std::string_view view) {
+    auto it = catalog_.copies.find(upper(view));
+    if (it != catalog_.copies.end()) {
+        staleCopies_.push_back(it->second.copy.table);
+        catalog_.copies.erase(it);
+        cache_.clear();
+        uncopied_.clear();
+    }
+    dropStaleCopies();
+}
+
+void SqliteConnection::dropStaleCopies() {
+    // A DROP waits for no running statement: one that cannot be dropped yet (another cursor is
+    // open) is tried again with the next copy. Nothing reads it any more.
+    if (staleCopies_.empty())
+        return;
+    refresh();
+    const std::pair<int, int> before = schemaVersion_;
+    std::vector<std::string> kept;
+    for (const std::string &copy : staleCopies_)
+        if (sqlite3_exec(db_, ("DROP TABLE IF EXISTS temp." + objectName(copy)).c_str(), nullptr,
+                         nullptr, nullptr) != SQLITE_OK)
+            kept.push_back(copy);
+    staleCopies_ = std::move(kept);
+    keepCatalogOverCopies(before);
 }
 
 void SqliteConnection::begin() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,7 +26,14 @@ public:
     bool hasColumn(std::string_view table, std::string_view column) const override;
     bool isCompoundView(std::string_view table) const override;
     std::string noteView(std::string_view table) const override;
+    const ViewCopy *copyOf(std::string_view table) const override;
     void load(sqlite3 *db);
+    // The views with a copy, by upper-case name, with the period's values.
+    struct Copy {
+        ViewCopy copy;
+        Value from, to;
+    };
+    std::map<std::string, Copy> copies;
 
 private:
     struct Column {
@@ -74,6 +82,10 @@ public:
     void rollbackToSavepoint(const std::string &name) override;
     void commitAll() override;
     std::string user() const override { return user_; }
+    void copyView(std::string_view view, const std::vector<std::string> &columns,
+                  const std::vector<std::string> &dates, const Bind &from, const Bind &to,
+                  const std::vector<std::string> &indexes) override;
+    void dropViewCopy(std::string_view view) override;
 
     sqlite3 *handle() const { return db_; }
     // The file was opened for reading only (it has no write permission).
@@ -85,6 +97,10 @@ public:
 
 private:
     const Translation &translated(std::string_view sql);
+    // The translation for these binds: one that reads a view's copy only when they hold the
+    // copy's period.
+    const Translation &translated(std::string_view sql, const Binds &binds);
+    std::unordered_map<std::string, Translation> uncopied_;
     void refresh();
     void setRole(const Translation &t);
     struct Statement;
@@ -123,6 +139,14 @@ private:
     sqlite3_stmt *tempVersion_ = nullptr;
     SchemaCatalog catalog_;
     std::unordered_map<std::string, Translation> cache_;
+    // Copies of views no longer read that could not be dropped yet (a statement was running).
+    std::vector<std::string> staleCopies_;
+    unsigned copyCount_ = 0;
+    void dropStaleCopies();
+    std::pair<int, int> schemaVersions();
+    // The schema versions after the connection's own copies changed them, `before` as read
+    // before: taken as read, the catalog kept.
+    void keepCatalogOverCopies(std::pair<int, int> before);
     std::unordered_map<std::string, std::shared_ptr<Prepared>> prepared_;
 };
 

@@ -27,6 +27,16 @@ struct ColumnStore {
 // else (BLOB, CLOB, no type) stores what it gets.
 ColumnStore columnStore(std::string_view declaredType);
 
+// A view's rows of a period copied into a table of the connection. A query reads the copy in
+// place of the view when its conditions keep it to the period: one of `dates` (or its TRUNC,
+// or a GREATEST of them) at least `:from` and below `:to + 1` (`<= :to`, `BETWEEN :from AND
+// :to`), ANDed with the rest.
+struct ViewCopy {
+    std::string table;              // the copy
+    std::vector<std::string> dates; // upper case; a row is copied when any of them is in
+    std::string from, to;           // the period's parameters, upper case
+};
+
 class Catalog {
 public:
     virtual ~Catalog() = default;
@@ -59,6 +69,11 @@ public:
         (void)table;
         return {};
     }
+    // The copy of a view's rows of a period (Connection::copyView), nullptr when none.
+    virtual const ViewCopy *copyOf(std::string_view table) const {
+        (void)table;
+        return nullptr;
+    }
 };
 
 // One parameter occurrence in the translated SQL (?1, ?2, ... in this order).
@@ -77,6 +92,7 @@ struct Translation {
     StatementKind kind = StatementKind::Other;
     bool usesSequence = false;      // takes a NEXTVAL
     bool projected = false;         // reads a compound view through the columns it uses
+    bool readsCopy = false;         // reads a view's copy (its period's binds are to be checked)
     std::string role, rolePassword; // SET ROLE <role> IDENTIFIED BY <password>
 };
 

@@ -68,6 +68,11 @@ private:
     std::string renderFrom(const FromItem &f, bool project = false, bool grouped = false,
                            bool asSet = false);
     std::string renderItem(const SelectItem &item, bool named);
+    // Whether the conditions of the core being rendered keep `f` to the copy's period.
+    bool readsPeriod(const ViewCopy &copy, const FromItem &f);
+    bool keepsPeriod(const ViewCopy &copy, const std::string &alias,
+                     const std::vector<const Node *> &terms);
+    std::string copyDate(const ViewCopy &copy, const std::string &alias, const Node &n);
     std::string renderObject(const Node &name);
     std::string tableAlias(const Node &name, const std::optional<NamePart> &alias) const;
 
@@ -99,6 +104,8 @@ private:
     bool asFromItem_ = false;
     bool asSet_ = false; // the next select is read as a set of rows
     std::vector<std::string> *hoisted_ = nullptr;
+    const Core *core_ = nullptr;    // the core whose FROM is being rendered
+    bool starReachesOutput_ = true; // a '*' of the core being rendered gives the statement's
 };
 
 } // namespace db::sqlite::detail

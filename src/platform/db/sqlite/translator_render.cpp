@@ -539,6 +539,103 @@ std::string Translator::renderItem(const SelectItem &item, bool named) {
     return r + " AS " + quoteIdent(heading);
 }
 
+namespace {
+
+// The terms of a condition's AND chain, through parentheses.
+void conjuncts(const Node &n, std::vector<const Node *> &out) {
+    if (n.kind == K::Binary && n.text == "AND") {
+        conjuncts(n.kids[0], out);
+        conjuncts(n.kids[1], out);
+    } else if (n.kind == K::Paren && !n.sub && n.kids.size() == 1 && n.kids[0].kind == K::Seq &&
+               n.kids[0].kids.size() == 1) {
+        conjuncts(n.kids[0].kids[0], out);
+    } else {
+        out.push_back(&n);
+    }
+}
+
+bool isParam(const Node &n, const std::string &name) {
+    return n.kind == K::Param && upperAscii(n.text) == name;
+}
+
+// `:to + 1`
+bool isDayAfter(const Node &n, const std::string &to) {
+    return n.kind == K::Binary && n.text == "+" && isParam(n.kids[0], to) &&
+           n.kids[1].kind == K::Num && n.kids[1].text == "1";
+}
+
+} // namespace
+
+// A date of the copy read from `alias` as the condition names it: the column, its TRUNC or a
+// GREATEST of such; a key naming it, empty when it is none.
+std::string Translator::copyDate(const ViewCopy &copy, const std::string &alias, const Node &n) {
+    if (n.kind == K::Name && n.parts.size() == 2 && n.parts[0].key() == alias &&
+        std::find(copy.dates.begin(), copy.dates.end(), n.parts[1].key()) != copy.dates.end())
+        return n.parts[1].key();
+    if (n.kind != K::Call || n.parts.size() != 1 || n.kids.empty() || n.kids.size() > 1)
+        return {};
+    const std::string f = n.parts[0].key();
+    if (f != "TRUNC" && f != "GREATEST")
+        return {};
+    std::string key = f + "(";
+    int args = 0;
+    for (const Node &a : n.kids[0].kids) {
+        if (a.kind == K::Raw && a.text == ",")
+            continue;
+        const std::string k = copyDate(copy, alias, a);
+        if (k.empty())
+            return {};
+        key += k + ",";
+        ++args;
+    }
+    return (f == "TRUNC" ? args == 1 : args >= 1) ? key + ")" : std::string();
+}
+
+bool Translator::readsPeriod(const ViewCopy &copy, const FromItem &f) {
+    if (!core_)
+        return false;
+    std::vector<const Node *> terms;
+    if (core_->where)
+        conjuncts(*core_->where, terms);
+    const bool inner = f.join == "JOIN" || f.join == "INNER JOIN";
+    if (f.on && inner)
+        conjuncts(*f.on, terms);
+    const std::string alias = f.alias ? f.alias->key() : tableAlias(f.source, f.alias);
+    return keepsPeriod(copy, alias, terms);
+}
+
+bool Translator::keepsPeriod(const ViewCopy &copy, const std::string &alias,
+                             const std::vector<const Node *> &terms) {
+    std::set<std::string> from, to;
+    for (const Node *t : terms) {
+        if (t->kind == K::Between && t->text == "BETWEEN") {
+            const std::string k = copyDate(copy, alias, t->kids[0]);
+            if (!k.empty() && isParam(t->kids[1], copy.from) && isParam(t->kids[2], copy.to)) {
+                from.insert(k);
+                to.insert(k);
+            }
+        } else if (t->kind == K::Binary && t->text == "OR") {
+            // Each branch in the period: so is the row.
+            std::vector<const Node *> left, right;
+            conjuncts(t->kids[0], left);
+            conjuncts(t->kids[1], right);
+            if (keepsPeriod(copy, alias, left) && keepsPeriod(copy, alias, right))
+                return true;
+        } else if (t->kind == K::Binary && t->kids.size() == 2) {
+            const std::string k = copyDate(copy, alias, t->kids[0]);
+            if (k.empty())
+                continue;
+            const Node &v = t->kids[1];
+            if (t->text == ">=" && isParam(v, copy.from))
+                from.insert(k);
+            else if ((t->text == "<" && isDayAfter(v, copy.to)) ||
+                     (t->text == "<=" && isParam(v, copy.to)))
+                to.insert(k);
+        }
+    }
+    return std::any_of(from.begin(), from.end(), [&](const std::string &k) { return to.count(k); });
+}
+
 std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped, bool asSet) {
     std::string r;
     // Read as a set, a document view whose columns the query takes from the note alone is read
@@ -546,9 +643,19 @@ std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped
     const std::string notes = asSet && f.source.kind == K::Name && !f.usesAll && !f.table.empty()
                                   ? cat_.noteView(f.table)
                                   : std::string();
-    if (!notes.empty() && std::all_of(f.used.begin(), f.used.end(), [&](const std::string &c) {
-            return cat_.hasColumn(notes, c);
-        })) {
+    const ViewCopy *copy =
+        f.source.kind == K::Name && !f.table.empty() ? cat_.copyOf(f.table) : nullptr;
+    // A '*' over a copy gives only its columns: only where an enclosing query names the ones
+    // it reads (a missing one fails the statement, which then reads the view).
+    const bool star = f.usesAll && (f.usingCols || f.join.find("NATURAL") != std::string::npos ||
+                                    starReachesOutput_);
+    if (copy && !star && readsPeriod(*copy, f)) {
+        r = quoteIdent(copy->table) + " " +
+            (f.alias ? renderPart(*f.alias) : quoteIdent(tableAlias(f.source, f.alias)));
+        out_.readsCopy = true;
+    } else if (!notes.empty() &&
+               std::all_of(f.used.begin(), f.used.end(),
+                           [&](const std::string &c) { return cat_.hasColumn(notes, c); })) {
         r = quoteIdent(notes) + " " +
             (f.alias ? renderPart(*f.alias) : quoteIdent(tableAlias(f.source, f.alias)));
         out_.projected = true;
@@ -578,11 +685,18 @@ std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped
         else if (f.source.parts.size() >= 2)
             r += " " + quoteIdent(alias);
     } else if (f.source.sub) {
+        // The inline view's columns reach the statement's only through a '*' of this core.
+        const bool outer =
+            std::exchange(starReachesOutput_,
+                          starReachesOutput_ && core_ &&
+                              std::any_of(core_->items.begin(), core_->items.end(),
+                                          [](const SelectItem &i) { return isStar(i.expr); }));
         ++fromDepth_;
         asFromItem_ = true;
         asSet_ = asSet; // the inline view's rows are counted no more than the query's own
         const std::string view = renderSelect(*f.source.sub, true);
         --fromDepth_;
+        starReachesOutput_ = outer;
         // Inline views nested deeper than a few are hoisted into the WITH of the query that
         // holds the chain: SQLite's parser takes only about twenty nested in one another.
         if (fromDepth_ >= kHoistDepth && hoisted_) {
@@ -625,11 +739,13 @@ std::string Translator::renderCore(const Core &c, bool named, bool asSet) {
                          });
     const bool project = grouped || c.from.size() > 1;
     std::string from;
+    const Core *outerCore = std::exchange(core_, &c);
     for (const FromItem &f : c.from)
         from += (f.join.empty()  ? ""
                  : f.join == "," ? ", "
                                  : " " + f.join + " ") +
                 renderFrom(f, project, grouped, asSet);
+    core_ = outerCore;
     std::string where = c.where ? " WHERE " + render(*c.where) : "";
     if (aggregated) {
         // Oracle counts ROWNUM before grouping: limit the rows in a derived table.
