@@ -373,6 +373,11 @@ void InsereApos(Layout &layout, const std::string &codigo, Passo passo) {
         throw std::logic_error("InsereApos: no step " + codigo);
 }
 
+void VisitaPassos(Layout &layout, const std::function<void(Registro &)> &registro,
+                  const std::function<void(PrePasso &)> &prePasso) {
+    visita(layout, {registro, prePasso});
+}
+
 void AbrePorLinha(Layout &layout) {
     for (Bloco &b : layout.blocos)
         for (auto *passos : {&b.antes, &b.corpo})

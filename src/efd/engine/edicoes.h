@@ -2,6 +2,7 @@
 
 #include "efd/engine/motor.h"
 
+#include <functional>
 #include <string>
 
 // The edits a layout code is declared by, over its neighbour's declaration. Each name says its
@@ -47,6 +48,9 @@ void RemovePassoDoBloco0(Layout &l, const std::string &nome);
 void InsereApos(Layout &layout, const std::string &codigo, Passo passo);
 // Every merged child opened again once per parent row (the walk the merge walk replaces).
 void AbrePorLinha(Layout &layout);
+// Every record and pre-pass of the layout, parents before their children (either may be empty).
+void VisitaPassos(Layout &layout, const std::function<void(Registro &)> &registro,
+                  const std::function<void(PrePasso &)> &prePasso);
 
 // One query's text.
 // `de` (found exactly once) replaced by `para`.

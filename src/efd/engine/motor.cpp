@@ -1,5 +1,7 @@
 #include "efd/engine/motor.h"
 
+#include "efd/engine/edicoes.h"
+
 #include "common/rotinas_texto.h"
 
 #include "platform/db/database.h"
@@ -687,11 +689,13 @@ std::vector<std::string> Execucao::colunasDasVistas() const {
                 colunas.insert(palavras[i].texto);
     };
     // Read only: the walk is the one the layout's edits use.
-    visita(const_cast<Layout &>(layout_), {[&](Registro &r) {
-                                               le(r.sql);
-                                               le(r.sqlIntercalada);
-                                           },
-                                           [&](PrePasso &p) { le(p.sql); }});
+    VisitaPassos(
+        const_cast<Layout &>(layout_),
+        [&](Registro &r) {
+            le(r.sql);
+            le(r.sqlIntercalada);
+        },
+        [&](PrePasso &p) { le(p.sql); });
     for (const auto &[nome, sql] : layout_.consultas)
         le(sql);
     for (const Bloco &b : layout_.blocos) {
