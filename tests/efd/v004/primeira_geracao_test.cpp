@@ -147,12 +147,15 @@ TEST_F(PrimeiraGeracaoLista, TheListedCompaniesAssessmentsOfAStateAreOneLineWith
                 e.push_back(l);
         const std::string periodo =
             "|0103" + std::to_string(c.ano) + "|3103" + std::to_string(c.ano) + "|";
+        // Each assessment's ST to pay, without an obligation table: their sum is E210's.
+        const std::string mes = "|03" + std::to_string(c.ano) + "|";
         EXPECT_EQ(e, (std::vector<std::string>{
                          "|E200|MS" + periodo,
                          "|E210|1|2,70|0,00|0,00|4,40|0,00|25,80|1,60|0,00|15,30|2,00|13,35|"
                          "0,00|0,00|",
                          "|E220|MS029999|Credito ST|3,75|", "|E220|MS029999|Credito ST|0,65|",
-                         "|E220|MS009999|Debito ST|1,6|",
+                         "|E220|MS009999|Debito ST|1,6|", "|E250||11,00||||||" + mes,
+                         "|E250||2,20||||||" + mes, "|E250||0,15||||||" + mes,
                          "|E520|1,12|220,00|33,00|8,03|13,53|0,41|180,25|"}));
     }
 }
@@ -353,11 +356,11 @@ TEST_F(PrimeiraGeracaoLista, EachCodeAsksItsOwnQuestionAboutTheWrongRegistration
     e.uf = "MS";
     e.customer = true;
     const long cliente = builder().addEntity(e);
-    // The fixture's file breaks seven of the validator's rules (the company's street and
-    // district, the accountant's CPF and CRC, the participant's street, the sale's payment
-    // indicator and key): the end message says so.
+    // The fixture's file breaks six of the validator's rules (the company's street and
+    // district, the accountant's CPF and CRC, the participant's street, the sale's key): the end
+    // message says so.
     const std::string concluido =
-        "Arquivo gerado, mas 7 regras do validador não são atendidas. Deseja visualizá-las ?";
+        "Arquivo gerado, mas 6 regras do validador não são atendidas. Deseja visualizá-las ?";
     const std::tuple<const efd::VersaoEfd *, int, std::vector<std::string>> casos[] = {
         {&efd::kVersao203,
          2011,
@@ -417,7 +420,7 @@ TEST_F(PrimeiraGeracaoLista, A2009RunFailingInBlockDReportsOnlyTheError) {
 
 // Two finished export orders shipped on company 1's notes, one of company 1 and one of company
 // 2: 004 and 003 list both invoices (the notes' company is listed) with the country's SISCOMEX
-// code; 002 lists the listed company's order alone, with the country's own code.
+// code; 002 lists the listed company's order alone, with the same three digits.
 TEST_F(PrimeiraGeracaoLista, Each1100IsAnExportOfTheListedCompanyWithItsCodesCountry) {
     erpdb::Builder b = builder();
     b.insert("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600}, {"CODIGO_SISCOMEX", "160"}});
@@ -434,7 +437,7 @@ TEST_F(PrimeiraGeracaoLista, Each1100IsAnExportOfTheListedCompanyWithItsCodesCou
           "|1100|0|20102|10032010|0|100123456002|10032010|BL-2|10032010||10|160|"}},
         {&efd::kVersao002,
          2009,
-         {"|1100|0|20091|09032009|0|100123456001|09032009|BL-1|09032009||10|1600|"}}};
+         {"|1100|0|20091|09032009|0|100123456001|09032009|BL-1|09032009||10|160|"}}};
     for (const auto &[versao, ano, esperadas] : casos) {
         SCOPED_TRACE(versao->codigo);
         for (int empresa : {1, 2}) {
