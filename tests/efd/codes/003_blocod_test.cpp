@@ -279,7 +279,9 @@ TEST_F(BlocoD003, Model07ItemsOfTheTwoCodes) {
                                             {"ID_MODELO_DOCUMENTO_EFD", 907},
                                             {"EFD_REGISTRO0150", 1},
                                             {"EFD_REGISTROD100", 1},
-                                            {"EFD_REGISTROD110", 1}});
+                                            {"EFD_REGISTROD110", 1},
+                                            {"EFD_REGISTRO0190", 1},
+                                            {"EFD_REGISTRO0200", 1}});
     b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", 77},
                                     {"NOME", "Frete"},
                                     {"UNIDADE_MEDIDA", "UN"},
@@ -311,6 +313,12 @@ TEST_F(BlocoD003, Model07ItemsOfTheTwoCodes) {
         EXPECT_EQ(de("D110"),
                   (std::vector<std::string>{std::string("|D110|1|") + codigo + "|150,00|0|",
                                             "|D110|1|SERVICO TRANSPORTE|40,00|0|"}));
+        // 0200 lists the item D110 names, and 0190 its unit.
+        size_t listado = 0;
+        for (const std::string &l : de("0200"))
+            listado += l.rfind(std::string("|0200|") + codigo + "|", 0) == 0;
+        EXPECT_EQ(listado, 1u);
+        EXPECT_EQ(de("0190"), std::vector<std::string>{"|0190|UN|UN|"});
     }
 }
 
