@@ -65,8 +65,13 @@ bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int c
     const auto escritor = std::find_if(tabela.begin(), tabela.end(),
                                        [&](const EscritorEfd &e) { return e.codigo == versaoEFD; });
     const auto fabrica = EscritoresEfd().find(versaoEFD);
-    if (escritor == tabela.end() || fabrica == EscritoresEfd().end())
+    if (escritor == tabela.end() || fabrica == EscritoresEfd().end()) {
+        // Only a period before the first layout has no code.
+        if (versaoEFD.empty())
+            ui::messageBox("Não há leiaute da EFD para períodos anteriores a 01/01/2009.",
+                           ui::MessageKind::Information);
         return false;
+    }
 
     PedidoEfd p;
     p.codigoEmpresa = codigoEmpresa;

@@ -302,6 +302,23 @@ TEST_F(DespachoEfd, NoFileNoWriterOrAnEmptyPathStampNothing) {
     EXPECT_EQ(falsos.chamadas.size(), 1u);
 }
 
+// December 2008 and January 2009, closed: the first says why no writer starts, the second
+// starts the first layout's.
+TEST_F(DespachoEfd, APeriodBeforeTheFirstLayoutSaysWhyNothingIsWritten) {
+    for (const auto &[ano, mes, dita, chamadas] :
+         {std::tuple{2008, 12, true, 0u}, std::tuple{2009, 1, false, 1u}}) {
+        SCOPED_TRACE(ano);
+        const long id = fechada(ano, mes);
+        EscritoresFalsos falsos;
+        noDetalhe(id, [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
+        EXPECT_EQ(mensagens,
+                  dita ? std::vector<std::string>{"Não há leiaute da EFD para períodos anteriores "
+                                                  "a 01/01/2009."}
+                       : std::vector<std::string>{});
+        EXPECT_EQ(falsos.chamadas.size(), chamadas);
+    }
+}
+
 // The path button's save dialog, answered through the seam: it proposes "EFD-YYYY-MM.txt" of
 // the period's month in the home folder, then in the folder a file was last saved in; a chosen
 // file fills the path, a name without extension takes ".TXT", and a cancelled dialog leaves

@@ -307,12 +307,7 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
     abreDetalhe(1, apuracao(3, 1, 2011), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.3"});
     EXPECT_TRUE(travados);
-    // Left to the repair of codes 002 to 004.
-    confere("demo-2011-03.txt",
-            {"linha 43 C100: campo 13 IND_PGTO obrigatório não informado (11 linhas)",
-             "linha 88 C320: campo 8 VL_RED_BC obrigatório não informado (2 linhas)",
-             "linha 117 D100: campo 10 CHV_CTE ' ' não é um número inteiro (3 linhas)",
-             "linha 132 D590: campo 10 VL_RED_BC obrigatório não informado"});
+    confere("demo-2011-03.txt");
     const std::string arquivo = escrito();
     for (const char *l :
          {// Cancelled: its identification alone.
@@ -323,7 +318,7 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
           "|55|08|1|4105||21032011||||||||||||||||||||\r\n",
           "|C114|2D|BE091110100011203456|003|8812|20032011|\r\n",
           // A third party's NF-e lists its items, without its key.
-          "|55|00|1|3150||02032011|03032011|17150,00||0,00|0|17150,00|9||0||"
+          "|55|00|1|3150||02032011|03032011|17150,00|9|0,00|0|17150,00|9||0||"
           "17150,00|2058,00|0,00|0,00||||0|0|\r\n",
           // A model 01 purchase: its first title and that title's installment.
           "|C140|1|00|Duplicata|877-1|1|925,00|\r\n|C141|1|06042011|925,00|\r\n",
@@ -356,11 +351,7 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
     abreDetalhe(1, apuracao(3, 1, 2010), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital"});
     EXPECT_TRUE(travados);
-    // Left to the repair of codes 002 to 004.
-    confere("demo-2010-03.txt",
-            {"linha 15 C100: campo 13 IND_PGTO obrigatório não informado (3 linhas)",
-             "linha 24 C320: campo 8 VL_RED_BC obrigatório não informado",
-             "linha 31 E110: VL_ICMS_RECOLHER + DEB_ESP 95,88 difere de Σ E116 VL_OR 0,00"});
+    confere("demo-2010-03.txt");
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|003|");
     // The purchase of another's issue: its text for the tax authority, without accents, in 0450
@@ -375,7 +366,7 @@ TEST_F(EfdDemonstracao, March2010ThroughTheFirstGenerationFormOf003) {
     EXPECT_NE(arquivo.find("|9900|0450|1|\r\n"), std::string::npos);
     // The sale on a coupon, of own issue: situation 00 and its values, no text.
     EXPECT_NE(arquivo.find("|55|00|1|3102|50100311222333000181550010000031021000031023|26032010|"
-                           "26032010|299,00||0,00|0|0,00|9||0||299,00|35,88|0,00|0,00||||0|0|"
+                           "26032010|299,00|9|0,00|0|0,00|9||0||299,00|35,88|0,00|0,00||||0|0|"
                            "\r\n|C190|000|5929|"),
               std::string::npos);
 }
@@ -386,10 +377,7 @@ TEST_F(EfdDemonstracao, March2009ThroughTheFirstGenerationFormOf002) {
     abreDetalhe(1, apuracao(3, 1, 2009), [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital  - V. 2.0.2"});
     EXPECT_TRUE(travados);
-    // Left to the repair of codes 002 to 004.
-    confere("demo-2009-03.txt",
-            {"linha 13 C100: campo 13 IND_PGTO obrigatório não informado (3 linhas)",
-             "linha 26 E110: VL_ICMS_RECOLHER + DEB_ESP 234,00 difere de Σ E116 VL_OR 0,00"});
+    confere("demo-2009-03.txt");
     const std::string arquivo = escrito();
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|002|");
     const std::string texto = "|Inspecao federal: SIF 4321.|\r\n";

@@ -117,34 +117,13 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                   .toString());
 }
 
-// Codes 002 to 016 list what they break today; 017 and 018 break nothing.
+// Codes 007 to 016 list what they break today; the others break nothing.
 INSTANTIATE_TEST_SUITE_P(
     Codigos, EfdTodosCodigos,
     ::testing::Values(
-        Caso{"002",
-             2009,
-             5,
-             1,
-             "MS",
-             {"linha 19 C100: campo 13 IND_PGTO obrigatório não informado (59 linhas)",
-              "linha 198 C100: VL_DOC 7632,00 difere de Σ C190 VL_OPR 7200,00",
-              "linha 210 E110: VL_ICMS_RECOLHER + DEB_ESP 543907,23 difere de Σ E116 VL_OR 0,00"}},
-        Caso{"003",
-             2010,
-             5,
-             1,
-             "MS",
-             {"linha 20 C100: campo 13 IND_PGTO obrigatório não informado (61 linhas)",
-              "linha 214 C100: VL_DOC 7632,00 difere de Σ C190 VL_OPR 7200,00",
-              "linha 226 E110: VL_ICMS_RECOLHER + DEB_ESP 23793,50 difere de Σ E116 VL_OR 0,00"}},
-        Caso{"004",
-             2011,
-             5,
-             1,
-             "MS",
-             {"linha 19 C100: campo 13 IND_PGTO obrigatório não informado (60 linhas)",
-              "linha 202 E110: VL_ICMS_RECOLHER + DEB_ESP 680342,24 difere de Σ E116 VL_OR 0,00"}},
-        Caso{"005", 2012, 5, 1, "MS", {}}, Caso{"006", 2012, 10, 1, "MS", {}},
+        Caso{"002", 2009, 5, 1, "MS", {}}, Caso{"003", 2010, 5, 1, "MS", {}},
+        Caso{"004", 2011, 5, 1, "MS", {}}, Caso{"005", 2012, 5, 1, "MS", {}},
+        Caso{"006", 2012, 10, 1, "MS", {}},
         Caso{"007", 2013, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
         Caso{"008", 2014, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
         Caso{"009", 2015, 5, 1, "MS", {}},

@@ -6,7 +6,7 @@
 //   of the listed companies' orders and their units; no report keys of items without NCM.
 // - C100, C113, C120 (5 fields, one per incoming note with PIS or COFINS), C170, C190 (11
 //   fields): the series as stored, returns of another's issue by origin "DE", the item
-//   totals and reductions as stored.
+//   reductions as stored.
 // - C320, C321, C370, C390, C500, C510, C590: amounts as stored, cut; C390 without
 //   observation, no C350's own C390; C500 without the connection fields.
 // - D100, D500, D510, D590: no CT-e key nor type, no subscriber; the items cut.
@@ -119,9 +119,9 @@ void Bloco0(Layout &l) {
 }
 
 // Block C of 2009: the series as stored, the returns of another's issue by their origin "DE",
-// C170's text only trimmed and its nature the plain CFOP, C190 of 11 fields with the truncated
-// total of the items and the reduction of their totals as stored (a sale's at its list price
-// when it has one, a complementary note's base not reduced).
+// C170's text only trimmed and its nature the plain CFOP, C190 of 11 fields with the reduction
+// of the items' totals as stored (a sale's at its list price when it has one, a complementary
+// note's base not reduced).
 void BlocoC(Layout &l) {
     EditaRegistro(l, "C100", "SUBSTR(KORVA.RETIRA_ESPACOS(N.SERIE), 1, 3) SER",
                   "SUBSTR(N.SERIE, 1, 3) SER");
@@ -137,10 +137,6 @@ void BlocoC(Layout &l) {
     removeCampo(l, "C190", "COD_OBS");
     // 2009 leaves C390's observation blank.
     EncontraCampo(l, "C390", "COD_OBS").vazio = true;
-    EditaRegistro(l, "C190",
-                  "TO_CHAR(ROUND(SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2)), 2), "
-                  "'FM9999999999999990D00') VL_OPR",
-                  "TO_CHAR(TRUNC(SUM(I.TOTAL_ITEM), 2), 'FM9999999999999990D00') VL_OPR");
     // A sale's item reduced at its list price, else on its total; its base as it stands.
     // clang-format off
     EditaRegistro(l, "C190", EFD1_REDUCAO_SAIDA_C190,
@@ -242,12 +238,10 @@ void BlocoD(Layout &l) {
 }
 
 // Block 1 of 2009: no contingency records (1001 reads 1100 alone); the exports of the orders
-// of the listed companies, the destination by its own code.
+// of the listed companies.
 void Bloco1(Layout &l) {
     if (!RemoveRegistro(l, "1700"))
         throw std::logic_error("EFD 002: no record 1700");
-    EditaRegistro(l, "1100", "NVL(PA.CODIGO_SISCOMEX, SUBSTR(PA.CODIGO_BACEN, 1, 3)) PAIS",
-                  "PA.CODIGO_PAIS PAIS");
     EditaRegistro(
         l, "1100",
         "                JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = CT.SEQUENCIAL_PEDIDO\n",

@@ -4,8 +4,7 @@
 //   whatever their category's printer flag; item codes "P"/"M" + code; 0460 of the notes of
 //   C190, C320 and C390.
 // - Block C: no C114 and no C400 family; C100 without situation "08" and voided numbers; C110,
-//   C113, C115 only under a note of another's issue; C190's operation the item totals; C300 to
-//   C390 with their observation codes.
+//   C113, C115 only under a note of another's issue; C300 to C390 with their observation codes.
 // - Block D: D100's CT-e key and type, D160's cities, D162's volumes, D500's series and
 //   subscriber, D510 by material, D590's COD_OBS.
 // - Block E: E210 credits no returns.
@@ -110,8 +109,8 @@ bool EmissaoDeTerceiro(Execucao &e) {
 }
 
 // Block C of 2010: no C114 (its zero count filed by nobody), no fiscal-printer records, no
-// situation "08" and no voided numbers; C190's operation of the item totals alone; the text,
-// referenced-document and place records only under a note of another's issue.
+// situation "08" and no voided numbers; the text, referenced-document and place records only
+// under a note of another's issue.
 void BlocoC(Layout &l) {
     removeRegistro(l, "C114");
     // 2.0.3 declares the C400 family beside C300 and C500 (when it does).
@@ -124,14 +123,7 @@ void BlocoC(Layout &l) {
     if (a == std::string::npos || b == std::string::npos)
         throw std::logic_error("EFD 003: C100 has no voided numbers");
     EditaSqlRegistro(l, "C100", s.substr(a, b - a), "");
-    // C190: the operation is the sum of the rounded item totals, the ST of every item.
-    EditaSqlRegistro(
-        l, "C190",
-        "ROUND(NVL(I.TOTAL_ITEM, 0) + NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + "
-        "NVL(I.VALOR_ICMS_ST, 0)\n"
-        "                   + NVL(I.VLR_IPI_ITEM, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), "
-        "2) - NVL(I.VALOR_DESCONTO, 0)",
-        "ROUND(NVL(I.TOTAL_ITEM, 0), 2)");
+    // C190: the ST of every item.
     EditaSqlRegistro(l, "C190",
                      "CASE WHEN NVL(I.BASE_CALCULO_ICMS_ST, 0) <> 0 THEN I.VALOR_ICMS_ST END",
                      "I.VALOR_ICMS_ST");

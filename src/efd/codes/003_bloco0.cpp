@@ -59,7 +59,7 @@ namespace {
 
 // The units of the consumer notes' items, of the inventory (key 11), of the items C170 lists
 // (the item's and the material's 0200 declares), of the exported items, of the conversions and
-// of the transport services; registered or not, as the records name them (the description is
+// of the transport services and items; registered or not, as the records name them (the description is
 // the unit's own without a registration).
 const char *const kSqlRegistro0190_003 =
     R"(SELECT /*PRG# 8424*/ '0190' REG, X.UNID, NVL(U.DESCRICAO, X.UNID) DESCR
@@ -87,6 +87,10 @@ const char *const kSqlRegistro0190_003 =
 )" EFD1_CONVERSAO(EFD1_SAIDAS_COM, EFD1_PRODUTO_MATERIAL, " AND CAT.EFD_REGISTRO0190 = 1") R"(        UNION
         SELECT TRIM(C.UNIDADE_MEDIDA)
 )" EFD1_CONVERSAO(EFD1_ENTRADAS_COM, EFD1_MATERIAL_ENTRADA, " AND CAT.EFD_REGISTRO0190 = 1") EFD1_CONVERSAO_INVENTARIO R"(        UNION
+        SELECT NVL(TRIM(M.UNIDADE_MEDIDA), TRIM(I.UNIDADE_MEDIDA))
+)" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_D110("0190") R"(        UNION
+        SELECT NVL(TRIM(M.UNIDADE_MEDIDA), TRIM(I.UNIDADE_MEDIDA))
+)" EFD1_ENTRADAS_COM(EFD1_ITENS_ENTRADA) EFD1_ITENS_D110("0190") R"(        UNION
         SELECT 'UN'
 )" EFD1_TRANSPORTE(EFD1_SAIDAS, "0190") R"(        UNION
         SELECT 'UN'
@@ -114,7 +118,7 @@ const char *const kSqlRegistro0190_003 =
 
 // Part A, the outgoing documents' products: the consumer notes', the inventory's, those C170
 // lists and the exported ones. Part B, the incoming documents' materials: the inventory's,
-// those C170 lists and the transport services. One row per code (the first source's), with
+// those C170 lists and the transport services. Then the items D110 lists. One row per code (the first source's), with
 // its highest rate, in code order.
 const char *const kSqlRegistro0200_003 =
     R"(SELECT /*PRG# 8424*/ '0200' REG, COD_ITEM, KORVA.RETIRA_ESPACOS(DESCR_ITEM) DESCR_ITEM,
@@ -141,6 +145,10 @@ const char *const kSqlRegistro0200_003 =
                       "WHEN N.ORIGEM = 'FE' THEN '01' ELSE '07' END")
     EFD1_ENTRADAS_COM(EFD1_ITENS_ENTRADA) EFD1_ITENS_C170 R"(   AND CAT.EFD_REGISTRO0200 = 1
         UNION ALL
+)" EFD1_ITEM_0200_003("9, " EFD1_ITEM_SAIDA_003, EFD1_DESCRICAO_SAIDA, EFD1_TIPO_SAIDA_003)
+    EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_D110("0200") R"(        UNION ALL
+)" EFD1_ITEM_0200_003("10, " EFD1_ITEM_ENTRADA_003, "TRIM(NVL(M.NOME, I.DESCRICAO))", "'07'")
+    EFD1_ENTRADAS_COM(EFD1_ITENS_ENTRADA) EFD1_ITENS_D110("0200") R"(        UNION ALL
         SELECT 7, 'SERVICO TRANSPORTE', 'SERVICO TRANSPORTE', NULL, 'UN', '09', NULL, NULL, '00', NULL, 0, NULL
 )" EFD1_TRANSPORTE(EFD1_SAIDAS, "0200") R"(        UNION ALL
         SELECT 8, 'SERVICO TRANSPORTE', 'SERVICO TRANSPORTE', NULL, 'UN', '09', NULL, NULL, '00', NULL, 0, NULL

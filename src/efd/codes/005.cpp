@@ -309,8 +309,8 @@ std::string cnpjD160(const char *e) {
 
 // The documents of blocks C, D and G as 2.0.4B lists them: C113 without the key of the
 // referred document (nine fields) and with its model, "55" when none (the document the note
-// refers to, as 2.0.13 finds it, not the note itself); C160 of cancelled notes
-// too, no carrier when the company is itself a carrier; D160's documents uncut; G130 one line per
+// refers to, as 2.0.13 finds it, not the note itself); C160 of cancelled notes too; D160's
+// documents uncut; G130 one line per
 // entry document of the asset, and G140 every asset item of it.
 void Documentos204B(Layout &l) {
     EditaSqlRegistro(l, "C113", kChaveC113, "");
@@ -319,21 +319,6 @@ void Documentos204B(Layout &l) {
     EditaSqlRegistro(l, "C113", "TO_CHAR(R.DOCUMENTO) NUM_DOC",
                      "SUBSTR(TO_CHAR(R.DOCUMENTO), 1, 9) NUM_DOC");
     EditaRegistro(l, "C160", kC160Valida, "");
-    // Block 0 lists C160's carriers (2.0.13 leaves them out): a COD_PART without its 0150 line
-    // makes the validator refuse the file.
-    const Layout l218 = Layout218();
-    const size_t passos = BlocoDe(l, "C001").noBloco0.size();
-    for (const Bloco &b : l218.blocos)
-        for (const PassoEncaixado &p : b.noBloco0)
-            if (const auto *a = std::get_if<Acao>(&p.passo);
-                a && a->nome == "participantes de C160")
-                BlocoDe(l, "C001").noBloco0.push_back(p);
-    if (BlocoDe(l, "C001").noBloco0.size() != passos + 1)
-        throw std::logic_error("EFD 005: no step for C160's carriers");
-    // A carrier company names no carrier of its own sales.
-    EditaRegistro(l, "C160", "CASE WHEN T.ID_ENTIDADE IS NULL\n",
-                  "CASE WHEN T.ID_ENTIDADE IS NULL\n"
-                  "              OR (EMP.RAMO_ATIVIDADE = 'TRAN' AND TRIM(EMP.CGC) IS NOT NULL)\n");
     for (const char *e : {"R", "DE"})
         EditaSqlRegistro(l, "D160", "SUBSTR(" + cnpjD160(e) + ", 1, 14)", cnpjD160(e));
     EditaSqlRegistro(l, "G130", "       N.ID_NOTA_FISCAL,\n       N.ID_ITEM_NOTA\n",

@@ -3,8 +3,8 @@
 // - 0015: the substitutes' registrations without dots.
 // - 0200, 0210: an item without NCM marked in COD_NCM; 0210 for the sheets and sub-sheets
 //   whenever block K is written.
-// - C100: a document without model is an NFC-e; C160's volumes as stored; C500 without the
-//   connection type and voltage group.
+// - C100: a document without model is an NFC-e; C160's volumes as stored, no carrier for a
+//   carrier company; C500 without the connection type and voltage group.
 // - C101, C800 to C890, D101, E300 to E316, 1600: none.
 // - Block K (K001 to K990): only when the assessment asks for it, from the database's
 //   production orders (K230, K235 of 009's own queries).
@@ -62,9 +62,12 @@ void Frame(Layout &l) {
     for (const char *codigo : {"C101", "C800", "C860", "D101", "E300", "1600"})
         if (!RemoveRegistro(l, codigo))
             throw std::logic_error(std::string("EFD 009: no record ") + codigo);
-    // Block 0 lists no carrier of C160 and no card operator of 1600 of their own.
-    RemovePassoDoBloco0(l, "participantes de C160");
+    // Block 0 lists no card operator of 1600 of its own; C160's carriers it lists.
     RemovePassoDoBloco0(l, "1600_0150");
+    // A carrier company names no carrier of its own sales.
+    EditaRegistro(l, "C160", "CASE WHEN T.ID_ENTIDADE IS NULL\n",
+                  "CASE WHEN T.ID_ENTIDADE IS NULL\n"
+                  "              OR (EMP.RAMO_ATIVIDADE = 'TRAN' AND TRIM(EMP.CGC) IS NOT NULL)\n");
     EncontraRegistro(l, "1010")->rotulo = "indicators from the queries of 1100, 1400, 1700";
 }
 

@@ -173,8 +173,16 @@ void TF_ExportacaoEFD203::MontaTela() {
 void TF_ExportacaoEFD203::GerenciarExportacaoEFD(int CodigoEmpresa, db::DateTime dataInicial,
                                                  db::DateTime dataFinal,
                                                  const std::string &caminhoArquivo) {
+    // The company first, then every other code of its CNPJ: the file of a CNPJ lists the
+    // documents its assessment counts.
     std::string memo = MemoEmpresa->value();
-    MemoEmpresa->setValue(memo + (memo.empty() ? "" : "\n") + std::to_string(CodigoEmpresa));
+    memo += (memo.empty() ? "" : "\n") + std::to_string(CodigoEmpresa);
+    db::Query cnpj;
+    cnpj.setSql(layout_.consultas.at("Q_EmpresasDoCnpj"));
+    cnpj.paramByName("codigo_empresa").setAsFloat(CodigoEmpresa);
+    for (cnpj.open(); !cnpj.eof(); cnpj.next())
+        memo += "\n" + std::to_string(cnpj.fieldByName("CODIGO_EMPRESA").asInteger());
+    MemoEmpresa->setValue(memo);
     Edit_Data_Inicial->setValue(db::dates::formatDate(dataInicial));
     Edit_Data_Final->setValue(db::dates::formatDate(dataFinal));
     cxDateEdit1->setValue(db::dates::formatDate(dataFinal));
@@ -308,6 +316,22 @@ void TF_ExportacaoEFD203::ConfereEmpresas() {
         common::GravaClausulaIN(1, Q_Empresa.fieldByName("CODIGO_EMPRESA").asFloat());
     }
     Q_Empresa.close();
+    // A CNPJ's assessment counts the documents of all its codes: a list without one of them
+    // would write an E110 its documents do not give.
+    db::Query fora;
+    fora.setSql(layout_.consultas.at("Q_EmpresaForaDaLista"));
+    fora.open();
+    if (!fora.eof()) {
+        ui::messageBox("A empresa (" +
+                           std::to_string(fora.fieldByName("CODIGO_EMPRESA").asInteger()) +
+                           ") tem o CNPJ da empresa (" +
+                           std::to_string(fora.fieldByName("LISTADA").asInteger()) +
+                           ") e não está na lista: o arquivo de um CNPJ leva as notas de todas as "
+                           "suas empresas.",
+                       ui::MessageKind::Error);
+        MemoEmpresa->setFocus();
+        ui::silentAbort();
+    }
 }
 
 int TF_ExportacaoEFD203::EmpresaDespachada() const {

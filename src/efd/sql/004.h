@@ -206,6 +206,10 @@
     "   AND NOT EXISTS (SELECT 1 FROM KORVA_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)\n" \
     EFD1_REGULAR
 #define EFD1_SO_MODELO_07 "   AND TRIM(MD.CODIGO) = '07'\n"
+// The items D110 lists of the transport documents of model 07 with items.
+#define EFD1_ITENS_D110(flag)                                                                      \
+    "   AND CAT.EFD_REGISTROD100 = 1 AND CAT.EFD_REGISTROD110 = 1 AND CAT.EFD_REGISTRO" flag " = 1\n" \
+    EFD1_SO_MODELO_07 EFD1_REGULAR
 // The units (0190) and items (0200) of record 1400, branches of their unions.
 #define EFD1_UNIDADES_1400                                                                         \
     "        UNION\n"                                                                             \

@@ -163,7 +163,8 @@ const char *const kSqlInscricao0150 =
 #define EFD1_ITENS_CUPOM "   AND CAT.EFD_REGISTROC400 = 1 AND I.TOTAL_ITEM > 0\n"
 
 // The units of the items C170 lists (the note's and the material's), of the consumer notes'
-// and coupons' items, of the transport services, of record 1400 and of the inventory (key 11).
+// and coupons' items, of the transport services and items, of record 1400 and of the inventory
+// (key 11).
 const char *const kSqlRegistro0190 =
     R"(SELECT /*PRG# 8819*/ '0190' REG, X.UNID, NVL(U.DESCRICAO, X.UNID) DESCR
   FROM (SELECT TRIM(I.UNIDADE_MEDIDA) UNID
@@ -182,6 +183,10 @@ const char *const kSqlRegistro0190 =
 )" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CONSUMIDOR("0190") R"(        UNION
         SELECT TRIM(I.UNIDADE_MEDIDA)
 )" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CUPOM R"(        UNION
+        SELECT NVL(TRIM(M.UNIDADE_MEDIDA), TRIM(I.UNIDADE_MEDIDA))
+)" EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_D110("0190") R"(        UNION
+        SELECT NVL(TRIM(M.UNIDADE_MEDIDA), TRIM(I.UNIDADE_MEDIDA))
+)" EFD1_ENTRADAS_COM(EFD1_ITENS_ENTRADA) EFD1_ITENS_D110("0190") R"(        UNION
         SELECT 'UN'
 )" EFD1_SAIDAS EFD1_TRANSPORTE_SEM_ITENS("0190") R"(        UNION
         SELECT 'UN'
@@ -201,8 +206,8 @@ const char *const kSqlRegistro0190 =
 
 // The items C170 lists, those of the inventory (key 10), the CIAP's assets of the period, the
 // items of the period's exports (1105), those of the consumer notes, those of the regular
-// coupons (of a main product or none), the transport service (genre "00") and the items of
-// record 1400, one row per code, in code order.
+// coupons (of a main product or none), the items of D110, the transport service (genre "00")
+// and the items of record 1400, one row per code, in code order.
 const char *const kSqlRegistro0200 =
     R"(SELECT /*PRG# 8819*/ '0200' REG, COD_ITEM, DESCR_ITEM, NULL COD_BARRA, UNID_INV, TIPO_ITEM,
        COD_NCM, NULL EX_IPI, DECODE(COD_ITEM, 'SERVICO TRANSPORTE', '00') COD_GEN, NULL COD_LST,
@@ -258,6 +263,10 @@ const char *const kSqlRegistro0200 =
 )" EFD1_ITEM_0200("8, " EFD1_ITEM_SAIDA, "TRIM(NVL(P.DESCRICAO, I.DESCRICAO))")
     EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_CUPOM R"(   AND CAT.EFD_REGISTRO0200 = 1 AND NVL(P.PRINCIPAL, 1) = 1
 )" EFD1_REGULAR R"(                UNION ALL
+)" EFD1_ITEM_0200("13, " EFD1_ITEM_SAIDA, "TRIM(NVL(P.DESCRICAO, I.DESCRICAO))")
+    EFD1_SAIDAS_COM(EFD1_ITENS_SAIDA) EFD1_ITENS_D110("0200") R"(                UNION ALL
+)" EFD1_ITEM_0200("14, " EFD1_ITEM_ENTRADA, "TRIM(NVL(M.NOME, I.DESCRICAO))")
+    EFD1_ENTRADAS_COM(EFD1_ITENS_ENTRADA) EFD1_ITENS_D110("0200") R"(                UNION ALL
 )" EFD1_SERVICO_TRANSPORTE_0200("9") EFD1_SAIDAS EFD1_TRANSPORTE_SEM_ITENS("0200") R"(                UNION ALL
 )" EFD1_SERVICO_TRANSPORTE_0200("10") EFD1_ENTRADAS EFD1_TRANSPORTE_SEM_ITENS("0200") EFD1_ITENS_1400 R"() T)
  WHERE LINHA = 1

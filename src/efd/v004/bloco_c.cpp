@@ -10,6 +10,11 @@ namespace efd {
 namespace {
 
 // clang-format off
+// A note without a payment form: on credit when it has a title, else "9".
+#define EFD1_A_PRAZO                                                                               \
+    "CASE WHEN EXISTS (SELECT 1 FROM KORVA_FIN.TITULO_RECEBER TR WHERE TR.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)\n" \
+    "                   OR EXISTS (SELECT 1 FROM KORVA_FIN.TITULO_PAGAR TP WHERE TP.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)\n" \
+    "              THEN '1' ELSE '9' END"
 #define EFD1_C100(notas, situacao, entrada)                                                        \
     "SELECT 'C100' REG, N.TIPO_DOCUMENTO IND_OPER, N.EMITENTE IND_EMIT,\n"                         \
     "       N.ID_ENTIDADE_DEST COD_PART, " EFD1_MODELO " COD_MOD,\n"                               \
@@ -20,7 +25,7 @@ namespace {
     "       " EFD1_DATA("N.DATA_EMISSAO") " DT_DOC,\n"                                            \
     "       " EFD1_DATA(EFD1_DATA_ENTRADA) " DT_E_S,\n"                                           \
     "       " EFD1_VALOR("N.VALOR_TOTAL") " VL_DOC,\n"                                            \
-    "       DECODE(N.FORMA_PAGAMENTO, 0, '0', 1, '1', 2, '9') IND_PGTO,\n"                         \
+    "       DECODE(N.FORMA_PAGAMENTO, 0, '0', 1, '1', 2, '9', " EFD1_A_PRAZO ") IND_PGTO,\n"      \
     "       " EFD1_VALOR("T.VALOR_DESCONTO") " VL_DESC, '0' VL_ABAT_NT,\n"                        \
     "       " EFD1_VALOR("CASE WHEN N.EMITENTE = 0 AND (" EFD1_MODELO ") = '55' THEN 0\n"          \
     "                    WHEN " entrada " AND N.ORIGEM IN ('FE', 'ES') AND T.TOTAL_ITENS <> N.VALOR_TOTAL\n" \

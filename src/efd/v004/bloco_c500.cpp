@@ -53,7 +53,7 @@ const char *const kSqlRegistroC510 =
     "       " EFD1_VALOR("SUM(I.VALOR_ICMS)") " VL_ICMS,\n"                                       \
     "       " EFD1_VALOR("SUM(I.BASE_CALCULO_ICMS_ST)") " VL_BC_ICMS_ST,\n"                       \
     "       " EFD1_VALOR("SUM(I.VALOR_ICMS_ST)") " VL_ICMS_ST,\n"                                 \
-    "       SUM(CASE WHEN I.REDUCAO_BASE_ICMS > 0 THEN " EFD1_REDUCAO " END) VL_RED_ICMS\n"        \
+    "       SUM(CASE WHEN I.REDUCAO_BASE_ICMS > 0 THEN " EFD1_REDUCAO " ELSE 0 END) VL_RED_ICMS\n"        \
     "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
     "  JOIN " notas "\n"                                                                           \
     "  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                        \

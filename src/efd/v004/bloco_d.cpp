@@ -222,7 +222,7 @@ const char *const kSqlRegistroD510 =
     "       " EFD1_VALOR("SUM(I.VALOR_ICMS)") " VL_ICMS,\n"                                       \
     "       " EFD1_VALOR("SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0))") " VL_BC_ICMS_ST,\n"               \
     "       " EFD1_VALOR("SUM(NVL(I.VALOR_ICMS_ST, 0))") " VL_ICMS_ST,\n"                         \
-    "       " EFD1_VALOR("SUM(CASE WHEN I.REDUCAO_BASE_ICMS > 0 THEN " EFD1_REDUCAO " END)") " VL_RED_ICMS\n" \
+    "       " EFD1_VALOR("SUM(CASE WHEN I.REDUCAO_BASE_ICMS > 0 THEN " EFD1_REDUCAO " ELSE 0 END)") " VL_RED_ICMS\n" \
     "  FROM KORVA_NFE.NOTA_FISCAL N\n"                                                             \
     "  JOIN " categoria "\n"                                                                       \
     "  JOIN KORVA_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"                        \
@@ -268,6 +268,12 @@ Campo valor(std::string nome, std::string coluna = {}) {
     return Campo{std::move(nome), std::move(coluna), "COD_SIT", kSemDocumento};
 }
 
+// A field whose single blank (an exit that is not a CT-e, an exempt registration) is written
+// empty.
+Campo semBranco(const std::string &nome) {
+    return Campo{nome, {}, nome, {" "}};
+}
+
 } // namespace
 
 Bloco BlocoD_004() {
@@ -294,7 +300,7 @@ Bloco BlocoD_004() {
                                  {"SER"},
                                  Vazio("SUB"),
                                  {"NUM_DOC"},
-                                 {"CHV_CTE"},
+                                 semBranco("CHV_CTE"),
                                  valor("DT_DOC"),
                                  valor("DT_A_P"),
                                  valor("TP_CT-e", "TP_CTE"),
@@ -337,10 +343,10 @@ Bloco BlocoD_004() {
                           {{"REG"},
                            Vazio("DESPACHO"),
                            {"CNPJ_CPF_REM"},
-                           {"IE_REM"},
+                           semBranco("IE_REM"),
                            {"COD_MUN_ORI", "COD_MUN_ORIG"},
                            {"CNPJ_CPF_DEST"},
-                           {"IE_DEST"},
+                           semBranco("IE_DEST"),
                            {"COD_MUN_DEST"}},
                           carga, "COD_MOD 08, 8B, 09, 10, 11, 26, 27");
     Registro d162 = filho("D162", kSqlRegistroD162,

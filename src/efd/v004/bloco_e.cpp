@@ -84,6 +84,31 @@ const char *const kSqlRegistroE111 = EFD1_ITENS_AJUSTE("E111") R"( WHERE )" EFD1
    AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)
  ORDER BY IT.ID_HISTORICO_ICMS, IT.ID_APURACAO_ICMS_ITEM)";
 
+// The obligations of the assessments a WHERE picks (E116, E250): what each has to pay, with
+// its obligation code, due date and revenue code.
+#define EFD1_OBRIGACOES(reg)                                                                       \
+    "SELECT /*PRG# 8819*/ '" reg "' REG, T.CODIGO_OBRIGACAO COD_OR,\n"                             \
+    "       " EFD1_VALOR("A.IMPOSTO_RECOLHER") " VL_OR,\n"                                        \
+    "       " EFD1_DATA("A.DATA_VENCIMENTO_RECOLHER") " DT_VCTO, A.CODIGO_RECEITA_EFD COD_REC,\n" \
+    "       NULL NUM_PROC, NULL IND_PROC, NULL PROC, NULL TXT_COMPL,\n"                           \
+    "       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF\n"                                            \
+    "  FROM KORVA_FIS.APURACAO_ICMS A\n"                                                           \
+    "  LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T\n"                                              \
+    "    ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS\n"                            \
+    " WHERE " EFD1_EMPRESAS("A.CODIGO_EMPRESA") "\n"                                              \
+    "   AND A.IMPOSTO_RECOLHER > 0\n"
+
+// What E110's assessments have to pay: their sum is its VL_ICMS_RECOLHER.
+const char *const kSqlRegistroE116 = EFD1_OBRIGACOES("E116") R"(   AND A.TIPO = 'P'
+   AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)
+ ORDER BY A.CODIGO_EMPRESA, A.ID_APURACAO_ICMS)";
+
+// What E210's assessments of the state have to pay: their sum is its VL_ICMS_RECOL_ST.
+const char *const kSqlRegistroE250 = EFD1_OBRIGACOES("E250") R"(   AND A.TIPO = 'S'
+   AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = LAST_DAY(:data_final)
+   AND NVL(A.UF, :uf) = :uf
+ ORDER BY A.CODIGO_EMPRESA, A.ID_APURACAO_ICMS)";
+
 // The addressee states of the documents with ICMS ST.
 #define EFD1_UF_ST(notas)                                                                          \
     "SELECT N.UF_DEST\n" notas                                                                     \
@@ -204,7 +229,10 @@ Bloco BlocoE_004() {
                                  {"VL_SLD_CREDOR_TRANSPORTAR"},
                                  {"DEB_ESP"}},
                                 Periodo004());
-    e110.filhos = {e111};
+    const std::vector<Campo> obrigacao =
+        campos({"REG", "COD_OR", "VL_OR", "DT_VCTO", "COD_REC", "NUM_PROC", "IND_PROC", "PROC",
+                "TXT_COMPL", "MES_REF"});
+    e110.filhos = {e111, Registro004("E116", kSqlRegistroE116, obrigacao, Periodo004())};
     Registro e100 = Registro004("E100", kSqlRegistroE100,
                                 {{"REG"}, {"DT_INI"}, {"DT_FIN", "DT_FIM"}}, Periodo004());
     e100.filhos = {e110};
@@ -221,7 +249,7 @@ Bloco BlocoE_004() {
                 "VL_AJ_DEBITOS_ST", "VL_SLD_DEV_ANT_ST", "VL_DEDUCOES_ST", "VL_ICMS_RECOL_ST",
                 "VL_SLD_CRED_ST_TRANSPORTAR", "DEB_ESP_ST"}),
         v210);
-    e210.filhos = {e220};
+    e210.filhos = {e220, Registro004("E250", kSqlRegistroE250, obrigacao, v210)};
     Registro e200 = Registro004("E200", kSqlRegistroE200,
                                 {{"REG"}, {"UF"}, {"DT_INI"}, {"DT_FIN", "DT_FIM"}}, Periodo004());
     e200.filhos = {e210};

@@ -266,6 +266,8 @@ Layout Layout004() {
                 BlocoG_004(), BlocoH_004(), Bloco1_004()};
     l.testes["G110"] = TesteG110_004();
     l.consultas = {{"Q_Empresa", kSqlEmpresa_004},
+                   {"Q_EmpresasDoCnpj", kSqlEmpresasDoCnpj_004},
+                   {"Q_EmpresaForaDaLista", kSqlEmpresaForaDaLista_004},
                    {"Q_ValidaRegistroC400", kSqlValidaRegistroC400_004},
                    {"Q_Inscricao", kSqlInscricao_004},
                    {"Q_Registro0100", kSqlRegistro0100_004},

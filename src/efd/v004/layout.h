@@ -43,6 +43,10 @@ extern const char *const kSqlRegistro0100_004;
 extern const char *const kSqlFaltaRegistro0000_004;
 // Q_Empresa: the company of a memo line among the companies the user may see.
 extern const char *const kSqlEmpresa_004;
+// Q_EmpresasDoCnpj: the other codes of a company's CNPJ. Q_EmpresaForaDaLista: the codes of
+// the listed companies' CNPJs the list leaves out.
+extern const char *const kSqlEmpresasDoCnpj_004;
+extern const char *const kSqlEmpresaForaDaLista_004;
 // Q_ValidaRegistroC400: outgoing notes of fiscal-printer categories whose series has no ECF.
 extern const char *const kSqlValidaRegistroC400_004;
 // Q_Inscricao: the inconsistency report (keys 7, 8, 9 and 12).

@@ -92,23 +92,23 @@ TEST_F(Layout002, WritesAParticipantsRegistrationAsTheNoteHasIt) {
         if (chave7 == 0) {
             ASSERT_EQ(de("0150").size(), 1u);
             EXPECT_NE(de("0150").at(0).find("|281234567|"), std::string::npos) << de("0150").at(0);
-            // The fixture's file breaks seven of the validator's rules (addresses, the
-            // accountant, the sale's payment indicator and key).
-            EXPECT_EQ(mensagens, std::vector<std::string>{"Arquivo gerado, mas 7 regras do "
+            // The fixture's file breaks six of the validator's rules (addresses, the
+            // accountant, the sale's key).
+            EXPECT_EQ(mensagens, std::vector<std::string>{"Arquivo gerado, mas 6 regras do "
                                                           "validador não são atendidas. Deseja "
                                                           "visualizá-las ?"});
         }
     }
 }
 
-// C190 of one item with freight through the three codes: 002 and 003 take the item total (002
-// without COD_OBS), 004 adds the freight.
+// C190 of one item with freight through the three codes: the operation is the document's, the
+// freight in (002 without COD_OBS).
 TEST_F(Layout002, C190ThroughTheThreeCodes) {
     categoriaDeVendas();
     const long c = cliente("ISENTO");
     for (const auto &[versao, ano, c190] :
-         {std::tuple{&efd::kVersao002, 2009, "|C190|000|5101|12,00|100,01|"},
-          std::tuple{&efd::kVersao003, 2010, "|C190|000|5101|12,00|100,01|"},
+         {std::tuple{&efd::kVersao002, 2009, "|C190|000|5101|12,00|110,01|"},
+          std::tuple{&efd::kVersao003, 2010, "|C190|000|5101|12,00|110,01|"},
           std::tuple{&efd::kVersao203, 2011, "|C190|000|5101|12,00|110,01|"}}) {
         SCOPED_TRACE(versao->codigo);
         erpdb::ItemData i;
@@ -393,12 +393,12 @@ TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
           "|C390|000|5101|12,00|51,00|18,36|3,67|12,24||",
           "|C500|0|1|1|06|00|1|||31|12032010|12032010|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||"
           "||",
-          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|||"}},
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0||"}},
         {&efd::kVersao002,
          2009,
          {"|0460|000006|Leitura de 28/02 a 31/03.|", "|C390|000|5101|12,00|51,00|30,60|3,67|20,4||",
           "|C500|0|1|1|06|00|1|||31|12032009|12032009|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||",
-          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00||000006|"}},
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0|000006|"}},
     };
     for (const Caso &x : casos) {
         SCOPED_TRACE(x.versao->codigo);
@@ -495,7 +495,8 @@ TEST_F(Layout002, E210OfTwoStates) {
                     "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
                     "|E200|SP" + periodo,
                     "|E210|1|2,25|0,00|0,00|3,75|0,00|18,00|0,00|0,00|12,00|0,00|12,00|0,00|0,00|",
-                    "|E220|MS029999|Crédito ST|3,75|"}));
+                    "|E220|MS029999|Crédito ST|3,75|",
+                    "|E250||12,00|||||||03" + std::to_string(ano) + "|"}));
     }
 }
 

@@ -95,8 +95,8 @@ TEST_F(Layout003, RefusesTheDatesOf2011AndWritesCode003) {
     ExpectValidaEfd(bytes());
 }
 
-// C190's operation: 2010 sums the rounded item totals, 2.0.3 adds the item's freight.
-TEST_F(Layout003, C190sOperationIsTheItemTotalsIn2010) {
+// C190's operation has the item's freight in 2010 as in 2.0.3: VL_DOC is its sum.
+TEST_F(Layout003, C190sOperationHasTheFreightIn2010) {
     builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", 90},
                                                     {"DESCRICAO", "Venda"},
                                                     {"LIVRO_FISCAL", 1},
@@ -104,7 +104,7 @@ TEST_F(Layout003, C190sOperationIsTheItemTotalsIn2010) {
                                                     {"EFD_REGISTROC190", 1}});
     const long cliente = builder().addEntity(
         {.name = "Cliente", .cpfCnpj = "60701190000104", .uf = "MS", .customer = true});
-    for (const auto &[versao, ano, vlOpr] : {std::tuple{&efd::kVersao003, 2010, "100,00"},
+    for (const auto &[versao, ano, vlOpr] : {std::tuple{&efd::kVersao003, 2010, "110,00"},
                                              std::tuple{&efd::kVersao203, 2011, "110,00"}}) {
         SCOPED_TRACE(versao->codigo);
         erpdb::ItemData i;

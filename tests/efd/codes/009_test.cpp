@@ -108,7 +108,7 @@ TEST(Layout214Declaracao, DeclaresTheRecordsAndFieldCountsOf2014) {
         for (const std::string &p : passos)
             EXPECT_EQ(p.find(ausente), std::string::npos) << p;
     }
-    EXPECT_EQ(std::count(passos.begin(), passos.end(), "participantes de C160"), 0);
+    EXPECT_EQ(std::count(passos.begin(), passos.end(), "participantes de C160"), 1);
     // Block K's pre-pass: the stock's keys, the database's links, then the rest.
     const auto k200 = std::find(passos.begin(), passos.end(), "K200");
     ASSERT_NE(k200, passos.end());

@@ -354,7 +354,7 @@ TEST_F(Layout004, EachDayOfASeriesIsASummaryOfItsOwnNotes) {
                            "|C320|000|5101|12,00|111,00|90,60|10,87|20,4||",
                            "|C321|1004|3,500|KG|111,00|0,00|90,60|10,87|||",
                            "|C300|02|D||13|13|06032011|60,00|0,00|0,00||",
-                           "|C320|000|5101|12,00|60,00|60,00|7,20|||",
+                           "|C320|000|5101|12,00|60,00|60,00|7,20|0||",
                            "|C321|1004|1,500|KG|60,00|0,00|60,00|7,20|||",
                        }));
     ExpectValidaEfd(bytes());
@@ -572,9 +572,9 @@ TEST_F(Layout004, EachBillIsWrittenByItsSituationAndTheTaxpayersProfile) {
                 c.push_back(l);
         return c;
     };
-    const std::vector<std::string> recebida = {"|C500|0|1||06|02|1|||77|05032011|" +
-                                                   std::string(16, '|'),
-                                               "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|||"};
+    const std::vector<std::string> recebida = {
+        "|C500|0|1||06|02|1|||77|05032011|" + std::string(16, '|'),
+        "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0||"};
     executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'B' WHERE CODIGO_EMPRESA = 1");
     ASSERT_TRUE(roda()) << ::testing::PrintToString(mensagens);
     EXPECT_EQ(contas(), recebida);
@@ -588,7 +588,7 @@ TEST_F(Layout004, EachBillIsWrittenByItsSituationAndTheTaxpayersProfile) {
     todas.push_back("|C510|1|M1009|0101|50,000|KWH|100,00|0,00|000|5252|100,00|17,00|17,00|||0,00|"
                     "0|" +
                     parte + "||||");
-    todas.push_back("|C590|000|5252|17,00|100,00|100,00|17,00||0,00|||");
+    todas.push_back("|C590|000|5252|17,00|100,00|100,00|17,00||0,00|0||");
     EXPECT_EQ(contas(), todas);
 }
 

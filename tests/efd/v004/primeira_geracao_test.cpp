@@ -147,13 +147,136 @@ TEST_F(PrimeiraGeracaoLista, TheListedCompaniesAssessmentsOfAStateAreOneLineWith
                 e.push_back(l);
         const std::string periodo =
             "|0103" + std::to_string(c.ano) + "|3103" + std::to_string(c.ano) + "|";
+        // Each assessment's ST to pay, without an obligation table: their sum is E210's.
+        const std::string mes = "|03" + std::to_string(c.ano) + "|";
         EXPECT_EQ(e, (std::vector<std::string>{
                          "|E200|MS" + periodo,
                          "|E210|1|2,70|0,00|0,00|4,40|0,00|25,80|1,60|0,00|15,30|2,00|13,35|"
                          "0,00|0,00|",
                          "|E220|MS029999|Credito ST|3,75|", "|E220|MS029999|Credito ST|0,65|",
-                         "|E220|MS009999|Debito ST|1,6|",
+                         "|E220|MS009999|Debito ST|1,6|", "|E250||11,00||||||" + mes,
+                         "|E250||2,20||||||" + mes, "|E250||0,15||||||" + mes,
                          "|E520|1,12|220,00|33,00|8,03|13,53|0,41|180,25|"}));
+    }
+}
+
+// Company 3 is a second code of company 1's CNPJ. Through each code, the detail form's start
+// lists both, so the file has the sales of both; a list without company 3 is refused, naming
+// it, and writes nothing.
+TEST_F(PrimeiraGeracaoLista, TheListOfACnpjHasEveryCodeOfIt) {
+    erpdb::CompanyData c;
+    c.code = 3;
+    c.name = "Frigorifico Teste Filial";
+    c.cnpj = "11222333000181";
+    c.stateReg = "28.345.680-1";
+    builder().addCompany(c);
+    builder().insert("KORVA.USUARIO_EMPRESA", {{"USUARIO", conn().user()}, {"CODIGO_EMPRESA", 3}});
+    const long cliente = builder().addEntity(
+        {.name = "Mercado", .cpfCnpj = "66223344000178", .uf = "MS", .customer = true});
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao203, 2011}, std::pair{&efd::kVersao003, 2010},
+          std::pair{&efd::kVersao002, 2009}}) {
+        SCOPED_TRACE(versao->codigo);
+        for (int empresa : {1, 3}) {
+            erpdb::NoteData n;
+            n.entity = cliente;
+            n.company = empresa;
+            n.number = ano * 10 + empresa;
+            n.issued = data(ano, 3, 10);
+            n.category = 90;
+            erpdb::ItemData i;
+            i.material = 1;
+            i.cfop = 5101;
+            i.quantity = 1;
+            i.unitPrice = 100 * empresa;
+            builder().addOutgoing(n, {i});
+        }
+        mensagens.clear();
+        EXPECT_FALSE(rodaLista(ano, *versao, "1"));
+        EXPECT_EQ(mensagens, std::vector<std::string>{
+                                 "A empresa (3) tem o CNPJ da empresa (1) e não está na lista: o "
+                                 "arquivo de um CNPJ leva as notas de todas as suas empresas."});
+        EXPECT_FALSE(std::filesystem::exists(caminho));
+
+        efd::TF_ExportacaoEFD203 f(nullptr, *versao);
+        f.GerenciarExportacaoEFD(1, data(ano, 3, 1), data(ano, 3, 31), caminho);
+        f.showModeless();
+        EXPECT_EQ(f.MemoEmpresa->value(), "1\n3");
+        ui::guarded([&] { f.B_Imprime->click(); });
+        ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+        // VL_DOC, C100's field 12.
+        std::vector<std::string> totais;
+        for (const std::string &l : de("C100")) {
+            size_t p = 0;
+            for (int i = 0; i < 12; ++i)
+                p = l.find('|', p) + 1;
+            totais.push_back(l.substr(p, l.find('|', p) - p));
+        }
+        EXPECT_EQ(totais, (std::vector<std::string>{"100,00", "300,00"}));
+        std::filesystem::remove(caminho);
+    }
+}
+
+// Through each code: three sales without a payment form, the second with a receivable title,
+// the third recorded as on credit, give IND_PGTO 9, 1 and 1; the ICMS to pay of each listed
+// company's assessment is an E116 line with its obligation, due date and revenue code, their
+// sum E110's VL_ICMS_RECOLHER.
+TEST_F(PrimeiraGeracaoLista, EachNoteHasItsPaymentAndEachAssessmentItsObligation) {
+    builder().insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+                     {{"ID_TABELA_OBRIGACAO_ICMS", 3}, {"CODIGO_OBRIGACAO", "000"}});
+    const long cliente = builder().addEntity(
+        {.name = "Mercado", .cpfCnpj = "66223344000178", .uf = "MS", .customer = true});
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao203, 2011}, std::pair{&efd::kVersao003, 2010},
+          std::pair{&efd::kVersao002, 2009}}) {
+        SCOPED_TRACE(versao->codigo);
+        for (int n = 1; n <= 3; ++n) {
+            erpdb::NoteData nota;
+            nota.entity = cliente;
+            nota.number = ano * 10 + n;
+            nota.issued = data(ano, 3, 10 + n);
+            nota.category = 90;
+            if (n == 3)
+                nota.extra = {{"FORMA_PAGAMENTO", 1}};
+            erpdb::ItemData i;
+            i.material = 1;
+            i.cfop = 5101;
+            i.quantity = 1;
+            i.unitPrice = 10 * n;
+            builder().addOutgoing(nota, {i});
+        }
+        builder().insert(
+            "KORVA_FIN.TITULO_RECEBER",
+            {{"SEQUENCIAL_TITULO_RECEBER", ano},
+             {"ID_NOTA_FISCAL", escalar("SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_SAIDA WHERE "
+                                        "DOCUMENTO = " +
+                                        std::to_string(ano * 10 + 2))},
+             {"TIPO_TITULO", "DUP"},
+             {"VALOR", 20.0}});
+        for (const auto &[empresa, valor, dia, receita] :
+             {std::tuple{1, 1500.75, 10, "310"}, std::tuple{2, 200.5, 12, "311"}})
+            builder().addAssessment(empresa, ano, 3,
+                                    {{"TIPO", "P"},
+                                     {"IMPOSTO_RECOLHER", valor},
+                                     {"ID_TABELA_OBRIGACAO_ICMS", 3},
+                                     {"DATA_VENCIMENTO_RECOLHER", data(ano, 4, dia)},
+                                     {"CODIGO_RECEITA_EFD", receita}});
+        ASSERT_TRUE(rodaLista(ano, *versao, "1\n2")) << ::testing::PrintToString(mensagens);
+        std::vector<std::string> pagamentos;
+        for (const std::string &l : de("C100")) {
+            size_t p = 0;
+            for (int i = 0; i < 13; ++i)
+                p = l.find('|', p) + 1;
+            pagamentos.push_back(l.substr(p, l.find('|', p) - p));
+        }
+        EXPECT_EQ(pagamentos, (std::vector<std::string>{"9", "1", "1"}));
+        const std::string a = std::to_string(ano);
+        EXPECT_EQ(de("E116"), (std::vector<std::string>{
+                                  "|E116|000|1500,75|1004" + a + "|310|||||03" + a + "|",
+                                  "|E116|000|200,50|1204" + a + "|311|||||03" + a + "|"}));
+        ASSERT_EQ(de("E110").size(), 1u);
+        EXPECT_NE(de("E110").at(0).find("|1701,25|"), std::string::npos) << de("E110").at(0);
+        conn().execute("DELETE FROM KORVA_FIS.APURACAO_ICMS", {});
     }
 }
 
@@ -353,11 +476,11 @@ TEST_F(PrimeiraGeracaoLista, EachCodeAsksItsOwnQuestionAboutTheWrongRegistration
     e.uf = "MS";
     e.customer = true;
     const long cliente = builder().addEntity(e);
-    // The fixture's file breaks seven of the validator's rules (the company's street and
-    // district, the accountant's CPF and CRC, the participant's street, the sale's payment
-    // indicator and key): the end message says so.
+    // The fixture's file breaks six of the validator's rules (the company's street and
+    // district, the accountant's CPF and CRC, the participant's street, the sale's key): the end
+    // message says so.
     const std::string concluido =
-        "Arquivo gerado, mas 7 regras do validador não são atendidas. Deseja visualizá-las ?";
+        "Arquivo gerado, mas 6 regras do validador não são atendidas. Deseja visualizá-las ?";
     const std::tuple<const efd::VersaoEfd *, int, std::vector<std::string>> casos[] = {
         {&efd::kVersao203,
          2011,
@@ -417,7 +540,7 @@ TEST_F(PrimeiraGeracaoLista, A2009RunFailingInBlockDReportsOnlyTheError) {
 
 // Two finished export orders shipped on company 1's notes, one of company 1 and one of company
 // 2: 004 and 003 list both invoices (the notes' company is listed) with the country's SISCOMEX
-// code; 002 lists the listed company's order alone, with the country's own code.
+// code; 002 lists the listed company's order alone, with the same three digits.
 TEST_F(PrimeiraGeracaoLista, Each1100IsAnExportOfTheListedCompanyWithItsCodesCountry) {
     erpdb::Builder b = builder();
     b.insert("KORVA_VEN.PAIS", {{"CODIGO_PAIS", 1600}, {"CODIGO_SISCOMEX", "160"}});
@@ -434,7 +557,7 @@ TEST_F(PrimeiraGeracaoLista, Each1100IsAnExportOfTheListedCompanyWithItsCodesCou
           "|1100|0|20102|10032010|0|100123456002|10032010|BL-2|10032010||10|160|"}},
         {&efd::kVersao002,
          2009,
-         {"|1100|0|20091|09032009|0|100123456001|09032009|BL-1|09032009||10|1600|"}}};
+         {"|1100|0|20091|09032009|0|100123456001|09032009|BL-1|09032009||10|160|"}}};
     for (const auto &[versao, ano, esperadas] : casos) {
         SCOPED_TRACE(versao->codigo);
         for (int empresa : {1, 2}) {
