@@ -564,6 +564,41 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
     }
 }
 
+// A debit of 55,50 under an extra-assessment history beside one of 10,00 and a FUNDEINFRA
+// entry of 20,00, all under a code of the adjustment total: E110 sums the three as E111 lists
+// them, and E116 has the ICMS to collect alone (no fund line, the fund being of 2023 on).
+TEST_F(Layout306, E110SumsTheExtraAssessmentDebitsAndE116HasNoFundeinfraLine) {
+    empresa();
+    const long id = apuracao(2021, 3,
+                             {{"IMPOSTO_RECOLHER", 1000.0},
+                              {"DATA_VENCIMENTO_RECOLHER", data(2021, 4, 9)},
+                              {"CODIGO_RECEITA_EFD", "1120"}});
+    const long extra = builder().addHistory(
+        {.description = "Débito extra-apuração", .type = "D", .extraAssessment = true});
+    const long debito = builder().addHistory({.description = "Outros débitos", .type = "D"});
+    builder().addAdjustment(id, extra, 55.5, {{"CODIGO_AJUSTE", "MS000001"}});
+    builder().addAdjustment(id, debito, 10.0, {{"CODIGO_AJUSTE", "MS000001"}});
+    builder().addAdjustment(id, debito, 20.0,
+                            {{"CODIGO_AJUSTE", "MS000001"},
+                             {"ORIGEM", "I"},
+                             {"TIPO_AJUSTE", "FI"},
+                             {"AUTOMATICO", 1},
+                             {"DATA_VENCIMENTO", data(2021, 4, 20)}});
+    for (const efd::VersaoEfd *v : {&efd::kVersao308, &efd::kVersao306, &efd::kVersao303}) {
+        SCOPED_TRACE(v->codigo);
+        const std::vector<std::string> linhas = gera(*v, id);
+        EXPECT_EQ(de(linhas, "E110"),
+                  std::vector<std::string>{"|E110|0,00|0,00|85,50|0,00|0,00|0,00|0,00|0,00|0,00|"
+                                           "0,00|0,00|1000,00|0,00|0,00|"});
+        EXPECT_EQ(de(linhas, "E111"),
+                  (std::vector<std::string>{"|E111|MS000001|Débito extra-apuração|55,50|",
+                                            "|E111|MS000001|Outros débitos|10,00|",
+                                            "|E111|MS000001|Outros débitos|20,00|"}));
+        EXPECT_EQ(de(linhas, "E116"),
+                  std::vector<std::string>{"|E116||1000,00|09042021|1120|||||032021|"});
+    }
+}
+
 // A rate differential whose item has its code and whose category has none: 016 writes it, the
 // check of 015 and 014 reports the note (key 16) and C197 leaves it out.
 TEST_F(Layout306, TheDifalCheckReadsTheCategorysCodeAlone) {
