@@ -2,7 +2,7 @@
 // - No block B, 0002, 0205, 0220, C116, C191, C197, C855, C895, D197, E112, E113, E115, E530,
 //   K010, K260 to K302, 1110, 1601.
 // - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
-// - 0460: every outgoing document.
+// - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document.
 // - C100, D100: every situation, then the voided NF-e, NFC-e and CT-e numbers (not in 009).
 // - C100: the freight translated; C101, D101: outgoing documents; C113: returns alone; C141
 //   without advances; C170: amounts truncated, movement "1", no account; C800 of 2.0.18.
@@ -426,6 +426,8 @@ void Fontes010(Layout &l) {
 
 } // namespace
 
+const char *const kUnidadeMaterial0190 = "UNION SELECT I.UNID_MAT FROM ITENS I\n";
+
 const std::string kFreteTraduzido =
     "DECODE(NVL(N.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)))";
 
@@ -511,6 +513,9 @@ void ChaveSubstituido(db::Query &q, Execucao &) {
 Layout Layout218() {
     Layout l = Layout218SemInutilizados();
     SituacoesC100D100_010(l);
+    // 0200 names the document's unit: the material's, with no 0220 to convert it, is named by
+    // no record.
+    EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
     return l;
 }
 

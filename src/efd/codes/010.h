@@ -13,6 +13,9 @@ Layout Layout218();
 // 2.0.18 with C100 and D100 of the newer declaration (no denied or voided numbers): the base
 // of the older codes.
 Layout Layout218SemInutilizados();
+// The line of 0190 that lists the documents' materials' units (2.0.18 leaves it out, 0220 of
+// 2.0.19 names them).
+extern const char *const kUnidadeMaterial0190;
 
 // The records of 2.0.18 that are its own.
 extern const char *const kSqlRegistro0210_010;

@@ -283,6 +283,9 @@ Layout Layout219() {
     l.codigo = "011";
     Layout novo = Layout312();
 
+    EditaSqlRegistro(l, "0190", "SELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n",
+                     std::string("SELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n") +
+                         kUnidadeMaterial0190);
     EncontraRegistro(l, "0200")->campos = 13;
     EncontraRegistro(l, "C113")->campos = 10;
 
