@@ -155,10 +155,7 @@ TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
         gera(d);
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 3.0.8"});
-    // C190's VL_RED_BC, left to the repair of codes 014 to 016.
-    EXPECT_EQ(mensagens,
-              std::vector<std::string>{"Arquivo gerado, mas 1 regra do validador não é atendida. "
-                                       "Deseja visualizá-la ?"});
+    EXPECT_EQ(mensagens, std::vector<std::string>{"Processamento Concluído!"});
     // Closed with the sale's ICMS (756,00) less the return's (126,00) and the presumed credit
     // (31,50).
     EXPECT_EQ(scalar("SELECT TOTAL_DEBITO || ' ' || TOTAL_CREDITO || ' ' || IMPOSTO_RECOLHER || "
@@ -167,9 +164,7 @@ TEST_F(EfdDemonstracao, March2022ThroughLayout016) {
                      std::to_string(marco))
                   .toString(),
               "756 157,5 598,5 fechada");
-    // Left to the repair of codes 014 to 016.
-    confere("demo-2022-03.txt",
-            {"linha 25 C190: campo 10 VL_RED_BC obrigatório não informado (6 linhas)"});
+    confere("demo-2022-03.txt");
 }
 
 // Layout 010: March 2016 computed and closed, written through "V. 2.0.18": block K whole (own
@@ -214,26 +209,16 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
 }
 
 // Layouts 014 and 015: March 2020 and March 2021 computed and closed, written through
-// "V. 3.0.3" and "V. 3.0.6".
+// "V. 3.0.3" and "V. 3.0.6": company 2, of company 1's CNPJ, sells 4.000 kg of tallow (ICMS
+// 1.728,00) that the file of the CNPJ lists beside company 1's documents (E110's debits
+// 4.824,72), with company 2's stock in K200.
 TEST_F(EfdDemonstracao, MarchesOf2020And2021ThroughLayouts014And015) {
     struct Caso {
         int ano;
         const char *legenda, *esperado;
-        std::vector<std::string> restantes; // left to the repair of codes 014 to 016
     };
-    const Caso casos[] = {
-        {2020,
-         "Escrituração Fiscal Digital - V. 3.0.3",
-         "demo-2020-03.txt",
-         {"linha 29 C190: campo 10 VL_RED_BC obrigatório não informado (2 linhas)",
-          "linha 37 E110: VL_TOT_DEBITOS 4824,72 difere de Σ VL_ICMS dos documentos de saída "
-          "3096,72"}},
-        {2021,
-         "Escrituração Fiscal Digital - V. 3.0.6",
-         "demo-2021-03.txt",
-         {"linha 31 C190: campo 10 VL_RED_BC obrigatório não informado (2 linhas)",
-          "linha 39 E110: VL_TOT_DEBITOS 4824,72 difere de Σ VL_ICMS dos documentos de saída "
-          "3096,72"}}};
+    const Caso casos[] = {{2020, "Escrituração Fiscal Digital - V. 3.0.3", "demo-2020-03.txt"},
+                          {2021, "Escrituração Fiscal Digital - V. 3.0.6", "demo-2021-03.txt"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ano);
         legendas.clear();
@@ -244,7 +229,11 @@ TEST_F(EfdDemonstracao, MarchesOf2020And2021ThroughLayouts014And015) {
             gera(d);
         });
         EXPECT_EQ(legendas, std::vector<std::string>{c.legenda});
-        confere(c.esperado, c.restantes);
+        confere(c.esperado);
+        const std::string arquivo = escrito();
+        EXPECT_NE(arquivo.find("|C190|000|5101|12,00|14400,00|14400,00|1728,00|"),
+                  std::string::npos);
+        EXPECT_NE(arquivo.find("|E110|4824,72|"), std::string::npos);
     }
 }
 

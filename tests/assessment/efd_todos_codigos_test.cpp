@@ -20,11 +20,14 @@ struct Caso {
     // The validator's rules the file breaks today, left to the repairs of codes 002 to 016,
     // literally: each line goes with the repair that mends it.
     std::vector<std::string> conhecidas;
+    // Another company code of the same CNPJ with notes of its own in the month (0: none): its
+    // documents are the CNPJ's file's too.
+    int outra = 0;
 };
 
 // The test's name in ctest: the code and the company.
 void PrintTo(const Caso &c, std::ostream *os) {
-    *os << c.codigo << " empresa " << c.empresa;
+    *os << c.codigo << " empresa " << c.empresa << (c.outra ? " e " + std::to_string(c.outra) : "");
 }
 
 class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
@@ -93,6 +96,13 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
     // The first generation books the notes of a category flagged for the books.
     g.bookCategories = c.ano <= 2011;
     erpdb::generateMonth(conn(), g);
+    if (c.outra) {
+        g.seed += 1000;
+        g.documents = 20;
+        g.companyCode = c.outra;
+        g.everyCase = false;
+        erpdb::generateMonth(conn(), g);
+    }
     const long id = novaApuracao(c);
     abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         calculaEFecha(d, id, c.ano, c.mes);
@@ -126,33 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"006", 2012, 10, 1, "MS", {}},
         Caso{"007", 2013, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
         Caso{"008", 2014, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
-        Caso{"009", 2015, 5, 1, "MS", {}},
-        Caso{"010", 2016, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
+        Caso{"009", 2015, 5, 1, "MS", {}}, Caso{"010", 2016, 5, 1, "MS", {}},
         Caso{"011", 2017, 5, 1, "MS", {}}, Caso{"012", 2018, 5, 1, "MS", {}},
-        Caso{"013", 2019, 5, 1, "MS", {}},
-        Caso{"014",
-             2020,
-             5,
-             1,
-             "MS",
-             {"linha 35 C190: campo 10 VL_RED_BC obrigatório não informado (66 linhas)"}},
-        Caso{"015",
-             2021,
-             5,
-             1,
-             "MS",
-             {"linha 26 C190: campo 10 VL_RED_BC obrigatório não informado (67 linhas)"}},
-        Caso{"016",
-             2022,
-             5,
-             1,
-             "MS",
-             {"linha 31 C190: campo 10 VL_RED_BC obrigatório não informado (65 linhas)"}},
-        Caso{"017", 2023, 5, 1, "MS", {}}, Caso{"017", 2023, 5, 3, "GO", {}},
-        Caso{"017", 2023, 5, 4, "SP", {}}, Caso{"018", 2024, 5, 1, "MS", {}},
-        Caso{"018", 2024, 5, 3, "GO", {}}, Caso{"018", 2024, 5, 4, "SP", {}}),
+        Caso{"013", 2019, 5, 1, "MS", {}}, Caso{"014", 2020, 5, 1, "MS", {}},
+        Caso{"015", 2021, 5, 1, "MS", {}}, Caso{"016", 2022, 5, 1, "MS", {}},
+        Caso{"010", 2016, 5, 1, "MS", {}, 2}, Caso{"011", 2017, 5, 1, "MS", {}, 2},
+        Caso{"012", 2018, 5, 1, "MS", {}, 2}, Caso{"013", 2019, 5, 1, "MS", {}, 2},
+        Caso{"014", 2020, 5, 1, "MS", {}, 2}, Caso{"015", 2021, 5, 1, "MS", {}, 2},
+        Caso{"016", 2022, 5, 1, "MS", {}, 2}, Caso{"017", 2023, 5, 1, "MS", {}},
+        Caso{"017", 2023, 5, 3, "GO", {}}, Caso{"017", 2023, 5, 4, "SP", {}},
+        Caso{"018", 2024, 5, 1, "MS", {}}, Caso{"018", 2024, 5, 3, "GO", {}},
+        Caso{"018", 2024, 5, 4, "SP", {}}),
     [](const ::testing::TestParamInfo<Caso> &i) {
-        return std::string("Codigo") + i.param.codigo + "Empresa" + std::to_string(i.param.empresa);
+        return std::string("Codigo") + i.param.codigo + "Empresa" +
+               std::to_string(i.param.empresa) +
+               (i.param.outra ? "E" + std::to_string(i.param.outra) : "");
     });
 
 } // namespace

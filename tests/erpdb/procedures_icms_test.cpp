@@ -599,6 +599,41 @@ TEST_F(AssessmentProcedures, FundeinfraRunsWithoutParametersAndBooksTheOptedSale
     EXPECT_TRUE(entries(month).empty());
 }
 
+// The fund begins in 2023: a sale of 31/12/2022 books nothing, one of 02/01/2023 its 0.5%.
+TEST_F(AssessmentProcedures, FundeinfraBooksNoSaleBeforeTheFundsFirstYear) {
+    companies("GO");
+    auto b = build();
+    const long history = b.addHistory(historyData("FUNDEINFRA", "D", "", true));
+    b.insert("KORVA_VEN.CATEGORIA_AJUSTES_EFD", {{"ID_CATEGORIA_AJUSTES_EFD", 1},
+                                                 {"CATEGORIA", 10},
+                                                 {"UF", "GO"},
+                                                 {"FINALIDADE", "FI"},
+                                                 {"ID_HISTORICO_ICMS", history},
+                                                 {"CODIGO_AJUSTE_DOC_FISCAL", "GO40000029"}});
+    b.insert("KORVA_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1},
+                                      {"GERAR_CONTRIBUICAO_FUNDEINFRA", 1},
+                                      {"RECOLHIMENTO_FUNDEINFRA", "A"}});
+    for (const auto &[dia, valor] :
+         {std::pair{encode(2022, 12, 31), 4000.00}, std::pair{encode(2023, 1, 2), 2468.00}}) {
+        erpdb::NoteData n;
+        n.company = 1;
+        n.entity = customerSp;
+        n.number = ++noteNumber;
+        n.issued = dia;
+        n.category = 10;
+        erpdb::ItemData i;
+        i.unitPrice = valor;
+        b.addOutgoing(n, {i});
+    }
+    const long dezembro = b.addAssessment(1, 2022, 12), janeiro = b.addAssessment(1, 2023, 1);
+    fundeinfra(dezembro, 0, encode(2022, 12, 1), encode(2022, 12, 31), 1, db::Value());
+    EXPECT_TRUE(entries(dezembro).empty());
+    fundeinfra(janeiro, 0, encode(2023, 1, 1), encode(2023, 1, 31), 1, db::Value());
+    const auto lancados = entries(janeiro);
+    ASSERT_EQ(lancados.size(), 1u);
+    EXPECT_DOUBLE_EQ(lancados[0].value, 12.34);
+}
+
 TEST_F(AssessmentProcedures, AMonthsFundsLeaveOutTheDaysOfItsPartials) {
     companies("MT");
     auto b = build();

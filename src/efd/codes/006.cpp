@@ -71,8 +71,8 @@ Layout Layout209B() {
     Participantes209B(l);
     EditaRegistro(l, "C160", kVolumes, kVolumesOuVazio);
     // An invoice counts only with a note of the period not cancelled, denied or voided.
-    EditaSqlRegistro(l, "1100", "AND N.CODIGO_EMPRESA = :codigo_empresa ",
-                     std::string("AND N.CODIGO_EMPRESA = :codigo_empresa ") + kSituacao1100);
+    EditaSqlRegistro(l, "1100", "AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " ",
+                     std::string("AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " ") + kSituacao1100);
     const std::string ncm = Ncm204B(l);
     EditaSqlRegistro(l, "0200", ncm, Ncm209B(ncm));
     return l;

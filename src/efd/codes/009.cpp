@@ -216,7 +216,7 @@ const char *const kInscricao0015_009 = "REPLACE(X.INSCRICAO_ESTADUAL, '.', '') I
 // E300 to E316, 1600), block K from the database's production orders when the assessment
 // asks for it, and the record sources 2.0.14 reads differently.
 Layout Layout214() {
-    Layout l = Layout218();
+    Layout l = Layout218SemInutilizados();
     l.codigo = "009";
     Frame(l);
     Bloco0(l);

@@ -1,9 +1,9 @@
-// Code 010 (2.0.18), its records and field counts selected from 017 read for the company
-// alone. What it changes:
+// Code 010 (2.0.18), its records and field counts selected from 017. What it changes:
 // - No block B, 0002, 0205, 0220, C116, C191, C197, C855, C895, D197, E112, E113, E115, E530,
 //   K010, K260 to K302, 1110, 1601.
 // - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
-// - 0460: every outgoing document.
+// - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document.
+// - C100, D100: every situation, then the voided NF-e, NFC-e and CT-e numbers (not in 009).
 // - C100: the freight translated; C101, D101: outgoing documents; C113: returns alone; C141
 //   without advances; C170: amounts truncated, movement "1", no account; C800 of 2.0.18.
 // - E300 to E316: one E310 of 14 fields per state, its own E316.
@@ -15,6 +15,7 @@
 #include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/010.h"
+#include "efd/sql/bloco_d.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/layout.h"
 
@@ -316,7 +317,7 @@ const char *const kEstoqueK220_010 = R"(
                        SUM(CASE WHEN E.TIPO_MOVIMENTO = 'E' THEN E.QUANTIDADE ELSE 0 END) QTD
                   FROM KORVA_MAT.CONTA_CORRENTE_ESTOQUE E
                  WHERE E.ID_AJUSTE_ESTOQUE IS NOT NULL AND E.ID_PRECO_LOTE_ABATE IS NOT NULL
-                   AND E.CODIGO_EMPRESA = :codigo_empresa
+                   AND )" EFD_GRUPO_CNPJ("E.CODIGO_EMPRESA") R"(
                    AND E.DATA_MOVIMENTO >= :data_inicial AND E.DATA_MOVIMENTO < :data_final + 1
                  GROUP BY E.ID_PRECO_LOTE_ABATE, TRUNC(E.DATA_MOVIMENTO)) R
           JOIN KORVA_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = R.ORIGEM
@@ -333,7 +334,8 @@ const char *const kExpedicaoK220_010 = R"(
                   FROM KORVA_VEN.ITEM_PEDIDO IP
                   JOIN KORVA_VEN.CONTA_CORRENTE_PRODUTO CP ON CP.ID_ITEM_PEDIDO = IP.ID_ITEM_PEDIDO
                   JOIN KORVA_VEN.ITEM_PEDIDO_LOTE PL ON PL.ID_ITEM_PEDIDO = IP.ID_ITEM_PEDIDO
-                 WHERE CP.TIPO_MOVIMENTO = 'E' AND CP.CODIGO_EMPRESA = :codigo_empresa
+                 WHERE CP.TIPO_MOVIMENTO = 'E'
+                   AND )" EFD_GRUPO_CNPJ("CP.CODIGO_EMPRESA") R"(
                    AND CP.DATA_ESTOQUE >= :data_inicial AND CP.DATA_ESTOQUE < :data_final + 1) R
           JOIN KORVA_VEN.PRODUTO PO ON PO.CODIGO_PRODUTO = R.ORIGEM
           LEFT JOIN KORVA_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = PO.CODIGO_MATERIAL
@@ -365,6 +367,24 @@ void Substituidos010(Layout &l) {
     EncontraPrePasso(l, "K235")->regras.push_back(ChaveSubstituido);
 }
 
+// C100 and D100 of every situation: the denied documents beside the others and, after the
+// documents, the voided NF-e, NFC-e and CT-e numbers of the CNPJ group.
+void SituacoesC100D100_010(Layout &l) {
+    const std::string naoInutilizadas = "   AND N.COD_SIT NOT IN ('04', '05')\n";
+    Registro &c100 = RegistroDe(l, "C100");
+    TrocaSql(l, c100.sql,
+             EditaSql(EditaTodasSql(c100.sql, naoInutilizadas, ""), ")\n ORDER BY ID_NOTA_FISCAL",
+                      " UNION ALL\n" EFD_C100_INUTILIZADOS
+                      ")\n ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), "
+                      "ID_NOTA_FISCAL, COD_MOD, SER, TO_NUMBER(NUM_DOC)"));
+    Registro &d100 = RegistroDe(l, "D100");
+    TrocaSql(l, d100.sql,
+             EditaSql(EditaTodasSql(d100.sql, naoInutilizadas, ""),
+                      ")\n ORDER BY DOCUMENTO, ID_NOTA_FISCAL",
+                      "\nUNION ALL\n" EFD_D100_INUTILIZADOS
+                      ")\n ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), DOCUMENTO, ID_NOTA_FISCAL"));
+}
+
 // The sources 2.0.18 reads differently from the newer declaration: 0200's unit and genre,
 // 0460 of every outgoing document, C100's freight, C101 and D101 of outgoing documents alone,
 // C113 of returns alone, C141 without the advances, 1100 without the export declaration.
@@ -385,7 +405,7 @@ void Fontes010(Layout &l) {
     EditaSqlRegistro(l, "C100", kFreteC100, kFreteC100_010);
     Registro *c101 = EncontraRegistro(l, "C101");
     c101->sql = kSqlRegistroC101_010;
-    c101->sqlIntercalada = EscopoEmpresaSql(kSqlRegistroC101DoMes_010);
+    c101->sqlIntercalada = kSqlRegistroC101DoMes_010;
     EncontraRegistro(l, "D101")->sql = kSqlRegistroD101_010;
     FontesC170_010(l);
     TrocaEmTodas(l, kItensC197, ")\n");
@@ -405,6 +425,8 @@ void Fontes010(Layout &l) {
 }
 
 } // namespace
+
+const char *const kUnidadeMaterial0190 = "UNION SELECT I.UNID_MAT FROM ITENS I\n";
 
 const std::string kFreteTraduzido =
     "DECODE(NVL(N.MODALIDADE_FRETE, 9), 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)))";
@@ -442,7 +464,7 @@ const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
 // The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
 // before it (`desde`).
 std::string RamoK220(const std::string &desde, const std::string &fim) {
-    const std::string s = EncontraRegistro(DaEmpresa(), "K220")->sql;
+    const std::string s = EncontraRegistro(Layout312(), "K220")->sql;
     const auto inicio = s.find(desde);
     const auto ate = s.find(fim, inicio);
     if (inicio == std::string::npos || ate == std::string::npos)
@@ -484,18 +506,21 @@ void ChaveSubstituido(db::Query &q, Execucao &) {
         IncluirClausulaIN(10, db::Value(codigo), db::Value());
 }
 
-Layout DaEmpresa() {
-    Layout l = Layout312();
-    EscopoEmpresa(l);
-    return l;
-}
-
 // Layout 2.0.18 (code "010"), without block B, as its records and field counts select them from the
 // newer declaration, with its own 0210, E310, E316 and 1600. E310 sums the DIFAL and FCP rows of
 // a state into one line, and E311 and E316 take the state's items and amounts: a state with both
 // rows is declared once.
 Layout Layout218() {
-    Layout l = DaEmpresa();
+    Layout l = Layout218SemInutilizados();
+    SituacoesC100D100_010(l);
+    // 0200 names the document's unit: the material's, with no 0220 to convert it, is named by
+    // no record.
+    EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
+    return l;
+}
+
+Layout Layout218SemInutilizados() {
+    Layout l = Layout312();
     l.codigo = "010";
     std::erase_if(l.blocos, [](const Bloco &b) { return b.abertura.codigo == "B001"; });
 

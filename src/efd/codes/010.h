@@ -6,10 +6,16 @@
 
 namespace efd {
 
-// Layout 2.0.18 (code "010"): every query on the company alone, block K without the complete
-// layout's records, one E310 of 14 fields per state, 1600 for the card payments and 0210 for
-// the technical sheets of block K.
+// Layout 2.0.18 (code "010"): the documents of the CNPJ, block K without the complete layout's
+// records, one E310 of 14 fields per state, 1600 for the card payments, 0210 for the technical
+// sheets of block K, C100 and D100 of every situation with the voided numbers.
 Layout Layout218();
+// 2.0.18 with C100 and D100 of the newer declaration (no denied or voided numbers): the base
+// of the older codes.
+Layout Layout218SemInutilizados();
+// The line of 0190 that lists the documents' materials' units (2.0.18 leaves it out, 0220 of
+// 2.0.19 names them).
+extern const char *const kUnidadeMaterial0190;
 
 // The records of 2.0.18 that are its own.
 extern const char *const kSqlRegistro0210_010;
@@ -27,8 +33,6 @@ extern const char *const kSqlRegistroK250_010;
 extern const char *const kSqlRegistroK255_010;
 
 // The steps and texts of 2.0.18 that code 011 takes up.
-// The newer declaration with every query on the company alone.
-Layout DaEmpresa();
 // C100's freight mode as 2.0.18 translates it: the issuer's freight ("0") is "1", the
 // recipient's ("1") is "2", a third party's ("2") is "0".
 extern const std::string kFreteTraduzido;

@@ -75,7 +75,7 @@ const char *const kSqlRegistroK250_011 = R"(SELECT /*PRG# 8819*/ 'K250' REG,
           LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
           LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
          WHERE LP.TIPO_PROCESSO = 'B'
-           AND LP.CODIGO_EMPRESA = :codigo_empresa
+           AND )" EFD_GRUPO_CNPJ("LP.CODIGO_EMPRESA") R"(
            AND (NVL(I.MOVIMENTO_MANUAL, 0) = 1 OR T.ORIGEM = 'B')
            AND T.DATA_ENCERRAMENTO >= :data_inicial AND T.DATA_ENCERRAMENTO < :data_final + 1
          GROUP BY TRUNC(T.DATA_ENCERRAMENTO), I.CODIGO_PRODUTO) G
@@ -281,8 +281,11 @@ void Fontes011(Layout &l, Layout &novo) {
 Layout Layout219() {
     Layout l = Layout218();
     l.codigo = "011";
-    Layout novo = DaEmpresa();
+    Layout novo = Layout312();
 
+    EditaSqlRegistro(l, "0190", "SELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n",
+                     std::string("SELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n") +
+                         kUnidadeMaterial0190);
     EncontraRegistro(l, "0200")->campos = 13;
     EncontraRegistro(l, "C113")->campos = 10;
 

@@ -86,7 +86,7 @@ void blocoC(Layout &l) {
 // greatest item account (a line per account would repeat the document's total); D500 likewise.
 void blocoD(Layout &l) {
     Registro *d100 = EncontraRegistro(l, "D100");
-    TrocaSql(l, d100->sql, EscopoEmpresaSql(kSqlRegistroD100_012));
+    TrocaSql(l, d100->sql, kSqlRegistroD100_012);
     d100->campos = 25;
     EditaRegistro(l, "D500", "       ' ' COD_CTA,\n",
                   "       NVL(MAX(N.COD_CTA_ITEM), ' ') COD_CTA,\n");

@@ -49,7 +49,7 @@ void bloco0C_303(Layout &l) {
         "UNION ALL\nSELECT 'C113' REG, '1' IND_OPER, '0' IND_EMIT, ' ' COD_PART, '65' COD_MOD,");
     const char *r0300 = RegistroDe(l, "0300").sql;
     TrocaSql(l, r0300,
-             SemTrecho(r0300, "\n    OR (B.CODIGO_EMPRESA = :codigo_empresa",
+             SemTrecho(r0300, "\n    OR (" EFD_GRUPO_CNPJ("B.CODIGO_EMPRESA"),
                        ")\n ORDER BY B.CODIGO_BEM"));
 }
 
@@ -73,7 +73,7 @@ void blocoD_303(Layout &l) {
 }
 
 // 1105 and 1110 of 3.0.3 keep the cancelled, denied and voided notes, whatever the
-// assessment's setting, and read no assessment: 1105 the company's notes of the invoice, 1110
+// assessment's setting, and read no assessment: 1105 the CNPJ's notes of the invoice, 1110
 // bound by the 1105 row's item and container alone.
 void bloco1_303(Layout &l) {
     const std::string semApuracao = "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = ",
@@ -82,8 +82,8 @@ void bloco1_303(Layout &l) {
     Registro &r1105 = RegistroDe(l, "1105");
     const char *sql = EditaSql(r1105.sql, "A.ID_APURACAO_ICMS, ", "");
     sql = EditaSql(sql, semApuracao + ":id_apuracao_icms ", "");
-    sql =
-        EditaSql(sql, "N.CODIGO_EMPRESA = A.CODIGO_EMPRESA", "N.CODIGO_EMPRESA = :codigo_empresa");
+    sql = EditaSql(sql, EFD_GRUPO_CNPJ_APURACAO("N.CODIGO_EMPRESA"),
+                   EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA"));
     sql = EditaSql(sql, situacao, "");
     const std::vector<Vinculo> invoice = {doPai("id_invoice", "ID_INVOICE", db::DataType::Float),
                                           daExecucao("codigo_empresa", db::DataType::Float)};

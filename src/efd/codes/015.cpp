@@ -214,7 +214,7 @@ void blocoE(Layout &l) {
     const std::pair<const char *, const char *> e110[] = {
         {"(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
          "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO
-         "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4
+         "AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4
          " IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS, ",
          "0 VL_AJ_DEBITOS, "},
         {"AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') VL_TOT_AJ_DEBITOS", ") VL_TOT_AJ_DEBITOS"},
@@ -287,11 +287,9 @@ void blocoK(Layout &l) {
 
 } // namespace
 
-// Layout 3.0.6 (code "015"): 3.0.8's declaration read for the company alone, with the
-// differences of 3.0.6.
+// Layout 3.0.6 (code "015"): 3.0.8's declaration with the differences of 3.0.6.
 Layout Layout306() {
     Layout l = Layout308();
-    EscopoEmpresa(l);
     l.codigo = "015";
     frame(l);
     bloco0(l);

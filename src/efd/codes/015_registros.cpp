@@ -1,5 +1,7 @@
 #include "efd/codes/015.h"
 
+#include "efd/sql/comum.h"
+
 #include <string>
 
 namespace efd {
@@ -43,7 +45,7 @@ const char *const kSqlRegistro1600 = R"(SELECT /*PRG# 8819*/ '1600' REG,
        TO_CHAR(SUM(DECODE(R.TIPO_CARTAO, 'D', R.VALOR, 0))) TOT_DEBITO
   FROM KORVA_PDV.CUPOM CU
   JOIN KORVA_PDV.CUPOM_RECEBIMENTO R ON R.ID_CUPOM = CU.ID_CUPOM
- WHERE CU.CODIGO_EMPRESA = :codigo_empresa
+ WHERE )" EFD_GRUPO_CNPJ("CU.CODIGO_EMPRESA") R"(
    AND TRUNC(CU.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
    AND (CU.STATUS = 'A' OR (CU.STATUS = 'D' AND NVL(CU.TIPO_NFCE, 0) <> 1))
  GROUP BY R.ID_ENTIDADE_OPERADORA

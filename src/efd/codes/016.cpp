@@ -13,6 +13,7 @@
 #include "efd/sql/bloco0.h"
 #include "efd/sql/bloco_c.h"
 #include "efd/sql/bloco_d.h"
+#include "efd/sql/bloco_e.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_c.h"
 #include "efd/v018/bloco_d.h"
@@ -23,27 +24,10 @@
 
 namespace efd {
 
-// A voided number of the table function I: its identification alone, no document (so no
-// children).
 // clang-format off
-#define EFD_C100_INUTILIZADO(indOper, modelo)                                                      \
-    "SELECT 'C100' REG,\n"                                                                         \
-    "       " indOper " IND_OPER,\n"                                                               \
-    "       '0' IND_EMIT, ' ' COD_PART, '" modelo "' COD_MOD, '05' COD_SIT,\n"                      \
-    "       SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 3) SER,\n"                                    \
-    "       SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n"                                            \
-    "       ' ' CHV_NFE, ' ' DT_DOC, ' ' DT_E_S, ' ' VL_DOC, ' ' IND_PGTO, ' ' VL_DESC,\n"          \
-    "       ' ' VL_ABAT_NT, ' ' VL_MERC, ' ' IND_FRT, ' ' VL_FRT, ' ' VL_SEG, ' ' VL_OUT_DA,\n"     \
-    "       ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_BC_ICMS_ST, ' ' VL_ICMS_ST, ' ' VL_IPI,\n"          \
-    "       ' ' VL_PIS, ' ' VL_COFINS, ' ' VL_PIS_ST, ' ' VL_COFINS_ST,\n"                         \
-    "       NULL VALOR_TOTAL, NULL TOTAL_ITEM, NULL ID_NOTA_FISCAL, NULL ID_ENTIDADE, NULL UF,\n"  \
-    "       NULL DATA_DOCUMENTO\n"
-
-// 3.0.8's reduced base: the items' recorded base reduction summed and rounded, empty when no
-// item of the line has one.
-#define EFD_C190_REDUCAO_016 \
-    "CASE WHEN COUNT(N.VALOR_REDUCAO_BASE_CALCULO) = 0 THEN ' '\n" \
-    "            ELSE " EFD_R2("SUM(N.VALOR_REDUCAO_BASE_CALCULO)") " END"
+// 3.0.8's reduced base: the items' recorded base reduction summed and rounded, 0,00 when no
+// item of the line has one (the field is required).
+#define EFD_C190_REDUCAO_016 EFD_R2("SUM(N.VALOR_REDUCAO_BASE_CALCULO)")
 
 #define EFD_C190_ARMS_016(entrada, saida) \
     EFD_C190_ARMS_DE(EFD_C190_REDUCAO_016, EFD_C190_REDUCAO_016, entrada, saida)
@@ -51,21 +35,11 @@ namespace efd {
 // clang-format on
 // Every situation of the documents of the CNPJ group in document order, then the voided NF-e
 // and NFC-e numbers by model, series and number (after the documents: the first row types the
-// columns the numbers leave empty); the incoming total is the recorded one. An NF-e number's
-// direction is the one recorded, else its series' in the sales parameters (a company without
-// parameters: outgoing).
+// columns the numbers leave empty); the incoming total is the recorded one.
 const char *const kSqlRegistroC100_016 = R"(SELECT /*PRG# 8819*/ * FROM (
 )" EFD_C100_ENTRADA("MAX(N.VALOR_TOTAL_NOTA)", "") R"( UNION ALL
 )" EFD_C100_SAIDA("") R"( UNION ALL
-)" EFD_C100_INUTILIZADO(
-    "TO_CHAR(NVL(I.INDICADOR_OPERACAO, CASE WHEN I.SERIE IN (P.SERIE, P.SERIE_DEVOLUCAO_ENTRADA, P.SERIE_DEV_MATERIA_PRIMA, P.SERIE_NFSE) THEN 1 WHEN I.SERIE IN (P.SERIE_MATERIA_PRIMA, P.SERIE_DEVOLUCAO_SAIDA) THEN 0 ELSE 1 END))",
-    "55") R"(  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final)) I
-  LEFT JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = I.CODIGO_EMPRESA
- WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"(
- UNION ALL
-)" EFD_C100_INUTILIZADO("'1'",
-                        "65") R"(  FROM TABLE(KORVA_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final)) I
- WHERE )" EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") R"()
+)" EFD_C100_INUTILIZADOS R"()
  ORDER BY NVL2(ID_NOTA_FISCAL, 0, 1), ID_NOTA_FISCAL, COD_MOD, SER, TO_NUMBER(NUM_DOC))";
 
 // clang-format off
@@ -286,10 +260,11 @@ void blocoD(Layout &l) {
 
 // E110 without the company's DIFAL switches: the DIFAL of the documents is an adjustment or a
 // special debit by the company's C197/D197 settings alone, with no "DA" entry and no
-// extra-assessment or FUNDEINFRA debit; E111 of the manual entries of any origin but the funds,
-// the automatic ones by the assessment's three switches and the manual FEEF, no entry kinds of
-// their own (the entries E110 sums still have their lines); E115 without the entries of origin
-// "I"; E116's DIFAL obligation without the company's E116 flag.
+// FUNDEINFRA debit, the extra-assessment entries summed by their codes as the others; E111 of
+// the manual entries of any origin but the funds, the automatic ones by the assessment's three
+// switches and the manual FEEF, no entry kinds of their own (the entries E110 sums still have
+// their lines); E115 without the entries of origin "I"; E116 of ICMS, FEEF, FUNDERSUL and
+// DIFAL, the DIFAL obligation without the company's E116 flag.
 void blocoE(Layout &l) {
     const std::string fundeinfra = "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND "
                                    "H.EFD_GIA = 1 AND NVL(H.ESTORNO, 0) = 0 ";
@@ -311,6 +286,11 @@ void blocoE(Layout &l) {
         SemTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
                   " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
 
+    for (const char *codigos : {" IN ('3', '4', '5')", " = '0' AND " EFD_C4 " = '0')"})
+        EditaSqlRegistro(l, "E110",
+                         std::string("AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3) + codigos,
+                         std::string("AND " EFD_C3) + codigos);
+
     Registro *e111 = EncontraRegistro(l, "E111");
     EditaSqlRegistro(l, "E111", "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");
     e111->sql = SemTrecho(e111->sql, "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI'",
@@ -323,6 +303,9 @@ void blocoE(Layout &l) {
     EditaSqlRegistro(l, "E111", " OR (" + fundeinfra + ")", "");
 
     EditaSqlRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
+    Registro *e116 = EncontraRegistro(l, "E116");
+    e116->sql = SemTrecho(e116->sql, "SELECT 'E116', '090', ",
+                          "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), " EFD_VALOR("X.VALOR"));
     EditaSqlRegistro(l, "E115",
                      "AND (I.ORIGEM IN ('F', 'U') OR (I.ORIGEM = 'I' AND H.TIPO = 'T')) ",
                      "AND I.ORIGEM IN ('F', 'U') ");

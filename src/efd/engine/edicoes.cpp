@@ -1,7 +1,5 @@
 #include "efd/engine/edicoes.h"
 
-#include "efd/sql/comum.h"
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -87,12 +85,6 @@ const std::string *nomeDoPasso(const Passo &p) {
 bool mesmoTexto(const char *a, const char *b) {
     return a && b && std::strcmp(a, b) == 0;
 }
-
-// The CNPJ-group conditions after their column, and what each becomes for the company alone.
-const std::pair<std::string_view, std::string_view> kGrupos[] = {
-    {EFD_GRUPO_CNPJ(""), " = :codigo_empresa"},
-    {EFD_GRUPO_CNPJ_APURACAO(""), " = A.CODIGO_EMPRESA"},
-};
 
 // The texts of the queries a switch rewrote: they live as long as the declarations that point
 // at them.
@@ -384,16 +376,6 @@ void AbrePorLinha(Layout &layout) {
             for (Passo &p : *passos)
                 if (auto *r = std::get_if<Registro>(&p))
                     abrePorLinha(r->filhos);
-}
-
-void EscopoEmpresa(Layout &l) {
-    trocaEmTodas(l, Trocas(std::begin(kGrupos), std::end(kGrupos)));
-}
-
-const char *EscopoEmpresaSql(const char *sql) {
-    int n = 0;
-    troca(sql, Trocas(std::begin(kGrupos), std::end(kGrupos)), n);
-    return sql;
 }
 
 const char *TrocaTodasSql(const char *sql, const std::string &de, const std::string &para) {

@@ -93,10 +93,5 @@ int TrocaSql(Layout &layout, const char *antiga, const char *nova);
 // Every occurrence of `de` replaced by `para`; the number of queries changed (throws when
 // none holds it).
 int TrocaEmTodas(Layout &l, const std::string &de, const std::string &para);
-// Every query that reads the companies of the CNPJ reads the company alone (codes "015" and
-// older).
-void EscopoEmpresa(Layout &l);
-// One query with the switch of EscopoEmpresa; the query itself when it reads no CNPJ group.
-const char *EscopoEmpresaSql(const char *sql);
 
 } // namespace efd

@@ -58,12 +58,12 @@
     "   AND O.ID_NOTA_FISCAL IN (\n"                                                               \
     "SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                               \
     " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
-    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                          \
     "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1\n"    \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
     "UNION SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"                           \
     " WHERE N.REGISTRO_EFD IN ('C100', 'D100')\n"                                                  \
-    "   AND N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
+    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                          \
     "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"                \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')" saidas ")\n"                                \
     " ORDER BY 2, 3"

@@ -304,7 +304,36 @@
     " WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL\n"                                                 \
     "   AND " EFD_C197_DESDE_2019 "\n"                                                            \
     "   AND NVL(N.VALOR_FUNDERSUL, 0) > 0"
-// clang-format on
+
+// A voided number of the table function I: its identification alone, no document (so no
+// children).
+#define EFD_C100_INUTILIZADO(indOper, modelo)                                                      \
+    "SELECT 'C100' REG,\n"                                                                         \
+    "       " indOper " IND_OPER,\n"                                                               \
+    "       '0' IND_EMIT, ' ' COD_PART, '" modelo "' COD_MOD, '05' COD_SIT,\n"                      \
+    "       SUBSTR(KORVA.RETIRA_ESPACOS(I.SERIE), 1, 3) SER,\n"                                    \
+    "       SUBSTR(TO_CHAR(I.NUMERO), 1, 9) NUM_DOC,\n"                                            \
+    "       ' ' CHV_NFE, ' ' DT_DOC, ' ' DT_E_S, ' ' VL_DOC, ' ' IND_PGTO, ' ' VL_DESC,\n"          \
+    "       ' ' VL_ABAT_NT, ' ' VL_MERC, ' ' IND_FRT, ' ' VL_FRT, ' ' VL_SEG, ' ' VL_OUT_DA,\n"     \
+    "       ' ' VL_BC_ICMS, ' ' VL_ICMS, ' ' VL_BC_ICMS_ST, ' ' VL_ICMS_ST, ' ' VL_IPI,\n"          \
+    "       ' ' VL_PIS, ' ' VL_COFINS, ' ' VL_PIS_ST, ' ' VL_COFINS_ST,\n"                         \
+    "       NULL VALOR_TOTAL, NULL TOTAL_ITEM, NULL ID_NOTA_FISCAL, NULL ID_ENTIDADE, NULL UF,\n"  \
+    "       NULL DATA_DOCUMENTO\n"
+
+// The voided NF-e and NFC-e numbers of the CNPJ group, C100's last arms. An NF-e number's
+// direction is the one recorded, else its series' in the sales parameters (a company without
+// parameters: outgoing).
+#define EFD_C100_INUTILIZADOS                                                                      \
+    EFD_C100_INUTILIZADO(                                                                          \
+    "TO_CHAR(NVL(I.INDICADOR_OPERACAO, CASE WHEN I.SERIE IN (P.SERIE, P.SERIE_DEVOLUCAO_ENTRADA, P.SERIE_DEV_MATERIA_PRIMA, P.SERIE_NFSE) THEN 1 WHEN I.SERIE IN (P.SERIE_MATERIA_PRIMA, P.SERIE_DEVOLUCAO_SAIDA) THEN 0 ELSE 1 END))", \
+    "55")                                                                                          \
+    "  FROM TABLE(KORVA_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final)) I\n" \
+    "  LEFT JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = I.CODIGO_EMPRESA\n"                  \
+    " WHERE " EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA") "\n"                                              \
+    " UNION ALL\n"                                                                                 \
+    EFD_C100_INUTILIZADO("'1'", "65")                                                              \
+    "  FROM TABLE(KORVA_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final)) I\n" \
+    " WHERE " EFD_GRUPO_CNPJ("I.CODIGO_EMPRESA")
 
 // The book notes O of the document :ID_NOTA_FISCAL with a text, neither cancelled nor denied,
 // in their order (C855, D195).

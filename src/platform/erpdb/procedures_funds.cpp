@@ -179,7 +179,8 @@ db::DateTime fundeinfraDueDate(db::Connection &c, int company, db::DateTime end)
 }
 
 // FUNDEINFRA/GO: an optional contribution on the sales of the products whose order category
-// carries a FUNDEINFRA adjustment ('FI') for the company's state, for companies that opted in.
+// carries a FUNDEINFRA adjustment ('FI') for the company's state, for companies that opted in;
+// the fund exists from 2023.
 void apurarFundeinfra(db::ProcedureCall &call) {
     db::Connection &c = call.connection();
     FundRun run = openRun(call, true);
@@ -213,6 +214,7 @@ void apurarFundeinfra(db::ProcedureCall &call) {
               "JOIN KORVA_VEN.CATEGORIA_AJUSTES_EFD A ON A.CATEGORIA = S.CATEGORIA AND "
               "A.UF = :UF AND A.FINALIDADE = 'FI' WHERE " +
                   documentScope(run.target.companies, "S", true, run.mainId) +
+                  " AND S.DATA_EMISSAO >= TO_DATE('01/01/2023', 'DD/MM/YYYY')"
                   " GROUP BY A.ID_HISTORICO_ICMS, A.CODIGO_AJUSTE_DOC_FISCAL"
                   " ORDER BY A.ID_HISTORICO_ICMS, A.CODIGO_AJUSTE_DOC_FISCAL",
               b);

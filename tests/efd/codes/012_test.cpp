@@ -123,6 +123,21 @@ void cte(Layout221 &f, int ano, long) {
     f.saida(n, {Layout221::transporte(100, "4.1.01")});
 }
 
+// A sale, a denied NF-e and a voided range of two NF-e numbers.
+void nfeDenegadaEInutilizada(Layout221 &f, int ano, long) {
+    const long cliente = f.participante("MS");
+    f.saida(Layout221::nota(cliente, 4, "55", 3, ano), {Layout221::item(1, 100)});
+    erpdb::NoteData negada = Layout221::nota(cliente, 5, "55", 3, ano);
+    negada.situation = "G";
+    f.saida(negada, {Layout221::item(1, 70)});
+    f.insere("KORVA_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 1},
+                                            {"CODIGO_EMPRESA", 1},
+                                            {"SERIE", "1"},
+                                            {"NUMERO_INICIAL", 1011},
+                                            {"NUMERO_FINAL", 1012},
+                                            {"DATA_INUTILIZACAO", Layout221::data(ano, 3, 20)}});
+}
+
 // A phone bill of two items on two accounts.
 void contaTelefonica(Layout221 &f, int ano, long) {
     erpdb::NoteData n = Layout221::nota(f.participante("MS"), 10, "22", 3, ano);
@@ -258,13 +273,22 @@ const Caso221 kCasos[] = {
      {"37:1:1::", "37:2:1::"},
      {"37:1:0:3.1.01:", "37:2:1::"},
      {"38:1:0:3.1.01:0,00", "38:2:1::0,00"}},
+    // IND_OPER, COD_SIT, SER, NUM_DOC, VL_DOC: the sale, the denied NF-e and the voided
+    // numbers, identification alone.
+    {"NfeDenegadaEInutilizada",
+     nfeDenegadaEInutilizada,
+     {"C100"},
+     {2, 6, 7, 8, 12},
+     {"29:1:00:1:1004:100,00", "29:1:04:1:1005:", "29:1:05:1:1011:", "29:1:05:1:1012:"},
+     {"29:1:00:1:1004:100,00", "29:1:04:1:1005:", "29:1:05:1:1011:", "29:1:05:1:1012:"},
+     {"29:1:00:1:1004:100,00", "29:1:04:1:1005:", "29:1:05:1:1011:", "29:1:05:1:1012:"}},
     // COD_PART, COD_SIT, NUM_DOC, DT_DOC, VL_DOC, COD_CTA, COD_MUN_ORIG, COD_MUN_DEST: the
     // company's city (Campo Grande) to the customer's (São Paulo).
     {"CteCanceladoEInutilizado",
      cte,
      {"D100"},
      {4, 6, 9, 11, 15, 23, 24, 25},
-     {"23:1:00:34001:05032017:900,00:4.1.02::", "23::02:34002:::::"},
+     {"23:1:00:34001:05032017:900,00:4.1.02::", "23::02:34002:::::", "23::05:34009:::::"},
      {"25:1:00:34001:05032018:900,00:4.1.02:5002704:3550308", "25::02:34002::::5002704:3550308",
       "25::05:34009:::::"},
      {"25:1:00:34001:05032019:900,00:4.1.02:5002704:3550308", "25::02:34002::::5002704:3550308",

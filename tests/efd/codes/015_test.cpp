@@ -194,7 +194,7 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
           "5002704|||A|0|"},
          {"|0000|014|0|01032021|31032021|Frigorífico Teste Ltda|11222333000181||MS|283456780|"
           "5002704|||A|0|"}},
-        {"a sale of company 2, of the same CNPJ, only in 016",
+        {"a sale of company 2, of the same CNPJ, in the CNPJ's file of every code",
          {},
          [this] {
              filial();
@@ -203,8 +203,10 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          "C100",
          {"|C100|1|0|1|55|00|1|77||05032021|05032021|30,00|0|0,00|0|30,00|9|0,00|0|0,00|0,00|0,00|"
           "0,00|0,00|0,00|0,00|0,00|0|0|"},
-         {},
-         {}},
+         {"|C100|1|0|1|55|00|1|77||05032021|05032021|30,00|0|0,00|0|30,00|9|0,00|0|0,00|0,00|0,00|"
+          "0,00|0,00|0,00|0,00|0,00|0|0|"},
+         {"|C100|1|0|1|55|00|1|77||05032021|05032021|30,00|0|0,00|0|30,00|9|0,00|0|0,00|0,00|0,00|"
+          "0,00|0,00|0,00|0,00|0,00|0|0|"}},
         {"the card receipts by kind in 1600 of 015 and 014, in 1601 of 016",
          {},
          [this] {
@@ -559,6 +561,41 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
         EXPECT_EQ(de(gera(efd::kVersao308, id), c.registro), c.de016);
         EXPECT_EQ(de(gera(efd::kVersao306, id), c.registro), c.de015);
         EXPECT_EQ(de(gera(efd::kVersao303, id), c.registro), c.de014);
+    }
+}
+
+// A debit of 55,50 under an extra-assessment history beside one of 10,00 and a FUNDEINFRA
+// entry of 20,00, all under a code of the adjustment total: E110 sums the three as E111 lists
+// them, and E116 has the ICMS to collect alone (no fund line, the fund being of 2023 on).
+TEST_F(Layout306, E110SumsTheExtraAssessmentDebitsAndE116HasNoFundeinfraLine) {
+    empresa();
+    const long id = apuracao(2021, 3,
+                             {{"IMPOSTO_RECOLHER", 1000.0},
+                              {"DATA_VENCIMENTO_RECOLHER", data(2021, 4, 9)},
+                              {"CODIGO_RECEITA_EFD", "1120"}});
+    const long extra = builder().addHistory(
+        {.description = "Débito extra-apuração", .type = "D", .extraAssessment = true});
+    const long debito = builder().addHistory({.description = "Outros débitos", .type = "D"});
+    builder().addAdjustment(id, extra, 55.5, {{"CODIGO_AJUSTE", "MS000001"}});
+    builder().addAdjustment(id, debito, 10.0, {{"CODIGO_AJUSTE", "MS000001"}});
+    builder().addAdjustment(id, debito, 20.0,
+                            {{"CODIGO_AJUSTE", "MS000001"},
+                             {"ORIGEM", "I"},
+                             {"TIPO_AJUSTE", "FI"},
+                             {"AUTOMATICO", 1},
+                             {"DATA_VENCIMENTO", data(2021, 4, 20)}});
+    for (const efd::VersaoEfd *v : {&efd::kVersao308, &efd::kVersao306, &efd::kVersao303}) {
+        SCOPED_TRACE(v->codigo);
+        const std::vector<std::string> linhas = gera(*v, id);
+        EXPECT_EQ(de(linhas, "E110"),
+                  std::vector<std::string>{"|E110|0,00|0,00|85,50|0,00|0,00|0,00|0,00|0,00|0,00|"
+                                           "0,00|0,00|1000,00|0,00|0,00|"});
+        EXPECT_EQ(de(linhas, "E111"),
+                  (std::vector<std::string>{"|E111|MS000001|Débito extra-apuração|55,50|",
+                                            "|E111|MS000001|Outros débitos|10,00|",
+                                            "|E111|MS000001|Outros débitos|20,00|"}));
+        EXPECT_EQ(de(linhas, "E116"),
+                  std::vector<std::string>{"|E116||1000,00|09042021|1120|||||032021|"});
     }
 }
 

@@ -386,7 +386,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "D100",
          {},
          {"|D100|1|0||57|05|1||55|||||||||||||||||"}},
-        {"C190's reduced base as recorded: rounded, empty without a reduction",
+        {"C190's reduced base as recorded: rounded, 0,00 without a reduction",
          {},
          [this] {
              erpdb::ItemData reduzido = mercadoria(10, 100.01);
@@ -404,7 +404,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          "C190",
          {"|C190|000|5101|12,00|101,00|101,00|12,12|0,00|0,00|0,00|0,00||",
           "|C190|020|5101|12,00|1000,10|666,67|80,00|0,00|0,00|333,43|0,00||"},
-         {"|C190|000|5101|12,00|101,00|101,00|12,12|0,00|0,00||0,00||",
+         {"|C190|000|5101|12,00|101,00|101,00|12,12|0,00|0,00|0,00|0,00||",
           "|C190|020|5101|12,00|1000,10|666,67|80,00|0,00|0,00|333,43|0,00||"}},
         {"a utility bill of every situation, its note's code, no consumption class",
          {},

@@ -343,13 +343,8 @@ TEST(DiferencaLayouts, Of011AgainstItsCheckedInList) {
     confereDiferenca("011");
 }
 
-// 015 reads the company where 016 reads the CNPJ group: the switch is a list of its own, and
-// 015's list names only what 3.0.6 changes beyond it.
-TEST(DiferencaLayouts, Of015AgainstTheCompanyScoped016AndTheScopeAgainst016) {
-    Layout escopo = Layout308();
-    EscopoEmpresa(escopo);
-    confereLista("escopo", Layout308(), escopo);
-    confereLista("015", escopo, Layout306());
+TEST(DiferencaLayouts, Of015AgainstItsCheckedInList) {
+    confereDiferenca("015");
 }
 
 TEST(DiferencaLayouts, Of014AgainstItsCheckedInList) {
@@ -425,8 +420,8 @@ TEST(EfdDeclaracao, PrintsARecordsQueriesWhole) {
         {"018", "         THEN NVL(N.TOTAL_ITEM, 0) - NVL(N.BASE_CALCULO_ICMS, 0) ELSE 0 END) + "
                 "SUM(NVL(N.BASE_DESONERACAO_ICMS, 0) * NVL(N.ALIQUOTA_DESONERACAO_ICMS, 0) / "
                 "100), 0), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,\n"},
-        {"016", "            ELSE REPLACE(TO_CHAR(ROUND(NVL(SUM(N.VALOR_REDUCAO_BASE_CALCULO), 0), "
-                "2), 'FM9999999999999990.00'), '.', ',') END VL_RED_BC,\n"},
+        {"016", "       REPLACE(TO_CHAR(ROUND(NVL(SUM(N.VALOR_REDUCAO_BASE_CALCULO), 0), 2), "
+                "'FM9999999999999990.00'), '.', ',') VL_RED_BC,\n"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.codigo);
