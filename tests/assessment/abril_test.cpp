@@ -183,11 +183,7 @@ protected:
         });
         std::ifstream in(caminho, std::ios::binary);
         ASSERT_TRUE(in) << "no file; messages: " << ::testing::PrintToString(mensagens);
-        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::filesystem::copy_file(caminho, std::filesystem::path(dir) / "EFD_abril-2024.txt",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        copiaArtefato(caminho, "EFD_abril-2024.txt");
         linhas = linhasEfd(caminho);
     }
     static std::string texto(TF_ApuracaoIcmsIPIDetalhe &d, const std::string &nome) {

@@ -7,7 +7,9 @@
 #include "db/sqlite/functions.h"
 #include "ui/application.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -149,6 +151,20 @@ protected:
         clica(d.btnReabrir);
     }
 
+    // With ARTIFACT_DIR set, a written file's bytes are kept there under `nome` for the CI's
+    // artifacts.
+    static void guardaArtefato(const std::string &nome, const std::string &conteudo) {
+        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            std::ofstream(std::filesystem::path(dir) / nome, std::ios::binary) << conteudo;
+        }
+    }
+    static void copiaArtefato(const std::string &caminho, const std::string &nome) {
+        std::ifstream in(caminho, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        guardaArtefato(nome, s.str());
+    }
     // The lines of a written EFD file, in UTF-8; none when there is no file.
     static std::vector<std::string> linhasEfd(const std::string &caminho) {
         std::ifstream in(caminho, std::ios::binary);

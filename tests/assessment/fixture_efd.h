@@ -73,13 +73,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // A copy of a written file for the CI's artifacts (ARTIFACT_DIR), when set.
-    static void guardaArtefato(const std::string &nome, const std::string &conteudo) {
-        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            std::ofstream(std::filesystem::path(dir) / nome, std::ios::binary) << conteudo;
-        }
-    }
     static std::string junta(const std::vector<std::string> &v) {
         std::string out;
         for (const std::string &s : v)

@@ -145,6 +145,7 @@ TEST_F(VencimentosDosFundos, FallInTheNextMonthAndTheDecembersInTheNextYear) {
                         "KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
                         std::to_string(id)),
                   "fechada");
+        copiaArtefato(caminho, "EFD_vencimentos-2024-" + std::to_string(m.mes) + ".txt");
         std::vector<std::string> e116;
         for (const std::string &l : linhasEfd(caminho))
             if (l.rfind("|E116|", 0) == 0)
