@@ -125,7 +125,8 @@ void MontaRelatorioInscricao(report::Report &RB_Inscricao, db::Query &Q_Inscrica
     cabecalho.field(640, 26, 60, 16, "COLUNA_UF").bold();
     report::Band &detalhe = RB_Inscricao.detail(17);
     detalhe.field(0, 0, 130, 16, "CODIGO");
-    detalhe.field(135, 0, 290, 16, "NOME");
+    // A long name, and a validator's rule, wraps and the line grows to show it whole.
+    detalhe.field(135, 0, 290, 16, "NOME").wrap().stretch = true;
     detalhe.field(430, 0, 200, 16, "RG_INSCRICAO");
     detalhe.field(640, 0, 60, 16, "UF");
     report::Band &rodape = g.footer(30);
