@@ -4,11 +4,11 @@
 
 #include "common/rotinas_texto.h"
 
+#include "platform/db/blockparser.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 
-#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -650,43 +650,34 @@ void Execucao::escreveBloco9() {
 
 std::vector<std::string> Execucao::colunasDasVistas() const {
     std::set<std::string> colunas;
-    // The words of a text, upper case ("KORVA_FIS.V_NOTA_SAIDA_ICMS" one word), each with the
-    // character right before it.
+    // The aliases a text gives the document views, then the columns it reads through them
+    // (strings and comments are no names: the engine's own tokenizer drops them).
     auto le = [&](const char *sql) {
         if (!sql)
             return;
-        struct Palavra {
-            std::string texto;
-            char antes;
+        const std::vector<db::plsql::Token> t = db::plsql::tokenize(sql);
+        auto nome = [&](std::size_t i) { return t[i].kind == db::plsql::Token::Kind::Word; };
+        // "A.B" at i: the two words and the dot between them.
+        auto qualificado = [&](std::size_t i) {
+            return i + 2 < t.size() && nome(i) && t[i + 1].isSymbol(".") && nome(i + 2);
         };
-        std::vector<Palavra> palavras;
-        auto palavra = [](unsigned char u) {
-            return std::isalnum(u) || u == '_' || u == '$' || u == '#';
-        };
-        for (const char *c = sql; *c;) {
-            if (!palavra(static_cast<unsigned char>(*c))) {
-                ++c;
-                continue;
-            }
-            Palavra p{{}, c == sql ? ' ' : c[-1]};
-            for (;
-                 palavra(static_cast<unsigned char>(*c)) ||
-                 (*c == '.' && p.texto.rfind("KORVA", 0) == 0 && p.texto.find('.') == p.texto.npos);
-                 ++c)
-                p.texto += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-            palavras.push_back(std::move(p));
-        }
-        // The aliases the text gives the document views, then the columns read through them.
         std::set<std::string> apelidos;
-        for (std::size_t i = 0; i + 1 < palavras.size(); ++i)
-            if (std::any_of(std::begin(kVistasDoMes), std::end(kVistasDoMes),
-                            [&](const char *v) { return palavras[i].texto == v; }))
-                apelidos.insert(palavras[i + 1].texto == "AS" && i + 2 < palavras.size()
-                                    ? palavras[i + 2].texto
-                                    : palavras[i + 1].texto);
-        for (std::size_t i = 1; i < palavras.size(); ++i)
-            if (palavras[i].antes == '.' && apelidos.count(palavras[i - 1].texto))
-                colunas.insert(palavras[i].texto);
+        for (std::size_t i = 0; i + 3 < t.size(); ++i) {
+            if (!qualificado(i))
+                continue;
+            const std::string vista = t[i].upper + "." + t[i + 2].upper;
+            if (std::none_of(std::begin(kVistasDoMes), std::end(kVistasDoMes),
+                             [&](const char *v) { return vista == v; }))
+                continue;
+            std::size_t a = i + 3;
+            if (t[a].is("AS") && a + 1 < t.size())
+                ++a;
+            if (nome(a))
+                apelidos.insert(t[a].upper);
+        }
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (qualificado(i) && apelidos.count(t[i].upper))
+                colunas.insert(t[i + 2].upper);
     };
     // Read only: the walk is the one the layout's edits use.
     VisitaPassos(
