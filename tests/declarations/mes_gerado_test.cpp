@@ -1,13 +1,16 @@
 // A generated month of a company of MS: its Sintegra and PGVAT files add up and link their
-// records.
+// records; of SP and BA, their GIA and DMA add up.
 #include "fixture_declaracoes.h"
 #include "soma_arquivos.h"
 
+#include "declarations/exportacao_dma.h"
+#include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_pgvat.h"
 #include "declarations/exportacao_sintegra.h"
 #include "erpdb/generator.h"
 #include "framework/exporta_relatorio.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -26,6 +29,7 @@ protected:
         erpdb::GeneratorOptions g;
         g.documents = 300;
         g.bookCategories = true;
+        g.everyCase = true;
         erpdb::generateMonth(conn(), g);
         idApuracao = builder().addAssessment(1, 2024, 3);
         // An MS file names the program's developer (record 88-SF).
@@ -115,6 +119,66 @@ TEST_F(MesGerado, pgvatCountsEveryBlock) {
     const auto l = Linhas(LeBytes(caminho));
     EXPECT_GT(l.size(), 300u);
     EXPECT_EQ(soma::Pgvat(l), soma::Faltas{});
+}
+
+// A generated month of every case (a second company code of the CNPJ, an ST sale, voided
+// numbers) of a company of another state: its state's file adds up by the layout's rules.
+class MesGeradoDoEstado : public teste_declaracoes::DeclaracaoFixture {
+protected:
+    void gera(const std::string &uf) {
+        erpdb::GeneratorOptions g;
+        g.documents = 300;
+        g.state = uf;
+        g.everyCase = true;
+        erpdb::generateMonth(conn(), g);
+        idApuracao = builder().addAssessment(1, 2024, 3);
+    }
+    long idApuracao = 0;
+};
+
+// SP's GIA in both layouts: record 10 against its 14 lines, 20 against its refunds, the check
+// digits of every number.
+TEST_F(MesGeradoDoEstado, giaOfSaoPauloAddsUpInBothLayouts) {
+    gera("SP");
+    for (const bool v0210 : {true, false}) {
+        SCOPED_TRACE(v0210 ? "0210" : "0208");
+        executa(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") +
+                (v0210 ? "0210" : "0208") + "' WHERE CODIGO_EMPRESA = 1");
+        const std::string caminho = arquivo(v0210 ? "gia0210.txt" : "gia0208.txt");
+        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
+            declaracoes::CriaExportacaoNovaGIA(nullptr, v0210 ? "0210" : "0208");
+        if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
+            f0210->v_id_apuracao = static_cast<int>(idApuracao);
+        f->v_empresa = 1;
+        f->v_data_inicial = db::dates::encode(2024, 3, 1);
+        f->v_data_final = db::dates::encode(2024, 3, 31);
+        f->v_arquivo = caminho;
+        ui::guarded([&] { f->B_VisualizaClick(); });
+        teste_declaracoes::GuardaArtefato(caminho, v0210 ? "mes_gerado_0210_" : "mes_gerado_0208_");
+        ASSERT_TRUE(f->ArquivoGerado()) << ::testing::PrintToString(mensagens);
+        const auto l = Linhas(LeBytes(caminho));
+        // The month's CFOPs: record 10 per CFOP, 14 per CFOP and state.
+        auto registros = [&](const std::string &cr) {
+            return std::count_if(l.begin(), l.end(),
+                                 [&](const std::string &x) { return x.rfind(cr, 0) == 0; });
+        };
+        EXPECT_EQ(registros("10"), 4);
+        EXPECT_EQ(registros("14"), 17);
+        EXPECT_EQ(soma::GiaSP(l), soma::Faltas{});
+    }
+}
+
+// BA's DMA: record 15's balance with the deduction, the sums of its groups.
+TEST_F(MesGeradoDoEstado, dmaOfBahiaAddsUp) {
+    gera("BA");
+    const std::string caminho = arquivo("dma.txt");
+    declaracoes::TF_ExportacaoDMA f(nullptr, 1, static_cast<int>(idApuracao),
+                                    db::dates::encode(2024, 3, 1), db::dates::encode(2024, 3, 31),
+                                    caminho);
+    ui::guarded([&] { f.GerarArquivo(); });
+    teste_declaracoes::GuardaArtefato(caminho, "mes_gerado_");
+    ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+    EXPECT_EQ(soma::Dma(Linhas(LeBytes(caminho))), soma::Faltas{});
 }
 
 } // namespace
