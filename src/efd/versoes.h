@@ -27,7 +27,7 @@ extern const VersaoEfd kVersao301;  // "013", over "012"
 extern const VersaoEfd kVersao221;  // "012", over "011"
 extern const VersaoEfd kVersao219;  // "011", over "010"
 extern const VersaoEfd kVersao218;  // "010", its records and field counts selected from "017"
-extern const VersaoEfd kVersao306;  // "015", over "016" read for the company alone
+extern const VersaoEfd kVersao306;  // "015", over "016"
 extern const VersaoEfd kVersao303;  // "014", over "015"
 extern const VersaoEfd kVersao214;  // "009", over "010"
 extern const VersaoEfd kVersao213;  // "008", over "009"

@@ -20,7 +20,7 @@ Registro Registro1600_306();
 // The operators of 1600 under key 13, in block 0.
 PrePasso Participantes1600_306();
 
-// Layout 3.0.6 (code "015"): 3.0.8 for the company alone, with its differences.
+// Layout 3.0.6 (code "015"): 3.0.8 with its differences.
 Layout Layout306();
 
 } // namespace efd
