@@ -203,6 +203,16 @@ std::string cteAccessKey(int state, int year, int month, std::string_view issuer
     return base + std::to_string(checkDigit(base));
 }
 
+std::string cfeAccessKey(std::string_view uf, int year, int month, std::string_view issuer,
+                         std::string_view serial, long number) {
+    const std::string base =
+        padded(std::to_string(stateCode(uf)), 2) + padded(std::to_string(year % 100), 2) +
+        padded(std::to_string(month), 2) + padded(onlyDigits(issuer), 14) + "59" +
+        padded(onlyDigits(serial), 9) + padded(std::to_string(number), 6) +
+        padded(std::to_string(number * 7919L % 1000000L), 6);
+    return base + std::to_string(checkDigit(base));
+}
+
 void completeRegistrations(db::Connection &conn) {
     completeAddresses(conn);
     completeKeys(conn, "KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", false);

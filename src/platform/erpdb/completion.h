@@ -21,6 +21,12 @@ int ibgeStateCode(std::string_view uf);
 std::string cteAccessKey(int state, int year, int month, std::string_view issuer, long series,
                          long number, long id);
 
+// The 44-digit access key of a CF-e SAT (model 59) of the company of CNPJ `issuer` in `uf`,
+// issued in `year`/`month` by the equipment of serial number `serial` (9 digits) under its
+// coupon `number`.
+std::string cfeAccessKey(std::string_view uf, int year, int month, std::string_view issuer,
+                         std::string_view serial, long number);
+
 // What an ERP's registrations always hold and the demo and generated rows may lack: every
 // participant's address, number, district and city, and every NF-e and NFC-e (models 55 and 65,
 // any situation but a voided number) an access key whose check digit holds. Throws when a

@@ -19,4 +19,9 @@ namespace erpdb {
 void addEveryCase(Builder &b, const GeneratorOptions &o,
                   const std::vector<std::pair<long, std::string>> &parties, bool newCompany);
 
+// Power and communication bills bought, the shop's coupons (ECF, NFC-e, CF-e SAT) and sales to
+// consumers of other states with the rate difference and the poverty fund, each in the years
+// the layouts write it (generator_bills.cpp).
+void addBillsAndCoupons(Builder &b, const GeneratorOptions &o);
+
 } // namespace erpdb
