@@ -127,15 +127,21 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                   .toString());
 }
 
-// Codes 007 to 016 list what they break today; the others break nothing.
+// Codes 002 to 016 list what they break today; the others break nothing.
 INSTANTIATE_TEST_SUITE_P(
     Codigos, EfdTodosCodigos,
     ::testing::Values(
-        Caso{"002", 2009, 5, 1, "MS", {}}, Caso{"003", 2010, 5, 1, "MS", {}},
-        Caso{"004", 2011, 5, 1, "MS", {}}, Caso{"005", 2012, 5, 1, "MS", {}},
-        Caso{"006", 2012, 10, 1, "MS", {}},
-        Caso{"007", 2013, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
-        Caso{"008", 2014, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
+        Caso{"002",
+             2009,
+             5,
+             1,
+             "MS",
+             {"linha 202 C500: registro com 25 campos, o leiaute 002 tem 27",
+              "linha 211 D500: registro com 23 campos, o leiaute 002 tem 24 (2 linhas)"}},
+        Caso{"003", 2010, 5, 1, "MS", {}}, Caso{"004", 2011, 5, 1, "MS", {}},
+        Caso{"005", 2012, 5, 1, "MS", {}}, Caso{"006", 2012, 10, 1, "MS", {}},
+        Caso{"007", 2013, 5, 1, "MS", {"linha 14 0190: UNID UN declarado e não usado"}},
+        Caso{"008", 2014, 5, 1, "MS", {"linha 14 0190: UNID UN declarado e não usado"}},
         Caso{"009", 2015, 5, 1, "MS", {}}, Caso{"010", 2016, 5, 1, "MS", {}},
         Caso{"011", 2017, 5, 1, "MS", {}}, Caso{"012", 2018, 5, 1, "MS", {}},
         Caso{"013", 2019, 5, 1, "MS", {}}, Caso{"014", 2020, 5, 1, "MS", {}},

@@ -138,11 +138,17 @@ protected:
         clica(d.btnApurar);
         lista->MainTable.fieldByName("DATA_VENCIMENTO_RECOLHER")
             .setValue(db::Value(db::dates::encode(ano + mes / 12, mes % 12 + 1, 10)));
-        for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
+        // The obligation a user picks where none is set: "999" for the ST, "003" for the DIFAL
+        // and "006" for the FCP.
+        for (const auto &[t, obrigacao] :
+             {std::pair{"KORVA_FIS.APURACAO_ICMS_ST", "NVL(ID_TABELA_OBRIGACAO_ICMS, 9)"},
+              std::pair{"KORVA_FIS.APURACAO_DIFAL",
+                        "NVL(ID_TABELA_OBRIGACAO_ICMS, (SELECT MIN(T.ID_TABELA_OBRIGACAO_ICMS) "
+                        "FROM KORVA_FIS.TABELA_OBRIGACAO_ICMS T WHERE T.CODIGO_OBRIGACAO = "
+                        "DECODE(ORIGEM, 'F', '006', '003')))"}})
             conn().execute(
-                std::string("UPDATE ") + t +
-                    " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 9), "
-                    "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
+                std::string("UPDATE ") + t + " SET ID_TABELA_OBRIGACAO_ICMS = " + obrigacao +
+                    ", CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '100099'), "
                     "DATA_VENCIMENTO_RECOLHER = NVL(DATA_VENCIMENTO_RECOLHER, :d) "
                     "WHERE ID_APURACAO_ICMS = :id",
                 {{"d", db::dates::encode(ano + mes / 12, mes % 12 + 1, 9), db::DataType::Date},

@@ -1,9 +1,9 @@
 // The bills and coupons of a generated month and its sales to consumers of other states, placed
 // by index after the other cases: power bills (model 06) and communication bills (models 21 and
 // 22) bought by the plant, the coupons of the plant's shop (an ECF under its reductions Z in
-// every year, an NFC-e from 2014, a CF-e SAT from 2016) and, from 2016, sales to consumers of
-// other states with the rate difference shared between the states and the destination's poverty
-// fund, and a sale inside the state with the fund.
+// the layouts from 2011, an NFC-e from 2014, a CF-e SAT from 2016) and, from 2016, sales to
+// consumers of other states with the rate difference shared between the states and the
+// destination's poverty fund, and a sale inside the state with the fund.
 #include "generator_cases.h"
 
 #include "completion.h"
@@ -20,11 +20,13 @@ namespace erpdb {
 namespace {
 
 enum : int {
-    kEnergy = 2091,    // the power bought
-    kTelecom = 2092,   // the communication service bought
-    kFirstNfce = 2014, // the first year of the NFC-e
-    kFirstDifal = 2016 // the first year of the rate difference shared with the destination
+    kEnergy = 2091, // the power bought
+    kTelecom = 2092 // the communication service bought
 };
+
+// The first layout codes that write the ECF's records, the NFC-e, and the CF-e SAT and the
+// rate difference shared with the destination.
+constexpr const char *kFirstEcf = "004", *kFirstNfce = "008", *kFirstDifal = "010";
 
 // The entry and sales categories of the first generation's books: a bill's records and the
 // coupons' ones, with their EFD model.
@@ -36,8 +38,9 @@ struct Category {
 };
 const Category kCategories[] = {
     {500001, true, "Energia elétrica gerada", "06", {"0150", "C500", "C590"}},
-    {500002, true, "Comunicação gerada", "22", {"0150", "D500", "D590"}},
-    {500003, false, "Cupons de ECF gerados", "2D", {"0190", "0200", "C400"}},
+    {500002, true, "Telefonia gerada", "22", {"0150", "D500", "D590"}},
+    {500003, true, "Comunicação de dados gerada", "21", {"0150", "D500", "D590"}},
+    {500004, false, "Cupons de ECF gerados", "2D", {"0190", "0200", "C400"}},
 };
 
 constexpr std::pair<int, const char *> kNatures[] = {
@@ -175,7 +178,7 @@ long Bills::supplier(const std::string &name, long base) {
     e.cpfCnpj = cnpjWithCheckDigits(std::to_string(base) + "0001");
     e.uf = own ? home_.uf : "MS";
     e.municipality = own ? home_.municipality : 5002704;
-    const std::string reg = std::to_string(base % 1000000);
+    const std::string reg = std::to_string(100000 + base % 900000); // six digits
     e.stateReg = stateRegistrationWithCheckDigits(e.uf, e.uf == "MS"   ? "28" + reg
                                                         : e.uf == "SP" ? "11" + reg + "00"
                                                         : e.uf == "MT" ? "0013" + reg
@@ -264,7 +267,7 @@ void Bills::bills(int k) {
         NoteData bill = note(telecom_, model, k + 5);
         bill.series = "U";
         bill.entered = day(k + 6);
-        bill.category = category(1);
+        bill.category = category(model[1] == '2' ? 1 : 2);
         ItemData service =
             itemOf(kTelecom, "Serviço de comunicação", "00000000", interstate ? 2303 : 1303, 1,
                    model[1] == '2' ? 389.9 : 1250.0, 0, "UN");
@@ -279,7 +282,7 @@ long Bills::pdv(int kind, const char *model, const char *series, const Columns &
                 db::Value(id))) {
         Columns cols{{"SEQUENCIAL_PDV", id},
                      {"CODIGO_EMPRESA", o_.companyCode},
-                     {"CODIGO_PDV", std::string(model) + "G" + std::to_string(o_.companyCode)},
+                     {"CODIGO_PDV", "05" + std::to_string(kind)},
                      {"SERIE", series},
                      {"MODELO_EFD", model},
                      {"NUMERO_CAIXA", "05" + std::to_string(kind)}};
@@ -308,7 +311,7 @@ void Bills::ecf(int k) {
         n.number = coo + i;
         n.issued = day(k + 10, 10 + i);
         n.situation = i == 1 ? "C" : "N";
-        n.category = category(2);
+        n.category = category(3);
         n.extra = {{"SEQUENCIAL_PDV", register_}};
         const ItemData cut =
             itemOf(2002, "Alcatra bovina resfriada", "02013000", 5101, 3 + k, prices[i], 17, "KG");
@@ -416,13 +419,15 @@ void Bills::difal(int k) {
 void addBillsAndCoupons(Builder &b, const GeneratorOptions &o) {
     Bills bills(b, o);
     bills.registrations();
+    const std::string layout = efdLayoutCode(db::dates::encode(o.year, o.month, 1)).value_or("");
     const int n = std::max(1, o.documents / 100);
     for (int k = 0; k < n; ++k) {
         bills.bills(k);
-        bills.ecf(k);
-        if (o.year >= kFirstNfce)
+        if (layout >= kFirstEcf)
+            bills.ecf(k);
+        if (layout >= kFirstNfce)
             bills.nfce(k);
-        if (o.year >= kFirstDifal) {
+        if (layout >= kFirstDifal) {
             bills.sat(k);
             bills.difal(k);
         }
