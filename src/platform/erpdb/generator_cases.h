@@ -19,4 +19,9 @@ namespace erpdb {
 void addEveryCase(Builder &b, const GeneratorOptions &o,
                   const std::vector<std::pair<long, std::string>> &parties, bool newCompany);
 
+// The month's main assessment with its accountant (made when the month has none), the entries
+// typed on it of every group, an extra-assessment entry, and the state funds the company's state
+// has in the year with the documents they are computed on.
+void addAssessmentCases(Builder &b, const GeneratorOptions &o);
+
 } // namespace erpdb
