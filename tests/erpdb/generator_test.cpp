@@ -124,6 +124,9 @@ TEST_P(GeneratedAssessment, CarriesItsAccountantEntriesAndFundsThroughTheComputa
                   .toString(),
               std::string("Helena Prates Monteiro/") + c.state +
                   "-060001/O-6/contador@escritoriosintetico.com.br/Centro");
+    EXPECT_TRUE(erpdb::isValidStateRegistration(
+        c.state, scalar("SELECT INSCRICAO_ESTADUAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")
+                     .toString()));
     const db::Binds period{{"i", date(c.year, 5, 1), db::DataType::Date},
                            {"f", date(c.year, 5, 31), db::DataType::Date},
                            {"id", id, db::DataType::Float}};
