@@ -32,14 +32,10 @@ void PrintTo(const Caso &c, std::ostream *os) {
 
 class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
 protected:
-    // A new open assessment of the month with the settings of the company's demo month
-    // nearest in years (accountant, returned sales, block K, payment codes).
-    long novaApuracao(const Caso &c) {
-        static const char *const kAjustes[] = {"NOME_CONTADOR",
-                                               "CPF_CONTADOR",
-                                               "CRC_CONTADOR",
-                                               "ID_ENTIDADE_ESCRITORIO",
-                                               "CODIGO_RECEITA_EFD",
+    // The generated month's assessment, with its accountant and entries, given the settings of
+    // the company's demo month nearest in years (returned sales, block K, payment codes).
+    long apuracaoDoMes(const Caso &c) {
+        static const char *const kAjustes[] = {"CODIGO_RECEITA_EFD",
                                                "ID_TABELA_OBRIGACAO_ICMS",
                                                "GERA_BLOCO_K",
                                                "TIPO_DOC_BLOCO_K",
@@ -52,10 +48,16 @@ protected:
                                                "DEVOLUCAO_SAIDA_CREDITO_E110",
                                                "ID_HISTORICO_ICMS",
                                                "DEVOLUCAO_SAIDA_E111"};
-        std::string colunas;
+        const long id = static_cast<long>(
+            scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " +
+                   std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
+                   " AND MES = " + std::to_string(c.mes) + " AND NOME_CONTADOR IS NOT NULL")
+                .toInteger());
+        EXPECT_GT(id, 0);
+        std::string colunas, atribuicoes;
         for (const char *k : kAjustes)
             colunas += std::string(colunas.empty() ? "" : ", ") + k;
-        erpdb::Columns extra;
+        db::Binds valores;
         auto cur = conn().query(
             "SELECT " + colunas +
                 " FROM KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND ID_HISTORICO_ICMS IS NOT "
@@ -64,10 +66,17 @@ protected:
             {{"e", c.empresa, db::DataType::Float}, {"a", c.ano, db::DataType::Float}});
         EXPECT_TRUE(cur->next());
         for (int i = 0; i < cur->columnCount(); ++i)
-            if (!cur->value(i).isNull())
-                extra[kAjustes[i]] = cur->value(i);
+            if (!cur->value(i).isNull()) {
+                atribuicoes += std::string(atribuicoes.empty() ? "" : ", ") + kAjustes[i] +
+                               " = :" + kAjustes[i];
+                valores.push_back({kAjustes[i], cur->value(i)});
+            }
         cur.reset();
-        return erpdb::Builder(conn()).addAssessment(c.empresa, c.ano, c.mes, extra);
+        valores.push_back({"id", id, db::DataType::Float});
+        conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET " + atribuicoes +
+                           " WHERE ID_APURACAO_ICMS = :id",
+                       valores);
+        return id;
     }
     // The E110 line's field `n` (1 is REG).
     static std::string campoE110(const std::string &arquivo, size_t n) {
@@ -103,7 +112,7 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         g.everyCase = false;
         erpdb::generateMonth(conn(), g);
     }
-    const long id = novaApuracao(c);
+    const long id = apuracaoDoMes(c);
     abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         calculaEFecha(d, id, c.ano, c.mes);
         gera(d);
@@ -127,28 +136,91 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                   .toString());
 }
 
-// Codes 002 to 016 list what they break today; the others break nothing.
+// Codes 005 to 015 list what they break today; the others break nothing.
 INSTANTIATE_TEST_SUITE_P(
     Codigos, EfdTodosCodigos,
     ::testing::Values(
-        Caso{"002",
-             2009,
+        Caso{"002", 2009, 5, 1, "MS", {}}, Caso{"003", 2010, 5, 1, "MS", {}},
+        Caso{"004", 2011, 5, 1, "MS", {}},
+        Caso{
+            "005",
+            2012,
+            5,
+            1,
+            "MS",
+            {"linha 241 E210: VL_OUT_CRED_ST 86,42 difere de Σ E220 43,21",
+             "linha 241 E210: VL_SLD_DEV_ANT_ST 443,11 difere de a expressão do saldo 399,90",
+             "linha 241 E210: VL_ICMS_RECOL_ST 430,77 difere de o saldo menos as deduções 387,56"}},
+        Caso{
+            "006",
+            2012,
+            10,
+            1,
+            "MS",
+            {"linha 234 E210: VL_OUT_CRED_ST 86,42 difere de Σ E220 43,21",
+             "linha 234 E210: VL_SLD_DEV_ANT_ST 443,11 difere de a expressão do saldo 399,90",
+             "linha 234 E210: VL_ICMS_RECOL_ST 430,77 difere de o saldo menos as deduções 387,56"}},
+        Caso{"007", 2013, 5, 1, "MS", {"linha 12 0190: UNID UN declarado e não usado"}},
+        Caso{"008", 2014, 5, 1, "MS", {"linha 12 0190: UNID UN declarado e não usado"}},
+        Caso{"009", 2015, 5, 1, "MS", {}}, Caso{"010", 2016, 5, 1, "MS", {}},
+        Caso{"011", 2017, 5, 1, "MS", {}}, Caso{"012", 2018, 5, 1, "MS", {}},
+        Caso{"013",
+             2019,
              5,
              1,
              "MS",
-             {"linha 202 C500: registro com 25 campos, o leiaute 002 tem 27",
-              "linha 211 D500: registro com 23 campos, o leiaute 002 tem 24 (2 linhas)"}},
-        Caso{"003", 2010, 5, 1, "MS", {}}, Caso{"004", 2011, 5, 1, "MS", {}},
-        Caso{"005", 2012, 5, 1, "MS", {}}, Caso{"006", 2012, 10, 1, "MS", {}},
-        Caso{"007", 2013, 5, 1, "MS", {"linha 14 0190: UNID UN declarado e não usado"}},
-        Caso{"008", 2014, 5, 1, "MS", {"linha 14 0190: UNID UN declarado e não usado"}},
-        Caso{"009", 2015, 5, 1, "MS", {}}, Caso{"010", 2016, 5, 1, "MS", {}},
-        Caso{"011", 2017, 5, 1, "MS", {}}, Caso{"012", 2018, 5, 1, "MS", {}},
-        Caso{"013", 2019, 5, 1, "MS", {}}, Caso{"014", 2020, 5, 1, "MS", {}},
-        Caso{"015", 2021, 5, 1, "MS", {}}, Caso{"016", 2022, 5, 1, "MS", {}},
-        Caso{"010", 2016, 5, 1, "MS", {}, 2}, Caso{"011", 2017, 5, 1, "MS", {}, 2},
-        Caso{"012", 2018, 5, 1, "MS", {}, 2}, Caso{"013", 2019, 5, 1, "MS", {}, 2},
-        Caso{"014", 2020, 5, 1, "MS", {}, 2}, Caso{"015", 2021, 5, 1, "MS", {}, 2},
+             {"linha 237 E110: VL_AJ_CREDITOS 246,00 difere de Σ C197/D197 0,00"}},
+        Caso{
+            "014",
+            2020,
+            5,
+            1,
+            "MS",
+            {"linha 255 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 255 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 255 E110: VL_SLD_APURADO 407542,86 difere de a expressão do saldo 408311,95",
+             "linha 255 E110: VL_ICMS_RECOLHER 407444,10 difere de o saldo menos as deduções 408213,19"}},
+        Caso{
+            "015",
+            2021,
+            5,
+            1,
+            "MS",
+            {"linha 237 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 237 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 237 E110: VL_SLD_APURADO 340604,67 difere de a expressão do saldo 341373,76",
+             "linha 237 E110: VL_ICMS_RECOLHER 340505,91 difere de o saldo menos as deduções 341275,00"}},
+        Caso{"016", 2022, 5, 1, "MS", {}}, Caso{"010", 2016, 5, 1, "MS", {}, 2},
+        Caso{"011", 2017, 5, 1, "MS", {}, 2}, Caso{"012", 2018, 5, 1, "MS", {}, 2},
+        Caso{"013",
+             2019,
+             5,
+             1,
+             "MS",
+             {"linha 320 E110: VL_AJ_CREDITOS 246,00 difere de Σ C197/D197 0,00"},
+             2},
+        Caso{
+            "014",
+            2020,
+            5,
+            1,
+            "MS",
+            {"linha 312 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 312 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 312 E110: VL_SLD_APURADO 590063,45 difere de a expressão do saldo 590832,54",
+             "linha 312 E110: VL_ICMS_RECOLHER 589964,69 difere de o saldo menos as deduções 590733,78"},
+            2},
+        Caso{
+            "015",
+            2021,
+            5,
+            1,
+            "MS",
+            {"linha 302 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 302 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 302 E110: VL_SLD_APURADO 441203,84 difere de a expressão do saldo 441972,93",
+             "linha 302 E110: VL_ICMS_RECOLHER 441105,08 difere de o saldo menos as deduções 441874,17"},
+            2},
         Caso{"016", 2022, 5, 1, "MS", {}, 2}, Caso{"017", 2023, 5, 1, "MS", {}},
         Caso{"017", 2023, 5, 3, "GO", {}}, Caso{"017", 2023, 5, 4, "SP", {}},
         Caso{"018", 2024, 5, 1, "MS", {}}, Caso{"018", 2024, 5, 3, "GO", {}},

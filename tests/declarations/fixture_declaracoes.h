@@ -121,6 +121,14 @@ protected:
         q.open();
         return q.isEmpty() ? db::Value() : q.field(0).value();
     }
+    // The main assessment a generated month of every case made, with its entries.
+    long apuracaoGerada(int empresa = 1, int ano = 2024, int mes = 3) {
+        return static_cast<long>(
+            escalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " +
+                    std::to_string(empresa) + " AND ANO = " + std::to_string(ano) +
+                    " AND MES = " + std::to_string(mes) + " AND TIPO = 'P'")
+                .toInteger());
+    }
     void executa(const std::string &sql) {
         db::Query q;
         q.setSql(sql);

@@ -1,8 +1,10 @@
 // A generated month of a company of MS: its Sintegra and PGVAT files add up and link their
 // records; of SP and BA, their GIA and DMA add up.
+#include "assessment/fixture_apuracao.h"
 #include "fixture_declaracoes.h"
 #include "soma_arquivos.h"
 
+#include "assessment/apuracao_detalhe.h"
 #include "declarations/exportacao_dma.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "declarations/exportacao_pgvat.h"
@@ -31,7 +33,7 @@ protected:
         g.bookCategories = true;
         g.everyCase = true;
         erpdb::generateMonth(conn(), g);
-        idApuracao = builder().addAssessment(1, 2024, 3);
+        idApuracao = apuracaoGerada();
         // An MS file names the program's developer (record 88-SF).
         builder().insert("KORVA.CONFIG_KORVA",
                          {{"ID_CONFIG", 1},
@@ -131,7 +133,7 @@ protected:
         g.state = uf;
         g.everyCase = true;
         erpdb::generateMonth(conn(), g);
-        idApuracao = builder().addAssessment(1, 2024, 3);
+        idApuracao = apuracaoGerada();
     }
     long idApuracao = 0;
 };
@@ -168,17 +170,42 @@ TEST_F(MesGeradoDoEstado, giaOfSaoPauloAddsUpInBothLayouts) {
     }
 }
 
-// BA's DMA: record 15's balance with the deduction, the sums of its groups.
-TEST_F(MesGeradoDoEstado, dmaOfBahiaAddsUp) {
-    gera("BA");
-    const std::string caminho = arquivo("dma.txt");
-    declaracoes::TF_ExportacaoDMA f(nullptr, 1, static_cast<int>(idApuracao),
-                                    db::dates::encode(2024, 3, 1), db::dates::encode(2024, 3, 31),
-                                    caminho);
+// BA's DMA of the generated month computed and closed on the detail form, as a user writes it:
+// record 15's balance with the deduction, the sums of its groups, both records the assessment's
+// (the month's typed entries in its other debits and credits).
+class DmaDoMesGerado : public ApuracaoFixture {};
+
+TEST_F(DmaDoMesGerado, dmaOfBahiaAddsUpToTheAssessmentComputedAndClosed) {
+    erpdb::GeneratorOptions g;
+    g.documents = 300;
+    g.state = "BA";
+    g.everyCase = true;
+    erpdb::generateMonth(conn(), g);
+    const long id = static_cast<long>(
+        scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1 AND "
+               "ANO = 2024 AND MES = 3")
+            .toInteger());
+    // The payment data the user gives the month before closing it.
+    erpdb::Builder(conn()).insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+                                  {{"ID_TABELA_OBRIGACAO_ICMS", 1},
+                                   {"CODIGO_OBRIGACAO", "000"},
+                                   {"DESCRICAO", "ICMS a recolher (operações próprias)"}});
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET ID_TABELA_OBRIGACAO_ICMS = 1, "
+                   "CODIGO_RECEITA_EFD = '0759' WHERE ID_APURACAO_ICMS = :id",
+                   {{"id", static_cast<double>(id), db::DataType::Float}});
+    respostaDialogo = respondeFechamento;
+    abreDetalhe(1, id, [&](apuracao::TF_ApuracaoIcmsIPIDetalhe &d) { calculaEFecha(d, id); });
+    const std::string caminho =
+        ::testing::TempDir() + "dma_mes_gerado_" + std::to_string(getpid()) + ".txt";
+    declaracoes::TF_ExportacaoDMA f(nullptr, 1, static_cast<int>(id), db::dates::encode(2024, 3, 1),
+                                    db::dates::encode(2024, 3, 31), caminho);
     ui::guarded([&] { f.GerarArquivo(); });
     teste_declaracoes::GuardaArtefato(caminho, "mes_gerado_");
     ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
-    EXPECT_EQ(soma::Dma(Linhas(LeBytes(caminho))), soma::Faltas{});
+    const auto a = soma::LeApuracao(id);
+    EXPECT_EQ(soma::Dma(Linhas(LeBytes(caminho)), &a), soma::Faltas{});
+    EXPECT_GT(a.recolher, 0) << ::testing::PrintToString(mensagens);
+    std::remove(caminho.c_str());
 }
 
 } // namespace

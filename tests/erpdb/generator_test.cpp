@@ -3,6 +3,8 @@
 #include "fixture.h"
 
 #include <exception>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -112,5 +114,124 @@ TEST_F(GeneratorTest, EveryCaseIsInTheMonthOfAnyYearAndTheSameOptionsGiveTheSame
         EXPECT_THROW(erpdb::generateMonth(conn(), o), std::exception) << year;
     }
 }
+
+// The assessment a month of every case leaves, computed as its detail form computes it: the
+// entries of each group, of each fund the state has in the year, and of ST and DIFAL.
+struct AssessmentCase {
+    const char *state;
+    int year;
+    // ORIGEM CODIGO_AJUSTE VALOR of the assessment's entries, then of its ST and DIFAL rows.
+    std::vector<std::string> entries;
+};
+
+void PrintTo(const AssessmentCase &c, std::ostream *os) {
+    *os << c.state << " " << c.year;
+}
+
+class GeneratedAssessment : public GeneratorTest,
+                            public ::testing::WithParamInterface<AssessmentCase> {
+protected:
+    std::vector<std::string> lines(const std::string &sql, long id) {
+        std::vector<std::string> out;
+        auto cur = conn().query(sql, {{"id", id, db::DataType::Float}});
+        while (cur->next())
+            out.push_back(cur->value(0).toString());
+        return out;
+    }
+};
+
+TEST_P(GeneratedAssessment, CarriesItsAccountantEntriesAndFundsThroughTheComputation) {
+    const AssessmentCase &c = GetParam();
+    erpdb::GeneratorOptions o;
+    o.seed = 7;
+    o.documents = 30;
+    o.everyCase = true;
+    o.state = c.state;
+    o.year = c.year;
+    o.month = 5;
+    erpdb::generateMonth(conn(), o);
+    const long id = static_cast<long>(
+        scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P'")
+            .toInteger());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_FIS.APURACAO_ICMS").toInteger(), 1);
+    EXPECT_EQ(scalar("SELECT A.NOME_CONTADOR || '/' || A.CRC_CONTADOR || '/' || E.E_MAIL || '/' "
+                     "|| E.BAIRRO FROM KORVA_FIS.APURACAO_ICMS A JOIN KORVA_VEN.ENTIDADE E ON "
+                     "E.ID_ENTIDADE = A.ID_ENTIDADE_ESCRITORIO")
+                  .toString(),
+              std::string("Helena Prates Monteiro/") + c.state +
+                  "-060001/O-6/contador@escritoriosintetico.com.br/Centro");
+    EXPECT_TRUE(erpdb::isValidStateRegistration(
+        c.state, scalar("SELECT INSCRICAO_ESTADUAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")
+                     .toString()));
+    const db::Binds period{{"i", date(c.year, 5, 1), db::DataType::Date},
+                           {"f", date(c.year, 5, 31), db::DataType::Date},
+                           {"id", id, db::DataType::Float}};
+    conn().execute("begin korva_fis.pkg_apuracao_icms.gerar_apuracao_icms(1, :i, :f, :id, null, "
+                   "1); end;",
+                   period);
+    // The form computes FUNDERSUL from 03/2019.
+    for (const char *fund : {"apurar_feef", "apurar_fundersul", "apurar_fundeinfra"})
+        if (std::string(fund) != "apurar_fundersul" || c.year >= 2019)
+            conn().execute(std::string("begin korva_fis.pkg_apuracao_icms.") + fund +
+                               "(1, :i, :f, :id, null, 1); end;",
+                           period);
+    std::vector<std::string> got =
+        lines("SELECT NVL(ORIGEM, 'M') || ' ' || CODIGO_AJUSTE || ' ' || TO_CHAR(VALOR, "
+              "'FM999990D00') FROM KORVA_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :id "
+              "ORDER BY NVL(ORIGEM, 'M'), CODIGO_AJUSTE",
+              id);
+    for (const char *sql :
+         {"SELECT 'ST ' || CODIGO_AJUSTE || ' ' || TO_CHAR(VALOR, 'FM999990D00') FROM "
+          "KORVA_FIS.APURACAO_ICMS_ST_ITEM WHERE ID_APURACAO_ICMS = :id ORDER BY CODIGO_AJUSTE",
+          "SELECT 'DIFAL ' || I.CODIGO_AJUSTE || ' ' || TO_CHAR(I.VALOR, 'FM999990D00') FROM "
+          "KORVA_FIS.APURACAO_DIFAL_ITEM I JOIN KORVA_FIS.APURACAO_DIFAL D ON "
+          "D.ID_APURACAO_DIFAL = I.ID_APURACAO_DIFAL WHERE D.ID_APURACAO_ICMS = :id ORDER BY "
+          "I.CODIGO_AJUSTE"})
+        for (const std::string &l : lines(sql, id))
+            got.push_back(l);
+    EXPECT_EQ(got, c.entries);
+
+    // The same options, the same entries.
+    const std::string first = fingerprint();
+    EXPECT_EQ(inANewDatabase(o), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatesAndYears, GeneratedAssessment,
+    ::testing::Values(
+        // Before FEEF and the computation's FUNDERSUL: the typed entries and ST alone.
+        AssessmentCase{"MS",
+                       2012,
+                       {"M MS006001 1234,56", "M MS016001 345,67", "M MS026001 456,78",
+                        "M MS036001 210,98", "M MS046001 98,76", "ST RJ106001 54,32",
+                        "ST RJ126001 43,21", "ST RJ146001 12,34"}},
+        // FEEF on the presumed credit, which the sales' C197 lines declare from 2019, FUNDERSUL on
+        // the purchases, on the sales and typed.
+        AssessmentCase{"MS",
+                       2019,
+                       {"F MS056003 24,60", "M MS006001 1234,56", "M MS016001 345,67",
+                        "M MS026001 456,78", "M MS036001 210,98", "M MS046001 98,76",
+                        "M MS10006001 246,00", "U MS056004 76,54", "U MS056004 558,00",
+                        "U MS70000002 134,55", "ST RJ106001 54,32", "ST RJ126001 43,21",
+                        "ST RJ146001 12,34"}},
+        AssessmentCase{"SP",
+                       2017,
+                       {"M SP006001 1234,56", "M SP016001 345,67", "M SP026001 456,78",
+                        "M SP036001 210,98", "M SP046001 98,76", "ST RJ106001 54,32",
+                        "ST RJ126001 43,21", "ST RJ146001 12,34"}},
+        // FUNDEINFRA from 2023 only.
+        AssessmentCase{"GO",
+                       2022,
+                       {"M GO006001 1234,56", "M GO016001 345,67", "M GO026001 456,78",
+                        "M GO036001 210,98", "M GO046001 98,76", "ST RJ106001 54,32",
+                        "ST RJ126001 43,21", "ST RJ146001 12,34"}},
+        AssessmentCase{"GO",
+                       2023,
+                       {"I GO056006 158,40", "M GO006001 1234,56", "M GO016001 345,67",
+                        "M GO026001 456,78", "M GO036001 210,98", "M GO046001 98,76",
+                        "ST RJ106001 54,32", "ST RJ126001 43,21", "ST RJ146001 12,34"}}),
+    [](const ::testing::TestParamInfo<AssessmentCase> &i) {
+        return std::string(i.param.state) + std::to_string(i.param.year);
+    });
 
 } // namespace

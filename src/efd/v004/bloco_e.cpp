@@ -26,7 +26,8 @@ namespace {
     "TRIM(E.UF || CASE WHEN H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 THEN '009999'\n"                \
     "                        WHEN H.TIPO = 'C' AND H.ESTORNO = 1 THEN '019999'\n"                   \
     "                        WHEN H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0 THEN '029999'\n"           \
-    "                        WHEN H.TIPO = 'D' AND H.ESTORNO = 1 THEN '039999' END)"
+    "                        WHEN H.TIPO = 'D' AND H.ESTORNO = 1 THEN '039999'\n"                   \
+    "                        WHEN H.TIPO = 'E' THEN '049999' END)"
 // An assessment's figures (A), Null as 0, with its adjustments that are not reversals: eleven
 // columns.
 #define EFD1_FIGURAS                                                                               \

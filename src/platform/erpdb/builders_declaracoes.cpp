@@ -50,7 +50,8 @@ void addFiscalYear(Builder &b, const FiscalYearData &f) {
               {"END_ESCRITORIO_CONTABIL", text(f.officeAddress)},
               {"NUM_ESCRITORIO_CONTABIL", text(f.officeNumber)},
               {"BAIRRO_ESCRITORIO_CONTABIL", text(f.officeDistrict)},
-              {"FONE_ESCRITORIO_CONTABIL", text(f.officePhone)}});
+              {"FONE_ESCRITORIO_CONTABIL", text(f.officePhone)},
+              {"EMAIL_ESCRITORIO_CONTABIL", text(f.officeEmail)}});
 }
 
 long declarationEntity(Builder &b, const std::string &name, const std::string &doc,

@@ -23,7 +23,7 @@ struct FiscalYearData {
     db::DateTime start{}, end{};
     std::string accountant, accountantCpf, accountantCrc, accountantPhone, accountantEmail,
         accountantUf;
-    std::string officeCep, officeAddress, officeNumber, officeDistrict, officePhone;
+    std::string officeCep, officeAddress, officeNumber, officeDistrict, officePhone, officeEmail;
 };
 
 void addFiscalYear(Builder &b, const FiscalYearData &f);

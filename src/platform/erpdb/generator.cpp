@@ -75,6 +75,7 @@ const StateCompany kStateCompanies[] = {
     {"SC", "254.123.456", 4205407, "Florianópolis", "88010-000", std::nullopt, false},
     {"BA", "52.871.406", 2927408, "Salvador", "40020-000", 7, true},
     {"PA", "15.123.456-7", 1501402, "Belém", "66093-000", 427, false},
+    {"GO", "10.600.001-2", 5208707, "Goiânia", "74000-000", std::nullopt, false},
 };
 
 void addCompanyOf(Builder &b, const GeneratorOptions &o) {

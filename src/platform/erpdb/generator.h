@@ -13,8 +13,8 @@ struct GeneratorOptions {
     int year = 2024;
     int month = 3;
     int companyCode = 1; // the company the documents belong to (created when missing)
-    // The created company's state (MS, MT, SP, SC, BA or PA), with what the state's declaration
-    // reads of it: its city's codes, its address, and in BA the year's accountant.
+    // The created company's state (MS, MT, SP, SC, BA, PA or GO), with what the state's
+    // declaration reads of it: its city's codes, its address, and in BA the year's accountant.
     std::string state = "MS";
     // Notes in a sales and an entry category (901) of the books' records 50, 54 and 75.
     bool bookCategories = false;

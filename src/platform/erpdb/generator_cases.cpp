@@ -215,6 +215,7 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
                                            {"NUMERO", number + 3},
                                            {"DATA_CRIACAO", day(20)}});
     addBillsAndCoupons(b, o);
+    addAssessmentCases(b, o);
 }
 
 } // namespace erpdb

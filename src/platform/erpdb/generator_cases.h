@@ -23,5 +23,9 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
 // consumers of other states with the rate difference and the poverty fund, each in the years
 // the layouts write it (generator_bills.cpp).
 void addBillsAndCoupons(Builder &b, const GeneratorOptions &o);
+// The month's main assessment with its accountant (made when the month has none), the entries
+// typed on it of every group, an extra-assessment entry, and the state funds the company's state
+// has in the year with the documents they are computed on.
+void addAssessmentCases(Builder &b, const GeneratorOptions &o);
 
 } // namespace erpdb
