@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,10 +187,16 @@ TEST_F(DmaDoMesGerado, dmaOfBahiaAddsUpToTheAssessmentComputedAndClosed) {
                "ANO = 2024 AND MES = 3")
             .toInteger());
     // The payment data the user gives the month before closing it.
-    erpdb::Builder(conn()).insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
-                                  {{"ID_TABELA_OBRIGACAO_ICMS", 1},
-                                   {"CODIGO_OBRIGACAO", "000"},
-                                   {"DESCRICAO", "ICMS a recolher (operações próprias)"}});
+    erpdb::Builder b(conn());
+    for (const auto &[idObrigacao, codigo, descricao] :
+         {std::tuple{1, "000", "ICMS a recolher (operações próprias)"},
+          std::tuple{2, "003", "Antecipação do diferencial de alíquotas do ICMS"},
+          std::tuple{3, "006",
+                     "ICMS resultante da alíquota adicional dos itens incluídos no "
+                     "Fundo de Combate à Pobreza"}})
+        b.insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS", {{"ID_TABELA_OBRIGACAO_ICMS", idObrigacao},
+                                                     {"CODIGO_OBRIGACAO", codigo},
+                                                     {"DESCRICAO", descricao}});
     conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET ID_TABELA_OBRIGACAO_ICMS = 1, "
                    "CODIGO_RECEITA_EFD = '0759' WHERE ID_APURACAO_ICMS = :id",
                    {{"id", static_cast<double>(id), db::DataType::Float}});
