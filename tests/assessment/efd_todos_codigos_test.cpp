@@ -127,26 +127,27 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                   .toString());
 }
 
-// Codes 007 to 016 list what they break today; the others break nothing.
+// Every code, alone and with a second code of its CNPJ, breaks nothing.
 INSTANTIATE_TEST_SUITE_P(
     Codigos, EfdTodosCodigos,
-    ::testing::Values(
-        Caso{"002", 2009, 5, 1, "MS", {}}, Caso{"003", 2010, 5, 1, "MS", {}},
-        Caso{"004", 2011, 5, 1, "MS", {}}, Caso{"005", 2012, 5, 1, "MS", {}},
-        Caso{"006", 2012, 10, 1, "MS", {}},
-        Caso{"007", 2013, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
-        Caso{"008", 2014, 5, 1, "MS", {"linha 11 0190: UNID UN declarado e não usado"}},
-        Caso{"009", 2015, 5, 1, "MS", {}}, Caso{"010", 2016, 5, 1, "MS", {}},
-        Caso{"011", 2017, 5, 1, "MS", {}}, Caso{"012", 2018, 5, 1, "MS", {}},
-        Caso{"013", 2019, 5, 1, "MS", {}}, Caso{"014", 2020, 5, 1, "MS", {}},
-        Caso{"015", 2021, 5, 1, "MS", {}}, Caso{"016", 2022, 5, 1, "MS", {}},
-        Caso{"010", 2016, 5, 1, "MS", {}, 2}, Caso{"011", 2017, 5, 1, "MS", {}, 2},
-        Caso{"012", 2018, 5, 1, "MS", {}, 2}, Caso{"013", 2019, 5, 1, "MS", {}, 2},
-        Caso{"014", 2020, 5, 1, "MS", {}, 2}, Caso{"015", 2021, 5, 1, "MS", {}, 2},
-        Caso{"016", 2022, 5, 1, "MS", {}, 2}, Caso{"017", 2023, 5, 1, "MS", {}},
-        Caso{"017", 2023, 5, 3, "GO", {}}, Caso{"017", 2023, 5, 4, "SP", {}},
-        Caso{"018", 2024, 5, 1, "MS", {}}, Caso{"018", 2024, 5, 3, "GO", {}},
-        Caso{"018", 2024, 5, 4, "SP", {}}),
+    ::testing::Values(Caso{"002", 2009, 5, 1, "MS", {}}, Caso{"003", 2010, 5, 1, "MS", {}},
+                      Caso{"004", 2011, 5, 1, "MS", {}}, Caso{"005", 2012, 5, 1, "MS", {}},
+                      Caso{"006", 2012, 10, 1, "MS", {}}, Caso{"007", 2013, 5, 1, "MS", {}},
+                      Caso{"008", 2014, 5, 1, "MS", {}}, Caso{"009", 2015, 5, 1, "MS", {}},
+                      Caso{"010", 2016, 5, 1, "MS", {}}, Caso{"011", 2017, 5, 1, "MS", {}},
+                      Caso{"012", 2018, 5, 1, "MS", {}}, Caso{"013", 2019, 5, 1, "MS", {}},
+                      Caso{"014", 2020, 5, 1, "MS", {}}, Caso{"015", 2021, 5, 1, "MS", {}},
+                      Caso{"016", 2022, 5, 1, "MS", {}}, Caso{"002", 2009, 5, 1, "MS", {}, 2},
+                      Caso{"003", 2010, 5, 1, "MS", {}, 2}, Caso{"004", 2011, 5, 1, "MS", {}, 2},
+                      Caso{"005", 2012, 5, 1, "MS", {}, 2}, Caso{"006", 2012, 10, 1, "MS", {}, 2},
+                      Caso{"007", 2013, 5, 1, "MS", {}, 2}, Caso{"008", 2014, 5, 1, "MS", {}, 2},
+                      Caso{"009", 2015, 5, 1, "MS", {}, 2}, Caso{"010", 2016, 5, 1, "MS", {}, 2},
+                      Caso{"011", 2017, 5, 1, "MS", {}, 2}, Caso{"012", 2018, 5, 1, "MS", {}, 2},
+                      Caso{"013", 2019, 5, 1, "MS", {}, 2}, Caso{"014", 2020, 5, 1, "MS", {}, 2},
+                      Caso{"015", 2021, 5, 1, "MS", {}, 2}, Caso{"016", 2022, 5, 1, "MS", {}, 2},
+                      Caso{"017", 2023, 5, 1, "MS", {}}, Caso{"017", 2023, 5, 3, "GO", {}},
+                      Caso{"017", 2023, 5, 4, "SP", {}}, Caso{"018", 2024, 5, 1, "MS", {}},
+                      Caso{"018", 2024, 5, 3, "GO", {}}, Caso{"018", 2024, 5, 4, "SP", {}}),
     [](const ::testing::TestParamInfo<Caso> &i) {
         return std::string("Codigo") + i.param.codigo + "Empresa" +
                std::to_string(i.param.empresa) +
