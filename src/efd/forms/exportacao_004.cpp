@@ -421,7 +421,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     common::ArquivoNoLugar arquivo(Edit1->value());
     // Without the fiscal-printer pre-pass (code 003) key 12 is none of the run's.
     const bool comEcf = layout_.consultas.contains("Q_ValidaRegistroC400");
-    // 2.0.2 checks no registration and reports nothing: keys 7 to 9 are none of its own.
+    // 2.0.2 checks no registration: keys 7 to 9 are none of its own (its report reads no key).
     for (int chave : kChavesDaExecucao)
         if ((chave != 12 || comEcf) && (!Selecao() || chave == 2 || chave == 10 || chave == 11))
             common::LimpaClausulaIN(chave);
