@@ -1,6 +1,7 @@
 // Code 002 (2009), declared over 003. What it changes:
 // - 0015, 0150: straight from the notes, the registrations as they have them; no work table,
-//   nothing under key 7, no registration check.
+//   nothing under key 7, no registration check; the inconsistency report of the notes
+//   without a category alone.
 // - 0100: the accountant's texts as stored; profile "B".
 // - 0190, 0200: texts and NCM only trimmed, a producer's complement of type "01", the exports
 //   of the listed companies' orders and their units; no report keys of items without NCM.
@@ -63,9 +64,12 @@ void Participantes(Layout &l) {
         SemOrdem(l.consultas.at("Q_Inscricao_0150")) +
         ") P\n"
         " ORDER BY P.COD_PART");
-    for (const char *q : {"Q_inscricao_estadual_0015", "Q_Inscricao_0150",
-                          "Q_Incluir_Inscricao_0150", "Q_Inscricao"})
+    for (const char *q :
+         {"Q_inscricao_estadual_0015", "Q_Inscricao_0150", "Q_Incluir_Inscricao_0150"})
         l.consultas.erase(q);
+    // The report names only the notes the file leaves out for want of a category.
+    l.consultas.at("Q_Inscricao") =
+        TrocaTodasSql(kSqlNotasSemCategoria_004, "/*PRG# 8819*/", "/*PRG# 8424*/");
 }
 
 // 0200 of 2009: texts and NCM only trimmed, a producer's complement of type "01", the exports

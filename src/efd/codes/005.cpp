@@ -3,9 +3,9 @@
 // - 0005, 0100: uncut; the office's CNPJ whatever its type, the accountant's own e-mail.
 // - 0150: the country always Brazil's; entities of outgoing documents of every model;
 //   suppliers of assets with an installment the month before.
-// - 0190, 0200: units of the documents and the inventory's key 11; also the export orders' and
-//   the assets' items; the product's unit first, the NCM as given, items without NCM under
-//   keys 8 and 9.
+// - 0190, 0200: units of the documents, their materials and the inventory's key 11; also the
+//   export orders' and the assets' items; the product's unit first, the NCM as given, items
+//   without NCM empty and under keys 8 and 9.
 // - 0300, G125, G130, G140: whatever the write-off; G130 per entry document.
 // - C100: no NFC-e, series and number cut, amounts blank in situation "08", every situation
 //   and the voided NF-e numbers; C110, C113 (9 fields), C114, C160 of cancelled notes too.
@@ -133,7 +133,8 @@ const char *const kFonteMateriais0200 = "UNION ALL\nSELECT 3, M.CODIGO_MATERIAL,
 
 // Block 0 of 2.0.4B: 0190 the units of the documents and of the inventory's key 11 only; 0190
 // and 0200 also of the export orders' and the assets' items; 0200's unit the product's first,
-// uncut, the NCM as the documents give it and an item without NCM under key 8 or 9 for the report.
+// uncut, the NCM as the documents give it and an item without NCM empty, under key 8 or 9 for
+// the report.
 void Bloco0_204B(Layout &l) {
     Registro *r0190 = EncontraRegistro(l, "0190");
     r0190->sql =
@@ -147,8 +148,12 @@ void Bloco0_204B(Layout &l) {
     MaisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
 
     Registro *r0200 = EncontraRegistro(l, "0200");
-    EditaSqlRegistro(l, "0200", "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM",
-                     "ELSE S.NCM END COD_NCM");
+    // COD_NCM the NCM as given: an item without one is written empty, not marked, and
+    // reported (keys 8 and 9).
+    EditaSqlRegistro(l, "0200",
+                     Trecho(r0200->sql, "CASE WHEN S.NCM IS NULL\n",
+                            "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM"),
+                     kNcm204B);
     r0200->sql =
         EditaSql(r0200->sql, "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2) COD_GEN",
                  "SUBSTR(S.NCM, 1, 2) COD_GEN");
@@ -156,6 +161,9 @@ void Bloco0_204B(Layout &l) {
                      "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, "
                      "6) UNID_INV",
                      "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV");
+    // 0200 names the material's unit first: 0190 declares it beside the document's.
+    EditaSqlRegistro(l, "0190", kUnidadesDosItens,
+                     std::string(kUnidadesDosItens) + kUnidadeMaterial0190);
     const Layout l218 = Layout218();
     const Registro *r0200_218 = EncontraRegistro(l218, "0200");
     r0200->aposFilhos = r0200_218->aposFilhos;
@@ -485,6 +493,8 @@ const char *const kCustoDoProduto005 = "ROUND(NVL(KORVA_PCP.PKG_CUSTO_PRODUTO.CU
 
 const char *const kForaDoPeriodo =
     "(B.DATA_BAIXA IS NULL OR TRUNC(B.DATA_BAIXA) NOT BETWEEN :data_inicial AND :data_final)";
+
+const char *const kNcm204B = "S.NCM COD_NCM";
 
 const char *const kUnidadesDosItens = ")\nSELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n";
 

@@ -27,6 +27,8 @@ extern const char *const kCustoDoProdutoFim010;
 extern const char *const kCustoDoProduto005;
 // An asset B not written off within the period; written off within it or never.
 extern const char *const kForaDoPeriodo;
+// COD_NCM of 2.0.4B: the NCM, Null (written empty) for an item without one.
+extern const char *const kNcm204B;
 // The end of 0190's item units, and a material's unit.
 extern const char *const kUnidadesDosItens;
 extern const char *const kUnidadeDoMaterial;

@@ -47,15 +47,10 @@ const char *const kCodMunEstrangeiro =
     "            ELSE LPAD(TO_CHAR(NVL(CID.CODIGO_MUNICIPIO_IBGE, E.CODIGO_MUNICIPIO)), 7, '0') END "
     "COD_MUN";
 
-std::string Ncm204B(const Layout &l) {
-    return Trecho(EncontraRegistro(l, "0200")->sql, "CASE WHEN S.NCM IS NULL",
-                  "ELSE S.NCM END COD_NCM");
-}
-
 std::string Ncm209B(const std::string &ncm) {
     const std::string valor = ncm.substr(0, ncm.size() - std::string(" COD_NCM").size());
-    return "NVL(TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(" + valor +
-           ", '.', ''))), 8, '0')), ' ') COD_NCM";
+    return "TRIM(LPAD(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(" + valor +
+           ", '.', ''))), 8, '0')) COD_NCM";
 }
 
 // Layout 2.0.9B (code "006"): H005 with MOT_INV, COD_NCM
@@ -73,8 +68,7 @@ Layout Layout209B() {
     // An invoice counts only with a note of the period not cancelled, denied or voided.
     EditaSqlRegistro(l, "1100", "AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " ",
                      std::string("AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") " ") + kSituacao1100);
-    const std::string ncm = Ncm204B(l);
-    EditaSqlRegistro(l, "0200", ncm, Ncm209B(ncm));
+    EditaSqlRegistro(l, "0200", kNcm204B, Ncm209B(kNcm204B));
     return l;
 }
 

@@ -16,9 +16,7 @@ extern const char *const kVolumes;
 extern const char *const kVolumesOuVazio;
 // 0150's municipality, blank for a foreign entity.
 extern const char *const kCodMunEstrangeiro;
-// COD_NCM of 2.0.4B: the NCM, or the mark of an item without one.
-std::string Ncm204B(const Layout &l);
-// COD_NCM of 2.0.9B: 2.0.4B's as text without dots, left-padded to 8.
+// COD_NCM of 2.0.9B: 2.0.4B's as text without dots, left-padded to 8 (Null stays Null).
 std::string Ncm209B(const std::string &ncm);
 
 } // namespace efd

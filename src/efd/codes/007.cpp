@@ -4,7 +4,7 @@
 // - 0150: no municipality for a foreign one; suppliers of assets with an installment in the
 //   period.
 // - 0190, 0200, 1400: the unit the document's, then the product's, then the material's;
-//   COD_NCM the NCM's digits or the mark of an item without one; assets written off in the
+//   COD_NCM the NCM's digits, empty for an item without one; assets written off in the
 //   period or never; also the notes under a CT-e from MT; 1400 of four columns.
 // - 0300, G125: assets not written off before the period.
 // - C100, C110, C113, C115, C160, D100, D160, 1710: as 008 lists them, documents cut to the
@@ -206,7 +206,6 @@ Layout Layout211() {
                      kE210OutrosCreditos);
     EditaSqlRegistro(l, "E210", kE210OutrosDebitos,
                      ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
-    const Layout l204B = Layout204B();
     Participantes211(l);
     Indicadores211(l);
     Documentos211(l, l213);
@@ -222,23 +221,13 @@ Layout Layout211() {
     EditaSqlRegistro(l, "C470", "ROUND(NVL(N.TOTAL_ITEM, 0), 2)",
                      "ROUND(NVL(N.VALOR_CONTABIL, 0), 2)");
     // 0200 of 2.0.11: the unit the document's first, then the product's, then the material's,
-    // cut to 6, the bar code to 250; COD_NCM the
-    // NCM's digits to 8, or the mark of an item without NCM ("I" and its material, else its
-    // description).
+    // cut to 6, the bar code to 250; COD_NCM the NCM's digits to 8, empty for an item without
+    // NCM (reported under keys 8 and 9).
     EditaSqlRegistro(
         l, "0200", "KORVA.RETIRA_ESPACOS(NVL(M.UNIDADE_MEDIDA, S.UNIDADE_DOC)) UNID_INV",
         "SUBSTR(KORVA.RETIRA_ESPACOS(NVL(S.UNIDADE_DOC, M.UNIDADE_MEDIDA)), 1, 6) UNID_INV");
-    EditaSqlRegistro(
-        l, "0200", Ncm209B(Ncm204B(l204B)),
-        "NVL(SUBSTR(TRIM(KORVA.RETIRA_ESPACOS(REPLACE(\n"
-        "           CASE WHEN TRIM(S.NCM) IS NULL\n"
-        "                 AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
-        "                     NOT IN ('07', '08', '09', '10', '99')\n"
-        "                THEN 'I' || NVL(TO_CHAR(S.CODIGO_MATERIAL),\n"
-        "                                KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
-        "S.DESCRICAO_DOC)))\n"
-        "                ELSE LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0') END, '.', ''))), 1, 8), ' ') "
-        "COD_NCM");
+    EditaSqlRegistro(l, "0200", Ncm209B(kNcm204B),
+                     "SUBSTR(LPAD(KORVA.SO_NUMERO(S.NCM), 8, '0'), 1, 8) COD_NCM");
     EditaSqlRegistro(l, "0200", "KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA) COD_BARRA",
                      "SUBSTR(KORVA.RETIRA_ESPACOS(P.CODIGO_BARRA), 1, 250) COD_BARRA");
     // 0200 of the assets written off within the period or never; 0190 of every asset with an
@@ -260,6 +249,8 @@ Layout Layout211() {
     EditaSqlRegistro(l, "0190", kUnidadesDosItens,
                      std::string("\nUNION ALL SELECT ") + kUnidadeDoProduto + ", " +
                          kUnidadeDoMaterial + "\n" + kNotasDeCteDeMT + kUnidadesDosItens);
+    // 0200 names the document's unit first, the material's only for an item without one.
+    EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
     // 1400 one line per item and municipality, also of the notes under a CT-e from MT.
     EditaSqlRegistro(l, "1400", " VALOR, X.UNIDADE_MEDIDA FROM", " VALOR FROM");
     EditaSqlRegistro(l, "1400", "GROUP BY X.COD_ITEM_IPM, X.MUN, X.UNIDADE_MEDIDA ",

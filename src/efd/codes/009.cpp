@@ -1,8 +1,9 @@
 // Code 009 (2.0.14), declared over 010. What it changes:
 // - 0000: the 1400 and block K settings only.
 // - 0015: the substitutes' registrations without dots.
-// - 0200, 0210: an item without NCM marked in COD_NCM; 0210 for the sheets and sub-sheets
-//   whenever block K is written.
+// - 0190: without the materials' units (0200 names the document's). 0200, 0210: an item
+//   without NCM marked in COD_NCM; 0210 for the sheets and sub-sheets whenever block K is
+//   written.
 // - C100: a document without model is an NFC-e; C160's volumes as stored, no carrier for a
 //   carrier company; C500 without the connection type and voltage group.
 // - C101, C800 to C890, D101, E300 to E316, 1600: none.
@@ -90,6 +91,8 @@ void Bloco0(Layout &l) {
         "                                   KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
         "S.DESCRICAO_DOC))), 1, 8)\n"
         "            ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM");
+    // 0200 names the document's unit, as 010's: the material's is named by no record.
+    EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
     const char *sql0200 = EncontraRegistro(l, "0200")->sql;
     r0200->aposFilhos = {};
     r0200->rotulo.clear();

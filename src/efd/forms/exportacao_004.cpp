@@ -59,6 +59,12 @@ db::DateTime vespera(db::DateTime d) {
     return db::DateTime{d.days - 1};
 }
 
+// The inconsistency report's period (its notes without a category).
+void periodoDoRelatorio(db::Query &q, db::DateTime inicio, db::DateTime fim) {
+    q.paramByName("data_inicial").setAsDate(inicio);
+    q.paramByName("data_final").setAsDate(fim);
+}
+
 void recusaPeriodo(const std::string &mensagem) {
     ui::messageBox("Período não permitido nesta versão. " + mensagem, ui::MessageKind::Warning);
     ui::silentAbort();
@@ -415,7 +421,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     common::ArquivoNoLugar arquivo(Edit1->value());
     // Without the fiscal-printer pre-pass (code 003) key 12 is none of the run's.
     const bool comEcf = layout_.consultas.contains("Q_ValidaRegistroC400");
-    // 2.0.2 checks no registration and reports nothing: keys 7 to 9 are none of its own.
+    // 2.0.2 checks no registration: keys 7 to 9 are none of its own (its report reads no key).
     for (int chave : kChavesDaExecucao)
         if ((chave != 12 || comEcf) && (!Selecao() || chave == 2 || chave == 10 || chave == 11))
             common::LimpaClausulaIN(chave);
@@ -451,7 +457,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
 
     RelatorioInconsistencias(inicio, fim);
     // The validator over the written file: a broken rule ends the run with its count, and Yes
-    // shows the rules in the inconsistency report (002's, which has none, of this section alone).
+    // shows the rules in the inconsistency report.
     if (validacao::ConcluiComRegras(validacao::RegrasDoArquivo(Edit1->value()))) {
         const auto q = layout_.consultas.find("Q_Inscricao");
         Q_Inscricao.close();
@@ -459,6 +465,8 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
             validacao::ComRegrasDoValidador(q == layout_.consultas.end() ? "" : q->second));
         if (q == layout_.consultas.end())
             MontaRelatorioInscricao(RB_Inscricao, Q_Inscricao);
+        else
+            periodoDoRelatorio(Q_Inscricao, inicio, fim);
         Q_Inscricao.open();
         Preview(RB_Inscricao);
         Q_Inscricao.close();
@@ -476,10 +484,11 @@ void TF_ExportacaoEFD203::MontaRelatorio() {
     MontaRelatorioInscricao(RB_Inscricao, Q_Inscricao);
 }
 
-void TF_ExportacaoEFD203::RelatorioInconsistencias(db::DateTime, db::DateTime) {
+void TF_ExportacaoEFD203::RelatorioInconsistencias(db::DateTime inicio, db::DateTime fim) {
     if (!layout_.consultas.contains("Q_Inscricao"))
         return;
     Q_Inscricao.close();
+    periodoDoRelatorio(Q_Inscricao, inicio, fim);
     const std::string pergunta =
         versao_.codigo == "003"
             ? "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de "

@@ -42,12 +42,37 @@ const char *const kSqlValidaRegistroC400_004 =
    AND CAT.EFD_REGISTROC400 = 1 AND CAT.LIVRO_FISCAL = 1
    AND P.SEQUENCIAL_PDV IS NULL)";
 
+// The period's notes of the listed companies that no category of their kind names: no record
+// picks them, so the file leaves them out.
+#define EFD1_NOTAS_SEM_CATEGORIA \
+    "        SELECT 'Notas sem Categoria (fora do arquivo)' RELATORIO, 'Documento' COLUNA_CODIGO,\n" \
+    "               'Série' COLUNA_NOME, 'Operação' COLUNA_DETALHE, 'Empresa' COLUNA_UF,\n" \
+    "               TO_CHAR(N.DOCUMENTO) CODIGO, N.SERIE NOME,\n" \
+    "               DECODE(N.TIPO_DOCUMENTO, 0, 'Entrada', 'Saída') RG_INSCRICAO, TO_CHAR(N.CODIGO_EMPRESA) UF\n" \
+    "          FROM KORVA_NFE.NOTA_FISCAL N\n" \
+    "         WHERE " EFD1_EMPRESAS("N.CODIGO_EMPRESA") "\n" \
+    "           AND ((N.TIPO_DOCUMENTO = 0\n" \
+    "                 AND " EFD1_NO_PERIODO(EFD1_DATA_ENTRADA) "\n" \
+    "                 AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n" \
+    "                                  WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA))\n" \
+    "                OR (N.TIPO_DOCUMENTO = 1\n" \
+    "                    AND " EFD1_NO_PERIODO("N.DATA_EMISSAO") "\n" \
+    "                    AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.CATEGORIA_PEDIDO CAT\n" \
+    "                                     WHERE CAT.CATEGORIA = N.CATEGORIA)))"
+
 const char *const kSqlInscricao_004 = EFD_INSCRICAO_INICIO R"(        UNION ALL
         SELECT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ', ' ', C.CARACTER, ' ', ' '
           FROM KORVA.CLAUSULA_IN C
          WHERE C.CHAVE = 9
         UNION ALL
-)" EFD_INSCRICAO_ECF EFD_INSCRICAO_FIM;
+)" EFD_INSCRICAO_ECF R"(
+        UNION ALL
+)" EFD1_NOTAS_SEM_CATEGORIA EFD_INSCRICAO_FIM;
+
+const char *const kSqlNotasSemCategoria_004 =
+    R"(SELECT /*PRG# 8819*/ RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF,
+       CODIGO, NOME, RG_INSCRICAO, UF, COUNT(*) CONTADOR
+  FROM ()" EFD1_NOTAS_SEM_CATEGORIA EFD_INSCRICAO_FIM;
 // clang-format on
 
 } // namespace efd

@@ -51,6 +51,8 @@ extern const char *const kSqlEmpresaForaDaLista_004;
 extern const char *const kSqlValidaRegistroC400_004;
 // Q_Inscricao: the inconsistency report (keys 7, 8, 9 and 12).
 extern const char *const kSqlInscricao_004;
+// The inconsistency report of the notes without a category alone.
+extern const char *const kSqlNotasSemCategoria_004;
 // Q_inscricao_estadual_0015 and Q_Inscricao_0150: the registrations the 0015 and 0150 steps
 // check.
 extern const char *const kSqlInscricaoEstadual0015_004;

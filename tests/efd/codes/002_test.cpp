@@ -36,9 +36,14 @@ TEST(Layout002Declaracao, Is003WithoutTheRegistrationCheckAndTheContingencyRecor
     EXPECT_EQ(l.codigo, "002");
     for (const char *ausente : {"1700", "1710", "C114", "G110"})
         EXPECT_EQ(efd::EncontraRegistro(l, ausente), nullptr) << ausente;
-    for (const char *consulta : {"Q_Inscricao", "Q_Inscricao_0150", "Q_inscricao_estadual_0015",
-                                 "Q_Incluir_Inscricao_0150"})
+    for (const char *consulta :
+         {"Q_Inscricao_0150", "Q_inscricao_estadual_0015", "Q_Incluir_Inscricao_0150"})
         EXPECT_EQ(l.consultas.count(consulta), 0u) << consulta;
+    // Its inconsistency report names the notes without a category alone, none of the keys.
+    const std::string relatorio = l.consultas.at("Q_Inscricao");
+    EXPECT_NE(relatorio.find("'Notas sem Categoria (fora do arquivo)' RELATORIO"),
+              std::string::npos);
+    EXPECT_EQ(relatorio.find("CLAUSULA_IN C"), std::string::npos);
     for (const char *acao : {"inscrições 0015", "limpa a tabela 0150", "participantes 0150"})
         EXPECT_THROW(efd::EncontraAcao(const_cast<efd::Layout &>(l), acao), std::logic_error);
     EXPECT_EQ(std::string(efd::EncontraRegistro(l, "0150")->sql).find("TEMP_INSCRICAO"),

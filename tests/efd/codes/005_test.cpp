@@ -396,17 +396,17 @@ TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
 }
 
 // 0200's COD_NCM of a product without NCM (type 04, material 1001) and of a material with the
-// NCM 2011000: the mark and the NCM as given in 2.0.4B, both left-padded as text in 2.0.9B, the
-// NCM's digits to 8 and the mark unpadded in 2.0.11.
+// NCM 2011000: the NCM as given in 2.0.4B, left-padded as text in 2.0.9B, its digits to 8 in
+// 2.0.11; the item without NCM empty in each, its material for the inconsistency report.
 TEST_F(Layout204B, Cod_NcmOfTheItemsByCode) {
     struct Caso {
         const efd::VersaoEfd &versao;
         int ano, mes;
-        const char *marca, *ncm;
+        const char *ncm;
     };
-    for (const Caso &c : {Caso{efd::kVersao204B, 2012, 3, "I1001", "2011000"},
-                          Caso{efd::kVersao209B, 2012, 9, "000I1001", "02011000"},
-                          Caso{efd::kVersao211, 2013, 3, "I1001", "02011000"}}) {
+    for (const Caso &c :
+         {Caso{efd::kVersao204B, 2012, 3, "2011000"}, Caso{efd::kVersao209B, 2012, 9, "02011000"},
+          Caso{efd::kVersao211, 2013, 3, "02011000"}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
         SetUp();
@@ -423,8 +423,10 @@ TEST_F(Layout204B, Cod_NcmOfTheItemsByCode) {
         std::map<std::string, std::string> ncm;
         for (const std::string &l : de(linhas(), "0200"))
             ncm[campo(l, 2)] = campo(l, 8);
-        EXPECT_EQ(ncm["1001"], c.marca);
+        EXPECT_EQ(ncm.count("1001"), 1u);
+        EXPECT_EQ(ncm["1001"], "");
         EXPECT_EQ(ncm["M3001"], c.ncm);
+        EXPECT_EQ(chaves("CHAVE = 8 AND NUMERO = 1001"), 1);
     }
 }
 
@@ -759,25 +761,31 @@ TEST_F(Layout204B, TheNotesUnderACteFromMTInBlock0And1400) {
 }
 
 // C160 of a sale on model "01" carried by another company: its COD_PART is the carrier, and
-// block 0 lists it, unless the company is itself a carrier ("TRAN").
+// block 0 lists it, unless the company is itself a carrier ("TRAN"); in 2.0.4B, 2.0.13 and
+// 2.0.14 alike.
 TEST_F(Layout204B, C160NamesNoCarrierForACarrierCompany) {
     struct Caso {
+        const efd::VersaoEfd &versao;
+        int ano;
         const char *ramo;
         bool transportadoraNomeada;
     };
-    for (const Caso &c : {Caso{"FRIG", true}, Caso{"TRAN", false}}) {
-        SCOPED_TRACE(c.ramo);
+    for (const Caso &c :
+         {Caso{efd::kVersao204B, 2012, "FRIG", true}, Caso{efd::kVersao204B, 2012, "TRAN", false},
+          Caso{efd::kVersao213, 2014, "FRIG", true}, Caso{efd::kVersao213, 2014, "TRAN", false},
+          Caso{efd::kVersao214, 2015, "FRIG", true}, Caso{efd::kVersao214, 2015, "TRAN", false}}) {
+        SCOPED_TRACE(c.versao.codigo + " " + c.ramo);
         TearDown();
         SetUp();
         executa(std::string("UPDATE KORVA_FIS.EMPRESA SET RAMO_ATIVIDADE = '") + c.ramo +
                 "' WHERE CODIGO_EMPRESA = 1");
         const long transportadora = participante("PR", "08765432000102");
-        erpdb::NoteData n = nota(participante("MS"), 5, "01", 3, 2012);
+        erpdb::NoteData n = nota(participante("MS"), 5, "01", 3, c.ano);
         n.extra = {{"ID_ENTIDADE_TRANSPORTADORA", transportadora},
                    {"PLACA_VEICULO", "ABC1D23"},
                    {"QUANTIDADE_VOLUMES", 4.0}};
         saida(n, {item(100, 10)});
-        auto f = forma(efd::kVersao204B, apuracao(2012, 3), 2012, 3);
+        auto f = forma(c.versao, apuracao(c.ano, 3), c.ano, 3);
         ui::guarded([&] { f->B_Imprime->click(); });
         ASSERT_TRUE(f->ArquivoGerado()) << (mensagens.empty() ? "" : mensagens.back());
         const std::string codigo = c.transportadoraNomeada ? std::to_string(transportadora) : "";
@@ -791,7 +799,8 @@ TEST_F(Layout204B, C160NamesNoCarrierForACarrierCompany) {
 }
 
 // 007's unit of an item: the document's, else its product's, else its material's, in 0200 and
-// declared in 0190; a note under a CT-e from MT also declares its product's unit.
+// declared in 0190; a note under a CT-e from MT also declares its product's unit. The
+// material's own unit (KG) is declared only when 0200 names it.
 TEST_F(Layout204B, UnitOfAnItemWithoutADocumentUnitIn211) {
     struct Caso {
         int material;
@@ -800,10 +809,10 @@ TEST_F(Layout204B, UnitOfAnItemWithoutADocumentUnitIn211) {
         const char *item, *unidadeDoItem;
         std::vector<std::string> unidades;
     };
-    for (const Caso &c : {Caso{1001, "", false, "1001", "CX", {"CX", "KG"}},
-                          Caso{3001, "", false, "M3001", "UN", {"UN"}},
-                          Caso{1001, "PC", false, "1001", "PC", {"KG", "PC"}},
-                          Caso{1001, "FR", true, "1001", "FR", {"CX", "FR", "KG"}}}) {
+    for (const Caso &c :
+         {Caso{1001, "", false, "1001", "CX", {"CX"}}, Caso{3001, "", false, "M3001", "UN", {"UN"}},
+          Caso{1001, "PC", false, "1001", "PC", {"PC"}},
+          Caso{1001, "FR", true, "1001", "FR", {"CX", "FR"}}}) {
         SCOPED_TRACE(std::to_string(c.material) + c.unidade);
         TearDown();
         SetUp();

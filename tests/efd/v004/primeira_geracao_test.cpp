@@ -220,10 +220,11 @@ TEST_F(PrimeiraGeracaoLista, TheListOfACnpjHasEveryCodeOfIt) {
 // Through each code: three sales without a payment form, the second with a receivable title,
 // the third recorded as on credit, give IND_PGTO 9, 1 and 1; the ICMS to pay of each listed
 // company's assessment is an E116 line with its obligation, due date and revenue code, their
-// sum E110's VL_ICMS_RECOLHER.
+// sum E110's VL_ICMS_RECOLHER; the ST to pay an E250 line of its own.
 TEST_F(PrimeiraGeracaoLista, EachNoteHasItsPaymentAndEachAssessmentItsObligation) {
-    builder().insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
-                     {{"ID_TABELA_OBRIGACAO_ICMS", 3}, {"CODIGO_OBRIGACAO", "000"}});
+    for (const auto &[id, codigo] : {std::pair{3, "000"}, std::pair{4, "002"}})
+        builder().insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+                         {{"ID_TABELA_OBRIGACAO_ICMS", id}, {"CODIGO_OBRIGACAO", codigo}});
     const long cliente = builder().addEntity(
         {.name = "Mercado", .cpfCnpj = "66223344000178", .uf = "MS", .customer = true});
     for (const auto &[versao, ano] :
@@ -243,6 +244,12 @@ TEST_F(PrimeiraGeracaoLista, EachNoteHasItsPaymentAndEachAssessmentItsObligation
             i.cfop = 5101;
             i.quantity = 1;
             i.unitPrice = 10 * n;
+            // The third with ST to MS, so that block E has the state's E200.
+            if (n == 3) {
+                i.cfop = 5401;
+                i.stValue = 5.4;
+                i.extra = {{"ALIQUOTA_ICMS_ST", 18.0}, {"BASE_CALCULO_ICMS_ST", 30.0}};
+            }
             builder().addOutgoing(nota, {i});
         }
         builder().insert(
@@ -261,6 +268,15 @@ TEST_F(PrimeiraGeracaoLista, EachNoteHasItsPaymentAndEachAssessmentItsObligation
                                      {"ID_TABELA_OBRIGACAO_ICMS", 3},
                                      {"DATA_VENCIMENTO_RECOLHER", data(ano, 4, dia)},
                                      {"CODIGO_RECEITA_EFD", receita}});
+        // Company 2's ST of MS to pay, with its own obligation.
+        builder().addAssessment(2, ano, 3,
+                                {{"TIPO", "S"},
+                                 {"UF", "MS"},
+                                 {"SALDO_DEVEDOR", 44.6},
+                                 {"IMPOSTO_RECOLHER", 44.6},
+                                 {"ID_TABELA_OBRIGACAO_ICMS", 4},
+                                 {"DATA_VENCIMENTO_RECOLHER", data(ano, 4, 9)},
+                                 {"CODIGO_RECEITA_EFD", "315"}});
         ASSERT_TRUE(rodaLista(ano, *versao, "1\n2")) << ::testing::PrintToString(mensagens);
         std::vector<std::string> pagamentos;
         for (const std::string &l : de("C100")) {
@@ -276,6 +292,8 @@ TEST_F(PrimeiraGeracaoLista, EachNoteHasItsPaymentAndEachAssessmentItsObligation
                                   "|E116|000|200,50|1204" + a + "|311|||||03" + a + "|"}));
         ASSERT_EQ(de("E110").size(), 1u);
         EXPECT_NE(de("E110").at(0).find("|1701,25|"), std::string::npos) << de("E110").at(0);
+        EXPECT_EQ(de("E250"),
+                  std::vector<std::string>{"|E250|002|44,60|0904" + a + "|315|||||03" + a + "|"});
         conn().execute("DELETE FROM KORVA_FIS.APURACAO_ICMS", {});
     }
 }
@@ -502,6 +520,112 @@ TEST_F(PrimeiraGeracaoLista, EachCodeAsksItsOwnQuestionAboutTheWrongRegistration
         mensagens.clear();
         ASSERT_TRUE(rodaLista(ano, *versao, "1"));
         EXPECT_EQ(mensagens, esperadas);
+    }
+}
+
+// A day's consumer notes of series D without a reduced item (10,00 + 20,00 at 12%): each code's
+// C320 has a reduction of 0, not an empty field, and C300 the day's numbers.
+TEST_F(PrimeiraGeracaoLista, AConsumerSummaryWithoutAReducedItemHasAZeroReduction) {
+    erpdb::Columns consumidor = {
+        {"CATEGORIA", 902}, {"DESCRICAO", "Consumidor"}, {"LIVRO_FISCAL", 1}};
+    for (const char *r : {"C300", "C320"})
+        consumidor[std::string("EFD_REGISTRO") + r] = 1;
+    builder().insert("KORVA_VEN.CATEGORIA_PEDIDO", consumidor);
+    const std::tuple<const efd::VersaoEfd *, int, const char *> casos[] = {
+        {&efd::kVersao203, 2011, "|C320|000|5101|12,00|30,00|30,00|3,60|0||"},
+        {&efd::kVersao003, 2010, "|C320|000|5101|12,00|30,00|30,00|3,60|0||"},
+        {&efd::kVersao002, 2009, "|C320|000|5101|12,00|30,00|30,00|3,60|0||"}};
+    for (const auto &[versao, ano, c320] : casos) {
+        SCOPED_TRACE(versao->codigo);
+        for (int n = 1; n <= 2; ++n) {
+            erpdb::NoteData nota;
+            nota.model = "02";
+            nota.series = "D";
+            nota.number = ano * 10 + n;
+            nota.issued = data(ano, 3, 5);
+            nota.category = 902;
+            erpdb::ItemData i;
+            i.material = 1;
+            i.cfop = 5101;
+            i.quantity = 1;
+            i.unitPrice = 10 * n;
+            i.icmsRate = 12;
+            builder().addOutgoing(nota, {i});
+        }
+        ASSERT_TRUE(rodaLista(ano, *versao, "1")) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(de("C320"), std::vector<std::string>{c320});
+        std::filesystem::remove(caminho);
+    }
+}
+
+// Notes of the period that no category names are in no record: the run still writes the file
+// of the other sale, and the inconsistency report names them, each code asking before its end
+// message (002 too, which has no other section). The purchase entered on the 1st of April and
+// company 3's sale (not listed) are no notes of the run.
+TEST_F(PrimeiraGeracaoLista, TheNotesWithoutACategoryAreNamedAndTheFileStillWritten) {
+    const long cliente = builder().addEntity(
+        {.name = "Mercado", .cpfCnpj = "66223344000178", .uf = "MS", .customer = true});
+    const std::string pergunta =
+        "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?";
+    const std::tuple<const efd::VersaoEfd *, int, std::string> casos[] = {
+        {&efd::kVersao203, 2011, pergunta},
+        {&efd::kVersao003, 2010,
+         "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de NCM "
+         "nulos! deseja visualizá-las ?"},
+        {&efd::kVersao002, 2009, pergunta}};
+    for (const auto &[versao, ano, esperada] : casos) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 2;
+        i.unitPrice = 10;
+        venda(cliente, ano, 90, i);
+        const auto semCategoria = [&](int empresa, int numero, db::DateTime dia, bool entrada) {
+            erpdb::NoteData n;
+            n.entity = cliente;
+            n.company = empresa;
+            n.number = numero;
+            n.series = "2";
+            n.issued = dia;
+            if (entrada) {
+                n.entered = dia;
+                builder().addIncoming(n, {i});
+            } else {
+                builder().addOutgoing(n, {i});
+            }
+        };
+        semCategoria(2, ano + 1, data(ano, 3, 31), false);
+        semCategoria(1, ano + 2, data(ano, 3, 1), true);
+        semCategoria(1, ano + 3, data(ano, 4, 1), true);
+        semCategoria(3, ano + 4, data(ano, 3, 15), false);
+        mensagens.clear();
+        efd::TF_ExportacaoEFD203 f(nullptr, *versao);
+        f.showModeless();
+        f.MemoEmpresa->setValue("1\n2");
+        f.Edit_Data_Inicial->setValue("01/03/" + std::to_string(ano));
+        f.Edit_Data_Final->setValue("31/03/" + std::to_string(ano));
+        f.Edit1->setValue(caminho);
+        ui::guarded([&] { f.B_Imprime->click(); });
+        ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+        ASSERT_FALSE(mensagens.empty());
+        EXPECT_EQ(mensagens.front(), esperada);
+        EXPECT_EQ(de("C100").size(), 1u);
+        f.Q_Inscricao.paramByName("data_inicial").setAsDate(data(ano, 3, 1));
+        f.Q_Inscricao.paramByName("data_final").setAsDate(data(ano, 3, 31));
+        f.Q_Inscricao.open();
+        std::vector<std::string> notas;
+        for (; !f.Q_Inscricao.eof(); f.Q_Inscricao.next())
+            if (f.Q_Inscricao.fieldByName("RELATORIO").asString() ==
+                "Notas sem Categoria (fora do arquivo)")
+                notas.push_back(f.Q_Inscricao.fieldByName("CODIGO").asString() + " " +
+                                f.Q_Inscricao.fieldByName("NOME").asString() + " " +
+                                f.Q_Inscricao.fieldByName("RG_INSCRICAO").asString() + " " +
+                                f.Q_Inscricao.fieldByName("UF").asString());
+        f.Q_Inscricao.close();
+        EXPECT_EQ(notas, (std::vector<std::string>{std::to_string(ano + 1) + " 2 Saída 2",
+                                                   std::to_string(ano + 2) + " 2 Entrada 1"}));
+        std::filesystem::remove(caminho);
     }
 }
 
