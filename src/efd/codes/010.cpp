@@ -252,8 +252,9 @@ const Troca kCamposC800_010[] = {
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_COFINS_ST", "'0' VL_COFINS_ST"},
 };
 
-// C170 of 2.0.18: its amounts truncated, the incoming items' PIS and COFINS rounded, the ST tax
-// 0 without an ST base, the movement "1" and no account.
+// C170 of 2.0.18: its amounts truncated (the ICMS rate rounded, as C190's key has it), the
+// incoming items' PIS and COFINS rounded, the ST tax 0 without an ST base, the movement "1" and
+// no account.
 std::string TruncaDaMascara(const std::string &coluna) {
     return "REPLACE(TO_CHAR(TRUNC(NVL(" + coluna + ", 0), 2), 'FM9999999999999990.00'), '.', ',')";
 }
@@ -274,9 +275,9 @@ std::string CamposC170_010(const char *sql) {
             throw std::logic_error("EFD 010: C170 has no " + de);
     };
     for (const char *coluna :
-         {"N.VALOR_DESCONTO", "N.BASE_CALCULO_ICMS", "N.ALIQUOTA_ICMS", "N.VALOR_ICMS",
-          "N.BASE_CALCULO_ICMS_ST", "N.ALIQUOTA_ICMS_ST", "N.BASE_CALCULO_IPI", "N.ALIQUOTA_IPI",
-          "N.VLR_IPI_ITEM", "N.BASE_CALCULO_PIS", "N.BASE_CALCULO_COFINS"})
+         {"N.VALOR_DESCONTO", "N.BASE_CALCULO_ICMS", "N.VALOR_ICMS", "N.BASE_CALCULO_ICMS_ST",
+          "N.ALIQUOTA_ICMS_ST", "N.BASE_CALCULO_IPI", "N.ALIQUOTA_IPI", "N.VLR_IPI_ITEM",
+          "N.BASE_CALCULO_PIS", "N.BASE_CALCULO_COFINS"})
         trocaEm(0, ArredondaDaMascara(coluna) + " ", TruncaDaMascara(coluna) + " ");
     trocaEm(0, ArredondaDaMascara("N.VALOR_ICMS_ST"),
             TruncaDaMascara("CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) = 0 THEN 0 ELSE "
