@@ -677,6 +677,12 @@ void reclassificacoes(Fontes218 &f, int ano) {
     f.estoqueProprio(ano, 1960, 5.0, 5.0);
 }
 
+// The same reclassifications without any stock: block K has no body.
+void reclassificacoesSemEstoque(Fontes218 &f, int ano) {
+    reclassificacoes(f, ano);
+    f.executa("DELETE FROM KORVA_MAT.SALDO_ALMOXARIFADO");
+}
+
 const CasoFonte kCasos[] = {
     {"ModosDeFrete",
      fretes,
@@ -811,6 +817,14 @@ const CasoFonte kCasos[] = {
       "|K220|25032016|2001|2002|4,750|"},
      {"|K220|10032017|M1960|M1961|10,000|", "|K220|15032017|M1970|M1971|7,000|",
       "|K220|21032017|2001|2002|2,000|", "|K220|25032017|2001|2002|4,750|"}},
+    // 0200 lists the salt of the incoming note alone: no record names the other items.
+    {"K220SemEstoque",
+     reclassificacoesSemEstoque,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"0200", "K001", "K220"},
+     {"0200:M1960", "K001:1"},
+     {"0200:M1960", "K001:1"},
+     {1, 2}},
     {"CupomSatCancelado",
      cuponsSat,
      {},
