@@ -191,12 +191,11 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
         gera(d);
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
-    // Left to the repair of codes 010 to 013.
+    // The export declaration's number as the demo types it.
     confere("demo-2017-03.txt",
-            {"linha 43 C197: campo 2 COD_AJ obrigatório não informado",
-             "linha 87 1100: campo 3 NRO_DE '1707BR0001' não é um número inteiro"});
-    // The gloves' rate differential, whose category has no adjustment code, is the report's
-    // key-16 kind, and the run offers the report.
+            {"linha 86 1100: campo 3 NRO_DE '1707BR0001' não é um número inteiro"});
+    // The gloves' rate differential, whose item and category have no adjustment code, has no
+    // C197 line: the report's key-16 kind names the note, and the run offers the report.
     EXPECT_EQ(scalar("SELECT COUNT(*) || ' ' || MIN(N.DOCUMENTO) FROM KORVA.CLAUSULA_IN C JOIN "
                      "KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = C.NUMERO WHERE "
                      "C.CHAVE = 16")
@@ -395,7 +394,7 @@ TEST_F(EfdDemonstracao, March2018ThroughLayout012) {
 }
 
 // Layout 013: March 2019 computed and closed, written through "V. 3.0.1", with block B. Its
-// C197 carries the gloves' differential in VL_OUTROS under an informative code, the typed
+// C197 carries the gloves' differential in VL_ICMS under an informative code, the typed
 // debit declares it in E111; the FUNDERSUL of the purchases has its E111 lines, one of them its
 // own due date; a price complement's C113; a product transformation's K220; the stock saved per
 // warehouse and written with own and third party's stock apart.
@@ -411,7 +410,7 @@ TEST_F(EfdDemonstracao, March2019ThroughLayout013) {
     EXPECT_EQ(arquivo.substr(0, 10), "|0000|013|");
     EXPECT_NE(arquivo.find("\r\n|B001|1|\r\n|B990|2|\r\n|C001|"), std::string::npos);
     confere("demo-2019-03.txt");
-    for (const char *l : {"|C197|MS90000001||1012|240,00|10,00|0,00|24,00|\r\n",
+    for (const char *l : {"|C197|MS90000001||1012|240,00|10,00|24,00|0,00|\r\n",
                           "|E111|MS000002|Diferencial de alíquota - uso e consumo|48,00|\r\n",
                           // The price complement names the purchase it complements.
                           "|55|1||19051|18032019|50190345123456000187550010000190511509696119|\r\n",

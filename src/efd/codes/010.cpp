@@ -2,10 +2,13 @@
 // - No block B, 0002, 0205, 0220, C116, C191, C197, C855, C895, D197, E112, E113, E115, E530,
 //   K010, K260 to K302, 1110, 1601.
 // - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
-// - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document.
+// - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document, one
+//   line per code.
 // - C100, D100: every situation, then the voided NF-e, NFC-e and CT-e numbers (not in 009).
 // - C100: the freight translated; C101, D101: outgoing documents; C113: returns alone; C141
-//   without advances; C170: amounts truncated, movement "1", no account; C800 of 2.0.18.
+//   without advances; C170: amounts truncated (the ICMS rate rounded), movement "1", no
+//   account; C800 of 2.0.18.
+// - E110: the extra-assessment debits summed by their codes (not in 009).
 // - E300 to E316: one E310 of 14 fields per state, its own E316.
 // - G125: assets not written off, the last of 48 installments.
 // - K220, K230, K235, K250, K255: 2.0.18's sources, production of every line.
@@ -252,8 +255,9 @@ const Troca kCamposC800_010[] = {
     {"CASE WHEN N.COD_SIT = '02' THEN ' ' ELSE '0,00' END VL_COFINS_ST", "'0' VL_COFINS_ST"},
 };
 
-// C170 of 2.0.18: its amounts truncated, the incoming items' PIS and COFINS rounded, the ST tax
-// 0 without an ST base, the movement "1" and no account.
+// C170 of 2.0.18: its amounts truncated (the ICMS rate rounded, as C190's key has it), the
+// incoming items' PIS and COFINS rounded, the ST tax 0 without an ST base, the movement "1" and
+// no account.
 std::string TruncaDaMascara(const std::string &coluna) {
     return "REPLACE(TO_CHAR(TRUNC(NVL(" + coluna + ", 0), 2), 'FM9999999999999990.00'), '.', ',')";
 }
@@ -274,9 +278,9 @@ std::string CamposC170_010(const char *sql) {
             throw std::logic_error("EFD 010: C170 has no " + de);
     };
     for (const char *coluna :
-         {"N.VALOR_DESCONTO", "N.BASE_CALCULO_ICMS", "N.ALIQUOTA_ICMS", "N.VALOR_ICMS",
-          "N.BASE_CALCULO_ICMS_ST", "N.ALIQUOTA_ICMS_ST", "N.BASE_CALCULO_IPI", "N.ALIQUOTA_IPI",
-          "N.VLR_IPI_ITEM", "N.BASE_CALCULO_PIS", "N.BASE_CALCULO_COFINS"})
+         {"N.VALOR_DESCONTO", "N.BASE_CALCULO_ICMS", "N.VALOR_ICMS", "N.BASE_CALCULO_ICMS_ST",
+          "N.ALIQUOTA_ICMS_ST", "N.BASE_CALCULO_IPI", "N.ALIQUOTA_IPI", "N.VLR_IPI_ITEM",
+          "N.BASE_CALCULO_PIS", "N.BASE_CALCULO_COFINS"})
         trocaEm(0, ArredondaDaMascara(coluna) + " ", TruncaDaMascara(coluna) + " ");
     trocaEm(0, ArredondaDaMascara("N.VALOR_ICMS_ST"),
             TruncaDaMascara("CASE WHEN NVL(N.BASE_CALCULO_ICMS_ST, 0) = 0 THEN 0 ELSE "
@@ -516,6 +520,13 @@ Layout Layout218() {
     // 0200 names the document's unit: the material's, with no 0220 to convert it, is named by
     // no record.
     EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
+    // E110 sums the extra-assessment debits by their codes, as E111 lists them; DEB_ESP no
+    // longer adds them a second time by the company's switch.
+    AjustesComExtraApuracao(l);
+    Registro *e110 = EncontraRegistro(l, "E110");
+    e110->sql =
+        SemTrecho(e110->sql, "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN ",
+                  " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
     return l;
 }
 

@@ -14,6 +14,7 @@
 #include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/010.h"
+#include "efd/sql/bloco_c.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/layout.h"
 
@@ -48,16 +49,19 @@ const char *const kSqlRegistro0210_011 = R"(SELECT /*PRG# 8819*/ '0210' REG,
 const char *const kSqlRegistro0460_011 = EFD_REGISTRO_0460_010("\n   AND N.MODELO <> '65'");
 
 // The rate differential of each item of an incoming document, for a company that writes C197:
-// COD_AJ the entry category's code, empty when it has none (the report lists the document).
+// COD_AJ the item's code, else its entry category's; an item with neither has no line (the
+// report lists its document, to be given a code). The code is the one the assessment books the
+// differential under, and the amount goes in VL_ICMS, where E110 adds it up.
 const char *const kSqlRegistroC197_011 = R"(SELECT 'C197' REG,
-       SUBSTR(CAT.CODIGO_AJUSTE_DIF_ALIQUOTA, 1, 10) COD_AJ,
+       SUBSTR()" EFD_DIFAL_CODIGO R"(, 1, 10) COD_AJ,
        ' ' DESCR_COMPL_AJ,
        )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
        )" EFD_VALOR("N.BASE_CALCULO_ICMS_DIFERENCIAL") R"( VL_BC_ICMS,
        )" EFD_VALOR("N.ALIQUOTA_ICMS_DIFERENCIAL") R"( ALIQ_ICMS,
        )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( VL_ICMS,
        '0,00' VL_OUTROS
-)" EFD_C197_DIFAL_DA_NOTA R"( ORDER BY 4, N.ID_ITEM_NOTA)";
+)" EFD_C197_DIFAL_DA_NOTA R"(   AND )" EFD_DIFAL_CODIGO R"( IS NOT NULL
+ ORDER BY 4, N.ID_ITEM_NOTA)";
 
 // 2.0.19's production by outside parties: the items of the company's "B" lines' orders closed in
 // the period, moved by hand or of an order that came from outside processing, per closing date
@@ -113,6 +117,10 @@ void Ciap011(Layout &l) {
 
 const char *const kItensC197_011 =
     "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
+    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"
+    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"
+    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "
+    "N.CATEGORIA)) IS NOT NULL\n"
     "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
     "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
     "EMP.GERAR_REGISTRO_C197 = 1)\n"

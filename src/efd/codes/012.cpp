@@ -1,5 +1,4 @@
 // Code 012 (2.0.21), declared over 011. What it changes:
-// - 0460: one line per code.
 // - C100: the outgoing freight mode as stored; C170: movement and account from the item.
 // - D100 (25 fields, own query): every situation and voided CT-e numbers, the company's city,
 //   the freight cities also when cancelled; D500: the items' account.
@@ -60,14 +59,6 @@ const char *const kSqlRegistroD100_012 = R"(SELECT /*PRG# 8819*/ * FROM (
 
 namespace {
 
-// 0460: one line per code, the greatest of its texts.
-void bloco0(Layout &l) {
-    Registro *r0460 = EncontraRegistro(l, "0460");
-    TrocaSql(l, r0460->sql,
-             GuardaSql("SELECT /*PRG# 8819*/ '0460' REG, X.COD_OBS, MAX(X.TXT) TXT\n  FROM (" +
-                       SemOrdem(r0460->sql) + ") X\n GROUP BY X.COD_OBS\n ORDER BY 2"));
-}
-
 // C100's outgoing freight mode as stored ("9" still for a consumer's NFC-e); C170's movement
 // (1 when the item has none) and account from the item.
 void blocoC(Layout &l) {
@@ -124,7 +115,6 @@ void inventario(Layout &l) {
 Layout Layout221() {
     Layout l = Layout219();
     l.codigo = "012";
-    bloco0(l);
     blocoC(l);
     blocoD(l);
     blocoE(l);

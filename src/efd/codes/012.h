@@ -8,7 +8,7 @@
 // differences to the code before it.
 namespace efd {
 
-// Layout 2.0.21 (code "012"): 2.0.19 with 0460 per code, C100's outgoing freight mode as
+// Layout 2.0.21 (code "012"): 2.0.19 with C100's outgoing freight mode as
 // stored, C170's movement and account from the item, D100 of 25 fields with the cities of the
 // freight documents, D500's account, the FEEF apart in E110 and E116, E300 for the 0015 states
 // and K220 with its destination quantity.

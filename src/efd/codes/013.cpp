@@ -1,7 +1,7 @@
 // Code 013 (3.0.1), declared over 012. What it changes:
 // - Block B (B001, B990): added, without data.
 // - C113: the complemented note of a settlement; C170: VL_ABAT_NT; C191 (added) under C190;
-//   C197: the differential and the FUNDERSUL.
+//   C197: the FUNDERSUL.
 // - E110, E116: the FUNDERSUL.
 // - K220: the closed product transformations.
 // - 1010 of 13 fields; 1600 through the card fares.
@@ -46,7 +46,7 @@ void complementos(Layout &l, const Layout &novo) {
 }
 
 // C170 with VL_ABAT_NT; C191 under each C190 line, its CST, CFOP and rate (the FCP of the
-// document's items of that line); C197's differential in VL_OUTROS, the FUNDERSUL lines joined
+// document's items of that line); C197's FUNDERSUL lines joined
 // without merging rows, so two equal items keep a line each.
 void blocoC(Layout &l) {
     EncontraRegistro(l, "C170")->campos = 38;
@@ -57,11 +57,8 @@ void blocoC(Layout &l) {
             EncontraRegistro(l, "C190")->filhos.push_back(filho);
     if (!EncontraRegistro(l, "C191"))
         throw std::logic_error("EFD 013: no C191 under C190");
-    // The differential in VL_OUTROS; the outgoing FUNDERSUL lines of 3.1.2 (from 01/03/2019,
-    // whatever the company's C197 flag and the document's situation) after them.
-    EditaRegistro(l, "C197",
-                  EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") " VL_ICMS,\n       '0,00' VL_OUTROS",
-                  "'0,00' VL_ICMS,\n       " EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") " VL_OUTROS");
+    // The outgoing FUNDERSUL lines of 3.1.2 (from 01/03/2019, whatever the company's C197 flag
+    // and the document's situation) after the differential's.
     Registro *c197 = EncontraRegistro(l, "C197");
     const std::string s312 = EncontraRegistro(novo, "C197")->sql;
     const std::string inicio = "SELECT 'C197' REG,\n       'MS70000002' COD_AJ,";

@@ -286,10 +286,7 @@ void blocoE(Layout &l) {
         SemTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
                   " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
 
-    for (const char *codigos : {" IN ('3', '4', '5')", " = '0' AND " EFD_C4 " = '0')"})
-        EditaSqlRegistro(l, "E110",
-                         std::string("AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3) + codigos,
-                         std::string("AND " EFD_C3) + codigos);
+    AjustesComExtraApuracao(l);
 
     Registro *e111 = EncontraRegistro(l, "E111");
     EditaSqlRegistro(l, "E111", "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");

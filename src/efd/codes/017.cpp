@@ -5,11 +5,21 @@
 #include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"
 #include "efd/sql/bloco_1.h"
+#include "efd/sql/bloco_e.h"
 #include "efd/v018/layout.h"
+
+#include <string>
 
 namespace efd {
 
 const char *const kSqlRegistro1400_017 = EFD_REGISTRO_1400("");
+
+void AjustesComExtraApuracao(Layout &l) {
+    for (const char *codigos : {" IN ('3', '4', '5')", " = '0' AND " EFD_C4 " = '0')"})
+        EditaSqlRegistro(l, "E110",
+                         std::string("AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3) + codigos,
+                         std::string("AND " EFD_C3) + codigos);
+}
 
 // Layout 3.1.2 (code "017"): 3.1.6's declaration with record 1400's
 // transport documents without the DIPAM filter and without the unit step of block 0, and

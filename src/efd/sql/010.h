@@ -44,13 +44,14 @@
     "           AND NVL(FI.TIPO_ITEM, ' ') <> 'G' AND NVL(I.TIPO_ITEM, ' ') <> 'G'\n"              \
     "         GROUP BY I.CODIGO_MATERIAL, M.UNIDADE_MEDIDA, M.TIPO_MATERIAL"
 
-// The book observations of the period's C100 and D100 documents, one line per code and text;
+// The book observations of the period's C100 and D100 documents, one line per code (the greatest
+// of its texts);
 // `saidas` narrows the outgoing documents.
 // clang-format off
 #define EFD_REGISTRO_0460_010(saidas)                                                              \
-    "SELECT DISTINCT /*PRG# 8819*/ '0460' REG,\n"                                                  \
+    "SELECT /*PRG# 8819*/ '0460' REG,\n"                                                           \
     "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n"                              \
-    "       " EFD_TEXTO_247("O.DESCRICAO") " TXT\n"                                                \
+    "       MAX(" EFD_TEXTO_247("O.DESCRICAO") ") TXT\n"                                           \
     "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                                                        \
     "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n"                    \
     " WHERE " EFD_NOTA_VALIDA("NF") "\n"                                                           \
@@ -66,6 +67,7 @@
     "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                          \
     "   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1\n"                \
     "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')" saidas ")\n"                                \
-    " ORDER BY 2, 3"
+    " GROUP BY " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") "\n"                                   \
+    " ORDER BY 2"
 
 // clang-format on

@@ -696,6 +696,9 @@ Bloco BlocoK_316() {
     b.noBloco0 = {{Encaixe::BlocoK, p200}};
     for (PrePasso *p : {&p220, &p230, &p250, &p260, &p290, &p300}) {
         soCompleto(*p);
+        // Without stock the block has no body: nothing names the items of its other records.
+        p->condicao = [](Execucao &e) { return Completo(e) && !e.consulta("K200").eof(); };
+        p->rotulo += "; K200 has rows";
         b.noBloco0.push_back({Encaixe::BlocoK, std::move(*p)});
     }
     return b;

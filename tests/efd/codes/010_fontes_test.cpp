@@ -193,8 +193,8 @@ void fichaContida(Fontes218 &f, int ano) {
                                                   {"QUANTIDADE", quantidade}});
 }
 
-// Book observations: code 000007 twice with one text and once with another, a text with a line
-// break, and one on a consumer's NFC-e.
+// Book observations: code 000007 twice with one text and once with another (one line, its
+// greatest text), a text with a line break, and one on a consumer's NFC-e.
 void observacoes(Fontes218 &f, int ano) {
     const long cliente = f.participante("MS");
     const long venda =
@@ -328,7 +328,8 @@ void difalSemCodigo(Fontes218 &f, int ano) {
 }
 
 // Detergent of material 1701 bought from SP on the company's own note (no C170 lines), with a
-// rate differential, a book observation and a category without an adjustment code.
+// rate differential, a book observation, the item's own adjustment code and a category without
+// one.
 void itemSoDoC197(Fontes218 &f, int ano) {
     f.executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1 WHERE CODIGO_EMPRESA = 1");
     f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 9},
@@ -342,7 +343,8 @@ void itemSoDoC197(Fontes218 &f, int ano) {
     i.extra = {{"DIFERENCIAL_ALIQUOTA_ICMS", 11.0},
                {"ALIQUOTA_ICMS_DIFERENCIAL", 11.0},
                {"BASE_CALCULO_ICMS_DIFERENCIAL", 75.0},
-               {"VALOR_ICMS_DIFERENCIAL", 8.25}};
+               {"VALOR_ICMS_DIFERENCIAL", 8.25},
+               {"COD_AJUSTE_DIFAL", "MS40000002"}};
     erpdb::NoteData n = Fontes218::nota(f.participante("SP"), 9, "55", 3, ano);
     n.category = 9;
     n.ownIssue = true;
@@ -501,8 +503,8 @@ void cuponsSat(Fontes218 &f, int ano) {
     }
 }
 
-// A model "01" sale and purchase at ICMS 17,125% and IPI 4,875%, PIS 1,6525%, ST tax 5 without an
-// ST base, the item's movement 0 and account 3.01.01.
+// A model "01" sale and purchase at ICMS 17,125% (rounded, as C190's key has it) and IPI 4,875%,
+// PIS 1,6525%, ST tax 5 without an ST base, the item's movement 0 and account 3.01.01.
 void camposDoItem(Fontes218 &f, int ano) {
     for (bool entrada : {false, true}) {
         erpdb::ItemData i = Fontes218::item(10, 20, 17.125, "000", entrada ? 1101 : 5101);
@@ -675,6 +677,12 @@ void reclassificacoes(Fontes218 &f, int ano) {
     f.estoqueProprio(ano, 1960, 5.0, 5.0);
 }
 
+// The same reclassifications without any stock: block K has no body.
+void reclassificacoesSemEstoque(Fontes218 &f, int ano) {
+    reclassificacoes(f, ano);
+    f.executa("DELETE FROM KORVA_MAT.SALDO_ALMOXARIFADO");
+}
+
 const CasoFonte kCasos[] = {
     {"ModosDeFrete",
      fretes,
@@ -708,10 +716,9 @@ const CasoFonte kCasos[] = {
      observacoes,
      {},
      {"0460"},
-     {"|0460|000007|Frete por conta do cliente|", "|0460|000007|Mercadoria refrigerada|",
-      "|0460|000008|Pedido 61  Entrega na doca 2|", "|0460|000009|Venda ao consumidor|"},
-     {"|0460|000007|Frete por conta do cliente|", "|0460|000007|Mercadoria refrigerada|",
-      "|0460|000008|Pedido 61  Entrega na doca 2|"}},
+     {"|0460|000007|Mercadoria refrigerada|", "|0460|000008|Pedido 61  Entrega na doca 2|",
+      "|0460|000009|Venda ao consumidor|"},
+     {"|0460|000007|Mercadoria refrigerada|", "|0460|000008|Pedido 61  Entrega na doca 2|"}},
     {"ItemEmCaixas",
      itemEmCaixas,
      {},
@@ -744,9 +751,8 @@ const CasoFonte kCasos[] = {
      {"C195", "C197"},
      {"|C195|000500|Diferencial de aliquota|", "|C195|000501|Material de consumo|",
       "|C195|000600|Diferencial de aliquota|"},
-     {"|C195|000500|Diferencial de aliquota|", "|C197|||M1001|500,00|10,00|55,00|0,00|",
-      "|C195|000501|Material de consumo|", "|C195|000600|Diferencial de aliquota|",
-      "|C197|MS40000001||M1001|500,00|10,00|56,00|0,00|"},
+     {"|C195|000500|Diferencial de aliquota|", "|C195|000501|Material de consumo|",
+      "|C195|000600|Diferencial de aliquota|", "|C197|MS40000001||M1001|500,00|10,00|56,00|0,00|"},
      {},
      {0, 1}},
     {"ItemSoDoC197",
@@ -754,9 +760,9 @@ const CasoFonte kCasos[] = {
      {},
      {"0200", "C197"},
      {},
-     {"|0200|M1701|", "|C197|||M1701|75,00|11,00|8,25|0,00|"},
+     {"|0200|M1701|", "|C197|MS40000002||M1701|75,00|11,00|8,25|0,00|"},
      {},
-     {0, 1}},
+     {0, 0}},
     {"K255ContraK250",
      beneficiamento,
      {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
@@ -811,6 +817,14 @@ const CasoFonte kCasos[] = {
       "|K220|25032016|2001|2002|4,750|"},
      {"|K220|10032017|M1960|M1961|10,000|", "|K220|15032017|M1970|M1971|7,000|",
       "|K220|21032017|2001|2002|2,000|", "|K220|25032017|2001|2002|4,750|"}},
+    // 0200 lists the salt of the incoming note alone: no record names the other items.
+    {"K220SemEstoque",
+     reclassificacoesSemEstoque,
+     {{"GERA_BLOCO_K", 1}, {"BLOCO_K_COMPLETO", 0}},
+     {"0200", "K001", "K220"},
+     {"0200:M1960", "K001:1"},
+     {"0200:M1960", "K001:1"},
+     {1, 2}},
     {"CupomSatCancelado",
      cuponsSat,
      {},
@@ -823,8 +837,8 @@ const CasoFonte kCasos[] = {
      camposDoItem,
      {},
      {"C170"},
-     {"C170:1:17,12:0,00:4,87:1,6525:", "C170:1:17,12:0,00:4,87:1,6525:"},
-     {"C170:1:17,12:0,00:4,87:1,6525:", "C170:1:17,12:0,00:4,87:1,6525:"},
+     {"C170:1:17,13:0,00:4,87:1,6525:", "C170:1:17,13:0,00:4,87:1,6525:"},
+     {"C170:1:17,13:0,00:4,87:1,6525:", "C170:1:17,13:0,00:4,87:1,6525:"},
      {1, 9, 14, 18, 23, 27, 37}},
     {"DeclaracaoDeExportacao",
      exporta,

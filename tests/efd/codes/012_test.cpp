@@ -199,8 +199,8 @@ void fcp(Layout221 &f, int ano, long) {
     f.saida(Layout221::nota(f.participante("SP"), 6, "55", 3, ano), {partilha});
 }
 
-// Two equal gloves bought from SP with a rate differential and a book note, under a category
-// with the differential's code.
+// Two equal gloves bought from SP with a rate differential and a book note, without a code of
+// their own, under a category with the differential's code.
 void difal(Layout221 &f, int ano, long) {
     f.executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1");
     f.insere("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 8},
@@ -212,6 +212,7 @@ void difal(Layout221 &f, int ano, long) {
     erpdb::ItemData luvas = Layout221::luvasComDifal(6.25);
     luvas.extra["BASE_CALCULO_ICMS_DIFERENCIAL"] = 62.5;
     luvas.extra["ALIQUOTA_ICMS_DIFERENCIAL"] = 10.0;
+    luvas.extra.erase("COD_AJUSTE_DIFAL");
     const long nota = f.entrada(n, {luvas, luvas});
     f.observacao(41, nota, "Dif. Aliquota no vr de 12,50");
 }
@@ -254,7 +255,7 @@ const Caso221 kCasos[] = {
      mesmoCodigo,
      {"0460"},
      {},
-     {"|0460|000007|Observação A|", "|0460|000007|Observação B|"},
+     {"|0460|000007|Observação B|"},
      {"|0460|000007|Observação B|"},
      {"|0460|000007|Observação B|"}},
     // 0450, 0460, C110, C195, in file order.
@@ -364,7 +365,7 @@ const Caso221 kCasos[] = {
       "|C190|060|5103|12,00|100,00|100,00|12,00|0,00|0,00|0,00|0,00||", "|C191|0,00|0,00|1,23|",
       "|C190|070|5102|12,00|100,00|100,00|12,00|0,00|0,00|0,00|0,00||", "|C191|1,23|1,23|0,00|",
       "|C101|1,23|6,00|0,00|", "|C190|000|6108|12,00|100,00|100,00|12,00|0,00|0,00|0,00|0,00||"}},
-    // Two equal items keep two lines; 013 moves the differential to VL_OUTROS.
+    // Two equal items keep two lines; the differential in VL_ICMS, which E110 adds up.
     {"DifalDeDoisItensIguais",
      difal,
      {"C195", "C197"},
@@ -373,8 +374,8 @@ const Caso221 kCasos[] = {
       "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"},
      {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|",
       "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"},
-     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|0,00|6,25|",
-      "|C197|MS40000001||M1|62,50|10,00|0,00|6,25|"}},
+     {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|",
+      "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"}},
     // IND_OPER, IND_EMIT, COD_MOD, NUM_DOC, DT_DOC of the complemented purchase.
     {"ComplementoDoAcerto",
      complemento,

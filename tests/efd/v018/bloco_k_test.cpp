@@ -125,8 +125,11 @@ TEST_P(AjustesBlocoK, DecideTheOpenerTheLayoutAndTheRecords) {
                   {"BLOCO_K_COMPLETO", c.completo ? db::Value(*c.completo) : db::Value()},
                   {"TIPO_DOC_BLOCO_K", 0}});
     EXPECT_EQ(blocoK(id), c.linhas);
-    // Production codes are collected only for the complete layout.
-    EXPECT_EQ(chaves("CHAVE = 14"), c.gera == 1 && c.completo == 0 ? 1 : 0);
+    // Production codes and the produced item are collected only for the complete layout with
+    // stock: without stock the block has no K230 to name them.
+    const bool k230 = c.gera == 1 && c.completo == 0 && c.estoque;
+    EXPECT_EQ(chaves("CHAVE = 14"), k230 ? 1 : 0);
+    EXPECT_EQ(linha("0200|2001") != "", k230);
 }
 
 const std::vector<std::string> kSoSaldos(const char *leiaute) {
