@@ -32,43 +32,6 @@ void PrintTo(const Caso &c, std::ostream *os) {
 
 class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
 protected:
-    // A new open assessment of the month with the settings of the company's demo month
-    // nearest in years (accountant, returned sales, block K, payment codes).
-    long novaApuracao(const Caso &c) {
-        static const char *const kAjustes[] = {"NOME_CONTADOR",
-                                               "CPF_CONTADOR",
-                                               "CRC_CONTADOR",
-                                               "ID_ENTIDADE_ESCRITORIO",
-                                               "CODIGO_RECEITA_EFD",
-                                               "ID_TABELA_OBRIGACAO_ICMS",
-                                               "GERA_BLOCO_K",
-                                               "TIPO_DOC_BLOCO_K",
-                                               "BLOCO_K_COMPLETO",
-                                               "EFD_CLAS_ESTAB_IND",
-                                               "GERA_REGISTRO_C197",
-                                               "SAIDA_CREDITO_REGISTRO_E110",
-                                               "SAIDA_REGISTRO_E111",
-                                               "DEVOLUCAO_SAIDA_DEBITO_E110",
-                                               "DEVOLUCAO_SAIDA_CREDITO_E110",
-                                               "ID_HISTORICO_ICMS",
-                                               "DEVOLUCAO_SAIDA_E111"};
-        std::string colunas;
-        for (const char *k : kAjustes)
-            colunas += std::string(colunas.empty() ? "" : ", ") + k;
-        erpdb::Columns extra;
-        auto cur = conn().query(
-            "SELECT " + colunas +
-                " FROM KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND ID_HISTORICO_ICMS IS NOT "
-                "NULL AND CODIGO_RECEITA_EFD IS NOT NULL ORDER BY DECODE(CODIGO_EMPRESA, :e, 0, "
-                "1), ABS(ANO - :a), ANO DESC",
-            {{"e", c.empresa, db::DataType::Float}, {"a", c.ano, db::DataType::Float}});
-        EXPECT_TRUE(cur->next());
-        for (int i = 0; i < cur->columnCount(); ++i)
-            if (!cur->value(i).isNull())
-                extra[kAjustes[i]] = cur->value(i);
-        cur.reset();
-        return erpdb::Builder(conn()).addAssessment(c.empresa, c.ano, c.mes, extra);
-    }
     // The E110 line's field `n` (1 is REG).
     static std::string campoE110(const std::string &arquivo, size_t n) {
         const size_t p = arquivo.find("\r\n|E110|");
@@ -103,8 +66,16 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         g.everyCase = false;
         erpdb::generateMonth(conn(), g);
     }
-    const long id = novaApuracao(c);
+    const long id = novaApuracaoComoDemo(c.empresa, c.ano, c.mes);
     abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        // From 2015 the user asks for block K, complete and per period, on the parameters page.
+        if (c.ano >= 2015) {
+            d.PageControl1->setActivePage(d.TbsParametros);
+            if (!d.chkGeraBlocoK->isChecked())
+                clica(d.chkGeraBlocoK);
+            d.rdgBlocoKCompleto->choose(0);
+            d.rdgTipoDocBlocoK->choose(0);
+        }
         calculaEFecha(d, id, c.ano, c.mes);
         gera(d);
     });

@@ -177,6 +177,43 @@ protected:
         return out;
     }
 
+    // A new open assessment of the company's month with the settings of its demo month nearest
+    // in years (accountant, returned sales, block K, payment codes).
+    long novaApuracaoComoDemo(int empresa, int ano, int mes) {
+        static const char *const kAjustes[] = {"NOME_CONTADOR",
+                                               "CPF_CONTADOR",
+                                               "CRC_CONTADOR",
+                                               "ID_ENTIDADE_ESCRITORIO",
+                                               "CODIGO_RECEITA_EFD",
+                                               "ID_TABELA_OBRIGACAO_ICMS",
+                                               "GERA_BLOCO_K",
+                                               "TIPO_DOC_BLOCO_K",
+                                               "BLOCO_K_COMPLETO",
+                                               "EFD_CLAS_ESTAB_IND",
+                                               "GERA_REGISTRO_C197",
+                                               "SAIDA_CREDITO_REGISTRO_E110",
+                                               "SAIDA_REGISTRO_E111",
+                                               "DEVOLUCAO_SAIDA_DEBITO_E110",
+                                               "DEVOLUCAO_SAIDA_CREDITO_E110",
+                                               "ID_HISTORICO_ICMS",
+                                               "DEVOLUCAO_SAIDA_E111"};
+        std::string colunas;
+        for (const char *k : kAjustes)
+            colunas += std::string(colunas.empty() ? "" : ", ") + k;
+        erpdb::Columns extra;
+        auto cur = conn().query(
+            "SELECT " + colunas +
+                " FROM KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND ID_HISTORICO_ICMS IS NOT "
+                "NULL AND CODIGO_RECEITA_EFD IS NOT NULL ORDER BY DECODE(CODIGO_EMPRESA, :e, 0, "
+                "1), ABS(ANO - :a), ANO DESC",
+            {{"e", empresa, db::DataType::Float}, {"a", ano, db::DataType::Float}});
+        EXPECT_TRUE(cur->next());
+        for (int i = 0; i < cur->columnCount(); ++i)
+            if (!cur->value(i).isNull())
+                extra[kAjustes[i]] = cur->value(i);
+        cur.reset();
+        return erpdb::Builder(conn()).addAssessment(empresa, ano, mes, extra);
+    }
     // A click as the user makes it: an error reaches the error box, a silent abort nothing.
     template <class Botao> static void clica(Botao *b) {
         ui::guarded([b] { b->click(); });

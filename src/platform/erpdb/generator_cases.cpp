@@ -214,6 +214,7 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
                                            {"SERIE", "1"},
                                            {"NUMERO", number + 3},
                                            {"DATA_CRIACAO", day(20)}});
+    addBlockKCases(b, o, parties);
 }
 
 } // namespace erpdb
