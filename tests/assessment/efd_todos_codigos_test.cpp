@@ -90,6 +90,14 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                         efd::validacao::MensagemFinal(c.conhecidas.size())),
               mensagens.end())
         << junta(mensagens);
+    // Block K asked for: the month-end stock held by and for participants, the cuts deboned.
+    if (c.ano >= 2015) {
+        const std::string fim = "|3105" + std::to_string(c.ano) + "|";
+        EXPECT_NE(arquivo.find("\r\n|K200" + fim + "2084|118,600|1|"), std::string::npos);
+        EXPECT_NE(arquivo.find("\r\n|K200" + fim + "2082|21,350|2|"), std::string::npos);
+        // 014 and 015 write the quantity produced without its trailing zeros.
+        EXPECT_NE(arquivo.find("|2082|310,4"), std::string::npos);
+    }
     // E110 is the assessment closed: what it has to pay.
     EXPECT_EQ(campoE110(arquivo, 13),
               scalar("SELECT TO_CHAR(IMPOSTO_RECOLHER, 'FM999999990D00') FROM "

@@ -1,8 +1,9 @@
 // The plant's production and stock of a generated month, for the years whose EFD writes block K:
 // twelve head slaughtered on the 3rd and their four carcasses weighed; the carcasses deboned on
 // the 4th and 5th into alcatra, picanha and ribs, the picanha packed in boxes withdrawn for it;
-// picanha turned into alcatra on the 20th; and the stock on the month's last day in the own cold
-// store, in a warehouse of a participant holding own ribs, and a participant's alcatra kept here.
+// fat rendered into tallow by an outside party on the 15th; picanha turned into alcatra on the
+// 20th; and the stock on the month's last day in the own cold store, in a warehouse of a
+// participant holding own ribs, and a participant's alcatra kept here.
 #include "generator_cases.h"
 
 #include "db/datetime.h"
@@ -19,6 +20,8 @@ enum : int {
     Alcatra = 2082,
     Picanha = 2083,
     Ribs = 2084,
+    Tallow = 2085,
+    Fat = 2086,
 };
 
 // The raw-material group the cuts are deboned from.
@@ -48,6 +51,8 @@ void registrations(Builder &b, int company, long holder, long depositor) {
         {Alcatra, "Alcatra bovina embalada", "02013000", "KG", "04"},
         {Picanha, "Picanha bovina embalada", "02013000", "KG", "04"},
         {Ribs, "Costela bovina embalada", "02022090", "KG", "04"},
+        {Tallow, "Sebo bovino refinado", "15021011", "KG", "04"},
+        {Fat, "Gordura bovina bruta", "15021019", "KG", "01"},
     };
     for (const auto &[code, name, ncm, unit, type] : materials) {
         if (!missing(c, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL", code))
@@ -58,7 +63,7 @@ void registrations(Builder &b, int company, long holder, long depositor) {
                                         {"UNIDADE_MEDIDA", unit},
                                         {"TIPO_ITEM", type},
                                         {"SITUACAO", "A"}});
-        if (code == Cattle || code == Box)
+        if (code == Cattle || code == Box || code == Fat)
             continue;
         // Each made good its own main product, the cuts deboned from one group; and its sheet
         // without items, which the first block-K layout's consumption asks for.
@@ -83,8 +88,8 @@ void registrations(Builder &b, int company, long holder, long depositor) {
                  {{"ID_ESPECIE", kSpecies}, {"DESCRICAO", "Bovino"}, {"CODIGO_PRODUTO", Carcass}});
     const long line = 700000 + company * 10L;
     if (missing(c, "KORVA_PCP.LINHA_PRODUCAO", "ID_LINHA_PRODUCAO", line + 1)) {
-        const std::tuple<long, const char *, const char *> lines[] = {{line + 1, "Abate", "A"},
-                                                                      {line + 2, "Desossa", "D"}};
+        const std::tuple<long, const char *, const char *> lines[] = {
+            {line + 1, "Abate", "A"}, {line + 2, "Desossa", "D"}, {line + 3, "Graxaria", "B"}};
         for (const auto &[id, name, process] : lines)
             b.insert("KORVA_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", id},
                                                   {"CODIGO_EMPRESA", company},
@@ -92,7 +97,8 @@ void registrations(Builder &b, int company, long holder, long depositor) {
                                                   {"DIAS_PRODUCAO", 1},
                                                   {"TIPO_PROCESSO", process}});
     }
-    for (const auto &[id, costOrder] : {std::pair{700001, "ABT"}, std::pair{700002, "DSS"}})
+    for (const auto &[id, costOrder] :
+         {std::pair{700001, "ABT"}, std::pair{700002, "DSS"}, std::pair{700003, "BEN"}})
         if (missing(c, "KORVA_PCP.FAMILIA", "ID_FAMILIA", id))
             b.insert("KORVA_PCP.FAMILIA", {{"ID_FAMILIA", id},
                                            {"DESCRICAO", costOrder},
@@ -198,6 +204,23 @@ void addBlockKCases(Builder &b, const GeneratorOptions &o,
                                            {"DATA_PESAGEM", day(4)},
                                            {"PESO", 999.5}});
     requisition(m + 2, m + 2, Picanha, 5, Box, 16);
+
+    // Fat rendered into tallow by an outside party on the 14th and 15th.
+    order(m + 3, line + 3, 700003, 14, 15);
+    b.insert("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", m + 4},
+                                        {"ID_TABELA_PCP", m + 3},
+                                        {"CODIGO_PRODUTO", Tallow},
+                                        {"ESPECIE_MOVIMENTO", "PRD"},
+                                        {"PESO", 182.4},
+                                        {"QUANTIDADE", 8},
+                                        {"DATA_PRODUCAO", day(15)}});
+    b.insert("KORVA_PCP.TABELA_PCP_RET_BENEFICIAMENTO", {{"ID_RET_BENEFICIAMENTO", m + 1},
+                                                         {"ID_TABELA_PCP", m + 3},
+                                                         {"CODIGO_PRODUTO", Tallow},
+                                                         {"CODIGO_MATERIAL", Fat},
+                                                         {"TIPO", "A"},
+                                                         {"APLICACAO_DIRETA", 0},
+                                                         {"QUANTIDADE", 240.0}});
 
     // Picanha turned into alcatra.
     b.insert("KORVA_PCP.TRANSFORMACAO_PRODUTO", {{"ID_TRANSFORMACAO_PRODUTO", m + 1},
