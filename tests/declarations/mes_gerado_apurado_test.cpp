@@ -1,6 +1,6 @@
 // A generated month of every case of the demo's company of PA and of MT, computed and closed on
 // the detail form, its state file written from its page: the DIEF and MT's GIA add up against
-// their own lines and against the assessment.
+// their own lines, their CFOP lines and the assessment.
 #include "assessment/fixture_apuracao.h"
 #include "declarations/soma_arquivos.h"
 #include "fixture_declaracoes.h"
@@ -24,6 +24,8 @@ struct CasoApurado {
     ui::Edit *TF_ApuracaoIcmsIPIDetalhe::*caminho;
     ui::Button *TF_ApuracaoIcmsIPIDetalhe::*botao;
     soma::Faltas (*confere)(const std::vector<std::string> &, const soma::Apuracao *);
+    // The totals against the file's CFOP lines.
+    soma::Faltas (*porCfop)(const std::vector<std::string> &);
     // The lines of the file's balance, as the month's figures make them.
     std::vector<std::string> balanco;
 };
@@ -87,6 +89,7 @@ TEST_P(MesGeradoApurado, theStateFileAddsUpAndEqualsTheAssessment) {
     EXPECT_GT(a.saida, 0);
     EXPECT_GT(a.entrada, 0);
     EXPECT_EQ(c.confere(linhas, &a), soma::Faltas{});
+    EXPECT_EQ(c.porCfop(linhas), soma::Faltas{});
     for (const std::string &esperada : c.balanco)
         EXPECT_NE(std::find(linhas.begin(), linhas.end(), esperada), linhas.end()) << esperada;
 }
@@ -98,6 +101,7 @@ const CasoApurado kCasosApurados[] = {
      &TF_ApuracaoIcmsIPIDetalhe::edtSalvarEmDIEF,
      &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEF,
      soma::Dief,
+     soma::DiefPorCfop,
      {"8820000000836476890000000000000000000000000000000000000000000000000000000000000083647689"
       "000000000000000000008364768900000000000000"}},
     {"GIA_MT",
@@ -106,6 +110,7 @@ const CasoApurado kCasosApurados[] = {
      &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmGIA,
      &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIA,
      soma::GiaMT,
+     soma::GiaMTPorCfop,
      {"  <valrDebitoImpostoSaidas>1875674.76</valrDebitoImpostoSaidas>",
       "  <valrCreditoImpostoEntradas>1042341.67</valrCreditoImpostoEntradas>",
       "  <valrSaldoDevedorFimPeriodo>833333.09</valrSaldoDevedorFimPeriodo>"}},
