@@ -86,8 +86,8 @@ TEST_F(GeneratorTest, BlockKRowsFromItsFirstYearWithTheStockOnTheMonthsLastDay) 
     };
     const Caso casos[] = {
         {2014, 12, 0, 0, ""},
-        {2015, 1, 3, 6, "31/01/2015"},
-        {2016, 2, 3, 6, "29/02/2016"},
+        {2015, 1, 4, 6, "31/01/2015"},
+        {2016, 2, 4, 6, "29/02/2016"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ano);

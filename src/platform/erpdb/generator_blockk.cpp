@@ -1,9 +1,9 @@
 // The plant's production and stock of a generated month, for the years whose EFD writes block K:
 // twelve head slaughtered on the 3rd and their four carcasses weighed; the carcasses deboned on
 // the 4th and 5th into alcatra, picanha and ribs, the picanha packed in boxes withdrawn for it;
-// fat rendered into tallow by an outside party on the 15th; picanha turned into alcatra on the
-// 20th; and the stock on the month's last day in the own cold store, in a warehouse of a
-// participant holding own ribs, and a participant's alcatra kept here.
+// picanha reprocessed on the 12th; fat rendered into tallow by an outside party on the 15th;
+// picanha turned into alcatra on the 20th; and the stock on the month's last day in the own cold
+// store, in a warehouse of a participant holding own ribs, and a participant's alcatra kept here.
 #include "generator_cases.h"
 
 #include "db/datetime.h"
@@ -131,7 +131,8 @@ void addBlockKCases(Builder &b, const GeneratorOptions &o,
     const long m = 700000 + ((o.year - kFirstGeneratedYear) * 12L + o.month - 1) * 100;
     const long line = 700000 + co * 10L;
     auto day = [&](int d) { return db::dates::encode(o.year, o.month, d); };
-    auto order = [&](long id, long productionLine, int family, int start, int end) {
+    auto order = [&](long id, long productionLine, int family, int start, int end,
+                     const char *operation = "P") {
         b.insert("KORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", id},
                                           {"ID_LINHA_PRODUCAO", productionLine},
                                           {"ID_FAMILIA", family},
@@ -139,7 +140,7 @@ void addBlockKCases(Builder &b, const GeneratorOptions &o,
                                           {"DATA_ENCERRAMENTO", day(end)},
                                           {"DATA_FECHAMENTO", day(end)},
                                           {"SITUACAO", "E"},
-                                          {"OPERACAO", "P"},
+                                          {"OPERACAO", operation},
                                           {"PRODUCAO_CONJUNTA", 0}});
     };
     // The deboning order as the first block-K layout reads it, one per product.
@@ -204,6 +205,24 @@ void addBlockKCases(Builder &b, const GeneratorOptions &o,
                                            {"DATA_PESAGEM", day(4)},
                                            {"PESO", 999.5}});
     requisition(m + 2, m + 2, Picanha, 5, Box, 16);
+
+    // Picanha reprocessed on the 12th with some alcatra: 13,2 kg out, 11,8 kg back.
+    order(m + 4, line + 2, 700002, 12, 12, "R");
+    b.insert("KORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", m + 5},
+                                        {"ID_TABELA_PCP", m + 4},
+                                        {"CODIGO_PRODUTO", Picanha},
+                                        {"ESPECIE_MOVIMENTO", "REP"},
+                                        {"PESO", 11.8},
+                                        {"QUANTIDADE", 10},
+                                        {"DATA_PRODUCAO", day(12)}});
+    for (const auto &[id, product, weight] :
+         {std::tuple{m + 2, Picanha, 13.2}, std::tuple{m + 3, Alcatra, 2.4}})
+        b.insert("KORVA_PEC.PESAGEM_DESOSSA", {{"ID_PESAGEM_DESOSSA", id},
+                                               {"ID_TABELA_PCP", m + 4},
+                                               {"CODIGO_PRODUTO", product},
+                                               {"GRUPO_MATERIA_PRIMA", kCutsGroup},
+                                               {"DATA_PESAGEM", day(12)},
+                                               {"PESO", weight}});
 
     // Fat rendered into tallow by an outside party on the 14th and 15th.
     order(m + 3, line + 3, 700003, 14, 15);
