@@ -90,13 +90,25 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                         efd::validacao::MensagemFinal(c.conhecidas.size())),
               mensagens.end())
         << junta(mensagens);
-    // Block K asked for: the month-end stock held by and for participants, the cuts deboned.
+    // Block K asked for: the month-end stock held by and for participants, the cuts deboned;
+    // from 014 the tallow an outside party made, from 016 the reprocessed picanha.
+    const std::string ano = std::to_string(c.ano);
     if (c.ano >= 2015) {
-        const std::string fim = "|3105" + std::to_string(c.ano) + "|";
-        EXPECT_NE(arquivo.find("\r\n|K200" + fim + "2084|118,600|1|"), std::string::npos);
-        EXPECT_NE(arquivo.find("\r\n|K200" + fim + "2082|21,350|2|"), std::string::npos);
+        EXPECT_NE(arquivo.find("\r\n|K200|3105" + ano + "|2084|118,600|1|"), std::string::npos);
+        EXPECT_NE(arquivo.find("\r\n|K200|3105" + ano + "|2082|21,350|2|"), std::string::npos);
         // 014 and 015 write the quantity produced without its trailing zeros.
         EXPECT_NE(arquivo.find("|2082|310,4"), std::string::npos);
+    }
+    if (c.ano >= 2020) {
+        EXPECT_NE(arquivo.find("\r\n|K250|1505" + ano + "|2085|182,400|\r\n|K255|1505" + ano +
+                               "|M2086|240,000||\r\n"),
+                  std::string::npos);
+    }
+    if (c.ano >= 2022) {
+        EXPECT_NE(arquivo.find("|K260|"), std::string::npos);
+        EXPECT_NE(arquivo.find("|2083|1205" + ano + "|13,200|1205" + ano +
+                               "|11,800|\r\n|K265|2082|11,800|0|\r\n"),
+                  std::string::npos);
     }
     // E110 is the assessment closed: what it has to pay.
     EXPECT_EQ(campoE110(arquivo, 13),
