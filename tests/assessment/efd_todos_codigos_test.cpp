@@ -32,52 +32,6 @@ void PrintTo(const Caso &c, std::ostream *os) {
 
 class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
 protected:
-    // The generated month's assessment, with its accountant and entries, given the settings of
-    // the company's demo month nearest in years (returned sales, block K, payment codes).
-    long apuracaoDoMes(const Caso &c) {
-        static const char *const kAjustes[] = {"CODIGO_RECEITA_EFD",
-                                               "ID_TABELA_OBRIGACAO_ICMS",
-                                               "GERA_BLOCO_K",
-                                               "TIPO_DOC_BLOCO_K",
-                                               "BLOCO_K_COMPLETO",
-                                               "EFD_CLAS_ESTAB_IND",
-                                               "GERA_REGISTRO_C197",
-                                               "SAIDA_CREDITO_REGISTRO_E110",
-                                               "SAIDA_REGISTRO_E111",
-                                               "DEVOLUCAO_SAIDA_DEBITO_E110",
-                                               "DEVOLUCAO_SAIDA_CREDITO_E110",
-                                               "ID_HISTORICO_ICMS",
-                                               "DEVOLUCAO_SAIDA_E111"};
-        const long id = static_cast<long>(
-            scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " +
-                   std::to_string(c.empresa) + " AND ANO = " + std::to_string(c.ano) +
-                   " AND MES = " + std::to_string(c.mes) + " AND NOME_CONTADOR IS NOT NULL")
-                .toInteger());
-        EXPECT_GT(id, 0);
-        std::string colunas, atribuicoes;
-        for (const char *k : kAjustes)
-            colunas += std::string(colunas.empty() ? "" : ", ") + k;
-        db::Binds valores;
-        auto cur = conn().query(
-            "SELECT " + colunas +
-                " FROM KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND ID_HISTORICO_ICMS IS NOT "
-                "NULL AND CODIGO_RECEITA_EFD IS NOT NULL ORDER BY DECODE(CODIGO_EMPRESA, :e, 0, "
-                "1), ABS(ANO - :a), ANO DESC",
-            {{"e", c.empresa, db::DataType::Float}, {"a", c.ano, db::DataType::Float}});
-        EXPECT_TRUE(cur->next());
-        for (int i = 0; i < cur->columnCount(); ++i)
-            if (!cur->value(i).isNull()) {
-                atribuicoes += std::string(atribuicoes.empty() ? "" : ", ") + kAjustes[i] +
-                               " = :" + kAjustes[i];
-                valores.push_back({kAjustes[i], cur->value(i)});
-            }
-        cur.reset();
-        valores.push_back({"id", id, db::DataType::Float});
-        conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET " + atribuicoes +
-                           " WHERE ID_APURACAO_ICMS = :id",
-                       valores);
-        return id;
-    }
     // The E110 line's field `n` (1 is REG).
     static std::string campoE110(const std::string &arquivo, size_t n) {
         const size_t p = arquivo.find("\r\n|E110|");
@@ -112,8 +66,16 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         g.everyCase = false;
         erpdb::generateMonth(conn(), g);
     }
-    const long id = apuracaoDoMes(c);
+    const long id = apuracaoDoMes(c.empresa, c.ano, c.mes);
     abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
+        // From 2015 the user asks for block K, complete and per period, on the parameters page.
+        if (c.ano >= 2015) {
+            d.PageControl1->setActivePage(d.TbsParametros);
+            if (!d.chkGeraBlocoK->isChecked())
+                clica(d.chkGeraBlocoK);
+            d.rdgBlocoKCompleto->choose(0);
+            d.rdgTipoDocBlocoK->choose(0);
+        }
         calculaEFecha(d, id, c.ano, c.mes);
         gera(d);
     });
@@ -128,6 +90,26 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                         efd::validacao::MensagemFinal(c.conhecidas.size())),
               mensagens.end())
         << junta(mensagens);
+    // Block K asked for: the month-end stock held by and for participants, the cuts deboned;
+    // from 014 the tallow an outside party made, from 016 the reprocessed picanha.
+    const std::string ano = std::to_string(c.ano);
+    if (c.ano >= 2015) {
+        EXPECT_NE(arquivo.find("\r\n|K200|3105" + ano + "|2084|118,600|1|"), std::string::npos);
+        EXPECT_NE(arquivo.find("\r\n|K200|3105" + ano + "|2082|21,350|2|"), std::string::npos);
+        // 014 and 015 write the quantity produced without its trailing zeros.
+        EXPECT_NE(arquivo.find("|2082|310,4"), std::string::npos);
+    }
+    if (c.ano >= 2020) {
+        EXPECT_NE(arquivo.find("\r\n|K250|1505" + ano + "|2085|182,400|\r\n|K255|1505" + ano +
+                               "|M2086|240,000||\r\n"),
+                  std::string::npos);
+    }
+    if (c.ano >= 2022) {
+        EXPECT_NE(arquivo.find("|K260|"), std::string::npos);
+        EXPECT_NE(arquivo.find("|2083|1205" + ano + "|13,200|1205" + ano +
+                               "|11,800|\r\n|K265|2082|11,800|0|\r\n"),
+                  std::string::npos);
+    }
     // E110 is the assessment closed: what it has to pay.
     EXPECT_EQ(campoE110(arquivo, 13),
               scalar("SELECT TO_CHAR(IMPOSTO_RECOLHER, 'FM999999990D00') FROM "
@@ -175,27 +157,27 @@ INSTANTIATE_TEST_SUITE_P(
              5,
              1,
              "MS",
-             {"linha 274 E110: VL_AJ_CREDITOS 246,00 difere de Σ C197/D197 0,00"}},
+             {"linha 280 E110: VL_AJ_CREDITOS 246,00 difere de Σ C197/D197 0,00"}},
         Caso{
             "014",
             2020,
             5,
             1,
             "MS",
-            {"linha 292 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
-             "linha 292 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
-             "linha 292 E110: VL_SLD_APURADO 406438,40 difere de a expressão do saldo 407207,49",
-             "linha 292 E110: VL_ICMS_RECOLHER 406339,64 difere de o saldo menos as deduções 407108,73"}},
+            {"linha 300 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 300 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 300 E110: VL_SLD_APURADO 406438,40 difere de a expressão do saldo 407207,49",
+             "linha 300 E110: VL_ICMS_RECOLHER 406339,64 difere de o saldo menos as deduções 407108,73"}},
         Caso{
             "015",
             2021,
             5,
             1,
             "MS",
-            {"linha 274 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
-             "linha 274 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
-             "linha 274 E110: VL_SLD_APURADO 339500,21 difere de a expressão do saldo 340269,30",
-             "linha 274 E110: VL_ICMS_RECOLHER 339401,45 difere de o saldo menos as deduções 340170,54"}},
+            {"linha 282 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 282 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 282 E110: VL_SLD_APURADO 339500,21 difere de a expressão do saldo 340269,30",
+             "linha 282 E110: VL_ICMS_RECOLHER 339401,45 difere de o saldo menos as deduções 340170,54"}},
         Caso{"016", 2022, 5, 1, "MS", {}},
         Caso{"002",
              2009,
@@ -232,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
              5,
              1,
              "MS",
-             {"linha 357 E110: VL_AJ_CREDITOS 246,00 difere de Σ C197/D197 0,00"},
+             {"linha 363 E110: VL_AJ_CREDITOS 246,00 difere de Σ C197/D197 0,00"},
              2},
         Caso{
             "014",
@@ -240,10 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
             5,
             1,
             "MS",
-            {"linha 349 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
-             "linha 349 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
-             "linha 349 E110: VL_SLD_APURADO 588958,99 difere de a expressão do saldo 589728,08",
-             "linha 349 E110: VL_ICMS_RECOLHER 588860,23 difere de o saldo menos as deduções 589629,32"},
+            {"linha 357 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 357 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 357 E110: VL_SLD_APURADO 588958,99 difere de a expressão do saldo 589728,08",
+             "linha 357 E110: VL_ICMS_RECOLHER 588860,23 difere de o saldo menos as deduções 589629,32"},
             2},
         Caso{
             "015",
@@ -251,10 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
             5,
             1,
             "MS",
-            {"linha 339 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
-             "linha 339 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
-             "linha 339 E110: VL_SLD_APURADO 440099,38 difere de a expressão do saldo 440868,47",
-             "linha 339 E110: VL_ICMS_RECOLHER 440000,62 difere de o saldo menos as deduções 440769,71"},
+            {"linha 347 E110: VL_TOT_AJ_DEBITOS 2003,65 difere de Σ E111 1234,56",
+             "linha 347 E110: VL_TOT_AJ_CREDITOS 702,78 difere de Σ E111 456,78",
+             "linha 347 E110: VL_SLD_APURADO 440099,38 difere de a expressão do saldo 440868,47",
+             "linha 347 E110: VL_ICMS_RECOLHER 440000,62 difere de o saldo menos as deduções 440769,71"},
             2},
         Caso{"016", 2022, 5, 1, "MS", {}, 2}, Caso{"017", 2023, 5, 1, "MS", {}},
         Caso{"017", 2023, 5, 3, "GO", {}}, Caso{"017", 2023, 5, 4, "SP", {}},

@@ -183,6 +183,69 @@ protected:
         return out;
     }
 
+    // The generated month's open assessment (made when the month has none), given the settings
+    // of the company's demo month nearest in years (returned sales, block K, payment codes); its
+    // accountant is the generated one, else the demo month's.
+    long apuracaoDoMes(int empresa, int ano, int mes) {
+        static const char *const kAjustes[] = {"NOME_CONTADOR",
+                                               "CPF_CONTADOR",
+                                               "CRC_CONTADOR",
+                                               "ID_ENTIDADE_ESCRITORIO",
+                                               "CODIGO_RECEITA_EFD",
+                                               "ID_TABELA_OBRIGACAO_ICMS",
+                                               "GERA_BLOCO_K",
+                                               "TIPO_DOC_BLOCO_K",
+                                               "BLOCO_K_COMPLETO",
+                                               "EFD_CLAS_ESTAB_IND",
+                                               "GERA_REGISTRO_C197",
+                                               "SAIDA_CREDITO_REGISTRO_E110",
+                                               "SAIDA_REGISTRO_E111",
+                                               "DEVOLUCAO_SAIDA_DEBITO_E110",
+                                               "DEVOLUCAO_SAIDA_CREDITO_E110",
+                                               "ID_HISTORICO_ICMS",
+                                               "DEVOLUCAO_SAIDA_E111"};
+        constexpr size_t kContador = 4; // the accountant's columns come first
+        const db::Binds mesDaEmpresa{{"e", empresa, db::DataType::Float},
+                                     {"a", ano, db::DataType::Float},
+                                     {"m", mes, db::DataType::Float}};
+        long id = 0;
+        if (auto q = conn().query("SELECT NVL(MAX(ID_APURACAO_ICMS), 0) FROM "
+                                  "KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND CODIGO_EMPRESA = "
+                                  ":e AND ANO = :a AND MES = :m",
+                                  mesDaEmpresa);
+            q->next())
+            id = static_cast<long>(q->value(0).toInteger());
+        const bool gerada = id > 0;
+        std::string colunas;
+        for (const char *k : kAjustes)
+            colunas += std::string(colunas.empty() ? "" : ", ") + k;
+        erpdb::Columns extra;
+        auto cur = conn().query(
+            "SELECT " + colunas +
+                " FROM KORVA_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND ID_HISTORICO_ICMS IS NOT "
+                "NULL AND CODIGO_RECEITA_EFD IS NOT NULL ORDER BY DECODE(CODIGO_EMPRESA, :e, 0, "
+                "1), ABS(ANO - :a), ANO DESC",
+            {{"e", empresa, db::DataType::Float}, {"a", ano, db::DataType::Float}});
+        EXPECT_TRUE(cur->next());
+        for (size_t i = gerada ? kContador : 0; i < std::size(kAjustes); ++i)
+            if (!cur->value(static_cast<int>(i)).isNull())
+                extra[kAjustes[i]] = cur->value(static_cast<int>(i));
+        cur.reset();
+        if (!gerada)
+            return erpdb::Builder(conn()).addAssessment(empresa, ano, mes, extra);
+        std::string atribuicoes;
+        db::Binds valores;
+        for (const auto &[coluna, valor] : extra) {
+            atribuicoes += std::string(atribuicoes.empty() ? "" : ", ") + coluna + " = :" + coluna;
+            valores.push_back({coluna, valor});
+        }
+        valores.push_back({"id", id, db::DataType::Float});
+        if (!atribuicoes.empty())
+            conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET " + atribuicoes +
+                               " WHERE ID_APURACAO_ICMS = :id",
+                           valores);
+        return id;
+    }
     // A click as the user makes it: an error reaches the error box, a silent abort nothing.
     template <class Botao> static void clica(Botao *b) {
         ui::guarded([b] { b->click(); });

@@ -115,6 +115,7 @@ TEST_F(PaginaDief, fevereiroDaEmpresa8DaPaginaAoArquivo) {
     ASSERT_TRUE(guardado.isBlob());
     const auto a = soma::LeApuracao(8, 2024, 2);
     EXPECT_EQ(soma::Dief(teste_declaracoes::Linhas(bytes), &a), soma::Faltas{});
+    EXPECT_EQ(soma::DiefPorCfop(teste_declaracoes::Linhas(bytes)), soma::Faltas{});
     EXPECT_EQ(std::string(guardado.blob().begin(), guardado.blob().end()), bytes);
 }
 

@@ -95,6 +95,7 @@ TEST_F(GiaDemo, empresa5MarcoFechadoGeraXmlBemFormado) {
     EXPECT_TRUE(tem("  <codgEspecfOutrosCreditos>00218</codgEspecfOutrosCreditos>"));
     const auto a = soma::LeApuracao(5, 2024, 3);
     EXPECT_EQ(soma::GiaMT(l, &a), soma::Faltas{});
+    EXPECT_EQ(soma::GiaMTPorCfop(l), soma::Faltas{});
 }
 
 TEST_F(GiaDemo, empresa1MarcoFechadoNoDetalheGeraRegistrosNasSuasLarguras) {

@@ -340,6 +340,72 @@ inline Faltas Dief(const std::vector<std::string> &linhas, const Apuracao *a = n
     return f;
 }
 
+// DIEF: 88-18's debit by outgoing operations and 88-19's credit by incoming ones are the tax of
+// record 88-11's CFOP lines of outgoing (5, 6, 7) and incoming (1, 2, 3) operations.
+inline Faltas DiefPorCfop(const std::vector<std::string> &linhas) {
+    using namespace detalhe;
+    Faltas f;
+    long long saidas = 0, entradas = 0;
+    std::optional<long long> debito, credito;
+    for (const std::string &l : linhas) {
+        if (l.substr(0, 4) == "8811" && l.size() > 8)
+            (l[4] >= '5' ? saidas : entradas) += Valores(l, 8, 14, 3, f)[2];
+        else if (l.substr(0, 4) == "8818")
+            debito = Valores(l, 4, 14, 1, f)[0];
+        else if (l.substr(0, 4) == "8819")
+            credito = Valores(l, 4, 14, 1, f)[0];
+    }
+    if (!debito || !credito) {
+        f.push_back("registros 88-18 e 88-19 ausentes");
+        return f;
+    }
+    Confere(f, "88-18 débito pelas saídas", *debito, saidas);
+    Confere(f, "88-19 crédito pelas entradas", *credito, entradas);
+    return f;
+}
+
+// GIA of MT: the APURACAO block's debit by outgoing operations and credit by incoming ones are
+// the tax of the ENTRADASSAIDAS blocks of outgoing (5, 6, 7) and incoming (1, 2, 3) CFOPs.
+inline Faltas GiaMTPorCfop(const std::vector<std::string> &linhas) {
+    using namespace detalhe;
+    Faltas f;
+    long long saidas = 0, entradas = 0;
+    std::map<std::string, std::string> campos;
+    std::optional<long long> debito, credito;
+    auto valor = [](const std::string &l) {
+        const auto fim = l.find('>');
+        return std::pair{l.substr(1, fim - 1), l.substr(fim + 1, l.find("</") - fim - 1)};
+    };
+    for (const std::string &bruta : linhas) {
+        const auto inicio = bruta.find_first_not_of(' ');
+        if (inicio == std::string::npos)
+            continue;
+        const std::string l = bruta.substr(inicio);
+        if (l == "<ENTRADASSAIDAS>") {
+            campos.clear();
+        } else if (l == "</ENTRADASSAIDAS>") {
+            const std::string cfop = campos["codgCfop"];
+            (!cfop.empty() && cfop[0] >= '5' ? saidas : entradas) +=
+                CentavosDecimal(campos["valrImposto"]);
+        } else if (l.size() > 2 && l[0] == '<' && l[1] != '/' &&
+                   l.find("</") != std::string::npos) {
+            const auto [nome, texto] = valor(l);
+            campos[nome] = texto;
+            if (nome == "valrDebitoImpostoSaidas")
+                debito = CentavosDecimal(texto);
+            else if (nome == "valrCreditoImpostoEntradas")
+                credito = CentavosDecimal(texto);
+        }
+    }
+    if (!debito || !credito) {
+        f.push_back("bloco APURACAO ausente");
+        return f;
+    }
+    Confere(f, "APURACAO débito pelas saídas", *debito, saidas);
+    Confere(f, "APURACAO crédito pelas entradas", *credito, entradas);
+    return f;
+}
+
 // Sintegra: record 90's totals count their records' lines; every 77 finds its 76, every 71 its
 // 70 (participant, model, series and number) and, for a CT-e, a covered note other than itself;
 // every

@@ -244,4 +244,34 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(i.param.state) + std::to_string(i.param.year);
     });
 
+// Block K's rows from the first year whose EFD writes it, the stock on the month's last day.
+TEST_F(GeneratorTest, BlockKRowsFromItsFirstYearWithTheStockOnTheMonthsLastDay) {
+    struct Caso {
+        int ano, mes;
+        long ordens, saldos;
+        const char *dia; // of the stock
+    };
+    const Caso casos[] = {
+        {2014, 12, 0, 0, ""},
+        {2015, 1, 4, 6, "31/01/2015"},
+        {2016, 2, 4, 6, "29/02/2016"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ano);
+        erpdb::GeneratorOptions o;
+        o.documents = 20;
+        o.everyCase = true;
+        o.year = c.ano;
+        o.month = c.mes;
+        inANewDatabase(o);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_PCP.TABELA_PCP").toInteger(), c.ordens);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_MAT.SALDO_ALMOXARIFADO").toInteger(),
+                  c.saldos);
+        EXPECT_EQ(scalar("SELECT NVL(TO_CHAR(MAX(DATA), 'DD/MM/YYYY'), ' ') FROM "
+                         "KORVA_MAT.SALDO_ALMOXARIFADO")
+                      .toString(),
+                  *c.dia ? c.dia : " ");
+    }
+}
+
 } // namespace

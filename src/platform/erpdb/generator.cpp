@@ -242,6 +242,8 @@ void generateMonth(db::Connection &conn, const GeneratorOptions &o) {
         }
         if (o.everyCase)
             addEveryCase(b, o, parties, !hasCompany);
+        if (o.everyCase && o.state == "PA")
+            completeDiefNatures(conn);
         completeRegistrations(conn);
     });
 }

@@ -216,6 +216,7 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
                                            {"DATA_CRIACAO", day(20)}});
     addBillsAndCoupons(b, o);
     addAssessmentCases(b, o);
+    addBlockKCases(b, o, parties);
 }
 
 } // namespace erpdb

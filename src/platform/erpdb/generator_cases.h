@@ -27,5 +27,16 @@ void addBillsAndCoupons(Builder &b, const GeneratorOptions &o);
 // typed on it of every group, an extra-assessment entry, and the state funds the company's state
 // has in the year with the documents they are computed on.
 void addAssessmentCases(Builder &b, const GeneratorOptions &o);
+// The first year whose EFD writes block K.
+constexpr int kFirstBlockKYear = 2015;
+
+// From that year, the month's slaughter and deboning orders, a transformation and the stock at
+// the month's end, own and of participants (generator_blockk.cpp).
+void addBlockKCases(Builder &b, const GeneratorOptions &o,
+                    const std::vector<std::pair<long, std::string>> &parties);
+
+// A company of PA: the natures' DIEF codes the user registers, where they are missing
+// (generator_dief.cpp).
+void completeDiefNatures(db::Connection &c);
 
 } // namespace erpdb
