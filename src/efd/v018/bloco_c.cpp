@@ -484,7 +484,7 @@ const char *const kSqlRegistroC191 = R"(SELECT /*PRG# 8819*/ * FROM (
 
 // clang-format off
 // The book notes of `notas`: the FUNDERSUL contribution first, then the rate differential, then
-// the others.
+// the others. The note is sought by its id (a join to the note view would read every note).
 #define EFD_C195(notas, ordem) \
     "SELECT /*PRG# 8819*/ 'C195' REG,\n" \
     "       " EFD_SEIS_DIGITOS("O.ID_OBSERVACAO_LIVRO") " COD_OBS,\n" \
@@ -496,10 +496,10 @@ const char *const kSqlRegistroC191 = R"(SELECT /*PRG# 8819*/ * FROM (
     "            WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'\n" \
     "            ELSE 'OUTROS' END CLASSE\n" \
     "  FROM KORVA_FIS.OBSERVACAO_LIVRO O\n" \
-    "  JOIN KORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n" \
     " WHERE " notas "\n" \
+    "   AND EXISTS (SELECT 1 FROM KORVA_NFE.NOTA_FISCAL NF WHERE NF.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL\n" \
     "   AND NF.MODELO <> '65'\n" \
-    "   AND " EFD_NOTA_VALIDA("NF") "\n" \
+    "   AND " EFD_NOTA_VALIDA("NF") ")\n" \
     "   AND " EFD_OBSERVACAO_COM_TEXTO("O") "\n" \
     " ORDER BY " ordem "DECODE(CLASSE, 'MS70000002', 1, 'MS70000001', 2, 3), O.ID_OBSERVACAO_LIVRO"
 

@@ -53,11 +53,24 @@ TEST_F(MotorFixture, TheParticipantsOfAMonthAreSoughtByTheirCodes) {
         << ::testing::PrintToString(plan);
 }
 
-// 0460's coupons of C860's days are sought in the period and CNPJ group of their notes: no item
-// table of the company's other months is read whole.
-TEST_F(MotorFixture, TheObservationsOfAMonthsCouponsReadNoOtherMonth) {
+// The book observations of a month are sought by their notes' ids: 0460's coupons of C860's
+// days in the period and CNPJ group of their notes, C195's notes of the period (all at once)
+// without a join that reads the note view whole. No item or header table of the company's
+// other months is read whole.
+TEST_F(MotorFixture, TheObservationsOfAMonthReadNoOtherMonth) {
     const efd::Layout layout = efd::Layout316();
-    const std::string native =
-        erpdb::nativeText(conn(), efd::EncontraRegistro(layout, "0460")->sql);
-    EXPECT_EQ(erpdb::documentScans(conn(), native), std::vector<std::string>{});
+    const struct {
+        const char *registro;
+        const char *sql;
+    } casos[] = {
+        {"0460", efd::EncontraRegistro(layout, "0460")->sql},
+        {"C195", efd::EncontraRegistro(layout, "C195")->sql},
+        {"C195 of the month", efd::EncontraRegistro(layout, "C195")->sqlIntercalada},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.registro);
+        ASSERT_NE(c.sql, nullptr);
+        const std::string native = erpdb::nativeText(conn(), c.sql);
+        EXPECT_EQ(erpdb::documentScans(conn(), native), std::vector<std::string>{});
+    }
 }
