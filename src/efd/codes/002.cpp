@@ -8,9 +8,9 @@
 // - C100, C113, C120 (5 fields, one per incoming note with PIS or COFINS), C170, C190 (11
 //   fields): the series as stored, returns of another's issue by origin "DE", the item
 //   reductions as stored.
-// - C320, C321, C370, C390, C500, C510, C590: amounts as stored, cut; C390 without
-//   observation, no C350's own C390; C500 without the connection fields.
-// - D100, D500, D510, D590: no CT-e key nor type, no subscriber; the items cut.
+// - C320, C321, C370, C390, C510, C590: amounts as stored, cut; C390 without
+//   observation, no C350's own C390.
+// - D100, D510, D590: no CT-e key nor type; the items cut.
 // - 1001, 1100: no 1700 and 1710; the exports of the listed companies' orders.
 // - H010: only the rows the selection grid marks.
 #include "efd/codes/003.h"
@@ -184,7 +184,7 @@ void RegistroC120(Layout &l) {
 
 // The consumer notes and utility bills of 2009: amounts of the items as stored, cut, not
 // rounded item by item; reductions on the totals as stored; C390 without observation and its
-// base not reduced; C500 without the connection fields; C590 names the bill's 0460 code.
+// base not reduced; C590 names the bill's 0460 code.
 void ConsumidoresEContas(Layout &l) {
     // clang-format off
     EditaSqlRegistro(l, "C320", EFD1_VALOR("SUM(ROUND(I.TOTAL_ITEM, 2))") " VL_OPR", EFD1_VALOR("NVL(SUM(I.TOTAL_ITEM), 0)") " VL_OPR");
@@ -208,10 +208,6 @@ void ConsumidoresEContas(Layout &l) {
                          " END REDUCAO,\n"
                          "               I.BASE_CALCULO_ICMS BASE" +
                          s.substr(base + std::string(" END BASE").size()));
-    std::vector<Campo> &c500 = RegistroDe(l, "C500").colunas;
-    for (const char *campo : {"TP_LIGACAO", "COD_GRUPO_TENSAO"})
-        if (std::erase_if(c500, [&](const Campo &x) { return x.nome == campo; }) == 0)
-            throw std::logic_error(std::string("EFD 002: no field ") + campo + " in C500");
     // clang-format off
     EditaSqlRegistro(l, "C590", "       0 VL_RED_ICMS\n",
           "       0 VL_RED_ICMS,\n"
@@ -225,15 +221,14 @@ void ConsumidoresEContas(Layout &l) {
     EncontraCampo(l, "C590", "COD_OBS") = Campo{"COD_OBS"};
 }
 
-// Block D of 2009: no CT-e key nor its type; no subscriber in D500; the bills' items cut, not
-// rounded, and their reductions on the totals as stored.
+// Block D of 2009: no CT-e key nor its type; the bills' items cut, not rounded, and their
+// reductions on the totals as stored.
 void BlocoD(Layout &l) {
     for (const char *campo : {"CHV_CTE", "TP_CT-e"}) {
         Campo &c = EncontraCampo(l, "D100", campo);
         c.vazio = true;
         c.vazioCom.clear();
     }
-    removeCampo(l, "D500", "TP_ASSINANTE");
     // clang-format off
     EditaSqlRegistro(l, "D510", EFD1_VALOR_ARREDONDADO("I.TOTAL_ITEM") " VL_ITEM", EFD1_VALOR("I.TOTAL_ITEM") " VL_ITEM");
     EditaSqlRegistro(l, "D590", EFD1_VALOR("SUM(ROUND(NVL(I.TOTAL_ITEM, 0), 2))") " VL_OPR", EFD1_VALOR("SUM(NVL(I.TOTAL_ITEM, 0))") " VL_OPR");

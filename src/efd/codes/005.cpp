@@ -12,8 +12,8 @@
 // - C400 to C490: by the equipment's series; C420's count, C470 rounded, serial cut to 20.
 // - D100, D160, 1710: the freight and payment indicators as recorded, the CT-e key from its
 //   freight record, the voided CT-e numbers of the materials module.
-// - E111, E116, E210, E220, E250: codes by history type, E116 with nothing due, E210's
-//   credits apart, E250 of the main assessment.
+// - E111, E116, E220, E250: codes by history type, E116 with nothing due, E250 of the main
+//   assessment.
 // - 1100: by bill of lading, any situation; 1400 always, of "ISENTO" producers of MT.
 // - H005, H010: the inventory at production cost, inactive materials too, COD_CTA "246".
 // - 1010 and 1400's unit step: none.
@@ -148,12 +148,9 @@ void Bloco0_204B(Layout &l) {
     MaisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
 
     Registro *r0200 = EncontraRegistro(l, "0200");
-    // COD_NCM the NCM as given: an item without one is written empty, not marked, and
-    // reported (keys 8 and 9).
-    EditaSqlRegistro(l, "0200",
-                     Trecho(r0200->sql, "CASE WHEN S.NCM IS NULL\n",
-                            "ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM"),
-                     kNcm204B);
+    // COD_NCM the NCM as given: an item without one is written empty and reported (keys 8
+    // and 9).
+    EditaSqlRegistro(l, "0200", "DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM", kNcm204B);
     r0200->sql =
         EditaSql(r0200->sql, "SUBSTR(DECODE(S.NCM, '99999999', NULL, S.NCM), 1, 2) COD_GEN",
                  "SUBSTR(S.NCM, 1, 2) COD_GEN");
@@ -164,10 +161,6 @@ void Bloco0_204B(Layout &l) {
     // 0200 names the material's unit first: 0190 declares it beside the document's.
     EditaSqlRegistro(l, "0190", kUnidadesDosItens,
                      std::string(kUnidadesDosItens) + kUnidadeMaterial0190);
-    const Layout l218 = Layout218();
-    const Registro *r0200_218 = EncontraRegistro(l218, "0200");
-    r0200->aposFilhos = r0200_218->aposFilhos;
-    r0200->rotulo = r0200_218->rotulo;
 }
 
 // 0005 and 0100 of 2.0.4B uncut; 0100's CNPJ the office's whatever its type, its e-mail the
@@ -436,16 +429,11 @@ const char *const kBaixaAntes =
 const char *const kG125NaoBaixadosAntes =
     "         WHERE (P.DATA_BAIXA IS NULL OR TRUNC(P.DATA_BAIXA) >= :data_inicial)\n";
 
-// The assets of 2.0.4B: 0300 and G125's installments whatever the write-off; E210's other
-// credits with the ST credit total and its debit reversals apart; E250's obligation the main
-// assessment's.
+// The assets of 2.0.4B: 0300 and G125's installments whatever the write-off; E250's obligation
+// the main assessment's.
 void Ativos204B(Layout &l) {
     EditaSqlRegistro(l, "0300", std::string(") P\n") + kBaixaAntes, ") P)");
     EditaSqlRegistro(l, "G125", kG125NaoBaixadosAntes, "");
-    EditaSqlRegistro(l, "E210", kE210OutrosCreditos,
-                     "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
-                     "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
-                     "VL_AJ_CREDITOS_ST");
     EditaSqlRegistro(l, "E250", "ON T.ID_TABELA_OBRIGACAO_ICMS = S.ID_TABELA_OBRIGACAO_ICMS",
                      "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
 }
@@ -554,10 +542,6 @@ const char *const kCteSaida005 =
     "                                                 WHERE X.SEQUENCIAL_NOTA_SAIDA = "
     "D.SEQUENCIAL_NOTA)), ' ')\n"
     "            ELSE ' ' END";
-
-const char *const kE210OutrosCreditos =
-    "+ NVL(S.ESTORNO_DEBITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, '0,00' "
-    "VL_AJ_CREDITOS_ST";
 
 // Layout 2.0.4B (code "005"): 2.0.13 without 1010 and the 1400 unit step, and the record
 // sources 2.0.4B reads differently.

@@ -50,7 +50,5 @@ extern const char *const kC160Valida;
 std::string SemSeparadores(const std::string &x);
 // D100's outgoing CT-e as 2.0.4B reads them.
 extern const char *const kCteSaida005;
-// E210's other credits as 2.0.13 writes them.
-extern const char *const kE210OutrosCreditos;
 
 } // namespace efd

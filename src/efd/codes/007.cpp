@@ -11,7 +11,7 @@
 //   layout's sizes, CT-e keys and voided numbers of the fiscal module, C160 volumes 0.
 // - C400 to C490: as 008 finds them; C114 cut to 21, C420 the totalizer's digit, C470 the
 //   accounting value.
-// - E210: the other credits as 008's, its other debits the debit entries.
+// - E210: the other debits the debit entries.
 // - H010: the unit value by the form's basis.
 // - 1010: in every file, as 008's.
 // - The trace mark of its own queries.
@@ -188,8 +188,7 @@ Layout Layout211() {
     for (const char *codigo : {"0005", "0100"})
         EncontraRegistro(l, codigo)->sql = EncontraRegistro(l213, codigo)->sql;
     // 0300 of the assets not written off or written off in the period, G125's installments
-    // of those not written off before it; E210's other credits as 2.0.13's, its other debits
-    // the debit entries alone.
+    // of those not written off before it; E210's other debits the debit entries alone.
     EditaSqlRegistro(l, "0300", ") P)", std::string(") P\n") + kBaixaNoPeriodo);
     Registro *g125 = EncontraRegistro(l, "G125");
     const std::string g = g125->sql;
@@ -199,11 +198,6 @@ Layout Layout211() {
     TrocaSql(l, g125->sql,
              EditaSql(g125->sql, g125->sql,
                       g.substr(0, fimDaParcela) + kG125NaoBaixados + g.substr(fimDaParcela)));
-    EditaSqlRegistro(l, "E210",
-                     "+ NVL(S.TOTAL_CREDITO, 0), 0), 2), 'FM999999999999990D00') VL_OUT_CRED_ST, "
-                     "TO_CHAR(TRUNC(NVL(S.ESTORNO_DEBITO, 0), 2), 'FM999999999999990D00') "
-                     "VL_AJ_CREDITOS_ST",
-                     kE210OutrosCreditos);
     EditaSqlRegistro(l, "E210", kE210OutrosDebitos,
                      ", 0), 2), 'FM999999999999990D00') VL_OUT_DEB_ST");
     Participantes211(l);

@@ -1,9 +1,8 @@
 // Code 009 (2.0.14), declared over 010. What it changes:
 // - 0000: the 1400 and block K settings only.
 // - 0015: the substitutes' registrations without dots.
-// - 0190: without the materials' units (0200 names the document's). 0200, 0210: an item
-//   without NCM marked in COD_NCM; 0210 for the sheets and sub-sheets whenever block K is
-//   written.
+// - 0190: without the materials' units (0200 names the document's). 0210: for the sheets and
+//   sub-sheets whenever block K is written.
 // - C100: a document without model is an NFC-e; C160's volumes as stored, no carrier for a
 //   carrier company; C500 without the connection type and voltage group.
 // - C101, C800 to C890, D101, E300 to E316, 1600: none.
@@ -72,32 +71,16 @@ void Frame(Layout &l) {
     EncontraRegistro(l, "1010")->rotulo = "indicators from the queries of 1100, 1400, 1700";
 }
 
-// Block 0: an item without NCM is marked in COD_NCM itself ("I" and its material, else its
-// description), so no key 8 or 9; the technical sheet and its sub-sheets whenever block K is
-// written. The components' materials stay under key 6 and their units under 11, the pass
-// 2.0.18 makes before 0190: 0210 names each as "M" and the material, and 0200 must declare it.
+// Block 0: the technical sheet and its sub-sheets whenever block K is written. The components'
+// materials stay under key 6 and their units under 11, the pass 2.0.18 makes before 0190: 0210
+// names each as "M" and the material, and 0200 must declare it.
 void Bloco0(Layout &l) {
     // The substitute registrations without their dots alone.
     const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
     p0015 = EditaTodasSql(p0015, kInscricao0015_010, kInscricao0015_009);
 
-    Registro *r0200 = EncontraRegistro(l, "0200");
-    EditaSqlRegistro(
-        l, "0200", "DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM",
-        "CASE WHEN S.NCM IS NULL\n"
-        "             AND NVL(M.TIPO_ITEM, DECODE(P.CODIGO_PRODUTO, NULL, '07', '04'))\n"
-        "                 NOT IN ('07', '08', '09', '10', '99')\n"
-        "            THEN SUBSTR('I' || NVL(TO_CHAR(S.CODIGO_MATERIAL),\n"
-        "                                   KORVA.TIRA_ACENTO(NVL(NVL(P.DESCRICAO, M.NOME), "
-        "S.DESCRICAO_DOC))), 1, 8)\n"
-        "            ELSE DECODE(S.NCM, '99999999', ' ', S.NCM) END COD_NCM");
     // 0200 names the document's unit, as 010's: the material's is named by no record.
     EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
-    const char *sql0200 = EncontraRegistro(l, "0200")->sql;
-    r0200->aposFilhos = {};
-    r0200->rotulo.clear();
-    // The pass before 0190 reads the same items.
-    EncontraPrePasso(l, "0200_0210")->sql = sql0200;
 
     TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_009);
     const std::string rotulo = "GERA_BLOCO_K 1, TIPO_ITEM 03 or 04";

@@ -364,8 +364,9 @@ TEST_F(Layout002Selecao, OnlyTheMarkedRowsCountAndAreWritten) {
 // The same month in 2009 and 2010: a complementary consumer note of an adjustment ("A") with a
 // reduced base (C390), and a power bill received in a 0460 category with a text (C500, C590).
 // 003 reduces the note's base and takes the reduction on it; 002 reduces the total and keeps
-// the base, writes C500 without the connection fields and names the bill's 0460 code in C590
-// (padded as 0460 writes it). The ids: 2010's sale 1, note 2, bill 3; 2009's from 4.
+// the base and names the bill's 0460 code in C590 (padded as 0460 writes it); both write C500's
+// 27 fields, the connection type and voltage group empty. The ids: 2010's sale 1, note 2, bill 3;
+// 2009's from 4.
 TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
     categoriaDeVendas();
     executa("INSERT INTO KORVA_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO) VALUES "
@@ -402,7 +403,8 @@ TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
         {&efd::kVersao002,
          2009,
          {"|0460|000006|Leitura de 28/02 a 31/03.|", "|C390|000|5101|12,00|51,00|30,60|3,67|20,4||",
-          "|C500|0|1|1|06|00|1|||31|12032009|12032009|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||",
+          "|C500|0|1|1|06|00|1|||31|12032009|12032009|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||"
+          "||",
           "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0|000006|"}},
     };
     for (const Caso &x : casos) {

@@ -180,9 +180,9 @@ TEST_F(BlocoD003, TransportDocumentsOfTheThreeCodes) {
 // A cancelled bill issued (60, series " U1") and a bill received in a 0460 category with a
 // text (61), through 003, 002 and 004: 003 keeps the series and makes the cancelled bill a
 // subscriber's; the received bill points at its text for the tax authority (0450) and its line
-// names its 0460 code (in 002 too, whose D500 has no subscriber field and whose 2009 profile
-// "B" leaves the issued bill out). 004 removes the blanks of the series, points at the
-// complementary text and names no observation. No code lists a cancelled bill's items.
+// names its 0460 code (in 002 too, whose 2009 profile "B" leaves the issued bill out). 004 removes
+// the blanks of the series, points at the complementary text and names no observation. No code
+// lists a cancelled bill's items.
 TEST_F(BlocoD003, CommunicationBillsOfTheTwoCodes) {
     executa("UPDATE KORVA_FIS.EMPRESA SET PERFIL_EFD = 'A' WHERE CODIGO_EMPRESA = 1");
     erpdb::Builder b = builder();
@@ -225,7 +225,8 @@ TEST_F(BlocoD003, CommunicationBillsOfTheTwoCodes) {
         {&efd::kVersao002,
          2009,
          {"|0450|000004|Telefonia fixa|", "|0460|000004|Conta 61|",
-          "|D500|0|1|1|22|00|1||61|04032009|04032009|80,55|0,00|80,55|0|0|0|80,55|20,14|000004||||",
+          "|D500|0|1|1|22|00|1||61|04032009|04032009|80,55|0,00|80,55|0|0|0|80,55|20,14|000004||||"
+          "1|",
           "|D590|000|1303|25,00|80,55|80,55|20,14|0,00|0,00|0,00|000004|"}},
         {&efd::kVersao203,
          2011,

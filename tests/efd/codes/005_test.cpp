@@ -318,8 +318,9 @@ TEST_F(Layout204B, D100KeysOfAnOutgoingCteAndVoidedNumbersByCode) {
 // The assets and the ST of 2.0.4B against 2.0.11: an asset written off before the period whose
 // last installment falls in it keeps its 0300 line and its installment in 2.0.4B and loses both
 // in 2.0.11 (its BA line stays);
-// E210's other credits with the ST credit total and the debit reversals apart in 2.0.4B, as
-// 2.0.13's in 2.0.11 with the other debits the debit entries alone.
+// E210's other credits the credit entries and the debit reversals in both, the assessment's
+// credit total (which already holds them) not added again; 2.0.11's other debits the debit
+// entries alone.
 TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
     struct Caso {
         const efd::VersaoEfd &versao;
@@ -332,7 +333,7 @@ TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
                2012,
                {"101", "102"},
                {"101 SI", "101 BA", "102 SI"},
-               "|E210|1|0,00|0,00|0,00|12,00|3,00|30,00|6,00|0,00|30,00|0,00|0,00|0,00|0,00|"},
+               "|E210|1|0,00|0,00|0,00|5,00|0,00|30,00|6,00|0,00|30,00|0,00|0,00|0,00|0,00|"},
           Caso{efd::kVersao211,
                2013,
                {"102"},
@@ -369,7 +370,7 @@ TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
                                               {"ID_APURACAO_ICMS", id},
                                               {"UF", "MS"},
                                               {"VALOR_SAIDA", 30.0},
-                                              {"TOTAL_CREDITO", 10.0},
+                                              {"TOTAL_CREDITO", 5.0},
                                               {"ESTORNO_DEBITO", 3.0},
                                               {"ESTORNO_CREDITO", 4.5},
                                               {"SALDO_DEVEDOR", 30.0},
@@ -396,8 +397,9 @@ TEST_F(Layout204B, AssetsWrittenOffBeforeAndTheOtherCreditsOfE210) {
 }
 
 // 0200's COD_NCM of a product without NCM (type 04, material 1001) and of a material with the
-// NCM 2011000: the NCM as given in 2.0.4B, left-padded as text in 2.0.9B, its digits to 8 in
-// 2.0.11; the item without NCM empty in each, its material for the inconsistency report.
+// NCM 2011000: the NCM as given in 2.0.4B, 2.0.13 and 2.0.14, left-padded as text in 2.0.9B,
+// its digits to 8 in 2.0.11; the item without NCM empty in each, its material for the
+// inconsistency report.
 TEST_F(Layout204B, Cod_NcmOfTheItemsByCode) {
     struct Caso {
         const efd::VersaoEfd &versao;
@@ -406,7 +408,8 @@ TEST_F(Layout204B, Cod_NcmOfTheItemsByCode) {
     };
     for (const Caso &c :
          {Caso{efd::kVersao204B, 2012, 3, "2011000"}, Caso{efd::kVersao209B, 2012, 9, "02011000"},
-          Caso{efd::kVersao211, 2013, 3, "02011000"}}) {
+          Caso{efd::kVersao211, 2013, 3, "02011000"}, Caso{efd::kVersao213, 2014, 3, "2011000"},
+          Caso{efd::kVersao214, 2015, 3, "2011000"}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
         SetUp();
