@@ -64,7 +64,14 @@ std::string Valor(int64_t centavos) {
     std::string frac = std::to_string(a % 100);
     if (frac.size() < 2)
         frac = "0" + frac;
-    return (negativo ? "-" : "") + std::to_string(a / 100) + "," + frac;
+    const std::string digitos = std::to_string(a / 100);
+    std::string texto = negativo ? "-" : "";
+    for (size_t i = 0; i < digitos.size(); ++i) {
+        if (i > 0 && (digitos.size() - i) % 3 == 0)
+            texto += '.';
+        texto += digitos[i];
+    }
+    return texto + "," + frac;
 }
 
 } // namespace efd::validacao

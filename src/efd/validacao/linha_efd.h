@@ -24,7 +24,7 @@ std::vector<Linha> LeLinhas(const std::string &arquivo);
 
 // An amount with a comma as decimal point, exact to the cent ("" is 0).
 int64_t Centavos(const std::string &s);
-// Cents written back with a comma and no grouping ("-12,50").
+// Cents written back as the messages show them: comma decimals, "." grouping ("-1.234,50").
 std::string Valor(int64_t centavos);
 
 } // namespace efd::validacao

@@ -62,8 +62,13 @@ private:
     }
     void confere(const Linha &l, const std::string &campo, int64_t escrito, int64_t esperado,
                  const std::string &regra) {
-        if (escrito != esperado)
-            erro(l, campo + " " + Valor(escrito) + " difere de " + regra + " " + Valor(esperado));
+        if (escrito == esperado)
+            return;
+        // "de" + "a"/"o" contract as Portuguese writes them.
+        const std::string de = regra.rfind("a ", 0) == 0   ? "da " + regra.substr(2)
+                               : regra.rfind("o ", 0) == 0 ? "do " + regra.substr(2)
+                                                           : "de " + regra;
+        erro(l, campo + " " + Valor(escrito) + " difere " + de + " " + Valor(esperado));
     }
 
     // The lines after `inicio` until the next line whose code is in `fim` (or the file's end).

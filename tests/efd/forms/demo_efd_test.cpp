@@ -102,21 +102,21 @@ TEST_F(DemoEfd, March2024WritesItsExportMunicipalValuesCardsAndContingency) {
     const std::vector<std::string> l = geraDemo(
         2024, 3, efd::kVersao316,
         {"linha 222 E316: campo 4 DT_VCTO obrigatório não informado (2 linhas)",
-         "linha 201 E110: VL_AJ_DEBITOS 0,00 difere de Σ C197/D197 1152,00",
+         "linha 201 E110: VL_AJ_DEBITOS 0,00 difere de Σ C197/D197 1.152,00",
          "linha 201 E110: VL_ESTORNOS_CRED 0,00 difere de Σ E111 327,90",
          "linha 201 E110: VL_AJ_CREDITOS 0,00 difere de Σ C197/D197 222,00",
          "linha 201 E110: VL_ESTORNOS_DEB 0,00 difere de Σ E111 410,00",
          "linha 201 E110: VL_TOT_DED 0,00 difere de Σ E111/C197/D197 250,00",
-         "linha 201 E110: DEB_ESP 0,00 difere de Σ E111/C197/D197 1651,95",
-         "linha 201 E110: VL_SLD_CREDOR_TRANSPORTAR 0,00 difere de o saldo credor a transportar "
-         "1204,60",
+         "linha 201 E110: DEB_ESP 0,00 difere de Σ E111/C197/D197 1.651,95",
+         "linha 201 E110: VL_SLD_CREDOR_TRANSPORTAR 0,00 difere do saldo credor a transportar "
+         "1.204,60",
          "linha 201 E110: VL_TOT_DEBITOS 0,00 difere de Σ VL_ICMS dos documentos de saída "
-         "106421,01",
+         "106.421,01",
          "linha 201 E110: VL_TOT_CREDITOS 0,00 difere de Σ VL_ICMS dos documentos de entrada "
-         "47892,60",
-         "linha 213 E210: VL_SLD_DEV_ANT_ST 0,00 difere de a expressão do saldo 21912,00",
-         "linha 213 E210: VL_ICMS_RECOL_ST 0,00 difere de o saldo menos as deduções 21912,00",
-         "linha 225 E520: VL_SD_IPI 0,00 difere de a expressão do saldo 200,00"});
+         "47.892,60",
+         "linha 213 E210: VL_SLD_DEV_ANT_ST 0,00 difere da expressão do saldo 21.912,00",
+         "linha 213 E210: VL_ICMS_RECOL_ST 0,00 difere do saldo menos as deduções 21.912,00",
+         "linha 225 E520: VL_SD_IPI 0,00 difere da expressão do saldo 200,00"});
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(l[0].substr(0, 10), "|0000|018|");
     confereCampos(l);

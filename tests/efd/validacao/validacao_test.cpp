@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "|C100|1|0|10|55|00|1|12001|35240345123456000187550010000120011000120010|"
                    "05032024|05032024|1100,00|0|0,00|0|1000,00|9|0,00|0|0,00|900,00|108,00|0,00|"
                    "0,00|0,00|0,00|0,00|0|0|"),
-             {"linha 8 C100: VL_DOC 1100,00 difere de Σ C190 VL_OPR 1000,00"}},
+             {"linha 8 C100: VL_DOC 1.100,00 difere de Σ C190 VL_OPR 1.000,00"}},
         Caso{"ItemLineWithoutItsC190",
              Troca("|C170|",
                    "|C170|2|1003|Alcatra|1,00000|KG|0,00|0,00|0|000|5101|5101|0,00|7,00|0,00|"
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "|E110|108,00|30,00|20,00|5,00|0,00|0,00|40,00|8,00|1,00|114,00|120,00|0,00|"
                    "0,00|0,00|"),
              {"linha 16 E110: VL_TOT_DED 120,00 difere de Σ E111/C197/D197 7,00",
-              "linha 16 E110: VL_SLD_CREDOR_TRANSPORTAR 0,00 difere de o saldo credor a "
+              "linha 16 E110: VL_SLD_CREDOR_TRANSPORTAR 0,00 difere do saldo credor a "
               "transportar 6,00",
               "linha 16 E110: VL_ICMS_RECOLHER + DEB_ESP 0,00 difere de Σ E116 VL_OR 107,00"}},
         Caso{"StReversalCountedOnBothSides",
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
               "006 0,00"}},
         Caso{"IpiToPayAgainstItsExpression",
              Troca("|E520|", "|E520|4,00|100,00|30,00|12,00|7,00|0,00|75,00|"),
-             {"linha 35 E520: VL_SD_IPI 75,00 difere de a expressão do saldo 71,00"}},
+             {"linha 35 E520: VL_SD_IPI 75,00 difere da expressão do saldo 71,00"}},
         Caso{"IpiSideAgainstItsE530",
              Troca("|E530|1|", "|E530|0|7,00|099|9||Outro credito|"),
              {"linha 35 E520: VL_OD_IPI 12,00 difere de Σ E530 IND_AJ 0 19,00",
