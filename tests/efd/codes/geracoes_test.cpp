@@ -122,7 +122,7 @@ TEST_F(Geracoes010A016, EachCodeWritesTheSameMonth) {
          {"E110", "E111", "E116"},
          {extra, extra, extra, extra, extra, extra, extra}},
         // A glove bought from SP whose rate differential of 6,25 goes under its category's
-        // debit code, booked by the assessment as a document adjustment. 010 has no C197.
+        // debit code, booked by the assessment as a document adjustment.
         {"DiferencialSobCodigoDeDebito",
          {{"SALDO_DEVEDOR", 6.25},
           {"IMPOSTO_RECOLHER", 6.25},
@@ -149,10 +149,10 @@ TEST_F(Geracoes010A016, EachCodeWritesTheSameMonth) {
                  {{"CODIGO_AJUSTE", "MS40000001"}, {"TIPO_AJUSTE", "AD"}, {"AUTOMATICO", 1}});
          },
          {"C197", "E110", "E111"},
-         {std::nullopt, difal, difal, difal, difal014, difal014, difal014}},
+         {difal, difal, difal, difal, difal014, difal014, difal014}},
         // A sale with a presumed credit of 3,00 under a document's credit code, which the
-        // assessment's C197 setting books as a document adjustment. 010 has no C197; 011 and
-        // 012 write no presumed credit: their years book a sale's under the assessment's code.
+        // assessment's C197 setting books as a document adjustment. 010 to 012 write no
+        // presumed credit: their years book a sale's under the assessment's code.
         {"CreditoPresumidoDaVenda",
          {{"GERA_REGISTRO_C197", 1},
           {"VALOR_SAIDA", 18.0},
