@@ -1,6 +1,6 @@
 // Code 010 (2.0.18), its records and field counts selected from 017. What it changes:
-// - No block B, 0002, 0205, 0220, C116, C191, C197, C855, C895, D197, E112, E113, E115, E530,
-//   K010, K260 to K302, 1110, 1601.
+// - No block B, 0002, 0205, 0220, C116, C191, C855, C895, D197, E112, E113, E115, E530,
+//   K010, K260 to K302, 1110, 1601; C197 of the rate differential alone (not in 009).
 // - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
 // - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document, one
 //   line per code.
@@ -517,6 +517,9 @@ void ChaveSubstituido(db::Query &q, Execucao &) {
 Layout Layout218() {
     Layout l = Layout218SemInutilizados();
     SituacoesC100D100_010(l);
+    // C197 of the rate differential: the assessment books it as the documents' adjustment,
+    // which E110 adds up.
+    DiferencialC197(l);
     // 0200 names the document's unit: the material's, with no 0220 to convert it, is named by
     // no record.
     EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");

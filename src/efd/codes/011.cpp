@@ -4,7 +4,7 @@
 // - 0460: without the NFC-e.
 // - C100: the incoming documents' own freight; C101, D101 of incoming documents too; C113 up to
 //   its access key with the producers' notes and NFC-e; C116 (added); C141 with advances;
-//   C197 (added) of the rate differential; C800 as the newer codes.
+//   C800 as the newer codes.
 // - E310, E316: the DIFAL and FCP figures apart.
 // - G125: 2.0.19's installments. K200 by weight; K220 with reclassifications; K230 own lines;
 //   K235, K250, K255 of 2.0.19.
@@ -262,10 +262,8 @@ void Fontes011(Layout &l, Layout &novo) {
     TrocaSql(l, k220,
              EditaSql(k220, kNotasK220, kNotasK220 + RamoK220(kNotasK220, kReclassificacaoK220)));
     EditaSqlRegistro(l, "K230", kProducao010, kProducaoPropria);
-    // 0200 and 0220 as the newer declaration has them, 0190 as 2.0.18's.
+    // 0200 and 0220 as the newer declaration has them, their C197 items as 2.0.18's.
     TrocaEmTodas(l, kItensC197, kItensC197_011);
-    TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
-                 std::string(kFimItensEntrada) + kItensC197_011);
     Ciap011(l);
     Substituidos011(l);
     const char *r0200 = EncontraRegistro(l, "0200")->sql;
@@ -284,7 +282,7 @@ void Fontes011(Layout &l, Layout &novo) {
 } // namespace
 
 // Layout 2.0.19 (code "011"): 2.0.18 with the records it adds (0220 under 0200, C116 under
-// C110, C197 under a document's first C195), CEST in 0200, C113 up to its access key and E310
+// C110), CEST in 0200, C113 up to its access key and E310
 // with the DIFAL and FCP figures apart, as the newer declaration has them.
 Layout Layout219() {
     Layout l = Layout218();
@@ -301,19 +299,26 @@ Layout Layout219() {
     r0220.campos = 3;
     EncontraRegistro(l, "0200")->filhos.push_back(r0220);
     EncontraRegistro(l, "C110")->filhos.push_back(FilhoDe(*EncontraRegistro(novo, "C110"), "C116"));
+    *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
+    Fontes011(l, novo);
+    return l;
+}
+
+void DiferencialC197(Layout &l) {
+    Layout novo = Layout312();
     Registro c197 = FilhoDe(*EncontraRegistro(novo, "C195"), "C197");
     c197.sql = kSqlRegistroC197_011;
     c197.vinculos = {doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float)};
     EncontraRegistro(l, "C195")->filhos = {c197};
-    *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
     // The incoming notes of C197 without the category's adjustment code (key 16).
     // A document with a book observation (C195's) among them.
     l.consultas["Q_ValidaRegistroC197"] = EditaSql(
         novo.consultas.at("Q_ValidaRegistroC197"), "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
         "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
         "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
-    Fontes011(l, novo);
-    return l;
+    // 0200 lists the items of C197 as the newer declaration has them.
+    TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
+                 std::string(kFimItensEntrada) + kItensC197_011);
 }
 
 const char *ComTransformacoesK220(const char *k220) {

@@ -1,13 +1,12 @@
 // Code 015 (3.0.6), declared over 016 read for the company alone. What it changes:
-// - 0000: no C197 setting.
 // - 0150: name, address and district uncut; the rural registration of a non-legal person only
 //   from an incoming document.
 // - 0200, 0210 (added, own query), 0220: the material's inventory unit; the product structure;
 //   registered conversions only.
-// - C113, C170 (truncated), C197 (differential and FUNDERSUL only), C500 (33 fields).
+// - C113, C170 (truncated), C500 (33 fields).
 // - D100: voided CT-e numbers of the company, the cities only of freight models; D195's text
 //   untrimmed; D197 by the entry category's code.
-// - E110, E111, E113, E116: fixed codes, the DIFAL of the documents; no E530.
+// - E111, E113, E116: fixed codes, the DIFAL of the documents; no E530.
 // - K230, K235: the groups' dates as found; no K260, K265.
 // - 1600 (added, own query) in place of 1601; 1010's IND_CART.
 #include "efd/codes/015.h"
@@ -28,12 +27,10 @@ namespace efd {
 
 namespace {
 
-// 0000 without the C197 setting: C197 has no presumed-credit parts to switch. An incoming
-// item's rate differential takes its entry category's adjustment code alone, in the records
-// that write it (C197, D197, E110, E116), the items 0200 lists for them and the checks of key
-// 16; the report has no section of intermediaries.
+// An incoming item's rate differential takes its entry category's adjustment code alone, in
+// the records that write it (C197, D197, E110, E116), the items 0200 lists for them and the
+// checks of key 16; the report has no section of intermediaries.
 void frame(Layout &l) {
-    EditaSqlRegistro(l, "0000", ",\n       NVL(API.GERA_REGISTRO_C197, 0) GERA_REGISTRO_C197", "");
     TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)",
                  "CAT.CODIGO_AJUSTE_DIF_ALIQUOTA");
     TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n",
@@ -78,9 +75,8 @@ const char *truncaC170(const char *sql) {
     return EditaSql(sql, sql, s);
 }
 
-// C113 without the returned documents' company test; C170 truncated; C197 of the rate
-// differential and the FUNDERSUL alone: no presumed-credit parts, no bind; C500 with 33
-// fields, the outgoing bills only for a profile other than "B".
+// C113 without the returned documents' company test; C170 truncated; C500 with 33 fields, the
+// outgoing bills only for a profile other than "B".
 void blocoC(Layout &l) {
     // C113 of every returned document, whatever its company.
     EditaSqlRegistro(
@@ -98,12 +94,6 @@ void blocoC(Layout &l) {
                       "'A')\n",
                       "   AND NVL(EMP.PERFIL_EFD, 'B') <> 'B'\n"));
     RegistroDe(l, "C500").campos = 33;
-    Registro &c197 = RegistroDe(l, "C197");
-    c197.sql = SemTrecho(
-        c197.sql, "UNION\nSELECT 'C197' REG,\n       SUBSTR(NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO",
-        ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
-    std::erase_if(c197.vinculos,
-                  [](const Vinculo &v) { return v.parametro == "GERA_CREDITO_PRESUMIDO_C197"; });
 }
 
 // The participants' work table takes name, address and district uncut. A participant that is
@@ -206,25 +196,9 @@ void entradasE113(Layout &l) {
 
 // E116 of 3.0.6: FEEF, FUNDERSUL and DIFAL with the fixed obligation code "090" and the fixed
 // revenue codes "9800", "910" and "11410" (the book parameters' codes are 3.0.8's).
-// E110: no adjustment debits, the adjustment credits the documents' DIFAL booked as other
-// values alone, the total adjustments of any code. Its DIFAL sums stay per record (C100 under
-// the C197 switches, D100 under the D197 ones) as 3.0.8's: read over every record, a document
-// would count twice when the company writes both.
+// E110 as 3.0.8's: each adjustment field sums the entries of its codes, so that it equals the
+// E111 or C197/D197 lines of those codes.
 void blocoE(Layout &l) {
-    const std::pair<const char *, const char *> e110[] = {
-        {"(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS
-         "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO
-         "AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4
-         " IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS, ",
-         "0 VL_AJ_DEBITOS, "},
-        {"AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') VL_TOT_AJ_DEBITOS", ") VL_TOT_AJ_DEBITOS"},
-        {"NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND H.TIPO = 'C' AND " EFD_NAO_ESTORNO
-         "AND " EFD_C3 " IN ('0', '1', '2') AND " EFD_C4
-         " IN ('0', '3', '4', '5', '6', '7', '8') AND (H.EFD_GIA = 1)), 0) + NVL(",
-         "NVL("},
-        {"AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') VL_TOT_AJ_CREDITOS", ") VL_TOT_AJ_CREDITOS"}};
-    for (const auto &[de, para] : e110)
-        EditaSqlRegistro(l, "E110", de, para);
     Registro &e111 = RegistroDe(l, "E111");
     e111.sql = entradasE111(e111.sql);
     entradasE113(l);

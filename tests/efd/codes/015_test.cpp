@@ -292,7 +292,7 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
           "FUNDERSUL|032021|"},
          {"|E116|090|321,45|15042021|910||||Recolhimento da contribuição destinada ao "
           "FUNDERSUL|032021|"}},
-        {"C197 of a rate differential by the category's code, presumed credit only in 016",
+        {"C197 of a rate differential by the category's code in 015 and 014",
          {{"GERA_REGISTRO_C197", 1}},
          [this] {
              erpdb::ItemData luvas = luvasComDifal(6.25);
@@ -305,8 +305,10 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          "C197",
          {"|C197|MS10000001|CRÉDITO PRESUMIDO||80,00|3,00|2,40|0,00|",
           "|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"},
-         {"|C197|MS40000001||M1|0,00|10,00|6,25|0,00|"},
-         {"|C197|MS40000001||M1|0,00|10,00|6,25|0,00|"}},
+         {"|C197|MS10000001|CRÉDITO PRESUMIDO||80,00|3,00|2,40|0,00|",
+          "|C197|MS40000001||M1|0,00|10,00|6,25|0,00|"},
+         {"|C197|MS10000001|CRÉDITO PRESUMIDO||80,00|3,00|2,40|0,00|",
+          "|C197|MS40000001||M1|0,00|10,00|6,25|0,00|"}},
         {"a name of 70 characters cut to 60 only in 016",
          {},
          [this] {
@@ -442,13 +444,13 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          {"|D100|0|1||57|02|1||7001|||||||||||||||||"},
          {"|D100|0|1||57|02|1||7001|||||||||||||||||"},
          {"|D100|0|1||57|02|1||7001|||||||||||||||5002704|3550308|"}},
-        {"E110 of 015 and 014: no adjustment debits, total adjustments of any code",
+        {"E110 alike: each adjustment field sums the entries of its codes",
          {},
          ajusteEDifal,
          "E110",
          {"|E110|0,00|12,34|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|"},
-         {"|E110|0,00|0,00|12,34|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|"},
-         {"|E110|0,00|0,00|12,34|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|"}},
+         {"|E110|0,00|12,34|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|"},
+         {"|E110|0,00|12,34|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|"}},
         {"E116 of the DIFAL with the revenue code 11410 in 015 and 014",
          {},
          ajusteEDifal,

@@ -70,10 +70,18 @@ TEST_F(Geracoes010A016, EachCodeWritesTheSameMonth) {
         "|E110|0,00|0,00|65,50|0,00|0,00|0,00|0,00|0,00|0,00|65,50|0,00|65,50|0,00|0,00|",
         "|E111|MS000001|Débito extra-apuração|55,50|", "|E111|MS000001|Outros débitos|10,00|",
         "|E116||65,50|09042021|1120|||||032021|"};
-    // The differential in C197's VL_ICMS, which E110's document adjustments add up.
+    // The differential in C197's VL_ICMS, which E110's document adjustments add up; 014 to 016
+    // write no base.
     const Linhas difal = {
         "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|",
         "|E110|0,00|6,25|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|0,00|6,25|0,00|0,00|"};
+    const Linhas difal014 = {
+        "|C197|MS40000001||M1|0,00|10,00|6,25|0,00|",
+        "|E110|0,00|6,25|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|0,00|6,25|0,00|0,00|"};
+    // The sale's presumed credit in C197 and among E110's document adjustments.
+    const Linhas presumido = {
+        "|C197|MS10006001|CRÉDITO PRESUMIDO||150,00|2,00|3,00|0,00|",
+        "|E110|18,00|0,00|0,00|0,00|0,00|3,00|0,00|0,00|0,00|15,00|0,00|15,00|0,00|0,00|"};
     const Caso casos[] = {
         // A sale at 12% without a base reduction, a denied NF-e, a voided range of two NF-e
         // numbers and a voided CT-e number: the denied and voided ones by their identification.
@@ -114,8 +122,7 @@ TEST_F(Geracoes010A016, EachCodeWritesTheSameMonth) {
          {"E110", "E111", "E116"},
          {extra, extra, extra, extra, extra, extra, extra}},
         // A glove bought from SP whose rate differential of 6,25 goes under its category's
-        // debit code, booked by the assessment as a document adjustment. 010 has no C197; 015
-        // and 014 write no adjustment debits in E110 (left as their layouts have them).
+        // debit code, booked by the assessment as a document adjustment.
         {"DiferencialSobCodigoDeDebito",
          {{"SALDO_DEVEDOR", 6.25},
           {"IMPOSTO_RECOLHER", 6.25},
@@ -142,9 +149,34 @@ TEST_F(Geracoes010A016, EachCodeWritesTheSameMonth) {
                  {{"CODIGO_AJUSTE", "MS40000001"}, {"TIPO_AJUSTE", "AD"}, {"AUTOMATICO", 1}});
          },
          {"C197", "E110", "E111"},
-         {std::nullopt, difal, difal, difal, std::nullopt, std::nullopt,
-          Linhas{"|C197|MS40000001||M1|0,00|10,00|6,25|0,00|",
-                 "|E110|0,00|6,25|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,25|0,00|6,25|0,00|0,00|"}}},
+         {difal, difal, difal, difal, difal014, difal014, difal014}},
+        // A sale with a presumed credit of 3,00 under a document's credit code, which the
+        // assessment's C197 setting books as a document adjustment. 010 to 012 write no
+        // presumed credit: their years book a sale's under the assessment's code.
+        {"CreditoPresumidoDaVenda",
+         {{"GERA_REGISTRO_C197", 1},
+          {"VALOR_SAIDA", 18.0},
+          {"SALDO_DEVEDOR", 15.0},
+          {"IMPOSTO_RECOLHER", 15.0},
+          {"DATA_VENCIMENTO_RECOLHER", data(2021, 4, 9)},
+          {"CODIGO_RECEITA_EFD", "1120"}},
+         [this](long id) {
+             erpdb::ItemData alcatra = item(10, 15);
+             alcatra.extra = {{"COD_AJUSTE_CREDITO_PRESUMIDO", "MS10006001"},
+                              {"BASE_CREDITO_PRESUMIDO", 150.0},
+                              {"ALIQUOTA_CREDITO_PRESUMIDO", 2.0},
+                              {"VALOR_CREDITO_PRESUMIDO", 3.0}};
+             insere(
+                 "KORVA_FIS.OBSERVACAO_LIVRO",
+                 {{"ID_OBSERVACAO_LIVRO", 42},
+                  {"ID_NOTA_FISCAL", saida(nota(participante("MS"), 6, "55", 3, 2021), {alcatra})},
+                  {"DESCRICAO", "Crédito presumido"}});
+             builder().addAdjustment(
+                 id, builder().addHistory({.description = "Crédito presumido", .type = "C"}), 3.0,
+                 {{"CODIGO_AJUSTE", "MS10006001"}, {"TIPO_AJUSTE", "AD"}, {"AUTOMATICO", 1}});
+         },
+         {"C197", "E110", "E111"},
+         {std::nullopt, std::nullopt, std::nullopt, presumido, presumido, presumido, presumido}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
