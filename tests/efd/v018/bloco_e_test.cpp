@@ -730,6 +730,10 @@ struct ObrigacoesE316 {
     std::vector<std::string> esperado;
 };
 
+void PrintTo(const ObrigacoesE316 &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class E316Obrigacoes : public BlocoE, public ::testing::WithParamInterface<ObrigacoesE316> {};
 
 TEST_P(E316Obrigacoes, KeepTheDifalAndTheFcpApart) {
