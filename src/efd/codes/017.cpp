@@ -19,6 +19,11 @@ void AjustesComExtraApuracao(Layout &l) {
         EditaSqlRegistro(l, "E110",
                          std::string("AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3) + codigos,
                          std::string("AND " EFD_C3) + codigos);
+    // Inside the balance, they are paid with the ICMS to collect: no obligation of their own.
+    EditaSqlRegistro(l, "E116",
+                     RamoUnionAll(EncontraRegistro(l, "E116")->sql,
+                                  "'Valores recolhidos ou a recolher extra-apuração'"),
+                     "");
 }
 
 // Layout 3.1.2 (code "017"): 3.1.6's declaration with record 1400's

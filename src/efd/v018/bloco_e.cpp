@@ -46,6 +46,15 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
     "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND H.EFD_GIA = 1 "                  \
     "AND " EFD_NAO_ESTORNO
 
+// The extra-assessment debits of the assessment A, outside the funds' origins; with the
+// company's E110 switch off, those typed on the assessment, whose lines E111 writes.
+#define EFD_EXTRA_APURACAO                                                                         \
+    "H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO                 \
+    "AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U') AND NVL(I.TIPO_AJUSTE, ' ') <> 'FI'"
+#define EFD_DIGITADO "NVL(I.AUTOMATICO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'I'"
+#define EFD_EXTRA_APURACAO_DA_EMPRESA                                                              \
+    EFD_EXTRA_APURACAO " AND (NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (" EFD_DIGITADO "))"
+
 // One row always: the sums over no assessment row are zeros. Extra-assessment debits stay out
 // of the balance's fields: DEB_ESP carries them. A "DA" entry of a history with
 // EFD_GIA 1 is already among the credit entries and is not added a second time.
@@ -98,9 +107,8 @@ const char *const kSqlRegistroE110 =
     "AND NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(" EFD_DIFAL_DOCUMENTOS("(" EFD_DIFAL_LANCADO("I") ") AND " EFD_DIFAL_70) ", 0) "
     "ELSE 0 END "
     "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN "
-    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
-    "AND H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
-    "AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U') AND NVL(I.TIPO_AJUSTE, ' ') <> 'FI'), 0) ELSE 0 END DEB_ESP "
+    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND " EFD_EXTRA_APURACAO "), 0) "
+    "ELSE NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND " EFD_EXTRA_APURACAO " AND " EFD_DIGITADO "), 0) END DEB_ESP "
     "FROM KORVA_FIS.APURACAO_ICMS A "
     "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P') X";
@@ -229,9 +237,10 @@ const char *const kSqlRegistroE115 =
     "ORDER BY I.ID_APURACAO_ICMS_ITEM";
 // clang-format on
 
-// The obligations: the ICMS to collect, FEEF, FUNDERSUL and FUNDEINFRA per due date and the
-// DIFAL of the incoming documents; codes the company's book parameters lack take the state's
-// defaults.
+// The obligations: the ICMS to collect, FEEF, FUNDERSUL and FUNDEINFRA per due date, the
+// DIFAL of the incoming documents and the extra-assessment debits of DEB_ESP ("090", the
+// assessment's revenue code, their own due date or the assessment's); codes the company's book
+// parameters lack take the state's defaults.
 // clang-format off
 const char *const kSqlRegistroE116 =
     "SELECT /*PRG# 8819*/ 'E116' REG, T.CODIGO_OBRIGACAO COD_OR, "
@@ -293,6 +302,17 @@ const char *const kSqlRegistroE116 =
     "LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T "
     "ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_DIFAL "
     "WHERE X.VALOR > 0 "
+    "UNION ALL "
+    "SELECT 'E116', '090', " EFD_VALOR("SUM(I.VALOR)") ", "
+    "TO_CHAR(NVL(I.DATA_VENCIMENTO, A.DATA_VENCIMENTO_RECOLHER), 'DDMMYYYY'), A.CODIGO_RECEITA_EFD, "
+    "' ', ' ', ' ', 'Valores recolhidos ou a recolher extra-apuração', "
+    "TO_CHAR(A.DATA_FINAL, 'MMYYYY'), 6 "
+    "FROM KORVA_FIS.APURACAO_ICMS A "
+    "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+    "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS "
+    "JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
+    "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P' AND " EFD_EXTRA_APURACAO_DA_EMPRESA " "
+    "GROUP BY NVL(I.DATA_VENCIMENTO, A.DATA_VENCIMENTO_RECOLHER), A.CODIGO_RECEITA_EFD, A.DATA_FINAL "
     "ORDER BY 11, 4";
 // clang-format on
 
@@ -417,18 +437,23 @@ const char *const kSqlRegistroE311 =
     "ORDER BY 2, 3";
 // clang-format on
 
-// COD_OR is the obligation of the row's table: the DIFAL's, or the FCP's "006".
+// The FCP rows pay the FCP's obligation "006"; the DIFAL rows that of their table, "003" when
+// it is none or the FCP's. So the DIFAL and the FCP never share a line, whatever table each
+// row names, and each side's lines sum to its own amount to collect.
+#define EFD_OBRIGACAO_E316                                                                         \
+    "CASE WHEN D.ORIGEM = 'F' THEN '006' "                                                         \
+    "WHEN NVL(T.CODIGO_OBRIGACAO, '006') = '006' THEN '003' ELSE T.CODIGO_OBRIGACAO END"
 const char *const kSqlRegistroE316 = R"(SELECT /*PRG# 8819*/ 'E316' REG,
-       NVL(T.CODIGO_OBRIGACAO, '003') COD_OR,
+       )" EFD_OBRIGACAO_E316 R"( COD_OR,
 )" EFD_OBRIGACAO_VALORES("D") R"(  FROM KORVA_FIS.APURACAO_DIFAL D
   JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = D.ID_APURACAO_ICMS
   LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T
     ON T.ID_TABELA_OBRIGACAO_ICMS = D.ID_TABELA_OBRIGACAO_ICMS
  WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms AND D.UF = :uf
    AND D.IMPOSTO_RECOLHER > 0
- GROUP BY NVL(T.CODIGO_OBRIGACAO, '003'), D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD,
+ GROUP BY )" EFD_OBRIGACAO_E316 R"(, D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD,
           A.DATA_FINAL
- ORDER BY 5, 6)";
+ ORDER BY 5, 6, 2)";
 
 const char *const kSqlRegistroE500 = R"(SELECT /*PRG# 8819*/ 'E500' REG,
        '0' IND_APUR,

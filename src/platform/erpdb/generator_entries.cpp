@@ -229,6 +229,14 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
         b.addAdjustment(assessment, historyOf(b, code, t.text, t.kind), t.value,
                         {{"CODIGO_AJUSTE", code}, {"OBSERVACAO", std::string(t.text) + " do mês"}});
     }
+    // A debit typed among the extra-assessment values, under the ordinary origin: outside the
+    // balance, a special debit due with the ICMS.
+    b.addAdjustment(assessment,
+                    historyOf(b, codeOf(uf, '0', '5', 6002), "Extra-apuração - ICMS de autuação",
+                              {"D", false, true, "002.95"}),
+                    67.89,
+                    {{"CODIGO_AJUSTE", codeOf(uf, '0', '5', 6002)},
+                     {"OBSERVACAO", "ICMS recolhido fora da apuração do mês"}});
     // The ST and DIFAL entries on the rows the computation keeps for each state: ST for the
     // state of the sale with ST, DIFAL and FCP from their first year.
     for (const char *p : {"pkg_apuracao_icms_st.apurar_icms_st", "pkg_apuracao_difal.apurar_difal"})

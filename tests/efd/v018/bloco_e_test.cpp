@@ -5,6 +5,8 @@
 
 #include "common/rotinas_texto.h"
 
+#include <tuple>
+
 namespace {
 
 // The lines of block E, as UTF-8.
@@ -137,7 +139,7 @@ const CasoE110 kCasosE110[] = {
     {"DebitoEstornado", "D", "MS300001", true, true, false, "M", 0, "", 0, 0, {}},
     {"DebitoFeefSoDebitoEspecial", "D", "MS300001", false, true, false, "F", 0, "", 0, 0, {14}},
     {"DebitoTotal00", "D", "MS000001", false, true, false, "M", 0, "", 0, 0, {3}},
-    {"DebitoTotal00ExtraApuracao", "D", "MS000001", false, true, true, "M", 0, "", 0, 0, {}},
+    {"DebitoTotal00ExtraApuracao", "D", "MS000001", false, true, true, "M", 0, "", 0, 0, {14}},
     {"CreditoAjuste20", "C", "MS200001", false, true, false, "M", 0, "", 0, 0, {6}},
     {"CreditoAjuste03", "C", "MS030001", false, true, false, "M", 0, "", 0, 0, {6}},
     {"CreditoTotal02", "C", "MS020001", false, true, false, "M", 0, "", 0, 0, {7}},
@@ -153,9 +155,14 @@ const CasoE110 kCasosE110[] = {
     {"Feef", "D", "MS500001", false, true, false, "F", 1, "FE", 0, 0, {14}},
     {"FeefDeCredito", "C", "MS500001", false, true, false, "F", 1, "FE", 0, 0, {}},
     {"ExtraApuracaoComFlag", "D", "MS990003", false, true, true, "M", 0, "", 0, 1, {14}},
-    {"ExtraApuracaoSemFlag", "D", "MS990003", false, true, true, "M", 0, "", 0, 0, {}},
+    // A typed extra-assessment debit is a special debit whatever the company's switch; the
+    // automatic DIFAL one only with it (without it, DEB_ESP takes the documents' DIFAL).
+    {"ExtraApuracaoSemFlag", "D", "MS990003", false, true, true, "M", 0, "", 0, 0, {14}},
+    {"ExtraApuracaoDifalSemFlag", "D", "MS990003", false, true, true, "M", 1, "DA", 0, 0, {}},
+    {"ExtraApuracaoDifalComFlag", "D", "MS990003", false, true, true, "M", 1, "DA", 0, 1, {14}},
+    {"ExtraApuracaoEstornada", "D", "MS990003", true, true, true, "M", 0, "", 0, 0, {}},
     // Outside the balance, so not among its adjustments.
-    {"DebitoAjuste30ExtraApuracao", "D", "MS300001", false, true, true, "M", 0, "", 0, 0, {}},
+    {"DebitoAjuste30ExtraApuracao", "D", "MS300001", false, true, true, "M", 0, "", 0, 0, {14}},
     {"DebitoAjusteDeDocumento", "D", "MS40000001", false, true, false, "M", 1, "AD", 0, 0, {2}},
     {"CreditoAjusteDeDocumento", "C", "MS10000001", false, true, false, "M", 1, "AD", 0, 0, {6}},
     {"FundeinfraDebitoEspecial", "D", "GO050001", false, true, true, "I", 1, "FI", 0, 0, {14}},
@@ -712,5 +719,112 @@ INSTANTIATE_TEST_SUITE_P(
                      "|E250||90,12|09012025|100099|||||122024|",
                      "|E316|003|34,56|09012025|100102|||||122024|"}}),
     [](const auto &info) { return info.param.mes == 11 ? "Novembro" : "Dezembro"; });
+
+// The obligations of a state's DIFAL (93,38 to collect) and FCP (31,96) by the tables typed on
+// their rows: the FCP always under "006", the DIFAL under its own table or "003", one line
+// each even when both rows name the same table, date and revenue code.
+struct ObrigacoesE316 {
+    const char *nome;
+    const char *difal, *fcp; // the codes of the tables typed on the rows; "": none
+    const char *receitaFcp;
+    std::vector<std::string> esperado;
+};
+
+void PrintTo(const ObrigacoesE316 &c, std::ostream *os) {
+    *os << c.nome;
+}
+
+class E316Obrigacoes : public BlocoE, public ::testing::WithParamInterface<ObrigacoesE316> {};
+
+TEST_P(E316Obrigacoes, KeepTheDifalAndTheFcpApart) {
+    const ObrigacoesE316 &c = GetParam();
+    empresa();
+    const long id = apuracao(2024, 3);
+    long tabela = 0;
+    auto obrigacao = [&](const std::string &codigo) -> db::Value {
+        if (codigo.empty())
+            return {};
+        builder().insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+                         {{"ID_TABELA_OBRIGACAO_ICMS", ++tabela}, {"CODIGO_OBRIGACAO", codigo}});
+        return db::Value(static_cast<double>(tabela));
+    };
+    for (const auto &[chave, origem, campo, valor, codigo, receita] :
+         {std::tuple{1, "D", "VALOR_SAIDA_DIFAL", 93.38, c.difal, "100102"},
+          std::tuple{2, "F", "VALOR_SAIDA_FCP", 31.96, c.fcp, c.receitaFcp}})
+        builder().insert("KORVA_FIS.APURACAO_DIFAL",
+                         {{"ID_APURACAO_DIFAL", chave},
+                          {"ID_APURACAO_ICMS", id},
+                          {"UF", "SP"},
+                          {"ORIGEM", origem},
+                          {campo, valor},
+                          {"SALDO_DEVEDOR", valor},
+                          {"IMPOSTO_RECOLHER", valor},
+                          {"ID_TABELA_OBRIGACAO_ICMS", obrigacao(codigo)},
+                          {"DATA_VENCIMENTO_RECOLHER", data(2024, 4, 10)},
+                          {"CODIGO_RECEITA_EFD", receita}});
+    EXPECT_EQ(registros(id, "E316"), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelas, E316Obrigacoes,
+    ::testing::Values(ObrigacoesE316{"CadaUmaDaSua",
+                                     "003",
+                                     "006",
+                                     "100129",
+                                     {"|E316|003|93,38|10042024|100102|||||032024|",
+                                      "|E316|006|31,96|10042024|100129|||||032024|"}},
+                      ObrigacoesE316{"AMesmaTabelaDataEReceita",
+                                     "003",
+                                     "003",
+                                     "100102",
+                                     {"|E316|003|93,38|10042024|100102|||||032024|",
+                                      "|E316|006|31,96|10042024|100102|||||032024|"}},
+                      ObrigacoesE316{"OutraTabelaNasDuas",
+                                     "090",
+                                     "090",
+                                     "100102",
+                                     {"|E316|006|31,96|10042024|100102|||||032024|",
+                                      "|E316|090|93,38|10042024|100102|||||032024|"}},
+                      ObrigacoesE316{"ADoFcpNasDuas",
+                                     "006",
+                                     "006",
+                                     "100102",
+                                     {"|E316|003|93,38|10042024|100102|||||032024|",
+                                      "|E316|006|31,96|10042024|100102|||||032024|"}},
+                      ObrigacoesE316{"Nenhuma",
+                                     "",
+                                     "",
+                                     "100129",
+                                     {"|E316|003|93,38|10042024|100102|||||032024|",
+                                      "|E316|006|31,96|10042024|100129|||||032024|"}}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// A debit typed among the extra-assessment values has its obligation line: "090", the
+// assessment's revenue code, its own due date or else the assessment's; the sum of E116 is
+// the ICMS to collect plus DEB_ESP.
+TEST_F(BlocoE, ATypedExtraAssessmentDebitHasItsObligationLine) {
+    empresa();
+    const long id = apuracao(2024, 3);
+    conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = 210.5, SALDO_DEVEDOR = "
+                   "210.5, IMPOSTO_RECOLHER = 210.5, CODIGO_RECEITA_EFD = '100013', "
+                   "DATA_VENCIMENTO_RECOLHER = :d WHERE ID_APURACAO_ICMS = :id",
+                   {{"d", data(2024, 4, 9), db::DataType::Date},
+                    {"id", static_cast<double>(id), db::DataType::Float}});
+    const long extra = historico("D", false, true, true, "Extra-apuração");
+    for (const auto &[valor, vencimento] :
+         {std::pair{76.54, db::Value()}, std::pair{12.3, db::Value()},
+          std::pair{4.56, db::Value(data(2024, 4, 20))}})
+        builder().addAdjustment(id, extra, valor,
+                                {{"CODIGO_AJUSTE", "MS050009"}, {"DATA_VENCIMENTO", vencimento}});
+    const std::vector<std::string> e = geraBlocoE(id);
+    EXPECT_EQ(campos(doRegistro(e, "E110").at(0)).at(14), "93,40");
+    EXPECT_EQ(doRegistro(e, "E116"),
+              (std::vector<std::string>{
+                  "|E116||210,50|09042024|100013|||||032024|",
+                  "|E116|090|88,84|09042024|100013||||Valores recolhidos ou a recolher "
+                  "extra-apuração|032024|",
+                  "|E116|090|4,56|20042024|100013||||Valores recolhidos ou a recolher "
+                  "extra-apuração|032024|"}));
+}
 
 } // namespace
