@@ -148,7 +148,7 @@ void documentos2017(Builder &b, long fornecedor) {
     b.insert("KORVA_VEN.INVOICE", {{"ID_INVOICE", 1707},
                                    {"ID_ORDEM_VENDA", 1707},
                                    {"TIPO_DECLARACAO_EXP", 0},
-                                   {"NUMERO_DECLARACAO_EXP", "1707BR0001"},
+                                   {"NUMERO_DECLARACAO_EXP", "2170700001"},
                                    {"DATA_DECLARACAO_EXP", dia(21, 2017)},
                                    {"NUMERO_RE", "17/0707001-001"},
                                    {"NUMERO_BL", "MSCU1707"},
