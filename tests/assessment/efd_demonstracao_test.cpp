@@ -191,7 +191,7 @@ TEST_F(EfdDemonstracao, March2017ThroughLayout011) {
         gera(d);
     });
     EXPECT_EQ(legendas, std::vector<std::string>{"Escrituração Fiscal Digital - V. 2.0.19"});
-    confere("demo-2017-03.txt", {});
+    confere("demo-2017-03.txt");
     // The gloves' rate differential, whose item and category have no adjustment code, has no
     // C197 line: the report's key-16 kind names the note, and the run offers the report.
     EXPECT_EQ(scalar("SELECT COUNT(*) || ' ' || MIN(N.DOCUMENTO) FROM KORVA.CLAUSULA_IN C JOIN "
