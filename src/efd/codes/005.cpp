@@ -23,6 +23,7 @@
 #include "efd/codes/010.h"
 #include "efd/codes/016.h"
 #include "efd/engine/edicoes.h"
+#include "efd/sql/bloco_e.h"
 #include "efd/sql/comum.h"
 #include "efd/v018/bloco_c.h"
 #include "efd/v018/bloco_d.h"
@@ -385,11 +386,13 @@ void Ecf204B(Layout &l) {
         EditaSqlRegistro(l, codigo, kEcfDaNota, "N.SERIE = P.SERIE");
 }
 
-// The adjustment code of E111 by the history's type and reversal, after the company's state.
+// The adjustment code of E111 by the history's type and reversal, after the company's state;
+// an extra-assessment debit is a special debit, as DEB_ESP sums it.
 std::string codigosE111() {
-    return "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', E.UF || '009999', "
+    return "CASE WHEN " EFD_EXTRA_APURACAO " THEN E.UF || '059999' ELSE "
+           "NVL(DECODE(H.TIPO || TO_CHAR(NVL(H.ESTORNO, 0)), 'D0', E.UF || '009999', "
            "'C1', E.UF || '019999', 'C0', E.UF || '029999', 'D1', E.UF || '039999', "
-           "'E0', E.UF || '049999', 'E1', E.UF || '149999'), ' ') COD_AJ_APUR";
+           "'E0', E.UF || '049999', 'E1', E.UF || '149999'), ' ') END COD_AJ_APUR";
 }
 
 // Block E of 2.0.4B: E111's codes by type and reversal, E116 also with nothing due, E220's

@@ -12,6 +12,10 @@
 #define EFD_C3 "SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1)"
 #define EFD_C4 "SUBSTR(TRIM(I.CODIGO_AJUSTE), 4, 1)"
 #define EFD_NAO_ESTORNO "NVL(H.ESTORNO, 0) = 0 "
+// The extra-assessment debits of the assessment A, outside the funds' origins: DEB_ESP.
+#define EFD_EXTRA_APURACAO                                                                         \
+    "H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO                 \
+    "AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U') AND NVL(I.TIPO_AJUSTE, ' ') <> 'FI'"
 
 // The fields of an obligation line after COD_OR (E250, E316): the amounts of the rows of `x`
 // summed, their due date and revenue code, no process, the month of the assessment A.

@@ -15,15 +15,20 @@ namespace {
     " WHERE " EFD1_EMPRESAS("A.CODIGO_EMPRESA") "\n"                                               \
     "   AND A.TIPO = '" tipo "'\n"                                                                 \
     "   AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)\n"
-// The sum of an assessment's adjustment items of a history kind, not reversals.
-#define EFD1_AJUSTES(tipo)                                                                         \
+// The sum of an assessment's adjustment items whose histories H meet a condition.
+#define EFD1_SOMA_AJUSTES(condicao)                                                                \
     "NVL((SELECT SUM(IT.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM IT\n"                              \
     "              JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = IT.ID_HISTORICO_ICMS\n" \
     "             WHERE IT.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS\n"                                 \
-    "               AND H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = 0), 0)"
-// The adjustment code: the company's state and the history kind's suffix.
-#define EFD1_CODIGO_AJUSTE                                                                         \
-    "TRIM(E.UF || CASE WHEN H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 THEN '009999'\n"                \
+    "               AND " condicao "), 0)"
+// The sum of an assessment's adjustment items of a history kind, not reversals.
+#define EFD1_AJUSTES(tipo) EFD1_SOMA_AJUSTES("H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = 0")
+// An extra-assessment debit: a special debit outside the balance.
+#define EFD1_EXTRA_APURACAO "H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND H.EXTRA_APURACAO = 1"
+// The adjustment code: the company's state and the history kind's suffix; `especial` is the
+// WHEN of the special debits, if any.
+#define EFD1_CODIGO_AJUSTE(especial)                                                               \
+    "TRIM(E.UF || CASE " especial "WHEN H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 THEN '009999'\n"    \
     "                        WHEN H.TIPO = 'C' AND H.ESTORNO = 1 THEN '019999'\n"                   \
     "                        WHEN H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0 THEN '029999'\n"           \
     "                        WHEN H.TIPO = 'D' AND H.ESTORNO = 1 THEN '039999'\n"                   \
@@ -52,26 +57,28 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
        TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI, TO_CHAR(:data_final, 'DDMMYYYY') DT_FIM
   FROM DUAL)";
 
-// The 'P' assessments summed, with a row of zeros: always one row.
+// The 'P' assessments summed, with a row of zeros: always one row. The extra-assessment debits
+// are DEB_ESP, out of the debit adjustments as they are out of the balance.
 const char *const kSqlRegistroE110 = R"(SELECT /*PRG# 8819*/ 'E110' REG,
        )" EFD1_VALOR("SUM(VALOR_SAIDA)") R"( VL_TOT_DEBITOS,
        '0,00' VL_AJ_DEBITOS,
-       )" EFD1_VALOR("SUM(AJ_DEBITOS)") R"( VL_TOTAL_AJ_DEBITOS,
+       )" EFD1_VALOR("SUM(AJ_DEBITOS - DEB_ESP)") R"( VL_TOTAL_AJ_DEBITOS,
        )" EFD1_VALOR("SUM(ESTORNO_CREDITO)") R"( VL_ESTORNOS_CRED,
        )" EFD1_VALOR("SUM(VALOR_ENTRADA)") R"( VL_TOT_CREDITOS,
        '0,00' VL_AJ_CREDITOS,
        )" EFD1_VALOR("SUM(AJ_CREDITOS)") R"( VL_TOTAL_AJ_CREDITOS,
        )" EFD1_VALOR("SUM(ESTORNO_DEBITO)") R"( VL_ESTORNO_DEB,
        )" EFD1_VALOR("SUM(SALDO_ANTERIOR)") R"( VL_SLD_CREDOR_ANT,
-)" EFD1_SALDOS("VL_SLD_APURADO", "VL_TOT_DED", "VL_ICMS_RECOLHER", "VL_SLD_CREDOR_TRANSPORTAR") R"(       '0,00' DEB_ESP
-  FROM (SELECT )" EFD1_FIGURAS R"(
+)" EFD1_SALDOS("VL_SLD_APURADO", "VL_TOT_DED", "VL_ICMS_RECOLHER", "VL_SLD_CREDOR_TRANSPORTAR") R"(       )" EFD1_VALOR("SUM(DEB_ESP)") R"( DEB_ESP
+  FROM (SELECT )" EFD1_FIGURAS R"(,
+               )" EFD1_SOMA_AJUSTES(EFD1_EXTRA_APURACAO) R"( DEB_ESP
 )" EFD1_APURACOES("P") R"(        UNION ALL
-        SELECT )" EFD1_ZEROS_FIGURAS R"( FROM DUAL))";
+        SELECT )" EFD1_ZEROS_FIGURAS R"(, 0 FROM DUAL))";
 
 // An assessment's adjustment items (E111, E220); the caller's WHERE picks the assessments.
-#define EFD1_ITENS_AJUSTE(reg)                                                                     \
+#define EFD1_ITENS_AJUSTE(reg, especial)                                                           \
     "SELECT /*PRG# 8819*/ '" reg "' REG,\n"                                                       \
-    "       " EFD1_CODIGO_AJUSTE " COD_AJ_APUR,\n"                                                \
+    "       " EFD1_CODIGO_AJUSTE(especial) " COD_AJ_APUR,\n"                                      \
     "       TRIM(H.DESCRICAO) DESCR_COMPL_AJ,\n"                                                  \
     "       IT.VALOR VL_AJ_APUR\n"                                                                \
     "  FROM KORVA_FIS.APURACAO_ICMS_ITEM IT\n"                                                    \
@@ -79,30 +86,48 @@ const char *const kSqlRegistroE110 = R"(SELECT /*PRG# 8819*/ 'E110' REG,
     "  JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = IT.ID_APURACAO_ICMS\n"              \
     "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
 
-// Every adjustment item of the 'P' assessments, reversals too, in history order.
-const char *const kSqlRegistroE111 = EFD1_ITENS_AJUSTE("E111") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
+// Every adjustment item of the 'P' assessments, reversals too, in history order; the
+// extra-assessment debits under the special debits' suffix, as DEB_ESP sums them.
+#define EFD1_ESPECIAL_E111 "WHEN " EFD1_EXTRA_APURACAO " THEN '059999'\n                        "
+const char *const kSqlRegistroE111 = EFD1_ITENS_AJUSTE("E111", EFD1_ESPECIAL_E111) R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
    AND A.TIPO = 'P'
    AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)
  ORDER BY IT.ID_HISTORICO_ICMS, IT.ID_APURACAO_ICMS_ITEM)";
 
 // The obligations of the assessments a WHERE picks (E116, E250): what each has to pay, with
-// its obligation code, due date and revenue code.
+// its obligation code, due date and revenue code; then the company, the assessment and 1, the
+// order of the lines.
 #define EFD1_OBRIGACOES(reg)                                                                       \
     "SELECT /*PRG# 8819*/ '" reg "' REG, T.CODIGO_OBRIGACAO COD_OR,\n"                             \
     "       " EFD1_VALOR("A.IMPOSTO_RECOLHER") " VL_OR,\n"                                        \
     "       " EFD1_DATA("A.DATA_VENCIMENTO_RECOLHER") " DT_VCTO, A.CODIGO_RECEITA_EFD COD_REC,\n" \
     "       NULL NUM_PROC, NULL IND_PROC, NULL PROC, NULL TXT_COMPL,\n"                           \
-    "       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF\n"                                            \
+    "       TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF, A.CODIGO_EMPRESA, A.ID_APURACAO_ICMS, 1\n"   \
     "  FROM KORVA_FIS.APURACAO_ICMS A\n"                                                           \
     "  LEFT JOIN KORVA_FIS.TABELA_OBRIGACAO_ICMS T\n"                                              \
     "    ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS\n"                            \
     " WHERE " EFD1_EMPRESAS("A.CODIGO_EMPRESA") "\n"                                              \
     "   AND A.IMPOSTO_RECOLHER > 0\n"
 
-// What E110's assessments have to pay: their sum is its VL_ICMS_RECOLHER.
+// What E110's assessments have to pay: their sum is its VL_ICMS_RECOLHER; after each, its
+// extra-assessment debits, DEB_ESP, under "090" and its revenue code, one line per due date
+// (the entry's, else the assessment's).
 const char *const kSqlRegistroE116 = EFD1_OBRIGACOES("E116") R"(   AND A.TIPO = 'P'
    AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)
- ORDER BY A.CODIGO_EMPRESA, A.ID_APURACAO_ICMS)";
+ UNION ALL
+SELECT 'E116', '090', )" EFD1_VALOR("SUM(IT.VALOR)") R"(,
+       )" EFD1_DATA("NVL(IT.DATA_VENCIMENTO, A.DATA_VENCIMENTO_RECOLHER)") R"(, A.CODIGO_RECEITA_EFD,
+       NULL, NULL, NULL, 'Valores recolhidos ou a recolher extra-apuração',
+       TO_CHAR(A.DATA_FINAL, 'MMYYYY'), A.CODIGO_EMPRESA, A.ID_APURACAO_ICMS, 2
+  FROM KORVA_FIS.APURACAO_ICMS A
+  JOIN KORVA_FIS.APURACAO_ICMS_ITEM IT ON IT.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+  JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = IT.ID_HISTORICO_ICMS
+ WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
+   AND A.TIPO = 'P' AND )" EFD1_EXTRA_APURACAO R"(
+   AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)
+ GROUP BY A.CODIGO_EMPRESA, A.ID_APURACAO_ICMS, NVL(IT.DATA_VENCIMENTO, A.DATA_VENCIMENTO_RECOLHER),
+          A.CODIGO_RECEITA_EFD, A.DATA_FINAL
+ ORDER BY 11, 12, 13, 4)";
 
 // What E210's assessments of the state have to pay: their sum is its VL_ICMS_RECOL_ST.
 const char *const kSqlRegistroE250 = EFD1_OBRIGACOES("E250") R"(   AND A.TIPO = 'S'
@@ -145,7 +170,7 @@ const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND
         SELECT NULL, )" EFD1_ZEROS_FIGURAS R"(, 0 FROM DUAL))";
 
 // The adjustment items of every assessment E210 summed, so its credits are their sum.
-const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
+const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220", "") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
    AND A.TIPO = 'S'
    AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = LAST_DAY(:data_final)
    AND NVL(A.UF, :uf) = :uf

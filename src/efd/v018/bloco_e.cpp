@@ -46,11 +46,8 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
     "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND H.EFD_GIA = 1 "                  \
     "AND " EFD_NAO_ESTORNO
 
-// The extra-assessment debits of the assessment A, outside the funds' origins; with the
-// company's E110 switch off, those typed on the assessment, whose lines E111 writes.
-#define EFD_EXTRA_APURACAO                                                                         \
-    "H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO                 \
-    "AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U') AND NVL(I.TIPO_AJUSTE, ' ') <> 'FI'"
+// With the company's E110 switch off, the extra-assessment debits typed on the assessment,
+// whose lines E111 writes.
 #define EFD_DIGITADO "NVL(I.AUTOMATICO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'I'"
 #define EFD_EXTRA_APURACAO_DA_EMPRESA                                                              \
     EFD_EXTRA_APURACAO " AND (NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (" EFD_DIGITADO "))"
