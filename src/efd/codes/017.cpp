@@ -32,7 +32,8 @@ void AjustesComExtraApuracao(Layout &l) {
     const std::string caso =
         Trecho(EncontraRegistro(l, "E110")->sql,
                "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN ", fim);
-    const std::string::size_type digitados = caso.find("ELSE NVL(") + 9;
+    const std::string senao = "ELSE NVL(";
+    const std::string::size_type digitados = caso.find(senao) + senao.size();
     EditaSqlRegistro(l, "E110", caso,
                      "+ NVL(" + caso.substr(digitados, caso.size() - fim.size() - digitados) +
                          kDebitoEspecial + "), 0) DEB_ESP");
