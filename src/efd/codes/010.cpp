@@ -523,13 +523,9 @@ Layout Layout218() {
     // 0200 names the document's unit: the material's, with no 0220 to convert it, is named by
     // no record.
     EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
-    // E110 sums the extra-assessment debits by their codes, as E111 lists them; DEB_ESP no
-    // longer adds them a second time by the company's switch.
+    // E110 sums the extra-assessment debits by their codes, as E111 lists them; DEB_ESP takes
+    // the special debits alone, not the others a second time by the company's switch.
     AjustesComExtraApuracao(l);
-    Registro *e110 = EncontraRegistro(l, "E110");
-    e110->sql =
-        SemTrecho(e110->sql, "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN ",
-                  " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
     return l;
 }
 

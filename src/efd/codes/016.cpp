@@ -282,9 +282,9 @@ void blocoE(Layout &l) {
                      "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 AND "
                      "NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(",
                      "+ NVL(");
-    e110->sql =
-        SemTrecho(e110->sql, " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
-                  " DEB_ESP FROM KORVA_FIS.APURACAO_ICMS A");
+    EditaSqlRegistro(l, "E110",
+                     " ELSE 0 END + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1",
+                     " + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1");
 
     AjustesComExtraApuracao(l);
 

@@ -14,16 +14,34 @@ namespace efd {
 
 const char *const kSqlRegistro1400_017 = EFD_REGISTRO_1400("");
 
+namespace {
+
+// The special debits' codes.
+const char *const kDebitoEspecial = " AND " EFD_C3 " = '0' AND " EFD_C4 " = '5'";
+
+} // namespace
+
 void AjustesComExtraApuracao(Layout &l) {
     for (const char *codigos : {" IN ('3', '4', '5')", " = '0' AND " EFD_C4 " = '0')"})
         EditaSqlRegistro(l, "E110",
                          std::string("AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3) + codigos,
                          std::string("AND " EFD_C3) + codigos);
-    // Inside the balance, they are paid with the ICMS to collect: no obligation of their own.
+    // DEB_ESP and E116 keep the typed ones of the special-debit codes, whatever the company's
+    // switch: the other codes are inside the balance, paid with the ICMS to collect.
+    const std::string fim = "), 0) END DEB_ESP";
+    const std::string caso =
+        Trecho(EncontraRegistro(l, "E110")->sql,
+               "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN ", fim);
+    const std::string senao = "ELSE NVL(";
+    const std::string::size_type digitados = caso.find(senao) + senao.size();
+    EditaSqlRegistro(l, "E110", caso,
+                     "+ NVL(" + caso.substr(digitados, caso.size() - fim.size() - digitados) +
+                         kDebitoEspecial + "), 0) DEB_ESP");
     EditaSqlRegistro(l, "E116",
-                     RamoUnionAll(EncontraRegistro(l, "E116")->sql,
-                                  "'Valores recolhidos ou a recolher extra-apuração'"),
-                     "");
+                     "(NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (NVL(I.AUTOMATICO, 0) = 0 "
+                     "AND NVL(I.ORIGEM, 'M') <> 'I')) ",
+                     std::string("NVL(I.AUTOMATICO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'I'") +
+                         kDebitoEspecial + " ");
 }
 
 // Layout 3.1.2 (code "017"): 3.1.6's declaration with record 1400's

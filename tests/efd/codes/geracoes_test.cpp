@@ -70,6 +70,16 @@ TEST_F(Geracoes010A016, EachCodeWritesTheSameMonth) {
         "|E110|0,00|0,00|65,50|0,00|0,00|0,00|0,00|0,00|0,00|65,50|0,00|65,50|0,00|0,00|",
         "|E111|MS000001|Débito extra-apuração|55,50|", "|E111|MS000001|Outros débitos|10,00|",
         "|E116||65,50|09042021|1120|||||032021|"};
+    // The special debits in DEB_ESP, each due date with its obligation line; the other code's
+    // debit in the adjustment total, paid with the ICMS to collect.
+    const Linhas especial = {
+        "|E110|0,00|0,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|10,00|0,00|10,00|0,00|72,45|",
+        "|E111|MS056002|Débito especial extra-apuração|67,89|",
+        "|E111|MS056002|Débito especial extra-apuração|4,56|",
+        "|E111|MS000001|Débito extra-apuração|10,00|",
+        "|E116||10,00|09042021|1120|||||032021|",
+        "|E116|090|67,89|09042021|1120||||Valores recolhidos ou a recolher extra-apuração|032021|",
+        "|E116|090|4,56|20042021|1120||||Valores recolhidos ou a recolher extra-apuração|032021|"};
     // The differential in C197's VL_ICMS, which E110's document adjustments add up; 014 to 016
     // write no base.
     const Linhas difal = {
@@ -121,6 +131,25 @@ TEST_F(Geracoes010A016, EachCodeWritesTheSameMonth) {
          },
          {"E110", "E111", "E116"},
          {extra, extra, extra, extra, extra, extra, extra}},
+        // Two extra-assessment debits under the special-debit code, 67,89 without a due date and
+        // 4,56 due 20/04, beside one of 10,00 under the debits' total code; the balance typed
+        // with the last alone.
+        {"DebitoEspecialExtraApuracao",
+         {{"SALDO_DEVEDOR", 10.0},
+          {"IMPOSTO_RECOLHER", 10.0},
+          {"DATA_VENCIMENTO_RECOLHER", data(2021, 4, 9)},
+          {"CODIGO_RECEITA_EFD", "1120"}},
+         [this](long id) {
+             const long especial = debito("Débito especial extra-apuração", true);
+             builder().addAdjustment(id, especial, 67.89, {{"CODIGO_AJUSTE", "MS056002"}});
+             builder().addAdjustment(
+                 id, especial, 4.56,
+                 {{"CODIGO_AJUSTE", "MS056002"}, {"DATA_VENCIMENTO", data(2021, 4, 20)}});
+             builder().addAdjustment(id, debito("Débito extra-apuração", true), 10.0,
+                                     {{"CODIGO_AJUSTE", "MS000001"}});
+         },
+         {"E110", "E111", "E116"},
+         {especial, especial, especial, especial, especial, especial, especial}},
         // A glove bought from SP whose rate differential of 6,25 goes under its category's
         // debit code, booked by the assessment as a document adjustment.
         {"DiferencialSobCodigoDeDebito",
