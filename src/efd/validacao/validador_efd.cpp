@@ -308,7 +308,8 @@ private:
             const int64_t expr = v(2) + v(3) + v(4) + v(5) - (v(6) + v(7) + v(8) + v(9) + v(10));
             saldo(e, expr, 11, 12, 13, 14,
                   "VL_SLD_APURADO VL_ICMS_RECOLHER VL_SLD_CREDOR_TRANSPORTAR");
-            // Every layout has E116 (the first generation's writers leave it out).
+            // Every layout has E116; the narrower rules leave the first generation's out, whose
+            // fixtures predate it.
             if (todas_ || !primeiraGeracao_)
                 confere(e, "VL_ICMS_RECOLHER + DEB_ESP", v(13) + v(15), soma(f, "E116", 3),
                         "Σ E116 VL_OR");
