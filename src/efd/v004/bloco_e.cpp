@@ -149,12 +149,10 @@ const char *const kSqlRegistroE200 = R"(SELECT /*PRG# 8819*/ 'E200' REG, UF_DEST
 
 // Every 'S' assessment of the state (or without a state) summed into one line with the
 // state's return credits, zeros without either; its state selects E220's items. The return
-// credits are VL_DEVOL_ST alone: VL_OUT_CRED_ST is the sum of E220's credits. The ST of the
-// refunds (VALOR_ENTRADA) is VL_RESSARC_ST.
+// credits are VL_DEVOL_ST alone: VL_OUT_CRED_ST is the sum of E220's credits.
 const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND_MOV_ST,
        )" EFD1_VALOR("SUM(SALDO_ANTERIOR)") R"( VL_SLD_CRED_ANT_ST,
-       )" EFD1_VALOR("SUM(DEVOLUCAO)") R"( VL_DEVOL_ST,
-       )" EFD1_VALOR("SUM(VALOR_ENTRADA)") R"( VL_RESSARC_ST,
+       )" EFD1_VALOR("SUM(DEVOLUCAO)") R"( VL_DEVOL_ST, '0,00' VL_RESSARC_ST,
        )" EFD1_VALOR("SUM(AJ_CREDITOS)") R"( VL_OUT_CRED_ST,
        '0,00' VL_AJ_CREDITOS_ST,
        )" EFD1_VALOR("SUM(VALOR_SAIDA)") R"( VL_RETENCAO_ST,

@@ -10,7 +10,7 @@ namespace {
 
 class RessarcimentoSt : public EscritorFixture {};
 
-struct Caso {
+struct CodigoDoAno {
     const efd::VersaoEfd *versao;
     int ano;
 };
@@ -26,13 +26,14 @@ TEST_F(RessarcimentoSt, EachCodeWritesTheRefundCreditAndTheAssessmentsBalance) {
     const long debito = builder().addHistory({.description = "Débito ST", .type = "D"});
     const long deducao = builder().addHistory({.description = "Dedução ST", .type = "E"});
     long chave = 0;
-    for (const Caso &c :
-         {Caso{&efd::kVersao204B, 2012}, Caso{&efd::kVersao209B, 2012},
-          Caso{&efd::kVersao211, 2013}, Caso{&efd::kVersao213, 2014}, Caso{&efd::kVersao214, 2015},
-          Caso{&efd::kVersao218, 2016}, Caso{&efd::kVersao219, 2017}, Caso{&efd::kVersao221, 2018},
-          Caso{&efd::kVersao301, 2019}, Caso{&efd::kVersao303, 2020}, Caso{&efd::kVersao306, 2021},
-          Caso{&efd::kVersao308, 2022}, Caso{&efd::kVersao312, 2023},
-          Caso{&efd::kVersao316, 2024}}) {
+    for (const CodigoDoAno &c :
+         {CodigoDoAno{&efd::kVersao204B, 2012}, CodigoDoAno{&efd::kVersao209B, 2012},
+          CodigoDoAno{&efd::kVersao211, 2013}, CodigoDoAno{&efd::kVersao213, 2014},
+          CodigoDoAno{&efd::kVersao214, 2015}, CodigoDoAno{&efd::kVersao218, 2016},
+          CodigoDoAno{&efd::kVersao219, 2017}, CodigoDoAno{&efd::kVersao221, 2018},
+          CodigoDoAno{&efd::kVersao301, 2019}, CodigoDoAno{&efd::kVersao303, 2020},
+          CodigoDoAno{&efd::kVersao306, 2021}, CodigoDoAno{&efd::kVersao308, 2022},
+          CodigoDoAno{&efd::kVersao312, 2023}, CodigoDoAno{&efd::kVersao316, 2024}}) {
         SCOPED_TRACE(c.versao->codigo);
         const long id = apuracao(c.ano, 3);
         const long st = ++chave;

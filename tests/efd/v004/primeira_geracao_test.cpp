@@ -51,9 +51,8 @@ protected:
 };
 
 // Each code's E200 to E220 and E520 for the two companies: the 'S' assessments of MS and the
-// one without a state are one E210 line with the adjustments of all three in E220 and their
-// refunds' ST in VL_RESSARC_ST; an IPI assessment without a debit reversal keeps its adjustment
-// items.
+// one without a state are one E210 line with the adjustments of all three in E220; an IPI
+// assessment without a debit reversal keeps its adjustment items.
 TEST_F(PrimeiraGeracaoLista, TheListedCompaniesAssessmentsOfAStateAreOneLineWithAllTheirItems) {
     erpdb::Builder b = builder();
     const long credito = b.addHistory({.description = "Credito ST", .type = "C"});
@@ -89,19 +88,18 @@ TEST_F(PrimeiraGeracaoLista, TheListedCompaniesAssessmentsOfAStateAreOneLineWith
         struct Figuras {
             int empresa;
             db::Value uf;
-            double anterior, saida, entrada, devedor, deducao, recolher;
+            double anterior, saida, devedor, deducao, recolher;
             long historico;
             double ajuste;
         };
-        for (const Figuras &x : {Figuras{1, "MS", 2.25, 18.0, 0.8, 12.0, 1.0, 11.0, credito, 3.75},
-                                 Figuras{2, "MS", 0.4, 7.5, 0.35, 3.1, 0.9, 2.2, debito, 1.6},
-                                 Figuras{2, {}, 0.05, 0.3, 0.02, 0.2, 0.1, 0.15, credito, 0.65}}) {
+        for (const Figuras &x : {Figuras{1, "MS", 2.25, 18.0, 12.0, 1.0, 11.0, credito, 3.75},
+                                 Figuras{2, "MS", 0.4, 7.5, 3.1, 0.9, 2.2, debito, 1.6},
+                                 Figuras{2, {}, 0.05, 0.3, 0.2, 0.1, 0.15, credito, 0.65}}) {
             const long id = b.addAssessment(x.empresa, c.ano, 3,
                                             {{"TIPO", "S"},
                                              {"UF", x.uf},
                                              {"SALDO_CREDOR_PERIODO_ANTERIOR", x.anterior},
                                              {"VALOR_SAIDA", x.saida},
-                                             {"VALOR_ENTRADA", x.entrada},
                                              {"SALDO_DEVEDOR", x.devedor},
                                              {"DEDUCAO", x.deducao},
                                              {"IMPOSTO_RECOLHER", x.recolher}});
@@ -153,7 +151,7 @@ TEST_F(PrimeiraGeracaoLista, TheListedCompaniesAssessmentsOfAStateAreOneLineWith
         const std::string mes = "|03" + std::to_string(c.ano) + "|";
         EXPECT_EQ(e, (std::vector<std::string>{
                          "|E200|MS" + periodo,
-                         "|E210|1|2,70|0,00|1,17|4,40|0,00|25,80|1,60|0,00|15,30|2,00|13,35|"
+                         "|E210|1|2,70|0,00|0,00|4,40|0,00|25,80|1,60|0,00|15,30|2,00|13,35|"
                          "0,00|0,00|",
                          "|E220|MS029999|Credito ST|3,75|", "|E220|MS029999|Credito ST|0,65|",
                          "|E220|MS009999|Debito ST|1,6|", "|E250||11,00||||||" + mes,
