@@ -165,8 +165,8 @@ TEST_F(MesGeradoDoEstado, giaOfSaoPauloAddsUpInBothLayouts) {
             return std::count_if(l.begin(), l.end(),
                                  [&](const std::string &x) { return x.rfind(cr, 0) == 0; });
         };
-        EXPECT_EQ(registros("10"), 8);
-        EXPECT_EQ(registros("14"), 19);
+        EXPECT_EQ(registros("10"), 9);
+        EXPECT_EQ(registros("14"), 20);
         EXPECT_EQ(soma::GiaSP(l), soma::Faltas{});
     }
 }

@@ -331,12 +331,13 @@ const char *const kSqlRegistroE200 = R"(SELECT /*PRG# 8819*/ 'E200' REG,
     "WHERE I.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST AND H.TIPO = '" tipo "' "                 \
     "AND " EFD_NAO_ESTORNO ")"
 
+// The ST of the refunds (VALOR_ENTRADA, CFOP x.603) is VL_RESSARC_ST.
 // clang-format off
 const char *const kSqlRegistroE210 =
     "SELECT /*PRG# 8819*/ 'E210' REG, '1' IND_MOV_ST, "
     "" EFD_VALOR("S.SALDO_CREDOR_PERIODO_ANTERIOR") " VL_SLD_CRED_ANT_ST, "
     "" EFD_VALOR("S.VALOR_DEVOLUCAO_ICMS_ST") " VL_DEVOL_ST, "
-    "'0,00' VL_RESSARC_ST, "
+    "" EFD_VALOR("S.VALOR_ENTRADA") " VL_RESSARC_ST, "
     "" EFD_VALOR("NVL(" EFD_LANCAMENTOS_ST("C") ", 0) + NVL(S.ESTORNO_DEBITO, 0)") " VL_OUT_CRED_ST, "
     "'0,00' VL_AJ_CREDITOS_ST, "
     "" EFD_VALOR("S.VALOR_SAIDA") " VL_RETENCAO_ST, "

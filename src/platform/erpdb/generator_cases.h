@@ -35,6 +35,11 @@ constexpr int kFirstBlockKYear = 2015;
 void addBlockKCases(Builder &b, const GeneratorOptions &o,
                     const std::vector<std::pair<long, std::string>> &parties);
 
+// An incoming refund of ST (CFOP x.603) from the first participant's state
+// (generator_st_refund.cpp).
+void addStRefundCase(Builder &b, const GeneratorOptions &o,
+                     const std::vector<std::pair<long, std::string>> &parties);
+
 // A company of PA: the natures' DIEF codes the user registers, where they are missing
 // (generator_dief.cpp).
 void completeDiefNatures(db::Connection &c);
