@@ -190,6 +190,33 @@ TEST_P(GeneratedAssessment, CarriesItsAccountantEntriesAndFundsThroughTheComputa
         for (const std::string &l : lines(sql, id))
             got.push_back(l);
     EXPECT_EQ(got, c.entries);
+    // The other credit keeps its process and its documents through the computation.
+    const std::vector<std::string> details{
+        std::string(c.state) + "026001 800001/" + std::to_string(c.year) + " 1 DAE 800001",
+        std::string(c.state) +
+            "026001 800001 03/05 44 Distribuidora de Insumos Sintética Ltda 300,00",
+        std::string(c.state) +
+            "026001 800001 03/05 44 Distribuidora de Insumos Sintética Ltda 100,00",
+        std::string(c.state) +
+            "026001 800002 09/05 44 Distribuidora de Insumos Sintética Ltda 56,78"};
+    got = lines("SELECT TRIM(I.CODIGO_AJUSTE) || ' ' || F.NUMERO_PROCESSO || ' ' || "
+                "F.ORIGEM_PROCESSO || ' ' || F.DOCUMENTO_ARRECADACAO FROM "
+                "KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS F JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON "
+                "I.ID_APURACAO_ICMS_ITEM = F.ID_APURACAO_ICMS_ITEM WHERE I.ID_APURACAO_ICMS = :id",
+                id);
+    for (
+        const std::string &l : lines(
+            "SELECT TRIM(I.CODIGO_AJUSTE) || ' ' || D.NUMERO_DOCUMENTO || ' ' || "
+            "TO_CHAR(D.EMISSAO, 'DD/MM') || ' ' || LENGTH(D.CHAVE_ACESSO) || ' ' || E.NOME || ' ' || "
+            "TO_CHAR(DI.VALOR_AJUSTE, 'FM999990D00') FROM KORVA_FIS.HISTORICO_ICMS_DOC D "
+            "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS_ITEM = "
+            "D.ID_APURACAO_ICMS_ITEM JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+            "D.ID_ENTIDADE_EMITENTE JOIN KORVA_FIS.HISTORICO_ICMS_DOC_ITENS DI ON "
+            "DI.ID_HISTORICO_ICMS_DOC = D.ID_HISTORICO_ICMS_DOC WHERE I.ID_APURACAO_ICMS = :id "
+            "ORDER BY D.NUMERO_DOCUMENTO, DI.VALOR_AJUSTE DESC",
+            id))
+        got.push_back(l);
+    EXPECT_EQ(got, details);
 
     // The same options, the same entries.
     const std::string first = fingerprint();

@@ -217,6 +217,7 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
     addBillsAndCoupons(b, o);
     addAssessmentCases(b, o);
     addBlockKCases(b, o, parties);
+    addEntryDetailCases(b, o);
 }
 
 } // namespace erpdb
