@@ -51,16 +51,17 @@ struct Era {
     int year;
     // Bills of models 06, 21 and 22; ECF coupons and their reductions Z; NFC-e; CF-e SAT;
     // sales to consumers of other states with the rate difference, and items with the poverty
-    // fund.
-    long power, data, phone, ecf, reductions, nfce, sat, difal, fund;
+    // fund; CT-e bought with the rate differential declared on them.
+    long power, data, phone, ecf, reductions, nfce, sat, difal, fund, freightDifal;
 };
 
 TEST_F(GeneratorTest, EveryCaseIsInTheMonthOfAnyYearAndTheSameOptionsGiveTheSameRows) {
     const Era eras[] = {
-        {2009, 1, 1, 1, 0, 0, 0, 0, 0, 0}, {2010, 1, 1, 1, 0, 0, 0, 0, 0, 0},
-        {2011, 1, 1, 1, 2, 1, 0, 0, 0, 0}, {2013, 1, 1, 1, 2, 1, 0, 0, 0, 0},
-        {2014, 1, 1, 1, 2, 1, 1, 0, 0, 0}, {2015, 1, 1, 1, 2, 1, 1, 0, 0, 0},
-        {2016, 1, 1, 1, 2, 1, 1, 1, 2, 2}, {2024, 1, 1, 1, 2, 1, 1, 1, 2, 2},
+        {2009, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {2010, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+        {2011, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0}, {2013, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0},
+        {2014, 1, 1, 1, 2, 1, 1, 0, 0, 0, 0}, {2015, 1, 1, 1, 2, 1, 1, 0, 0, 0, 0},
+        {2016, 1, 1, 1, 2, 1, 1, 1, 2, 2, 0}, {2021, 1, 1, 1, 2, 1, 1, 1, 2, 2, 0},
+        {2022, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1}, {2024, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1},
     };
     for (const Era &e : eras) {
         SCOPED_TRACE(e.year);
@@ -95,6 +96,11 @@ TEST_F(GeneratorTest, EveryCaseIsInTheMonthOfAnyYearAndTheSameOptionsGiveTheSame
              e.difal},
             {"SELECT COUNT(*) FROM KORVA_VEN.ITEM_SAIDA_PRODUTO WHERE VALOR_COMBATE_POBREZA > 0",
              e.fund},
+            {"SELECT COUNT(*) FROM KORVA_MAT.NOTA_ENTRADA N JOIN KORVA_FIS.EMPRESA E ON "
+             "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA JOIN KORVA_FIS.OBSERVACAO_LIVRO O ON "
+             "O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE N.MODELO = '57' AND "
+             "E.GERAR_REGISTRO_D197 = 1 AND E.CONS_DIF_ALIQUOTA_D197 = 'I'",
+             e.freightDifal},
         };
         for (const auto &[sql, count] : kinds)
             EXPECT_EQ(scalar(sql).toInteger(), count) << sql;
