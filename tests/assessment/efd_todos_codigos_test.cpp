@@ -110,6 +110,19 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                                "|11,800|\r\n|K265|2082|11,800|0|\r\n"),
                   std::string::npos);
     }
+    // From 014 the other credit's process and its first NF-e follow its E111 line.
+    if (c.ano >= 2020) {
+        EXPECT_NE(arquivo.find("|456,78|\r\n|E112|DAE 800001|800001/" + ano + "|1|"),
+                  std::string::npos);
+        EXPECT_NE(arquivo.find(" fiscal|\r\n|E113|"), std::string::npos);
+        EXPECT_NE(arquivo.find("|55|1||800001|0305" + ano + "|"), std::string::npos);
+    }
+    // From 016 the CT-e bought with the rate differential of an MS company declares it.
+    if (c.ano >= 2022 && std::string(c.uf) == "MS") {
+        EXPECT_NE(arquivo.find("|D195|801003|"), std::string::npos);
+        EXPECT_NE(arquivo.find("\r\n|D197|MS40000001||M2090|0,00|10,00|52,00|0,00|\r\n"),
+                  std::string::npos);
+    }
     // E110 is the assessment closed: what it has to pay.
     EXPECT_EQ(campoE110(arquivo, 13),
               scalar("SELECT TO_CHAR(IMPOSTO_RECOLHER, 'FM999999990D00') FROM "

@@ -51,16 +51,17 @@ struct Era {
     int year;
     // Bills of models 06, 21 and 22; ECF coupons and their reductions Z; NFC-e; CF-e SAT;
     // sales to consumers of other states with the rate difference, and items with the poverty
-    // fund.
-    long power, data, phone, ecf, reductions, nfce, sat, difal, fund;
+    // fund; CT-e bought with the rate differential declared on them.
+    long power, data, phone, ecf, reductions, nfce, sat, difal, fund, freightDifal;
 };
 
 TEST_F(GeneratorTest, EveryCaseIsInTheMonthOfAnyYearAndTheSameOptionsGiveTheSameRows) {
     const Era eras[] = {
-        {2009, 1, 1, 1, 0, 0, 0, 0, 0, 0}, {2010, 1, 1, 1, 0, 0, 0, 0, 0, 0},
-        {2011, 1, 1, 1, 2, 1, 0, 0, 0, 0}, {2013, 1, 1, 1, 2, 1, 0, 0, 0, 0},
-        {2014, 1, 1, 1, 2, 1, 1, 0, 0, 0}, {2015, 1, 1, 1, 2, 1, 1, 0, 0, 0},
-        {2016, 1, 1, 1, 2, 1, 1, 1, 2, 2}, {2024, 1, 1, 1, 2, 1, 1, 1, 2, 2},
+        {2009, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {2010, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+        {2011, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0}, {2013, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0},
+        {2014, 1, 1, 1, 2, 1, 1, 0, 0, 0, 0}, {2015, 1, 1, 1, 2, 1, 1, 0, 0, 0, 0},
+        {2016, 1, 1, 1, 2, 1, 1, 1, 2, 2, 0}, {2021, 1, 1, 1, 2, 1, 1, 1, 2, 2, 0},
+        {2022, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1}, {2024, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1},
     };
     for (const Era &e : eras) {
         SCOPED_TRACE(e.year);
@@ -95,6 +96,11 @@ TEST_F(GeneratorTest, EveryCaseIsInTheMonthOfAnyYearAndTheSameOptionsGiveTheSame
              e.difal},
             {"SELECT COUNT(*) FROM KORVA_VEN.ITEM_SAIDA_PRODUTO WHERE VALOR_COMBATE_POBREZA > 0",
              e.fund},
+            {"SELECT COUNT(*) FROM KORVA_MAT.NOTA_ENTRADA N JOIN KORVA_FIS.EMPRESA E ON "
+             "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA JOIN KORVA_FIS.OBSERVACAO_LIVRO O ON "
+             "O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE N.MODELO = '57' AND "
+             "E.GERAR_REGISTRO_D197 = 1 AND E.CONS_DIF_ALIQUOTA_D197 = 'I'",
+             e.freightDifal},
         };
         for (const auto &[sql, count] : kinds)
             EXPECT_EQ(scalar(sql).toInteger(), count) << sql;
@@ -190,6 +196,33 @@ TEST_P(GeneratedAssessment, CarriesItsAccountantEntriesAndFundsThroughTheComputa
         for (const std::string &l : lines(sql, id))
             got.push_back(l);
     EXPECT_EQ(got, c.entries);
+    // The other credit keeps its process and its documents through the computation.
+    const std::vector<std::string> details{
+        std::string(c.state) + "026001 800001/" + std::to_string(c.year) + " 1 DAE 800001",
+        std::string(c.state) +
+            "026001 800001 03/05 44 Distribuidora de Insumos Sintética Ltda 300,00",
+        std::string(c.state) +
+            "026001 800001 03/05 44 Distribuidora de Insumos Sintética Ltda 100,00",
+        std::string(c.state) +
+            "026001 800002 09/05 44 Distribuidora de Insumos Sintética Ltda 56,78"};
+    got = lines("SELECT TRIM(I.CODIGO_AJUSTE) || ' ' || F.NUMERO_PROCESSO || ' ' || "
+                "F.ORIGEM_PROCESSO || ' ' || F.DOCUMENTO_ARRECADACAO FROM "
+                "KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS F JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON "
+                "I.ID_APURACAO_ICMS_ITEM = F.ID_APURACAO_ICMS_ITEM WHERE I.ID_APURACAO_ICMS = :id",
+                id);
+    for (
+        const std::string &l : lines(
+            "SELECT TRIM(I.CODIGO_AJUSTE) || ' ' || D.NUMERO_DOCUMENTO || ' ' || "
+            "TO_CHAR(D.EMISSAO, 'DD/MM') || ' ' || LENGTH(D.CHAVE_ACESSO) || ' ' || E.NOME || ' ' || "
+            "TO_CHAR(DI.VALOR_AJUSTE, 'FM999990D00') FROM KORVA_FIS.HISTORICO_ICMS_DOC D "
+            "JOIN KORVA_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS_ITEM = "
+            "D.ID_APURACAO_ICMS_ITEM JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+            "D.ID_ENTIDADE_EMITENTE JOIN KORVA_FIS.HISTORICO_ICMS_DOC_ITENS DI ON "
+            "DI.ID_HISTORICO_ICMS_DOC = D.ID_HISTORICO_ICMS_DOC WHERE I.ID_APURACAO_ICMS = :id "
+            "ORDER BY D.NUMERO_DOCUMENTO, DI.VALOR_AJUSTE DESC",
+            id))
+        got.push_back(l);
+    EXPECT_EQ(got, details);
 
     // The same options, the same entries.
     const std::string first = fingerprint();

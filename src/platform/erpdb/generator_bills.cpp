@@ -80,24 +80,6 @@ long nextKey(db::Connection &c, const char *table, const char *column) {
                                                    .toInteger()));
 }
 
-long modelId(Builder &b, const char *code) {
-    db::Connection &c = b.connection();
-    const db::Value id = scalar(
-        c,
-        "SELECT MIN(ID_MODELO_DOCUMENTO_EFD) FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = :k",
-        {{"k", std::string(code)}});
-    if (!id.isNull())
-        return static_cast<long>(id.toInteger());
-    const long next = static_cast<long>(
-        scalar(
-            c,
-            "SELECT NVL(MAX(ID_MODELO_DOCUMENTO_EFD), 0) + 1 FROM KORVA_FIS.MODELO_DOCUMENTO_EFD")
-            .toInteger());
-    b.insert("KORVA_FIS.MODELO_DOCUMENTO_EFD",
-             {{"ID_MODELO_DOCUMENTO_EFD", next}, {"CODIGO", code}, {"ELETRONICO", 0}});
-    return next;
-}
-
 ItemData itemOf(int material, const char *name, const char *ncm, int cfop, double quantity,
                 double price, double rate, const char *unit) {
     ItemData i;
@@ -415,6 +397,25 @@ void Bills::difal(int k) {
 }
 
 } // namespace
+
+long modelId(Builder &b, const char *code, bool electronic) {
+    db::Connection &c = b.connection();
+    const db::Value id = scalar(
+        c,
+        "SELECT MIN(ID_MODELO_DOCUMENTO_EFD) FROM KORVA_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = :k",
+        {{"k", std::string(code)}});
+    if (!id.isNull())
+        return static_cast<long>(id.toInteger());
+    const long next = static_cast<long>(
+        scalar(
+            c,
+            "SELECT NVL(MAX(ID_MODELO_DOCUMENTO_EFD), 0) + 1 FROM KORVA_FIS.MODELO_DOCUMENTO_EFD")
+            .toInteger());
+    b.insert(
+        "KORVA_FIS.MODELO_DOCUMENTO_EFD",
+        {{"ID_MODELO_DOCUMENTO_EFD", next}, {"CODIGO", code}, {"ELETRONICO", electronic ? 1 : 0}});
+    return next;
+}
 
 void addBillsAndCoupons(Builder &b, const GeneratorOptions &o) {
     Bills bills(b, o);

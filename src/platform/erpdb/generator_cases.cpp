@@ -218,6 +218,7 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
     addAssessmentCases(b, o);
     addBlockKCases(b, o, parties);
     addStRefundCase(b, o, parties);
+    addEntryDetailCases(b, o);
 }
 
 } // namespace erpdb

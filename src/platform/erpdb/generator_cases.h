@@ -23,10 +23,15 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
 // consumers of other states with the rate difference and the poverty fund, each in the years
 // the layouts write it (generator_bills.cpp).
 void addBillsAndCoupons(Builder &b, const GeneratorOptions &o);
+// The key of the document model of `code`, added when the database lacks it.
+long modelId(Builder &b, const char *code, bool electronic = false);
 // The month's main assessment with its accountant (made when the month has none), the entries
 // typed on it of every group, an extra-assessment entry, and the state funds the company's state
 // has in the year with the documents they are computed on.
 void addAssessmentCases(Builder &b, const GeneratorOptions &o);
+// The process and the NF-e of the other credit typed on that assessment
+// (generator_entry_details.cpp).
+void addEntryDetailCases(Builder &b, const GeneratorOptions &o);
 // The first year whose EFD writes block K.
 constexpr int kFirstBlockKYear = 2015;
 

@@ -1,0 +1,167 @@
+// The process and the documents of an entry typed on the month's assessment: the other credit
+// of a balance moved from another establishment, with the act that grants it and the purchase
+// notes it comes from; and a CT-e bought from another state whose rate differential the
+// company declares on the document. Placed by index, not drawn.
+#include "completion.h"
+#include "functions.h"
+#include "generator_cases.h"
+
+#include "db/datetime.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace erpdb {
+namespace {
+
+constexpr long kFirstNumber = 800000; // the documents' numbers of these cases
+// The first year whose writers declare the CT-e's differential in D197 as E110 counts it.
+constexpr int kFirstD197Year = 2022;
+
+db::Bind number(const char *name, long long v) {
+    return {name, static_cast<double>(v), db::DataType::Float};
+}
+
+db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds = {}) {
+    auto q = c.query(sql, binds);
+    return q->next() ? q->value(0) : db::Value();
+}
+
+// An NF-e of the entry, with one item per material and amount.
+struct Document {
+    long number;
+    int day;
+    std::vector<std::pair<long, double>> items;
+};
+
+// The freight of a purchase from São Paulo bound to the company's use: the carrier's 7% in
+// the other amounts and the differential to the internal 17% due, declared on the CT-e.
+void freightWithDifferential(Builder &b, const GeneratorOptions &o) {
+    db::Connection &c = b.connection();
+    if (o.year < kFirstD197Year ||
+        scalar(c, "SELECT UF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e",
+               {number("e", o.companyCode)})
+                .toString() != "MS")
+        return;
+    if (scalar(c, "SELECT COUNT(*) FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = 2556")
+            .toInteger() == 0)
+        b.insert("KORVA_MAT.NATUREZA_OPERACAO",
+                 {{"CFOP", 2556}, {"DESCRICAO", "Compra de material para uso ou consumo"}});
+    EntityData carrier;
+    carrier.name = "Transportadora Sintética Paulista Ltda";
+    carrier.cpfCnpj = cnpjWithCheckDigits("800000020001");
+    carrier.stateReg = "ISENTO";
+    carrier.uf = "SP";
+    carrier.municipality = 3550308;
+    carrier.supplier = true;
+    NoteData n;
+    n.company = o.companyCode;
+    n.entity = b.addEntity(carrier);
+    n.model = "57";
+    n.number = kFirstNumber + 3;
+    n.issued = db::dates::encode(o.year, o.month, 11);
+    n.extra = {{"CHAVE_ACESSO",
+                cteAccessKey(35, o.year, o.month, carrier.cpfCnpj, 1, n.number, kFirstNumber + 3)},
+               {"MODALIDADE_FRETE", 1}};
+    ItemData i;
+    i.material = 2090;
+    i.description = "Frete de material de uso e consumo";
+    i.ncm = "00000000";
+    i.cfop = 2556;
+    i.unit = "UN";
+    i.unitPrice = 520.00;
+    i.cstIcms = "090";
+    i.extra = {{"VALOR_ICMS_ISENTAS", 0.0},         {"VALOR_ICMS_OUTRAS", 520.00},
+               {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0}, {"VALOR_DIFAL", 52.00},
+               {"VALOR_ICMS_DIFERENCIAL", 52.00},   {"COD_AJUSTE_DIFAL", "MS40000001"}};
+    const long seq = b.addIncoming(n, {i});
+    const long note = kFirstNumber + 1000L * o.companyCode + 3;
+    b.insert("KORVA_FIS.OBSERVACAO_LIVRO",
+             {{"ID_OBSERVACAO_LIVRO", note},
+              {"ID_NOTA_FISCAL", scalar(c,
+                                        "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
+                                        "SEQUENCIAL_NOTA_ENTRADA = :s",
+                                        {number("s", seq)})},
+              {"DESCRICAO", "Diferencial de alíquota do frete: 52,00"}});
+    c.execute("UPDATE KORVA_MAT.NOTA_ENTRADA SET OBSERVACAO_LIVRO = :o WHERE "
+              "SEQUENCIAL_NOTA_ENTRADA = :s",
+              {{"o", std::to_string(note)}, number("s", seq)});
+    c.execute("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_D197 = 1, "
+              "CONS_DIF_ALIQUOTA_D197 = 'I' WHERE CODIGO_EMPRESA = :e",
+              {number("e", o.companyCode)});
+}
+
+} // namespace
+
+void addEntryDetailCases(Builder &b, const GeneratorOptions &o) {
+    db::Connection &c = b.connection();
+    freightWithDifferential(b, o);
+    // The other credit typed on the month's main assessment.
+    const db::Value entry =
+        scalar(c,
+               "SELECT MIN(I.ID_APURACAO_ICMS_ITEM) FROM KORVA_FIS.APURACAO_ICMS_ITEM I "
+               "JOIN KORVA_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS "
+               "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+               "WHERE A.CODIGO_EMPRESA = :e AND A.ANO = :a AND A.MES = :m AND A.TIPO = 'P' "
+               "AND NVL(I.ORIGEM, 'M') = 'M' AND TRIM(I.CODIGO_AJUSTE) = E.UF || '026001'",
+               {number("e", o.companyCode), number("a", o.year), number("m", o.month)});
+    if (entry.isNull())
+        return;
+    const long item = static_cast<long>(entry.toInteger());
+    b.insert("KORVA_FIS.HISTORICO_ICMS_INF_ADICIONAIS",
+             {{"ID_HIST_ICMS_ADICIONAIS", b.nextval("KORVA_FIS.SQ_HIST_ICMS_INF_ADICIONAL")},
+              {"ID_APURACAO_ICMS_ITEM", item},
+              {"DOCUMENTO_ARRECADACAO", "DAE 800001"},
+              {"NUMERO_PROCESSO", "800001/" + std::to_string(o.year)},
+              {"ORIGEM_PROCESSO", 1},
+              {"DESCRICAO", "Transferência de saldo credor entre estabelecimentos"},
+              {"DESCRICAO_COMPLEMENTAR", "Deferido pela repartição fiscal"}});
+
+    // The notes bought from the supplier the balance came with, two materials on the first.
+    EntityData supplier;
+    supplier.name = "Distribuidora de Insumos Sintética Ltda";
+    supplier.cpfCnpj = cnpjWithCheckDigits("800000010001");
+    supplier.stateReg = "ISENTO";
+    supplier.uf = "SP";
+    supplier.municipality = 3550308;
+    supplier.supplier = true;
+    const long issuer = b.addEntity(supplier);
+    std::vector<long> materials;
+    {
+        auto q = c.query("SELECT CODIGO_MATERIAL FROM KORVA_MAT.MATERIAL WHERE SITUACAO = 'A' "
+                         "ORDER BY CODIGO_MATERIAL",
+                         {});
+        while (materials.size() < 2 && q->next())
+            materials.push_back(static_cast<long>(q->value(0).toInteger()));
+    }
+    if (materials.size() < 2)
+        return;
+    const long model = modelId(b, "55", true);
+    const Document documents[] = {
+        {kFirstNumber + 1, 3, {{materials[0], 300.00}, {materials[1], 100.00}}},
+        {kFirstNumber + 2, 9, {{materials[0], 56.78}}},
+    };
+    for (const Document &d : documents) {
+        const long id = b.nextval("KORVA_FIS.SQ_HIST_ICMS_DOCS");
+        b.insert("KORVA_FIS.HISTORICO_ICMS_DOC",
+                 {{"ID_HISTORICO_ICMS_DOC", id},
+                  {"ID_APURACAO_ICMS_ITEM", item},
+                  {"ID_ENTIDADE_EMITENTE", issuer},
+                  {"NUMERO_DOCUMENTO", d.number},
+                  {"TIPO", "E"},
+                  {"SERIE", "1"},
+                  {"EMISSAO", db::dates::encode(o.year, o.month, d.day)},
+                  {"CHAVE_ACESSO",
+                   accessKey(supplier.uf, o.year, o.month, supplier.cpfCnpj, "55", 1, d.number, 1)},
+                  {"MODELO", std::to_string(model)}});
+        for (const auto &[material, value] : d.items)
+            b.insert("KORVA_FIS.HISTORICO_ICMS_DOC_ITENS",
+                     {{"ID_DOC_ITEM", b.nextval("KORVA_FIS.SQ_HIST_ICMS_DOC_ITENS")},
+                      {"ID_HISTORICO_ICMS_DOC", id},
+                      {"CODIGO_MATERIAL", material},
+                      {"VALOR_AJUSTE", value}});
+    }
+}
+
+} // namespace erpdb
