@@ -57,10 +57,10 @@ struct Era {
 
 TEST_F(GeneratorTest, EveryCaseIsInTheMonthOfAnyYearAndTheSameOptionsGiveTheSameRows) {
     const Era eras[] = {
-        {2009, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {2010, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
-        {2011, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0}, {2013, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0},
-        {2014, 1, 1, 1, 2, 1, 1, 0, 0, 0, 0}, {2015, 1, 1, 1, 2, 1, 1, 0, 0, 0, 0},
-        {2016, 1, 1, 1, 2, 1, 1, 1, 2, 2, 0}, {2021, 1, 1, 1, 2, 1, 1, 1, 2, 2, 0},
+        {2009, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1}, {2010, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1},
+        {2011, 1, 1, 1, 2, 1, 0, 0, 0, 0, 1}, {2013, 1, 1, 1, 2, 1, 0, 0, 0, 0, 1},
+        {2014, 1, 1, 1, 2, 1, 1, 0, 0, 0, 1}, {2015, 1, 1, 1, 2, 1, 1, 0, 0, 0, 1},
+        {2016, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1}, {2021, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1},
         {2022, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1}, {2024, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1},
     };
     for (const Era &e : eras) {
@@ -232,23 +232,25 @@ TEST_P(GeneratedAssessment, CarriesItsAccountantEntriesAndFundsThroughTheComputa
 INSTANTIATE_TEST_SUITE_P(
     StatesAndYears, GeneratedAssessment,
     ::testing::Values(
-        // Before FEEF and the computation's FUNDERSUL: the typed entries and ST alone.
+        // Before FEEF and the computation's FUNDERSUL: the typed entries, the CT-e's differential
+        // and ST.
         AssessmentCase{"MS",
                        2012,
                        {"M MS006001 1234,56", "M MS016001 345,67", "M MS026001 456,78",
                         "M MS036001 210,98", "M MS046001 98,76", "M MS056002 67,89",
-                        "ST RJ106001 54,32", "ST RJ126001 43,21", "ST RJ146001 12,34"}},
+                        "M MS40000001 52,00", "ST RJ106001 54,32", "ST RJ126001 43,21",
+                        "ST RJ146001 12,34"}},
         // FEEF on the presumed credit, which the sales' C197 lines declare from 2019, FUNDERSUL on
         // the purchases, on the sales and typed.
         AssessmentCase{
             "MS", 2019, {"F MS056003 24,60",     "M MS006001 1234,56",   "M MS016001 345,67",
                          "M MS026001 456,78",    "M MS036001 210,98",    "M MS046001 98,76",
-                         "M MS056002 67,89",     "M MS10006001 246,00",  "U MS056004 76,54",
-                         "U MS056004 558,00",    "U MS70000002 134,55",  "ST RJ106001 54,32",
-                         "ST RJ126001 43,21",    "ST RJ146001 12,34",    "DIFAL MS306001 23,45",
-                         "DIFAL MS326001 12,35", "DIFAL PR206001 23,45", "DIFAL PR226001 12,35",
-                         "DIFAL RJ206001 23,45", "DIFAL RJ226001 12,35", "DIFAL RJ306001 23,45",
-                         "DIFAL RJ326001 12,35"}},
+                         "M MS056002 67,89",     "M MS10006001 246,00",  "M MS40000001 52,00",
+                         "U MS056004 76,54",     "U MS056004 558,00",    "U MS70000002 134,55",
+                         "ST RJ106001 54,32",    "ST RJ126001 43,21",    "ST RJ146001 12,34",
+                         "DIFAL MS306001 23,45", "DIFAL MS326001 12,35", "DIFAL PR206001 23,45",
+                         "DIFAL PR226001 12,35", "DIFAL RJ206001 23,45", "DIFAL RJ226001 12,35",
+                         "DIFAL RJ306001 23,45", "DIFAL RJ326001 12,35"}},
         AssessmentCase{"SP",
                        2017,
                        {"M SP006001 1234,56", "M SP016001 345,67", "M SP026001 456,78",

@@ -16,8 +16,6 @@ namespace erpdb {
 namespace {
 
 constexpr long kFirstNumber = 800000; // the documents' numbers of these cases
-// The first year whose writers declare the CT-e's differential in D197 as E110 counts it.
-constexpr int kFirstD197Year = 2022;
 
 db::Bind number(const char *name, long long v) {
     return {name, static_cast<double>(v), db::DataType::Float};
@@ -39,15 +37,22 @@ struct Document {
 // the other amounts and the differential to the internal 17% due, declared on the CT-e.
 void freightWithDifferential(Builder &b, const GeneratorOptions &o) {
     db::Connection &c = b.connection();
-    if (o.year < kFirstD197Year ||
-        scalar(c, "SELECT UF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e",
+    if (scalar(c, "SELECT UF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e",
                {number("e", o.companyCode)})
-                .toString() != "MS")
+            .toString() != "MS")
         return;
     if (scalar(c, "SELECT COUNT(*) FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = 2556")
             .toInteger() == 0)
         b.insert("KORVA_MAT.NATUREZA_OPERACAO",
                  {{"CFOP", 2556}, {"DESCRICAO", "Compra de material para uso ou consumo"}});
+    // The debit history the computation books the documents' differential under.
+    if (scalar(c, "SELECT COUNT(*) FROM KORVA_FIS.HISTORICO_ICMS WHERE TIPO = 'D' AND "
+                  "TRIM(CODIGO_AJUSTE) = 'MS40000001'")
+            .toInteger() == 0)
+        b.addHistory({.description = "Diferencial de alíquota - uso e consumo",
+                      .type = "D",
+                      .subitem = "001.03",
+                      .adjustmentCode = "MS40000001"});
     EntityData carrier;
     carrier.name = "Transportadora Sintética Paulista Ltda";
     carrier.cpfCnpj = cnpjWithCheckDigits("800000020001");
