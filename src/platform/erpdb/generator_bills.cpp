@@ -64,11 +64,6 @@ double destinationShare(int year) {
     return year >= 2019 ? 1.0 : year == 2018 ? 0.8 : year == 2017 ? 0.6 : 0.4;
 }
 
-db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds = {}) {
-    auto q = c.query(sql, binds);
-    return q->next() ? q->value(0) : db::Value();
-}
-
 bool missing(db::Connection &c, const std::string &sql, const db::Value &key) {
     return scalar(c, sql, {{"k", key}}).toInteger() == 0;
 }
@@ -78,20 +73,6 @@ long nextKey(db::Connection &c, const char *table, const char *column) {
     return std::max(500001L, static_cast<long>(scalar(c, std::string("SELECT NVL(MAX(") + column +
                                                              "), 0) + 1 FROM " + table)
                                                    .toInteger()));
-}
-
-ItemData itemOf(int material, const char *name, const char *ncm, int cfop, double quantity,
-                double price, double rate, const char *unit) {
-    ItemData i;
-    i.material = material;
-    i.description = name;
-    i.ncm = ncm;
-    i.cfop = cfop;
-    i.quantity = quantity;
-    i.unitPrice = price;
-    i.icmsRate = rate;
-    i.unit = unit;
-    return i;
 }
 
 // The company's state and city.
@@ -243,16 +224,15 @@ void Bills::bills(int k) {
     power.entered = day(k + 4);
     power.category = category(0);
     power.extra = {{"CLASSE_CONSUMO", "04"}, {"TIPO_LIGACAO", 3}, {"GRUPO_TENSAO", "05"}};
-    b_.addIncoming(power, {itemOf(kEnergy, "Energia elétrica", "27160000", interstate ? 2252 : 1252,
-                                  18000 + 500 * k, 0.62, 17, "KWH")});
+    b_.addIncoming(power, {caseItem(kEnergy, "Energia elétrica", interstate ? 2252 : 1252,
+                                    18000 + 500 * k, 0.62, 17, "27160000", "KWH")});
     for (const char *model : {"22", "21"}) {
         NoteData bill = note(telecom_, model, k + 5);
         bill.series = "U";
         bill.entered = day(k + 6);
         bill.category = category(model[1] == '2' ? 1 : 2);
-        ItemData service =
-            itemOf(kTelecom, "Serviço de comunicação", "00000000", interstate ? 2303 : 1303, 1,
-                   model[1] == '2' ? 389.9 : 1250.0, 0, "UN");
+        ItemData service = caseItem(kTelecom, "Serviço de comunicação", interstate ? 2303 : 1303, 1,
+                                    model[1] == '2' ? 389.9 : 1250.0, 0, "00000000", "UN");
         service.cstIcms = "090";
         b_.addIncoming(bill, {service});
     }
@@ -296,7 +276,7 @@ void Bills::ecf(int k) {
         n.category = category(3);
         n.extra = {{"SEQUENCIAL_PDV", register_}};
         const ItemData cut =
-            itemOf(2002, "Alcatra bovina resfriada", "02013000", 5101, 3 + k, prices[i], 17, "KG");
+            caseItem(2002, "Alcatra bovina resfriada", 5101, 3 + k, prices[i], 17, "02013000");
         b_.addOutgoing(n, {cut});
         (i == 1 ? cancelled : taxed) += round2(cut.quantity * cut.unitPrice);
     }
@@ -327,8 +307,8 @@ void Bills::nfce(int k) {
                       "65", k + 12);
     n.series = "5";
     n.extra = {{"CONSUMIDOR_FINAL", 1}};
-    b_.addOutgoing(
-        n, {itemOf(2003, "Picanha bovina congelada", "02023000", 5101, 2 + k, 69.9, 17, "KG")});
+    b_.addOutgoing(n,
+                   {caseItem(2003, "Picanha bovina congelada", 5101, 2 + k, 69.9, 17, "02023000")});
 }
 
 // A CF-e SAT of the shop with its coupon row naming the equipment.
@@ -346,7 +326,7 @@ void Bills::sat(int k) {
                           .toString(),
                       serial, n.number)}};
     const long seq = b_.addOutgoing(
-        n, {itemOf(2004, "Costela bovina congelada", "02022090", 5101, 4 + k, 26.9, 17, "KG")});
+        n, {caseItem(2004, "Costela bovina congelada", 5101, 4 + k, 26.9, 17, "02022090")});
     b_.insert("KORVA_PDV.CUPOM",
               {{"ID_CUPOM", nextKey(c_, "KORVA_PDV.CUPOM", "ID_CUPOM")},
                {"CODIGO_EMPRESA", o_.companyCode},
@@ -371,7 +351,7 @@ void Bills::difal(int k) {
         const double quantity = 30 + 5 * k, price = 62.5, base = round2(quantity * price);
         const double difference = base * (d.internal - 12) / 100, share = destinationShare(o_.year);
         ItemData i =
-            itemOf(2003, "Picanha bovina congelada", "02023000", 6107, quantity, price, 12, "KG");
+            caseItem(2003, "Picanha bovina congelada", 6107, quantity, price, 12, "02023000");
         i.extra = {{"BASE_CALCULO_ICMS_UF_DESTINO", base},
                    {"ALIQUOTA_ICMS_INTER", 12.0},
                    {"ALIQ_ICMS_INTERNA_UF_DESTINO", d.internal},
@@ -386,8 +366,7 @@ void Bills::difal(int k) {
         n.extra = {{"ORIGEM", "NF"}, {"CONSUMIDOR_FINAL", 1}};
         b_.addOutgoing(n, {i});
     }
-    ItemData fund =
-        itemOf(2002, "Alcatra bovina resfriada", "02013000", 5101, 40 + k, 41.0, 17, "KG");
+    ItemData fund = caseItem(2002, "Alcatra bovina resfriada", 5101, 40 + k, 41.0, 17, "02013000");
     fund.extra = {{"VALOR_COMBATE_POBREZA", round2(fund.quantity * fund.unitPrice * 0.02)}};
     NoteData n = note(consumer("Consumidor com fundo " + std::to_string(k + 1), home_.uf,
                                home_.municipality, 500300000L + o_.seed % 1000 * 100 + k),

@@ -28,11 +28,6 @@ enum : int {
 constexpr int kCutsGroup = 7001;
 constexpr int kSpecies = 70;
 
-db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds) {
-    auto q = c.query(sql, binds);
-    return q->next() ? q->value(0) : db::Value();
-}
-
 bool missing(db::Connection &c, const std::string &table, const std::string &key, long value) {
     return scalar(c, "SELECT COUNT(*) FROM " + table + " WHERE " + key + " = :k",
                   {{"k", value, db::DataType::Float}})

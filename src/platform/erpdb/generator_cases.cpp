@@ -23,26 +23,8 @@ constexpr std::pair<int, const char *> kCaseNatures[] = {
            "substituição tributária"},
 };
 
-db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds = {}) {
-    auto q = c.query(sql, binds);
-    return q->next() ? q->value(0) : db::Value();
-}
-
 bool exists(db::Connection &c, const std::string &sql, const db::Value &key) {
     return scalar(c, sql, {{"k", key}}).toInteger() > 0;
-}
-
-ItemData sale(int material, const char *name, int cfop, double quantity, double price,
-              double rate) {
-    ItemData i;
-    i.material = material;
-    i.description = name;
-    i.ncm = "02013000";
-    i.cfop = cfop;
-    i.quantity = quantity;
-    i.unitPrice = price;
-    i.icmsRate = rate;
-    return i;
 }
 
 long noteId(db::Connection &c, const char *table, const char *key, long seq) {
@@ -53,6 +35,29 @@ long noteId(db::Connection &c, const char *table, const char *key, long seq) {
 }
 
 } // namespace
+
+db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds) {
+    auto q = c.query(sql, binds);
+    return q->next() ? q->value(0) : db::Value();
+}
+
+db::Bind number(const char *name, long long v) {
+    return {name, static_cast<double>(v), db::DataType::Float};
+}
+
+ItemData caseItem(int material, const char *name, int cfop, double quantity, double price,
+                  double rate, const char *ncm, const char *unit) {
+    ItemData i;
+    i.material = material;
+    i.description = name;
+    i.ncm = ncm;
+    i.cfop = cfop;
+    i.quantity = quantity;
+    i.unitPrice = price;
+    i.icmsRate = rate;
+    i.unit = unit;
+    return i;
+}
 
 void addEveryCase(Builder &b, const GeneratorOptions &o,
                   const std::vector<std::pair<long, std::string>> &parties, bool newCompany) {
@@ -148,9 +153,9 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
                        {"ID_ENTIDADE_TRANSPORTADORA", party(k + 1).first},
                        {"MODALIDADE_FRETE", 0},
                        {"FORMA_PAGAMENTO", k % 2}};
-            const long seq =
-                b.addOutgoing(s, {sale(2002, "Alcatra bovina resfriada", interstate ? 6101 : 5101,
-                                       100 + k, 40.5, interstate ? 12 : 17)});
+            const long seq = b.addOutgoing(
+                s, {caseItem(2002, "Alcatra bovina resfriada", interstate ? 6101 : 5101, 100 + k,
+                             40.5, interstate ? 12 : 17)});
             const db::Value text = k % 3 == 0   ? db::Value("Venda com transporte contratado")
                                    : k % 3 == 1 ? db::Value(" ")
                                                 : db::Value();
@@ -164,22 +169,22 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
         NoteData denied = note(o.companyCode, entity, k + 1, book);
         denied.situation = "G";
         denied.extra = {{"ORIGEM", "NF"}};
-        b.addOutgoing(denied, {sale(2003, "Picanha bovina congelada", 5101, 10, 70, 17)});
+        b.addOutgoing(denied, {caseItem(2003, "Picanha bovina congelada", 5101, 10, 70, 17)});
         // The freight of a purchase on a CT-e, the last one cancelled; the purchase on credit
         // with its title.
         NoteData cte = note(o.companyCode, party(k + 2).first, k + 2, freightBook);
         cte.model = "57";
         cte.situation = k == n - 1 && n > 1 ? "C" : "N";
-        ItemData freight =
-            sale(kFreight, "Frete sobre compras", interstate ? 2352 : 1352, 1, 850 + 10 * k, 12);
+        ItemData freight = caseItem(kFreight, "Frete sobre compras", interstate ? 2352 : 1352, 1,
+                                    850 + 10 * k, 12);
         freight.ncm = "00000000";
         freight.unit = "UN";
         b.addIncoming(cte, {freight});
         NoteData purchase = note(o.companyCode, entity, k + 2, book);
         purchase.extra = {{"ORIGEM", "NF"}, {"FORMA_PAGAMENTO", 1}};
         const long bought = b.addIncoming(
-            purchase, {sale(2001, "Carcaça bovina resfriada", interstate ? 2101 : 1101, 500, 19.5,
-                            interstate ? 12 : 17)});
+            purchase, {caseItem(2001, "Carcaça bovina resfriada", interstate ? 2101 : 1101, 500,
+                                19.5, interstate ? 12 : 17)});
         b.insert("KORVA_FIN.TITULO_PAGAR",
                  {{"SEQUENCIAL_TITULO_PAGAR", b.nextval("KORVA_FIN.SQ_TITULO_PAGAR")},
                   {"CODIGO_EMPRESA", o.companyCode},
@@ -196,7 +201,7 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
     {
         NoteData st = note(o.companyCode, party(0).first, 3, book);
         st.extra = {{"ORIGEM", "NF"}};
-        ItemData i = sale(2004, "Costela bovina congelada", 6401, 300, 24.0, 12);
+        ItemData i = caseItem(2004, "Costela bovina congelada", 6401, 300, 24.0, 12);
         i.cstIcms = "010";
         i.stValue = 432.0;
         i.extra = {{"BASE_CALCULO_ICMS_ST", 9000.0}, {"ALIQUOTA_ICMS_ST", 18.0}, {"UF_ST", "SP"}};

@@ -9,6 +9,13 @@
 
 namespace erpdb {
 
+// The cases' shared helpers: a query's first value (Null when it has no row), a numeric bind,
+// and an item of a case's note (NCM and unit the builder's unless told).
+db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds = {});
+db::Bind number(const char *name, long long v);
+ItemData caseItem(int material, const char *name, int cfop, double quantity, double price,
+                  double rate, const char *ncm = "02013000", const char *unit = "KG");
+
 // The cases a real month holds beyond its ordinary notes, added after them so that the ordinary
 // notes of a seed stay as they were: the company's second code under its CNPJ with its own
 // notes, denied and voided NF-e numbers, CT-e of freights bought (one cancelled, a voided

@@ -20,15 +20,6 @@ constexpr long kFundeinfraCategory = 600001;
 // computation books (on the purchases and on the sales that declare it).
 constexpr int kFirstFundeinfraYear = 2023, kFirstFeefYear = 2017, kFirstFundersulYear = 2019;
 
-db::Bind number(const char *name, long long v) {
-    return {name, static_cast<double>(v), db::DataType::Float};
-}
-
-db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds = {}) {
-    auto q = c.query(sql, binds);
-    return q->next() ? q->value(0) : db::Value();
-}
-
 // An entry's history: the one of the code and kind when the database has it, else a new one.
 struct Kind {
     const char *type; // D, C or E
@@ -156,19 +147,6 @@ long saleWith(Builder &b, const NoteData &n, const ItemData &i, const char *note
               {"ID_NOTA_FISCAL", id},
               {"DESCRICAO", std::string(noteText)}});
     return seq;
-}
-
-ItemData item(int material, const char *name, const char *ncm, int cfop, double quantity,
-              double price, double rate) {
-    ItemData i;
-    i.material = material;
-    i.description = name;
-    i.ncm = ncm;
-    i.cfop = cfop;
-    i.quantity = quantity;
-    i.unitPrice = price;
-    i.icmsRate = rate;
-    return i;
 }
 
 // The fund parameters of the company, kept when it has them.
@@ -321,7 +299,8 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
         farm.uf = "MS";
         farm.municipality = city;
         farm.supplier = true;
-        ItemData cattle = item(kCattle, "Boi gordo para abate", "01022990", 1101, 12, 3100.00, 0);
+        ItemData cattle =
+            caseItem(kCattle, "Boi gordo para abate", 1101, 12, 3100.00, 0, "01022990");
         cattle.cstIcms = "051";
         b.addIncoming(note(b.addEntity(farm), 4), {cattle});
         // The company declares its sales' benefits and funds on the documents.
@@ -354,7 +333,7 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
         const db::Value presumedHistory =
             historyOf(b, codeOf(uf, '0', '2', 6005), "Crédito presumido - carne bovina",
                       {"C", false, false, "007.98"});
-        ItemData presumed = item(2002, "Alcatra bovina resfriada", "02013000", 5101, 200, 41.00, 0);
+        ItemData presumed = caseItem(2002, "Alcatra bovina resfriada", 5101, 200, 41.00, 0);
         presumed.cstIcms = "090";
         presumed.extra = {{"ID_HISTORICO_CRED_PRESUMIDO", presumedHistory},
                           {"COD_AJUSTE_CREDITO_PRESUMIDO", uf + "10006001"},
@@ -365,7 +344,7 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
         saleWith(b, note(customer, 6), presumed, "Crédito presumido das saídas de carne bovina");
         {
             ItemData sale =
-                item(2003, "Picanha bovina congelada", "02023000", 5101, 150, 59.80, 17);
+                caseItem(2003, "Picanha bovina congelada", 5101, 150, 59.80, 17, "02023000");
             sale.extra = {{"VALOR_FUNDERSUL", 134.55}};
             saleWith(b, note(customer, 8), sale,
                      "Recolhimento da contribuição destinada ao FUNDERSUL: 134,55");
@@ -404,8 +383,8 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
         }
         NoteData n = note(customer, 10);
         n.category = kFundeinfraCategory;
-        b.addOutgoing(n,
-                      {item(2004, "Costela bovina congelada", "02022090", 5101, 400, 24.00, 17)});
+        b.addOutgoing(
+            n, {caseItem(2004, "Costela bovina congelada", 5101, 400, 24.00, 17, "02022090")});
     }
 }
 

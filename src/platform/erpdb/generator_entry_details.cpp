@@ -17,15 +17,6 @@ namespace {
 
 constexpr long kFirstNumber = 800000; // the documents' numbers of these cases
 
-db::Bind number(const char *name, long long v) {
-    return {name, static_cast<double>(v), db::DataType::Float};
-}
-
-db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds = {}) {
-    auto q = c.query(sql, binds);
-    return q->next() ? q->value(0) : db::Value();
-}
-
 // An NF-e of the entry, with one item per material and amount.
 struct Document {
     long number;
