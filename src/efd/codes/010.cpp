@@ -1,6 +1,6 @@
 // Code 010 (2.0.18), its records and field counts selected from 017. What it changes:
-// - No block B, 0002, 0205, 0220, C116, C191, C855, C895, D197, E112, E113, E115, E530,
-//   K010, K260 to K302, 1110, 1601; C197 of the rate differential alone (not in 009).
+// - No block B, 0002, 0205, 0220, C116, C191, C855, C895, E112, E113, E115, E530, K010,
+//   K260 to K302, 1110, 1601; C197 of the rate differential alone (not in 009), D197 too.
 // - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
 // - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document, one
 //   line per code.
@@ -49,7 +49,8 @@ const std::map<std::string, int> kCampos010 = {
     {"C590", 11}, {"C800", 17}, {"C850", 8},  {"C860", 6},  {"C890", 8},
 
     {"D100", 23}, {"D101", 4},  {"D110", 5},  {"D120", 5},  {"D130", 14}, {"D160", 8},
-    {"D162", 10}, {"D190", 9},  {"D195", 3},  {"D500", 24}, {"D510", 20}, {"D590", 11},
+    {"D162", 10}, {"D190", 9},  {"D195", 3},  {"D197", 8},  {"D500", 24}, {"D510", 20},
+    {"D590", 11},
 
     {"E100", 3},  {"E110", 15}, {"E111", 4},  {"E116", 10}, {"E200", 4},  {"E210", 15},
     {"E220", 4},  {"E250", 10}, {"E300", 4},  {"E310", 14}, {"E311", 4},  {"E316", 10},
@@ -64,11 +65,11 @@ const std::map<std::string, int> kCampos010 = {
     {"1710", 3},
 };
 
-// The pre-pass steps of the neighbour's records that 2.0.18 lacks: the items of D197, the
-// participants of E113, 1601 and 1110, block K's complete layout. The exported items of 1105
-// stay: 0200 declares them.
-const std::set<std::string> kPassosRemovidos010 = {
-    "itens de D197", "E113_0150", "1601_0150", "1110_0150", "K260", "K290", "K300"};
+// The pre-pass steps of the neighbour's records that 2.0.18 lacks: the participants of E113,
+// 1601 and 1110, block K's complete layout. The exported items of 1105 stay: 0200 declares
+// them.
+const std::set<std::string> kPassosRemovidos010 = {"E113_0150", "1601_0150", "1110_0150",
+                                                   "K260",      "K290",      "K300"};
 
 void codigos(const std::vector<Registro> &rs, std::vector<std::string> &out) {
     for (const Registro &r : rs) {
@@ -100,6 +101,27 @@ std::string nomeDoPasso(const Passo &p) {
     if (const auto *a = std::get_if<Acao>(&p))
         return a->nome;
     return {};
+}
+
+// D197 of the incoming transport documents' rate differential alone, as C197: the assessment
+// books it as the document's adjustment, which E110 adds up. The outgoing documents' FUNDERSUL
+// has no line, nor its items in 0200. The check lists the documents with a book note whose
+// item and category lack the code (key 16).
+void DiferencialD197(Layout &l) {
+    const char *&d197 = RegistroDe(l, "D197").sql;
+    d197 = SemTrecho(d197, "\nUNION\n", ")\n ORDER BY");
+    const char *&itens = EncontraPrePasso(l, "itens de D197")->sql;
+    std::string s = itens;
+    const std::string::size_type saidas = s.find("\nUNION\nSELECT\n");
+    if (saidas == std::string::npos)
+        throw std::logic_error("EFD 010: the items of D197 have no outgoing documents");
+    s.erase(saidas);
+    itens = GuardaSql(s);
+    const char *&validacao = l.consultas.at("Q_ValidaRegistroD197");
+    validacao = EditaSql(
+        validacao, "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
+        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
+        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
 }
 
 std::vector<Vinculo> periodoEmpresa() {
@@ -545,9 +567,9 @@ Layout Layout218SemInutilizados() {
     for (const std::string &codigo : codigosDoLayout(l))
         if (!kCampos010.count(codigo) && EncontraRegistro(l, codigo))
             RemoveRegistro(l, codigo);
-    // Its only check before the run is the ECF series of C400 (key 12).
+    // Its checks before the run are the ECF series of C400 (key 12) and D197's (key 16).
     l.consultas.erase("Q_ValidaRegistroC197");
-    l.consultas.erase("Q_ValidaRegistroD197");
+    DiferencialD197(l);
     Declara0210(l);
 
     // E300 for the DIFAL states alone (the company's when there is none), not the states of

@@ -5,7 +5,7 @@
 //   registered conversions only.
 // - C113, C170 (truncated), C500 (33 fields).
 // - D100: voided CT-e numbers of the company, the cities only of freight models; D195's text
-//   untrimmed; D197 by the entry category's code.
+//   untrimmed.
 // - E111, E113, E116: fixed codes, the DIFAL of the documents; no E530.
 // - K230, K235: the groups' dates as found; no K260, K265.
 // - 1600 (added, own query) in place of 1601; 1010's IND_CART.
@@ -27,18 +27,8 @@ namespace efd {
 
 namespace {
 
-// An incoming item's rate differential takes its entry category's adjustment code alone, in
-// the records that write it (C197, D197, E110, E116), the items 0200 lists for them and the
-// checks of key 16; the report has no section of intermediaries.
+// The report has no section of intermediaries.
 void frame(Layout &l) {
-    TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, CAT.CODIGO_AJUSTE_DIF_ALIQUOTA)",
-                 "CAT.CODIGO_AJUSTE_DIF_ALIQUOTA");
-    TrocaEmTodas(l, "NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n",
-                 "((SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n");
-    for (const char *validacao : {"Q_ValidaRegistroC197", "Q_ValidaRegistroD197"}) {
-        const char *&sql = l.consultas.at(validacao);
-        sql = EditaSql(sql, "   AND N.COD_AJUSTE_DIFAL IS NULL\n", "");
-    }
     const char *&inscricao = l.consultas.at("Q_Inscricao");
     inscricao = SemTrecho(inscricao, "\n        UNION ALL\n        SELECT 'CNPJ do Intermediador",
                           ")\n GROUP BY RELATORIO");

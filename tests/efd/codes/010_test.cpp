@@ -47,17 +47,17 @@ TEST(Layout218Declaracao, DeclaresTheRecordsAndFieldCountsOf2018) {
     };
     for (const Campos &c :
          {Campos{"0200", 12}, Campos{"0210", 4}, Campos{"C113", 9}, Campos{"C170", 37},
-          Campos{"C197", 8}, Campos{"C500", 27}, Campos{"D100", 23}, Campos{"E310", 14},
-          Campos{"G130", 8}, Campos{"G140", 3}, Campos{"K220", 5}, Campos{"1010", 10},
-          Campos{"1600", 4}}) {
+          Campos{"C197", 8}, Campos{"C500", 27}, Campos{"D100", 23}, Campos{"D197", 8},
+          Campos{"E310", 14}, Campos{"G130", 8}, Campos{"G140", 3}, Campos{"K220", 5},
+          Campos{"1010", 10}, Campos{"1600", 4}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;
         EXPECT_EQ(r->campos, c.campos) << c.registro;
     }
     const std::vector<std::string> passos = nomesDoBloco0(l);
-    for (const char *ausente : {"0002", "0205", "0220", "C116", "C191", "C855", "C895", "D197",
-                                "E112", "E113", "E115", "E530", "K010", "K260", "K265", "K290",
-                                "K291", "K292", "K300", "K301", "K302", "1110", "1601"}) {
+    for (const char *ausente :
+         {"0002", "0205", "0220", "C116", "C191", "C855", "C895", "E112", "E113", "E115", "E530",
+          "K010", "K260", "K265", "K290", "K291", "K292", "K300", "K301", "K302", "1110", "1601"}) {
         EXPECT_EQ(efd::EncontraRegistro(l, ausente), nullptr) << ausente;
         for (const std::string &p : passos)
             EXPECT_EQ(p.find(ausente), std::string::npos) << p;
@@ -84,14 +84,14 @@ TEST(Layout218Declaracao, Code011AddsItsRecordsTo010) {
         const char *registro;
         int campos;
     };
-    for (const Campos &c :
-         {Campos{"0200", 13}, Campos{"0210", 4}, Campos{"0220", 3}, Campos{"C113", 10},
-          Campos{"C116", 6}, Campos{"C197", 8}, Campos{"E310", 22}, Campos{"1010", 10}}) {
+    for (const Campos &c : {Campos{"0200", 13}, Campos{"0210", 4}, Campos{"0220", 3},
+                            Campos{"C113", 10}, Campos{"C116", 6}, Campos{"C197", 8},
+                            Campos{"D197", 8}, Campos{"E310", 22}, Campos{"1010", 10}}) {
         const efd::Registro *r = efd::EncontraRegistro(l, c.registro);
         ASSERT_NE(r, nullptr) << c.registro;
         EXPECT_EQ(r->campos, c.campos) << c.registro;
     }
-    for (const char *ausente : {"0002", "0205", "C191", "D197", "E113", "K010", "K260", "1601"})
+    for (const char *ausente : {"0002", "0205", "C191", "E113", "K010", "K260", "1601"})
         EXPECT_EQ(efd::EncontraRegistro(l, ausente), nullptr) << ausente;
 }
 

@@ -217,6 +217,30 @@ void difal(Layout221 &f, int ano, long) {
     f.observacao(41, nota, "Dif. Aliquota no vr de 12,50");
 }
 
+// A CT-e bought from SP with a rate differential of 52,00 under the item's code and a book
+// note, for a company that writes D197; an own CT-e with FUNDERSUL of 15,00 and its note.
+void difalDoCte(Layout221 &f, int ano, long) {
+    f.executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_D197 = 1");
+    for (int material : {2001, 2002})
+        f.insere("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", material},
+                                        {"NOME", "Frete " + std::to_string(material)},
+                                        {"UNIDADE_MEDIDA", "UN"}});
+    erpdb::ItemData comprado = Layout221::transporte(520, "");
+    comprado.cfop = 2353;
+    comprado.extra = {{"BASE_CALCULO_ICMS_DIFERENCIAL", 520.0},
+                      {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0},
+                      {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0},
+                      {"VALOR_ICMS_DIFERENCIAL", 52.0},
+                      {"COD_AJUSTE_DIFAL", "MS40000001"}};
+    const long compra = f.entrada(Layout221::nota(f.fornecedorSp(), 5, "57", 3, ano), {comprado});
+    f.observacao(51, compra, "Diferencial de alíquota do frete: 52,00");
+    erpdb::ItemData vendido = Layout221::transporte(1000, "");
+    vendido.material = 2002;
+    vendido.extra = {{"VALOR_FUNDERSUL", 15.0}};
+    const long venda = f.saida(Layout221::nota(f.participante("MS"), 6, "57", 3, ano), {vendido});
+    f.observacao(52, venda, "Recolhimento da contribuição destinada ao FUNDERSUL");
+}
+
 // A purchase and the note that complements its price, settled together; the complement's
 // text gives it its C110.
 void complemento(Layout221 &f, int ano, long) {
@@ -376,6 +400,14 @@ const Caso221 kCasos[] = {
       "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"},
      {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|",
       "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"}},
+    // D197 of the differential alone, its item in 0200; the FUNDERSUL stays in E111.
+    {"DifalDoCte",
+     difalDoCte,
+     {"0200", "D195", "D197"},
+     {2},
+     {"13:M2001", "3:000051", "8:MS40000001", "3:000052"},
+     {"13:M2001", "3:000051", "8:MS40000001", "3:000052"},
+     {"13:M2001", "3:000051", "8:MS40000001", "3:000052"}},
     // IND_OPER, IND_EMIT, COD_MOD, NUM_DOC, DT_DOC of the complemented purchase.
     {"ComplementoDoAcerto",
      complemento,

@@ -292,7 +292,7 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
           "FUNDERSUL|032021|"},
          {"|E116|090|321,45|15042021|910||||Recolhimento da contribuição destinada ao "
           "FUNDERSUL|032021|"}},
-        {"C197 of a rate differential by the category's code in 015 and 014",
+        {"C197 of a rate differential by the item's code first, as the assessment books it",
          {{"GERA_REGISTRO_C197", 1}},
          [this] {
              erpdb::ItemData luvas = luvasComDifal(6.25);
@@ -306,9 +306,9 @@ TEST_F(Layout306, EachDifferenceAsEachCodeWritesIt) {
          {"|C197|MS10000001|CRÉDITO PRESUMIDO||80,00|3,00|2,40|0,00|",
           "|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"},
          {"|C197|MS10000001|CRÉDITO PRESUMIDO||80,00|3,00|2,40|0,00|",
-          "|C197|MS40000001||M1|0,00|10,00|6,25|0,00|"},
+          "|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"},
          {"|C197|MS10000001|CRÉDITO PRESUMIDO||80,00|3,00|2,40|0,00|",
-          "|C197|MS40000001||M1|0,00|10,00|6,25|0,00|"}},
+          "|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"}},
         {"a name of 70 characters cut to 60 only in 016",
          {},
          [this] {
@@ -601,19 +601,27 @@ TEST_F(Layout306, E110SumsTheExtraAssessmentDebitsAndE116HasNoFundeinfraLine) {
     }
 }
 
-// A rate differential whose item has its code and whose category has none: 016 writes it, the
-// check of 015 and 014 reports the note (key 16) and C197 leaves it out.
-TEST_F(Layout306, TheDifalCheckReadsTheCategorysCodeAlone) {
+// A rate differential whose item has its code and whose category has none: every code writes
+// it under the item's code, as the assessment books it, and no check reports the note; with
+// neither code the check of each reports it (key 16) and C197 leaves it out.
+TEST_F(Layout306, TheDifalCheckReadsTheItemsCodeFirst) {
     empresa();
     const long id = apuracao(2021, 3);
     compraComDifal({luvasComDifal(6.25)});
     executa("UPDATE KORVA_MAT.CATEGORIA_NOTA_ENTRADA SET CODIGO_AJUSTE_DIF_ALIQUOTA = NULL");
     executa("UPDATE KORVA_MAT.NOTA_ENTRADA SET OBSERVACAO_LIVRO = '41'");
-    EXPECT_EQ(de(gera(efd::kVersao308, id), "C197"),
-              std::vector<std::string>{"|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"});
-    EXPECT_EQ(chaves("CHAVE = 16"), 0);
-    EXPECT_EQ(de(gera(efd::kVersao306, id), "C197"), std::vector<std::string>{});
-    EXPECT_EQ(chaves("CHAVE = 16"), 1);
+    for (const efd::VersaoEfd *v : {&efd::kVersao308, &efd::kVersao306, &efd::kVersao303}) {
+        SCOPED_TRACE(v->codigo);
+        EXPECT_EQ(de(gera(*v, id), "C197"),
+                  std::vector<std::string>{"|C197|MS70000001||M1|0,00|10,00|6,25|0,00|"});
+        EXPECT_EQ(chaves("CHAVE = 16"), 0);
+    }
+    executa("UPDATE KORVA_MAT.ITEM_ENTRADA SET COD_AJUSTE_DIFAL = NULL");
+    for (const efd::VersaoEfd *v : {&efd::kVersao308, &efd::kVersao306, &efd::kVersao303}) {
+        SCOPED_TRACE(v->codigo);
+        EXPECT_EQ(de(gera(*v, id), "C197"), std::vector<std::string>{});
+        EXPECT_EQ(chaves("CHAVE = 16"), 1);
+    }
 }
 
 // A card coupon whose category names an intermediary without an entity: the report of 016
