@@ -20,11 +20,15 @@ struct Caso {
     // Another company code of the same CNPJ with notes of its own in the month (0: none): its
     // documents are the CNPJ's file's too.
     int outra = 0;
+    // The company declares the rate differential as other amounts (VL_OUTROS of C197/D197),
+    // outside the balance, instead of as ICMS.
+    bool outros = false;
 };
 
 // The test's name in ctest: the code and the company.
 void PrintTo(const Caso &c, std::ostream *os) {
-    *os << c.codigo << " empresa " << c.empresa << (c.outra ? " e " + std::to_string(c.outra) : "");
+    *os << c.codigo << " empresa " << c.empresa << (c.outra ? " e " + std::to_string(c.outra) : "")
+        << (c.outros ? " outros valores" : "");
 }
 
 class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
@@ -63,6 +67,10 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         g.everyCase = false;
         erpdb::generateMonth(conn(), g);
     }
+    if (c.outros)
+        conn().execute("UPDATE KORVA_FIS.EMPRESA SET CONS_DIF_ALIQUOTA_C197 = 'O', "
+                       "CONS_DIF_ALIQUOTA_D197 = 'O' WHERE CODIGO_EMPRESA = :e",
+                       {{"e", static_cast<double>(c.empresa), db::DataType::Float}});
     const long id = apuracaoDoMes(c.empresa, c.ano, c.mes);
     abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         // From 2015 the user asks for block K, complete and per period, on the parameters page.
@@ -113,11 +121,18 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         EXPECT_NE(arquivo.find(" fiscal|\r\n|E113|"), std::string::npos);
         EXPECT_NE(arquivo.find("|55|1||800001|0305" + ano + "|"), std::string::npos);
     }
-    // From 005 the CT-e bought with the rate differential of an MS company declares it, under
-    // the item's code, as the assessment books it (002 to 004 book no document adjustment).
+    // From 005 the CT-e and the NF-e bought with the rate differential of an MS company declare
+    // it under the item's code, as the assessment books it, in VL_ICMS or, declared as other
+    // amounts, in VL_OUTROS (002 to 004 book no document adjustment). The NF-e's base is the
+    // differential's to 013, the item's ICMS base from 014.
     if (std::stoi(c.codigo) >= 5 && std::string(c.uf) == "MS") {
+        const std::string valores = c.outros ? "|0,00|52,00|" : "|52,00|0,00|";
         EXPECT_NE(arquivo.find("|D195|801003|"), std::string::npos);
-        EXPECT_NE(arquivo.find("\r\n|D197|MS40000001||M2090|0,00|10,00|52,00|0,00|\r\n"),
+        EXPECT_NE(arquivo.find("\r\n|D197|MS40000001||M2090|0,00|10,00" + valores + "\r\n"),
+                  std::string::npos);
+        const std::string base = std::stoi(c.codigo) <= 13 ? "370,00" : "0,00";
+        EXPECT_NE(arquivo.find("\r\n|C197|MS40000001||M2091|" + base + "|10,00" +
+                               (c.outros ? "|0,00|37,00|" : "|37,00|0,00|") + "\r\n"),
                   std::string::npos);
     }
     // E110 is the assessment closed: what it has to pay.
@@ -131,28 +146,34 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
 // Every code, alone and with a second code of its CNPJ.
 INSTANTIATE_TEST_SUITE_P(
     Codigos, EfdTodosCodigos,
-    ::testing::Values(Caso{"002", 2009, 5, 1, "MS"}, Caso{"003", 2010, 5, 1, "MS"},
-                      Caso{"004", 2011, 5, 1, "MS"}, Caso{"005", 2012, 5, 1, "MS"},
-                      Caso{"006", 2012, 10, 1, "MS"}, Caso{"007", 2013, 5, 1, "MS"},
-                      Caso{"008", 2014, 5, 1, "MS"}, Caso{"009", 2015, 5, 1, "MS"},
-                      Caso{"010", 2016, 5, 1, "MS"}, Caso{"011", 2017, 5, 1, "MS"},
-                      Caso{"012", 2018, 5, 1, "MS"}, Caso{"013", 2019, 5, 1, "MS"},
-                      Caso{"014", 2020, 5, 1, "MS"}, Caso{"015", 2021, 5, 1, "MS"},
-                      Caso{"016", 2022, 5, 1, "MS"}, Caso{"002", 2009, 5, 1, "MS", 2},
-                      Caso{"003", 2010, 5, 1, "MS", 2}, Caso{"004", 2011, 5, 1, "MS", 2},
-                      Caso{"005", 2012, 5, 1, "MS", 2}, Caso{"006", 2012, 10, 1, "MS", 2},
-                      Caso{"007", 2013, 5, 1, "MS", 2}, Caso{"008", 2014, 5, 1, "MS", 2},
-                      Caso{"009", 2015, 5, 1, "MS", 2}, Caso{"010", 2016, 5, 1, "MS", 2},
-                      Caso{"011", 2017, 5, 1, "MS", 2}, Caso{"012", 2018, 5, 1, "MS", 2},
-                      Caso{"013", 2019, 5, 1, "MS", 2}, Caso{"014", 2020, 5, 1, "MS", 2},
-                      Caso{"015", 2021, 5, 1, "MS", 2}, Caso{"016", 2022, 5, 1, "MS", 2},
-                      Caso{"017", 2023, 5, 1, "MS"}, Caso{"017", 2023, 5, 3, "GO"},
-                      Caso{"017", 2023, 5, 4, "SP"}, Caso{"018", 2024, 5, 1, "MS"},
-                      Caso{"018", 2024, 5, 3, "GO"}, Caso{"018", 2024, 5, 4, "SP"}),
+    ::testing::Values(
+        Caso{"002", 2009, 5, 1, "MS"}, Caso{"003", 2010, 5, 1, "MS"}, Caso{"004", 2011, 5, 1, "MS"},
+        Caso{"005", 2012, 5, 1, "MS"}, Caso{"006", 2012, 10, 1, "MS"},
+        Caso{"007", 2013, 5, 1, "MS"}, Caso{"008", 2014, 5, 1, "MS"}, Caso{"009", 2015, 5, 1, "MS"},
+        Caso{"010", 2016, 5, 1, "MS"}, Caso{"011", 2017, 5, 1, "MS"}, Caso{"012", 2018, 5, 1, "MS"},
+        Caso{"013", 2019, 5, 1, "MS"}, Caso{"014", 2020, 5, 1, "MS"}, Caso{"015", 2021, 5, 1, "MS"},
+        Caso{"016", 2022, 5, 1, "MS"}, Caso{"002", 2009, 5, 1, "MS", 2},
+        Caso{"003", 2010, 5, 1, "MS", 2}, Caso{"004", 2011, 5, 1, "MS", 2},
+        Caso{"005", 2012, 5, 1, "MS", 2}, Caso{"006", 2012, 10, 1, "MS", 2},
+        Caso{"007", 2013, 5, 1, "MS", 2}, Caso{"008", 2014, 5, 1, "MS", 2},
+        Caso{"009", 2015, 5, 1, "MS", 2}, Caso{"010", 2016, 5, 1, "MS", 2},
+        Caso{"011", 2017, 5, 1, "MS", 2}, Caso{"012", 2018, 5, 1, "MS", 2},
+        Caso{"013", 2019, 5, 1, "MS", 2}, Caso{"014", 2020, 5, 1, "MS", 2},
+        Caso{"015", 2021, 5, 1, "MS", 2}, Caso{"016", 2022, 5, 1, "MS", 2},
+        Caso{"017", 2023, 5, 1, "MS"}, Caso{"017", 2023, 5, 3, "GO"}, Caso{"017", 2023, 5, 4, "SP"},
+        Caso{"018", 2024, 5, 1, "MS"}, Caso{"018", 2024, 5, 3, "GO"}, Caso{"018", 2024, 5, 4, "SP"},
+        Caso{"005", 2012, 5, 1, "MS", 0, true}, Caso{"006", 2012, 10, 1, "MS", 0, true},
+        Caso{"007", 2013, 5, 1, "MS", 0, true}, Caso{"008", 2014, 5, 1, "MS", 0, true},
+        Caso{"009", 2015, 5, 1, "MS", 0, true}, Caso{"010", 2016, 5, 1, "MS", 0, true},
+        Caso{"011", 2017, 5, 1, "MS", 0, true}, Caso{"012", 2018, 5, 1, "MS", 0, true},
+        Caso{"013", 2019, 5, 1, "MS", 0, true}, Caso{"014", 2020, 5, 1, "MS", 0, true},
+        Caso{"015", 2021, 5, 1, "MS", 0, true}, Caso{"016", 2022, 5, 1, "MS", 0, true},
+        Caso{"017", 2023, 5, 1, "MS", 0, true}, Caso{"018", 2024, 5, 1, "MS", 0, true}),
     [](const ::testing::TestParamInfo<Caso> &i) {
         return std::string("Codigo") + i.param.codigo + "Empresa" +
                std::to_string(i.param.empresa) +
-               (i.param.outra ? "E" + std::to_string(i.param.outra) : "");
+               (i.param.outra ? "E" + std::to_string(i.param.outra) : "") +
+               (i.param.outros ? "OutrosValores" : "");
     });
 
 } // namespace

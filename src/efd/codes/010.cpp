@@ -1,6 +1,6 @@
 // Code 010 (2.0.18), its records and field counts selected from 017. What it changes:
 // - No block B, 0002, 0205, 0220, C116, C191, C855, C895, E112, E113, E115, E530, K010,
-//   K260 to K302, 1110, 1601; C197 of the rate differential alone (not in 009), D197 too.
+//   K260 to K302, 1110, 1601; C197 and D197 of the rate differential alone.
 // - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
 // - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document, one
 //   line per code.
@@ -539,9 +539,6 @@ void ChaveSubstituido(db::Query &q, Execucao &) {
 Layout Layout218() {
     Layout l = Layout218SemInutilizados();
     SituacoesC100D100_010(l);
-    // C197 of the rate differential: the assessment books it as the documents' adjustment,
-    // which E110 adds up.
-    DiferencialC197(l);
     // 0200 names the document's unit: the material's, with no 0220 to convert it, is named by
     // no record.
     EditaSqlRegistro(l, "0190", kUnidadeMaterial0190, "");
@@ -567,9 +564,6 @@ Layout Layout218SemInutilizados() {
     for (const std::string &codigo : codigosDoLayout(l))
         if (!kCampos010.count(codigo) && EncontraRegistro(l, codigo))
             RemoveRegistro(l, codigo);
-    // Its checks before the run are the ECF series of C400 (key 12) and D197's (key 16).
-    l.consultas.erase("Q_ValidaRegistroC197");
-    DiferencialD197(l);
     Declara0210(l);
 
     // E300 for the DIFAL states alone (the company's when there is none), not the states of
@@ -581,6 +575,11 @@ Layout Layout218SemInutilizados() {
     EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
     Fontes010(l);
+    // C197 and D197 of the rate differential alone, with their checks (key 16; the ECF series
+    // of C400 is key 12): the assessment books it as the documents' adjustment, which E110
+    // adds up.
+    DiferencialC197(l);
+    DiferencialD197(l);
 
     for (const auto &[codigo, campos] : kCampos010) {
         Registro *r = EncontraRegistro(l, codigo);

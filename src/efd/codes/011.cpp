@@ -51,15 +51,18 @@ const char *const kSqlRegistro0460_011 = EFD_REGISTRO_0460_010("\n   AND N.MODEL
 // The rate differential of each item of an incoming document, for a company that writes C197:
 // COD_AJ the item's code, else its entry category's; an item with neither has no line (the
 // report lists its document, to be given a code). The code is the one the assessment books the
-// differential under, and the amount goes in VL_ICMS, where E110 adds it up.
+// differential under, and the amount goes in VL_ICMS, where E110 adds it up, or in VL_OUTROS,
+// outside the balance, for a company that declares it as other amounts.
 const char *const kSqlRegistroC197_011 = R"(SELECT 'C197' REG,
        SUBSTR()" EFD_DIFAL_CODIGO R"(, 1, 10) COD_AJ,
        ' ' DESCR_COMPL_AJ,
        )" EFD_COD_ITEM_DA_LINHA("N") R"( COD_ITEM,
        )" EFD_VALOR("N.BASE_CALCULO_ICMS_DIFERENCIAL") R"( VL_BC_ICMS,
        )" EFD_VALOR("N.ALIQUOTA_ICMS_DIFERENCIAL") R"( ALIQ_ICMS,
-       )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( VL_ICMS,
-       '0,00' VL_OUTROS
+       CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O' THEN '0,00'
+            ELSE )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( END VL_ICMS,
+       CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O'
+            THEN )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS
 )" EFD_C197_DIFAL_DA_NOTA R"(   AND )" EFD_DIFAL_CODIGO R"( IS NOT NULL
  ORDER BY 4, N.ID_ITEM_NOTA)";
 

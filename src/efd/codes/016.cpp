@@ -273,9 +273,6 @@ void blocoE(Layout &l) {
                      " OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 AND "
                      "I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0)",
                      "");
-    e110->sql =
-        EditaSql(e110->sql, "+ CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(", "+ NVL(");
-    EditaSqlRegistro(l, "E110", ", 0) ELSE 0 END VL_AJ_CREDITOS", ", 0) VL_AJ_CREDITOS");
     e110->sql = SemTrecho(e110->sql, "+ NVL((SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM",
                           "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 ");
     EditaSqlRegistro(l, "E110",

@@ -54,7 +54,9 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
 
 // One row always: the sums over no assessment row are zeros. Extra-assessment debits stay out
 // of the balance's fields: DEB_ESP carries them. A "DA" entry of a history with
-// EFD_GIA 1 is already among the credit entries and is not added a second time.
+// EFD_GIA 1 is already among the credit entries and is not added a second time. A rate
+// differential the company declares as other amounts (VL_OUTROS of C197/D197) is outside the
+// balance, as the assessment leaves it.
 // clang-format off
 const char *const kSqlRegistroE110 =
     "SELECT /*PRG# 8819*/ 'E110' REG, "
@@ -85,8 +87,7 @@ const char *const kSqlRegistroE110 =
     "AND H.TIPO = 'C' AND " EFD_NAO_ESTORNO ""
     "AND " EFD_C3 " IN ('0', '1', '2') AND " EFD_C4 " IN ('0', '3', '4', '5', '6', '7', '8') "
     "AND (H.EFD_GIA = 1 OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 "
-    "AND I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0))), 0) "
-    "+ CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(" EFD_DIFAL_DOCUMENTOS(EFD_DIFAL_LANCADO("O")) ", 0) ELSE 0 END VL_AJ_CREDITOS, "
+    "AND I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0))), 0) VL_AJ_CREDITOS, "
     "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
     "AND H.TIPO = 'C' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
     "AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') VL_TOT_AJ_CREDITOS, "

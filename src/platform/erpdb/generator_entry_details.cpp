@@ -1,7 +1,7 @@
 // The process and the documents of an entry typed on the month's assessment: the other credit
 // of a balance moved from another establishment, with the act that grants it and the purchase
-// notes it comes from; and a CT-e bought from another state whose rate differential the
-// company declares on the document. Placed by index, not drawn.
+// notes it comes from; and a CT-e and an NF-e bought from another state whose rate
+// differential the company declares on the documents. Placed by index, not drawn.
 #include "completion.h"
 #include "functions.h"
 #include "generator_cases.h"
@@ -24,9 +24,69 @@ struct Document {
     std::vector<std::pair<long, double>> items;
 };
 
-// The freight of a purchase from São Paulo bound to the company's use: the carrier's 7% in
-// the other amounts and the differential to the internal 17% due, declared on the CT-e.
-void freightWithDifferential(Builder &b, const GeneratorOptions &o) {
+// A purchase from São Paulo bound to the company's use: the supplier's 7 % in the other
+// amounts and the differential to the internal 17 % due under the item's code, with the book
+// note that declares it.
+struct Purchase {
+    const char *supplier, *cnpjBase, *model, *description, *text;
+    long offset; // from kFirstNumber: the document's number and its book note's id
+    int day;
+    long material;
+    std::string ncm;
+    double amount, differential, base;
+};
+
+void buyWithDifferential(Builder &b, const GeneratorOptions &o, const Purchase &p) {
+    db::Connection &c = b.connection();
+    EntityData supplier;
+    supplier.name = p.supplier;
+    supplier.cpfCnpj = cnpjWithCheckDigits(p.cnpjBase);
+    supplier.stateReg = "ISENTO";
+    supplier.uf = "SP";
+    supplier.municipality = 3550308;
+    supplier.supplier = true;
+    NoteData n;
+    n.company = o.companyCode;
+    n.entity = b.addEntity(supplier);
+    n.model = p.model;
+    n.number = kFirstNumber + p.offset;
+    n.issued = db::dates::encode(o.year, o.month, p.day);
+    n.extra = {{"CHAVE_ACESSO",
+                std::string(p.model) == "57"
+                    ? cteAccessKey(35, o.year, o.month, supplier.cpfCnpj, 1, n.number, n.number)
+                    : accessKey("SP", o.year, o.month, supplier.cpfCnpj, p.model, 1, n.number, 1)},
+               {"MODALIDADE_FRETE", 1}};
+    ItemData i;
+    i.material = p.material;
+    i.description = p.description;
+    i.ncm = p.ncm;
+    i.cfop = 2556;
+    i.unit = "UN";
+    i.unitPrice = p.amount;
+    i.cstIcms = "090";
+    i.extra = {{"VALOR_ICMS_ISENTAS", 0.0},         {"VALOR_ICMS_OUTRAS", p.amount},
+               {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0}, {"ALIQUOTA_ICMS_DIFERENCIAL", 10.0},
+               {"VALOR_DIFAL", p.differential},     {"VALOR_ICMS_DIFERENCIAL", p.differential},
+               {"COD_AJUSTE_DIFAL", "MS40000001"}};
+    if (p.base > 0)
+        i.extra["BASE_CALCULO_ICMS_DIFERENCIAL"] = p.base;
+    const long seq = b.addIncoming(n, {i});
+    const long note = kFirstNumber + 1000L * o.companyCode + p.offset;
+    b.insert("KORVA_FIS.OBSERVACAO_LIVRO",
+             {{"ID_OBSERVACAO_LIVRO", note},
+              {"ID_NOTA_FISCAL", scalar(c,
+                                        "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
+                                        "SEQUENCIAL_NOTA_ENTRADA = :s",
+                                        {number("s", seq)})},
+              {"DESCRICAO", p.text}});
+    c.execute("UPDATE KORVA_MAT.NOTA_ENTRADA SET OBSERVACAO_LIVRO = :o WHERE "
+              "SEQUENCIAL_NOTA_ENTRADA = :s",
+              {{"o", std::to_string(note)}, number("s", seq)});
+}
+
+// A CT-e and an NF-e bought with the rate differential, which an MS company declares on the
+// documents (C197, D197) as ICMS.
+void purchasesWithDifferential(Builder &b, const GeneratorOptions &o) {
     db::Connection &c = b.connection();
     if (scalar(c, "SELECT UF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e",
                {number("e", o.companyCode)})
@@ -44,46 +104,18 @@ void freightWithDifferential(Builder &b, const GeneratorOptions &o) {
                       .type = "D",
                       .subitem = "001.03",
                       .adjustmentCode = "MS40000001"});
-    EntityData carrier;
-    carrier.name = "Transportadora Sintética Paulista Ltda";
-    carrier.cpfCnpj = cnpjWithCheckDigits("800000020001");
-    carrier.stateReg = "ISENTO";
-    carrier.uf = "SP";
-    carrier.municipality = 3550308;
-    carrier.supplier = true;
-    NoteData n;
-    n.company = o.companyCode;
-    n.entity = b.addEntity(carrier);
-    n.model = "57";
-    n.number = kFirstNumber + 3;
-    n.issued = db::dates::encode(o.year, o.month, 11);
-    n.extra = {{"CHAVE_ACESSO",
-                cteAccessKey(35, o.year, o.month, carrier.cpfCnpj, 1, n.number, kFirstNumber + 3)},
-               {"MODALIDADE_FRETE", 1}};
-    ItemData i;
-    i.material = 2090;
-    i.description = "Frete de material de uso e consumo";
-    i.ncm = "00000000";
-    i.cfop = 2556;
-    i.unit = "UN";
-    i.unitPrice = 520.00;
-    i.cstIcms = "090";
-    i.extra = {{"VALOR_ICMS_ISENTAS", 0.0},         {"VALOR_ICMS_OUTRAS", 520.00},
-               {"DIFERENCIAL_ALIQUOTA_ICMS", 10.0}, {"VALOR_DIFAL", 52.00},
-               {"VALOR_ICMS_DIFERENCIAL", 52.00},   {"COD_AJUSTE_DIFAL", "MS40000001"}};
-    const long seq = b.addIncoming(n, {i});
-    const long note = kFirstNumber + 1000L * o.companyCode + 3;
-    b.insert("KORVA_FIS.OBSERVACAO_LIVRO",
-             {{"ID_OBSERVACAO_LIVRO", note},
-              {"ID_NOTA_FISCAL", scalar(c,
-                                        "SELECT ID_NOTA_FISCAL FROM KORVA_MAT.NOTA_ENTRADA WHERE "
-                                        "SEQUENCIAL_NOTA_ENTRADA = :s",
-                                        {number("s", seq)})},
-              {"DESCRICAO", "Diferencial de alíquota do frete: 52,00"}});
-    c.execute("UPDATE KORVA_MAT.NOTA_ENTRADA SET OBSERVACAO_LIVRO = :o WHERE "
-              "SEQUENCIAL_NOTA_ENTRADA = :s",
-              {{"o", std::to_string(note)}, number("s", seq)});
-    c.execute("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_D197 = 1, "
+    const Purchase purchases[] = {
+        {"Transportadora Sintética Paulista Ltda", "800000020001", "57",
+         "Frete de material de uso e consumo", "Diferencial de alíquota do frete: 52,00", 3, 11,
+         2090, "00000000", 520.00, 52.00, 0},
+        {"Equipamentos de Proteção Sintética Ltda", "800000030001", "55",
+         "Luvas de proteção para uso", "Diferencial de alíquota das luvas: 37,00", 4, 12, 2091,
+         "40151900", 370.00, 37.00, 370.00},
+    };
+    for (const Purchase &p : purchases)
+        buyWithDifferential(b, o, p);
+    c.execute("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1, "
+              "CONS_DIF_ALIQUOTA_C197 = 'I', GERAR_REGISTRO_D197 = 1, "
               "CONS_DIF_ALIQUOTA_D197 = 'I' WHERE CODIGO_EMPRESA = :e",
               {number("e", o.companyCode)});
 }
@@ -92,7 +124,7 @@ void freightWithDifferential(Builder &b, const GeneratorOptions &o) {
 
 void addEntryDetailCases(Builder &b, const GeneratorOptions &o) {
     db::Connection &c = b.connection();
-    freightWithDifferential(b, o);
+    purchasesWithDifferential(b, o);
     // The other credit typed on the month's main assessment.
     const db::Value entry =
         scalar(c,

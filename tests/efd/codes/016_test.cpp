@@ -515,7 +515,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          {},
          [this] {
              executa("UPDATE KORVA_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1, "
-                     "CONS_DIF_ALIQUOTA_C197 = 'O', GERA_AJUSTE_DIFAL_E110 = 1");
+                     "CONS_DIF_ALIQUOTA_C197 = 'I', GERA_AJUSTE_DIFAL_E110 = 1");
              const long fornecedor = fornecedorSp();
              builder().addIncoming(
                  {.company = 1, .entity = fornecedor, .number = 8, .issued = data(2022, 3, 2)},
@@ -523,7 +523,7 @@ TEST_F(Layout308, EachDifferenceAsEachCodeWritesIt) {
          },
          "E110",
          {"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"},
-         {"|E110|0,00|0,00|0,00|0,00|0,00|44,44|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}},
+         {"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|44,44|"}},
         {"E116's DIFAL obligation without the company's E116 flag",
          {},
          [this] {

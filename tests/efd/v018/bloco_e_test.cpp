@@ -424,15 +424,16 @@ TEST_F(BlocoE, TheDifalFlagOfE116AloneWritesNoDifalLine) {
     EXPECT_EQ(registros(id, "E116"), std::vector<std::string>{});
 }
 
-// The DIFAL of incoming C100 documents booked as other values is a credit adjustment; booked as
-// ICMS it is a special debit; an automatic DIFAL entry replaces both.
+// The DIFAL of incoming C100 documents booked as other values (VL_OUTROS of C197) stays outside
+// the balance, as the assessment leaves it; booked as ICMS it is a special debit; an automatic
+// DIFAL entry replaces it.
 TEST_F(BlocoE, TheIncomingDifalFollowsTheCompanysBooking) {
     struct Caso {
         const char *consideracao;
         int geraAjuste;
         const char *ajCreditos, *debEsp;
     };
-    for (const Caso &c : {Caso{"O", 0, "100,12", "0,00"}, Caso{"I", 0, "0,00", "100,12"},
+    for (const Caso &c : {Caso{"O", 0, "0,00", "0,00"}, Caso{"I", 0, "0,00", "100,12"},
                           Caso{"", 0, "0,00", "100,12"}, Caso{"O", 1, "0,00", "0,00"}}) {
         SCOPED_TRACE(c.consideracao + std::to_string(c.geraAjuste));
         TearDown();
