@@ -134,6 +134,9 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         EXPECT_NE(arquivo.find("\r\n|C197|MS40000001||M2091|" + base + "|10,00" +
                                (c.outros ? "|0,00|37,00|" : "|37,00|0,00|") + "\r\n"),
                   std::string::npos);
+        // The NF-e's presumed credit, which the assessment books under the document's code.
+        EXPECT_NE(arquivo.find("|C197|MS10000001|CR"), std::string::npos);
+        EXPECT_NE(arquivo.find("DITO PRESUMIDO||370,00|3,00|11,10|0,00|\r\n"), std::string::npos);
     }
     // E110 is the assessment closed: what it has to pay.
     EXPECT_EQ(campoE110(arquivo, 13),

@@ -78,7 +78,8 @@ void Inventario204B(Layout &l) {
     DefineH005(l, false);
 }
 
-// 0000 of 2.0.4B: IND_ATIV "0" and no setting for later steps; no 1010 and no 1400 switch.
+// 0000 of 2.0.4B: IND_ATIV "0" and the C197 setting alone for later steps; no 1010 and no 1400
+// switch.
 void Frame204B(Layout &l) {
     EditaSqlRegistro(l, "0000",
                      "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') "

@@ -1,5 +1,5 @@
 // Code 009 (2.0.14), declared over 010. What it changes:
-// - 0000: the 1400 and block K settings only.
+// - 0000: the 1400, block K and C197 settings only.
 // - 0015: the substitutes' registrations without dots.
 // - 0190: without the materials' units (0200 names the document's). 0210: for the sheets and
 //   sub-sheets whenever block K is written.
@@ -46,7 +46,7 @@ bool ComponentesDoItem(Execucao &e) {
     return tipo == "03" || tipo == "04";
 }
 
-// 0000 of 2.0.14 hands the later steps the 1400 and block K settings only.
+// 0000 of 2.0.14 hands the later steps the 1400, block K and C197 settings only.
 void Frame(Layout &l) {
     Registro *r0000 = EncontraRegistro(l, "0000");
     const std::string s = r0000->sql;
@@ -55,7 +55,8 @@ void Frame(Layout &l) {
     const auto b = s.find("\n  FROM KORVA_FIS.APURACAO_ICMS API", a);
     if (a == std::string::npos || b == std::string::npos)
         throw std::logic_error("EFD 009: 0000 has no block K settings");
-    EditaSqlRegistro(l, "0000", s.substr(a, b - a), "");
+    EditaSqlRegistro(l, "0000", s.substr(a, b - a),
+                     ",\n       NVL(API.GERA_REGISTRO_C197, 0) GERA_REGISTRO_C197");
     l.testes.erase("completo");
 
     // The records 2.0.14 does not have: their children and their block-0 steps go with them.

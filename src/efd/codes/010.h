@@ -13,8 +13,9 @@ Layout Layout218();
 // 2.0.18 with C100 and D100 of the newer declaration (no denied or voided numbers): the base
 // of the older codes.
 Layout Layout218SemInutilizados();
-// C197 of the incoming items' rate differential under a document's first C195, the items it
-// names in 0200 and the check of the notes without a code (key 16).
+// C197 of the incoming items' rate differential under a document's first C195, and of the
+// presumed credits the assessment books under the documents' codes; the items it names in 0200
+// and the check of the notes without a code (key 16).
 void DiferencialC197(Layout &l);
 // The line of 0190 that lists the documents' materials' units (2.0.18 leaves it out, 0220 of
 // 2.0.19 names them).

@@ -62,7 +62,9 @@ const char *const kSqlRegistroC197_011 = R"(SELECT 'C197' REG,
        CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O' THEN '0,00'
             ELSE )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( END VL_ICMS,
        CASE WHEN EMP.CONS_DIF_ALIQUOTA_C197 = 'O'
-            THEN )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS
+            THEN )" EFD_VALOR("N.VALOR_ICMS_DIFERENCIAL") R"( ELSE '0,00' END VL_OUTROS,
+       0 ORDEM_C197,
+       N.ID_ITEM_NOTA ITEM_C197
 )" EFD_C197_DIFAL_DA_NOTA R"(   AND )" EFD_DIFAL_CODIGO R"( IS NOT NULL
  ORDER BY 4, N.ID_ITEM_NOTA)";
 
@@ -310,8 +312,31 @@ Layout Layout219() {
 void DiferencialC197(Layout &l) {
     Layout novo = Layout312();
     Registro c197 = FilhoDe(*EncontraRegistro(novo, "C195"), "C197");
-    c197.sql = kSqlRegistroC197_011;
-    c197.vinculos = {doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float)};
+    // The differential's lines by item, then the presumed credits of the newer declaration
+    // under the assessment's C197 setting, which books them under the documents' codes: E110
+    // adds them among the documents' adjustments.
+    const std::string novoC197 = c197.sql;
+    const std::string inicio = "UNION\nSELECT 'C197' REG,\n       "
+                               "SUBSTR(NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO";
+    const std::string::size_type a = novoC197.find(inicio);
+    const std::string::size_type b =
+        a == std::string::npos
+            ? a
+            : novoC197.find("UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
+                            a);
+    if (b == std::string::npos)
+        throw std::logic_error("EFD " + l.codigo + ": no presumed-credit branches in C197");
+    const char *presumidos =
+        EditaTodasSql(EditaTodasSql(novoC197.substr(a, b - a).c_str(), "UNION\n", "UNION ALL\n"),
+                      "       '0,00' VL_OUTROS\n",
+                      "       '0,00' VL_OUTROS,\n       1 ORDEM_C197,\n       0 ITEM_C197\n");
+    c197.sql = GuardaSql("SELECT /*PRG# 8819*/ REG, COD_AJ, DESCR_COMPL_AJ, COD_ITEM, VL_BC_ICMS, "
+                         "ALIQ_ICMS, VL_ICMS, VL_OUTROS FROM (\n" +
+                         SemOrdem(kSqlRegistroC197_011) + "\n" + presumidos +
+                         ")\n ORDER BY ORDEM_C197, COD_ITEM, ITEM_C197, COD_AJ, ALIQ_ICMS");
+    c197.vinculos = {
+        doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float),
+        do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197", db::DataType::Integer)};
     EncontraRegistro(l, "C195")->filhos = {c197};
     // The incoming notes of C197 without the category's adjustment code (key 16).
     // A document with a book observation (C195's) among them.

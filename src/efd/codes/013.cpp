@@ -1,7 +1,7 @@
 // Code 013 (3.0.1), declared over 012. What it changes:
 // - Block B (B001, B990): added, without data.
 // - C113: the complemented note of a settlement; C170: VL_ABAT_NT; C191 (added) under C190;
-//   C197: the FUNDERSUL and the presumed credits.
+//   C197: the FUNDERSUL.
 // - E110, E116: the FUNDERSUL.
 // - K220: the closed product transformations.
 // - 1010 of 13 fields; 1600 through the card fares.
@@ -46,8 +46,8 @@ void complementos(Layout &l, const Layout &novo) {
 }
 
 // C170 with VL_ABAT_NT; C191 under each C190 line, its CST, CFOP and rate (the FCP of the
-// document's items of that line); C197's FUNDERSUL and presumed-credit lines joined without
-// merging rows, so two equal items keep a line each.
+// document's items of that line); C197's FUNDERSUL lines joined without merging rows, so two
+// equal items keep a line each.
 void blocoC(Layout &l) {
     EncontraRegistro(l, "C170")->campos = 38;
     Layout novo = Layout312();
@@ -66,24 +66,9 @@ void blocoC(Layout &l) {
     const std::string::size_type b = a == std::string::npos ? a : s312.find("\nUNION\n", a);
     if (b == std::string::npos)
         throw std::logic_error("EFD 013: no FUNDERSUL branch in C197");
-    // The presumed credits of 3.1.2 under the assessment's C197 setting, that books them under
-    // the documents' codes: E110 adds them among the documents' adjustments.
-    const std::string presumido = "UNION\nSELECT 'C197' REG,\n       "
-                                  "SUBSTR(NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO";
-    const std::string::size_type p = s312.find(presumido);
-    const std::string::size_type q =
-        p == std::string::npos
-            ? p
-            : s312.find("UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO", p);
-    if (q == std::string::npos)
-        throw std::logic_error("EFD 013: no presumed-credit branches in C197");
     TrocaSql(l, c197->sql,
              GuardaSql("SELECT /*PRG# 8819*/ * FROM (\n" + SemOrdem(c197->sql) + "\nUNION ALL\n" +
-                       s312.substr(a, b - a) + "\n" +
-                       EditaTodasSql(s312.substr(p, q - p).c_str(), "UNION\n", "UNION ALL\n") +
-                       ")\n ORDER BY COD_AJ, COD_ITEM"));
-    c197->vinculos.push_back(
-        do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197", db::DataType::Integer));
+                       s312.substr(a, b - a) + ")\n ORDER BY COD_AJ, COD_ITEM"));
     complementos(l, novo);
 }
 

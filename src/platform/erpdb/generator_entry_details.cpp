@@ -8,6 +8,7 @@
 
 #include "db/datetime.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@ struct Purchase {
     long material;
     std::string ncm;
     double amount, differential, base;
+    double presumed; // the presumed credit of 3 % on the amount, when not 0
 };
 
 void buyWithDifferential(Builder &b, const GeneratorOptions &o, const Purchase &p) {
@@ -70,6 +72,14 @@ void buyWithDifferential(Builder &b, const GeneratorOptions &o, const Purchase &
                {"COD_AJUSTE_DIFAL", "MS40000001"}};
     if (p.base > 0)
         i.extra["BASE_CALCULO_ICMS_DIFERENCIAL"] = p.base;
+    if (p.presumed > 0)
+        for (const auto &[column, value] :
+             std::initializer_list<std::pair<const char *, db::Value>>{
+                 {"COD_AJUSTE_CREDITO_PRESUMIDO", "MS10000001"},
+                 {"BASE_CREDITO_PRESUMIDO", p.amount},
+                 {"ALIQUOTA_CREDITO_PRESUMIDO", 3.0},
+                 {"VALOR_CREDITO_PRESUMIDO", p.presumed}})
+            i.extra[column] = value;
     const long seq = b.addIncoming(n, {i});
     const long note = kFirstNumber + 1000L * o.companyCode + p.offset;
     b.insert("KORVA_FIS.OBSERVACAO_LIVRO",
@@ -85,7 +95,8 @@ void buyWithDifferential(Builder &b, const GeneratorOptions &o, const Purchase &
 }
 
 // A CT-e and an NF-e bought with the rate differential, which an MS company declares on the
-// documents (C197, D197) as ICMS.
+// documents (C197, D197) as ICMS; the NF-e also with a presumed credit, which the documents
+// declare when the assessment asks for it.
 void purchasesWithDifferential(Builder &b, const GeneratorOptions &o) {
     db::Connection &c = b.connection();
     if (scalar(c, "SELECT UF FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e",
@@ -96,21 +107,30 @@ void purchasesWithDifferential(Builder &b, const GeneratorOptions &o) {
             .toInteger() == 0)
         b.insert("KORVA_MAT.NATUREZA_OPERACAO",
                  {{"CFOP", 2556}, {"DESCRICAO", "Compra de material para uso ou consumo"}});
-    // The debit history the computation books the documents' differential under.
-    if (scalar(c, "SELECT COUNT(*) FROM KORVA_FIS.HISTORICO_ICMS WHERE TIPO = 'D' AND "
-                  "TRIM(CODIGO_AJUSTE) = 'MS40000001'")
-            .toInteger() == 0)
-        b.addHistory({.description = "Diferencial de alíquota - uso e consumo",
-                      .type = "D",
-                      .subitem = "001.03",
-                      .adjustmentCode = "MS40000001"});
+    // The histories the computation books the documents' differential and presumed credit
+    // under.
+    const HistoryData histories[] = {{.description = "Diferencial de alíquota - uso e consumo",
+                                      .type = "D",
+                                      .subitem = "001.03",
+                                      .adjustmentCode = "MS40000001"},
+                                     {.description = "Crédito presumido das entradas",
+                                      .type = "C",
+                                      .subitem = "002.03",
+                                      .adjustmentCode = "MS10000001"}};
+    for (const HistoryData &h : histories)
+        if (scalar(c,
+                   "SELECT COUNT(*) FROM KORVA_FIS.HISTORICO_ICMS WHERE TIPO = :t AND "
+                   "TRIM(CODIGO_AJUSTE) = :c",
+                   {{"t", h.type}, {"c", h.adjustmentCode}})
+                .toInteger() == 0)
+            b.addHistory(h);
     const Purchase purchases[] = {
         {"Transportadora Sintética Paulista Ltda", "800000020001", "57",
          "Frete de material de uso e consumo", "Diferencial de alíquota do frete: 52,00", 3, 11,
-         2090, "00000000", 520.00, 52.00, 0},
+         2090, "00000000", 520.00, 52.00, 0, 0},
         {"Equipamentos de Proteção Sintética Ltda", "800000030001", "55",
          "Luvas de proteção para uso", "Diferencial de alíquota das luvas: 37,00", 4, 12, 2091,
-         "40151900", 370.00, 37.00, 370.00},
+         "40151900", 370.00, 37.00, 370.00, 11.10},
     };
     for (const Purchase &p : purchases)
         buyWithDifferential(b, o, p);
