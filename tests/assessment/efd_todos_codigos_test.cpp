@@ -134,6 +134,11 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         EXPECT_NE(arquivo.find("\r\n|C197|MS40000001||M2091|" + base + "|10,00" +
                                (c.outros ? "|0,00|37,00|" : "|37,00|0,00|") + "\r\n"),
                   std::string::npos);
+        // From March 2019 an own CT-e's FUNDERSUL, a special debit.
+        if (c.ano >= 2019) {
+            EXPECT_NE(arquivo.find("\r\n|D197|MS70000002||M2005|0,00|0,00|15,00|0,00|\r\n"),
+                      std::string::npos);
+        }
         // The NF-e's presumed credit, which the assessment books under the document's code.
         EXPECT_NE(arquivo.find("|C197|MS10000001|CR"), std::string::npos);
         EXPECT_NE(arquivo.find("DITO PRESUMIDO||370,00|3,00|11,10|0,00|\r\n"), std::string::npos);

@@ -241,13 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "M MS10000001 11,10", "M MS40000001 89,00", "ST RJ106001 54,32",
                         "ST RJ126001 43,21", "ST RJ146001 12,34"}},
         // FEEF on the presumed credit, which the sales' C197 lines declare from 2019, FUNDERSUL on
-        // the purchases, on the sales and typed.
+        // the purchases, on the sales (134,55 on an NF-e, 15,00 on a CT-e) and typed.
         AssessmentCase{
             "MS", 2019, {"F MS056003 24,60",     "M MS006001 1234,56",   "M MS016001 345,67",
                          "M MS026001 456,78",    "M MS036001 210,98",    "M MS046001 98,76",
                          "M MS056002 67,89",     "M MS10000001 11,10",   "M MS10006001 246,00",
                          "M MS40000001 89,00",   "U MS056004 76,54",     "U MS056004 558,00",
-                         "U MS70000002 134,55",  "ST RJ106001 54,32",    "ST RJ126001 43,21",
+                         "U MS70000002 149,55",  "ST RJ106001 54,32",    "ST RJ126001 43,21",
                          "ST RJ146001 12,34",    "DIFAL MS306001 23,45", "DIFAL MS326001 12,35",
                          "DIFAL PR206001 23,45", "DIFAL PR226001 12,35", "DIFAL RJ206001 23,45",
                          "DIFAL RJ226001 12,35", "DIFAL RJ306001 23,45", "DIFAL RJ326001 12,35"}},

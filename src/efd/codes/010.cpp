@@ -1,6 +1,6 @@
 // Code 010 (2.0.18), its records and field counts selected from 017. What it changes:
 // - No block B, 0002, 0205, 0220, C116, C191, C855, C895, E112, E113, E115, E530, K010,
-//   K260 to K302, 1110, 1601; C197 and D197 of the rate differential alone.
+//   K260 to K302, 1110, 1601; C197 of the rate differential and the presumed credits.
 // - 0200: the unit the document's, the genre from the NCM; 0210 (own query) under 0200.
 // - 0190: without the materials' units (no 0220 names them). 0460: every outgoing document, one
 //   line per code.
@@ -103,20 +103,9 @@ std::string nomeDoPasso(const Passo &p) {
     return {};
 }
 
-// D197 of the incoming transport documents' rate differential alone, as C197: the assessment
-// books it as the document's adjustment, which E110 adds up. The outgoing documents' FUNDERSUL
-// has no line, nor its items in 0200. The check lists the documents with a book note whose
-// item and category lack the code (key 16).
+// D197's check lists the documents with a book note whose item and category lack the code
+// (key 16), as C197's.
 void DiferencialD197(Layout &l) {
-    const char *&d197 = RegistroDe(l, "D197").sql;
-    d197 = SemTrecho(d197, "\nUNION\n", ")\n ORDER BY");
-    const char *&itens = EncontraPrePasso(l, "itens de D197")->sql;
-    std::string s = itens;
-    const std::string::size_type saidas = s.find("\nUNION\nSELECT\n");
-    if (saidas == std::string::npos)
-        throw std::logic_error("EFD 010: the items of D197 have no outgoing documents");
-    s.erase(saidas);
-    itens = GuardaSql(s);
     const char *&validacao = l.consultas.at("Q_ValidaRegistroD197");
     validacao = EditaSql(
         validacao, "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
@@ -575,9 +564,9 @@ Layout Layout218SemInutilizados() {
     EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
     EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
     Fontes010(l);
-    // C197 and D197 of the rate differential alone, with their checks (key 16; the ECF series
-    // of C400 is key 12): the assessment books it as the documents' adjustment, which E110
-    // adds up.
+    // C197 of the rate differential and the presumed credits, D197 of the differential and the
+    // FUNDERSUL (from March 2019), with their checks (key 16; the ECF series of C400 is key
+    // 12): the assessment books them as the documents' adjustments, which E110 adds up.
     DiferencialC197(l);
     DiferencialD197(l);
 

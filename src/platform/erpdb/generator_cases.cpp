@@ -19,6 +19,7 @@ constexpr std::pair<int, const char *> kCaseNatures[] = {
     {1352, "Aquisição de serviço de transporte por estabelecimento industrial"},
     {2352, "Aquisição de serviço de transporte por estabelecimento industrial"},
     {5102, "Venda de mercadoria adquirida ou recebida de terceiros"},
+    {5353, "Prestação de serviço de transporte a estabelecimento comercial"},
     {6401, "Venda de produção do estabelecimento em operação com produto sujeito ao regime de "
            "substituição tributária"},
 };

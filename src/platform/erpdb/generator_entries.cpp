@@ -349,6 +349,19 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
             saleWith(b, note(customer, 8), sale,
                      "Recolhimento da contribuição destinada ao FUNDERSUL: 134,55");
         }
+        {
+            // An own CT-e of a cattle freight declaring its FUNDERSUL, numbered apart.
+            NoteData n;
+            n.company = o.companyCode;
+            n.entity = customer;
+            n.model = "57";
+            n.number = kFirstNumber + 900;
+            n.issued = db::dates::encode(o.year, o.month, 1 + 9 % days);
+            ItemData freight = caseItem(2005, "Frete de bovinos", 5353, 1, 1000.00, 12, "00000000");
+            freight.unit = "UN";
+            freight.extra = {{"VALOR_FUNDERSUL", 15.00}};
+            saleWith(b, n, freight, "Recolhimento da contribuição destinada ao FUNDERSUL: 15,00");
+        }
     }
     if (uf == "GO" && o.year >= kFirstFundeinfraYear) {
         // FUNDEINFRA on the sales of the category that carries it, for the company opted in.

@@ -400,14 +400,14 @@ const Caso221 kCasos[] = {
       "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"},
      {"|C195|000041|Dif. Aliquota no vr de 12,50|", "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|",
       "|C197|MS40000001||M1|62,50|10,00|6,25|0,00|"}},
-    // D197 of the differential alone, its item in 0200; the FUNDERSUL stays in E111.
+    // D197 of the differential, its item in 0200; of the FUNDERSUL from March 2019.
     {"DifalDoCte",
      difalDoCte,
      {"0200", "D195", "D197"},
      {2},
      {"13:M2001", "3:000051", "8:MS40000001", "3:000052"},
      {"13:M2001", "3:000051", "8:MS40000001", "3:000052"},
-     {"13:M2001", "3:000051", "8:MS40000001", "3:000052"}},
+     {"13:M2001", "13:M2002", "3:000051", "8:MS40000001", "3:000052", "8:MS70000002"}},
     // IND_OPER, IND_EMIT, COD_MOD, NUM_DOC, DT_DOC of the complemented purchase.
     {"ComplementoDoAcerto",
      complemento,
