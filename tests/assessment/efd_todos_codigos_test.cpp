@@ -81,6 +81,12 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
             d.rdgBlocoKCompleto->choose(0);
             d.rdgTipoDocBlocoK->choose(0);
         }
+        // 014 asks an industrial establishment for its classification.
+        if (std::string(c.codigo) == "014" &&
+            d.cmbClassificacaoEstabelecimento->keyValue().isNull()) {
+            d.PageControl1->setActivePage(d.TbsParametros);
+            d.cmbClassificacaoEstabelecimento->chooseKey(db::Value("00"));
+        }
         calculaEFecha(d, id, c.ano, c.mes);
         gera(d);
     });
@@ -151,7 +157,8 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                   .toString());
 }
 
-// Every code, alone and with a second code of its CNPJ.
+// Every code, alone and with a second code of its CNPJ, for a company of MS (also declaring the
+// rate differential as other amounts), of GO and of SP.
 INSTANTIATE_TEST_SUITE_P(
     Codigos, EfdTodosCodigos,
     ::testing::Values(
@@ -176,7 +183,16 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"011", 2017, 5, 1, "MS", 0, true}, Caso{"012", 2018, 5, 1, "MS", 0, true},
         Caso{"013", 2019, 5, 1, "MS", 0, true}, Caso{"014", 2020, 5, 1, "MS", 0, true},
         Caso{"015", 2021, 5, 1, "MS", 0, true}, Caso{"016", 2022, 5, 1, "MS", 0, true},
-        Caso{"017", 2023, 5, 1, "MS", 0, true}, Caso{"018", 2024, 5, 1, "MS", 0, true}),
+        Caso{"017", 2023, 5, 1, "MS", 0, true}, Caso{"018", 2024, 5, 1, "MS", 0, true},
+        Caso{"005", 2012, 5, 3, "GO"}, Caso{"005", 2012, 5, 4, "SP"},
+        Caso{"006", 2012, 10, 3, "GO"}, Caso{"006", 2012, 10, 4, "SP"},
+        Caso{"007", 2013, 5, 3, "GO"}, Caso{"007", 2013, 5, 4, "SP"}, Caso{"008", 2014, 5, 3, "GO"},
+        Caso{"008", 2014, 5, 4, "SP"}, Caso{"009", 2015, 5, 3, "GO"}, Caso{"009", 2015, 5, 4, "SP"},
+        Caso{"010", 2016, 5, 3, "GO"}, Caso{"010", 2016, 5, 4, "SP"}, Caso{"011", 2017, 5, 3, "GO"},
+        Caso{"011", 2017, 5, 4, "SP"}, Caso{"012", 2018, 5, 3, "GO"}, Caso{"012", 2018, 5, 4, "SP"},
+        Caso{"013", 2019, 5, 3, "GO"}, Caso{"013", 2019, 5, 4, "SP"}, Caso{"014", 2020, 5, 3, "GO"},
+        Caso{"014", 2020, 5, 4, "SP"}, Caso{"015", 2021, 5, 3, "GO"}, Caso{"015", 2021, 5, 4, "SP"},
+        Caso{"016", 2022, 5, 3, "GO"}, Caso{"016", 2022, 5, 4, "SP"}),
     [](const ::testing::TestParamInfo<Caso> &i) {
         return std::string("Codigo") + i.param.codigo + "Empresa" +
                std::to_string(i.param.empresa) +

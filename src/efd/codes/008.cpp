@@ -1,6 +1,5 @@
 // Code 008 (2.0.13), declared over 009. What it changes:
 // - 0000: no GERA_BLOCO_K; no block K, no 0210 and no block-K step in block 0.
-// - 0015: the substitutes' registrations as stored.
 // - E220: the code from the ST adjustment's history.
 // - H010: the period's last day, one line per item, all own stock.
 // - 1100: only notes of the period.
@@ -32,16 +31,6 @@ void Frame008(Layout &l) {
     });
     if (!RemoveRegistro(l, "0210"))
         throw std::logic_error("EFD 008: no record 0210");
-}
-
-// Block 0 of 2.0.13: the substitute registrations as stored. 0190 keeps 2.0.14's inventory
-// units (the materials and products the inventory pass put under keys 6 and 10, whose units it
-// put under 11): the units of every material in stock would declare units of items without a
-// balance on the base date, which no H010 names. 0150 keeps the participants of key 13: the
-// inventory puts none there (H010's COD_PART is blank), and E113, G130 and 1110 name the others.
-void Bloco0_008(Layout &l) {
-    const char *&p0015 = l.consultas.at("Q_inscricao_estadual_0015");
-    p0015 = EditaTodasSql(p0015, kInscricao0015_009, "X.INSCRICAO_ESTADUAL ID_ST");
 }
 
 // Blocks E, H and 1 of 2.0.13: E220's code from the history of the ST adjustment; the
@@ -82,12 +71,16 @@ void Blocos008(Layout &l) {
 } // namespace
 
 // Layout 2.0.13 (code "008"): 2.0.14 without block K and 0210, with the sources 2.0.13 reads
-// differently (0015, E220, H005 and H010, 1100).
+// differently (E220, H005 and H010, 1100). Block 0 keeps 2.0.14's: 0015's registrations without
+// dots (as stored, one written with them overflows the field's 14 characters); 0190's inventory
+// units (the materials and products the inventory pass put under keys 6 and 10, whose units it
+// put under 11: the units of every material in stock would declare units of items without a
+// balance on the base date, which no H010 names); 0150's participants of key 13 (the inventory
+// puts none there, H010's COD_PART being blank, and E113, G130 and 1110 name the others).
 Layout Layout213() {
     Layout l = Layout214();
     l.codigo = "008";
     Frame008(l);
-    Bloco0_008(l);
     Blocos008(l);
     return l;
 }

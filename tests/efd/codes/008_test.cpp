@@ -75,7 +75,8 @@ TEST(Layout213Declaracao, HasNoBlockKNor0210AndA10FieldH010) {
 
 // What 2.0.13 writes differently from 2.0.14 on the same documents, assessment and stock, and
 // what both write alike: the NFC-e's ICMS in C100, 0190 without the unit of an item that has
-// no balance on the base date.
+// no balance on the base date, 0015's registration without dots (as stored it would overflow
+// the field).
 TEST_F(Layout213, WritesWhat2013DeclaresDifferentlyFrom2014) {
     struct Caso {
         const efd::VersaoEfd &versao;
@@ -87,7 +88,7 @@ TEST_F(Layout213, WritesWhat2013DeclaresDifferentlyFrom2014) {
     for (const Caso &c :
          {Caso{efd::kVersao214, 2015, "18,00", "MS030001", "28022015", "90123456-78", 3,
                "|H010|1001|KG|100,500|10,460000|1051,23|0|||246|1051,23|"},
-          Caso{efd::kVersao213, 2014, "18,00", "MS119999", "31032014", "90.123.456-78", 2,
+          Caso{efd::kVersao213, 2014, "18,00", "MS119999", "31032014", "90123456-78", 2,
                "|H010|1001|KG|120,500|10,460000|1260,43|0|||246|"}}) {
         SCOPED_TRACE(c.versao.codigo);
         TearDown();
