@@ -23,12 +23,16 @@ struct Caso {
     // The company declares the rate differential as other amounts (VL_OUTROS of C197/D197),
     // outside the balance, instead of as ICMS.
     bool outros = false;
+    // The assessment makes no automatic adjustment of the sales' presumed credit (its
+    // "Outros Créditos - Registro E110" switch off, "Gera Registro E111" on).
+    bool semCreditoDasSaidas = false;
 };
 
 // The test's name in ctest: the code and the company.
 void PrintTo(const Caso &c, std::ostream *os) {
     *os << c.codigo << " empresa " << c.empresa << (c.outra ? " e " + std::to_string(c.outra) : "")
-        << (c.outros ? " outros valores" : "");
+        << (c.outros ? " outros valores" : "")
+        << (c.semCreditoDasSaidas ? " sem crédito das saídas" : "");
 }
 
 class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
@@ -72,6 +76,10 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                        "CONS_DIF_ALIQUOTA_D197 = 'O' WHERE CODIGO_EMPRESA = :e",
                        {{"e", static_cast<double>(c.empresa), db::DataType::Float}});
     const long id = apuracaoDoMes(c.empresa, c.ano, c.mes);
+    if (c.semCreditoDasSaidas)
+        conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET SAIDA_CREDITO_REGISTRO_E110 = 0, "
+                       "SAIDA_REGISTRO_E111 = 1 WHERE ID_APURACAO_ICMS = :id",
+                       {{"id", static_cast<double>(id), db::DataType::Float}});
     abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         // From 2015 the user asks for block K, complete and per period, on the parameters page.
         if (c.ano >= 2015) {
@@ -145,6 +153,11 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
             EXPECT_NE(arquivo.find("\r\n|D197|MS70000002||M2005|0,00|0,00|15,00|0,00|\r\n"),
                       std::string::npos);
         }
+        // From 2019 the sale's presumed credit, when the assessment books it.
+        if (c.ano >= 2019) {
+            EXPECT_EQ(arquivo.find("|C197|MS10006001|") == std::string::npos,
+                      c.semCreditoDasSaidas);
+        }
         // The NF-e's presumed credit, which the assessment books under the document's code.
         EXPECT_NE(arquivo.find("|C197|MS10000001|CR"), std::string::npos);
         EXPECT_NE(arquivo.find("DITO PRESUMIDO||370,00|3,00|11,10|0,00|\r\n"), std::string::npos);
@@ -158,7 +171,8 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
 }
 
 // Every code, alone and with a second code of its CNPJ, for a company of MS (also declaring the
-// rate differential as other amounts), of GO and of SP.
+// rate differential as other amounts, and from 2019 without the assessment's automatic credit of
+// the sales), of GO and of SP.
 INSTANTIATE_TEST_SUITE_P(
     Codigos, EfdTodosCodigos,
     ::testing::Values(
@@ -184,22 +198,29 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"013", 2019, 5, 1, "MS", 0, true}, Caso{"014", 2020, 5, 1, "MS", 0, true},
         Caso{"015", 2021, 5, 1, "MS", 0, true}, Caso{"016", 2022, 5, 1, "MS", 0, true},
         Caso{"017", 2023, 5, 1, "MS", 0, true}, Caso{"018", 2024, 5, 1, "MS", 0, true},
-        Caso{"002", 2009, 5, 3, "GO"}, Caso{"002", 2009, 5, 4, "SP"}, Caso{"003", 2010, 5, 3, "GO"},
-        Caso{"003", 2010, 5, 4, "SP"}, Caso{"004", 2011, 5, 3, "GO"}, Caso{"004", 2011, 5, 4, "SP"},
-        Caso{"005", 2012, 5, 3, "GO"}, Caso{"005", 2012, 5, 4, "SP"},
-        Caso{"006", 2012, 10, 3, "GO"}, Caso{"006", 2012, 10, 4, "SP"},
-        Caso{"007", 2013, 5, 3, "GO"}, Caso{"007", 2013, 5, 4, "SP"}, Caso{"008", 2014, 5, 3, "GO"},
-        Caso{"008", 2014, 5, 4, "SP"}, Caso{"009", 2015, 5, 3, "GO"}, Caso{"009", 2015, 5, 4, "SP"},
-        Caso{"010", 2016, 5, 3, "GO"}, Caso{"010", 2016, 5, 4, "SP"}, Caso{"011", 2017, 5, 3, "GO"},
-        Caso{"011", 2017, 5, 4, "SP"}, Caso{"012", 2018, 5, 3, "GO"}, Caso{"012", 2018, 5, 4, "SP"},
-        Caso{"013", 2019, 5, 3, "GO"}, Caso{"013", 2019, 5, 4, "SP"}, Caso{"014", 2020, 5, 3, "GO"},
-        Caso{"014", 2020, 5, 4, "SP"}, Caso{"015", 2021, 5, 3, "GO"}, Caso{"015", 2021, 5, 4, "SP"},
-        Caso{"016", 2022, 5, 3, "GO"}, Caso{"016", 2022, 5, 4, "SP"}),
+        Caso{"013", 2019, 5, 1, "MS", 0, false, true},
+        Caso{"014", 2020, 5, 1, "MS", 0, false, true},
+        Caso{"015", 2021, 5, 1, "MS", 0, false, true},
+        Caso{"016", 2022, 5, 1, "MS", 0, false, true},
+        Caso{"017", 2023, 5, 1, "MS", 0, false, true},
+        Caso{"018", 2024, 5, 1, "MS", 0, false, true}, Caso{"002", 2009, 5, 3, "GO"},
+        Caso{"002", 2009, 5, 4, "SP"}, Caso{"003", 2010, 5, 3, "GO"}, Caso{"003", 2010, 5, 4, "SP"},
+        Caso{"004", 2011, 5, 3, "GO"}, Caso{"004", 2011, 5, 4, "SP"}, Caso{"005", 2012, 5, 3, "GO"},
+        Caso{"005", 2012, 5, 4, "SP"}, Caso{"006", 2012, 10, 3, "GO"},
+        Caso{"006", 2012, 10, 4, "SP"}, Caso{"007", 2013, 5, 3, "GO"},
+        Caso{"007", 2013, 5, 4, "SP"}, Caso{"008", 2014, 5, 3, "GO"}, Caso{"008", 2014, 5, 4, "SP"},
+        Caso{"009", 2015, 5, 3, "GO"}, Caso{"009", 2015, 5, 4, "SP"}, Caso{"010", 2016, 5, 3, "GO"},
+        Caso{"010", 2016, 5, 4, "SP"}, Caso{"011", 2017, 5, 3, "GO"}, Caso{"011", 2017, 5, 4, "SP"},
+        Caso{"012", 2018, 5, 3, "GO"}, Caso{"012", 2018, 5, 4, "SP"}, Caso{"013", 2019, 5, 3, "GO"},
+        Caso{"013", 2019, 5, 4, "SP"}, Caso{"014", 2020, 5, 3, "GO"}, Caso{"014", 2020, 5, 4, "SP"},
+        Caso{"015", 2021, 5, 3, "GO"}, Caso{"015", 2021, 5, 4, "SP"}, Caso{"016", 2022, 5, 3, "GO"},
+        Caso{"016", 2022, 5, 4, "SP"}),
     [](const ::testing::TestParamInfo<Caso> &i) {
         return std::string("Codigo") + i.param.codigo + "Empresa" +
                std::to_string(i.param.empresa) +
                (i.param.outra ? "E" + std::to_string(i.param.outra) : "") +
-               (i.param.outros ? "OutrosValores" : "");
+               (i.param.outros ? "OutrosValores" : "") +
+               (i.param.semCreditoDasSaidas ? "SemCreditoDasSaidas" : "");
     });
 
 } // namespace

@@ -336,7 +336,8 @@ void DiferencialC197(Layout &l) {
                          ")\n ORDER BY ORDEM_C197, COD_ITEM, ITEM_C197, COD_AJ, ALIQ_ICMS");
     c197.vinculos = {
         doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float),
-        do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197", db::DataType::Integer)};
+        do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197", db::DataType::Integer),
+        daExecucao("id_apuracao_icms", db::DataType::Float)};
     EncontraRegistro(l, "C195")->filhos = {c197};
     // The incoming notes of C197 without the category's adjustment code (key 16).
     // A document with a book observation (C195's) among them.

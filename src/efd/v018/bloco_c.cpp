@@ -539,6 +539,11 @@ const char *const kSqlRegistroC195DoMes = EFD_C195(
 
 // An incoming item's presumed credit keeps its own credit code; the rate differential's code,
 // a debit code, only stands in for an item without one.
+// The sales' presumed credit is the documents' when the assessment books it, that is under its
+// automatic adjustment of the sales' credits.
+#define EFD_C197_SAIDAS_NA_APURACAO                                                                \
+    "EXISTS (SELECT 1 FROM KORVA_FIS.APURACAO_ICMS AP WHERE AP.ID_APURACAO_ICMS = "                \
+    ":id_apuracao_icms AND NVL(AP.SAIDA_CREDITO_REGISTRO_E110, 0) = 1)"
 #define EFD_C197_PRESUMIDO_ENTRADA "NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO, " EFD_DIFAL_CODIGO ")"
 
 // Adjustments of the document: the rate differential of each incoming item, the FUNDERSUL of
@@ -557,7 +562,8 @@ UNION
 )" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_SAIDA_ICMS", "N.COD_AJUSTE_CREDITO_PRESUMIDO",
                      "N.ALIQUOTA_CREDITO_PRESUMIDO", "N.BASE_CREDITO_PRESUMIDO",
                      "N.VALOR_CREDITO_PRESUMIDO", "CRÉDITO PRESUMIDO",
-                     ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_DESDE_2019
+                     ":GERA_CREDITO_PRESUMIDO_C197 = 1 AND " EFD_C197_SAIDAS_NA_APURACAO
+                     " AND " EFD_C197_DESDE_2019
                      " AND N.COD_AJUSTE_CREDITO_PRESUMIDO IS NOT NULL AND NVL(N.ALIQUOTA_CREDITO_PRESUMIDO, 0) > 0 AND NVL(N.VALOR_CREDITO_PRESUMIDO, 0) > 0") R"(UNION
 )" EFD_C197_AGRUPADO("KORVA_FIS.V_NOTA_ENTRADA_ICMS", "N.COD_AJUSTE_ICMS_DESONERADO",
                      "N.ALIQUOTA_DESONERACAO_ICMS", "N.BASE_DESONERACAO_ICMS",
@@ -709,10 +715,11 @@ Registro RegistroC100_316() {
     intercala(c190, kSqlRegistroC190DoMes);
 
     Registro c195 = DeclaraRegistro("C195", kSqlRegistroC195, 0, {daNota()});
-    Registro c197 =
-        DeclaraRegistro("C197", kSqlRegistroC197, 8,
-                        {daNota(), do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197",
-                                          db::DataType::Integer)});
+    Registro c197 = DeclaraRegistro(
+        "C197", kSqlRegistroC197, 8,
+        {daNota(),
+         do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197", db::DataType::Integer),
+         daExecucao("id_apuracao_icms", db::DataType::Float)});
     c197.condicao = PrimeiraLinhaDaNota("C197");
     c197.rotulo = "first C195 line of the document";
     c195.filhos = {c197};
