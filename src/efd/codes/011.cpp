@@ -309,6 +309,11 @@ Layout Layout219() {
     return l;
 }
 
+// C197's fields over its branches, each line of the differential by item first.
+const char *const kC197DoItem =
+    R"(SELECT /*PRG# 8819*/ REG, COD_AJ, DESCR_COMPL_AJ, COD_ITEM, VL_BC_ICMS, ALIQ_ICMS, VL_ICMS, VL_OUTROS FROM (
+)";
+
 void DiferencialC197(Layout &l) {
     Layout novo = Layout312();
     Registro c197 = FilhoDe(*EncontraRegistro(novo, "C195"), "C197");
@@ -330,9 +335,7 @@ void DiferencialC197(Layout &l) {
         EditaTodasSql(EditaTodasSql(novoC197.substr(a, b - a).c_str(), "UNION\n", "UNION ALL\n"),
                       "       '0,00' VL_OUTROS\n",
                       "       '0,00' VL_OUTROS,\n       1 ORDEM_C197,\n       0 ITEM_C197\n");
-    c197.sql = GuardaSql("SELECT /*PRG# 8819*/ REG, COD_AJ, DESCR_COMPL_AJ, COD_ITEM, VL_BC_ICMS, "
-                         "ALIQ_ICMS, VL_ICMS, VL_OUTROS FROM (\n" +
-                         SemOrdem(kSqlRegistroC197_011) + "\n" + presumidos +
+    c197.sql = GuardaSql(kC197DoItem + SemOrdem(kSqlRegistroC197_011) + "\n" + presumidos +
                          ")\n ORDER BY ORDEM_C197, COD_ITEM, ITEM_C197, COD_AJ, ALIQ_ICMS");
     c197.vinculos = {
         doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float),

@@ -541,9 +541,9 @@ const char *const kSqlRegistroC195DoMes = EFD_C195(
 // a debit code, only stands in for an item without one.
 // The sales' presumed credit is the documents' when the assessment books it, that is under its
 // automatic adjustment of the sales' credits.
-#define EFD_C197_SAIDAS_NA_APURACAO                                                                \
-    "EXISTS (SELECT 1 FROM KORVA_FIS.APURACAO_ICMS AP WHERE AP.ID_APURACAO_ICMS = "                \
-    ":id_apuracao_icms AND NVL(AP.SAIDA_CREDITO_REGISTRO_E110, 0) = 1)"
+// clang-format off
+#define EFD_C197_SAIDAS_NA_APURACAO "EXISTS (SELECT 1 FROM KORVA_FIS.APURACAO_ICMS AP WHERE AP.ID_APURACAO_ICMS = :id_apuracao_icms AND NVL(AP.SAIDA_CREDITO_REGISTRO_E110, 0) = 1)"
+// clang-format on
 #define EFD_C197_PRESUMIDO_ENTRADA "NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO, " EFD_DIFAL_CODIGO ")"
 
 // Adjustments of the document: the rate differential of each incoming item, the FUNDERSUL of
