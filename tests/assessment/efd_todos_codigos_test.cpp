@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"013", 2019, 5, 1, "MS", 0, true}, Caso{"014", 2020, 5, 1, "MS", 0, true},
         Caso{"015", 2021, 5, 1, "MS", 0, true}, Caso{"016", 2022, 5, 1, "MS", 0, true},
         Caso{"017", 2023, 5, 1, "MS", 0, true}, Caso{"018", 2024, 5, 1, "MS", 0, true},
+        Caso{"017", 2023, 5, 1, "MS", 2}, Caso{"018", 2024, 5, 1, "MS", 2},
         Caso{"013", 2019, 5, 1, "MS", 0, false, true},
         Caso{"014", 2020, 5, 1, "MS", 0, false, true},
         Caso{"015", 2021, 5, 1, "MS", 0, false, true},
