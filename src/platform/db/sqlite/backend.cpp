@@ -973,7 +973,10 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     for (const auto *names : {&columns, &dates, &indexes})
         for (const std::string &n : *names)
             wanted.insert(upper(n));
-    std::string declared, selected;
+    // The note columns go into a second table too, a row per distinct set of them.
+    const std::string notesView = catalog_.noteView(bare);
+    std::string declared, selected, noteDeclared, noteSelected;
+    std::set<std::string> noteColumns;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st,
                            nullptr) != SQLITE_OK)
@@ -984,8 +987,14 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
         const char *type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
         if (!columns.empty() && !wanted.count(name))
             continue;
-        declared += (declared.empty() ? "" : ", ") + objectName(name) + " " + (type ? type : "");
+        const std::string column = objectName(name) + " " + (type ? type : "");
+        declared += (declared.empty() ? "" : ", ") + column;
         selected += (selected.empty() ? "V." : ", V.") + objectName(name);
+        if (!notesView.empty() && catalog_.hasColumn(notesView, name)) {
+            noteDeclared += (noteDeclared.empty() ? "" : ", ") + column;
+            noteSelected += (noteSelected.empty() ? "" : ", ") + objectName(name);
+            noteColumns.insert(name);
+        }
     }
     sqlite3_finalize(st);
     if (declared.empty() || dates.empty())
@@ -998,6 +1007,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     Translation t = translated(select);
     const std::pair<int, int> before = schemaVersion_;
     const std::string copy = bare + "$" + std::to_string(++copyCount_);
+    const std::string notes = copy + ":NOTAS";
     exec(db_, ("CREATE TEMP TABLE " + objectName(copy) + " (" + declared + ")").c_str());
     try {
         t.sql = "INSERT INTO temp." + objectName(copy) + " " + t.sql;
@@ -1011,8 +1021,17 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
             exec(db_, ("CREATE INDEX temp." + objectName(copy + "$" + std::to_string(i)) + " ON " +
                        objectName(copy) + " (" + indexes[i] + ")")
                           .c_str());
+        if (!noteColumns.empty()) {
+            exec(db_,
+                 ("CREATE TEMP TABLE " + objectName(notes) + " (" + noteDeclared + ")").c_str());
+            exec(db_, ("INSERT INTO temp." + objectName(notes) + " SELECT DISTINCT " +
+                       noteSelected + " FROM temp." + objectName(copy))
+                          .c_str());
+        }
     } catch (...) {
         staleCopies_.push_back(copy);
+        if (!noteColumns.empty())
+            staleCopies_.push_back(notes);
         dropStaleCopies();
         throw;
     }
@@ -1022,6 +1041,10 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
         c.copy.dates.push_back(upper(d));
     c.copy.from = upper(from.name);
     c.copy.to = upper(to.name);
+    if (!noteColumns.empty()) {
+        c.copy.notes = notes;
+        c.copy.noteColumns = std::move(noteColumns);
+    }
     c.from = from.value;
     c.to = to.value;
     catalog_.copies[bare] = std::move(c);
@@ -1034,6 +1057,8 @@ void SqliteConnection::dropViewCopy(std::string_view view) {
     auto it = catalog_.copies.find(upper(view));
     if (it != catalog_.copies.end()) {
         staleCopies_.push_back(it->second.copy.table);
+        if (!it->second.copy.notes.empty())
+            staleCopies_.push_back(it->second.copy.notes);
         catalog_.copies.erase(it);
         cache_.clear();
         uncopied_.clear();
