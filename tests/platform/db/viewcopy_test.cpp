@@ -265,6 +265,38 @@ TEST_F(NoteCopyTest, TheNotesAreARowEachAndGoWithTheCopy) {
               8);
 }
 
+TEST_F(NoteCopyTest, NotesWithoutAnIdAreEachRead) {
+    // Two March notes without an id, each with an item, reached through another key.
+    a->dropViewCopy("KORVA_FIS.V_ITEM");
+    a->executeNative("ALTER TABLE \"KORVA_FIS.NOTA\" ADD COLUMN CHAVE NUMBER(10)");
+    a->executeNative("ALTER TABLE \"KORVA_FIS.ITEM\" ADD COLUMN CHAVE NUMBER(10)");
+    a->executeNative("UPDATE \"KORVA_FIS.NOTA\" SET CHAVE = ID");
+    a->executeNative("UPDATE \"KORVA_FIS.ITEM\" SET CHAVE = ID_NOTA");
+    for (const auto &[chave, dia] : {std::pair{6, 10}, {7, 20}}) {
+        const std::string d = std::to_string(db::dates::encode(2024, 3, dia).days);
+        a->executeNative("INSERT INTO \"KORVA_FIS.NOTA\" (ID, EMISSAO, ENTRADA, VALOR, CHAVE) "
+                         "VALUES (NULL, " +
+                         d + ", " + d + ", 1, " + std::to_string(chave) + ")");
+        a->executeNative("INSERT INTO \"KORVA_FIS.ITEM\" (VALOR, CHAVE) VALUES (1, " +
+                         std::to_string(chave) + ")");
+    }
+    for (const char *v : {"\"KORVA_FIS.V_ITEM\"", "\"KORVA_FIS.V_ITEM:NOTAS\""})
+        a->executeNative(std::string("DROP VIEW ") + v);
+    a->executeNative("CREATE VIEW \"KORVA_FIS.V_ITEM\" AS SELECT N.ID, N.EMISSAO, N.ENTRADA, "
+                     "I.VALOR FROM \"KORVA_FIS.NOTA\" N JOIN \"KORVA_FIS.ITEM\" I ON "
+                     "I.CHAVE = N.CHAVE");
+    a->executeNative("CREATE VIEW \"KORVA_FIS.V_ITEM:NOTAS\" AS SELECT N.ID, N.EMISSAO, "
+                     "N.ENTRADA FROM \"KORVA_FIS.NOTA\" N WHERE EXISTS (SELECT 1 FROM "
+                     "\"KORVA_FIS.ITEM\" I WHERE I.CHAVE = N.CHAVE)");
+    a->copyView("KORVA_FIS.V_ITEM", {}, {"EMISSAO", "ENTRADA"},
+                {"data_inicial", dia(2024, 3, 1), DataType::Date},
+                {"data_final", dia(2024, 3, 31), DataType::Date}, {"ID"});
+    // Notes 1, 2 and 5 with their days, and the two without an id.
+    EXPECT_EQ(um("SELECT COUNT(*) FROM (SELECT DISTINCT N.ID, N.ENTRADA FROM KORVA_FIS.V_ITEM N "
+                 "WHERE " MARCO ")"),
+              5);
+}
+
 #undef MARCO
 
 } // namespace

@@ -999,12 +999,14 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     sqlite3_finalize(st);
     // The first index's columns, when all are the note's, name the note.
     bool noteKey = !indexes.empty();
+    std::string keyMissing;
     for (std::size_t from = 0; noteKey && from <= indexes[0].size();) {
         std::size_t to = std::min(indexes[0].find(',', from), indexes[0].size());
         std::string c = upper(indexes[0].substr(from, to - from));
         c.erase(0, c.find_first_not_of(' '));
         c.erase(c.find_last_not_of(' ') + 1);
         noteKey = noteColumns.count(c) > 0;
+        keyMissing += (keyMissing.empty() ? "" : " OR ") + objectName(c) + " IS NULL";
         from = to + 1;
     }
     if (declared.empty() || dates.empty())
@@ -1035,11 +1037,13 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
             exec(db_,
                  ("CREATE TEMP TABLE " + objectName(notes) + " (" + noteDeclared + ")").c_str());
             // A note's columns are the same on each of its rows: the first row of each note
-            // (the first index names it) is the note, found through that index.
+            // (the first index names it) is the note, found through that index. Rows without
+            // the whole key are all kept (the table is read as a set).
             std::string rows = " FROM temp." + objectName(copy);
             if (noteKey)
                 rows += " WHERE rowid IN (SELECT MIN(rowid) FROM temp." + objectName(copy) +
-                        " GROUP BY " + indexes[0] + ")";
+                        " GROUP BY " + indexes[0] + " UNION ALL SELECT rowid FROM temp." +
+                        objectName(copy) + " WHERE " + keyMissing + ")";
             exec(db_, ("INSERT INTO temp." + objectName(notes) + " SELECT " +
                        (noteKey ? "" : "DISTINCT ") + noteSelected + rows)
                           .c_str());
