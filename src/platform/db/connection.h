@@ -86,6 +86,10 @@ public:
     // GREATEST of them, `>= :from` and `< :to + 1`, `<= :to` or `BETWEEN :from AND :to`, ANDed
     // with their other conditions, with the same values bound) and name only copied columns
     // read the copy instead; any other reads the view. Other connections always read the view.
+    // Where the view has a view of its notes, those queries that read it as a set of note
+    // columns read a row per note of the copy: the first row of each value of the first index
+    // when all its columns are the note's (a note's columns are the same on each of its rows;
+    // rows missing part of that key are all kept), else the distinct rows of those columns.
     virtual void copyView(std::string_view view, const std::vector<std::string> &columns,
                           const std::vector<std::string> &dates, const Bind &from, const Bind &to,
                           const std::vector<std::string> &indexes) {

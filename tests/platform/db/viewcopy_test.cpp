@@ -190,4 +190,113 @@ TEST_F(ViewCopyTest, ACopyOfNoViewFailsAndLeavesNoTable) {
               1);
 }
 
+// A view with a row per item and its view of the notes ("<view>:NOTAS"): a query reading the
+// copy as a set of note columns alone reads a row per note, taken with the copy.
+class NoteCopyTest : public ViewCopyTest {
+protected:
+    void SetUp() override {
+        ViewCopyTest::SetUp();
+        a->executeNative(
+            "CREATE TABLE \"KORVA_FIS.ITEM\" (ID_NOTA NUMBER(10), VALOR NUMBER(15,2))");
+        a->executeNative("CREATE VIEW \"KORVA_FIS.V_ITEM\" AS SELECT N.ID, N.EMISSAO, N.ENTRADA, "
+                         "I.VALOR FROM \"KORVA_FIS.NOTA\" N JOIN \"KORVA_FIS.ITEM\" I ON "
+                         "I.ID_NOTA = N.ID");
+        a->executeNative("CREATE VIEW \"KORVA_FIS.V_ITEM:NOTAS\" AS SELECT N.ID, N.EMISSAO, "
+                         "N.ENTRADA FROM \"KORVA_FIS.NOTA\" N WHERE EXISTS (SELECT 1 FROM "
+                         "\"KORVA_FIS.ITEM\" I WHERE I.ID_NOTA = N.ID)");
+        // March's notes 1 and 2 with two items each, February's 3 with one.
+        for (const auto &[nota, valor] : {std::pair{1, 10}, {1, 20}, {2, 40}, {2, 80}, {3, 160}})
+            item(*a, nota, valor);
+        a->copyView("KORVA_FIS.V_ITEM", {}, {"EMISSAO", "ENTRADA"},
+                    {"data_inicial", dia(2024, 3, 1), DataType::Date},
+                    {"data_final", dia(2024, 3, 31), DataType::Date}, {"ID"});
+        // Another user's note 5 of March, with its items, after the copy.
+        insere(*b, 5, dia(2024, 3, 15), dia(2024, 3, 15));
+        item(*b, 5, 320);
+        item(*b, 5, 640);
+    }
+    static void item(Connection &c, int nota, int valor) {
+        c.execute("INSERT INTO KORVA_FIS.ITEM (ID_NOTA, VALOR) VALUES (:n, :v)",
+                  {{"n", Value(nota), DataType::Integer}, {"v", Value(valor), DataType::Integer}});
+    }
+    long long um(const std::string &sql) {
+        auto cur = a->query(sql, periodo(dia(2024, 3, 1), dia(2024, 3, 31)));
+        return cur->next() ? cur->value(0).toInteger() : -1;
+    }
+};
+
+#define MARCO "N.ENTRADA >= :data_inicial AND N.ENTRADA < :data_final + 1"
+
+TEST_F(NoteCopyTest, EveryQueryOfThePeriodReadsTheRowsAsTheyWereWhenCopied) {
+    struct {
+        const char *sql;
+        long long valor;
+    } casos[] = {
+        // Note columns read as a set.
+        {"SELECT SUM(X.ID) FROM KORVA_FIS.NOTA X WHERE X.ID IN (SELECT N.ID FROM "
+         "KORVA_FIS.V_ITEM N WHERE " MARCO ")",
+         3},
+        {"SELECT COUNT(*) FROM (SELECT DISTINCT N.ID, N.ENTRADA FROM KORVA_FIS.V_ITEM N WHERE " MARCO
+         ")",
+         2},
+        {"SELECT COUNT(*) FROM KORVA_FIS.NOTA X WHERE EXISTS (SELECT 1 FROM KORVA_FIS.V_ITEM N "
+         "WHERE N.ID = X.ID AND " MARCO ")",
+         2},
+        // Item rows counted, and an item column read as a set.
+        {"SELECT SUM(N.VALOR) FROM KORVA_FIS.V_ITEM N WHERE " MARCO, 150},
+        {"SELECT COUNT(*) FROM KORVA_FIS.V_ITEM N WHERE " MARCO, 4},
+        {"SELECT SUM(V) FROM (SELECT DISTINCT N.VALOR V FROM KORVA_FIS.V_ITEM N WHERE " MARCO ")",
+         150},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(um(c.sql), c.valor);
+    }
+}
+
+TEST_F(NoteCopyTest, TheNotesAreARowEachAndGoWithTheCopy) {
+    EXPECT_EQ(um("SELECT COUNT(*) FROM \"KORVA_FIS.V_ITEM$1:NOTAS\""), 2);
+    a->dropViewCopy("KORVA_FIS.V_ITEM");
+    EXPECT_EQ(um("SELECT COUNT(*) FROM SQLITE_TEMP_SCHEMA WHERE TYPE = 'table' AND NAME LIKE "
+                 "'KORVA_FIS.V_ITEM$%'"),
+              0);
+    EXPECT_EQ(um("SELECT SUM(X.ID) FROM KORVA_FIS.NOTA X WHERE X.ID IN (SELECT N.ID FROM "
+                 "KORVA_FIS.V_ITEM N WHERE " MARCO ")"),
+              8);
+}
+
+TEST_F(NoteCopyTest, NotesWithoutAnIdAreEachRead) {
+    // Two March notes without an id, each with an item, reached through another key.
+    a->dropViewCopy("KORVA_FIS.V_ITEM");
+    a->executeNative("ALTER TABLE \"KORVA_FIS.NOTA\" ADD COLUMN CHAVE NUMBER(10)");
+    a->executeNative("ALTER TABLE \"KORVA_FIS.ITEM\" ADD COLUMN CHAVE NUMBER(10)");
+    a->executeNative("UPDATE \"KORVA_FIS.NOTA\" SET CHAVE = ID");
+    a->executeNative("UPDATE \"KORVA_FIS.ITEM\" SET CHAVE = ID_NOTA");
+    for (const auto &[chave, dia] : {std::pair{6, 10}, {7, 20}}) {
+        const std::string d = std::to_string(db::dates::encode(2024, 3, dia).days);
+        a->executeNative("INSERT INTO \"KORVA_FIS.NOTA\" (ID, EMISSAO, ENTRADA, VALOR, CHAVE) "
+                         "VALUES (NULL, " +
+                         d + ", " + d + ", 1, " + std::to_string(chave) + ")");
+        a->executeNative("INSERT INTO \"KORVA_FIS.ITEM\" (VALOR, CHAVE) VALUES (1, " +
+                         std::to_string(chave) + ")");
+    }
+    for (const char *v : {"\"KORVA_FIS.V_ITEM\"", "\"KORVA_FIS.V_ITEM:NOTAS\""})
+        a->executeNative(std::string("DROP VIEW ") + v);
+    a->executeNative("CREATE VIEW \"KORVA_FIS.V_ITEM\" AS SELECT N.ID, N.EMISSAO, N.ENTRADA, "
+                     "I.VALOR FROM \"KORVA_FIS.NOTA\" N JOIN \"KORVA_FIS.ITEM\" I ON "
+                     "I.CHAVE = N.CHAVE");
+    a->executeNative("CREATE VIEW \"KORVA_FIS.V_ITEM:NOTAS\" AS SELECT N.ID, N.EMISSAO, "
+                     "N.ENTRADA FROM \"KORVA_FIS.NOTA\" N WHERE EXISTS (SELECT 1 FROM "
+                     "\"KORVA_FIS.ITEM\" I WHERE I.CHAVE = N.CHAVE)");
+    a->copyView("KORVA_FIS.V_ITEM", {}, {"EMISSAO", "ENTRADA"},
+                {"data_inicial", dia(2024, 3, 1), DataType::Date},
+                {"data_final", dia(2024, 3, 31), DataType::Date}, {"ID"});
+    // Notes 1, 2 and 5 with their days, and the two without an id.
+    EXPECT_EQ(um("SELECT COUNT(*) FROM (SELECT DISTINCT N.ID, N.ENTRADA FROM KORVA_FIS.V_ITEM N "
+                 "WHERE " MARCO ")"),
+              5);
+}
+
+#undef MARCO
+
 } // namespace

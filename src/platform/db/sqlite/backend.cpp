@@ -973,7 +973,10 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     for (const auto *names : {&columns, &dates, &indexes})
         for (const std::string &n : *names)
             wanted.insert(upper(n));
-    std::string declared, selected;
+    // The note columns go into a second table too, a row per distinct set of them.
+    const std::string notesView = catalog_.noteView(bare);
+    std::string declared, selected, noteDeclared, noteSelected;
+    std::set<std::string> noteColumns;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st,
                            nullptr) != SQLITE_OK)
@@ -984,10 +987,28 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
         const char *type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
         if (!columns.empty() && !wanted.count(name))
             continue;
-        declared += (declared.empty() ? "" : ", ") + objectName(name) + " " + (type ? type : "");
+        const std::string column = objectName(name) + " " + (type ? type : "");
+        declared += (declared.empty() ? "" : ", ") + column;
         selected += (selected.empty() ? "V." : ", V.") + objectName(name);
+        if (!notesView.empty() && catalog_.hasColumn(notesView, name)) {
+            noteDeclared += (noteDeclared.empty() ? "" : ", ") + column;
+            noteSelected += (noteSelected.empty() ? "" : ", ") + objectName(name);
+            noteColumns.insert(name);
+        }
     }
     sqlite3_finalize(st);
+    // The first index's columns, when all are the note's, name the note.
+    bool noteKey = !indexes.empty();
+    std::string keyMissing;
+    for (std::size_t from = 0; noteKey && from <= indexes[0].size();) {
+        std::size_t to = std::min(indexes[0].find(',', from), indexes[0].size());
+        std::string c = upper(indexes[0].substr(from, to - from));
+        c.erase(0, c.find_first_not_of(' '));
+        c.erase(c.find_last_not_of(' ') + 1);
+        noteKey = noteColumns.count(c) > 0;
+        keyMissing += (keyMissing.empty() ? "" : " OR ") + objectName(c) + " IS NULL";
+        from = to + 1;
+    }
     if (declared.empty() || dates.empty())
         throw Error("no view to copy: " + bare);
     std::string select = "SELECT " + selected + " FROM " + bare + " V WHERE ";
@@ -998,6 +1019,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     Translation t = translated(select);
     const std::pair<int, int> before = schemaVersion_;
     const std::string copy = bare + "$" + std::to_string(++copyCount_);
+    const std::string notes = copy + ":NOTAS";
     exec(db_, ("CREATE TEMP TABLE " + objectName(copy) + " (" + declared + ")").c_str());
     try {
         t.sql = "INSERT INTO temp." + objectName(copy) + " " + t.sql;
@@ -1011,8 +1033,25 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
             exec(db_, ("CREATE INDEX temp." + objectName(copy + "$" + std::to_string(i)) + " ON " +
                        objectName(copy) + " (" + indexes[i] + ")")
                           .c_str());
+        if (!noteColumns.empty()) {
+            exec(db_,
+                 ("CREATE TEMP TABLE " + objectName(notes) + " (" + noteDeclared + ")").c_str());
+            // A note's columns are the same on each of its rows: the first row of each note
+            // (the first index names it) is the note, found through that index. Rows without
+            // the whole key are all kept (the table is read as a set).
+            std::string rows = " FROM temp." + objectName(copy);
+            if (noteKey)
+                rows += " WHERE rowid IN (SELECT MIN(rowid) FROM temp." + objectName(copy) +
+                        " GROUP BY " + indexes[0] + " UNION ALL SELECT rowid FROM temp." +
+                        objectName(copy) + " WHERE " + keyMissing + ")";
+            exec(db_, ("INSERT INTO temp." + objectName(notes) + " SELECT " +
+                       (noteKey ? "" : "DISTINCT ") + noteSelected + rows)
+                          .c_str());
+        }
     } catch (...) {
         staleCopies_.push_back(copy);
+        if (!noteColumns.empty())
+            staleCopies_.push_back(notes);
         dropStaleCopies();
         throw;
     }
@@ -1022,6 +1061,10 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
         c.copy.dates.push_back(upper(d));
     c.copy.from = upper(from.name);
     c.copy.to = upper(to.name);
+    if (!noteColumns.empty()) {
+        c.copy.notes = notes;
+        c.copy.noteColumns = std::move(noteColumns);
+    }
     c.from = from.value;
     c.to = to.value;
     catalog_.copies[bare] = std::move(c);
@@ -1034,6 +1077,8 @@ void SqliteConnection::dropViewCopy(std::string_view view) {
     auto it = catalog_.copies.find(upper(view));
     if (it != catalog_.copies.end()) {
         staleCopies_.push_back(it->second.copy.table);
+        if (!it->second.copy.notes.empty())
+            staleCopies_.push_back(it->second.copy.notes);
         catalog_.copies.erase(it);
         cache_.clear();
         uncopied_.clear();

@@ -650,7 +650,12 @@ std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped
     const bool star = f.usesAll && (f.usingCols || f.join.find("NATURAL") != std::string::npos ||
                                     starReachesOutput_);
     if (copy && !star && readsPeriod(*copy, f)) {
-        r = quoteIdent(copy->table) + " " +
+        // Read as a set of note columns alone: a row per note.
+        const bool byNote = asSet && !f.usesAll && !copy->notes.empty() &&
+                            std::all_of(f.used.begin(), f.used.end(), [&](const std::string &c) {
+                                return copy->noteColumns.count(c) > 0;
+                            });
+        r = quoteIdent(byNote ? copy->notes : copy->table) + " " +
             (f.alias ? renderPart(*f.alias) : quoteIdent(tableAlias(f.source, f.alias)));
         out_.readsCopy = true;
     } else if (!notes.empty() &&
