@@ -973,7 +973,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     for (const auto *names : {&columns, &dates, &indexes})
         for (const std::string &n : *names)
             wanted.insert(upper(n));
-    // The note columns go into a second table too, a row per distinct set of them.
+    // The note columns go into a second table too, a row per note.
     const std::string notesView = catalog_.noteView(bare);
     std::string declared, selected, noteDeclared, noteSelected;
     std::set<std::string> noteColumns;

@@ -36,8 +36,9 @@ struct ViewCopy {
     std::string table;              // the copy
     std::vector<std::string> dates; // upper case; a row is copied when any of them is in
     std::string from, to;           // the period's parameters, upper case
-    // The copy's distinct rows of the note columns of the view (those its view of the notes
-    // has, upper case), empty when none: a query reading the copy as a set of them reads these.
+    // The copy's rows of the note columns of the view, a row per note (the columns its view of
+    // the notes has, upper case), empty when none: a query reading the copy as a set of them
+    // reads these.
     std::string notes;
     std::set<std::string> noteColumns;
 };
