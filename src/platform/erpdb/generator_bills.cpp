@@ -64,10 +64,6 @@ double destinationShare(int year) {
     return year >= 2019 ? 1.0 : year == 2018 ? 0.8 : year == 2017 ? 0.6 : 0.4;
 }
 
-bool missing(db::Connection &c, const std::string &sql, const db::Value &key) {
-    return scalar(c, sql, {{"k", key}}).toInteger() == 0;
-}
-
 // The next key of a table's column, from 500001 on.
 long nextKey(db::Connection &c, const char *table, const char *column) {
     return std::max(500001L, static_cast<long>(scalar(c, std::string("SELECT NVL(MAX(") + column +
@@ -168,9 +164,7 @@ void Bills::registrations() {
             const char *table =
                 k.incoming ? "KORVA_MAT.CATEGORIA_NOTA_ENTRADA" : "KORVA_VEN.CATEGORIA_PEDIDO";
             const char *key = k.incoming ? "SEQUENCIAL_CATEGORIA_ENTRADA" : "CATEGORIA";
-            if (!missing(c_,
-                         std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + key + " = :k",
-                         db::Value(k.id)))
+            if (hasRow(c_, table, key, k.id))
                 continue;
             Columns cat{{key, k.id},
                         {"DESCRICAO", k.description},
@@ -181,36 +175,29 @@ void Bills::registrations() {
             b_.insert(table, cat);
         }
     for (const auto &[cfop, text] : kNatures)
-        if (missing(c_, "SELECT COUNT(*) FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = :k",
-                    db::Value(cfop)))
-            b_.insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", cfop}, {"DESCRICAO", text}});
+        insertOnce(b_, "KORVA_MAT.NATUREZA_OPERACAO", "CFOP",
+                   {{"CFOP", cfop}, {"DESCRICAO", text}});
     const std::tuple<int, const char *, const char *, const char *> materials[] = {
         {kEnergy, "Energia elétrica", "27160000", "KWH"},
         {kTelecom, "Serviço de comunicação", "00000000", "UN"}};
     for (const auto &[code, name, ncm, unit] : materials)
-        if (missing(c_, "SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = :k",
-                    db::Value(code)))
-            b_.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", code},
-                                             {"NOME", name},
-                                             {"NCM", ncm},
-                                             {"UNIDADE_MEDIDA", unit},
-                                             {"SITUACAO", "A"}});
+        insertOnce(b_, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
+                   {{"CODIGO_MATERIAL", code},
+                    {"NOME", name},
+                    {"NCM", ncm},
+                    {"UNIDADE_MEDIDA", unit},
+                    {"SITUACAO", "A"}});
     for (const auto &[unit, text] : {std::pair{"KWH", "Quilowatt-hora"}, {"UN", "Unidade"}})
-        if (missing(c_, "SELECT COUNT(*) FROM KORVA_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :k",
-                    std::string(unit)))
-            b_.insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", unit}, {"DESCRICAO", text}});
+        insertOnce(b_, "KORVA_MAT.UNIDADE_MEDIDA", "UNIDADE_MEDIDA",
+                   {{"UNIDADE_MEDIDA", unit}, {"DESCRICAO", text}});
     const std::tuple<const char *, const char *, int> totals[] = {{"01T1700", "Tributado a 17%", 1},
                                                                   {"Can-T", "Cancelamentos", 0}};
     for (const auto &[code, text, taxed] : totals)
-        if (missing(c_,
-                    "SELECT COUNT(*) FROM KORVA_FIS.TIPO_TOTALIZADOR_ECF WHERE CODIGO_TOTALIZADOR "
-                    "= :k",
-                    std::string(code)))
-            b_.insert("KORVA_FIS.TIPO_TOTALIZADOR_ECF",
-                      {{"CODIGO_TOTALIZADOR", code},
-                       {"DESCRICAO", text},
-                       {"NUMERO_TOTALIZADOR", taxed ? db::Value("01") : db::Value()},
-                       {"TRIBUTADO", taxed}});
+        insertOnce(b_, "KORVA_FIS.TIPO_TOTALIZADOR_ECF", "CODIGO_TOTALIZADOR",
+                   {{"CODIGO_TOTALIZADOR", code},
+                    {"DESCRICAO", text},
+                    {"NUMERO_TOTALIZADOR", taxed ? db::Value("01") : db::Value()},
+                    {"TRIBUTADO", taxed}});
     const long base = 50000000 + static_cast<long>(o_.seed % 1000) * 10;
     energy_ = supplier("Distribuidora de Energia Sintética S.A.", base + 1);
     telecom_ = supplier("Telecomunicações Sintéticas S.A.", base + 2);
@@ -240,8 +227,7 @@ void Bills::bills(int k) {
 
 long Bills::pdv(int kind, const char *model, const char *series, const Columns &extra) {
     const long id = 500000 + o_.companyCode * 10L + kind;
-    if (missing(c_, "SELECT COUNT(*) FROM KORVA_FIN.PDV WHERE SEQUENCIAL_PDV = :k",
-                db::Value(id))) {
+    if (!hasRow(c_, "KORVA_FIN.PDV", "SEQUENCIAL_PDV", id)) {
         Columns cols{{"SEQUENCIAL_PDV", id},
                      {"CODIGO_EMPRESA", o_.companyCode},
                      {"CODIGO_PDV", "05" + std::to_string(kind)},

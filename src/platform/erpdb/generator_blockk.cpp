@@ -28,12 +28,6 @@ enum : int {
 constexpr int kCutsGroup = 7001;
 constexpr int kSpecies = 70;
 
-bool missing(db::Connection &c, const std::string &table, const std::string &key, long value) {
-    return scalar(c, "SELECT COUNT(*) FROM " + table + " WHERE " + key + " = :k",
-                  {{"k", value, db::DataType::Float}})
-               .toInteger() == 0;
-}
-
 // The registrations a generated company's block K needs once: products of the materials sold,
 // the cattle and the boxes, the species, the slaughter and deboning lines, their families, the
 // warehouses.
@@ -50,15 +44,14 @@ void registrations(Builder &b, int company, long holder, long depositor) {
         {Fat, "Gordura bovina bruta", "15021019", "KG", "01"},
     };
     for (const auto &[code, name, ncm, unit, type] : materials) {
-        if (!missing(c, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL", code))
-            continue;
-        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", code},
-                                        {"NOME", name},
-                                        {"NCM", ncm},
-                                        {"UNIDADE_MEDIDA", unit},
-                                        {"TIPO_ITEM", type},
-                                        {"SITUACAO", "A"}});
-        if (code == Cattle || code == Box || code == Fat)
+        if (!insertOnce(b, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
+                        {{"CODIGO_MATERIAL", code},
+                         {"NOME", name},
+                         {"NCM", ncm},
+                         {"UNIDADE_MEDIDA", unit},
+                         {"TIPO_ITEM", type},
+                         {"SITUACAO", "A"}}) ||
+            code == Cattle || code == Box || code == Fat)
             continue;
         // Each made good its own main product, the cuts deboned from one group; and its sheet
         // without items, which the first block-K layout's consumption asks for.
@@ -74,15 +67,12 @@ void registrations(Builder &b, int company, long holder, long depositor) {
             {{"ID_FICHA_TECNICA", 700000 + code}, {"CODIGO_PRODUTO", code}, {"SITUACAO", "A"}});
     }
     for (const auto &[unit, text] : {std::pair{"UN", "Unidade"}, std::pair{"KG", "Quilograma"}})
-        if (scalar(c, "SELECT COUNT(*) FROM KORVA_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :u",
-                   {{"u", std::string(unit)}})
-                .toInteger() == 0)
-            b.insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", unit}, {"DESCRICAO", text}});
-    if (missing(c, "KORVA_PEC.ESPECIE", "ID_ESPECIE", kSpecies))
-        b.insert("KORVA_PEC.ESPECIE",
-                 {{"ID_ESPECIE", kSpecies}, {"DESCRICAO", "Bovino"}, {"CODIGO_PRODUTO", Carcass}});
+        insertOnce(b, "KORVA_MAT.UNIDADE_MEDIDA", "UNIDADE_MEDIDA",
+                   {{"UNIDADE_MEDIDA", unit}, {"DESCRICAO", text}});
+    insertOnce(b, "KORVA_PEC.ESPECIE", "ID_ESPECIE",
+               {{"ID_ESPECIE", kSpecies}, {"DESCRICAO", "Bovino"}, {"CODIGO_PRODUTO", Carcass}});
     const long line = 700000 + company * 10L;
-    if (missing(c, "KORVA_PCP.LINHA_PRODUCAO", "ID_LINHA_PRODUCAO", line + 1)) {
+    if (!hasRow(c, "KORVA_PCP.LINHA_PRODUCAO", "ID_LINHA_PRODUCAO", line + 1)) {
         const std::tuple<long, const char *, const char *> lines[] = {
             {line + 1, "Abate", "A"}, {line + 2, "Desossa", "D"}, {line + 3, "Graxaria", "B"}};
         for (const auto &[id, name, process] : lines)
@@ -94,13 +84,13 @@ void registrations(Builder &b, int company, long holder, long depositor) {
     }
     for (const auto &[id, costOrder] :
          {std::pair{700001, "ABT"}, std::pair{700002, "DSS"}, std::pair{700003, "BEN"}})
-        if (missing(c, "KORVA_PCP.FAMILIA", "ID_FAMILIA", id))
-            b.insert("KORVA_PCP.FAMILIA", {{"ID_FAMILIA", id},
-                                           {"DESCRICAO", costOrder},
-                                           {"ORDEM_CUSTO", costOrder},
-                                           {"MIUDOS", 0}});
+        insertOnce(b, "KORVA_PCP.FAMILIA", "ID_FAMILIA",
+                   {{"ID_FAMILIA", id},
+                    {"DESCRICAO", costOrder},
+                    {"ORDEM_CUSTO", costOrder},
+                    {"MIUDOS", 0}});
     const long store = 7000 + company * 10L;
-    if (missing(c, "KORVA_MAT.ALMOXARIFADO", "CODIGO_ALMOXARIFADO", store + 1)) {
+    if (!hasRow(c, "KORVA_MAT.ALMOXARIFADO", "CODIGO_ALMOXARIFADO", store + 1)) {
         const std::tuple<long, const char *, int, db::Value> stores[] = {
             {store + 1, "Câmara fria", 0, db::Value()},
             {store + 2, "Armazém geral", 1, db::Value(holder)},

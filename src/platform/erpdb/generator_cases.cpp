@@ -24,10 +24,6 @@ constexpr std::pair<int, const char *> kCaseNatures[] = {
            "substituição tributária"},
 };
 
-bool exists(db::Connection &c, const std::string &sql, const db::Value &key) {
-    return scalar(c, sql, {{"k", key}}).toInteger() > 0;
-}
-
 long noteId(db::Connection &c, const char *table, const char *key, long seq) {
     return static_cast<long>(
         scalar(c, std::string("SELECT ID_NOTA_FISCAL FROM ") + table + " WHERE " + key + " = :s",
@@ -44,6 +40,20 @@ db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &bin
 
 db::Bind number(const char *name, long long v) {
     return {name, static_cast<double>(v), db::DataType::Float};
+}
+
+bool hasRow(db::Connection &c, const std::string &table, const std::string &key,
+            const db::Value &value) {
+    return scalar(c, "SELECT COUNT(*) FROM " + table + " WHERE " + key + " = :k", {{"k", value}})
+               .toInteger() > 0;
+}
+
+bool insertOnce(Builder &b, const std::string &table, const std::string &key,
+                const Columns &columns) {
+    if (hasRow(b.connection(), table, key, columns.at(key)))
+        return false;
+    b.insert(table, columns);
+    return true;
 }
 
 ItemData caseItem(int material, const char *name, int cfop, double quantity, double price,
@@ -70,10 +80,8 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
     std::optional<long> freightBook;
     if (o.bookCategories) {
         freightBook = kBookCategory + 1;
-        if (!exists(c,
-                    "SELECT COUNT(*) FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
-                    "SEQUENCIAL_CATEGORIA_ENTRADA = :k",
-                    db::Value(*freightBook))) {
+        if (!hasRow(c, "KORVA_MAT.CATEGORIA_NOTA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA",
+                    *freightBook)) {
             Columns cat{{"SEQUENCIAL_CATEGORIA_ENTRADA", *freightBook},
                         {"DESCRICAO", "Fretes gerados"},
                         {"LIVRO_FISCAL", 1},
@@ -91,19 +99,15 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
     auto day = [&](int k) { return db::dates::encode(o.year, o.month, 1 + k % days); };
     auto party = [&](int k) { return parties[static_cast<size_t>(k) % parties.size()]; };
     for (const auto &[cfop, text] : kCaseNatures)
-        if (!exists(c, "SELECT COUNT(*) FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = :k",
-                    db::Value(cfop)))
-            b.insert("KORVA_MAT.NATUREZA_OPERACAO", {{"CFOP", cfop}, {"DESCRICAO", text}});
-    if (!exists(c, "SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = :k",
-                db::Value(kFreight)))
-        b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", kFreight},
-                                        {"NOME", "Frete sobre compras"},
-                                        {"NCM", "00000000"},
-                                        {"UNIDADE_MEDIDA", "UN"},
-                                        {"SITUACAO", "A"}});
-    if (!exists(c, "SELECT COUNT(*) FROM KORVA_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :k",
-                std::string("UN")))
-        b.insert("KORVA_MAT.UNIDADE_MEDIDA", {{"UNIDADE_MEDIDA", "UN"}, {"DESCRICAO", "Unidade"}});
+        insertOnce(b, "KORVA_MAT.NATUREZA_OPERACAO", "CFOP", {{"CFOP", cfop}, {"DESCRICAO", text}});
+    insertOnce(b, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
+               {{"CODIGO_MATERIAL", kFreight},
+                {"NOME", "Frete sobre compras"},
+                {"NCM", "00000000"},
+                {"UNIDADE_MEDIDA", "UN"},
+                {"SITUACAO", "A"}});
+    insertOnce(b, "KORVA_MAT.UNIDADE_MEDIDA", "UNIDADE_MEDIDA",
+               {{"UNIDADE_MEDIDA", "UN"}, {"DESCRICAO", "Unidade"}});
 
     std::vector<int> companies{o.companyCode};
     if (newCompany) {

@@ -13,6 +13,12 @@ namespace erpdb {
 // and an item of a case's note (NCM and unit the builder's unless told).
 db::Value scalar(db::Connection &c, const std::string &sql, const db::Binds &binds = {});
 db::Bind number(const char *name, long long v);
+// Whether `table` has a row whose `key` column holds `value`.
+bool hasRow(db::Connection &c, const std::string &table, const std::string &key,
+            const db::Value &value);
+// Inserts `columns` into `table` unless it has a row of the same `key`; whether it did.
+bool insertOnce(Builder &b, const std::string &table, const std::string &key,
+                const Columns &columns);
 ItemData caseItem(int material, const char *name, int cfop, double quantity, double price,
                   double rate, const char *ncm = "02013000", const char *unit = "KG");
 

@@ -151,14 +151,9 @@ long saleWith(Builder &b, const NoteData &n, const ItemData &i, const char *note
 
 // The fund parameters of the company, kept when it has them.
 void fundParameters(Builder &b, int company, const Columns &columns) {
-    if (scalar(b.connection(),
-               "SELECT COUNT(*) FROM KORVA_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :e",
-               {number("e", company)})
-            .toInteger() > 0)
-        return;
     Columns row = columns;
     row["CODIGO_EMPRESA"] = company;
-    b.insert("KORVA_FIS.PARAMETRO_LIVROS", row);
+    insertOnce(b, "KORVA_FIS.PARAMETRO_LIVROS", "CODIGO_EMPRESA", row);
 }
 
 } // namespace
@@ -284,14 +279,12 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
                          historyOf(b, fundersulCode, "FUNDERSUL - contribuição sobre bovinos",
                                    {"D", false, true, "002.96"})},
                         {"PERCENTUAL_FUNDERSUL", 1.5}});
-        if (scalar(c, "SELECT COUNT(*) FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = :m",
-                   {number("m", kCattle)})
-                .toInteger() == 0)
-            b.insert("KORVA_MAT.MATERIAL", {{"CODIGO_MATERIAL", kCattle},
-                                            {"NOME", "Boi gordo para abate"},
-                                            {"NCM", "01022990"},
-                                            {"UNIDADE_MEDIDA", "KG"},
-                                            {"SITUACAO", "A"}});
+        insertOnce(b, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
+                   {{"CODIGO_MATERIAL", kCattle},
+                    {"NOME", "Boi gordo para abate"},
+                    {"NCM", "01022990"},
+                    {"UNIDADE_MEDIDA", "KG"},
+                    {"SITUACAO", "A"}});
         EntityData farm;
         farm.name = "Agropecuária Sintética Ltda";
         farm.cpfCnpj = cnpjWithCheckDigits("600000020001");
@@ -372,20 +365,16 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
                        {{"ID_HISTORICO_FUNDEINFRA", history},
                         {"PERCENTUAL_FUNDEINFRA", 1.65},
                         {"DIA_VENCIMENTO_FUNDEINFRA", 10}});
-        if (scalar(c, "SELECT COUNT(*) FROM KORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e",
-                   {number("e", o.companyCode)})
-                .toInteger() == 0)
-            b.insert("KORVA_VEN.PARAMETROS", {{"CODIGO_EMPRESA", o.companyCode},
-                                              {"GERAR_CONTRIBUICAO_FUNDEINFRA", 1},
-                                              {"RECOLHIMENTO_FUNDEINFRA", "A"}});
-        if (scalar(c, "SELECT COUNT(*) FROM KORVA_VEN.CATEGORIA_PEDIDO WHERE CATEGORIA = :k",
-                   {number("k", kFundeinfraCategory)})
-                .toInteger() == 0) {
-            b.insert("KORVA_VEN.CATEGORIA_PEDIDO", {{"CATEGORIA", kFundeinfraCategory},
-                                                    {"DESCRICAO", "Venda com FUNDEINFRA"},
-                                                    {"LIVRO_FISCAL", 1},
-                                                    {"DEVOLUCAO", 0},
-                                                    {"EXPORTACAO", 0}});
+        insertOnce(b, "KORVA_VEN.PARAMETROS", "CODIGO_EMPRESA",
+                   {{"CODIGO_EMPRESA", o.companyCode},
+                    {"GERAR_CONTRIBUICAO_FUNDEINFRA", 1},
+                    {"RECOLHIMENTO_FUNDEINFRA", "A"}});
+        if (insertOnce(b, "KORVA_VEN.CATEGORIA_PEDIDO", "CATEGORIA",
+                       {{"CATEGORIA", kFundeinfraCategory},
+                        {"DESCRICAO", "Venda com FUNDEINFRA"},
+                        {"LIVRO_FISCAL", 1},
+                        {"DEVOLUCAO", 0},
+                        {"EXPORTACAO", 0}})) {
             b.insert("KORVA_VEN.CATEGORIA_AJUSTES_EFD",
                      {{"ID_CATEGORIA_AJUSTES_EFD", kFundeinfraCategory},
                       {"CATEGORIA", kFundeinfraCategory},

@@ -103,10 +103,8 @@ void purchasesWithDifferential(Builder &b, const GeneratorOptions &o) {
                {number("e", o.companyCode)})
             .toString() != "MS")
         return;
-    if (scalar(c, "SELECT COUNT(*) FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = 2556")
-            .toInteger() == 0)
-        b.insert("KORVA_MAT.NATUREZA_OPERACAO",
-                 {{"CFOP", 2556}, {"DESCRICAO", "Compra de material para uso ou consumo"}});
+    insertOnce(b, "KORVA_MAT.NATUREZA_OPERACAO", "CFOP",
+               {{"CFOP", 2556}, {"DESCRICAO", "Compra de material para uso ou consumo"}});
     // The histories the computation books the documents' differential and presumed credit
     // under.
     const HistoryData histories[] = {{.description = "Diferencial de alíquota - uso e consumo",

@@ -9,16 +9,9 @@ void addStRefundCase(Builder &b, const GeneratorOptions &o,
                      const std::vector<std::pair<long, std::string>> &parties) {
     const auto &[entity, uf] = parties.front();
     const int cfop = uf != o.state ? 2603 : 1603;
-    db::Connection &c = b.connection();
-    auto q = c.query("SELECT COUNT(*) FROM KORVA_MAT.NATUREZA_OPERACAO WHERE CFOP = :k",
-                     {{"k", cfop, db::DataType::Float}});
-    const bool known = q->next() && q->value(0).toInteger() > 0;
-    q.reset();
-    if (!known)
-        b.insert("KORVA_MAT.NATUREZA_OPERACAO",
-                 {{"CFOP", cfop},
-                  {"DESCRICAO", "Ressarcimento de ICMS retido por substituição "
-                                "tributária"}});
+    insertOnce(b, "KORVA_MAT.NATUREZA_OPERACAO", "CFOP",
+               {{"CFOP", cfop},
+                {"DESCRICAO", "Ressarcimento de ICMS retido por substituição tributária"}});
     NoteData d;
     d.company = o.companyCode;
     d.entity = entity;
