@@ -100,7 +100,11 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
     });
     const std::string arquivo = escrito();
     ASSERT_FALSE(arquivo.empty()) << junta(mensagens);
-    guardaArtefato(std::string("efd-") + c.codigo + "-empresa" + std::to_string(c.empresa) + ".txt",
+    // One file per row: the variants of a code and company keep theirs.
+    guardaArtefato(std::string("efd-") + c.codigo + "-empresa" + std::to_string(c.empresa) +
+                       (c.outra ? "-e" + std::to_string(c.outra) : "") +
+                       (c.outros ? "-outros-valores" : "") +
+                       (c.semCreditoDasSaidas ? "-sem-credito-das-saidas" : "") + ".txt",
                    arquivo);
     EXPECT_EQ(arquivo.substr(0, 10), std::string("|0000|") + c.codigo + "|");
     EXPECT_EQ(efd::validacao::ValidaEfd(arquivo), std::vector<std::string>{});

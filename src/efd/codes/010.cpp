@@ -107,10 +107,7 @@ std::string nomeDoPasso(const Passo &p) {
 // (key 16), as C197's.
 void DiferencialD197(Layout &l) {
     const char *&validacao = l.consultas.at("Q_ValidaRegistroD197");
-    validacao = EditaSql(
-        validacao, "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
-        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
+    validacao = ComNotaDoLivro(validacao);
 }
 
 std::vector<Vinculo> periodoEmpresa() {

@@ -17,6 +17,8 @@ Layout Layout218SemInutilizados();
 // presumed credits the assessment books under the documents' codes; the items it names in 0200
 // and the check of the notes without a code (key 16).
 void DiferencialC197(Layout &l);
+// A check of key 16 that reads the documents with a book observation (C195's) among them.
+const char *ComNotaDoLivro(const char *validacao);
 // The line of 0190 that lists the documents' materials' units (2.0.18 leaves it out, 0220 of
 // 2.0.19 names them).
 extern const char *const kUnidadeMaterial0190;

@@ -314,27 +314,28 @@ const char *const kC197DoItem =
     R"(SELECT /*PRG# 8819*/ REG, COD_AJ, DESCR_COMPL_AJ, COD_ITEM, VL_BC_ICMS, ALIQ_ICMS, VL_ICMS, VL_OUTROS FROM (
 )";
 
+const char *ComNotaDoLivro(const char *validacao) {
+    return EditaSql(
+        validacao, "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
+        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
+        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
+}
+
 void DiferencialC197(Layout &l) {
     Layout novo = Layout312();
     Registro c197 = FilhoDe(*EncontraRegistro(novo, "C195"), "C197");
     // The differential's lines by item, then the presumed credits of the newer declaration
     // under the assessment's C197 setting, which books them under the documents' codes: E110
     // adds them among the documents' adjustments.
-    const std::string novoC197 = c197.sql;
-    const std::string inicio = "UNION\nSELECT 'C197' REG,\n       "
-                               "SUBSTR(NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO";
-    const std::string::size_type a = novoC197.find(inicio);
-    const std::string::size_type b =
-        a == std::string::npos
-            ? a
-            : novoC197.find("UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
-                            a);
-    if (b == std::string::npos)
-        throw std::logic_error("EFD " + l.codigo + ": no presumed-credit branches in C197");
-    const char *presumidos =
-        EditaTodasSql(EditaTodasSql(novoC197.substr(a, b - a).c_str(), "UNION\n", "UNION ALL\n"),
-                      "       '0,00' VL_OUTROS\n",
-                      "       '0,00' VL_OUTROS,\n       1 ORDEM_C197,\n       0 ITEM_C197\n");
+    const std::string desonerado =
+        "UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO";
+    std::string ramos = Trecho(
+        c197.sql, "UNION\nSELECT 'C197' REG,\n       SUBSTR(NVL(N.COD_AJUSTE_CREDITO_PRESUMIDO",
+        desonerado);
+    ramos.resize(ramos.size() - desonerado.size());
+    const char *presumidos = EditaTodasSql(
+        EditaTodasSql(ramos.c_str(), "UNION\n", "UNION ALL\n"), "       '0,00' VL_OUTROS\n",
+        "       '0,00' VL_OUTROS,\n       1 ORDEM_C197,\n       0 ITEM_C197\n");
     c197.sql = GuardaSql(kC197DoItem + SemOrdem(kSqlRegistroC197_011) + "\n" + presumidos +
                          ")\n ORDER BY ORDEM_C197, COD_ITEM, ITEM_C197, COD_AJ, ALIQ_ICMS");
     c197.vinculos = {
@@ -343,11 +344,7 @@ void DiferencialC197(Layout &l) {
         daExecucao("id_apuracao_icms", db::DataType::Float)};
     EncontraRegistro(l, "C195")->filhos = {c197};
     // The incoming notes of C197 without the category's adjustment code (key 16).
-    // A document with a book observation (C195's) among them.
-    l.consultas["Q_ValidaRegistroC197"] = EditaSql(
-        novo.consultas.at("Q_ValidaRegistroC197"), "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n",
-        "   AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-        "                WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n");
+    l.consultas["Q_ValidaRegistroC197"] = ComNotaDoLivro(novo.consultas.at("Q_ValidaRegistroC197"));
     // 0200 lists the items of C197 as the newer declaration has them.
     TrocaEmTodas(l, std::string(kFimItensEntrada) + ")\n",
                  std::string(kFimItensEntrada) + kItensC197_011);

@@ -38,10 +38,8 @@ void AjustesComExtraApuracao(Layout &l) {
                      "+ NVL(" + caso.substr(digitados, caso.size() - fim.size() - digitados) +
                          kDebitoEspecial + "), 0) DEB_ESP");
     EditaSqlRegistro(l, "E116",
-                     "(NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (NVL(I.AUTOMATICO, 0) = 0 "
-                     "AND NVL(I.ORIGEM, 'M') <> 'I')) ",
-                     std::string("NVL(I.AUTOMATICO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'I'") +
-                         kDebitoEspecial + " ");
+                     "(NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (" EFD_DIGITADO ")) ",
+                     std::string(EFD_DIGITADO) + kDebitoEspecial + " ");
 }
 
 // Layout 3.1.2 (code "017"): 3.1.6's declaration with record 1400's

@@ -16,6 +16,8 @@
 #define EFD_EXTRA_APURACAO                                                                         \
     "H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO                 \
     "AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U') AND NVL(I.TIPO_AJUSTE, ' ') <> 'FI'"
+// An entry typed on the assessment, not one the computation adds.
+#define EFD_DIGITADO "NVL(I.AUTOMATICO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'I'"
 
 // The fields of an obligation line after COD_OR (E250, E316): the amounts of the rows of `x`
 // summed, their due date and revenue code, no process, the month of the assessment A.

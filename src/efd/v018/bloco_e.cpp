@@ -48,7 +48,6 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
 
 // With the company's E110 switch off, the extra-assessment debits typed on the assessment,
 // whose lines E111 writes.
-#define EFD_DIGITADO "NVL(I.AUTOMATICO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'I'"
 #define EFD_EXTRA_APURACAO_DA_EMPRESA                                                              \
     EFD_EXTRA_APURACAO " AND (NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (" EFD_DIGITADO "))"
 

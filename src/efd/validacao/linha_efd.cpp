@@ -1,5 +1,7 @@
 #include "efd/validacao/linha_efd.h"
 
+#include "platform/db/numtext.h"
+
 #include <sstream>
 
 namespace efd::validacao {
@@ -59,19 +61,7 @@ int64_t Centavos(const std::string &s) {
 }
 
 std::string Valor(int64_t centavos) {
-    const bool negativo = centavos < 0;
-    const int64_t a = negativo ? -centavos : centavos;
-    std::string frac = std::to_string(a % 100);
-    if (frac.size() < 2)
-        frac = "0" + frac;
-    const std::string digitos = std::to_string(a / 100);
-    std::string texto = negativo ? "-" : "";
-    for (size_t i = 0; i < digitos.size(); ++i) {
-        if (i > 0 && (digitos.size() - i) % 3 == 0)
-            texto += '.';
-        texto += digitos[i];
-    }
-    return texto + "," + frac;
+    return db::numbers::formatMask(static_cast<double>(centavos) / 100, ",0.00");
 }
 
 } // namespace efd::validacao

@@ -159,7 +159,7 @@ protected:
         EXPECT_EQ(f.caption(), versao.caption);
         f.showModeless();
         ui::guarded([&] { f.B_Imprime->click(); });
-        guardaArtefato();
+        guardaArtefato(versao.codigo);
         return f.ArquivoGerado();
     }
     // The written lines of a record, in UTF-8.
@@ -188,14 +188,17 @@ protected:
                 out.push_back(l);
         return out;
     }
-    // With ARTIFACT_DIR set, each written file is kept there under the test's name.
-    void guardaArtefato() const {
+    // With ARTIFACT_DIR set, each written file is kept there under the test's name, and the
+    // layout code of a test that writes several.
+    void guardaArtefato(const std::string &codigo = {}) const {
         const char *dir = std::getenv("ARTIFACT_DIR");
         if (!dir || !*dir || !existe())
             return;
         std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(nome.begin(), nome.end(), '/', '_');
         std::filesystem::create_directories(dir);
+        if (!codigo.empty())
+            nome += "_" + codigo;
         std::filesystem::copy_file(caminho, std::filesystem::path(dir) / ("EFD_" + nome + ".txt"),
                                    std::filesystem::copy_options::overwrite_existing);
     }

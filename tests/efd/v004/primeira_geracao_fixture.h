@@ -34,7 +34,7 @@ protected:
         f.Edit_Data_Final->setValue(fim);
         f.Edit1->setValue(caminho);
         ui::guarded([&] { f.B_Imprime->click(); });
-        guardaArtefato();
+        guardaArtefato(v.codigo);
         return f.ArquivoGerado();
     }
     // March of `ano` through `versao`.
