@@ -408,8 +408,7 @@ inline Faltas GiaMTPorCfop(const std::vector<std::string> &linhas) {
 
 // Sintegra: record 90's totals count their records' lines; every 77 finds its 76, every 71 its
 // 70 (participant, model, series and number) and, for a CT-e, a covered note other than itself;
-// every
-// product of 54 and 77 is described in 75 when the file has 75 lines.
+// every product of 54 and 77 is described in 75 when the file has 75 lines.
 inline Faltas Sintegra(const std::vector<std::string> &linhas) {
     Faltas f;
     std::map<std::string, int> porRegistro;
