@@ -11,10 +11,11 @@
 // Each run is a child process, so its memory is its own; the writer writes the file a second
 // time in the same process, on a new connection. Prints, for the month asked (--documents,
 // default 100,000) and for a 10,000-document month (a tenth of a smaller one): time, lines,
-// lines per second, statements opened, rows read and memory of the runs, the writer-to-reference
-// and writer-to-floor ratios, the second write against the first, and the growth of the
-// writer's private memory (RssAnon) between the two months. With --year, March alone and
-// March inside a year of months as large: the ratio of the writer's times, whether the two
+// lines per second, statements opened, rows read and memory of the runs, the replay's five
+// costliest queries, its copies of the month and the rest of it each against the floor, the
+// writer-to-reference and writer-to-floor ratios, the second write against the first, and the
+// growth of the writer's private memory (RssAnon) between the two months. With --year, March alone
+// and March inside a year of months as large: the ratio of the writer's times, whether the two
 // files are the same and the replay's costliest queries in each.
 #include "efd/v018/layout.h"
 
@@ -62,7 +63,9 @@ struct Figuras {
     long picoKb = 0;
     long anonimaKb = 0; // private memory (RssAnon) at the end of the run
     bool falhou = false;
-    char maiores[5][96] = {}; // the reference's five costliest query texts
+    char maiores[5][96] = {};   // the reference's five costliest query texts
+    double segundosMaiores = 0; // their time together
+    double segundosCopias = 0;  // the reference's copies of the month's views, made and dropped
 };
 
 // A statement's text on one line, blanks squeezed.
@@ -484,13 +487,20 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
                     t = l.texto();
             }
             const db::Binds b = l.binds();
+            const auto inicio = std::chrono::steady_clock::now();
             c.copyView(view, listas[0], listas[1], b.at(0), b.at(1), listas[2]);
+            f.segundosCopias +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
             ++f.abertos;
             break;
         }
-        case Descarta:
+        case Descarta: {
+            const auto inicio = std::chrono::steady_clock::now();
             c.dropViewCopy(l.texto());
+            f.segundosCopias +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
             break;
+        }
         default:
             throw db::Error("unknown call in the record: " + std::to_string(e));
         }
@@ -502,9 +512,11 @@ Figuras repete(const std::string &banco, const std::string &gravacao) {
         maiores.emplace_back(std::chrono::duration<double>(d).count(), texto);
     std::sort(maiores.rbegin(), maiores.rend());
     maiores.resize(std::min<std::size_t>(maiores.size(), 5));
-    for (std::size_t i = 0; i < maiores.size(); ++i)
+    for (std::size_t i = 0; i < maiores.size(); ++i) {
         std::snprintf(f.maiores[i], sizeof f.maiores[i], "%6.2f s  %.70s", maiores[i].first,
                       umaLinha(textos.at(maiores[i].second)).c_str());
+        f.segundosMaiores += maiores[i].first;
+    }
     f.preparados = static_cast<long>(preparados->statements().size());
     preparados.reset();
     f.picoKb = picoKb();
@@ -795,6 +807,12 @@ int main(int argc, char **argv) {
         for (const auto &m : r.maiores)
             if (m[0])
                 std::printf("    reference's query %s\n", m);
+        // What the floor is measured against, part by part.
+        const double resto = r.segundos - r.segundosCopias - r.segundosMaiores;
+        std::printf("    reference's copies of the month %.2f s (%.2f times the floor); the rest "
+                    "of the replay %.2f s (%.2f times the floor)\n",
+                    r.segundosCopias, r.segundosCopias / std::max(p.segundos, 1e-9), resto,
+                    resto / std::max(p.segundos, 1e-9));
         std::printf("  writer / reference: %.2f (goal: at most 2); statements and rows %s\n",
                     razao(w, r), iguais ? "agree" : "DIFFER");
         std::printf("  writer / floor: %.2f (goal: at most 4); the better of the two writes: "
