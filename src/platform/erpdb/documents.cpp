@@ -309,7 +309,8 @@ std::string noteSelect(const std::vector<const char *> &itemTables, const std::s
         items += std::string(items.empty() ? "" : " OR ") + "EXISTS (SELECT 1 FROM " + q(t) +
                  " item WHERE item." + headerKey + " = nota." + headerKey + ")";
     return "SELECT " + noteKeyColumns(headerKey, incoming) + noteColumns(incoming) +
-           noteBuyerColumns(incoming) + " FROM " + q(headerTable) +
+           noteBuyerColumns(incoming) + ", " + efdBlocoCNoteColumns(incoming) + " FROM " +
+           q(headerTable) +
            " nota LEFT JOIN \"KORVA_VEN.ENTIDADE\" e ON e.ID_ENTIDADE = nota.ID_ENTIDADE WHERE " +
            items;
 }

@@ -12,7 +12,7 @@ namespace erpdb {
 
 // Bumped whenever a table, column, view or sequence is added; createSchema upgrades files of
 // every earlier version in place.
-inline constexpr int kSchemaVersion = 25;
+inline constexpr int kSchemaVersion = 26;
 
 // Creates the schema in an empty database, or upgrades one made by an older build (missing
 // tables, columns and sequences are added, views and triggers rebuilt). Refuses a file made by
@@ -65,6 +65,9 @@ std::vector<std::string> assessmentIndexes();
 std::vector<TableDef> efdBlocoCTables();
 std::string efdBlocoCItemColumns();
 std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming);
+// The note's participant and issuer columns of that list (COD_PART, EMITENTE), the same on each
+// of its items: the view of the notes has them too.
+std::string efdBlocoCNoteColumns(bool incoming);
 std::vector<std::string> efdBlocoCIndexes();
 // Block C's header fields written as stored (tables_blococ_campos.cpp).
 std::vector<TableDef> efdBlocoCCamposTables();

@@ -16,24 +16,38 @@ ALIQUOTA_COFINS NUMBER(9,4)
 VALOR_FUNDERSUL NUMBER(15,2))";
 }
 
+namespace {
+
+constexpr const char *kCodPart = "nota.ID_ENTIDADE AS COD_PART";
+
+// IND_EMIT: 0 the company's own document, 1 a third party's.
+const char *emitente(bool incoming) {
+    return incoming ? "CASE WHEN IFNULL(nota.EMISSAO_PROPRIA, 0) = 1 THEN 0 ELSE 1 END AS EMITENTE"
+                    : "0 AS EMITENTE";
+}
+
+} // namespace
+
+std::string efdBlocoCNoteColumns(bool incoming) {
+    return std::string(kCodPart) + ", " + emitente(incoming);
+}
+
 std::string efdBlocoCViewColumns(const std::string &voidNote, bool incoming) {
     auto amount = [&](const char *c) {
         return std::string("CASE WHEN ") + voidNote + " THEN 0 ELSE item." + c + " END AS " + c +
                ", ";
     };
-    std::string s = amount("BASE_CALCULO_PIS") + amount("BASE_CALCULO_COFINS") +
-                    amount("VALOR_FRETE") + amount("VALOR_SEGURO") + amount("VALOR_FUNDERSUL") +
-                    "item.ALIQUOTA_PIS, item.ALIQUOTA_COFINS, item.CODIGO_PRODUTO AS "
-                    "CODIGO_PRODUTO_ITEM, nota.VALOR_TOTAL AS VALOR_TOTAL_NOTA, nota.OBSERVACOES, "
-                    "nota.ID_ENTIDADE AS COD_PART, ";
+    std::string s =
+        amount("BASE_CALCULO_PIS") + amount("BASE_CALCULO_COFINS") + amount("VALOR_FRETE") +
+        amount("VALOR_SEGURO") + amount("VALOR_FUNDERSUL") +
+        "item.ALIQUOTA_PIS, item.ALIQUOTA_COFINS, item.CODIGO_PRODUTO AS "
+        "CODIGO_PRODUTO_ITEM, nota.VALOR_TOTAL AS VALOR_TOTAL_NOTA, nota.OBSERVACOES, " +
+        kCodPart + ", ";
     // The base the item's reduction leaves out (none without a reduction).
     s += std::string("CASE WHEN ") + voidNote +
          " THEN NULL WHEN IFNULL(item.REDUCAO_BASE_ICMS, 0) > 0 THEN IFNULL(item.TOTAL_ITEM, 0) - "
          "IFNULL(item.BASE_CALCULO_ICMS, 0) END AS VALOR_REDUCAO_BASE_CALCULO, ";
-    // IND_EMIT: 0 the company's own document, 1 a third party's.
-    s += incoming ? "CASE WHEN IFNULL(nota.EMISSAO_PROPRIA, 0) = 1 THEN 0 ELSE 1 END AS EMITENTE, "
-                  : "0 AS EMITENTE, ";
-    return s;
+    return s + emitente(incoming) + ", ";
 }
 
 std::vector<TableDef> efdBlocoCTables() {

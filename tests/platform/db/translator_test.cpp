@@ -722,3 +722,62 @@ TEST(NoteViews, AViewReadAsASetOfTheNotesColumnsReadsOneRowPerNote) {
     for (const Case &c : cases)
         EXPECT_EQ(translate(c.oracle, notes).sql, c.sqlite) << c.oracle;
 }
+
+namespace {
+
+// V_DOC copied for a period of DATA: its notes keyed by ID, every row with one, or not.
+class CopyCatalog : public NoteCatalog {
+public:
+    explicit CopyCatalog(bool keyed) {
+        copy_.table = "KORVA_FIS.V_DOC$1";
+        copy_.dates = {"DATA"};
+        copy_.from = "DATA_INICIAL";
+        copy_.to = "DATA_FINAL";
+        copy_.notes = "KORVA_FIS.V_DOC$1:NOTAS";
+        copy_.noteColumns = {"ID", "DATA", "NOME"};
+        if (keyed)
+            copy_.noteKey = "ID";
+    }
+    const db::sqlite::ViewCopy *copyOf(std::string_view table) const override {
+        return table == "KORVA_FIS.V_DOC" ? &copy_ : nullptr;
+    }
+
+private:
+    db::sqlite::ViewCopy copy_;
+};
+
+} // namespace
+
+#define MARCO " WHERE N.DATA >= :data_inicial AND N.DATA < :data_final + 1"
+
+TEST(CopyGroups, LedByTheNoteIdTheNotesColumnsMakeNoGroupOfTheirOwn) {
+    const CopyCatalog keyed(true), unkeyed(false);
+    const struct {
+        const char *oracle, *groupBy;
+        bool keyed = true;
+    } cases[] = {
+        {"SELECT N.ID, N.NOME, SUM(N.VALOR) S FROM KORVA_FIS.V_DOC N" MARCO
+         " GROUP BY N.ID, N.DATA, N.NOME",
+         " GROUP BY N.ID"},
+        // An item's column, another table's and an expression stay, in their order.
+        {"SELECT N.ID, N.VALOR, COUNT(*) C FROM KORVA_FIS.V_DOC N JOIN T ON T.ID = N.ID" MARCO
+         " GROUP BY N.ID, N.NOME, N.VALOR, T.NOME, TRUNC(N.DATA)",
+         " GROUP BY N.ID, N.VALOR, T.NOME, TRUNC(N.DATA)"},
+        // Not led by the id, with no id every row has, or over the view: as written.
+        {"SELECT N.NOME, SUM(N.VALOR) S FROM KORVA_FIS.V_DOC N" MARCO " GROUP BY N.NOME, N.ID",
+         " GROUP BY N.NOME, N.ID"},
+        {"SELECT N.ID, SUM(N.VALOR) S FROM KORVA_FIS.V_DOC N" MARCO " GROUP BY N.ID, N.NOME",
+         " GROUP BY N.ID, N.NOME", false},
+        {"SELECT N.ID, SUM(N.VALOR) S FROM KORVA_FIS.V_DOC N WHERE N.DATA >= :data_inicial GROUP "
+         "BY N.ID, N.NOME",
+         " GROUP BY N.ID, N.NOME"},
+    };
+    for (const auto &c : cases) {
+        const std::string sql = translate(c.oracle, c.keyed ? keyed : unkeyed).sql;
+        const std::size_t at = sql.find(" GROUP BY ");
+        ASSERT_NE(at, std::string::npos) << sql;
+        EXPECT_EQ(sql.substr(at), c.groupBy) << c.oracle;
+    }
+}
+
+#undef MARCO

@@ -291,10 +291,37 @@ TEST_F(NoteCopyTest, NotesWithoutAnIdAreEachRead) {
     a->copyView("KORVA_FIS.V_ITEM", {}, {"EMISSAO", "ENTRADA"},
                 {"data_inicial", dia(2024, 3, 1), DataType::Date},
                 {"data_final", dia(2024, 3, 31), DataType::Date}, {"ID"});
-    // Notes 1, 2 and 5 with their days, and the two without an id.
+    // Notes 1, 2 and 5 with their days, and the two without an id, read as a set and grouped.
     EXPECT_EQ(um("SELECT COUNT(*) FROM (SELECT DISTINCT N.ID, N.ENTRADA FROM KORVA_FIS.V_ITEM N "
                  "WHERE " MARCO ")"),
               5);
+    EXPECT_EQ(um("SELECT COUNT(*) FROM (SELECT N.ID, N.ENTRADA, SUM(N.VALOR) FROM "
+                 "KORVA_FIS.V_ITEM N WHERE " MARCO " GROUP BY N.ID, N.ENTRADA)"),
+              5);
+}
+
+TEST_F(NoteCopyTest, GroupedByTheNoteTheCopyGivesTheRowsAsTheyWereWhenCopied) {
+    // Note 5 came after the copy; 1 holds 10 + 20, 2 holds 40 + 80.
+    auto cur = a->query("SELECT N.ID, N.EMISSAO, SUM(N.VALOR) FROM KORVA_FIS.V_ITEM N WHERE " MARCO
+                        " GROUP BY N.ID, N.EMISSAO, N.ENTRADA",
+                        periodo(dia(2024, 3, 1), dia(2024, 3, 31)));
+    std::string rows;
+    while (cur->next())
+        rows += cur->value(0).toString() + " " + db::dates::formatDate(cur->value(1).toDateTime()) +
+                " " + cur->value(2).toString() + "; ";
+    EXPECT_EQ(rows, "1 31/03/2024 30; 2 28/02/2024 120; ");
+}
+
+TEST_F(ViewCopyTest, ACopyMadeFirstOnItsConnectionHasItsNotes) {
+    a->executeNative("CREATE VIEW \"KORVA_FIS.V_NOTA:NOTAS\" AS SELECT ID, EMISSAO, ENTRADA "
+                     "FROM \"KORVA_FIS.NOTA\"");
+    auto c = open(false);
+    c->copyView("KORVA_FIS.V_NOTA", {}, {"EMISSAO", "ENTRADA"},
+                {"data_inicial", dia(2024, 3, 1), DataType::Date},
+                {"data_final", dia(2024, 3, 31), DataType::Date}, {"ID"});
+    auto cur = c->query("SELECT COUNT(*) FROM \"KORVA_FIS.V_NOTA$1:NOTAS\"", {});
+    ASSERT_TRUE(cur->next());
+    EXPECT_EQ(cur->value(0).toInteger(), 2);
 }
 
 #undef MARCO

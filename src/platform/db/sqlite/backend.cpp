@@ -966,6 +966,8 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
                                 const std::vector<std::string> &dates, const Bind &from,
                                 const Bind &to, const std::vector<std::string> &indexes) {
     checkTransaction();
+    // The catalog names the view's notes view: read it before a first statement has.
+    refresh();
     dropViewCopy(view);
     const std::string bare = upper(view);
     // The copy's columns are declared as the view's, so its values read as the view's did.
@@ -999,7 +1001,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     sqlite3_finalize(st);
     // The first index's columns, when all are the note's, name the note.
     bool noteKey = !indexes.empty();
-    std::string keyMissing;
+    std::string keyMissing, keyColumn;
     for (std::size_t from = 0; noteKey && from <= indexes[0].size();) {
         std::size_t to = std::min(indexes[0].find(',', from), indexes[0].size());
         std::string c = upper(indexes[0].substr(from, to - from));
@@ -1007,6 +1009,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
         c.erase(c.find_last_not_of(' ') + 1);
         noteKey = noteColumns.count(c) > 0;
         keyMissing += (keyMissing.empty() ? "" : " OR ") + objectName(c) + " IS NULL";
+        keyColumn = c;
         from = to + 1;
     }
     if (declared.empty() || dates.empty())
@@ -1021,6 +1024,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     const std::string copy = bare + "$" + std::to_string(++copyCount_);
     const std::string notes = copy + ":NOTAS";
     exec(db_, ("CREATE TEMP TABLE " + objectName(copy) + " (" + declared + ")").c_str());
+    std::string idColumn;
     try {
         t.sql = "INSERT INTO temp." + objectName(copy) + " " + t.sql;
         auto s = prepare(t, {from, to});
@@ -1048,6 +1052,22 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
                        (noteKey ? "" : "DISTINCT ") + noteSelected + rows)
                           .c_str());
         }
+        // A note id every row has groups the note's rows alone (found through the index).
+        if (noteKey && indexes[0].find(',') == std::string::npos) {
+            sqlite3_stmt *probe = nullptr;
+            if (sqlite3_prepare_v2(
+                    db_,
+                    ("SELECT 1 FROM temp." + objectName(copy) + " WHERE " + keyMissing + " LIMIT 1")
+                        .c_str(),
+                    -1, &probe, nullptr) != SQLITE_OK)
+                fail(db_);
+            const int rc = sqlite3_step(probe);
+            sqlite3_finalize(probe);
+            if (rc == SQLITE_DONE)
+                idColumn = keyColumn;
+            else if (rc != SQLITE_ROW)
+                fail(db_);
+        }
     } catch (...) {
         staleCopies_.push_back(copy);
         if (!noteColumns.empty())
@@ -1064,6 +1084,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     if (!noteColumns.empty()) {
         c.copy.notes = notes;
         c.copy.noteColumns = std::move(noteColumns);
+        c.copy.noteKey = idColumn;
     }
     c.from = from.value;
     c.to = to.value;

@@ -41,6 +41,9 @@ struct ViewCopy {
     // reads these.
     std::string notes;
     std::set<std::string> noteColumns;
+    // The note's id, when the copy's first index is that one note column and every row has it:
+    // a GROUP BY of the id and note columns groups by the id alone.
+    std::string noteKey;
 };
 
 class Catalog {

@@ -3,6 +3,7 @@
 #include "translator.h"
 #include "translator_ast.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ private:
     std::string renderFrom(const FromItem &f, bool project = false, bool grouped = false,
                            bool asSet = false);
     std::string renderItem(const SelectItem &item, bool named);
+    std::string renderGroupBy(const Node &groupBy);
     // Whether the conditions of the core being rendered keep `f` to the copy's period.
     bool readsPeriod(const ViewCopy &copy, const FromItem &f);
     bool keepsPeriod(const ViewCopy &copy, const std::string &alias,
@@ -104,7 +106,9 @@ private:
     bool asFromItem_ = false;
     bool asSet_ = false; // the next select is read as a set of rows
     std::vector<std::string> *hoisted_ = nullptr;
-    const Core *core_ = nullptr;    // the core whose FROM is being rendered
+    const Core *core_ = nullptr; // the core whose FROM is being rendered
+    // The item copies the core being rendered reads, by alias.
+    std::map<std::string, const ViewCopy *> coreCopies_;
     bool starReachesOutput_ = true; // a '*' of the core being rendered gives the statement's
 };
 

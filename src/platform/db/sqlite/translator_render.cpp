@@ -658,6 +658,8 @@ std::string Translator::renderFrom(const FromItem &f, bool project, bool grouped
         r = quoteIdent(byNote ? copy->notes : copy->table) + " " +
             (f.alias ? renderPart(*f.alias) : quoteIdent(tableAlias(f.source, f.alias)));
         out_.readsCopy = true;
+        if (!byNote)
+            coreCopies_[f.alias ? f.alias->key() : tableAlias(f.source, f.alias)] = copy;
     } else if (!notes.empty() &&
                std::all_of(f.used.begin(), f.used.end(),
                            [&](const std::string &c) { return cat_.hasColumn(notes, c); })) {
@@ -744,6 +746,7 @@ std::string Translator::renderCore(const Core &c, bool named, bool asSet) {
                          });
     const bool project = grouped || c.from.size() > 1;
     std::string from;
+    const auto outerCopies = std::exchange(coreCopies_, {});
     const Core *outerCore = std::exchange(core_, &c);
     for (const FromItem &f : c.from)
         from += (f.join.empty()  ? ""
@@ -766,11 +769,46 @@ std::string Translator::renderCore(const Core &c, bool named, bool asSet) {
         r += " FROM " + from;
     r += where;
     if (c.groupBy)
-        r += " GROUP BY " + render(*c.groupBy);
+        r += " GROUP BY " + renderGroupBy(*c.groupBy);
+    coreCopies_ = outerCopies;
     if (c.having)
         r += " HAVING " + render(*c.having);
     if (c.limit && !aggregated)
         r += " LIMIT " + render(*c.limit);
+    return r;
+}
+
+std::string Translator::renderGroupBy(const Node &g) {
+    // Led by a copy's note id, the note columns of that copy after it make no group of their
+    // own: each has one value for the id. SQLite then groups in the order of the copy's index
+    // of the id, without sorting the rows by every column, and in the same order as before.
+    std::vector<const Node *> terms;
+    for (std::size_t i = 0; i < g.kids.size(); ++i) {
+        if (i % 2 == 1 ? !(g.kids[i].kind == K::Raw && g.kids[i].text == ",")
+                       : g.kids[i].kind == K::Raw)
+            return render(g);
+        if (i % 2 == 0)
+            terms.push_back(&g.kids[i]);
+    }
+    auto column = [](const Node *n, std::string &alias, std::string &name) {
+        if (n->kind != K::Name || n->parts.size() != 2)
+            return false;
+        alias = n->parts[0].key();
+        name = n->parts[1].key();
+        return true;
+    };
+    std::string alias, name;
+    if (terms.size() < 2 || !column(terms[0], alias, name))
+        return render(g);
+    const auto copy = coreCopies_.find(alias);
+    if (copy == coreCopies_.end() || name != copy->second->noteKey)
+        return render(g);
+    std::string r = render(*terms[0]);
+    for (std::size_t i = 1; i < terms.size(); ++i) {
+        std::string a, n;
+        if (!column(terms[i], a, n) || a != alias || !copy->second->noteColumns.count(n))
+            r += ", " + render(*terms[i]);
+    }
     return r;
 }
 
