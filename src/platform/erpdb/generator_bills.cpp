@@ -181,12 +181,7 @@ void Bills::registrations() {
         {kEnergy, "Energia elétrica", "27160000", "KWH"},
         {kTelecom, "Serviço de comunicação", "00000000", "UN"}};
     for (const auto &[code, name, ncm, unit] : materials)
-        insertOnce(b_, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
-                   {{"CODIGO_MATERIAL", code},
-                    {"NOME", name},
-                    {"NCM", ncm},
-                    {"UNIDADE_MEDIDA", unit},
-                    {"SITUACAO", "A"}});
+        insertMaterialOnce(b_, code, name, ncm, unit);
     for (const auto &[unit, text] : {std::pair{"KWH", "Quilowatt-hora"}, {"UN", "Unidade"}})
         insertOnce(b_, "KORVA_MAT.UNIDADE_MEDIDA", "UNIDADE_MEDIDA",
                    {{"UNIDADE_MEDIDA", unit}, {"DESCRICAO", text}});

@@ -44,14 +44,8 @@ void registrations(Builder &b, int company, long holder, long depositor) {
         {Fat, "Gordura bovina bruta", "15021019", "KG", "01"},
     };
     for (const auto &[code, name, ncm, unit, type] : materials) {
-        if (!insertOnce(b, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
-                        {{"CODIGO_MATERIAL", code},
-                         {"NOME", name},
-                         {"NCM", ncm},
-                         {"UNIDADE_MEDIDA", unit},
-                         {"TIPO_ITEM", type},
-                         {"SITUACAO", "A"}}) ||
-            code == Cattle || code == Box || code == Fat)
+        if (!insertMaterialOnce(b, code, name, ncm, unit, type) || code == Cattle || code == Box ||
+            code == Fat)
             continue;
         // Each made good its own main product, the cuts deboned from one group; and its sheet
         // without items, which the first block-K layout's consumption asks for.

@@ -56,6 +56,18 @@ bool insertOnce(Builder &b, const std::string &table, const std::string &key,
     return true;
 }
 
+bool insertMaterialOnce(Builder &b, int code, const char *name, const char *ncm, const char *unit,
+                        const char *itemType) {
+    Columns columns{{"CODIGO_MATERIAL", code},
+                    {"NOME", name},
+                    {"NCM", ncm},
+                    {"UNIDADE_MEDIDA", unit},
+                    {"SITUACAO", "A"}};
+    if (itemType)
+        columns.emplace("TIPO_ITEM", itemType);
+    return insertOnce(b, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL", columns);
+}
+
 ItemData caseItem(int material, const char *name, int cfop, double quantity, double price,
                   double rate, const char *ncm, const char *unit) {
     ItemData i;
@@ -100,12 +112,7 @@ void addEveryCase(Builder &b, const GeneratorOptions &o,
     auto party = [&](int k) { return parties[static_cast<size_t>(k) % parties.size()]; };
     for (const auto &[cfop, text] : kCaseNatures)
         insertOnce(b, "KORVA_MAT.NATUREZA_OPERACAO", "CFOP", {{"CFOP", cfop}, {"DESCRICAO", text}});
-    insertOnce(b, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
-               {{"CODIGO_MATERIAL", kFreight},
-                {"NOME", "Frete sobre compras"},
-                {"NCM", "00000000"},
-                {"UNIDADE_MEDIDA", "UN"},
-                {"SITUACAO", "A"}});
+    insertMaterialOnce(b, kFreight, "Frete sobre compras", "00000000", "UN");
     insertOnce(b, "KORVA_MAT.UNIDADE_MEDIDA", "UNIDADE_MEDIDA",
                {{"UNIDADE_MEDIDA", "UN"}, {"DESCRICAO", "Unidade"}});
 

@@ -19,6 +19,9 @@ bool hasRow(db::Connection &c, const std::string &table, const std::string &key,
 // Inserts `columns` into `table` unless it has a row of the same `key`; whether it did.
 bool insertOnce(Builder &b, const std::string &table, const std::string &key,
                 const Columns &columns);
+// Adds an active material unless its code is taken (its EFD item type when given); whether it did.
+bool insertMaterialOnce(Builder &b, int code, const char *name, const char *ncm, const char *unit,
+                        const char *itemType = nullptr);
 ItemData caseItem(int material, const char *name, int cfop, double quantity, double price,
                   double rate, const char *ncm = "02013000", const char *unit = "KG");
 

@@ -279,12 +279,7 @@ void addAssessmentCases(Builder &b, const GeneratorOptions &o) {
                          historyOf(b, fundersulCode, "FUNDERSUL - contribuição sobre bovinos",
                                    {"D", false, true, "002.96"})},
                         {"PERCENTUAL_FUNDERSUL", 1.5}});
-        insertOnce(b, "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL",
-                   {{"CODIGO_MATERIAL", kCattle},
-                    {"NOME", "Boi gordo para abate"},
-                    {"NCM", "01022990"},
-                    {"UNIDADE_MEDIDA", "KG"},
-                    {"SITUACAO", "A"}});
+        insertMaterialOnce(b, kCattle, "Boi gordo para abate", "01022990", "KG");
         EntityData farm;
         farm.name = "Agropecuária Sintética Ltda";
         farm.cpfCnpj = cnpjWithCheckDigits("600000020001");
