@@ -175,6 +175,11 @@ namespace {
 
 const char *const kVistasDoMes[] = {"KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_FIS.V_NOTA_SAIDA_ICMS"};
 
+// The copy's indexes: the note, which the records of the notes group and merge on, and the
+// record kind with the note, so a record of few documents (D100, C500, C800) finds its rows
+// without reading the month, still in note order.
+const std::vector<std::string> kIndicesDaCopia = {"ID_NOTA_FISCAL", "REGISTRO_EFD, ID_NOTA_FISCAL"};
+
 class CopiaDoMes {
 public:
     CopiaDoMes(db::Connection &c, const std::vector<std::string> &colunas, const db::Value &inicio,
@@ -184,7 +189,7 @@ public:
             for (const char *vista : kVistasDoMes) {
                 c_.copyView(vista, colunas, {"DATA_EMISSAO", "DATA_SAIDA_ENTRADA"},
                             {"data_inicial", inicio, db::DataType::Date},
-                            {"data_final", fim, db::DataType::Date}, {"ID_NOTA_FISCAL"});
+                            {"data_final", fim, db::DataType::Date}, kIndicesDaCopia);
                 copiadas_.push_back(vista);
             }
         } catch (...) {

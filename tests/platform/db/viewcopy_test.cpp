@@ -175,6 +175,17 @@ TEST_F(ViewCopyTest, AQueryNamingAColumnTheCopyLacksReadsTheView) {
     EXPECT_EQ(todas->columnCount(), 4);
 }
 
+TEST_F(ViewCopyTest, TheColumnsOfAnIndexListAreCopiedEvenWhenNotAsked) {
+    a->copyView("KORVA_FIS.V_NOTA", {"ID"}, {"EMISSAO", "ENTRADA"},
+                {"data_inicial", dia(2024, 3, 1), DataType::Date},
+                {"data_final", dia(2024, 3, 31), DataType::Date}, {"ID", "VALOR, ID"});
+    insere(*b, 5, dia(2024, 3, 15), dia(2024, 3, 15));
+    EXPECT_EQ(soma(*a,
+                   "N.VALOR = 1.5 AND N.EMISSAO >= :data_inicial AND N.EMISSAO < :data_final + 1",
+                   periodo(dia(2024, 3, 1), dia(2024, 3, 31))),
+              1);
+}
+
 TEST_F(ViewCopyTest, ACopyOfNoViewFailsAndLeavesNoTable) {
     EXPECT_THROW(a->copyView("KORVA_FIS.V_NADA", {}, {"EMISSAO"},
                              {"data_inicial", dia(2024, 3, 1), DataType::Date},

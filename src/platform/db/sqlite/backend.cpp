@@ -972,9 +972,19 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     const std::string bare = upper(view);
     // The copy's columns are declared as the view's, so its values read as the view's did.
     std::set<std::string> wanted;
-    for (const auto *names : {&columns, &dates, &indexes})
+    for (const auto *names : {&columns, &dates})
         for (const std::string &n : *names)
             wanted.insert(upper(n));
+    // An index names its columns in a list.
+    for (const std::string &list : indexes)
+        for (std::size_t from = 0; from <= list.size();) {
+            const std::size_t to = std::min(list.find(',', from), list.size());
+            std::string c = upper(list.substr(from, to - from));
+            c.erase(0, c.find_first_not_of(' '));
+            c.erase(c.find_last_not_of(' ') + 1);
+            wanted.insert(c);
+            from = to + 1;
+        }
     // The note columns go into a second table too, a row per note.
     const std::string notesView = catalog_.noteView(bare);
     std::string declared, selected, noteDeclared, noteSelected;
