@@ -169,7 +169,7 @@ UNION SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 11) X
 
 // One line per item code (the first source row counts), by item code: the period's document
 // items that a record names, then the materials (key 6) and principal products (key 10) of the
-// inventory, block K and the other steps. COD_NCM is
+// inventory, block K and the other steps; the NCM is looked up for that row alone. COD_NCM is
 // NULL when the item has no NCM, which the step after the line reports (keys 8 and 9), and
 // blank for "99999999".
 const char *const kSqlRegistro0200 = R"(SELECT /*PRG# 8819*/ '0200' REG,
@@ -194,7 +194,8 @@ const char *const kSqlRegistro0200 = R"(SELECT /*PRG# 8819*/ '0200' REG,
                                                                           "CODIGO_PRODUTO") R"(),
                                           )" EFD_NCM_FONTE("Y", "KORVA_MAT.MATERIAL",
                                                            "CODIGO_MATERIAL") R"(),
-                                      '.', ''), '-', ''), 1, 8) NCM,
+                                      '.', ''), '-', ''), 1, 8) NCM
+          FROM (SELECT F.*,
                ROW_NUMBER() OVER (PARTITION BY F.COD_ITEM ORDER BY F.FONTE, F.ORDEM) LINHA
           FROM ()" EFD_ITEM_0200("1", EFD_ENTRADAS EFD_ENTRADA_NOMEADA) R"(UNION ALL
 )" EFD_ITEM_0200("2", EFD_SAIDAS EFD_SAIDA_NOMEADA) R"(UNION ALL
@@ -207,11 +208,11 @@ SELECT 4, P.CODIGO_PRODUTO, TO_CHAR(P.CODIGO_PRODUTO), P.CODIGO_MATERIAL, P.CODI
        NULL, NULL, NULL, NULL
   FROM KORVA_VEN.PRODUTO P
  WHERE TO_CHAR(P.CODIGO_PRODUTO) IN (SELECT C.CARACTER FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)
-   AND NVL(P.PRINCIPAL, 1) = 1) F) S
+   AND NVL(P.PRINCIPAL, 1) = 1) F) F
+         WHERE F.LINHA = 1) S
   LEFT JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_PRODUTO = S.CODIGO_PRODUTO
   LEFT JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = S.CODIGO_MATERIAL
   LEFT JOIN KORVA.CONFIG_KORVA CFG ON 1 = 1
- WHERE S.LINHA = 1
  ORDER BY S.COD_ITEM)";
 
 // The earliest description change of the period (ordered, then limited: the Part's query
