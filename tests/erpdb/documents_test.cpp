@@ -54,6 +54,52 @@ TEST_F(DocumentsTest, ViewsRepeatTheHeaderOnEveryItemAndCancelledNotesCarryNoTax
                      0.0);
 }
 
+// The situations are read when a note is written and whenever they change: the ERP's or the
+// electronic note's makes it void, and the views zero its amounts, until it is restored.
+TEST_F(DocumentsTest, ANoteTurnedVoidOrRestoredAfterItWasWrittenCountsAsItIsNow) {
+    const std::string icms = "SELECT SUM(VALOR_ICMS) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS";
+    auto situacoes = [&](long nota, const char *erp, const char *nfe) {
+        conn().execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SITUACAO = :s, SITUACAO_NFE = :n "
+                       "WHERE SEQUENCIAL_NOTA_SAIDA = :id",
+                       {{"s", erp ? db::Value(erp) : db::Value(), db::DataType::Text},
+                        {"n", nfe ? db::Value(nfe) : db::Value(), db::DataType::Text},
+                        {"id", db::Value(static_cast<double>(nota)), db::DataType::Float}});
+        return scalar(icms).toFloat();
+    };
+    EXPECT_DOUBLE_EQ(scalar(icms).toFloat(), 240.0);
+    EXPECT_DOUBLE_EQ(situacoes(sale, "N", "G"), 0.0);
+    EXPECT_EQ(scalar("SELECT MAX(COD_SIT) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS").toString(), "04");
+    EXPECT_DOUBLE_EQ(situacoes(sale, "I", nullptr), 0.0);
+    EXPECT_DOUBLE_EQ(situacoes(sale, "N", nullptr), 240.0);
+    // The cancelled one restored: its item's 120 counts.
+    EXPECT_DOUBLE_EQ(situacoes(cancelled, "N", "A"), 360.0);
+}
+
+// A file made before the notes kept their void flag gets it for the notes it holds.
+TEST_F(DocumentsTest, AnUpgradedFileKnowsWhichOfItsNotesAreVoid) {
+    for (const char *t :
+         {"KORVA_MAT.NOTA_ENTRADA_ANULADA_INSERT", "KORVA_MAT.NOTA_ENTRADA_ANULADA_UPDATE",
+          "KORVA_MAT.NOTA_SAIDA_ANULADA_INSERT", "KORVA_MAT.NOTA_SAIDA_ANULADA_UPDATE"})
+        conn().executeNative(std::string("DROP TRIGGER \"") + t + "\"");
+    std::vector<std::string> visoes;
+    for (auto cur = conn().query("SELECT name FROM sqlite_schema WHERE type = 'view'", {});
+         cur->next();)
+        visoes.push_back(cur->value(0).toString());
+    for (const auto &v : visoes)
+        conn().executeNative("DROP VIEW \"" + v + "\"");
+    for (const char *t : {"KORVA_MAT.NOTA_ENTRADA", "KORVA_MAT.NOTA_SAIDA"})
+        conn().executeNative(std::string("ALTER TABLE \"") + t + "\" DROP COLUMN NOTA_ANULADA");
+    conn().executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = " +
+                         std::to_string(erpdb::kSchemaVersion - 1));
+    erpdb::createSchema(conn());
+    EXPECT_DOUBLE_EQ(scalar("SELECT SUM(VALOR_ICMS) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS").toFloat(),
+                     240.0);
+    // And a note cancelled afterwards.
+    conn().execute("UPDATE KORVA_MAT.NOTA_SAIDA SET SITUACAO = 'C'", {});
+    EXPECT_DOUBLE_EQ(scalar("SELECT SUM(VALOR_ICMS) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS").toFloat(),
+                     0.0);
+}
+
 // Each document view's view of its notes holds a row per note with an item, the note's own
 // columns as the items repeat them: an itemless note, a service note and a cancelled one.
 TEST_F(DocumentsTest, TheNoteViewsHoldTheDistinctNotesOfTheirItemViews) {

@@ -240,9 +240,25 @@ std::string refreshTotals(const ItemTable &t, const std::string &where) {
 }
 
 // A note counts as void for the books when cancelled ('C'), denied ('G') or its number voided
-// ('I'), by the ERP's situation or by the electronic note's.
-constexpr const char *kVoidNote =
-    "(nota.SITUACAO IN ('C', 'G', 'I') OR IFNULL(nota.SITUACAO_NFE, ' ') IN ('C', 'G', 'I'))";
+// ('I'), by the ERP's situation or by the electronic note's. Triggers keep the answer on the
+// note (NOTA_ANULADA, 1 or 0): the views ask it of every amount of every item row, and reading
+// one column costs a fraction of working the situations out each time.
+constexpr const char *kVoidSituation =
+    "CASE WHEN SITUACAO IN ('C', 'G', 'I') OR IFNULL(SITUACAO_NFE, ' ') IN ('C', 'G', 'I') "
+    "THEN 1 ELSE 0 END";
+constexpr const char *kVoidNote = "(nota.NOTA_ANULADA = 1)";
+constexpr const char *kVoidColumn = "\nNOTA_ANULADA NUMBER(1)";
+
+struct NoteTable {
+    const char *table, *key;
+};
+constexpr NoteTable kNoteTables[] = {{"KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
+                                     {"KORVA_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA"}};
+
+// Sets the void flag of the notes `where` chooses.
+std::string refreshVoid(const NoteTable &t, const std::string &where) {
+    return "UPDATE " + q(t.table) + " SET NOTA_ANULADA = " + kVoidSituation + " WHERE " + where;
+}
 
 // EFD document situation: 02 cancelled, 04 denied, 05 voided number, 00 regular.
 constexpr const char *kCodSit =
@@ -354,7 +370,8 @@ std::vector<TableDef> documentTables() {
     return {
         {"KORVA_MAT.NOTA_ENTRADA",
          "SEQUENCIAL_NOTA_ENTRADA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) +
-             "\nSEQUENCIAL_CATEGORIA_ENTRADA NUMBER(10)" + totalColumns("KORVA_MAT.NOTA_ENTRADA"),
+             "\nSEQUENCIAL_CATEGORIA_ENTRADA NUMBER(10)" + totalColumns("KORVA_MAT.NOTA_ENTRADA") +
+             kVoidColumn,
          "SEQUENCIAL_NOTA_ENTRADA"},
         {"KORVA_MAT.NOTA_SAIDA",
          "SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL" + std::string(kHeaderColumns) + R"(
@@ -362,7 +379,7 @@ CATEGORIA NUMBER(10)
 SEQUENCIAL_PEDIDO NUMBER(10)
 SEQUENCIAL_PDV NUMBER(10)
 CONSUMIDOR_FINAL NUMBER(1))" +
-             totalColumns("KORVA_MAT.NOTA_SAIDA"),
+             totalColumns("KORVA_MAT.NOTA_SAIDA") + kVoidColumn,
          "SEQUENCIAL_NOTA_SAIDA"},
         {"KORVA_MAT.ITEM_ENTRADA",
          "ID_ITEM_NOTA NUMBER(10) NOT NULL\nSEQUENCIAL_NOTA_ENTRADA NUMBER(10)" + items,
@@ -491,6 +508,15 @@ std::vector<std::string> documentTriggers() {
                       " AFTER INSERT ON " + q(t.header) + " BEGIN " +
                       refreshTotals(t, key + " = NEW." + key) + "; END");
     }
+    for (const NoteTable &t : kNoteTables) {
+        const std::string mine = std::string(t.key) + " = NEW." + t.key;
+        out.push_back("CREATE TRIGGER " + q(std::string(t.table) + "_ANULADA_INSERT") +
+                      " AFTER INSERT ON " + q(t.table) + " BEGIN " + refreshVoid(t, mine) +
+                      "; END");
+        out.push_back("CREATE TRIGGER " + q(std::string(t.table) + "_ANULADA_UPDATE") +
+                      " AFTER UPDATE OF SITUACAO, SITUACAO_NFE ON " + q(t.table) + " BEGIN " +
+                      refreshVoid(t, mine) + "; END");
+    }
     return out;
 }
 
@@ -498,6 +524,8 @@ std::vector<std::string> documentTotalsRefresh() {
     std::vector<std::string> out;
     for (const ItemTable &t : kItemTables)
         out.push_back(refreshTotals(t, "1 = 1"));
+    for (const NoteTable &t : kNoteTables)
+        out.push_back(refreshVoid(t, "1 = 1"));
     return out;
 }
 
