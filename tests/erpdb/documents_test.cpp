@@ -75,20 +75,17 @@ TEST_F(DocumentsTest, ANoteTurnedVoidOrRestoredAfterItWasWrittenCountsAsItIsNow)
     EXPECT_DOUBLE_EQ(situacoes(cancelled, "N", "A"), 360.0);
 }
 
-// A file made before the notes kept their void flag gets it for the notes it holds.
+// A file made before the notes kept their void flag gets it for the notes it holds: its notes
+// as the upgrade finds them, the flag's column added empty and no trigger setting it.
 TEST_F(DocumentsTest, AnUpgradedFileKnowsWhichOfItsNotesAreVoid) {
     for (const char *t :
          {"KORVA_MAT.NOTA_ENTRADA_ANULADA_INSERT", "KORVA_MAT.NOTA_ENTRADA_ANULADA_UPDATE",
           "KORVA_MAT.NOTA_SAIDA_ANULADA_INSERT", "KORVA_MAT.NOTA_SAIDA_ANULADA_UPDATE"})
         conn().executeNative(std::string("DROP TRIGGER \"") + t + "\"");
-    std::vector<std::string> visoes;
-    for (auto cur = conn().query("SELECT name FROM sqlite_schema WHERE type = 'view'", {});
-         cur->next();)
-        visoes.push_back(cur->value(0).toString());
-    for (const auto &v : visoes)
-        conn().executeNative("DROP VIEW \"" + v + "\"");
     for (const char *t : {"KORVA_MAT.NOTA_ENTRADA", "KORVA_MAT.NOTA_SAIDA"})
-        conn().executeNative(std::string("ALTER TABLE \"") + t + "\" DROP COLUMN NOTA_ANULADA");
+        conn().executeNative(std::string("UPDATE \"") + t + "\" SET NOTA_ANULADA = NULL");
+    ASSERT_DOUBLE_EQ(scalar("SELECT SUM(VALOR_ICMS) FROM KORVA_FIS.V_NOTA_SAIDA_ICMS").toFloat(),
+                     360.0);
     conn().executeNative("UPDATE \"KORVA.ERPDB_VERSION\" SET VERSAO = " +
                          std::to_string(erpdb::kSchemaVersion - 1));
     erpdb::createSchema(conn());
