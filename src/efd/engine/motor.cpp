@@ -9,7 +9,9 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -654,7 +656,8 @@ void Execucao::escreveBloco9() {
 }
 
 std::vector<std::string> Execucao::colunasDasVistas() const {
-    std::set<std::string> colunas;
+    // Each column with the times the texts name it.
+    std::map<std::string, int> colunas;
     // The aliases a text gives the document views, then the columns it reads through them
     // (strings and comments are no names: the engine's own tokenizer drops them).
     auto le = [&](const char *sql) {
@@ -682,7 +685,7 @@ std::vector<std::string> Execucao::colunasDasVistas() const {
         }
         for (std::size_t i = 0; i < t.size(); ++i)
             if (qualificado(i) && apelidos.count(t[i].upper))
-                colunas.insert(t[i + 2].upper);
+                ++colunas[t[i + 2].upper];
     };
     // Read only: the walk is the one the layout's edits use.
     VisitaPassos(
@@ -698,7 +701,16 @@ std::vector<std::string> Execucao::colunasDasVistas() const {
         le(b.abertura.sql);
         le(b.fechamento.sql);
     }
-    return {colunas.begin(), colunas.end()};
+    // The most named first: the copy keeps them at the start of its rows, where a row's
+    // columns cost least to reach.
+    std::vector<std::pair<int, std::string>> ordem;
+    for (const auto &[coluna, vezes] : colunas)
+        ordem.emplace_back(-vezes, coluna);
+    std::sort(ordem.begin(), ordem.end());
+    std::vector<std::string> out;
+    for (const auto &o : ordem)
+        out.push_back(o.second);
+    return out;
 }
 
 void Execucao::escreveArquivo() {

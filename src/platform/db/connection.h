@@ -80,8 +80,9 @@ public:
     virtual std::string user() const = 0;
 
     // A view's rows of a period held still on this connection: `columns` of the rows (all when
-    // empty) with any of `dates` at least `from` and below `to` + 1 day are read once into a
-    // temporary table, indexed on each column list of `indexes`. Until dropViewCopy(view) the
+    // empty; in their order, then the dates and the indexes' columns) with any of `dates` at
+    // least `from` and below `to` + 1 day are read once into a temporary table, indexed on each
+    // column list of `indexes`. Until dropViewCopy(view) the
     // connection's queries that keep the view to that period (one of the dates, its TRUNC or a
     // GREATEST of them, `>= :from` and `< :to + 1`, `<= :to` or `BETWEEN :from AND :to`, ANDed
     // with their other conditions, with the same values bound) and name only copied columns

@@ -989,17 +989,34 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
     const std::string notesView = catalog_.noteView(bare);
     std::string declared, selected, noteDeclared, noteSelected;
     std::set<std::string> noteColumns;
+    // The view's columns with their types, in its order.
+    std::vector<std::pair<std::string, std::string>> viewColumns;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st,
                            nullptr) != SQLITE_OK)
         fail(db_);
     sqlite3_bind_text(st, 1, bare.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        const std::string name = upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         const char *type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-        if (!columns.empty() && !wanted.count(name))
-            continue;
-        const std::string column = objectName(name) + " " + (type ? type : "");
+        viewColumns.emplace_back(upper(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                                 type ? type : "");
+    }
+    sqlite3_finalize(st);
+    // The columns asked for come first, in their order: a row's columns are read from its
+    // start, so those a run reads most cost least to reach. The dates and the indexes' columns
+    // follow in the view's order.
+    std::vector<const std::pair<std::string, std::string> *> copied;
+    std::set<std::string> placed;
+    for (const std::string &n : columns)
+        for (const auto &c : viewColumns)
+            if (c.first == upper(n) && placed.insert(c.first).second)
+                copied.push_back(&c);
+    for (const auto &c : viewColumns)
+        if ((columns.empty() || wanted.count(c.first)) && placed.insert(c.first).second)
+            copied.push_back(&c);
+    for (const auto *c : copied) {
+        const std::string &name = c->first;
+        const std::string column = objectName(name) + " " + c->second;
         declared += (declared.empty() ? "" : ", ") + column;
         selected += (selected.empty() ? "V." : ", V.") + objectName(name);
         if (!notesView.empty() && catalog_.hasColumn(notesView, name)) {
@@ -1008,7 +1025,6 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
             noteColumns.insert(name);
         }
     }
-    sqlite3_finalize(st);
     // The first index's columns, when all are the note's, name the note.
     bool noteKey = !indexes.empty();
     std::string keyMissing, keyColumn;
