@@ -688,6 +688,20 @@ public:
     std::string noteView(std::string_view) const override { return {}; }
 };
 
+// The columns an index's list names, upper case, blanks trimmed.
+std::vector<std::string> indexColumns(const std::string &list) {
+    std::vector<std::string> out;
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t to = std::min(list.find(',', from), list.size());
+        std::string c = upper(list.substr(from, to - from));
+        c.erase(0, c.find_first_not_of(' '));
+        c.erase(c.find_last_not_of(' ') + 1);
+        out.push_back(c);
+        from = to + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -977,14 +991,8 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
             wanted.insert(upper(n));
     // An index names its columns in a list.
     for (const std::string &list : indexes)
-        for (std::size_t from = 0; from <= list.size();) {
-            const std::size_t to = std::min(list.find(',', from), list.size());
-            std::string c = upper(list.substr(from, to - from));
-            c.erase(0, c.find_first_not_of(' '));
-            c.erase(c.find_last_not_of(' ') + 1);
-            wanted.insert(c);
-            from = to + 1;
-        }
+        for (std::string &c : indexColumns(list))
+            wanted.insert(std::move(c));
     // The note columns go into a second table too, a row per note.
     const std::string notesView = catalog_.noteView(bare);
     std::string declared, selected, noteDeclared, noteSelected;
@@ -1026,17 +1034,13 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
         }
     }
     // The first index's columns, when all are the note's, name the note.
-    bool noteKey = !indexes.empty();
-    std::string keyMissing, keyColumn;
-    for (std::size_t from = 0; noteKey && from <= indexes[0].size();) {
-        std::size_t to = std::min(indexes[0].find(',', from), indexes[0].size());
-        std::string c = upper(indexes[0].substr(from, to - from));
-        c.erase(0, c.find_first_not_of(' '));
-        c.erase(c.find_last_not_of(' ') + 1);
-        noteKey = noteColumns.count(c) > 0;
+    const std::vector<std::string> key =
+        indexes.empty() ? std::vector<std::string>{} : indexColumns(indexes[0]);
+    bool noteKey = !key.empty();
+    std::string keyMissing;
+    for (const std::string &c : key) {
+        noteKey = noteKey && noteColumns.count(c) > 0;
         keyMissing += (keyMissing.empty() ? "" : " OR ") + objectName(c) + " IS NULL";
-        keyColumn = c;
-        from = to + 1;
     }
     if (declared.empty() || dates.empty())
         throw Error("no view to copy: " + bare);
@@ -1079,7 +1083,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
                           .c_str());
         }
         // A note id every row has groups the note's rows alone (found through the index).
-        if (noteKey && indexes[0].find(',') == std::string::npos) {
+        if (noteKey && key.size() == 1) {
             sqlite3_stmt *probe = nullptr;
             if (sqlite3_prepare_v2(
                     db_,
@@ -1090,7 +1094,7 @@ void SqliteConnection::copyView(std::string_view view, const std::vector<std::st
             const int rc = sqlite3_step(probe);
             sqlite3_finalize(probe);
             if (rc == SQLITE_DONE)
-                idColumn = keyColumn;
+                idColumn = key[0];
             else if (rc != SQLITE_ROW)
                 fail(db_);
         }
