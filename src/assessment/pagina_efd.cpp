@@ -7,7 +7,9 @@
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 #include "efd/sql/comum.h"
+#include "efd/versoes.h"
 
+#include "platform/db/datetime.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
@@ -66,10 +68,15 @@ bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int c
                                        [&](const EscritorEfd &e) { return e.codigo == versaoEFD; });
     const auto fabrica = EscritoresEfd().find(versaoEFD);
     if (escritor == tabela.end() || fabrica == EscritoresEfd().end()) {
-        // Only a period before the first layout has no code.
-        if (versaoEFD.empty())
-            ui::messageBox("Não há leiaute da EFD para períodos anteriores a 01/01/2009.",
-                           ui::MessageKind::Information);
+        // A period before the first layout has no code; one after the last has a code no
+        // writer writes.
+        ui::messageBox(versaoEFD.empty()
+                           ? "Não há leiaute da EFD para períodos anteriores a 01/01/2009."
+                           : "Não há leiaute da EFD para o período " +
+                                 db::dates::formatDate(dataInicial).substr(3) + " (leiaute " +
+                                 versaoEFD + "): a EFD é gerada até o período " +
+                                 efd::UltimoPeriodoEfd() + ".",
+                       ui::MessageKind::Information);
         return false;
     }
 

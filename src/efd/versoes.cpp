@@ -158,4 +158,9 @@ db::DateTime AposAVigencia(const VersaoEfd &v) {
     return db::dates::encode(v.ate.ano + v.ate.mes / 12, v.ate.mes % 12 + 1, 1);
 }
 
+std::string UltimoPeriodoEfd() {
+    const MesEfd &ate = VersoesEfd().front().ate;
+    return (ate.mes < 10 ? "0" : "") + std::to_string(ate.mes) + "/" + std::to_string(ate.ano);
+}
+
 } // namespace efd

@@ -302,20 +302,31 @@ TEST_F(DespachoEfd, NoFileNoWriterOrAnEmptyPathStampNothing) {
     EXPECT_EQ(falsos.chamadas.size(), 1u);
 }
 
-// December 2008 and January 2009, closed: the first says why no writer starts, the second
-// starts the first layout's.
-TEST_F(DespachoEfd, APeriodBeforeTheFirstLayoutSaysWhyNothingIsWritten) {
-    for (const auto &[ano, mes, dita, chamadas] :
-         {std::tuple{2008, 12, true, 0u}, std::tuple{2009, 1, false, 1u}}) {
-        SCOPED_TRACE(ano);
-        const long id = fechada(ano, mes);
-        EscritoresFalsos falsos;
+// Closed months at the ends of the layouts: December 2008 and January 2025 say why no writer
+// starts and write nothing; January 2009 and December 2024 start their layout's writer.
+TEST_F(DespachoEfd, AMonthOutsideTheLayoutsSaysWhyNothingIsWritten) {
+    const struct {
+        int ano, mes;
+        const char *mensagem; // nullptr: the writer starts
+    } casos[] = {
+        {2008, 12, "Não há leiaute da EFD para períodos anteriores a 01/01/2009."},
+        {2009, 1, nullptr},
+        {2024, 12, nullptr},
+        {2025, 1,
+         "Não há leiaute da EFD para o período 01/2025 (leiaute 019): a EFD é gerada até o "
+         "período 12/2024."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.mes) + "/" + std::to_string(c.ano));
+        const long id = fechada(c.ano, c.mes);
+        EscritoresFalsos falsos(true);
         noDetalhe(id, [&](TF_ApuracaoIcmsIPIDetalhe &d) { gera(d); });
         EXPECT_EQ(mensagens,
-                  dita ? std::vector<std::string>{"Não há leiaute da EFD para períodos anteriores "
-                                                  "a 01/01/2009."}
-                       : std::vector<std::string>{});
-        EXPECT_EQ(falsos.chamadas.size(), chamadas);
+                  c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
+        EXPECT_EQ(falsos.chamadas.size(), c.mensagem ? 0u : 1u);
+        EXPECT_EQ(std::filesystem::exists(caminho), c.mensagem == nullptr);
+        std::remove(caminho.c_str());
+        lista.reset();
     }
 }
 
