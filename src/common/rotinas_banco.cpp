@@ -5,8 +5,6 @@
 #include "platform/db/numtext.h"
 #include "platform/db/param.h"
 
-#include <QImage>
-
 #include <limits>
 
 namespace common {
@@ -57,29 +55,6 @@ std::string RazaoSocialEmpresa(double Empresa) {
     q.paramByName("empresa").setAsFloat(Empresa);
     q.open();
     return q.isEmpty() ? std::string() : db::upper(q.fieldByName("NOME").asString());
-}
-
-std::unique_ptr<QImage> LogotipoEmpresa() {
-    try {
-        db::Query q("Data_Base");
-        q.sql().add("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA");
-        q.sql().add(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA");
-        q.open();
-        if (q.isEmpty())
-            return nullptr;
-        const db::Value v = q.fieldByName("LOGOTIPO").value();
-        if (v.isNull())
-            return nullptr;
-        std::string bytes = v.toString();
-        auto imagem = std::make_unique<QImage>();
-        if (!imagem->loadFromData(reinterpret_cast<const uchar *>(bytes.data()),
-                                  static_cast<int>(bytes.size()), "BMP"))
-            return nullptr;
-        return imagem;
-    } catch (const std::exception &) {
-        // A report prints without its logo rather than fail.
-        return nullptr;
-    }
 }
 
 std::string UsuarioBanco() {

@@ -11,8 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-class QImage;
-
 // The shared database routines. Each runs its one statement on a query of its own on
 // "Data_Base", released on every path; none starts, commits or rolls back a transaction but the
 // audit log. Table, column, key and condition arguments are program text pasted into the SQL;
@@ -29,8 +27,6 @@ void GravaLogAuditoria(const std::string &Texto, const std::string &Acao, const 
 
 // The company's name in upper case; "<Todas>" for 0 or less, empty for an unknown company.
 std::string RazaoSocialEmpresa(double Empresa);
-// The session company's logo; nullptr when it has none or it does not decode.
-std::unique_ptr<QImage> LogotipoEmpresa();
 // The connected database user, as the database spells it.
 std::string UsuarioBanco();
 // SELECT Campo FROM Tabela WHERE Chave = :1 [AND (Condicao)], Valor bound as text; Null when

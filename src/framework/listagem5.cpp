@@ -2,6 +2,7 @@
 
 #include "framework/tf_preview.h"
 
+#include "common/logotipo.h"
 #include "common/rotinas_banco.h"
 
 #include "db/query.h"

@@ -1,3 +1,4 @@
+#include "common/logotipo.h"
 #include "common/rotinas_banco.h"
 
 #include "fixture.h"

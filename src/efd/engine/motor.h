@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +20,13 @@
 namespace efd {
 
 class Execucao;
+
+// A run its data refuses, with the Portuguese text that says why: the engine writes no more and
+// the form that started it shows the text.
+class Recusa : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Where a parameter's value comes from.
 struct Vinculo {

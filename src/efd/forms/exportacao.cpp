@@ -35,38 +35,6 @@ const char *const kSqlContaContabil = R"(SELECT DESCRICAO, CONTA
 
 } // namespace
 
-const char *const kSqlValidaRegistroC400 =
-    R"(SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_SAIDA
-  FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N
- WHERE N.REGISTRO_EFD = 'C400'
-   AND )" EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") R"(
-   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < :data_final + 1
-   AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.PDV P
-                    WHERE P.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND P.CODIGO_PDV = N.SERIE))";
-
-// Incoming notes with a rate differential whose item and category both lack the adjustment
-// code; REGISTRO and FLAG name the record family and the company's flag.
-// clang-format off
-#define EFD_VALIDA_DIFAL(registro, flag)                                                           \
-    "SELECT /*PRG# 8819*/ DISTINCT N.SEQUENCIAL_NOTA SEQUENCIAL_NOTA_ENTRADA\n"                    \
-    "  FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N\n"                                                     \
-    "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"                      \
-    "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"                                           \
-    "    ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.CATEGORIA\n"                                      \
-    " WHERE N.REGISTRO_EFD = '" registro "'\n"                                                     \
-    "   AND " EFD_GRUPO_CNPJ("N.CODIGO_EMPRESA") "\n"                                              \
-    "   AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < :data_final + 1\n"    \
-    "   AND NVL(EMP." flag ", 0) = 1\n"                                                            \
-    "   AND N.COD_SIT NOT IN ('02', '03', '04', '05')\n"                                           \
-    "   AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"                                             \
-    "   AND N.OBSERVACAO_LIVRO IS NOT NULL\n"                                                      \
-    "   AND N.COD_AJUSTE_DIFAL IS NULL\n"                                                          \
-    "   AND CAT.CODIGO_AJUSTE_DIF_ALIQUOTA IS NULL"
-// clang-format on
-
-const char *const kSqlValidaRegistroC197 = EFD_VALIDA_DIFAL("C100", "GERAR_REGISTRO_C197");
-const char *const kSqlValidaRegistroD197 = EFD_VALIDA_DIFAL("D100", "GERAR_REGISTRO_D197");
-
 namespace {
 
 const char *const kSqlGravaTabelaPcp016 = R"(BEGIN
@@ -89,6 +57,25 @@ void periodo(db::Query &q, int empresa, db::DateTime inicio, db::DateTime fim) {
 }
 
 } // namespace
+
+void EscreveOuRecusa(Execucao &e) {
+    try {
+        e.escreveArquivo();
+    } catch (const Recusa &r) {
+        ui::messageBox(r.what(), ui::MessageKind::Error);
+        ui::silentAbort();
+    }
+}
+
+bool ConcluiComRegras(const std::vector<std::string> &regras) {
+    validacao::GravaRegras(regras);
+    if (regras.empty()) {
+        ui::messageBox(validacao::MensagemFinal(0), ui::MessageKind::Information);
+        return false;
+    }
+    return ui::messageBox(validacao::MensagemFinal(regras.size()), ui::MessageKind::Information,
+                          ui::Buttons::YesNo) == ui::ModalResult::Yes;
+}
 
 QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles) {
     auto *w = new QWidget(pai);
@@ -350,7 +337,7 @@ void TF_ExportacaoEFD316::EscreveArquivo(common::TextFile &arquivo) {
     e.define("codigo_finalidade", db::Value(cxRadioGroup1->itemIndex()));
     e.define("gera_inventario", db::Value(CheckBox2->isChecked() ? 1 : 0));
     DefineOpcoesInventario(e);
-    e.escreveArquivo();
+    EscreveOuRecusa(e);
 }
 
 void TF_ExportacaoEFD316::B_ImprimeClick() {
@@ -394,7 +381,7 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
                            ui::MessageKind::Information);
         // The validator over the written file: a broken rule ends the run with its count, and
         // Yes shows the rules in the inconsistency report, one more section.
-        if (validacao::ConcluiComRegras(validacao::RegrasDoArquivo(v_caminhoArquivo))) {
+        if (ConcluiComRegras(validacao::RegrasDoArquivo(v_caminhoArquivo))) {
             Q_Inscricao.close();
             Q_Inscricao.setSql(
                 validacao::ComRegrasDoValidador(layout_.consultas.at("Q_Inscricao")));

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 class DBGrid;
@@ -177,6 +178,13 @@ bool OfereceInconsistencias(
         "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
 // The controls side by side, left-aligned, as one row of a form.
 QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles);
+
+// Runs the engine over the whole file; a refusal of its data is shown as an error and ends
+// the run.
+void EscreveOuRecusa(Execucao &e);
+// The end of a run whose file breaks `regras` (filed by validacao::GravaRegras): the
+// validator's MensagemFinal; true when the user asks to see the rules.
+bool ConcluiComRegras(const std::vector<std::string> &regras);
 
 // A block H base date after the period's end: the message, the field focused and the run
 // ended before anything is written.

@@ -374,7 +374,7 @@ void TF_ExportacaoEFD203::EscreveArquivo(common::TextFile &arquivo, db::DateTime
         if (CheckBox1->isChecked())
             e.adota("H010", Q_RegistroH005_H010);
     }
-    e.escreveArquivo();
+    EscreveOuRecusa(e);
 }
 
 // 003 refuses a period that reaches past its validity, 004 one that starts before or reaches
@@ -458,7 +458,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     RelatorioInconsistencias(inicio, fim);
     // The validator over the written file: a broken rule ends the run with its count, and Yes
     // shows the rules in the inconsistency report.
-    if (validacao::ConcluiComRegras(validacao::RegrasDoArquivo(Edit1->value()))) {
+    if (ConcluiComRegras(validacao::RegrasDoArquivo(Edit1->value()))) {
         const auto q = layout_.consultas.find("Q_Inscricao");
         Q_Inscricao.close();
         Q_Inscricao.setSql(

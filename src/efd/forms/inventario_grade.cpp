@@ -27,9 +27,6 @@ namespace efd {
 
 namespace {
 
-#define EFD_TIPO_ESTOQUE(ind_prop)                                                                 \
-    "DECODE(" ind_prop ", 1, 'Próprio Posse de Terceiro', 2, 'Estoque de Terceiro', 'Próprio')"
-
 const char *const kSqlInventarioEFD =
     R"(SELECT I.ID_INVENTARIO_EFD, I.EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,
        I.COD_ITEM, I.DESCRICAO, I.UNID, I.QTD, I.VL_UNIT, I.VL_ITEM, I.IND_PROP,
@@ -44,26 +41,6 @@ const char *const kSqlInventarioEFD =
  ORDER BY I.COD_ITEM, I.ID_INVENTARIO_EFD)";
 
 } // namespace
-
-// clang-format off
-// The rebuild's rows: the block H selection grouped also by warehouse, the item value rounded.
-const char *const kSqlInventario = R"(SELECT G.*, )" EFD_TIPO_ESTOQUE("G.IND_PROP") R"( TIPO, E.NOME NOME_ENTIDADE_TERCEIRO
-  FROM (SELECT S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200) DESCRICAO, TRIM(S.UNID) UNID,
-               S.TIPO_MATERIAL, S.CODIGO_MATERIAL,
-               CASE WHEN S.COD_PART IS NOT NULL THEN S.CODIGO_ALMOXARIFADO END
-                 CODIGO_ALMOXARIFADO,
-               S.IND_PROP, S.COD_PART,
-               TRUNC(SUM(S.QTD), 3) QTD,
-               TRUNC(MAX(S.VL_UNIT), 6) VL_UNIT,
-               CASE WHEN :ultimo_processamento = 'S' THEN SUM(S.VL_ITEM)
-                    ELSE ROUND(TRUNC(SUM(S.QTD), 3) * TRUNC(MAX(S.VL_UNIT), 6), 2) END VL_ITEM
-          FROM ()" EFD_INVENTARIO_FONTE R"() S
-         GROUP BY S.COD_ITEM, SUBSTR(S.DESCRICAO, 1, 200), TRIM(S.UNID), S.TIPO_MATERIAL,
-                  S.CODIGO_MATERIAL, S.CODIGO_ALMOXARIFADO, S.IND_PROP, S.COD_PART
-        HAVING TRUNC(SUM(S.QTD), 3) > 0) G
-  LEFT JOIN KORVA_VEN.ENTIDADE E ON TO_CHAR(E.ID_ENTIDADE) = G.COD_PART
- ORDER BY G.COD_ITEM, G.IND_PROP, G.COD_PART)";
-// clang-format on
 
 namespace {
 

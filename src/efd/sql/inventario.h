@@ -2,6 +2,10 @@
 
 #include "efd/sql/comum.h"
 
+// The stock's kind, by IND_PROP, as the inventory's grid and rebuild name it.
+#define EFD_TIPO_ESTOQUE(ind_prop)                                                                 \
+    "DECODE(" ind_prop ", 1, 'Próprio Posse de Terceiro', 2, 'Estoque de Terceiro', 'Próprio')"
+
 // The stock rows of the inventory, one per item and warehouse, shared by the block H query and
 // the rebuild of the saved inventory. With :ultimo_processamento "N" the system's stock on
 // :data_base: the principal products (material type "P") and the materials (type "M", item code

@@ -311,16 +311,10 @@ const char *const kSqlRegistro0450 = R"(SELECT /*PRG# 8819*/ '0450' REG, COD_INF
 // clang-format on
 
 // No 0000 row stops the run naming what the company lacks.
-void ConfereRegistro0000(Execucao &e) {
-    if (e.contador("0000") > 0)
-        return;
-    db::Query q;
-    q.setSql(kSqlFaltaRegistro0000_004);
-    q.paramByName("codigo_empresa").setValue(e.valor("codigo_empresa"));
-    q.paramByName("codigo_empresa").setDataType(db::DataType::Float);
-    q.open();
-    ParaSemRegistro0000(q, "a empresa " + e.valor("codigo_empresa").toString() +
-                               " não está cadastrada");
+void ConfereRegistro0000_004(Execucao &e) {
+    ConfereRegistro0000(e, kSqlFaltaRegistro0000_004, "codigo_empresa",
+                        "a empresa " + e.valor("codigo_empresa").toString() +
+                            " não está cadastrada");
 }
 
 } // namespace
@@ -447,7 +441,7 @@ Bloco Bloco0_004() {
                                        e.valor("gera_inventario").toInteger() == 1;
                             }};
     Bloco b;
-    b.antes = {inventario, r0000, Acao{"confere 0000", ConfereRegistro0000}};
+    b.antes = {inventario, r0000, Acao{"confere 0000", ConfereRegistro0000_004}};
     b.abertura = {"0001", kSqlRegistro0001};
     b.corpo = {r0005,
                Acao{"inscrições 0015", PassoInscricao0015},

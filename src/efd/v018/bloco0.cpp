@@ -7,9 +7,6 @@
 
 #include "common/rotinas_banco.h"
 
-#include "ui/application.h"
-#include "ui/dialogs.h"
-
 namespace efd {
 
 namespace {
@@ -215,8 +212,8 @@ SELECT 4, P.CODIGO_PRODUTO, TO_CHAR(P.CODIGO_PRODUTO), P.CODIGO_MATERIAL, P.CODI
   LEFT JOIN KORVA.CONFIG_KORVA CFG ON 1 = 1
  ORDER BY S.COD_ITEM)";
 
-// The earliest description change of the period (ordered, then limited: the Part's query
-// limited first and kept whichever row came first). DT_INI is when the former description was
+// The earliest description change of the period (ordered, then limited, so that every run
+// picks the same row). DT_INI is when the former description was
 // set: an earlier change of the period, else the product's creation, else the period start.
 const char *const kSqlRegistro0205 =
     R"(SELECT /*PRG# 8819*/ REG, DESCR_ANT_ITEM, DT_INI, DT_FIM, COD_ANT_ITEM
@@ -378,15 +375,9 @@ SELECT N.ID_NOTA_FISCAL FROM KORVA_FIS.V_NOTA_ENTRADA_ICMS N
 namespace {
 
 // Stops the run when 0000 has no line: the file would name no taxpayer.
-void ConfereRegistro0000(Execucao &e) {
-    if (e.contador("0000") > 0)
-        return;
-    db::Query q;
-    q.setSql(kSqlFaltaRegistro0000);
-    q.paramByName("id_apuracao_icms").setValue(e.valor("id_apuracao_icms"));
-    q.paramByName("id_apuracao_icms").setDataType(db::DataType::Float);
-    q.open();
-    ParaSemRegistro0000(q, "a empresa da apuração não está cadastrada");
+void ConfereRegistro0000_316(Execucao &e) {
+    ConfereRegistro0000(e, kSqlFaltaRegistro0000, "id_apuracao_icms",
+                        "a empresa da apuração não está cadastrada");
 }
 
 } // namespace
@@ -442,7 +433,9 @@ void ChavesNcm(db::Query &q, Execucao &) {
         IncluirClausulaIN(8, "I", q.fieldByName("CODIGO_MATERIAL").asFloat());
 }
 
-void ParaSemRegistro0000(db::Query &q, std::string falta) {
+namespace {
+
+[[noreturn]] void ParaSemRegistro0000(db::Query &q, std::string falta) {
     if (!q.isEmpty()) {
         const std::string empresa = "da empresa " + q.fieldByName("CODIGO_EMPRESA").asString() +
                                     " - " + q.fieldByName("RAZAO_SOCIAL").asString();
@@ -454,9 +447,21 @@ void ParaSemRegistro0000(db::Query &q, std::string falta) {
         else
             falta = "a cidade do CEP " + cep + " " + empresa + " não está cadastrada";
     }
-    ui::messageBox("Não foi possível gerar o registro 0000: " + falta + "!",
-                   ui::MessageKind::Error);
-    ui::silentAbort();
+    throw Recusa("Não foi possível gerar o registro 0000: " + falta + "!");
+}
+
+} // namespace
+
+void ConfereRegistro0000(Execucao &e, const char *falta, const std::string &chave,
+                         const std::string &semEmpresa) {
+    if (e.contador("0000") > 0)
+        return;
+    db::Query q;
+    q.setSql(falta);
+    q.paramByName(chave).setValue(e.valor(chave));
+    q.paramByName(chave).setDataType(db::DataType::Float);
+    q.open();
+    ParaSemRegistro0000(q, semEmpresa);
 }
 
 namespace {
@@ -542,7 +547,7 @@ Bloco Bloco0_316() {
                         }};
 
     Bloco b;
-    b.antes = {inventario, r0000, Acao{"confere 0000", ConfereRegistro0000},
+    b.antes = {inventario, r0000, Acao{"confere 0000", ConfereRegistro0000_316},
                PontoEncaixe{Encaixe::Unidades1400, {}}};
     b.abertura = {"0001", kSqlRegistro0001};
     b.corpo = {r0002,

@@ -2,8 +2,7 @@
 
 #include "efd/engine/motor.h"
 
-// The declaration of layout 3.1.6 (layout code "018"), block by block. Records of the blocks
-// still to come are left out; their openers say "no data" until they are declared.
+// The declaration of layout 3.1.6 (layout code "018"), block by block.
 namespace efd {
 
 Layout Layout316();
@@ -35,9 +34,11 @@ std::vector<Bloco> BlocosCa1_316();
 
 // The accountant; also the exercise check that opens it before block 0.
 extern const char *const kSqlRegistro0100;
-// Stops the run naming what the company of kSqlFaltaRegistro0000's open row lacks; `falta`
-// when the query has no row.
-void ParaSemRegistro0000(db::Query &falta, std::string semEmpresa);
+// When 0000 wrote no line, refuses the run (Recusa) naming what the company lacks: the row of
+// the query `falta` (kSqlFaltaRegistro0000 and the like) for the run value `chave`, or
+// `semEmpresa` when it has none.
+void ConfereRegistro0000(Execucao &e, const char *falta, const std::string &chave,
+                         const std::string &semEmpresa);
 // 0200's keys 8 and 9 for the inconsistency report: an item without NCM that needs one.
 void ChavesNcm(db::Query &q, Execucao &e);
 // What a company lacks for record 0000 (its CEP, the CEP's city): one row per assessment.

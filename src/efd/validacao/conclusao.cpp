@@ -4,7 +4,6 @@
 
 #include "common/rotinas_banco.h"
 #include "efd/sql/comum.h"
-#include "ui/dialogs.h"
 
 #include <fstream>
 #include <iterator>
@@ -45,16 +44,10 @@ std::string MensagemFinal(size_t regras) {
            " regras do validador não são atendidas. Deseja visualizá-las ?";
 }
 
-bool ConcluiComRegras(const std::vector<std::string> &regras) {
+void GravaRegras(const std::vector<std::string> &regras) {
     common::LimpaClausulaIN(kChaveRegras);
-    if (regras.empty()) {
-        ui::messageBox(MensagemFinal(0), ui::MessageKind::Information);
-        return false;
-    }
     for (size_t i = 0; i < regras.size(); ++i)
         common::IncluirClausulaIN(kChaveRegras, regras[i], static_cast<double>(i + 1));
-    return ui::messageBox(MensagemFinal(regras.size()), ui::MessageKind::Information,
-                          ui::Buttons::YesNo) == ui::ModalResult::Yes;
 }
 
 std::string ComRegrasDoValidador(const std::string &sql) {

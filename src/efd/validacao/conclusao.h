@@ -18,9 +18,9 @@ std::vector<std::string> RegrasDoArquivo(const std::string &caminho);
 // visualizá-las ?" (a question: Yes shows them).
 std::string MensagemFinal(size_t regras);
 
-// The end of a run whose file breaks `regras`: MensagemFinal. The rules go to key kChaveRegras
-// (none for a clean file); true when the user asks to see them.
-bool ConcluiComRegras(const std::vector<std::string> &regras);
+// Files `regras` under key kChaveRegras in their order, the key emptied first (none for a
+// clean file).
+void GravaRegras(const std::vector<std::string> &regras);
 
 // The inconsistency report's query `sql` (empty for a code without one) with one more section,
 // the validator's rules of key kChaveRegras, in the report's columns.
