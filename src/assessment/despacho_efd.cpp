@@ -5,27 +5,28 @@
 
 namespace apuracao {
 
+namespace {
+
+// How a code's writer starts: the first generation by its entry method, 005 and 006 with six
+// arguments, 007 with the block 1010 flag and the later codes with the account as well.
+PartidaEfd partida(const efd::VersaoEfd &v) {
+    if (efd::PrimeiraGeracao(v))
+        return PartidaEfd::MetodoDeEntrada;
+    if (v.codigo <= "006")
+        return PartidaEfd::SeisArgumentos;
+    return v.codigo == "007" ? PartidaEfd::ComBloco1010 : PartidaEfd::ComConta;
+}
+
+} // namespace
+
 const std::vector<EscritorEfd> &TabelaEscritoresEfd() {
-    using P = PartidaEfd;
-    static const std::vector<EscritorEfd> tabela = {
-        {"002", "TF_ExportacaoEFD202", P::MetodoDeEntrada},
-        {"003", "TF_ExportacaoEFD", P::MetodoDeEntrada},
-        {"004", "TF_ExportacaoEFD203", P::MetodoDeEntrada},
-        {"005", "TF_ExportacaoEFD204B", P::SeisArgumentos},
-        {"006", "TF_ExportacaoEFD209B", P::SeisArgumentos},
-        {"007", "TF_ExportacaoEFD211", P::ComBloco1010},
-        {"008", "TF_ExportacaoEFD213", P::ComConta},
-        {"009", "TF_ExportacaoEFD214", P::ComConta},
-        {"010", "TF_ExportacaoEFD218", P::ComConta},
-        {"011", "TF_ExportacaoEFD219", P::ComConta},
-        {"012", "TF_ExportacaoEFD221", P::ComConta},
-        {"013", "TF_ExportacaoEFD301", P::ComConta},
-        {"014", "TF_ExportacaoEFD303", P::ComConta},
-        {"015", "TF_ExportacaoEFD306", P::ComConta},
-        {"016", "TF_ExportacaoEFD308", P::ComConta},
-        {"017", "TF_ExportacaoEFD312", P::ComConta},
-        {"018", "TF_ExportacaoEFD316", P::ComConta},
-    };
+    static const std::vector<EscritorEfd> tabela = [] {
+        std::vector<EscritorEfd> t;
+        const auto &versoes = efd::VersoesEfd();
+        for (auto v = versoes.rbegin(); v != versoes.rend(); ++v)
+            t.push_back({v->codigo, v->classe, partida(*v)});
+        return t;
+    }();
     return tabela;
 }
 

@@ -24,7 +24,7 @@ struct EscritorEfd {
     PartidaEfd partida;
 };
 
-// The layout codes "002" to "018" with their writer classes.
+// The layout codes "002" to "018" with their writer classes (efd::VersoesEfd()), oldest first.
 const std::vector<EscritorEfd> &TabelaEscritoresEfd();
 
 // What a writer receives, as its way of starting passes it: no assessment for an entry method,

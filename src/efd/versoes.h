@@ -12,13 +12,13 @@ struct MesEfd {
     int ano = 0, mes = 0;
 };
 
-// The writer of one layout version: its code, form class, caption and declaration, and its
-// period of validity: the first and last month a file of the code is written for.
+// The writer of one layout version: its code, form class, caption and declaration, and the
+// first month a file of the code is written for; its period ends where the newer code's begins.
 struct VersaoEfd {
     std::string codigo, classe, caption;
     Layout (*declaracao)() = nullptr;
     std::string vizinho; // the code it is declared over; empty when declared whole
-    MesEfd desde, ate;
+    MesEfd desde;
 };
 extern const VersaoEfd kVersao316;  // "018"
 extern const VersaoEfd kVersao312;  // "017", over "018"
