@@ -1,8 +1,10 @@
 // Code 002 (2009), declared over 003. What it changes:
-// - 0015, 0150: straight from the notes, the registrations as they have them; no work table,
-//   nothing under key 7, no registration check; the inconsistency report of the notes
-//   without a category alone.
-// - 0100: the accountant's texts as stored; profile "B".
+// - 0015, 0150: straight from the notes, the registrations as they have them; no work table
+//   (Q_Incluir_Inscricao_0150, Q_Inscricao_0150), nothing under key 7, no registration check
+//   (Q_inscricao_estadual_0015); the inconsistency report (Q_Inscricao) of the notes without
+//   a category alone.
+// - 0000: profile "B". 0100 (Q_Registro0100): the accountant's texts as stored.
+// - 0400: the CFOP as stored, not padded to four digits.
 // - 0190, 0200: texts and NCM only trimmed, a producer's complement of type "01", the exports
 //   of the listed companies' orders and their units; no report keys of items without NCM.
 // - C100, C113, C120 (5 fields, one per incoming note with PIS or COFINS), C170, C190 (11

@@ -10,7 +10,16 @@
 // - Block E: E210 credits no returns.
 // - Block G and 0300 to 0600: none. Block H: the item codes of 2010.
 // - Block 1: no 1400; 1105 of every item of an export note; 1710 of cancelled notes alone.
-// - Every query: the booking date of an incoming note and the trace mark of 2010.
+// - C170, C510, D110, H010 (the inventory's pre-pass too): item codes "P"/"M" + code.
+// - C500: the 0450 text from the note's fiscal information; D190: the CST of each item's
+//   outgoing taxation, the base whatever the CST.
+// - Q_Inscricao: no section of ECF series; Q_Inscricao_0150: whatever the C400 flag.
+// - Every query: the booking date of an incoming note (C170, C500, D190, E200, E510, 1700,
+//   Q_Inscricao, Q_Inscricao_0150, Q_inscricao_estadual_0015) and the trace mark of 2010, the
+//   only change of 0000, 0100, C120 to C172, C405 to C490, C590, D120, D130, E100 to E116,
+//   E220, E250, E500, E520, G110 to G140, 1100, the G110 test and Q_Empresa,
+//   Q_EmpresaForaDaLista, Q_EmpresasDoCnpj, Q_Incluir_Inscricao_0150, Q_Inventario,
+//   Q_Registro0100 and Q_ValidaRegistroC400.
 #include "efd/codes/003.h"
 #include "efd/codes/003_partes.h"
 #include "efd/engine/edicoes.h"

@@ -17,6 +17,9 @@
 // - 1100: by bill of lading, any situation; 1400 always, of "ISENTO" producers of MT.
 // - H005, H010: the inventory at production cost, inactive materials too, COD_CTA "246".
 // - 1010 and 1400's unit step: none.
+// - C130, C195: of every model, the NFC-e too.
+// - Q_Inscricao_0150 as 0150; Q_Inventario (the saved inventory) at production cost, the
+//   values truncated.
 #include "efd/codes/005.h"
 
 #include "efd/codes/008.h"

@@ -5,6 +5,7 @@
 // - C160: volumes blank when missing.
 // - H005: MOT_INV.
 // - 1100: only with a note of the period not cancelled, denied or voided.
+// - Q_Inscricao_0150 as 0150.
 #include "efd/codes/006.h"
 
 #include "efd/codes/009.h"

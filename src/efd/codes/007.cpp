@@ -14,7 +14,9 @@
 // - E210: the other debits the debit entries.
 // - H010: the unit value by the form's basis.
 // - 1010: in every file, as 008's.
-// - The trace mark of its own queries.
+// - G130, G140: per item of the note, G140 of its asset.
+// - Q_Inscricao_0150 as 0150, assets written off in the period; Q_Inventario as H010.
+// - The trace mark of its own queries (0015, 0460, C195).
 #include "efd/codes/007.h"
 
 #include "efd/codes/008.h"

@@ -1,5 +1,6 @@
 // Code 008 (2.0.13), declared over 009. What it changes:
-// - 0000: no GERA_BLOCO_K; no block K, no 0210 and no block-K step in block 0.
+// - 0000: no GERA_BLOCO_K; no block K (K100 to K255), no 0210 under 0200 and no block-K step
+//   in block 0.
 // - E220: the code from the ST adjustment's history.
 // - H010: the period's last day, one line per item, all own stock.
 // - 1100: only notes of the period.

@@ -1,6 +1,7 @@
 // Code 009 (2.0.14), declared over 010. What it changes:
 // - 0000: the 1400, block K and C197 settings only.
-// - 0015: the substitutes' registrations without dots.
+// - 0015 and Q_inscricao_estadual_0015: the substitutes' registrations without dots.
+// - 0305: a blank function without location; 0500: a blank DT_ALT without a date.
 // - 0190: without the materials' units (0200 names the document's). 0210: for the sheets and
 //   sub-sheets whenever block K is written.
 // - C100: a document without model is an NFC-e; C160's volumes as stored, no carrier for a
@@ -9,6 +10,9 @@
 // - Block K (K001 to K990): only when the assessment asks for it, from the database's
 //   production orders (K230, K235 of 009's own queries).
 // - 1400: without the producers of type "A".
+// - D100: without situations 04 and 05, no voided CT-e numbers.
+// - E110, E116: the extra-assessment debits by the company's DIFAL setting.
+// - 1010: no 1600 indicator. The "completo" test: none.
 #include "efd/codes/009.h"
 
 #include "efd/codes/010.h"

@@ -8,7 +8,10 @@
 // - C100: the freight translated; C101, D101: outgoing documents; C113: returns alone; C141
 //   without advances; C170: amounts truncated (the ICMS rate rounded), movement "1", no
 //   account; C800 of 2.0.18.
-// - E110: the extra-assessment debits summed by their codes (not in 009).
+// - E110, E116: the extra-assessment debits summed by their codes (not in 009).
+// - Field counts: C195 3, C500 27, G130 8, G140 3, 1010 10 (with its 1600 indicator).
+// - Q_RegistroG110: the installments of assets not written off before the period, active or
+//   not; Q_ValidaRegistroC197, Q_ValidaRegistroD197: the note's own observation field.
 // - E300 to E316: one E310 of 14 fields per state, its own E316.
 // - G125: assets not written off, the last of 48 installments.
 // - K220, K230, K235, K250, K255: 2.0.18's sources, production of every line.

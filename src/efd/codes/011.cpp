@@ -9,6 +9,7 @@
 // - G125: 2.0.19's installments. K200 by weight; K220 with reclassifications; K230 own lines;
 //   K235, K250, K255 of 2.0.19.
 // - 1100: the export declaration.
+// - 0190: also the units of the items' materials.
 #include "efd/codes/011.h"
 
 #include "efd/codes/017.h"

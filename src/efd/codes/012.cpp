@@ -3,7 +3,7 @@
 // - D100 (25 fields, own query): every situation and voided CT-e numbers, the company's city,
 //   the freight cities also when cancelled; D500: the items' account.
 // - E110, E116: the FEEF apart; E300: also the states 0015 lists.
-// - K220: the destination quantity. The saved inventory: one line per item.
+// - K220: the destination quantity. The saved inventory (Q_Inventario): one line per item.
 #include "efd/codes/012.h"
 
 #include "efd/codes/011.h"

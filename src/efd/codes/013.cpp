@@ -5,7 +5,7 @@
 // - E110, E116: the FUNDERSUL.
 // - K220: the closed product transformations.
 // - 1010 of 13 fields; 1600 through the card fares.
-// - The saved inventory: one line per item and warehouse.
+// - The saved inventory (Q_Inventario): one line per item and warehouse.
 #include "efd/codes/011.h"
 #include "efd/codes/012.h"
 #include "efd/codes/017.h"

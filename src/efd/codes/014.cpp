@@ -1,5 +1,6 @@
 // Code 014 (3.0.3), declared over 015. What it changes:
-// - 0150: CNPJ for a legal person or 14 digits, CPF for a natural person of fewer.
+// - 0150 and Q_Inscricao_0150: CNPJ for a legal person or 14 digits, CPF for a natural person
+//   of fewer.
 // - 0200: CEST "9999999" as it is; 0300: assets with installments alone.
 // - C113: the NFC-e not grouped.
 // - D100: the freight cities also of a cancelled document.

@@ -1,6 +1,6 @@
 // Code 015 (3.0.6), declared over 016 read for the company alone. What it changes:
-// - 0150: name, address and district uncut; the rural registration of a non-legal person only
-//   from an incoming document.
+// - 0150 (Q_Incluir_Inscricao_0150, Q_Inscricao_0150): name, address and district uncut;
+//   the rural registration of a non-legal person only from an incoming document.
 // - 0200, 0210 (added, own query), 0220: the material's inventory unit; the product structure;
 //   registered conversions only.
 // - C113, C170 (truncated), C500 (33 fields).
@@ -9,6 +9,7 @@
 // - E111, E113, E116: fixed codes, the DIFAL of the documents; no E530.
 // - K230, K235: the groups' dates as found; no K260, K265.
 // - 1600 (added, own query) in place of 1601; 1010's IND_CART.
+// - Q_Inscricao: no section of the intermediaries' CNPJ without an entity.
 #include "efd/codes/015.h"
 
 #include "efd/codes/016.h"

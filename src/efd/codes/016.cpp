@@ -1,12 +1,15 @@
 // Code 016 (3.0.8), declared over 017. What it changes:
 // - 0000: the 1400, block K and C197 settings only.
-// - 0150: without bank agencies. 0450, 0460 (own query): the documents' own observations.
+// - 0150 and Q_Inscricao_0150: without bank agencies. 0450, 0460 (own query): the documents'
+//   own observations.
 // - C100 (own query): every situation and the voided NF-e and NFC-e numbers; C110: the
 //   observations alone; C113, C190 (own query: the recorded base reduction), C197; C410,
 //   C460; C500 (own query); C800; no C855, C895.
 // - D100 (own query): every situation and voided CT-e numbers; D190; D500 (own query).
 // - E110, E111, E115, E116: 3.0.8's switches.
 // - K010: none. 1400, 1601.
+// - The "completo" test: BLOCO_K_COMPLETO of 0000 is 0. Q_Inscricao: no section of the
+//   intermediaries' agencies. Q_ValidaRegistroC400: the equipment by its series.
 #include "efd/codes/016.h"
 #include "efd/codes/017.h"
 #include "efd/engine/edicoes.h"

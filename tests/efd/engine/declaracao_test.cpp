@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -455,6 +458,125 @@ TEST(EfdDeclaracao, PrintsARecordsQueriesWhole) {
         EXPECT_NE(a.find(std::string("\n") + c190->sql + "\n"), std::string::npos);
         EXPECT_NE(b.find(std::string("\n") + c190->sqlIntercalada + "\n"), std::string::npos);
     }
+}
+
+// The leading comment of a code's source files (codes/NNN.cpp, then codes/NNN_*.cpp).
+std::string cabecalho(const std::string &codigo) {
+    const std::filesystem::path pasta =
+        std::filesystem::path(KORVA_TESTS_DIR) / ".." / "src" / "efd" / "codes";
+    std::vector<std::filesystem::path> fontes;
+    for (const auto &f : std::filesystem::directory_iterator(pasta)) {
+        const std::string nome = f.path().filename().string();
+        if (nome.rfind(codigo, 0) == 0 && f.path().extension() == ".cpp")
+            fontes.push_back(f.path());
+    }
+    std::sort(fontes.begin(), fontes.end());
+    std::string texto;
+    for (const auto &f : fontes) {
+        std::ifstream in(f);
+        for (std::string l; std::getline(in, l) && l.rfind("//", 0) == 0;)
+            texto += l.substr(2) + "\n";
+    }
+    return texto;
+}
+
+// What a difference list changes, by name: each step's record (a record put into another's
+// place, "1100_0150", by the first), named query and test; block openers and closers follow
+// from their records.
+std::vector<std::string> nomesDaDiferenca(const std::string &diferenca) {
+    static const std::regex passo(R"(^[~+-] (\S+))");
+    static const std::regex registro(R"(^[0-9A-Z]\d{3}(_[0-9A-Z]\d{3})?$)");
+    std::vector<std::string> nomes;
+    std::istringstream in(diferenca);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (!std::regex_search(l, m, passo))
+            continue;
+        const std::string caminho = m[1];
+        const std::string ultimo = caminho.substr(caminho.rfind('/') + 1);
+        std::string nome;
+        if (ultimo.rfind("consulta:", 0) == 0)
+            nome = ultimo.substr(9);
+        else if (ultimo.rfind("teste:", 0) == 0)
+            nome = ultimo.substr(6);
+        else if (std::regex_match(ultimo, registro) && ultimo.compare(1, 3, "001") != 0 &&
+                 ultimo.compare(1, 3, "990") != 0 && ultimo.compare(0, 4, "9900") != 0)
+            nome = ultimo.substr(0, 4);
+        if (!nome.empty() && std::find(nomes.begin(), nomes.end(), nome) == nomes.end())
+            nomes.push_back(nome);
+    }
+    return nomes;
+}
+
+// The header names `nome` as a word, or a record within "X to Y" of its block.
+bool nomeado(const std::string &cabecalho, const std::string &nome) {
+    if (std::regex_search(cabecalho, std::regex("(^|[^\\w])" + nome + "($|[^\\w])")))
+        return true;
+    static const std::regex faixa(R"(\b([0-9A-Z]\d{3}) to ([0-9A-Z]\d{3})\b)");
+    for (std::sregex_iterator i(cabecalho.begin(), cabecalho.end(), faixa), fim; i != fim; ++i) {
+        const std::string de = (*i)[1], ate = (*i)[2];
+        if (nome.size() == 4 && nome[0] == de[0] && nome[0] == ate[0] && de <= nome && nome <= ate)
+            return true;
+    }
+    return false;
+}
+
+// The tool runs on a machine without a display: the engine it links opens no screen, so no
+// library of screens is among the ones it needs.
+TEST(EfdDeclaracao, LinksNoLibraryOfScreens) {
+    std::ifstream in(EFD_DECLARACAO, std::ios::binary);
+    const std::string binario((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_NE(binario.find("libkorva_db.so"), std::string::npos) << "the needed names are read";
+    for (const char *tela : {"libkorva_ui.so", "libkorva_report.so", "libQt6Widgets.so",
+                             "libQt6Gui.so", "libQt6PrintSupport.so", "libQt6Core.so"})
+        EXPECT_EQ(binario.find(tela), std::string::npos) << tela;
+    const auto [saida, status] = executa("018 008");
+    EXPECT_EQ(status, 0) << saida;
+}
+
+// Each code declared over a neighbour opens with "What it changes:", a list that names every
+// record, named query and test its checked-in difference changes.
+TEST(CabecalhoDosCodigos, NamesEveryRecordItsDifferenceChanges) {
+    for (const VersaoEfd &v : VersoesEfd()) {
+        if (v.vizinho.empty())
+            continue;
+        SCOPED_TRACE(v.codigo);
+        const std::string texto = cabecalho(v.codigo);
+        EXPECT_EQ(texto.rfind(" Code " + v.codigo + " (", 0), 0u) << texto;
+        EXPECT_NE(texto.find("What it changes:"), std::string::npos) << texto;
+        std::ifstream in(std::filesystem::path(KORVA_TESTS_DIR) / "efd" / "diferencas" /
+                         (v.codigo + ".txt"));
+        const std::string diferenca((std::istreambuf_iterator<char>(in)), {});
+        const std::vector<std::string> nomes = nomesDaDiferenca(diferenca);
+        EXPECT_FALSE(nomes.empty());
+        for (const std::string &n : nomes)
+            EXPECT_TRUE(nomeado(texto, n)) << n << " is not in the header of " << v.codigo;
+    }
+}
+
+// What the header check reads: a record left out of a header is caught, a range of its block
+// names it, an opener or closer needs no word.
+TEST(CabecalhoDosCodigos, CatchesARecordLeftOut) {
+    const std::string diferenca = "~ C/C100/C130 sql intercalada\n"
+                                  "    -   AND NS.MODELO <> '65'\n"
+                                  "~ C/C400/C405/C420 sql\n"
+                                  "- K@BlocoK/K230/K235\n"
+                                  "~ 1/1001 principais\n"
+                                  "~ 0/0200_0210 sql\n"
+                                  "~ consulta:Q_Inventario sql\n"
+                                  "~ teste:completo rotulo\n";
+    EXPECT_EQ(nomesDaDiferenca(diferenca), (std::vector<std::string>{"C130", "C420", "K235", "0200",
+                                                                     "Q_Inventario", "completo"}));
+    const std::string com = " - C130, C195: of every model. C400 to C490: by series.\n";
+    EXPECT_TRUE(nomeado(com, "C130"));
+    EXPECT_TRUE(nomeado(com, "C420"));
+    EXPECT_FALSE(nomeado(com, "C500"));
+    EXPECT_FALSE(nomeado(com, "K235"));
+    EXPECT_FALSE(nomeado(" - C1300: none.\n", "C130"));
+    std::string sem = cabecalho("005");
+    sem.replace(sem.find("C130"), 4, "C13X");
+    EXPECT_FALSE(nomeado(sem, "C130"));
+    EXPECT_TRUE(nomeado(cabecalho("005"), "C130"));
 }
 
 TEST(EfdDeclaracao, PrintsEachPlaceOfARecordAndRefusesWhatItDoesNotKnow) {
