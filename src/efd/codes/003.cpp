@@ -126,7 +126,7 @@ void BlocoC(Layout &l) {
     RemoveRegistro(l, "C400");
     EditaSqlRegistro(l, "C100", "            WHEN NVL(CAT.EFD_REGISTROC114, 0) = 1 THEN '08'\n",
                      "");
-    const std::string s = EncontraRegistro(l, "C100")->sql;
+    const std::string s = RegistroDe(l, "C100").sql;
     const auto a = s.find("UNION ALL\nSELECT 'C100', 1, 0, NULL, '55', '05'");
     const auto b = s.find(")\n ORDER BY ORDEM", a);
     if (a == std::string::npos || b == std::string::npos)
@@ -150,9 +150,7 @@ void BlocoC(Layout &l) {
                      " IS NOT NULL");
     RegistrosComObservacao(l);
     for (const char *codigo : {"C110", "C113", "C115"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        if (!r)
-            throw std::logic_error(std::string("EFD 003: no record ") + codigo);
+        Registro *r = &RegistroDe(l, codigo);
         r->condicao = EmissaoDeTerceiro;
         r->rotulo = "IND_EMIT of C100 is 1";
     }
@@ -194,9 +192,7 @@ void Bloco1(Layout &l) {
     EditaSqlRegistro(l, "0190", EFD1_SO_MODELO_07, "");
     EditaSqlRegistro(l, "0200", EFD1_SO_MODELO_07, "");
     EditaSqlRegistro(l, "1105", "   AND NVL(P.PRINCIPAL, 1) = 1\n", "");
-    Registro *r1710 = EncontraRegistro(l, "1710");
-    if (!r1710)
-        throw std::logic_error("EFD 003: no record 1710");
+    Registro *r1710 = &RegistroDe(l, "1710");
     r1710->sql = SemTrecho(r1710->sql,
                            "        UNION ALL\n"
                            "        SELECT I.NUMERO_INICIAL, I.NUMERO_FINAL FROM "

@@ -172,10 +172,8 @@ const char *const kSqlRegistro0220_003 =
 } // namespace
 
 void Itens003(Layout &l) {
-    Registro *r0190 = EncontraRegistro(l, "0190");
-    Registro *r0200 = EncontraRegistro(l, "0200");
-    if (!r0190 || !r0200)
-        throw std::logic_error("EFD 003: no record 0190 or 0200");
+    Registro *r0190 = &RegistroDe(l, "0190");
+    Registro *r0200 = &RegistroDe(l, "0200");
     r0190->sql = kSqlRegistro0190_003;
     r0200->sql = kSqlRegistro0200_003;
     Registro r0220;

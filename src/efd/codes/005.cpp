@@ -61,7 +61,7 @@ LinhaManual &linhaH005(Layout &l) {
 // The inventory of 2.0.4B (block H and the form's rebuild): products at their production cost
 // to six decimals, inactive materials too, COD_CTA "246"; the rebuild's item values truncated.
 void Inventario204B(Layout &l) {
-    Registro *h010 = EncontraRegistro(l, "H010");
+    Registro *h010 = &RegistroDe(l, "H010");
     const char *sql =
         EditaSql(h010->sql, Trecho(h010->sql, kCustoDoProduto010, kCustoDoProdutoFim010),
                  kCustoDoProduto005);
@@ -141,7 +141,7 @@ const char *const kFonteMateriais0200 = "UNION ALL\nSELECT 3, M.CODIGO_MATERIAL,
 // uncut, the NCM as the documents give it and an item without NCM empty, under key 8 or 9 for
 // the report.
 void Bloco0_204B(Layout &l) {
-    Registro *r0190 = EncontraRegistro(l, "0190");
+    Registro *r0190 = &RegistroDe(l, "0190");
     r0190->sql =
         EditaSql(r0190->sql,
                  Trecho(r0190->sql, "UNION SELECT M.UNIDADE_MEDIDA FROM KORVA_MAT.MATERIAL M\n",
@@ -152,7 +152,7 @@ void Bloco0_204B(Layout &l) {
 
     MaisItensNoBloco0(l, 5, {itensDeExportacao(), itensDeAtivos(kForaDoPeriodo)});
 
-    Registro *r0200 = EncontraRegistro(l, "0200");
+    Registro *r0200 = &RegistroDe(l, "0200");
     // COD_NCM the NCM as given: an item without one is written empty and reported (keys 8
     // and 9).
     EditaSqlRegistro(l, "0200", "DECODE(S.NCM, '99999999', ' ', S.NCM) COD_NCM", kNcm204B);
@@ -238,7 +238,7 @@ const char *const kAteCancelada08 =
 // merchandise the items' total only with a discount. Every situation of the documents, then the
 // voided NF-e numbers, as outgoing ones.
 void C100_204B(Layout &l) {
-    Registro *c100 = EncontraRegistro(l, "C100");
+    Registro *c100 = &RegistroDe(l, "C100");
     const char *sql = c100->sql;
     sql =
         EditaTodasSql(sql, kCodPart, "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '\n");
@@ -331,7 +331,7 @@ void Documentos204B(Layout &l) {
                      "       N.ID_NOTA_FISCAL\n");
     EditaSqlRegistro(l, "G140",
                      "\n   AND N.ID_ITEM_NOTA = :ID_ITEM_NOTA\n   AND B.ID_BEM = :ID_BEM", "");
-    std::erase_if(EncontraRegistro(l, "G140")->vinculos, [](const Vinculo &v) {
+    std::erase_if(RegistroDe(l, "G140").vinculos, [](const Vinculo &v) {
         return v.parametro == "ID_ITEM_NOTA" || v.parametro == "ID_BEM";
     });
 }
@@ -377,7 +377,7 @@ void Ecf204B(Layout &l) {
     EditaSqlRegistro(l, "C400", kEcfDaNota, "N.SERIE = P.SERIE");
     EditaSqlRegistro(
         l, "C400",
-        Trecho(EncontraRegistro(l, "C400")->sql, "   AND (EXISTS (SELECT 1 FROM KORVA_FIS.V_NOTA",
+        Trecho(RegistroDe(l, "C400").sql, "   AND (EXISTS (SELECT 1 FROM KORVA_FIS.V_NOTA",
                "AND TRUNC(Z.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final))"),
         "   AND EXISTS (SELECT 1 FROM KORVA_FIS.REDUCAO_Z Z\n"
         "                 JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N\n"
@@ -417,7 +417,7 @@ void Blocos204B(Layout &l) {
         "  JOIN KORVA_FIS.APURACAO_ICMS AP ON AP.ID_APURACAO_ICMS = ST.ID_APURACAO_ICMS\n"
         "  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = AP.CODIGO_EMPRESA\n");
 
-    Registro *r1400 = EncontraRegistro(l, "1400");
+    Registro *r1400 = &RegistroDe(l, "1400");
     EditaSqlRegistro(l, "1400", " X WHERE :gera_bloco_1400 = 1 GROUP BY", " X GROUP BY");
     EditaSqlRegistro(
         l, "1400",
@@ -498,7 +498,7 @@ const char *const kUnidadeDoMaterial =
 
 void MaisItensNoBloco0(Layout &l, int fonte, const std::vector<std::string> &fontes) {
     std::string unidades, itens;
-    const Registro *r0200 = EncontraRegistro(l, "0200");
+    const Registro *r0200 = &RegistroDe(l, "0200");
     const std::string cabecalho =
         Trecho(r0200->sql, "SELECT 2 FONTE, N.ID_ITEM_NOTA ORDEM,\n", "  FROM (SELECT N.*");
     const std::string produto =

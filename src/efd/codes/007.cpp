@@ -102,8 +102,8 @@ void Documentos211(Layout &l, const Layout &l213) {
     EditaRegistro(l, "C160", "   AND NS.MODELO IN ('01', '04')",
                   std::string("   AND NS.MODELO IN ('01', '04')") + kC160Valida);
     for (const char *codigo : {"D160", "G130", "G140"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        const Registro *r213 = EncontraRegistro(l213, codigo);
+        Registro *r = &RegistroDe(l, codigo);
+        const Registro *r213 = &RegistroDe(l213, codigo);
         TrocaSql(l, r->sql, r213->sql);
         r->vinculos = r213->vinculos;
     }
@@ -149,8 +149,8 @@ void Indicadores211(Layout &l) {
 // (C400's serial cut to 21 with them).
 void Ecf211(Layout &l, const Layout &l213) {
     for (const char *codigo : {"C400", "C410", "C460", "C490"}) {
-        Registro *r = EncontraRegistro(l, codigo);
-        TrocaSql(l, r->sql, EncontraRegistro(l213, codigo)->sql);
+        Registro *r = &RegistroDe(l, codigo);
+        TrocaSql(l, r->sql, RegistroDe(l213, codigo).sql);
     }
 }
 
@@ -165,7 +165,7 @@ const char *const kE210OutrosDebitos =
 // The trace mark of 2.0.11's own queries in place of the first shared one.
 void marcaRastro211(Layout &l) {
     for (const char *codigo : {"0000", "0005", "0015", "0460", "C100", "C110", "C113", "C195"}) {
-        Registro *r = EncontraRegistro(l, codigo);
+        Registro *r = &RegistroDe(l, codigo);
         const std::string s = r->sql;
         const auto p = s.find("/*PRG# 8819*/");
         if (p == std::string::npos)
@@ -188,11 +188,11 @@ Layout Layout211() {
     // company and its e-mail the office's without the accountant's, as 2.0.13 has them.
     const Layout l213 = Layout213();
     for (const char *codigo : {"0005", "0100"})
-        EncontraRegistro(l, codigo)->sql = EncontraRegistro(l213, codigo)->sql;
+        RegistroDe(l, codigo).sql = RegistroDe(l213, codigo).sql;
     // 0300 of the assets not written off or written off in the period, G125's installments
     // of those not written off before it; E210's other debits the debit entries alone.
     EditaSqlRegistro(l, "0300", ") P)", std::string(") P\n") + kBaixaNoPeriodo);
-    Registro *g125 = EncontraRegistro(l, "G125");
+    Registro *g125 = &RegistroDe(l, "G125");
     const std::string g = g125->sql;
     const auto fimDaParcela = g.find("        UNION ALL\n", g.find("1 SUBORDEM\n"));
     if (fimDaParcela == std::string::npos)
@@ -255,22 +255,22 @@ Layout Layout211() {
                      std::string(kValores1400DeCteDeMT) + ") X GROUP BY");
 
     // E500 to E520 whatever IND_ATIV holds.
-    Registro *e500 = EncontraRegistro(l, "E500");
+    Registro *e500 = &RegistroDe(l, "E500");
     e500->condicao = {};
     e500->rotulo.clear();
 
     EditaSqlRegistro(l, "0000", "'0' IND_ATIV",
                      "DECODE(NVL(API.ATIVIDADE_PREPONDERANTE, 0), 0, '0', '1') IND_ATIV");
 
-    Registro r1010 = *EncontraRegistro(l213, "1010");
+    Registro r1010 = RegistroDe(l213, "1010");
     Bloco &b1 = BlocoDe(l, "1001");
     b1.corpo.insert(b1.corpo.begin(), r1010);
     b1.abertura.principais.push_back("1010");
 
     // The product's unit value by the basis the form binds, rounded to two, as 2.0.13's.
-    const Registro *h010_213 = EncontraRegistro(l213, "H010");
+    const Registro *h010_213 = &RegistroDe(l213, "H010");
     const std::string porBase = Trecho(h010_213->sql, kCustoDoProduto010, kCustoDoProdutoFim010);
-    Registro *h010 = EncontraRegistro(l, "H010");
+    Registro *h010 = &RegistroDe(l, "H010");
     TrocaSql(l, h010->sql, EditaTodasSql(h010->sql, kCustoDoProduto005, porBase));
     const char *&rebuild = l.consultas.at("Q_Inventario");
     rebuild = EditaTodasSql(rebuild, kCustoDoProduto005, porBase);

@@ -51,7 +51,7 @@ void Blocos008(Layout &l) {
         "  JOIN KORVA_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = "
         "I.ID_APURACAO_ICMS_ST\n");
 
-    Registro *h010 = EncontraRegistro(l, "H010");
+    Registro *h010 = &RegistroDe(l, "H010");
     h010->campos = 10;
     for (const auto &[de, para] : std::initializer_list<std::pair<const char *, const char *>>{
              {"TO_CHAR(G.IND_PROP) IND_PROP", "'0' IND_PROP"},

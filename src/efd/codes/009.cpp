@@ -52,7 +52,7 @@ bool ComponentesDoItem(Execucao &e) {
 
 // 0000 of 2.0.14 hands the later steps the 1400, block K and C197 settings only.
 void Frame(Layout &l) {
-    Registro *r0000 = EncontraRegistro(l, "0000");
+    Registro *r0000 = &RegistroDe(l, "0000");
     const std::string s = r0000->sql;
     const std::string inicio = ",\n       NVL(API.TIPO_DOC_BLOCO_K, 0) TIPO_DOC_BLOCO_K";
     const auto a = s.find(inicio);
@@ -73,7 +73,7 @@ void Frame(Layout &l) {
     EditaRegistro(l, "C160", "CASE WHEN T.ID_ENTIDADE IS NULL\n",
                   "CASE WHEN T.ID_ENTIDADE IS NULL\n"
                   "              OR (EMP.RAMO_ATIVIDADE = 'TRAN' AND TRIM(EMP.CGC) IS NOT NULL)\n");
-    EncontraRegistro(l, "1010")->rotulo = "indicators from the queries of 1100, 1400, 1700";
+    RegistroDe(l, "1010").rotulo = "indicators from the queries of 1100, 1400, 1700";
 }
 
 // Block 0: the technical sheet and its sub-sheets whenever block K is written. The components'
@@ -89,7 +89,7 @@ void Bloco0(Layout &l) {
 
     TrocaSql(l, kSqlRegistro0210_010, kSqlRegistro0210_009);
     const std::string rotulo = "GERA_BLOCO_K 1, TIPO_ITEM 03 or 04";
-    Registro *r0210 = EncontraRegistro(l, "0210");
+    Registro *r0210 = &RegistroDe(l, "0210");
     r0210->condicao = ComponentesDoItem;
     r0210->rotulo = rotulo;
     PrePasso *componentes = EncontraPrePasso(l, "0210_0190");
@@ -163,7 +163,7 @@ void BlocoK(Layout &l) {
                       doPai("tipo_op", "TIPO_OP", db::DataType::Text)})
         ordem.push_back(v);
 
-    Registro *k230 = EncontraRegistro(l, "K230");
+    Registro *k230 = &RegistroDe(l, "K230");
     k230->sql = kSqlRegistroK230_009;
     k230->vinculos = periodo;
     k230->antesDeAbrir = {};
@@ -171,7 +171,7 @@ void BlocoK(Layout &l) {
     k235.sql = kSqlRegistroK235_009;
     k235.vinculos = ordem;
     for (const char *codigo : {"K220", "K230", "K250"}) {
-        Registro *r = EncontraRegistro(l, codigo);
+        Registro *r = &RegistroDe(l, codigo);
         r->condicao = {};
         r->rotulo.clear();
     }

@@ -144,7 +144,7 @@ bool ComponentesDoItem(Execucao &e) {
 // Block 0's 0210: under each 0200 line, and the pass before 0190 that puts the components'
 // materials and units under keys 6 and 11, so that 0200 and 0190 declare them.
 void Declara0210(Layout &l) {
-    Registro *r0200 = EncontraRegistro(l, "0200");
+    Registro *r0200 = &RegistroDe(l, "0200");
     Registro r0210;
     r0210.codigo = "0210";
     r0210.sql = kSqlRegistro0210_010;
@@ -199,7 +199,7 @@ void Declara1600(Layout &l) {
     operadoras.fecha = true;
     b.noBloco0.push_back({Encaixe::Registro1601, operadoras});
 
-    Registro *r1010 = EncontraRegistro(l, "1010");
+    Registro *r1010 = &RegistroDe(l, "1010");
     r1010->rotulo = "indicators from the queries of 1100, 1400, 1600, 1700";
     r1010->antesDeAbrir = [](db::Query &q, Execucao &e) {
         q.paramByName("IND_EXP").setAsString(IndicadorRegistro1010(e, "1100"));
@@ -246,7 +246,7 @@ void DeclaraK250(Layout &l) {
                                           daExecucao("codigo_empresa", db::DataType::Float),
                                           doPai("quantidade", "QUANTIDADE", db::DataType::Float),
                                           doPai("codigo_produto", "COD_ITEM", db::DataType::Text)};
-    Registro *k250 = EncontraRegistro(l, "K250");
+    Registro *k250 = &RegistroDe(l, "K250");
     k250->sql = kSqlRegistroK250_010;
     k250->filhos.at(0).sql = kSqlRegistroK255_010;
     k250->filhos.at(0).vinculos = consumo;
@@ -315,7 +315,7 @@ std::string CamposC170_010(const char *sql) {
 }
 
 void FontesC170_010(Layout &l) {
-    Registro *c170 = EncontraRegistro(l, "C170");
+    Registro *c170 = &RegistroDe(l, "C170");
     for (const char **sql : {&c170->sql, &c170->sqlIntercalada})
         if (*sql)
             *sql = GuardaSql(CamposC170_010(*sql));
@@ -406,11 +406,11 @@ void SituacoesC100D100_010(Layout &l) {
 void Fontes010(Layout &l) {
     for (const Troca &t : kItem0200_010)
         EditaSqlRegistro(l, "0200", t.de, t.para);
-    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_010;
-    Registro *c113 = EncontraRegistro(l, "C113");
+    RegistroDe(l, "0460").sql = kSqlRegistro0460_010;
+    Registro *c113 = &RegistroDe(l, "C113");
     c113->sql = EditaSql(SemTrechoEntre(c113->sql, kDevolucaoC113, ")\n ORDER BY COD_MOD"),
                          kDevolucaoC113, ModelosForaC113("'65'"));
-    Registro *c141 = EncontraRegistro(l, "C141");
+    Registro *c141 = &RegistroDe(l, "C141");
     EditaSqlRegistro(l, "C141", kVencimentoC141, "SELECT T.DATA_VENCIMENTO VENCIMENTO,");
     std::erase_if(c141->vinculos, [](const Vinculo &v) { return v.parametro == "data_doc"; });
     DeclaraK250(l);
@@ -418,13 +418,13 @@ void Fontes010(Layout &l) {
         EditaSqlRegistro(l, "C800", t.de, t.para);
     EditaSqlRegistro(l, "C800", kC800Cancelado, kC800Valor010);
     EditaSqlRegistro(l, "C100", kFreteC100, kFreteC100_010);
-    Registro *c101 = EncontraRegistro(l, "C101");
+    Registro *c101 = &RegistroDe(l, "C101");
     c101->sql = kSqlRegistroC101_010;
     c101->sqlIntercalada = kSqlRegistroC101DoMes_010;
-    EncontraRegistro(l, "D101")->sql = kSqlRegistroD101_010;
+    RegistroDe(l, "D101").sql = kSqlRegistroD101_010;
     FontesC170_010(l);
     TrocaEmTodas(l, kItensC197, ")\n");
-    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    const char *k220 = RegistroDe(l, "K220").sql;
     TrocaSql(l, k220,
              EditaSql(SemTrechoEntre(k220, kNotasK220, kFimK220),
                       std::string(kNotasK220) + kFimK220,
@@ -479,7 +479,7 @@ const char *const kNotasK220 = "N.DATA_SAIDA_ENTRADA < :data_final + 1";
 // The branch of the newer declaration's K220 that ends with `fim`, from the end of the one
 // before it (`desde`).
 std::string RamoK220(const std::string &desde, const std::string &fim) {
-    const std::string s = EncontraRegistro(Layout312(), "K220")->sql;
+    const std::string s = RegistroDe(Layout312(), "K220").sql;
     const auto inicio = s.find(desde);
     const auto ate = s.find(fim, inicio);
     if (inicio == std::string::npos || ate == std::string::npos)
@@ -561,8 +561,8 @@ Layout Layout218SemInutilizados() {
                      "\n        UNION\n        SELECT T.UF_DEST FROM "
                      "KORVA_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T WHERE T.UF_DEST IS NOT NULL) X",
                      ") X");
-    EncontraRegistro(l, "E310")->sql = kSqlRegistroE310_010;
-    EncontraRegistro(l, "E316")->sql = kSqlRegistroE316_010;
+    RegistroDe(l, "E310").sql = kSqlRegistroE310_010;
+    RegistroDe(l, "E316").sql = kSqlRegistroE316_010;
     Fontes010(l);
     // C197 of the rate differential and the presumed credits, D197 of the differential and the
     // FUNDERSUL (from March 2019), with their checks (key 16; the ECF series of C400 is key
@@ -571,9 +571,7 @@ Layout Layout218SemInutilizados() {
     DiferencialD197(l);
 
     for (const auto &[codigo, campos] : kCampos010) {
-        Registro *r = EncontraRegistro(l, codigo);
-        if (!r)
-            throw std::logic_error("EFD 010: record " + codigo + " not declared");
+        Registro *r = &RegistroDe(l, codigo);
         r->campos = campos;
     }
     return l;

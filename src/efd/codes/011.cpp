@@ -95,7 +95,7 @@ namespace {
 
 // The record's query as the newer declaration (`novo`) has it, wherever the layout reads it.
 void ConsultaDoNovo(Layout &l, const Layout &novo, const std::string &codigo) {
-    TrocaSql(l, EncontraRegistro(l, codigo)->sql, EncontraRegistro(novo, codigo)->sql);
+    TrocaSql(l, RegistroDe(l, codigo).sql, RegistroDe(novo, codigo).sql);
 }
 
 const std::string kProdutorC113 = "UNION\nSELECT 'C113' REG, '0' IND_OPER, '1' IND_EMIT,";
@@ -231,15 +231,15 @@ const char *Especie0200(const char *sql) {
 // their product code: those go under key 10 (0200 declares them), the materials under key 6.
 void Fontes011(Layout &l, Layout &novo) {
     ConsultaDoNovo(l, novo, "0200");
-    EncontraRegistro(l, "0460")->sql = kSqlRegistro0460_011;
-    Registro *c113 = EncontraRegistro(l, "C113");
+    RegistroDe(l, "0460").sql = kSqlRegistro0460_011;
+    Registro *c113 = &RegistroDe(l, "C113");
     c113->sql =
-        EditaSql(SemTrechoEntre(EncontraRegistro(novo, "C113")->sql, kDevolucaoC113, kProdutorC113),
+        EditaSql(SemTrechoEntre(RegistroDe(novo, "C113").sql, kDevolucaoC113, kProdutorC113),
                  kDevolucaoC113, ModelosForaC113("'65', '59'"));
-    *EncontraRegistro(l, "C141") = *EncontraRegistro(novo, "C141");
-    *EncontraRegistro(l, "K250") = *EncontraRegistro(novo, "K250");
+    RegistroDe(l, "C141") = RegistroDe(novo, "C141");
+    RegistroDe(l, "K250") = RegistroDe(novo, "K250");
     *EncontraPrePasso(l, "K250") = *EncontraPrePasso(novo, "K250");
-    EncontraRegistro(l, "K250")->sql = kSqlRegistroK250_011;
+    RegistroDe(l, "K250").sql = kSqlRegistroK250_011;
     EncontraPrePasso(l, "K250")->sql = kSqlRegistroK250_011;
     ProdutosK255_011(l);
     for (const Troca &t : kCamposC800_011)
@@ -261,10 +261,10 @@ void Fontes011(Layout &l, Layout &novo) {
         kFreteTraduzido + " ELSE TO_CHAR(NVL(N.MODALIDADE_FRETE, 9)) END";
     EditaSqlRegistro(l, "C100", kFreteC100_010, freteC100);
     for (const char *codigo : {"C101", "D101"})
-        *EncontraRegistro(l, codigo) = *EncontraRegistro(novo, codigo);
+        RegistroDe(l, codigo) = RegistroDe(novo, codigo);
     for (const Troca &t : kDeclaracao1100)
         EditaSqlRegistro(l, "1100", t.para, t.de);
-    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    const char *k220 = RegistroDe(l, "K220").sql;
     TrocaSql(l, k220,
              EditaSql(k220, kNotasK220, kNotasK220 + RamoK220(kNotasK220, kReclassificacaoK220)));
     EditaSqlRegistro(l, "K230", kProducao010, kProducaoPropria);
@@ -272,7 +272,7 @@ void Fontes011(Layout &l, Layout &novo) {
     TrocaEmTodas(l, kItensC197, kItensC197_011);
     Ciap011(l);
     Substituidos011(l);
-    const char *r0200 = EncontraRegistro(l, "0200")->sql;
+    const char *r0200 = RegistroDe(l, "0200").sql;
     TrocaSql(l, r0200, Especie0200(r0200));
     // The unit of every 0200 line, the material's own, under key 11: 0190 declares it.
     EncontraPrePasso(l, "0200_0210")->regras.push_back(NaChave(11, "UNID_INV", true, true));
@@ -298,14 +298,14 @@ Layout Layout219() {
     EditaSqlRegistro(l, "0190", "SELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n",
                      std::string("SELECT NVL(I.UNID_DOC, I.UNID_MAT) UNID FROM ITENS I\n") +
                          kUnidadeMaterial0190);
-    EncontraRegistro(l, "0200")->campos = 13;
-    EncontraRegistro(l, "C113")->campos = 10;
+    RegistroDe(l, "0200").campos = 13;
+    RegistroDe(l, "C113").campos = 10;
 
-    Registro r0220 = FilhoDe(*EncontraRegistro(novo, "0200"), "0220");
+    Registro r0220 = FilhoDe(RegistroDe(novo, "0200"), "0220");
     r0220.campos = 3;
-    EncontraRegistro(l, "0200")->filhos.push_back(r0220);
-    EncontraRegistro(l, "C110")->filhos.push_back(FilhoDe(*EncontraRegistro(novo, "C110"), "C116"));
-    *EncontraRegistro(l, "E310") = *EncontraRegistro(novo, "E310");
+    RegistroDe(l, "0200").filhos.push_back(r0220);
+    RegistroDe(l, "C110").filhos.push_back(FilhoDe(RegistroDe(novo, "C110"), "C116"));
+    RegistroDe(l, "E310") = RegistroDe(novo, "E310");
     Fontes011(l, novo);
     return l;
 }
@@ -324,7 +324,7 @@ const char *ComNotaDoLivro(const char *validacao) {
 
 void DiferencialC197(Layout &l) {
     Layout novo = Layout312();
-    Registro c197 = FilhoDe(*EncontraRegistro(novo, "C195"), "C197");
+    Registro c197 = FilhoDe(RegistroDe(novo, "C195"), "C197");
     // The differential's lines by item, then the presumed credits of the newer declaration
     // under the assessment's C197 setting, which books them under the documents' codes: E110
     // adds them among the documents' adjustments.
@@ -343,7 +343,7 @@ void DiferencialC197(Layout &l) {
         doPai("ID_NOTA_FISCAL", "ID_NOTA_FISCAL", db::DataType::Float),
         do0000("GERA_CREDITO_PRESUMIDO_C197", "GERA_REGISTRO_C197", db::DataType::Integer),
         daExecucao("id_apuracao_icms", db::DataType::Float)};
-    EncontraRegistro(l, "C195")->filhos = {c197};
+    RegistroDe(l, "C195").filhos = {c197};
     // The incoming notes of C197 without the category's adjustment code (key 16).
     l.consultas["Q_ValidaRegistroC197"] = ComNotaDoLivro(novo.consultas.at("Q_ValidaRegistroC197"));
     // 0200 lists the items of C197 as the newer declaration has them.

@@ -76,7 +76,7 @@ void blocoC(Layout &l) {
 // required, the freight documents' cities also when cancelled. One line per document with its
 // greatest item account (a line per account would repeat the document's total); D500 likewise.
 void blocoD(Layout &l) {
-    Registro *d100 = EncontraRegistro(l, "D100");
+    Registro *d100 = &RegistroDe(l, "D100");
     TrocaSql(l, d100->sql, kSqlRegistroD100_012);
     d100->campos = 25;
     EditaRegistro(l, "D500", "       ' ' COD_CTA,\n",
@@ -88,7 +88,7 @@ void blocoD(Layout &l) {
 void blocoE(Layout &l) {
     EditaRegistro(l, "E110", "I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') ",
                   "I.ORIGEM = 'F' AND H.TIPO = 'D' ");
-    Registro *e116 = EncontraRegistro(l, "E116");
+    Registro *e116 = &RegistroDe(l, "E116");
     for (const char *marca : {"NVL(P.CODIGO_RECEITA_FUNDERSUL", "'FUNDEINFRA - ", "'1141'"})
         EditaSqlRegistro(l, "E116", RamoUnionAll(e116->sql, marca), "");
     EditaRegistro(l, "E300", ") X\n  JOIN KORVA_FIS.APURACAO_ICMS A",
@@ -118,7 +118,7 @@ Layout Layout221() {
     blocoC(l);
     blocoD(l);
     blocoE(l);
-    EncontraRegistro(l, "K220")->campos = 6;
+    RegistroDe(l, "K220").campos = 6;
     inventario(l);
     return l;
 }

@@ -33,7 +33,7 @@ void blocoB(Layout &l) {
 // C113 of a complement note also names the note it complements in its settlement (3.1.2's
 // settlement branch, of complements alone), after the returned documents.
 void complementos(Layout &l, const Layout &novo) {
-    const std::string s312 = EncontraRegistro(novo, "C113")->sql;
+    const std::string s312 = RegistroDe(novo, "C113").sql;
     const std::string::size_type m = s312.find("  FROM KORVA_PEC.ACERTO_NOTA_FISCAL A\n");
     const std::string::size_type a = m == std::string::npos ? m : s312.rfind("UNION\n", m);
     const std::string::size_type b = a == std::string::npos ? a : s312.find("UNION\n", m);
@@ -49,18 +49,18 @@ void complementos(Layout &l, const Layout &novo) {
 // document's items of that line); C197's FUNDERSUL lines joined without merging rows, so two
 // equal items keep a line each.
 void blocoC(Layout &l) {
-    EncontraRegistro(l, "C170")->campos = 38;
+    RegistroDe(l, "C170").campos = 38;
     Layout novo = Layout312();
-    const Registro *c190 = EncontraRegistro(novo, "C190");
+    const Registro *c190 = &RegistroDe(novo, "C190");
     for (const Registro &filho : c190->filhos)
         if (filho.codigo == "C191")
-            EncontraRegistro(l, "C190")->filhos.push_back(filho);
+            RegistroDe(l, "C190").filhos.push_back(filho);
     if (!EncontraRegistro(l, "C191"))
         throw std::logic_error("EFD 013: no C191 under C190");
     // The outgoing FUNDERSUL lines of 3.1.2 (from 01/03/2019, whatever the company's C197 flag
     // and the document's situation) after the differential's.
-    Registro *c197 = EncontraRegistro(l, "C197");
-    const std::string s312 = EncontraRegistro(novo, "C197")->sql;
+    Registro *c197 = &RegistroDe(l, "C197");
+    const std::string s312 = RegistroDe(novo, "C197").sql;
     const std::string inicio = "SELECT 'C197' REG,\n       'MS70000002' COD_AJ,";
     const std::string::size_type a = s312.find(inicio);
     const std::string::size_type b = a == std::string::npos ? a : s312.find("\nUNION\n", a);
@@ -79,14 +79,14 @@ void blocoE(Layout &l, const Layout &anterior) {
     EditaRegistro(l, "E110", "I.ORIGEM = 'F' AND H.TIPO = 'D' ",
                   "I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') ");
     const std::string fundersul =
-        RamoUnionAll(EncontraRegistro(anterior, "E116")->sql, "NVL(P.CODIGO_RECEITA_FUNDERSUL");
+        RamoUnionAll(RegistroDe(anterior, "E116").sql, "NVL(P.CODIGO_RECEITA_FUNDERSUL");
     EditaRegistro(l, "E116", "ORDER BY 11, 4", fundersul + "ORDER BY 11, 4");
 }
 
 // 1010 with its four closing "N"; 1600 of the card receipts through their fares' operators,
 // the coupons up to the last second of the period.
 void bloco1(Layout &l) {
-    EncontraRegistro(l, "1010")->campos = 13;
+    RegistroDe(l, "1010").campos = 13;
     EditaRegistro(l, "1600", "TO_CHAR(CU.ID_ENTIDADE_OPERADORA) COD_PART",
                   "TO_CHAR(OP.ID_ENTIDADE) COD_PART");
     EditaRegistro(l, "1600", "  FROM KORVA_PDV.CUPOM CU\n",
@@ -125,7 +125,7 @@ Layout Layout301() {
     bloco1(l);
     inventario(l, l219);
     // K220 with the closed product transformations, as the newer declaration has it.
-    const char *k220 = EncontraRegistro(l, "K220")->sql;
+    const char *k220 = RegistroDe(l, "K220").sql;
     TrocaSql(l, k220, ComTransformacoesK220(k220));
     return l;
 }

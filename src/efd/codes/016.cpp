@@ -146,7 +146,7 @@ void soObservacoes(Layout &l, const std::string &codigo, const std::string &alia
 // 0000 of 3.0.8 hands the later steps the block 1400, block K and C197 settings only: no E110
 // and E111 switches, no IND_TP_LEIAUTE.
 void frame(Layout &l) {
-    Registro *r0000 = EncontraRegistro(l, "0000");
+    Registro *r0000 = &RegistroDe(l, "0000");
     r0000->sql = SemTrecho(r0000->sql, ",\n       NVL(API.SAIDA_CREDITO_REGISTRO_E110, 0)",
                            "\n  FROM KORVA_FIS.APURACAO_ICMS API");
 
@@ -203,7 +203,7 @@ void bloco0(Layout &l) {
         EditaSqlRegistro(l, "0450", "WHERE N.REGISTRO_EFD = 'C100'" + resto,
                          "WHERE N.REGISTRO_EFD IN ('C100', 'C500')" + resto);
     }
-    TrocaSql(l, EncontraRegistro(l, "0460")->sql, kSqlRegistro0460_016);
+    TrocaSql(l, RegistroDe(l, "0460").sql, kSqlRegistro0460_016);
 }
 
 // C100 of every situation with the voided NF-e and NFC-e numbers, the recorded total; C110 of
@@ -215,7 +215,7 @@ void blocoC(Layout &l) {
                     WHERE D.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)))");
     // C113 of the returned documents of the return note's own company, not of the documents
     // linked on the incoming screen.
-    Registro *c113 = EncontraRegistro(l, "C113");
+    Registro *c113 = &RegistroDe(l, "C113");
     const std::string sql = c113->sql;
     const std::string::size_type tela =
         sql.find("  FROM KORVA_MAT.NOTA_ENTRADA NE\n  JOIN KORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D");
@@ -230,12 +230,12 @@ void blocoC(Layout &l) {
                  "   AND R.CODIGO_EMPRESA = (SELECT X.CODIGO_EMPRESA FROM KORVA_NFE.NOTA_FISCAL X\n"
                  "                            WHERE X.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)\n");
     // C197 has no relieved-ICMS parts.
-    Registro *c197 = EncontraRegistro(l, "C197");
+    Registro *c197 = &RegistroDe(l, "C197");
     c197->sql = SemTrecho(c197->sql,
                           "UNION\nSELECT 'C197' REG,\n       SUBSTR(N.COD_AJUSTE_ICMS_DESONERADO",
                           ")\n ORDER BY COD_AJ, COD_ITEM, ALIQ_ICMS");
     // C190's reduced base as the items record it.
-    Registro *c190 = EncontraRegistro(l, "C190");
+    Registro *c190 = &RegistroDe(l, "C190");
     TrocaSql(l, c190->sqlIntercalada, kSqlRegistroC190DoMes_016);
     TrocaSql(l, c190->sql, kSqlRegistroC190_016);
     // C410 for every reduction, one without receipts too (all zero); C460 and C800 of denied
@@ -244,10 +244,10 @@ void blocoC(Layout &l) {
     EditaSqlRegistro(l, "C460", "   AND N.COD_SIT NOT IN ('04', '05')\n GROUP BY", " GROUP BY");
     EditaSqlRegistro(l, "C800", "   AND N.COD_SIT NOT IN ('04', '05')\n   AND NVL(EMP.PERFIL_EFD",
                      "   AND NVL(EMP.PERFIL_EFD");
-    Registro *c800 = EncontraRegistro(l, "C800");
+    Registro *c800 = &RegistroDe(l, "C800");
     c800->sql = EditaTodasSql(c800->sql, "CASE WHEN N.COD_SIT = '02' THEN ' '",
                               "CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN ' '");
-    TrocaSql(l, EncontraRegistro(l, "C500")->sql, kSqlRegistroC500_016);
+    TrocaSql(l, RegistroDe(l, "C500").sql, kSqlRegistroC500_016);
     RemoveRegistro(l, "C855");
     RemoveRegistro(l, "C895");
 }
@@ -257,8 +257,8 @@ void blocoC(Layout &l) {
 // D500 of every situation with its note's code and its items' account.
 void blocoD(Layout &l) {
     TrocaSql(l, kSqlRegistroD100, kSqlRegistroD100_016);
-    SoModelos(*EncontraRegistro(l, "D190"), {"07", "08", "8B", "09", "10", "11", "26", "27", "57"});
-    TrocaSql(l, EncontraRegistro(l, "D500")->sql, kSqlRegistroD500_016);
+    SoModelos(RegistroDe(l, "D190"), {"07", "08", "8B", "09", "10", "11", "26", "27", "57"});
+    TrocaSql(l, RegistroDe(l, "D500").sql, kSqlRegistroD500_016);
 }
 
 // E110 without the company's DIFAL switches: the DIFAL of the documents is an adjustment or a
@@ -271,7 +271,7 @@ void blocoD(Layout &l) {
 void blocoE(Layout &l) {
     const std::string fundeinfra = "I.ORIGEM = 'I' AND I.TIPO_AJUSTE = 'FI' AND H.TIPO = 'D' AND "
                                    "H.EFD_GIA = 1 AND NVL(H.ESTORNO, 0) = 0 ";
-    Registro *e110 = EncontraRegistro(l, "E110");
+    Registro *e110 = &RegistroDe(l, "E110");
     EditaSqlRegistro(l, "E110",
                      " OR (NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1 AND I.AUTOMATICO = 1 AND "
                      "I.TIPO_AJUSTE = 'DA' AND NVL(H.EXTRA_APURACAO, 0) = 0)",
@@ -288,7 +288,7 @@ void blocoE(Layout &l) {
 
     AjustesComExtraApuracao(l);
 
-    Registro *e111 = EncontraRegistro(l, "E111");
+    Registro *e111 = &RegistroDe(l, "E111");
     EditaSqlRegistro(l, "E111", "NOT IN ('F', 'U', 'I') ", "NOT IN ('F', 'U') ");
     e111->sql = SemTrecho(e111->sql, "OR (I.AUTOMATICO = 1 AND I.TIPO_AJUSTE IN ('DI'",
                           "OR (I.AUTOMATICO = 1 AND NVL(I.TIPO_AJUSTE, ' ') NOT IN");
@@ -300,7 +300,7 @@ void blocoE(Layout &l) {
     EditaSqlRegistro(l, "E111", " OR (" + fundeinfra + ")", "");
 
     EditaSqlRegistro(l, "E116", "E.GERA_REGISTRO_E116_DIFAL = 1 AND ", "");
-    Registro *e116 = EncontraRegistro(l, "E116");
+    Registro *e116 = &RegistroDe(l, "E116");
     e116->sql = SemTrecho(e116->sql, "SELECT 'E116', '090', ",
                           "SELECT 'E116', NVL(T.CODIGO_OBRIGACAO, '090'), " EFD_VALOR("X.VALOR"));
     EditaSqlRegistro(l, "E115",
@@ -314,7 +314,7 @@ void bloco1(Layout &l) {
     TrocaSql(
         l, kSqlRegistro1400_017,
         EditaSql(kSqlRegistro1400_017, "AND NE.ORIGEM IN ('FE', 'ES') ", "AND NE.ORIGEM = 'FE' "));
-    Registro *r1601 = EncontraRegistro(l, "1601");
+    Registro *r1601 = &RegistroDe(l, "1601");
     const char *sql =
         EditaSql(r1601->sql, "'0,00' TOT_OUTROS", EFD_VALOR("SUM(X.VALOR)") " TOT_OUTROS");
     sql = EditaSql(sql, " AND E.GERAR_REGISTRO_1601 = 1 AND TRUNC(CU.DATA_EMISSAO)",

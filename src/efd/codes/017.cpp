@@ -30,7 +30,7 @@ void AjustesComExtraApuracao(Layout &l) {
     // switch: the other codes are inside the balance, paid with the ICMS to collect.
     const std::string fim = "), 0) END DEB_ESP";
     const std::string caso =
-        Trecho(EncontraRegistro(l, "E110")->sql,
+        Trecho(RegistroDe(l, "E110").sql,
                "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN ", fim);
     const std::string senao = "ELSE NVL(";
     const std::string::size_type digitados = caso.find(senao) + senao.size();

@@ -409,6 +409,10 @@ Registro &RegistroDe(Layout &l, const std::string &codigo) {
     return *r;
 }
 
+const Registro &RegistroDe(const Layout &l, const std::string &codigo) {
+    return RegistroDe(const_cast<Layout &>(l), codigo);
+}
+
 Registro &FilhoDe(Registro &pai, const std::string &codigo) {
     for (Registro &r : pai.filhos)
         if (r.codigo == codigo)

@@ -23,6 +23,7 @@ Bloco &BlocoDe(Layout &l, const std::string &abertura);
 // The record of a code anywhere in the layout (a parent, a child, a record a block puts into
 // block 0).
 Registro &RegistroDe(Layout &l, const std::string &codigo);
+const Registro &RegistroDe(const Layout &l, const std::string &codigo);
 // The child of a code among the record's own children.
 Registro &FilhoDe(Registro &pai, const std::string &codigo);
 // The record of a code anywhere in the layout; nullptr when none.

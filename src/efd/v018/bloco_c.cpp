@@ -619,7 +619,7 @@ void ParticipantesC160(Execucao &e) {
         return;
     }
     db::Query c100;
-    c100.setSql(EncontraRegistro(e.layout(), "C100")->sql);
+    c100.setSql(RegistroDe(e.layout(), "C100").sql);
     c100.setUniDirectional(true);
     periodo(c100, e);
     c160.setSql(r->sql);

@@ -264,7 +264,7 @@ std::vector<std::string> LinhaG110(Execucao &e) {
     abrePeriodo(g110, e.sqlConsulta("Q_RegistroG110"), e);
     // The balances of the G125 lines the layout writes.
     db::Query g125;
-    abrePeriodo(g125, EncontraRegistro(e.layout(), "G125")->sql, e);
+    abrePeriodo(g125, RegistroDe(e.layout(), "G125").sql, e);
     auto campo = [](db::Query &q, const char *c) {
         return q.eof() ? std::string() : q.fieldByName(c).asString();
     };
