@@ -197,6 +197,10 @@ struct FalhaPasso {
     const char *mensagem;     // what the user reads
 };
 
+void PrintTo(const FalhaPasso &f, std::ostream *os) {
+    *os << f.nome;
+}
+
 const char *const kDanificado = "database disk image is malformed";
 const char *const kMensagemDanificado = "O banco de dados está danificado: nada da operação foi "
                                         "gravado. Restaure a cópia de segurança mais recente.";
