@@ -308,6 +308,79 @@ std::vector<std::string_view> linhasDe(std::string_view texto) {
     return l;
 }
 
+// A line of a query written as one (longer than kLinhaLonga) broken before each clause, as the
+// source writes SQL: before SELECT, FROM, JOIN, WHERE, AND, GROUP BY, HAVING, ORDER BY and UNION,
+// and after each comma of its own level; never inside a quoted text or a comment. The pieces
+// keep the line's margin, four more spaces after the first.
+constexpr std::size_t kLinhaLonga = 160;
+
+std::string emClausulas(std::string_view l) {
+    static const char *const kClausulas[] = {"SELECT ",   "FROM ", "LEFT JOIN ", "JOIN ",
+                                             "WHERE ",    "AND ",  "GROUP BY ",  "HAVING ",
+                                             "ORDER BY ", "UNION "};
+    const std::size_t margem = l.find_first_not_of(' ');
+    const std::string recuo(margem == std::string_view::npos ? 0 : margem + 4, ' ');
+    std::string s;
+    bool aspas = false, comentario = false;
+    int nivel = 0;
+    auto quebra = [&] {
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        s += "\n" + recuo;
+    };
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        const char c = l[i];
+        if (comentario) {
+            s += c;
+            if (c == '*' && i + 1 < l.size() && l[i + 1] == '/') {
+                s += '/';
+                ++i;
+                comentario = false;
+            }
+            continue;
+        }
+        if (aspas) {
+            s += c;
+            aspas = c != '\'';
+            continue;
+        }
+        if (c == '/' && i + 1 < l.size() && l[i + 1] == '*') {
+            comentario = true;
+            s += c;
+            continue;
+        }
+        if (i > margem && l[i - 1] == ' ' && !(i >= 5 && l.substr(i - 5, 5) == "LEFT "))
+            for (const char *k : kClausulas)
+                if (l.substr(i, std::char_traits<char>::length(k)) == k) {
+                    quebra();
+                    break;
+                }
+        s += c;
+        if (c == '\'')
+            aspas = true;
+        else if (c == '(')
+            ++nivel;
+        else if (c == ')')
+            --nivel;
+        else if (c == ',' && nivel == 0 && i + 1 < l.size() && l[i + 1] == ' ') {
+            quebra();
+            ++i;
+        }
+    }
+    return s;
+}
+
+std::string umaClausulaPorLinha(const std::string &sql) {
+    std::string s;
+    for (std::string_view l : linhasDe(sql)) {
+        s += l.size() > kLinhaLonga ? emClausulas(l) : std::string(l);
+        s += "\n";
+    }
+    if (!sql.empty() && sql.back() != '\n')
+        s.pop_back();
+    return s;
+}
+
 // A line of the edit from one text to the other: ' ' kept, '-' only in the first, '+' only in
 // the second; `antes` and `depois` are the lines of each text before it, plus one.
 struct Edicao {
@@ -441,7 +514,10 @@ std::string mudancaDoMembro(const std::string &nome, const std::string &a, const
                             const std::string &codigoA, const std::string &codigoB) {
     if (!ehSql(nome))
         return recuado("-" + membro(nome, a) + "\n+" + membro(nome, b));
-    std::string d = DiferencaUnificada(a, b);
+    std::string d = DiferencaUnificada(umaClausulaPorLinha(a), umaClausulaPorLinha(b));
+    // Spaces the breaks drop: the lines as written.
+    if (d.empty())
+        d = DiferencaUnificada(a, b);
     if (d.empty())
         d = "(only the final line break differs)\n";
     return recuado("--- " + codigoA + " " + nome + "\n+++ " + codigoB + " " + nome + "\n" + d);

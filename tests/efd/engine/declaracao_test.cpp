@@ -282,6 +282,29 @@ TEST(DiferencaLayouts, PrintsAChangedQueryAsTheUnifiedDifferenceOfItsText) {
 }
 
 // Each case checked against diff -u of the same two files.
+// A query written as one long line differs by its changed clause alone: the difference breaks
+// it before each clause and after each comma of its level, never inside a quoted text.
+TEST(DiferencaLayouts, PrintsALongQueryLineOneClausePerLine) {
+    const std::string inicio = "SELECT 'X100' REG, TO_CHAR(SUM(I.VALOR), 'FM990D00') VL, "
+                               "'A, B FROM C' TEXTO FROM KORVA_FIS.APURACAO_ICMS_ITEM I "
+                               "LEFT JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID = I.ID ";
+    const std::string antes = inicio + "WHERE I.ID = :id AND H.TIPO = 'D' ORDER BY 1",
+                      depois = inicio + "WHERE I.ID = :id AND H.TIPO = 'C' ORDER BY 1";
+    ASSERT_GT(antes.size(), 160u);
+    const std::string d =
+        DiferencaLayouts(umRegistro("010", antes.c_str()), umRegistro("009", depois.c_str()));
+    EXPECT_NE(d.find("    @@ -4,5 +4,5 @@\n"
+                     "         FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"
+                     "         LEFT JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID = I.ID\n"
+                     "         WHERE I.ID = :id\n"
+                     "    -    AND H.TIPO = 'D'\n"
+                     "    +    AND H.TIPO = 'C'\n"
+                     "         ORDER BY 1\n"),
+              std::string::npos)
+        << d;
+    EXPECT_EQ(d.find("'A, B\n"), std::string::npos) << d;
+}
+
 TEST(DiferencaUnificada, PrintsTheHunksAsDiffDoes) {
     struct Caso {
         const char *nome;
