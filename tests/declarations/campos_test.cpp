@@ -254,6 +254,10 @@ struct CaminhoRecusado {
     const char *motivo;
 };
 
+void PrintTo(const CaminhoRecusado &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class CaminhoQueNaoServe : public DeclaracaoFixture,
                            public ::testing::WithParamInterface<CaminhoRecusado> {};
 

@@ -27,6 +27,10 @@ struct Caso {
     soma::Faltas (*confere)(const std::vector<std::string> &, const soma::Apuracao *);
 };
 
+void PrintTo(const Caso &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 void GeraGia(int empresa, long apuracao, db::DateTime inicio, db::DateTime fim,
              const std::string &caminho) {
     std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
@@ -138,6 +142,10 @@ struct CasoDeducao {
     Caso caso;
     std::vector<std::string> balanco; // the lines that declare the balance
 };
+
+void PrintTo(const CasoDeducao &c, std::ostream *os) {
+    *os << c.caso.nome;
+}
 
 class DeducaoEmMesCredor : public ApuracaoDoCaso,
                            public ::testing::WithParamInterface<CasoDeducao> {};

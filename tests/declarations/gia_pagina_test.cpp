@@ -88,6 +88,10 @@ struct CasoVersao {
     size_t largura18;
 };
 
+void PrintTo(const CasoVersao &c, std::ostream *os) {
+    *os << "versao " << c.versao;
+}
+
 class PaginaGiaVersao : public PaginaGia, public ::testing::WithParamInterface<CasoVersao> {};
 
 TEST_P(PaginaGiaVersao, layoutPelaVersaoDaEmpresa) {

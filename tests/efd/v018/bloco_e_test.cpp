@@ -661,6 +661,10 @@ struct Vencimentos {
     std::vector<std::string> esperado;
 };
 
+void PrintTo(const Vencimentos &v, std::ostream *os) {
+    *os << "mes " << v.mes;
+}
+
 class BlocoEVencimentos : public BlocoE, public ::testing::WithParamInterface<Vencimentos> {};
 
 TEST_P(BlocoEVencimentos, FallInTheNextMonthAndYear) {

@@ -135,6 +135,10 @@ struct Caso {
     std::vector<std::string> mensagens;
 };
 
+void PrintTo(const Caso &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 class ValidaEfdCaso : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(ValidaEfdCaso, ReportsEachBrokenRule) {

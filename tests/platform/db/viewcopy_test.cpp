@@ -94,6 +94,10 @@ struct Caso {
     long long soma; // after another connection added note 5 on 15/03
 };
 
+void PrintTo(const Caso &c, std::ostream *os) {
+    *os << c.nome;
+}
+
 // The rows of note 5, added after the copy, show only where the view is read.
 const Caso kCasos[] = {
     {"a_data_no_periodo", "N.EMISSAO >= :data_inicial AND N.EMISSAO < :data_final + 1", false, 1},
