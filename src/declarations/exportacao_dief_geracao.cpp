@@ -111,7 +111,8 @@ namespace {
 // database's reason without its own "nothing was saved", which the file belies.
 std::string ArquivoSemRegistro(const std::string &caminho, const std::string &erro) {
     std::string motivo = framework::MensagemUsuario(erro);
-    if (const size_t nada = motivo.find(": nada da operação foi gravado"); nada != std::string::npos)
+    if (const size_t nada = motivo.find(": nada da operação foi gravado");
+        nada != std::string::npos)
         motivo = motivo.substr(0, nada) + ".";
     return "O arquivo DIEF " + caminho +
            " foi gravado por inteiro, mas a sua geração não foi registrada no banco de dados: a "

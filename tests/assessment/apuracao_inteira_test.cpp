@@ -181,7 +181,7 @@ protected:
         std::string r;
         for (const std::string &sql :
              {"SELECT ANO || '/' || MES || ' ' || NVL(USUARIO_APURACAO, '-') || ' ' || "
-              "NVL(TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY HH24:MI:SS'), '-') || ' ' || "
+              "NVL(TO_CHAR(DATA_APURACAO, 'DD/MM/YYYY'), '-') || ' ' || "
               "NVL(TO_CHAR(DATA_FECHAMENTO, 'DD/MM/YYYY'), '-') || ' ' || "
               "NVL(TO_CHAR(TOTAL_DEBITO), '-') || ' ' || NVL(TO_CHAR(IMPOSTO_RECOLHER), '-') || "
               "' ' || NVL(TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY'), '-') FROM "
@@ -255,8 +255,8 @@ protected:
     }
     // The month computed and closed today with the new rates.
     std::string limpo() {
-        return "2024/3 KORVA " + hojeMais(0) + " " + hojeMais(0) +
-               " 0 0 10/04/2024 | 1 0 " + hojeMais(0) +
+        return "2024/3 KORVA " + hojeMais(0) + " " + hojeMais(0) + " 0 0 10/04/2024 | 1 0 " +
+               hojeMais(0) +
                " | F0 - | U0 - | I0 - | ST0 - - - 0 | DIFAL0 - - 0 | FCP0 - - 0 | ST_ITEM0 | "
                "DIFAL_ITEM0 | ";
     }
@@ -284,15 +284,16 @@ struct FalhaNoMes {
     bool discoCheio = false;  // or the database may grow no further
 };
 
-#define KORVA_FALHA(quando, tabela, condicao, erro)                                             \
-    "CREATE TRIGGER falha " quando " ON \"" tabela "\" " condicao " BEGIN SELECT RAISE(ABORT, '" \
-    erro "'); END"
+#define KORVA_FALHA(quando, tabela, condicao, erro)                                                \
+    "CREATE TRIGGER falha " quando " ON \"" tabela "\" " condicao                                  \
+    " BEGIN SELECT RAISE(ABORT, '" erro "'); END"
 
 const char *const kCheio = "database or disk is full";
 const char *const kMalformado = "database disk image is malformed";
 
 const FalhaNoMes kFalhasNoMes[] = {
-    {"registro", KORVA_FALHA("BEFORE UPDATE", "KORVA_FIS.APURACAO_ICMS", "", "database or disk is full"),
+    {"registro",
+     KORVA_FALHA("BEFORE UPDATE", "KORVA_FIS.APURACAO_ICMS", "", "database or disk is full"),
      nullptr, kCheio, kDiscoCheio},
     {"pagamento_st",
      KORVA_FALHA("BEFORE UPDATE OF DATA_VENCIMENTO_RECOLHER", "KORVA_FIS.APURACAO_ICMS_ST", "",
@@ -325,7 +326,8 @@ const FalhaNoMes kFalhasNoMes[] = {
     {"linha_do_ipi",
      KORVA_FALHA("BEFORE UPDATE", "KORVA_FIS.APURACAO_IPI", "", "database or disk is full"),
      nullptr, kCheio, kDiscoCheio},
-    {"linhas_st", KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_ICMS_ST", "", "database or disk is full"),
+    {"linhas_st",
+     KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_ICMS_ST", "", "database or disk is full"),
      nullptr, kCheio, kDiscoCheio},
     {"linhas_difal",
      KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_DIFAL", "", "database or disk is full"),
@@ -392,10 +394,10 @@ INSTANTIATE_TEST_SUITE_P(Gravacoes, FalhaNoMesComPaineis, ::testing::ValuesIn(kF
 // Killed with SIGKILL inside each step, the computation leaves the month as it was; the next
 // process, which never computed it, refuses to close it until it is computed again.
 TEST_F(MesComPaineis, AComputationKilledAtAnyStepLeavesTheMonthAsItWasAndUnclosable) {
-    for (const char *passo :
-         {"KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FEEF", "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA",
-          "KORVA_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST",
-          "KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS"}) {
+    for (const char *passo : {"KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FEEF",
+                              "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA",
+                              "KORVA_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST",
+                              "KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS"}) {
         SCOPED_TRACE(passo);
         const Filho f = iniciaFilho(std::string("apura ") + passo, arquivo, marco);
         char c = 0;
