@@ -1,5 +1,6 @@
 #include "common/planilha.h"
 
+#include "common/texto_arquivo.h"
 #include "platform/db/datetime.h"
 
 #include <cmath>

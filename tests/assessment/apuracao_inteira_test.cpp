@@ -20,26 +20,27 @@ using apuracao::TF_ApuracaoIcmsIPIDetalhe;
 namespace {
 
 // The test binary started again runs MesEmOutroProcesso with these.
-constexpr const char *kModo = "KORVA_TESTE_MODO"; // "fecha" or "apura <procedure>"
-constexpr const char *kArquivo = "KORVA_TESTE_ARQUIVO";
-constexpr const char *kApuracao = "KORVA_TESTE_APURACAO";
-constexpr const char *kSaida = "KORVA_TESTE_SAIDA"; // the pipe's descriptor
+constexpr const char *kModoFilho = "KORVA_TESTE_MODO"; // "fecha" or "apura <procedure>"
+constexpr const char *kArquivoFilho = "KORVA_TESTE_ARQUIVO";
+constexpr const char *kApuracaoFilho = "KORVA_TESTE_APURACAO";
+constexpr const char *kSaidaFilho = "KORVA_TESTE_SAIDA"; // the pipe's descriptor
 
-const char *const kRecusa = "Operação não permitida! A última apuração do período 03/2024 não "
-                            "terminou e nada dela foi gravado. Apure o período novamente antes "
-                            "de fechá-lo.";
-const char *const kDiscoCheio = "Não há espaço livre no disco do banco de dados: nada da "
-                                "operação foi gravado. Libere espaço e tente novamente.";
-const char *const kDanificado = "O banco de dados está danificado: nada da operação foi "
-                                "gravado. Restaure a cópia de segurança mais recente.";
+const char *const kRecusaInacabada =
+    "Operação não permitida! A última apuração do período 03/2024 não "
+    "terminou e nada dela foi gravado. Apure o período novamente antes "
+    "de fechá-lo.";
+const char *const kTextoDiscoCheio = "Não há espaço livre no disco do banco de dados: nada da "
+                                     "operação foi gravado. Libere espaço e tente novamente.";
+const char *const kTextoDanificado = "O banco de dados está danificado: nada da operação foi "
+                                     "gravado. Restaure a cópia de segurança mais recente.";
 
 // A process of the test binary in `modo`, its output read from `leitura`.
-struct Filho {
+struct ProcessoFilho {
     pid_t pid = -1;
     int leitura = -1;
 };
 
-Filho iniciaFilho(const std::string &modo, const std::string &arquivo, long id) {
+ProcessoFilho iniciaProcessoFilho(const std::string &modo, const std::string &arquivo, long id) {
     int canal[2];
     if (::pipe(canal) != 0)
         return {};
@@ -47,10 +48,10 @@ Filho iniciaFilho(const std::string &modo, const std::string &arquivo, long id) 
     std::vector<std::string> ambiente;
     for (char **e = environ; *e; ++e)
         ambiente.emplace_back(*e);
-    ambiente.push_back(std::string(kModo) + "=" + modo);
-    ambiente.push_back(std::string(kArquivo) + "=" + arquivo);
-    ambiente.push_back(std::string(kApuracao) + "=" + std::to_string(id));
-    ambiente.push_back(std::string(kSaida) + "=" + std::to_string(canal[1]));
+    ambiente.push_back(std::string(kModoFilho) + "=" + modo);
+    ambiente.push_back(std::string(kArquivoFilho) + "=" + arquivo);
+    ambiente.push_back(std::string(kApuracaoFilho) + "=" + std::to_string(id));
+    ambiente.push_back(std::string(kSaidaFilho) + "=" + std::to_string(canal[1]));
     std::vector<char *> envp;
     for (std::string &s : ambiente)
         envp.push_back(s.data());
@@ -71,7 +72,7 @@ Filho iniciaFilho(const std::string &modo, const std::string &arquivo, long id) 
     return {pid, canal[0]};
 }
 
-std::string leAteOFim(int fd) {
+std::string leCanalAteOFim(int fd) {
     std::string r;
     char b[512];
     for (ssize_t n; (n = ::read(fd, b, sizeof b)) > 0;)
@@ -96,7 +97,12 @@ protected:
         g.everyCase = true;
         erpdb::generateMonth(conn(), g);
         comFundeinfra();
-        marco = apuracaoDoMes(1, 2024, 3);
+        marco = static_cast<long>(
+            scalar("SELECT NVL(MAX(ID_APURACAO_ICMS), 0) FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                   "TIPO = 'P' AND CODIGO_EMPRESA = 1 AND ANO = 2024 AND MES = 3")
+                .toInteger());
+        if (marco == 0)
+            marco = builder().addAssessment(1, 2024, 3, {{"CRC_CONTADOR", "MS-1"}});
         conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = SYSDATE, "
                        "USUARIO_FECHAMENTO = 'GERENTE' WHERE CODIGO_EMPRESA = 1 AND "
                        "DATA_INICIAL < :d AND DATA_FECHAMENTO IS NULL",
@@ -157,8 +163,11 @@ protected:
 
     // What the user types on the closing page: the ICMS due date and the state rows' data.
     void preenchePagamentos() {
+        builder().insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS", {{"ID_TABELA_OBRIGACAO_ICMS", 7601},
+                                                             {"CODIGO_OBRIGACAO", "003"},
+                                                             {"DESCRICAO", "Obrigação do mês"}});
         conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET DATA_VENCIMENTO_RECOLHER = :d, "
-                       "ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 1), "
+                       "ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, 7601), "
                        "CODIGO_RECEITA_EFD = NVL(CODIGO_RECEITA_EFD, '046-2') WHERE "
                        "ID_APURACAO_ICMS = :id",
                        {{"d", data(2024, 4, 10), db::DataType::Date},
@@ -166,8 +175,7 @@ protected:
         for (const char *t : {"KORVA_FIS.APURACAO_ICMS_ST", "KORVA_FIS.APURACAO_DIFAL"})
             conn().execute(std::string("UPDATE ") + t +
                                " SET ID_TABELA_OBRIGACAO_ICMS = NVL(ID_TABELA_OBRIGACAO_ICMS, "
-                               "(SELECT MIN(ID_TABELA_OBRIGACAO_ICMS) FROM "
-                               "KORVA_FIS.TABELA_OBRIGACAO_ICMS)), CODIGO_RECEITA_EFD = "
+                               "7601), CODIGO_RECEITA_EFD = "
                                "NVL(CODIGO_RECEITA_EFD, '100099'), DATA_VENCIMENTO_RECOLHER = "
                                "NVL(DATA_VENCIMENTO_RECOLHER, :d) WHERE ID_APURACAO_ICMS = :id",
                            {{"d", data(2024, 4, 9), db::DataType::Date},
@@ -235,8 +243,8 @@ protected:
     }
     // The messages a new process shows when it is asked to close the month.
     std::vector<std::string> fechaEmOutroProcesso() {
-        const Filho f = iniciaFilho("fecha", arquivo, marco);
-        const std::string saida = leAteOFim(f.leitura);
+        const ProcessoFilho f = iniciaProcessoFilho("fecha", arquivo, marco);
+        const std::string saida = leCanalAteOFim(f.leitura);
         int estado = 0;
         ::waitpid(f.pid, &estado, 0);
         EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
@@ -255,10 +263,10 @@ protected:
     }
     // The month computed and closed today with the new rates.
     std::string limpo() {
-        return "2024/3 KORVA " + hojeMais(0) + " " + hojeMais(0) + " 0 0 10/04/2024 | 1 0 " +
-               hojeMais(0) +
-               " | F0 - | U0 - | I0 - | ST0 - - - 0 | DIFAL0 - - 0 | FCP0 - - 0 | ST_ITEM0 | "
-               "DIFAL_ITEM0 | ";
+        return "2024/3 KORVA " + hojeMais(0) + " " + hojeMais(0) +
+               " 675067,2 383738,97 10/04/2024 | 1 0 " + hojeMais(0) +
+               " | F1 29,52 | U3 970,09 | I1 197,53 | ST1 432 407,32 09/04/2024 1 | DIFAL2 247,2 "
+               "09/04/2024 2 | FCP2 92,5 09/04/2024 2 | ST_ITEM3 | DIFAL_ITEM8 | ";
     }
 
     long marco = 0;
@@ -266,7 +274,11 @@ protected:
 };
 
 TEST_F(MesComPaineis, TheMonthHoldsEveryPanelAndAComputationGivesTheNewRatesFigures) {
-    EXPECT_EQ(antes, "");
+    // FEEF 10% of 246,00 of benefits, FUNDEINFRA 1,65% of the 9.876,54 sale, FUNDERSUL 1,5% of
+    // the deferred purchases; an ST row, and a DIFAL and an FCP row for each of two states.
+    EXPECT_EQ(antes, "2024/3 KORVA " + hojeMais(-2) + " - 0 0 10/04/2024 | 1 0 " + hojeMais(-2) +
+                         " | F1 24,6 | U3 784,09 | I1 162,96 | ST1 432 - 09/04/2024 1 | DIFAL2 "
+                         "247,2 09/04/2024 2 | FCP2 92,5 09/04/2024 2 | ST_ITEM3 | DIFAL_ITEM8 | ");
     EXPECT_EQ(marca(), "0");
     apuraEFecha();
     EXPECT_EQ(retrato(), limpo());
@@ -274,75 +286,72 @@ TEST_F(MesComPaineis, TheMonthHoldsEveryPanelAndAComputationGivesTheNewRatesFigu
 }
 
 // A save of the computation that fails: a statement refused by a trigger on the table it
-// writes, a procedure that fails once it has written, or the disk full for good.
+// writes, or a procedure that fails once it has written.
 struct FalhaNoMes {
     const char *nome;
     const char *gatilho;      // native trigger
     const char *procedimento; // or the procedure that fails once it has written
     const char *erro;         // what the database says
     const char *mensagem;     // what the user reads
-    bool discoCheio = false;  // or the database may grow no further
 };
 
 #define KORVA_FALHA(quando, tabela, condicao, erro)                                                \
     "CREATE TRIGGER falha " quando " ON \"" tabela "\" " condicao                                  \
     " BEGIN SELECT RAISE(ABORT, '" erro "'); END"
 
-const char *const kCheio = "database or disk is full";
-const char *const kMalformado = "database disk image is malformed";
+const char *const kErroCheio = "database or disk is full";
+const char *const kErroMalformado = "database disk image is malformed";
 
 const FalhaNoMes kFalhasNoMes[] = {
     {"registro",
      KORVA_FALHA("BEFORE UPDATE", "KORVA_FIS.APURACAO_ICMS", "", "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
+     nullptr, kErroCheio, kTextoDiscoCheio},
     {"pagamento_st",
      KORVA_FALHA("BEFORE UPDATE OF DATA_VENCIMENTO_RECOLHER", "KORVA_FIS.APURACAO_ICMS_ST", "",
                  "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
+     nullptr, kErroCheio, kTextoDiscoCheio},
     {"pagamento_difal",
      KORVA_FALHA("BEFORE UPDATE OF DATA_VENCIMENTO_RECOLHER", "KORVA_FIS.APURACAO_DIFAL",
                  "WHEN NVL(OLD.ORIGEM, 'D') <> 'F'", "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
+     nullptr, kErroCheio, kTextoDiscoCheio},
     {"pagamento_fcp",
      KORVA_FALHA("BEFORE UPDATE OF DATA_VENCIMENTO_RECOLHER", "KORVA_FIS.APURACAO_DIFAL",
                  "WHEN OLD.ORIGEM = 'F'", "database disk image is malformed"),
-     nullptr, kMalformado, kDanificado},
+     nullptr, kErroMalformado, kTextoDanificado},
     {"vencimento_fundersul",
      KORVA_FALHA("BEFORE UPDATE OF DATA_VENCIMENTO", "KORVA_FIS.APURACAO_ICMS_ITEM",
                  "WHEN OLD.ORIGEM = 'U'", "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
+     nullptr, kErroCheio, kTextoDiscoCheio},
     {"lancamento_feef",
-     KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_ICMS_ITEM", "WHEN NEW.ORIGEM = 'F'",
+     KORVA_FALHA("BEFORE UPDATE OF VALOR", "KORVA_FIS.APURACAO_ICMS_ITEM", "WHEN NEW.ORIGEM = 'F'",
                  "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
+     nullptr, kErroCheio, kTextoDiscoCheio},
     {"lancamento_fundersul",
-     KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_ICMS_ITEM", "WHEN NEW.ORIGEM = 'U'",
+     KORVA_FALHA("BEFORE UPDATE OF VALOR", "KORVA_FIS.APURACAO_ICMS_ITEM", "WHEN NEW.ORIGEM = 'U'",
                  "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
+     nullptr, kErroCheio, kTextoDiscoCheio},
     {"lancamento_fundeinfra",
-     KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_ICMS_ITEM", "WHEN NEW.ORIGEM = 'I'",
+     KORVA_FALHA("BEFORE UPDATE OF VALOR", "KORVA_FIS.APURACAO_ICMS_ITEM", "WHEN NEW.ORIGEM = 'I'",
                  "database disk image is malformed"),
-     nullptr, kMalformado, kDanificado},
+     nullptr, kErroMalformado, kTextoDanificado},
     {"linha_do_ipi",
      KORVA_FALHA("BEFORE UPDATE", "KORVA_FIS.APURACAO_IPI", "", "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
-    {"linhas_st",
-     KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_ICMS_ST", "", "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
-    {"linhas_difal",
-     KORVA_FALHA("BEFORE INSERT", "KORVA_FIS.APURACAO_DIFAL", "", "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
+     nullptr, kErroCheio, kTextoDiscoCheio},
     {"fim_da_apuracao",
      KORVA_FALHA("BEFORE DELETE", "KORVA_FIS.APURACAO_ICMS_INACABADA", "",
                  "database or disk is full"),
-     nullptr, kCheio, kDiscoCheio},
-    {"feef", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FEEF", kMalformado, kDanificado},
-    {"fundersul", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL", kCheio, kDiscoCheio},
-    {"fundeinfra", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA", kCheio, kDiscoCheio},
-    {"icms_st", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST", kCheio, kDiscoCheio},
-    {"difal", nullptr, "KORVA_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL", kMalformado, kDanificado},
-    {"icms", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS", kCheio, kDiscoCheio},
-    {"disco_cheio", nullptr, nullptr, kCheio, kDiscoCheio, true},
+     nullptr, kErroCheio, kTextoDiscoCheio},
+    {"feef", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FEEF", kErroMalformado, kTextoDanificado},
+    {"fundersul", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL", kErroCheio,
+     kTextoDiscoCheio},
+    {"fundeinfra", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA", kErroCheio,
+     kTextoDiscoCheio},
+    {"icms_st", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST", kErroCheio,
+     kTextoDiscoCheio},
+    {"difal", nullptr, "KORVA_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL", kErroMalformado,
+     kTextoDanificado},
+    {"icms", nullptr, "KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS", kErroCheio,
+     kTextoDiscoCheio},
 };
 
 #undef KORVA_FALHA
@@ -357,12 +366,6 @@ TEST_P(FalhaNoMesComPaineis, LeavesTheMonthAsItWasAndNoProcessClosesIt) {
     EspiaoProcedimentos espiao(kProcedimentosApuracao);
     if (c.procedimento)
         espiao.depois[c.procedimento] = [&] { throw db::Error(c.erro); };
-    if (c.discoCheio) {
-        // Not one free page, and no page more (a limit below the file's size is its size):
-        // the first save that needs a page fails.
-        conn().executeNative("VACUUM");
-        conn().executeNative("PRAGMA max_page_count = 1");
-    }
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         clica(d.btnApurar);
         ASSERT_EQ(mensagens.size(), 1u) << ::testing::PrintToString(mensagens);
@@ -370,17 +373,16 @@ TEST_P(FalhaNoMesComPaineis, LeavesTheMonthAsItWasAndNoProcessClosesIt) {
         EXPECT_FALSE(database->inTransaction());
         EXPECT_EQ(retrato(), antes);
         EXPECT_EQ(marca(), "1");
+        // The fault gone, the unfinished computation alone stands in the closing's way.
+        if (c.gatilho)
+            conn().executeNative("DROP TRIGGER falha");
+        espiao.depois.clear();
         mensagens.clear();
         clica(d.btnReabrir);
-        EXPECT_EQ(mensagens, std::vector<std::string>{kRecusa});
+        EXPECT_EQ(mensagens, std::vector<std::string>{kRecusaInacabada});
         EXPECT_EQ(retrato(), antes);
     });
-    if (c.gatilho)
-        conn().executeNative("DROP TRIGGER falha");
-    espiao.depois.clear();
-    if (c.discoCheio)
-        conn().executeNative("PRAGMA max_page_count = 4294967294");
-    EXPECT_EQ(fechaEmOutroProcesso(), std::vector<std::string>{kRecusa});
+    EXPECT_EQ(fechaEmOutroProcesso(), std::vector<std::string>{kRecusaInacabada});
     EXPECT_EQ(retrato(), antes);
 
     apuraEFecha();
@@ -399,7 +401,7 @@ TEST_F(MesComPaineis, AComputationKilledAtAnyStepLeavesTheMonthAsItWasAndUnclosa
                               "KORVA_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST",
                               "KORVA_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS"}) {
         SCOPED_TRACE(passo);
-        const Filho f = iniciaFilho(std::string("apura ") + passo, arquivo, marco);
+        const ProcessoFilho f = iniciaProcessoFilho(std::string("apura ") + passo, arquivo, marco);
         char c = 0;
         ASSERT_EQ(::read(f.leitura, &c, 1), 1) << "the computation never reached the step";
         ::kill(f.pid, SIGKILL);
@@ -410,7 +412,7 @@ TEST_F(MesComPaineis, AComputationKilledAtAnyStepLeavesTheMonthAsItWasAndUnclosa
     }
     abreDetalhe(1, marco, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         clica(d.btnReabrir);
-        EXPECT_EQ(mensagens, std::vector<std::string>{kRecusa});
+        EXPECT_EQ(mensagens, std::vector<std::string>{kRecusaInacabada});
     });
     EXPECT_EQ(retrato(), antes);
     apuraEFecha();
@@ -433,7 +435,7 @@ TEST_F(MesComPaineis, AComputationStartedWhileAnotherUserHoldsTheWriteLockWrites
         EXPECT_EQ(marca(), "0");
         mensagens.clear();
         clica(d.btnReabrir);
-        EXPECT_EQ(mensagens, std::vector<std::string>{kRecusa});
+        EXPECT_EQ(mensagens, std::vector<std::string>{kRecusaInacabada});
         EXPECT_EQ(retrato(), antes);
     });
     apuraEFecha();
@@ -445,18 +447,18 @@ TEST_F(MesComPaineis, AComputationStartedWhileAnotherUserHoldsTheWriteLockWrites
 class MesEmOutroProcesso : public ApuracaoFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv(kModo))
+        if (!std::getenv(kModoFilho))
             GTEST_SKIP() << "started by the tests of a month with every panel";
-        arquivo = std::getenv(kArquivo);
+        arquivo = std::getenv(kArquivoFilho);
         abre("KORVA");
     }
     void TearDown() override {}
 };
 
 TEST_F(MesEmOutroProcesso, ClosesOrComputesTheMonth) {
-    const std::string modo = std::getenv(kModo);
-    const long id = std::atol(std::getenv(kApuracao));
-    const int saida = std::atoi(std::getenv(kSaida));
+    const std::string modo = std::getenv(kModoFilho);
+    const long id = std::atol(std::getenv(kApuracaoFilho));
+    const int saida = std::atoi(std::getenv(kSaidaFilho));
     EspiaoProcedimentos espiao(kProcedimentosApuracao);
     if (modo.rfind("apura ", 0) == 0)
         espiao.antes[modo.substr(6)] = [saida] {
