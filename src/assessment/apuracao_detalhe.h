@@ -364,6 +364,8 @@ public:
     // Raises "Operação não permitida!..." when an earlier period was closed after this one was
     // computed.
     void RecusaAnteriorFechadaAposApuracao();
+    // Refuses the close of a period whose last computation did not finish, in any process.
+    void RecusaApuracaoInacabada();
     void InserirFechamento(db::DataSetState DataSetState);
     // The ST and DIFAL totals written back to each state row, inside the closing's transaction.
     void GravaAtualizaApuracaoIcmsST();

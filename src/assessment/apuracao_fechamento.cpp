@@ -127,6 +127,14 @@ void TF_ApuracaoIcmsIPIDetalhe::RecusaAnteriorFechadaAposApuracao() {
                         "existem lançamentos anteriores fechados após a apuração atual.");
 }
 
+void TF_ApuracaoIcmsIPIDetalhe::RecusaApuracaoInacabada() {
+    if (ApuracaoInacabada(Campo("ID_APURACAO_ICMS").asInteger()))
+        throw db::Error("Operação não permitida! A última apuração do período " +
+                        db::dates::formatDate(Campo("DATA_INICIAL").asDateTime()).substr(3) +
+                        " não terminou e nada dela foi gravado. Apure o período novamente "
+                        "antes de fechá-lo.");
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     AbreResumo();
     GravaResumosEstado();
@@ -138,11 +146,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
 
 void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
     db::Query &m = Lista.MainTable;
-    if (ApuracaoInacabada(Campo("ID_APURACAO_ICMS").asInteger()))
-        throw db::Error("Operação não permitida! A última apuração do período " +
-                        db::dates::formatDate(Campo("DATA_INICIAL").asDateTime()).substr(3) +
-                        " não terminou e nada dela foi gravado. Apure o período novamente "
-                        "antes de fechá-lo.");
+    RecusaApuracaoInacabada();
     if (const auto aberta = ApuracaoAnteriorAberta(Campo("DATA_INICIAL").asDateTime()))
         throw db::Error(
             "Operação não permitida! Existem períodos anteriores em aberto: " + *aberta + ".");
@@ -170,6 +174,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
         if (!MainTable)
             MainTable = &m;
         EmTransacao(m.database(), [&] {
+            // Under the transaction's lock: no computation began since the check above.
+            RecusaApuracaoInacabada();
             GravaSemCommit();
             GravaAtualizaApuracaoIPI(id, Campo("DATA_APURACAO").asDateTime());
             GravaAtualizaApuracaoIcmsST();

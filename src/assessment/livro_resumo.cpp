@@ -64,14 +64,15 @@ const LinhaLivro kLinhas[] = {
      true},
 };
 
-// The payment data of a state row written by a block of its own, which commits.
+// The payment data of a state row, written by a block inside whatever transaction is open: the
+// save that posts the row (a computation, a close) commits or rolls it back with the rest.
 void GravaPagamentoEstado(db::Query &q, const char *tabela, const char *chave) {
     db::Query bloco("Data_Base");
     bloco.setSql(std::string("BEGIN\n  UPDATE ") + tabela +
                  "\n     SET DATA_VENCIMENTO_RECOLHER = :DATA_VENCIMENTO_RECOLHER,\n"
                  "         CODIGO_RECEITA_EFD = :CODIGO_RECEITA_EFD,\n"
                  "         ID_TABELA_OBRIGACAO_ICMS = :ID_TABELA_OBRIGACAO_ICMS\n   WHERE " +
-                 chave + " = :OLD_" + chave + ";\n  commit;\nEND;");
+                 chave + " = :OLD_" + chave + ";\nEND;");
     bloco.paramByName(std::string("OLD_") + chave).setAsFloat(q.fieldByName(chave).asFloat());
     for (const char *c :
          {"DATA_VENCIMENTO_RECOLHER", "CODIGO_RECEITA_EFD", "ID_TABELA_OBRIGACAO_ICMS"}) {

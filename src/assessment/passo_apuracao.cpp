@@ -37,10 +37,50 @@ namespace {
 
 // The save of the whole computation running now; null outside one.
 const std::function<void()> *gravaDaApuracao = nullptr;
-// The assessments whose last computation in this session failed half-way.
+// The assessments whose last computation in this session failed, the database's mark aside:
+// one refused before it could write anything (the database busy, the disk full) marks none.
 std::set<long long> &inacabadas() {
     static std::set<long long> ids;
     return ids;
+}
+
+const char *const kSqlDesmarcaInacabada =
+    "DELETE FROM KORVA_FIS.APURACAO_ICMS_INACABADA WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS";
+const char *const kSqlMarcaInacabada = R"(INSERT INTO KORVA_FIS.APURACAO_ICMS_INACABADA
+      (ID_APURACAO_ICMS, USUARIO_APURACAO, DATA_APURACAO)
+VALUES (:ID_APURACAO_ICMS, :USUARIO_APURACAO, :DATA_APURACAO))";
+const char *const kSqlInacabada = R"(SELECT COUNT(1) TOTAL
+  FROM KORVA_FIS.APURACAO_ICMS_INACABADA
+ WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS)";
+
+void PreparaComId(const char *sql, long long id, db::Query &q) {
+    q.setSql(sql);
+    q.paramByName("ID_APURACAO_ICMS").setAsFloat(static_cast<double>(id));
+}
+
+void DesmarcaInacabada(long long id) {
+    db::Query q("Data_Base");
+    PreparaComId(kSqlDesmarcaInacabada, id, q);
+    q.execSql();
+}
+
+// The mark of a computation begun, committed before it runs: a kill, a power cut or a failure
+// whose rollback cannot run leaves it, and only a computation that ends removes it.
+void MarcaInacabada(db::Database &banco, long long id) {
+    banco.startTransaction();
+    try {
+        DesmarcaInacabada(id);
+        db::Query q("Data_Base");
+        PreparaComId(kSqlMarcaInacabada, id, q);
+        q.paramByName("USUARIO_APURACAO").setAsString(common::UsuarioBanco());
+        q.paramByName("DATA_APURACAO").setAsDateTime(common::DataHoraServidor());
+        q.execSql();
+        banco.commit();
+    } catch (...) {
+        if (banco.inTransaction())
+            banco.rollback();
+        throw;
+    }
 }
 
 void Carimba(db::Query &registro) {
@@ -95,18 +135,31 @@ void ExecutaApuracaoInteira(db::Query &registro, const std::function<void()> &gr
     const long long id = registro.fieldByName("ID_APURACAO_ICMS").asInteger();
     ValoresAntes antes(registro);
     db::Database &banco = registro.database();
-    if (!banco.inTransaction())
-        banco.startTransaction();
-    gravaDaApuracao = &gravaSemCommit;
+    // Marked before anything can fail: a computation refused at its start is unfinished too.
+    inacabadas().insert(id);
+    const bool propria = !banco.inTransaction();
     try {
+        // A record not saved yet has no id: its computation's failure takes the record too.
+        if (propria && id != 0)
+            MarcaInacabada(banco, id);
+        if (propria)
+            banco.startTransaction();
+        gravaDaApuracao = &gravaSemCommit;
         passos();
         gravaDaApuracao = nullptr;
-        banco.commit();
+        // A step that committed on its own would have ended the transaction: the mark stays and
+        // the month is not taken as computed.
+        if (propria && !banco.inTransaction())
+            throw db::Error("A apuração do período não terminou e parte dela foi gravada. Apure "
+                            "o período novamente antes de fechá-lo.");
+        if (id != 0)
+            DesmarcaInacabada(id);
+        if (propria)
+            banco.commit();
     } catch (...) {
         gravaDaApuracao = nullptr;
-        inacabadas().insert(id);
         try {
-            if (banco.inTransaction())
+            if (propria && banco.inTransaction())
                 banco.rollback();
         } catch (...) {
             // The computation's own error is the one to report.
@@ -119,7 +172,12 @@ void ExecutaApuracaoInteira(db::Query &registro, const std::function<void()> &gr
 }
 
 bool ApuracaoInacabada(long long id) {
-    return inacabadas().count(id) > 0;
+    if (inacabadas().count(id) > 0)
+        return true;
+    db::Query q("Data_Base");
+    PreparaComId(kSqlInacabada, id, q);
+    q.open();
+    return q.fieldByName("TOTAL").asInteger() > 0;
 }
 
 ValoresAntes::ValoresAntes(db::Query &registro) : registro_(registro) {

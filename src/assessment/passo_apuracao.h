@@ -33,12 +33,15 @@ void ExecutaPassoApuracao(db::Query &registro, const std::function<void()> &grav
 
 // A whole computation of the assessment `registro`: `passos` run in one transaction (started
 // unless one is open), every save and step inside it saving with `gravaSemCommit`; committed
-// when all of them ran. Any failure rolls all of them back, gives the record back the values
-// it held before and propagates, and the session remembers the assessment's computation as
-// unfinished until one finishes.
+// when all of them ran. Before it starts, a transaction of its own commits the assessment's
+// mark of a computation unfinished (KORVA_FIS.APURACAO_ICMS_INACABADA), which the
+// computation's commit removes. Any failure rolls the steps back, gives the record back the
+// values it held before and propagates; the mark stays, in the database and in this process
+// (which also remembers a computation refused before it could write its mark).
 void ExecutaApuracaoInteira(db::Query &registro, const std::function<void()> &gravaSemCommit,
                             const std::function<void()> &passos);
-// Whether the last computation of the assessment `id` in this session failed half-way.
+// Whether the last computation of the assessment `id` did not finish: its mark in the database
+// (left by any process) or a failure in this one.
 bool ApuracaoInacabada(long long id);
 
 // A record's values before an operation that posts it, to give them back when it fails.

@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/form.h"
 
 #include <QFileDialog>
@@ -45,6 +46,7 @@ public:
         dialogo_->setWindowFlags(Qt::Widget);
         // The question whether to replace a file is asked once, by the caller.
         dialogo_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        ui::keepListedFilesClosed(*dialogo_);
         dialogo_->setAcceptMode(QFileDialog::AcceptSave);
         dialogo_->setFileMode(QFileDialog::AnyFile);
         QStringList filtros;

@@ -1,5 +1,6 @@
 #include "common/planilha.h"
 
+#include "common/texto_arquivo.h"
 #include "platform/db/datetime.h"
 
 #include <cmath>
@@ -58,6 +59,7 @@ std::string LimitesPlanilha(const Planilha &planilha, FormatoPlanilha formato) {
 void GravaCompleto(const std::string &caminho,
                    const std::function<void(const std::string &parcial)> &grava) {
     namespace fs = std::filesystem;
+    RecusaArquivoDoBanco(caminho);
     const fs::path destino = caminho;
     const fs::path parcial =
         destino.parent_path() / ("." + destino.filename().string() + ".parcial");

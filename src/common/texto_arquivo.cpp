@@ -1,5 +1,6 @@
 #include "common/texto_arquivo.h"
 
+#include "platform/db/session.h"
 #include "platform/db/utf8.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include <fcntl.h>
@@ -238,11 +240,19 @@ void SincronizaPasta(const std::filesystem::path &caminho) {
 
 } // namespace
 
+void RecusaArquivoDoBanco(const std::string &caminho) {
+    if (db::isDatabaseFile(caminho))
+        throw std::runtime_error("Não foi possível criar o arquivo " + caminho +
+                                 ": é o arquivo do banco de dados em uso, que nada além do banco "
+                                 "pode abrir. Escolha outro nome.");
+}
+
 ArquivoNoLugar::ArquivoNoLugar(std::string caminho) : caminho_(std::move(caminho)) {
     const std::string mensagem = "Não foi possível criar o arquivo " + caminho_;
     std::error_code erro;
     if (std::filesystem::is_directory(caminho_, erro))
         throw std::system_error(EISDIR, ErroDoSistema(), mensagem);
+    RecusaArquivoDoBanco(caminho_);
     RemoveRestosDeExecucoes(caminho_);
     // Beside the path under a name nothing holds yet: what this run removes is its own.
     const std::string processo = std::to_string(::getpid());

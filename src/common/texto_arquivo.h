@@ -63,6 +63,10 @@ private:
 // compare equal to the std::errc they stand for.
 const std::error_category &ErroDoSistema();
 
+// Refuses a path that names the database's file or one the database keeps beside it: writing
+// there, or only opening it, would take the database's locks from this process.
+void RecusaArquivoDoBanco(const std::string &caminho);
+
 // A file written beside its path that takes the path's place only when the run concludes it.
 // A run that fails before then removes only the file it created: whatever was at the path (the
 // previous run's file, a folder) stays as it was. A path that names a folder is refused.

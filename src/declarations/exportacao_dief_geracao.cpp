@@ -11,6 +11,7 @@
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 #include "common/texto_arquivo.h"
+#include "framework/erro.h"
 
 #include "platform/db/database.h"
 #include "platform/db/numtext.h"
@@ -104,6 +105,23 @@ bool TF_ExportacaoDIEF::ValidaOperacaoSTDIEF() {
     return true;
 }
 
+namespace {
+
+// The file is in place and whole; what failed is the record of it in the database. The
+// database's reason without its own "nothing was saved", which the file belies.
+std::string ArquivoSemRegistro(const std::string &caminho, const std::string &erro) {
+    std::string motivo = framework::MensagemUsuario(erro);
+    if (const size_t nada = motivo.find(": nada da operação foi gravado");
+        nada != std::string::npos)
+        motivo = motivo.substr(0, nada) + ".";
+    return "O arquivo DIEF " + caminho +
+           " foi gravado por inteiro, mas a sua geração não foi registrada no banco de dados: a "
+           "cópia do arquivo, o usuário e a data da geração não foram gravados. " +
+           motivo + " Gere o arquivo novamente para registrá-la.";
+}
+
+} // namespace
+
 void TF_ExportacaoDIEF::B_VisualizaClick() {
     TF_Print_Form5::B_VisualizaClick();
     arquivoGerado_ = false;
@@ -128,6 +146,7 @@ void TF_ExportacaoDIEF::GeraArquivoDIEF(const std::string &caminho) {
     g.AbreConsultas();
     const db::Value usuario(common::UsuarioBanco());
     const db::Value agora(common::DataHoraServidor());
+    bool arquivoNoLugar = false;
     try {
         ArquivoDeclaracao arquivo(caminho);
         std::string bytes;
@@ -180,6 +199,7 @@ void TF_ExportacaoDIEF::GeraArquivoDIEF(const std::string &caminho) {
             grava.execSql();
             Origem.MainTable->recordSavedHere();
             arquivo.conclui();
+            arquivoNoLugar = true;
             if (propria)
                 banco.commit();
         } catch (...) {
@@ -190,6 +210,8 @@ void TF_ExportacaoDIEF::GeraArquivoDIEF(const std::string &caminho) {
     } catch (const ui::Abort &) {
         throw;
     } catch (const std::exception &e) {
+        if (arquivoNoLugar)
+            throw std::runtime_error(ArquivoSemRegistro(caminho, e.what()));
         throw std::runtime_error(std::string("Houve uma falha na geração do Arquivo DIEF: ") +
                                  e.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/application.h"
+#include "ui/filedialog.h"
 #include "ui/form.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ public:
         dialogo_->setObjectName("Dialogo");
         dialogo_->setWindowFlags(Qt::Widget);
         dialogo_->setOptions(QFileDialog::DontUseNativeDialog);
+        ui::keepListedFilesClosed(*dialogo_);
         dialogo_->setAcceptMode(QFileDialog::AcceptSave);
         dialogo_->setDefaultSuffix("TXT");
         dialogo_->setNameFilters({"Arquivo Texto (*.txt)", "Todos (*.*)"});

@@ -2,6 +2,8 @@
 
 #include "framework/num_edit.h"
 
+#include "common/texto_arquivo.h"
+
 #include "report/printing.h"
 #include "report/report.h"
 #include "report/viewer.h"
@@ -181,6 +183,7 @@ void TF_Preview::B_SalvaPdfClick() {
         return;
     if (!caminho.endsWith(".pdf", Qt::CaseInsensitive))
         caminho += ".pdf";
+    common::RecusaArquivoDoBanco(caminho.toStdString());
     r->savePdf(caminho);
 }
 

@@ -55,6 +55,12 @@ private:
 // The backend that opens connections (SQLite).
 Backend &defaultBackend();
 
+// Whether `path` names the file of a database a connection of this process has open, or a file
+// the engine keeps beside it ("-wal", "-shm", "-journal"), whether it exists yet or not. Such a
+// file must be opened by nothing but the engine: closing any descriptor of it drops every lock
+// the process holds on it (docs/engine.md). Looks at names and folder entries only.
+bool isDatabaseFile(const std::string &path);
+
 // Splits "NAME=VALUE" lines into a map with upper-case names (blanks around both trimmed).
 std::map<std::string, std::string> parseParams(const std::vector<std::string> &lines);
 

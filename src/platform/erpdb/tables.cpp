@@ -219,6 +219,14 @@ ID_APURACAO_ICMS_ITEM_PARCIAL NUMBER(10)
 DATA_VENCIMENTO DATE
 TIPO_AJUSTE VARCHAR2(2))",
          "ID_APURACAO_ICMS_ITEM"},
+        // An assessment whose last computation began and has not ended: the computation's
+        // start commits the row and its own commit removes it, so no process closes a month
+        // on what a computation cut short left.
+        {"KORVA_FIS.APURACAO_ICMS_INACABADA", R"(
+ID_APURACAO_ICMS NUMBER(10) NOT NULL
+USUARIO_APURACAO VARCHAR2(30)
+DATA_APURACAO DATE)",
+         "ID_APURACAO_ICMS"},
         {"KORVA_FIS.APURACAO_IPI", R"(
 ID_APURACAO_IPI NUMBER(10) NOT NULL
 CODIGO_EMPRESA NUMBER(5)

@@ -1,6 +1,7 @@
 #include "report/printing.h"
 
-#include <QFileDialog>
+#include "ui/filedialog.h"
+
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -52,7 +53,7 @@ QString PrintSeam::askSaveFile(const QString &suggested, const QString &filter, 
     if (saveResponder())
         return saveResponder()(suggested, filter);
     refuseHeadless("save dialog");
-    return QFileDialog::getSaveFileName(parent, QString(), suggested, filter);
+    return ui::askSaveFileName(parent, suggested, filter);
 }
 
 ScopedPrintResponder::ScopedPrintResponder(PrintSeam::PrintResponder print,

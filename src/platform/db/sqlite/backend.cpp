@@ -20,8 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <malloc.h>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -35,6 +37,59 @@ Backend &defaultBackend() {
     static sqlite::SqliteBackend backend;
     return backend;
 }
+
+namespace {
+
+// The files of the connections open in this process, as SQLite names them (absolute).
+std::mutex &openFilesMutex() {
+    static std::mutex m;
+    return m;
+}
+std::multiset<std::string> &openFiles() {
+    static std::multiset<std::string> files;
+    return files;
+}
+
+bool sameEntry(const std::filesystem::path &a, const struct stat *statA, const std::string &b) {
+    std::error_code e;
+    if (std::filesystem::weakly_canonical(b, e) == a && !e)
+        return true;
+    struct stat statB {};
+    return statA && ::stat(b.c_str(), &statB) == 0 && statB.st_dev == statA->st_dev &&
+           statB.st_ino == statA->st_ino;
+}
+
+} // namespace
+
+bool isDatabaseFile(const std::string &path) {
+    if (path.empty())
+        return false;
+    std::error_code e;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(path, e);
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::lock_guard<std::mutex> lock(openFilesMutex());
+    for (const std::string &f : openFiles())
+        for (const char *beside : {"", "-wal", "-shm", "-journal"})
+            if (sameEntry(wanted, exists ? &st : nullptr, f + beside))
+                return true;
+    return false;
+}
+
+namespace sqlite {
+
+void noteOpenFile(const std::string &file, bool open) {
+    if (file.empty())
+        return;
+    std::lock_guard<std::mutex> lock(openFilesMutex());
+    if (open) {
+        openFiles().insert(file);
+    } else if (auto it = openFiles().find(file); it != openFiles().end()) {
+        openFiles().erase(it);
+    }
+}
+
+} // namespace sqlite
 
 } // namespace db
 
@@ -557,6 +612,9 @@ SqliteConnection::SqliteConnection(const std::string &path, std::string user,
         db_ = nullptr;
         throw;
     }
+    if (const char *f = sqlite3_db_filename(db_, "main"))
+        file_ = f;
+    noteOpenFile(file_, true);
 }
 
 int SqliteConnection::busyWait(void *self, int attempt) {
@@ -610,6 +668,7 @@ SqliteConnection::~SqliteConnection() {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
+    noteOpenFile(file_, false);
 }
 
 std::pair<int, int> SqliteConnection::schemaVersions() {

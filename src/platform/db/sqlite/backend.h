@@ -51,6 +51,9 @@ private:
     std::map<std::string, DataType> byColumn_; // Unknown where tables disagree
 };
 
+// Keeps the list isDatabaseFile reads: a connection's file opened or closed.
+void noteOpenFile(const std::string &file, bool open);
+
 // Maps a declared column type ("NUMBER(15,2)", "DATE", "VARCHAR2(60)") to the engine's.
 DataType declaredType(const char *decl);
 
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<Statement> prepare(const Translation &t, const Binds &binds, bool keep = false);
 
     sqlite3 *db_ = nullptr;
+    std::string file_; // the database's file, as SQLite names it; empty in memory
     std::string user_;
     bool explicit_ = false;
     bool lost_ = false; // the database ended the client's transaction (disk full, I/O error)
