@@ -15,6 +15,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -275,6 +277,10 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     PgcArquivos->setCurrentIndex(0);
     pgDebitos->setCurrentIndex(0);
     PageControlEntradas->setCurrentIndex(0);
+    // Each record opens at the top of its pages, not where the last one was scrolled to.
+    for (QScrollArea *a : PageControl1->findChildren<QScrollArea *>())
+        for (QScrollBar *b : {a->horizontalScrollBar(), a->verticalScrollBar()})
+            b->setValue(b->minimum());
     for (ui::Edit *e :
          {edtArquivoEfd, edtArquivoGia, edtArquivoSintegra, edtArquivoDime, edtArquivoDma})
         e->setValue("");

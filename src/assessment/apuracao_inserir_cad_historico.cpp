@@ -36,8 +36,9 @@ namespace {
 
 const char *const kCamposHistorico = R"(SELECT H.ID_HISTORICO_ICMS ID_HISTORICO,
        H.DESCRICAO "Descrição",
-       H.CODIGO_SUBITEM "Código SubItem",
+       TO_CHAR(H.CODIGO_SUBITEM, 'FM990.00') "Código SubItem",
        H.DESCRICAO_FUNDAMENTACAO_LEGAL "Descrição Fundamentação Legal",
+       H.CODIGO_AJUSTE,
        H.EFD_GIA,
        H.DIEF,
        NVL(H.EXTRA_APURACAO, 0) EXTRA_APURACAO
@@ -57,7 +58,7 @@ const char *const kSqlHistoricoIPI = R"(SELECT H.ID_HISTORICO_IPI ID_HISTORICO,
 const char *const kConsultaICMS = R"(SELECT H.ID_HISTORICO_ICMS "Código",
        H.DESCRICAO "Descrição",
        H.DESCRICAO_FUNDAMENTACAO_LEGAL "Descrição Fundamentação Legal",
-       H.CODIGO_SUBITEM "Código SubItem"
+       TO_CHAR(H.CODIGO_SUBITEM, 'FM990.00') "Código SubItem"
   FROM KORVA_FIS.HISTORICO_ICMS H
  WHERE )";
 
@@ -233,6 +234,7 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(
     lblCodigo = new ui::Label(Corpo, "lblCodigo", "Código");
     edt_Codigo = new ui::DBEdit(Corpo, "edt_Codigo");
     edt_Codigo->bind(ds, "Código");
+    edt_Codigo->setCaption("Código");
     edt_Codigo->setFixedWidth(90);
     b_Historico = new ui::SpeedButton(Corpo, "b_Historico", "...");
     txt_DescricaoHistorico = new ui::DBText(Corpo, "txt_DescricaoHistorico");
@@ -257,11 +259,13 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(
     Label3 = new ui::Label(Corpo, "Label3", "Valor");
     edt_Valor = new ui::DBEdit(Corpo, "edt_Valor");
     edt_Valor->bind(ds, "Valor");
+    edt_Valor->setCaption("Valor");
     edt_Valor->setAlignment(Qt::AlignRight);
     edt_Valor->setFixedWidth(120);
     lblCodAjuste = new ui::Label(Corpo, "lblCodAjuste", "Código Ajuste");
     edtCodAjuste = new ui::DBEdit(Corpo, "edtCodAjuste");
     edtCodAjuste->bind(ds, "CODIGO_AJUSTE");
+    edtCodAjuste->setCaption("Código Ajuste");
     edtCodAjuste->setFixedWidth(110);
     edtCodAjuste->setToolTip(QString::fromUtf8(
         "Código do ajuste da apuração e dedução, conforme a tabela 5.1.1 de Códigos de Ajustes da "
@@ -528,7 +532,11 @@ void TF_ApuracaoICMSInserirCadHistorico::FormShow() {
         w->setEnabled(edt_Codigo->isEnabled());
     Grava1->setEnabled(edt_Codigo->isEnabled());
     TF_DetailGrid5::FormShow();
+    // The row's code stands as it was stored; only a history chosen now brings its own.
+    ajusteDoHistorico_.reset();
     edt_CodigoExit();
+    ajusteDoHistorico_ =
+        Q_Historico.active() && !Q_Historico.isEmpty() ? AjusteDoHistorico() : std::string();
     setActiveControl(edt_Codigo);
 
     if (!Icms()) {
@@ -603,7 +611,30 @@ void TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
         AvisaHistoricoNaoCadastrado();
         if (edt_Codigo->isVisible() && edt_Codigo->isEnabled())
             setActiveControl(edt_Codigo);
+        return;
     }
+    PreencheCodigoAjuste();
+}
+
+std::string TF_ApuracaoICMSInserirCadHistorico::AjusteDoHistorico() {
+    const db::Field *f = Q_Historico.findField("CODIGO_AJUSTE");
+    return f ? common::AllTrim(f->asString()) : std::string();
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::PreencheCodigoAjuste() {
+    if (!ajusteDoHistorico_)
+        return;
+    const std::string doHistorico = AjusteDoHistorico();
+    db::Field &codigo = Campo("CODIGO_AJUSTE");
+    const std::string atual = common::AllTrim(codigo.asString());
+    // A code typed over the history's stays; one the last history brought follows the new one.
+    const bool doAnterior = atual.empty() || atual == *ajusteDoHistorico_;
+    ajusteDoHistorico_ = doHistorico;
+    if (doHistorico.empty() || !doAnterior || atual == doHistorico || !edtCodAjuste->isEnabled())
+        return;
+    if (!editando(Lista.MainTable))
+        Lista.MainTable.edit();
+    codigo.setAsString(doHistorico);
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::AvisaHistoricoNaoCadastrado() {

@@ -7,6 +7,7 @@
 #include "ui/dbcontrols.h"
 #include "ui/dbgrid.h"
 
+#include <optional>
 #include <string>
 
 namespace apuracao {
@@ -102,6 +103,10 @@ public:
     // "Histórico não cadastrado.", once for a code however often it is refused (leaving the
     // field, saving, closing).
     void AvisaHistoricoNaoCadastrado();
+    // The looked-up history's adjustment code, trimmed; empty when it has none (IPI).
+    std::string AjusteDoHistorico();
+    // A history chosen fills "Código Ajuste" with its code, unless the user typed another.
+    void PreencheCodigoAjuste();
     // Stores the entry being typed, without a transaction of its own, and goes on editing it:
     // a detail row gets a stored parent.
     void GravaLancamentoAntes();
@@ -131,6 +136,8 @@ private:
     long long CodSubItem = 0;
     // The code the last "Histórico não cadastrado." was about.
     std::string historicoAvisado_;
+    // The adjustment code of the history looked up last; none while the form shows the row.
+    std::optional<std::string> ajusteDoHistorico_;
 };
 
 extern TF_ApuracaoICMSInserirCadHistorico *F_ApuracaoICMSInserirCadHistorico;

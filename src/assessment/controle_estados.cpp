@@ -48,8 +48,10 @@ std::string textoDe(db::Query &q, int linha, const std::string &campo) {
 class ComboPagamento : public QComboBox {
 public:
     explicit ComboPagamento(QWidget *parent) : QComboBox(parent) {
-        connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                [this](int) { updateGeometry(); });
+        connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int i) {
+            setToolTip(itemData(i, Qt::ToolTipRole).toString()); // the choice read whole
+            updateGeometry();
+        });
     }
     bool somenteLeitura = false;
     void showPopup() override {
@@ -170,7 +172,11 @@ void TControlGrid::refresh() {
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(2);
         std::vector<std::string> textos;
-        auto *uf = new QLabel(QString::fromStdString(textoDe(dataset_, r, "UF")), c.painel);
+        // A fund's rows have no state: each is headed by the fund, numbered when there are more.
+        std::string cabecalho = textoDe(dataset_, r, "UF");
+        if (!dataset_.findField("UF"))
+            cabecalho = titulo + (linhas > 1 ? " " + std::to_string(r + 1) : "");
+        auto *uf = c.cabecalho = new QLabel(QString::fromStdString(cabecalho), c.painel);
         uf->setAlignment(Qt::AlignCenter);
         uf->setStyleSheet("font-weight: bold");
         uf->setFixedHeight(AlturaLinha());
@@ -296,8 +302,10 @@ bool TControlGrid::confereVencimento(int linha, QLineEdit &e) {
     QPointer<QLineEdit> volta(&e);
     // After the focus change that is leaving it has ended.
     QTimer::singleShot(0, &e, [volta] {
-        if (volta)
+        if (volta) {
             volta->setFocus();
+            volta->selectAll();
+        }
     });
     return false;
 }

@@ -55,6 +55,7 @@ protected:
 // The payment editors of one state's column.
 struct ColunaEstado {
     QWidget *painel = nullptr;
+    QLabel *cabecalho = nullptr; // the state, or the fund for a fund's rows
     QComboBox *obrigacao = nullptr;
     QLineEdit *receita = nullptr;
     QLineEdit *vencimento = nullptr;

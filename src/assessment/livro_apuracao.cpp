@@ -220,6 +220,10 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject *Sender) {
     const bool visualiza = Sender == B_Visualiza;
     const std::pair<ui::CheckBox *, int> marcados[] = {
         {chkICMS, 0}, {chkIPI, 1}, {chkST, 2}, {chkDifal, 3}};
+    // The registers ticked go to the printer as one job, after one dialog; each is generated in
+    // turn first, as the numbering runs on from one to the next.
+    std::vector<report::Report *> lote;
+    int paginas = 0;
     for (auto [caixa, i] : marcados) {
         if (!caixa->isChecked())
             continue;
@@ -242,13 +246,17 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject *Sender) {
         if (visualiza) {
             Preview(r);
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            if (report::PrintSeam::ask(printer, r.pageCount(), this))
-                r.printTo(printer);
+            paginas += r.pageCount();
+            lote.push_back(&r);
         }
         folha_inicio_rel = folha + 1;
         livro_rel = livro;
     }
+    if (lote.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (report::PrintSeam::ask(printer, paginas, this))
+        report::printReports(printer, lote);
 }
 
 void TF_Apuracao_icms_ipi::InicioRegistro(bool resumos) {

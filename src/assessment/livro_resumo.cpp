@@ -234,9 +234,15 @@ void PreencheListaObrigacao(QComboBox &comBo, db::Query &tabela) {
         tabela.open();
     const int descricao = tabela.fieldByName("DESCRICAO_OBRIGACAO").index();
     const int id = tabela.fieldByName("ID_TABELA_OBRIGACAO_ICMS").index();
-    for (int i = 0; i < tabela.recordCount(); ++i)
-        comBo.addItem(QString::fromStdString(tabela.valueAt(i, descricao).toString()),
+    // A state's column is as wide as its choice: a long description is shortened there, so
+    // three states fit a laptop's screen, and read whole in the list's tooltip.
+    const QFontMetrics fm(comBo.font());
+    for (int i = 0; i < tabela.recordCount(); ++i) {
+        const QString texto = QString::fromStdString(tabela.valueAt(i, descricao).toString());
+        comBo.addItem(fm.elidedText(texto, Qt::ElideRight, kLarguraObrigacaoEstado),
                       QString::fromStdString(tabela.valueAt(i, id).toString()));
+        comBo.setItemData(i, texto, Qt::ToolTipRole);
+    }
 }
 
 } // namespace apuracao

@@ -64,7 +64,9 @@ void MascaraResumo(db::Query &q, const std::vector<std::string> &excecoes = {});
 void PreparaResumoEstado(db::Query &q, const char *sql, db::UpdateSql &upd,
                          std::function<double()> id, const char *tabela, const char *chave);
 
-// Fills an obligation drop-down once from the obligation table query.
+// Fills an obligation drop-down of a state's column once from the obligation table query;
+// a description wider than kLarguraObrigacaoEstado pixels is shortened, whole in its tooltip.
+inline constexpr int kLarguraObrigacaoEstado = 220;
 void PreencheListaObrigacao(QComboBox &comBo, db::Query &tabela);
 
 } // namespace apuracao

@@ -282,8 +282,20 @@ void TF_DetailGrid5::ExecutaOnExit() {
         }
     } restaura{*this, ativo, edit, onExit};
     setActiveControl(nullptr);
+    // The save waits for a refused text to be corrected.
+    if (ui::DBEdit *recusado = TextoRecusado()) {
+        ativo = recusado;
+        ui::silentAbort();
+    }
     if (onExit)
         onExit();
+}
+
+ui::DBEdit *TF_DetailGrid5::TextoRecusado() const {
+    for (ui::DBEdit *e : findChildren<ui::DBEdit *>())
+        if (e->refusedTextPending() && e->isVisible())
+            return e;
+    return nullptr;
 }
 
 void TF_DetailGrid5::CliqueTitulo(ui::GridColumn &Column) {
@@ -341,9 +353,15 @@ void TF_DetailGrid5::FormShow() {
 void TF_DetailGrid5::FormClose(ui::CloseAction &Action) {
     if (!MainTable || NO_Update)
         return;
-    if (editando(MainTable))
-        ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !DadosAlterados())
+    if (editando(MainTable)) {
+        try {
+            ExecutaOnExit();
+        } catch (const ui::Abort &) {
+            if (!TextoRecusado()) // a refused text is typing like any other: asked below
+                throw;
+        }
+    }
+    if (!MainTable->cachedUpdates() || (!DadosAlterados() && !TextoRecusado()))
         return;
     const ui::ModalResult r =
         ui::messageBox(siLang_F_DetailGrid5.text("IDS_1"), ui::MessageKind::Confirmation,
@@ -351,6 +369,10 @@ void TF_DetailGrid5::FormClose(ui::CloseAction &Action) {
     if (r == ui::ModalResult::Yes) {
         const ui::CloseAction pedida = Action;
         Action = ui::CloseAction::None; // a failing save keeps the form open
+        if (ui::DBEdit *recusado = TextoRecusado()) {
+            setActiveControl(recusado);
+            ui::silentAbort();
+        }
         Grava();
         Action = pedida;
     } else if (r == ui::ModalResult::No) {

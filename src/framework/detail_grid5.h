@@ -11,6 +11,10 @@
 #include <array>
 #include <functional>
 
+namespace ui {
+class DBEdit;
+}
+
 namespace framework {
 
 // The saved state of one control while the edit form is read-only.
@@ -76,6 +80,8 @@ public:
     // descendant edits beside it.
     virtual bool DadosAlterados();
     void ExecutaOnExit();
+    // The data control whose typed text was refused on leaving and is still there to correct.
+    ui::DBEdit *TextoRecusado() const;
     void CliqueTitulo(ui::GridColumn &Column);
 
     virtual void B_NovoClick();

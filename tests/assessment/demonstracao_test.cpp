@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cstdlib>
 
@@ -153,6 +154,9 @@ TEST_F(DemonstracaoCalculada, TheMsCnpjShowsItsBookAndEveryStateTab) {
         // masked as every amount, and no credit to carry.
         EXPECT_TRUE(visivel(d, d.tabFundersul));
         ASSERT_EQ(d.DBCtrlGrid2->columnCount(), 2);
+        // A fund has no state to head its columns: the fund does.
+        EXPECT_EQ(d.DBCtrlGrid2->coluna(0).cabecalho->text().toStdString(), "FUNDERSUL 1");
+        EXPECT_EQ(d.DBCtrlGrid2->coluna(1).cabecalho->text().toStdString(), "FUNDERSUL 2");
         EXPECT_EQ(d.DBCtrlGrid2->texto(0, kImpostoRecolher), "31.878,45");
         EXPECT_EQ(d.DBCtrlGrid2->texto(1, kImpostoRecolher), "1.651,95");
         for (int coluna : {0, 1})
@@ -323,5 +327,34 @@ TEST_F(DemonstracaoSemCalculo, TheFirstComputationShowsTheStatePanelsItMakes) {
         EXPECT_TRUE(d.cxPageControl1->isTabVisible(d.tabDifal->pageIndex()));
         ASSERT_GE(d.DBCtrlGrid1->columnCount(), 1);
         EXPECT_TRUE(d.DBCtrlGrid1->coluna(0).vencimento->isVisibleTo(&d));
+    });
+}
+
+// March 2016 of company 1 sold to consumers in São Paulo and Paraná: its DIFAL grid has a
+// column per state, MS's share of that year too. On a laptop's screen each shows whole, headed
+// by its state, without scrolling.
+TEST_F(DemonstracaoCalculada, ThreeDifalStatesShowWholeOnALaptopScreen) {
+    const long id = scalar("SELECT ID_APURACAO_ICMS FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                           "CODIGO_EMPRESA = 1 AND ANO = 2016 AND MES = 3")
+                        .toInteger();
+    conn().execute("begin korva_fis.pkg_apuracao_difal.apurar_difal(p_id_apuracao_icms => :id); "
+                   "end;",
+                   {num("id", id)});
+    marco[1] = id;
+    abreFechamento(1, [](TF_ApuracaoIcmsIPIDetalhe &d) {
+        ASSERT_EQ(d.DBCtrlGrid1->columnCount(), 3);
+        d.setWindowState(Qt::WindowNoState);
+        d.resize(1366 - 8, 768 - 40);
+        d.cxPageControl1->setActivePage(d.tabDifal);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        auto *pagina = qobject_cast<QScrollArea *>(d.TabSheet4->container());
+        ASSERT_TRUE(pagina);
+        EXPECT_EQ(pagina->horizontalScrollBar()->maximum(), 0);
+        auto *colunas = d.DBCtrlGrid1->findChild<QScrollArea *>();
+        ASSERT_TRUE(colunas);
+        EXPECT_EQ(colunas->horizontalScrollBar()->maximum(), 0);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FALSE(d.DBCtrlGrid1->coluna(c).cabecalho->text().isEmpty()) << c;
     });
 }

@@ -407,9 +407,8 @@ TEST_F(Lancamentos, EachSaveCheckShowsItsMessageAndSavesNothing) {
     EXPECT_EQ(l.MainTable.recordCount(), 1);
 }
 
-TEST_F(Lancamentos, LettersTypedInTheCodeAreToldAsSuchOnLeavingAndAgainOnSaving) {
+TEST_F(Lancamentos, LettersTypedInTheCodeAreToldOnceNamingTheFieldWhichKeepsTheFocus) {
     TF_ApuracaoICMSCadHistorico &l = abre("ICMS", "Outros Débitos - ICMS", marco);
-    const std::string letras = "'abc' não é um valor numérico válido.";
     mensagens.clear();
     naForma = [&](ui::Form &form) {
         auto &f = static_cast<TF_ApuracaoICMSInserirCadHistorico &>(form);
@@ -420,19 +419,72 @@ TEST_F(Lancamentos, LettersTypedInTheCodeAreToldAsSuchOnLeavingAndAgainOnSaving)
         f.edt_Codigo->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         QTest::keyClicks(f.edt_Codigo, "abc");
-        f.edt_Valor->setFocus(Qt::TabFocusReason); // leaving the field
+        QTest::keyClick(f.edt_Codigo, Qt::Key_Tab); // leaving the field
         QApplication::processEvents();
-        EXPECT_EQ(mensagens, std::vector<std::string>{letras});
+        EXPECT_EQ(mensagens,
+                  std::vector<std::string>{"Código: 'abc' não é um valor numérico válido."});
+        EXPECT_TRUE(f.edt_Codigo->hasFocus());
+        EXPECT_EQ(f.edt_Codigo->selectedText().toStdString(), "abc");
+        // Saving waits for the code, without a word more.
         mensagens.clear();
-        ui::guarded([&f] { f.B_Grava->click(); }); // saving: the same message, not "obrigatório"
-        EXPECT_EQ(mensagens, std::vector<std::string>{letras});
+        ui::guarded([&f] { f.B_Grava->click(); });
+        QApplication::processEvents();
+        EXPECT_TRUE(mensagens.empty()) << mensagens.front();
         EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.edt_Codigo->hasFocus());
+        // Esc asks about the typing, once; No leaves without saving.
+        resposta = ui::ModalResult::No;
+        QTest::keyClick(f.edt_Codigo, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(mensagens,
+                  std::vector<std::string>{"Dados alterados. Deseja gravar o registro?"});
+        EXPECT_FALSE(f.isVisible());
         mensagens.clear();
     };
-    resposta = ui::ModalResult::No; // the close question: leave without saving
     l.B_Novo->click();
-    EXPECT_EQ(std::count(mensagens.begin(), mensagens.end(), "Código é obrigatório."), 0);
+    EXPECT_TRUE(mensagens.empty()) << mensagens.front();
     EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM"), 0);
+}
+
+// A history chosen brings its adjustment code, over one the last history brought but not over
+// one typed; its sub-item reads as the code it is.
+TEST_F(Lancamentos, AChosenHistoryFillsItsAdjustmentCodeAndShowsItsSubItemAsACode) {
+    erpdb::Builder b = builder();
+    const long transferencia = b.addHistory({.description = "Transferência de saldo",
+                                             .type = "D",
+                                             .subitem = "002.99",
+                                             .adjustmentCode = "MS020099"});
+    const long outro = b.addHistory(
+        {.description = "Outro", .type = "D", .subitem = "1.6", .adjustmentCode = "MS020001"});
+    TF_ApuracaoICMSCadHistorico &l = abre("ICMS", "Outros Débitos - ICMS", marco);
+    std::vector<std::string> ajustes, subitens;
+    naForma = [&](ui::Form &form) {
+        auto &f = static_cast<TF_ApuracaoICMSInserirCadHistorico &>(form);
+        QApplication::setActiveWindow(&f);
+        auto escolhe = [&](long historico) {
+            f.edt_Codigo->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            f.edt_Codigo->selectAll();
+            QTest::keyClicks(f.edt_Codigo, QString::number(historico));
+            QTest::keyClick(f.edt_Codigo, Qt::Key_Tab);
+            QApplication::processEvents();
+            ajustes.push_back(f.edtCodAjuste->value());
+            subitens.push_back(f.txtSubItem->text().toStdString());
+        };
+        escolhe(transferencia);
+        escolhe(outro); // the code the first history brought follows the second
+        f.edtCodAjuste->setFocus(Qt::TabFocusReason);
+        f.edtCodAjuste->selectAll();
+        QTest::keyClicks(f.edtCodAjuste, "MS029999");
+        QTest::keyClick(f.edtCodAjuste, Qt::Key_Tab);
+        escolhe(transferencia); // a typed code stays
+        f.Lista.MainTable.fieldByName("Valor").setAsFloat(10);
+        ui::guarded([&f] { f.B_Grava->click(); });
+    };
+    l.B_Novo->click();
+    EXPECT_EQ(ajustes, (std::vector<std::string>{"MS020099", "MS020001", "MS029999"}));
+    EXPECT_EQ(subitens, (std::vector<std::string>{"2.99", "1.60", "2.99"}));
+    EXPECT_EQ(conta("KORVA_FIS.APURACAO_ICMS_ITEM", "CODIGO_AJUSTE = 'MS029999'"), 1);
 }
 
 TEST_F(Lancamentos, AnUnknownHistoryIsToldOnceWhereverItIsRefused) {

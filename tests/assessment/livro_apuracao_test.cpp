@@ -112,6 +112,25 @@ protected:
     QString pdf;
 };
 
+// Three registers ticked ask the print dialog once; its Cancel prints none of them.
+TEST_F(LivroApuracao, RegistersPrintedTogetherAskThePrintDialogOnce) {
+    lancamentos();
+    auto f = livro("2", {"chkICMS", "chkIPI", "chkST"});
+    std::vector<int> pedidos;
+    {
+        report::ScopedPrintResponder r([&](QPrinter &p, int paginas) {
+            pedidos.push_back(paginas);
+            p.setOutputFileName(QString::fromStdString(::testing::TempDir()) + "cancelado.pdf");
+            return false;
+        });
+        ui::guarded([&] { f->Imprimir_Relatorio(f->B_Imprime); });
+    }
+    const int paginas =
+        f->ppReportIcms().pageCount() + f->ppReportIpi().pageCount() + f->ppReportST().pageCount();
+    EXPECT_EQ(pedidos, std::vector<int>{paginas});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(::testing::TempDir()) + "cancelado.pdf"));
+}
+
 TEST_F(LivroApuracao, TheIcmsAndIpiRegistersShowTheBooksFiguresAndAPdfIsWritten) {
     lancamentos();
     auto f = livro("2", {"chkICMS", "chkIPI"});
@@ -249,31 +268,32 @@ protected:
         f->NumFolha->setText("2");
         for (ui::CheckBox *c : {f->chkICMS, f->chkIPI, f->chkST, f->chkDifal})
             c->setChecked(true);
-        // One file per register, as the print dialog asks for each.
-        const char *registros[] = {"icms", "ipi", "st", "difal"};
-        std::vector<std::string> arquivos;
-        report::ScopedPrintResponder p([&](QPrinter &printer, int) {
-            arquivos.push_back(::testing::TempDir() + nome + "-" + registros[arquivos.size()] +
-                               "_" + std::to_string(getpid()) + ".pdf");
-            std::remove(arquivos.back().c_str());
-            printer.setOutputFileName(QString::fromStdString(arquivos.back()));
+        // One print dialog for the four registers, one file holding them all.
+        std::vector<int> paginas;
+        const std::string arquivo =
+            ::testing::TempDir() + nome + "_" + std::to_string(getpid()) + ".pdf";
+        std::remove(arquivo.c_str());
+        report::ScopedPrintResponder p([&](QPrinter &printer, int n) {
+            paginas.push_back(n);
+            printer.setOutputFileName(QString::fromStdString(arquivo));
             return true;
         });
         ui::guarded([f] { f->B_Imprime->click(); });
         for (size_t i = 0; i < textos.size(); ++i)
             textos[i] = textoRegistro(*f, i);
-        EXPECT_EQ(arquivos.size(), 4u);
-        for (size_t i = 0; i < arquivos.size(); ++i) {
-            EXPECT_TRUE(std::filesystem::exists(arquivos[i])) << arquivos[i];
-            if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
-                std::filesystem::create_directories(dir);
-                std::filesystem::copy_file(
-                    arquivos[i], std::filesystem::path(dir) / (nome + "-" + registros[i] + ".pdf"),
-                    std::filesystem::copy_options::overwrite_existing);
-            }
-            std::remove(arquivos[i].c_str());
+        int total = 0;
+        for (report::Report *r :
+             {&f->ppReportIcms(), &f->ppReportIpi(), &f->ppReportST(), &f->ppReportDifal()})
+            total += r->pageCount();
+        EXPECT_EQ(paginas, std::vector<int>{total});
+        EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+        if (const char *dir = std::getenv("ARTIFACT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            std::filesystem::copy_file(arquivo, std::filesystem::path(dir) / (nome + ".pdf"),
+                                       std::filesystem::copy_options::overwrite_existing);
         }
-        impressos = arquivos.size();
+        std::remove(arquivo.c_str());
+        impresso = paginas.size() == 1;
         return ui::ModalResult::Cancel;
     }
     static QString textoRegistro(TF_Apuracao_icms_ipi &f, size_t i) {
@@ -293,7 +313,7 @@ protected:
         }
     }
     long marco = 0;
-    size_t impressos = 0;
+    bool impresso = false; // one print dialog, the four registers in its file
     std::array<QString, 4> textos;
 };
 
@@ -308,7 +328,7 @@ TEST_F(LivroDemonstracao, TheComputedMonthsBookFromTheDetailForm) {
         clica(d.btnImprimirApuracao);
         respostaDialogo = nullptr;
     });
-    ASSERT_EQ(impressos, 4u);
+    ASSERT_TRUE(impresso);
     // The closing page's debits, credits and February's credit; the FUNDERSUL entry on a line
     // of its own, outside the other debits, as on the closing page.
     // The documents' adjustments among them: the rate differential of the gloves and their
@@ -359,7 +379,7 @@ TEST_F(LivroDemonstracao, APartialsBookFromThePartialForm) {
         respostaDialogo = nullptr;
         EXPECT_TRUE(mostrado);
     });
-    ASSERT_EQ(impressos, 4u);
+    ASSERT_TRUE(impresso);
     // February's credit once, though February is also the latest assessment before the 1st.
     contem(0, {"Período:\n01/03/2024 a 15/03/2024", "Livro:\n003",
                "Saldo Credor do Período Anterior\n18.432,17"});

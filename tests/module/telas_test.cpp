@@ -23,6 +23,7 @@
 #include "framework/relatorio_exportar.h"
 #include "framework/tf_preview.h"
 #include "platform/db/datetime.h"
+#include "platform/db/error.h"
 
 #include "ui/application.h"
 #include "ui/dbcontrols.h"
@@ -649,17 +650,16 @@ TEST_F(Telas, AnErrorOfAMaximisedFormOpensTheErrorFormAboveItWithTheFocus) {
         processa();
         d.edtEscritorioContabilidade->setFocus(Qt::TabFocusReason);
         processa();
-        d.edtEscritorioContabilidade->selectAll();
-        QTest::keyClicks(d.edtEscritorioContabilidade, "abc");
-        d.DBEdit2->setFocus(Qt::TabFocusReason);
+        // A handler of the form fails.
+        ui::guarded([] { throw db::Error("ORA-01400: cannot insert NULL"); });
         processa();
         return ui::ModalResult::No;
     };
     l.B_Altera->click();
     responde = nullptr;
     EXPECT_TRUE(mostrado);
-    EXPECT_EQ(erroMostrado, 1); // once for one typo
-    EXPECT_EQ(erro.sMensagemTecnica, "'abc' não é um valor numérico válido.");
+    EXPECT_EQ(erroMostrado, 1);
+    EXPECT_EQ(erro.sMensagemTecnica, "ORA-01400: cannot insert NULL");
 }
 
 TEST_F(Telas, EachCompanyShowsItsStatesFileTabsWhateverWasOpenedBefore) {

@@ -492,6 +492,32 @@ void Report::printTo(QPrinter &printer, int fromPage, int toPage) {
     painter.end();
 }
 
+void printReports(QPrinter &printer, const std::vector<Report *> &reports) {
+    if (reports.empty())
+        return;
+    printer.setFullPage(true);
+    printer.setPageLayout(a4Layout(reports.front()->orientation()));
+    printer.setDocName(reports.front()->name);
+    if (!printer.outputFileName().isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("Cannot start printing " + reports.front()->name.toStdString());
+    bool first = true;
+    for (Report *r : reports) {
+        const Document &doc = r->document();
+        if (doc.pageCount() == 0)
+            continue;
+        if (!first) {
+            printer.setPageLayout(a4Layout(r->orientation()));
+            printer.newPage();
+        }
+        first = false;
+        paintPages(doc, printer, painter, printer.resolution(), 0, doc.pageCount() - 1);
+    }
+    painter.end();
+}
+
 bool Report::print(QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(a4Layout(orientation_));

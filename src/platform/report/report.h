@@ -162,4 +162,8 @@ private:
     std::unique_ptr<Document> document_;
 };
 
+// Renders every page of each report, in order, as one job on a printer that is set up already:
+// a batch asks the print dialog once.
+void printReports(QPrinter &printer, const std::vector<Report *> &reports);
+
 } // namespace report

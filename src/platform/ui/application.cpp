@@ -5,11 +5,16 @@
 #include "ui/menu.h"
 #include "ui/translator.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdio>
@@ -106,6 +111,47 @@ private:
     const QEvent *last_ = nullptr;
 };
 
+// A control that the wheel would change: a drop-down or a spin box, or the line edit inside one.
+QWidget *wheelChangedControl(QObject *watched) {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return nullptr;
+    if (qobject_cast<QLineEdit *>(w) && w->parentWidget())
+        w = w->parentWidget();
+    if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+        return w;
+    return nullptr;
+}
+
+// The wheel over a drop-down or a spin box the user has not gone into scrolls the page under
+// it and changes nothing: a page scrolled past a control must not turn its value. Such a
+// control takes the focus by click or Tab only, never by the wheel.
+class WheelGuard : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Polish) {
+            if (QWidget *c = wheelChangedControl(watched);
+                c && c == watched && c->focusPolicy() == Qt::WheelFocus)
+                c->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (event->type() != QEvent::Wheel)
+            return false;
+        QWidget *control = wheelChangedControl(watched);
+        if (!control || control->hasFocus())
+            return false;
+        for (QWidget *p = control->parentWidget(); p; p = p->parentWidget()) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(p)) {
+                QCoreApplication::sendEvent(area->viewport(), event);
+                break;
+            }
+            if (p->isWindow())
+                break;
+        }
+        return true;
+    }
+};
+
 // Qt's own texts (the file and print dialogs, the standard buttons and menus) in the session's
 // language, from the translations the system installs beside Qt.
 class QtTexts {
@@ -142,6 +188,7 @@ private:
 struct Application::Impl {
     std::unique_ptr<QWidget> mainWindow;
     KeyDispatcher keys;
+    WheelGuard wheel;
     QtTexts qtTexts;
 };
 
@@ -199,11 +246,14 @@ Application::Application() : impl_(std::make_unique<Impl>()) {
     impl_->mainWindow = std::make_unique<QWidget>();
     impl_->mainWindow->setObjectName("Application");
     QCoreApplication::instance()->installEventFilter(&impl_->keys);
+    QCoreApplication::instance()->installEventFilter(&impl_->wheel);
 }
 
 Application::~Application() {
-    if (auto *qapp = QCoreApplication::instance())
+    if (auto *qapp = QCoreApplication::instance()) {
         qapp->removeEventFilter(&impl_->keys);
+        qapp->removeEventFilter(&impl_->wheel);
+    }
 }
 
 QWidget *Application::mainWindow() const {

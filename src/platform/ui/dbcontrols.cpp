@@ -10,9 +10,11 @@
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -173,7 +175,40 @@ void DBEdit::store(db::Field &field) {
 }
 
 void DBEdit::updateRecord() {
-    link_.postModified([this](db::Field &f) { store(f); });
+    try {
+        link_.postModified([this](db::Field &f) { store(f); });
+    } catch (const db::Error &e) {
+        if (caption_.empty())
+            throw;
+        throw db::Error(caption_ + ": " + e.what());
+    }
+    refused_.clear();
+}
+
+void DBEdit::refuse(const std::exception_ptr &e, Qt::FocusReason reason) {
+    const bool byUser = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                        reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+    // A form's own step that leaves the control (a save, the close) says nothing more of a
+    // text already refused; the user leaving it again hears it again.
+    if (byUser || refused_ != text()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Abort &) {
+        } catch (const db::Error &x) {
+            messageBox(x.what(), MessageKind::Warning);
+        } catch (...) {
+            Application::instance().handleException(std::current_exception());
+        }
+    }
+    refused_ = text();
+    // After the focus change that is leaving it has ended.
+    QPointer<DBEdit> back(this);
+    QTimer::singleShot(0, this, [back] {
+        if (back && back->isVisible() && back->isEnabled()) {
+            back->setFocus(Qt::OtherFocusReason);
+            back->selectAll();
+        }
+    });
 }
 
 void DBEdit::focusInEvent(QFocusEvent *e) {
@@ -185,8 +220,12 @@ void DBEdit::focusInEvent(QFocusEvent *e) {
 
 void DBEdit::focusOutEvent(QFocusEvent *e) {
     QLineEdit::focusOutEvent(e);
-    if (!postGuarded([this] { updateRecord(); }))
+    try {
+        updateRecord();
+    } catch (...) {
+        refuse(std::current_exception(), e->reason());
         return;
+    }
     if (!link_.modified())
         load();
     guarded(onExit);
@@ -240,13 +279,7 @@ QString DBDateEdit::longestText() const {
 
 void DBDateEdit::store(db::Field &field) {
     // text() leaves out the mask's blanks; the refusal quotes the date as the user sees it.
-    try {
-        storeTypedDate(field, text().toStdString(), true, displayText().toStdString());
-    } catch (const db::Error &e) {
-        if (caption_.empty())
-            throw;
-        throw db::Error(caption_ + ": " + e.what());
-    }
+    storeTypedDate(field, text().toStdString(), true, displayText().toStdString());
 }
 
 // DBMemo

@@ -54,8 +54,12 @@ public:
     void setReadOnly(bool on);
 
     std::string value() const;
-    // Posts the typed text to the field when it was modified.
+    // Posts the typed text to the field when it was modified; a refusal names the caption.
     void updateRecord();
+    // The field's name as the user reads it beside the control; a refused text names it.
+    void setCaption(std::string caption) { caption_ = std::move(caption); }
+    // Typed text the field refused and still holds, left for the user to correct.
+    bool refusedTextPending() const { return link_.modified() && !refused_.isNull(); }
 
     Event onChange, onClick, onDblClick;
 
@@ -78,7 +82,11 @@ protected:
     void checkLongestText();
 
 private:
+    // The text refused on leaving, once told; the focus goes back to it, selected.
+    void refuse(const std::exception_ptr &e, Qt::FocusReason reason);
     QString longest_;
+    std::string caption_;
+    QString refused_;
 };
 
 // A date typed under the mask "99/99/9999", no time; an empty mask clears the field.
@@ -86,16 +94,11 @@ class DBDateEdit : public DBEdit {
     Q_OBJECT
 public:
     DBDateEdit(QWidget *parent, const std::string &name);
-    // The field's name as the user reads it beside the control; a refused date names it.
-    void setCaption(std::string caption) { caption_ = std::move(caption); }
 
 protected:
     void load() override;
     void store(db::Field &field) override;
     QString longestText() const override;
-
-private:
-    std::string caption_;
 };
 
 class DBMemo : public FocusEvents<QPlainTextEdit>, public DataControl {

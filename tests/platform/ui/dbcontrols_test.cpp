@@ -6,7 +6,10 @@
 
 #include "db/datetime.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -108,24 +111,65 @@ TEST_F(DataControls, AReadOnlyEditOrFieldRefusesTyping) {
     EXPECT_EQ(edit->value(), "Alcatra");
 }
 
-TEST_F(DataControls, ATextTheFieldCannotTakeIsReportedAndKeptInTheControl) {
+// The texts of the message boxes shown so far.
+std::vector<std::string> shownTexts() {
+    std::vector<std::string> out;
+    for (const ui::DialogRequest &r : ui::DialogSeam::recorded())
+        out.push_back((r.kind == ui::MessageKind::Warning ? "warning: " : "") + r.text);
+    return out;
+}
+
+// Tab to the next control, as the user leaves a field.
+void tabOut(QWidget *from) {
+    QTest::keyClick(from, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+TEST_F(DataControls, ATextTheFieldCannotTakeIsRefusedNamingTheFieldAndKeepsTheFocus) {
     auto *edit = add(new ui::DBEdit(form.get(), "DBEdit_Valor"));
     edit->bind(source.get(), "VALOR");
+    edit->setCaption("Valor");
     int exits = 0;
     edit->onExit = [&] { ++exits; };
     show();
     KitFixture::focus(edit);
     edit->selectAll();
     QTest::keyClicks(edit, "abc");
-    KitFixture::focus(other);
-    EXPECT_EQ(kit.errors, std::vector<std::string>{"'abc' não é um valor numérico válido."});
+    tabOut(edit);
+    EXPECT_EQ(shownTexts(),
+              std::vector<std::string>{"warning: Valor: 'abc' não é um valor numérico válido."});
+    EXPECT_TRUE(kit.errors.empty());
     EXPECT_EQ(edit->value(), "abc");
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText().toStdString(), "abc");
+    EXPECT_TRUE(edit->refusedTextPending());
     EXPECT_EQ(exits, 0);
+    EXPECT_DOUBLE_EQ(field("VALOR").asFloat(), 10.5);
+
+    // The form's own step leaving it says nothing more of the same text; the user leaving it
+    // again is told again.
+    form->setActiveControl(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(shownTexts().size(), 1u);
+    EXPECT_TRUE(edit->hasFocus());
+    tabOut(edit);
+    EXPECT_EQ(shownTexts().size(), 2u);
+
+    // Corrected, it is left without a word.
+    edit->selectAll();
+    QTest::keyClicks(edit, "7,25");
+    tabOut(edit);
+    EXPECT_EQ(shownTexts().size(), 2u);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_FALSE(edit->refusedTextPending());
+    EXPECT_DOUBLE_EQ(field("VALOR").asFloat(), 7.25);
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(DataControls, AnIncompleteDateIsRefusedQuotedAsTheUserSeesIt) {
     auto *date = add(new ui::DBDateEdit(form.get(), "DBDateEdit_Data"));
     date->bind(source.get(), "DATA");
+    date->setCaption("Data");
     show();
     KitFixture::focus(date);
     date->selectAll();
@@ -135,8 +179,11 @@ TEST_F(DataControls, AnIncompleteDateIsRefusedQuotedAsTheUserSeesIt) {
     QTest::keyClick(date, Qt::Key_Right); // one digit left blank
     QTest::keyClicks(date, "4");
     ASSERT_EQ(date->displayText().toStdString(), "01/03/20_4");
-    KitFixture::focus(other);
-    EXPECT_EQ(kit.errors, std::vector<std::string>{"'01/03/20_4' não é uma data válida."});
+    tabOut(date);
+    EXPECT_EQ(shownTexts(),
+              std::vector<std::string>{"warning: Data: '01/03/20_4' não é uma data válida."});
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->selectedText().toStdString(), "01/03/20_4");
     EXPECT_EQ(field("DATA").value(), db::Value(db::DateTime{46000}));
 }
 
@@ -258,6 +305,58 @@ TEST_F(DataControls, ALabelShowsTheDisplayText) {
     EXPECT_EQ(text->text().toStdString(), "10,50");
     query->last();
     EXPECT_EQ(text->text().toStdString(), "");
+}
+
+// One notch of the wheel, down, over the middle of `w`; true when `w` or the kit took it,
+// false when it goes on to the parents, as Qt passes an ignored wheel to the page.
+bool wheelDown(QWidget *w) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+    return e.isAccepted();
+}
+
+TEST_F(DataControls, TheWheelOverAControlWithoutTheFocusScrollsThePageAndChangesNothing) {
+    auto *area = add(new QScrollArea(form.get()));
+    area->setFixedHeight(120);
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->addSpacing(300);
+    auto *combo = new ui::DBComboBox(page, "DBComboBox_Nome", ui::DBComboBox::Style::DropDownList);
+    combo->setItems({"Alcatra", "Cupim", "Picanha"});
+    combo->bind(source.get(), "NOME");
+    auto *valor = new ui::DBEdit(page, "DBEdit_Valor");
+    valor->bind(source.get(), "VALOR");
+    auto *data = new ui::DBDateEdit(page, "DBDateEdit_Data");
+    data->bind(source.get(), "DATA");
+    for (QWidget *w : std::initializer_list<QWidget *>{combo, valor, data})
+        v->addWidget(w);
+    v->addSpacing(300);
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    show();
+    KitFixture::focus(other);
+    EXPECT_NE(combo->focusPolicy(), Qt::WheelFocus); // the wheel does not go into it
+
+    QScrollBar *bar = area->verticalScrollBar();
+    const int before = bar->value();
+    wheelDown(combo);
+    EXPECT_GT(bar->value(), before); // the page under it scrolled
+    for (QWidget *w : std::initializer_list<QWidget *>{valor, data})
+        EXPECT_FALSE(wheelDown(w)) << w->objectName().toStdString(); // left to the page
+    EXPECT_EQ(combo->value(), "Alcatra");
+    EXPECT_EQ(valor->value(), "10,5");
+    EXPECT_EQ(data->value(), db::dates::formatDate(db::DateTime{46000}));
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(other->hasFocus());
+
+    // Gone into, the drop-down turns with the wheel as before.
+    KitFixture::focus(combo);
+    const int scrolled = bar->value();
+    wheelDown(combo);
+    EXPECT_EQ(combo->value(), "Cupim");
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 } // namespace
