@@ -94,8 +94,8 @@ const char *const kSqlVerificaParametros = R"(SELECT MAX(ID_APURACAO_ICMS) ID_AP
    AND NOME_CONTADOR_DIEF IS NOT NULL)";
 
 const char *const kSqlContador =
-    R"(SELECT C.CONTADOR_NOME, C.CONTADOR_CRC, C.CONTADOR_CPF, C.CONTADOR_FONE,
-       C.CONTADOR_EMAIL, C.CONTADOR_UF
+    R"(SELECT C.CONTADOR_NOME, C.CONTADOR_CRC, KORVA.SO_NUMERO(C.CONTADOR_CPF) CONTADOR_CPF,
+       C.CONTADOR_FONE, C.CONTADOR_EMAIL, C.CONTADOR_UF
   FROM KORVA_FIS.CONFIGURACAO_EXERCICIO C
  WHERE )" SQL_GRUPO_CNPJ("C.CODIGO_EMPRESA") R"(
    AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = C.CODIGO_EMPRESA)
@@ -223,14 +223,20 @@ const char *const kSqlRegistro11 =
     "N.VALOR_ICMS_ISENTAS, N.VALOR_ICMS_OUTRAS FROM KORVA_FIS.V_NOTA_SAIDA_ICMS N WHERE " SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA") " AND " DIEF_EMISSAO_NO_PERIODO " AND " DIEF_VALIDO ") GROUP BY ORDEM, CFOP ORDER BY ORDEM, CFOP";
 // clang-format on
 
+// 88-20 as its fields add up: the subtotal is the debit balance less the deductions (below zero
+// when they exceed it), the credit to carry the total credits less the total debits (a deduction
+// a credit month cannot use is not carried as credit).
+#define DIEF_SUBTOTAL "NVL(SALDO_DEVEDOR_ICMS, 0) - NVL(DEDUCAO_ICMS, 0)"
+#define DIEF_SALDO_CREDOR                                                                          \
+    "GREATEST(NVL(TOTAL_CREDITO_IMPOSTO_ICMS, 0) - NVL(TOTAL_DEBITO_IMPOSTO_ICMS, 0), 0)"
+
 const char *const kSqlApuracaoDief =
     R"(SELECT VALOR_IMPOSTO_ICMS_DEBITO, OUTROS_DEBITOS_ICMS, ESTORNOS_CREDITO_ICMS,
        TOTAL_DEBITO_IMPOSTO_ICMS, VALOR_IMPOSTO_ICMS_CREDITO, ESTORNOS_DEBITO_ICMS,
        OUTROS_CREDITO_ICMS, OUTROS_CREDITO_ICMS_ANEXOIII, SALDO_CREDOR_ICMS,
        TOTAL_CREDITO_IMPOSTO_ICMS, SALDO_DEVEDOR_ICMS, DEDUCAO_ICMS,
-       GREATEST(NVL(SALDO_DEVEDOR_ICMS, 0) - NVL(DEDUCAO_ICMS, 0), 0) V_SUBTOTAL,
-       IMPOSTO_RECOLHER_ICMS,
-       SALDOCR_TRANS_SEGUINTE_ICMS
+       )" DIEF_SUBTOTAL R"( V_SUBTOTAL, IMPOSTO_RECOLHER_ICMS,
+       )" DIEF_SALDO_CREDOR R"( SALDOCR_TRANS_SEGUINTE_ICMS
   FROM KORVA_FIS.V_APURACAO_DIEF
  WHERE ID_APURACAO_ICMS = :ID_APURACAO)";
 
@@ -326,10 +332,10 @@ const std::string kSql88Subtipo20B = Resumo({
     {3, " Incentivo Fiscal a Projetos Culturais", nullptr},
     {4, "", nullptr},
     {5, " Outras Deduções", nullptr},
-    {6, "Subtotal", "GREATEST(NVL(SALDO_DEVEDOR_ICMS, 0) - NVL(DEDUCAO_ICMS, 0), 0)"},
+    {6, "Subtotal", DIEF_SUBTOTAL},
     {7, "Lei 6.489/2002", nullptr},
     {8, "ICMS a Recolher", "IMPOSTO_RECOLHER_ICMS"},
-    {9, "Saldo Credor a Transferir", "SALDOCR_TRANS_SEGUINTE_ICMS"},
+    {9, "Saldo Credor a Transferir", DIEF_SALDO_CREDOR},
 });
 
 } // namespace declaracoes::dief

@@ -188,11 +188,14 @@ const char *const kSqlDmaTipo14 =
   JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
  WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms)";
 
+// The deductions lower the tax to pay alone; the credit balance is the credited less the debited
+// tax, as the record adds it up (a deduction a credit month cannot use is not declared as credit).
 const char *const kSqlDmaTipo15 =
     R"(SELECT KORVA.SO_NUMERO(E.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL,
        NVL(A.DEDUCAO, 0) CC_DEDUCOES, NVL(A.IMPOSTO_RECOLHER, 0) CC_IMPOSTO_RECOLHER,
        NVL(A.TOTAL_DEBITO, 0) IMPOSTO_DEBITADO, NVL(A.TOTAL_CREDITO, 0) IMPOSTO_CREDITADO,
-       NVL(A.SALDO_DEVEDOR, 0) SALDO_DEVEDOR, NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) SALDO_CREDOR
+       NVL(A.SALDO_DEVEDOR, 0) SALDO_DEVEDOR,
+       GREATEST(NVL(A.TOTAL_CREDITO, 0) - NVL(A.TOTAL_DEBITO, 0), 0) SALDO_CREDOR
   FROM KORVA_FIS.APURACAO_ICMS A
   JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
  WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms)";

@@ -101,13 +101,17 @@ LayoutGia layoutOuRecusa(const std::string &versaoPref) {
 
 } // namespace
 
+// "0210", "02.10", "02,10", "210" (and 0208 alike), blanks around it allowed; a separator
+// only before the last two digits, nothing but digits besides.
 std::optional<LayoutGia> LayoutGiaDaVersao(const std::string &versaoPref) {
-    std::string digitos;
-    for (char c : versaoPref)
-        if (c >= '0' && c <= '9')
-            digitos += c;
-    const size_t inicio = digitos.find_first_not_of('0');
-    const std::string numero = inicio == std::string::npos ? "" : digitos.substr(inicio);
+    std::string texto = versaoPref;
+    texto.erase(0, texto.find_first_not_of(' '));
+    texto.erase(texto.find_last_not_of(' ') + 1);
+    if (texto.size() >= 3 && (texto[texto.size() - 3] == '.' || texto[texto.size() - 3] == ','))
+        texto.erase(texto.size() - 3, 1);
+    if (texto.empty() || texto.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::string numero = texto.substr(std::min(texto.find_first_not_of('0'), texto.size()));
     if (numero == "210")
         return LayoutGia::V0210;
     if (numero == "208")

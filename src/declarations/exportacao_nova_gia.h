@@ -107,8 +107,8 @@ protected:
     bool Layout0210() const override { return true; }
 };
 
-// The pre-formatted layouts the writer knows, read from a company's VERSAO_PREF by its digits:
-// "0210", "02.10" and "210" are one layout.
+// The pre-formatted layouts the writer knows, read from a company's VERSAO_PREF: "0210",
+// "02.10", "02,10" and "210" are one layout; any other text ("21.0", "V0210") none.
 enum class LayoutGia { V0208, V0210 };
 std::optional<LayoutGia> LayoutGiaDaVersao(const std::string &versaoPref);
 

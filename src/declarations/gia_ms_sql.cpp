@@ -1,6 +1,6 @@
-// The record queries of the Mato Grosso do Sul GIA, one set per layout variant: "0210" takes
-// the documents of the CNPJ group, keeps 5927 for São Paulo companies and counts only the
-// histories that go to the GIA; every other version the company alone.
+// The record queries of the Mato Grosso do Sul GIA, one set per layout variant: both take the
+// documents of the CNPJ group (the month's, as the assessment counts them); "0210" keeps 5927
+// for São Paulo companies and counts only the histories that go to the GIA.
 #include "declarations/gia_ms.h"
 #include "declarations/gia_sql_comum.h"
 #include "declarations/sql_lancamentos.h"
@@ -144,7 +144,7 @@ const char *const kSqlApuracaoIcmsST = R"(SELECT A.ID_APURACAO_ICMS
     " GROUP BY CODIGO\n"                                                                           \
     " ORDER BY CODIGO"
 
-#define EMPRESA "N.CODIGO_EMPRESA = :codigo_empresa"
+#define EMPRESA SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
 #define CFOPS "TRUNC(N.CFOP) NOT IN (1602, 5602, 5927)"
 #define CFOPS_0210                                                                                 \
     "(TRUNC(N.CFOP) NOT IN (1602, 5602, 5927) OR (TRUNC(N.CFOP) = 5927 AND N.UF_EMPRESA = 'SP'))"

@@ -1,6 +1,6 @@
-// The record queries of the Mato Grosso GIA, one set per layout variant: "0210" takes the
-// documents of the CNPJ group, the in-period IPI "other" amount of the GIA and only the
-// histories that go to the GIA; every other version the company alone.
+// The record queries of the Mato Grosso GIA, one set per layout variant: both take the
+// documents of the CNPJ group; "0210" the in-period IPI "other" amount of the GIA and only the
+// histories that go to the GIA.
 #include "declarations/gia_mt.h"
 #include "declarations/gia_sql_comum.h"
 #include "declarations/sql_lancamentos.h"
@@ -130,9 +130,9 @@ const char *const kSqlExercicios =
                  "  FROM (" MT_CLASSES(empresas, ipiOutrasPeriodo) ") X"
 
 // The period's assessment rows per month, each row with its items' sums. The block has no field
-// for deductions: a deduction is declared among the other credits, and the closing debit balance
-// is what it leaves to pay, so that the block's debits and credits give both balances (a
-// credit month's deduction is carried with its credit).
+// for deductions: its other credits are the credit entries (annex VI's sum), its closing debit
+// balance the month's before deductions and its closing credit balance the total credits less
+// the total debits, so that its debits and credits give both balances.
 #define MT_ITENS(tipo, historicos)                                                                 \
     "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_ICMS_ITEM I\n"                                   \
     "   JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"            \
@@ -148,10 +148,11 @@ const char *const kSqlExercicios =
     "       NVL(SUM(SALDO_CREDOR_TRANSPORTAR), 0) CAMPO_09, NVL(SUM(DEVEDOR), 0) CAMPO_10\n"      \
     "  FROM (SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, A.VALOR_SAIDA, A.VALOR_ENTRADA,\n"          \
     "               " MT_ITENS("D", historicos SQL_DEBITO_NA_APURACAO) " DEBITOS,\n"                                      \
-    "               NVL(" MT_ITENS("C", historicos) ", 0) + NVL(A.DEDUCAO, 0) CREDITOS,\n"         \
+    "               " MT_ITENS("C", historicos) " CREDITOS,\n"                                    \
     "               A.ESTORNO_CREDITO, A.ESTORNO_DEBITO, A.SALDO_CREDOR_PERIODO_ANTERIOR,\n"       \
-    "               A.SALDO_CREDOR_TRANSPORTAR,\n"                                                \
-    "               GREATEST(NVL(A.SALDO_DEVEDOR, 0) - NVL(A.DEDUCAO, 0), 0) DEVEDOR\n"           \
+    "               GREATEST(NVL(A.TOTAL_CREDITO, 0) - NVL(A.TOTAL_DEBITO, 0), 0)\n"               \
+    "                 SALDO_CREDOR_TRANSPORTAR,\n"                                               \
+    "               A.SALDO_DEVEDOR DEVEDOR\n"                                                    \
     "          FROM KORVA_FIS.APURACAO_ICMS A\n"                                                   \
     "         WHERE A.CODIGO_EMPRESA = :codigo_empresa\n"                                          \
     "           AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = :data_final) X\n"            \
@@ -273,7 +274,7 @@ const char *const kSqlRecolhimento = "SELECT TO_CHAR(:data_inicial, 'MM') CAMPO_
     " GROUP BY MES, CODIGO\n"                                                                      \
     " ORDER BY MES, 2"
 
-#define EMPRESA "N.CODIGO_EMPRESA = :codigo_empresa"
+// Both layouts declare the month's documents, the CNPJ group's, as the assessment counts them.
 #define GRUPO SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
 
 } // namespace
@@ -281,13 +282,13 @@ const char *const kSqlRecolhimento = "SELECT TO_CHAR(:data_inicial, 'MM') CAMPO_
 const SqlGiaMT kSqlGiaMT{kSqlGeral,
                          kSqlGeralFalta,
                          kSqlExercicios,
-                         MT_SQL_ESTOQUE(EMPRESA, "VALOR_IPI_OUTRAS"),
+                         MT_SQL_ESTOQUE(GRUPO, "VALOR_IPI_OUTRAS"),
                          MT_APURACAO(""),
                          kSqlRecolhimento,
-                         MT_ENTRADAS_SAIDAS(EMPRESA),
-                         MT_ANEXO_I(EMPRESA),
-                         MT_ANEXO_III_ENTRADA(EMPRESA),
-                         MT_ANEXO_III_SAIDA(EMPRESA),
+                         MT_ENTRADAS_SAIDAS(GRUPO),
+                         MT_ANEXO_I(GRUPO),
+                         MT_ANEXO_III_ENTRADA(GRUPO),
+                         MT_ANEXO_III_SAIDA(GRUPO),
                          MT_ANEXO_VI("")};
 
 const SqlGiaMT kSqlGiaMT0210{kSqlGeral,
@@ -302,7 +303,6 @@ const SqlGiaMT kSqlGiaMT0210{kSqlGeral,
                              MT_ANEXO_III_SAIDA(GRUPO),
                              MT_ANEXO_VI(" AND H.EFD_GIA = 1 AND H.DIEF = 0")};
 
-#undef EMPRESA
 #undef GRUPO
 
 } // namespace declaracoes

@@ -180,7 +180,8 @@ public:
         abre(Q_DipamB, sql_.dipamB);
 
         if (!Q_RegistroMestre.isEmpty())
-            linha(kRegistro01, Q_RegistroMestre, {{"DATAGERACAO", p_.dataInicial}});
+            linha(kRegistro01, Q_RegistroMestre,
+                  {{"VERSAOPREF", std::string(p_.v0210 ? "0210" : "0208")}});
         if (!Q_CabecalhoDocumentoFiscal.isEmpty())
             linha(kRegistro05, Q_CabecalhoDocumentoFiscal,
                   {{"REFGIA", p_.dataInicial},

@@ -1,6 +1,7 @@
-// The record queries of the pre-formatted GIA of layout "0208": the documents of the company
-// alone, one occurrence per adjustment item, the refunds of the item, DIPAM-B per note. Record
-// 10 leaves out the interstate documents its 14 lines leave out.
+// The record queries of the pre-formatted GIA of layout "0208": the documents of the CNPJ group
+// (the month's, as the assessment and the other layout count them), one occurrence per
+// adjustment item, the refunds of the item, DIPAM-B per note. Record 10 leaves out the
+// interstate documents its 14 lines leave out.
 #include "declarations/gia_sql.h"
 #include "declarations/gia_sql_comum.h"
 
@@ -8,14 +9,13 @@ namespace declaracoes {
 
 const char *const kSqlGiaRegistroMestre =
     R"(SELECT REPLACE(REPLACE(E.VERSAO_FRONT_END, '.', ''), ',', '') VERSAOFRONTEND,
-       REPLACE(REPLACE(E.VERSAO_PREF, '.', ''), ',', '') VERSAOPREF,
-       TO_CHAR(SYSDATE, 'HH24MISS') HORAGERACAO
+       TRUNC(SYSDATE) DATAGERACAO, TO_CHAR(SYSDATE, 'HH24MISS') HORAGERACAO
   FROM KORVA_FIS.EMPRESA E
  WHERE E.CODIGO_EMPRESA = :codigo_empresa)";
 
 namespace {
 
-#define EMPRESA "N.CODIGO_EMPRESA = :codigo_empresa"
+#define EMPRESA SQL_GRUPO_CNPJ("N.CODIGO_EMPRESA")
 
 const char *const kSqlCabecalhoDocumentoFiscal =
     R"(SELECT LPAD(TRIM(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', '')), 12, '0') IE,
@@ -53,7 +53,7 @@ const char *const kSqlOcorrencias =
 const char *const kSqlRessarcimento =
     GIA_RESSARCIMENTO("", "           AND R.ID_APURACAO_ICMS_ITEM = :id_apuracao_icms_item\n");
 
-// As the 0210 query's parts but the company's own documents, per note (NF).
+// As the 0210 query's parts, per note (NF).
 const char *const kSqlDipamB = R"(SELECT COD_DIP, UF, CIDADE, CODIGO_GIA, CODIGO_GIA MUNICIPIO, NF,
        SUM(VALOR_TOTAL) VALOR_TOTAL, SUM(VALOR_TOTAL) VALOR
   FROM (SELECT DISTINCT '11' COD_DIP, N.SEQUENCIAL_NOTA, 0 NF, N.UF,

@@ -108,6 +108,34 @@ TEST_F(DiefForm, contadorDoExercicioDaMatrizNoAnoDaApuracao) {
     EXPECT_EQ(form->dbeUF->value(), "PA");
 }
 
+// The exercise keeps the accountant's CPF formatted; the form and the file take its digits.
+TEST_F(DiefForm, cpfFormatadoDoExercicioGeraADief) {
+    auto b = builder();
+    erpdb::FiscalYearData exercicio;
+    exercicio.id = 1;
+    exercicio.company = 8;
+    exercicio.start = db::dates::encode(2024, 1, 1);
+    exercicio.end = db::dates::encode(2024, 12, 31);
+    exercicio.accountant = "Raimundo Nonato Cardoso";
+    exercicio.accountantCpf = "529.982.247-25";
+    erpdb::addFiscalYear(b, exercicio);
+    abre();
+    EXPECT_EQ(form->dbeCpf->value(), "52998224725");
+    gera("");
+    ASSERT_EQ(mensagens, std::vector<std::string>{"Arquivo DIEF gerado com sucesso!"});
+    EXPECT_EQ(escalar("SELECT CPF_CONTADOR_DIEF FROM KORVA_FIS.APURACAO_ICMS WHERE "
+                      "ID_APURACAO_ICMS = " +
+                      std::to_string(id))
+                  .toString(),
+              "52998224725");
+    const auto l = linhas();
+    ASSERT_FALSE(l.empty());
+    // The accountant's document, then the three last fields.
+    ASSERT_GT(l[0].size(), 17u);
+    EXPECT_EQ(l[0].substr(l[0].size() - 17), "   52998224725"
+                                             "011");
+}
+
 // Branches 81 (active, own), 82 (inactive) and 83 (associated); accounts of expense codes 1 and
 // 3 and of stock codes 1 and 3, one of them mapped twice.
 class DiefAnoAnterior : public DiefForm {

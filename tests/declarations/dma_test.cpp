@@ -230,7 +230,8 @@ TEST_F(Dma, cabecalhoDeclaranteEContabilista) {
     EXPECT_EQ(l[7], "9900001");
 }
 
-// A credit month with a deduction: the deduction in its field, the credit carried with it.
+// A credit month with a deduction: the deduction in its field, the credit balance the credited
+// less the debited tax (the assessment carries the deduction with it: 1110,94).
 TEST_F(Dma, registros14e15DaApuracaoMesmoSemDocumentos) {
     executa("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1234.5, ESTORNO_CREDITO = 11.11,"
             " VALOR_ENTRADA = 2222.22, ESTORNO_DEBITO = 33.33,"
@@ -261,7 +262,7 @@ TEST_F(Dma, registros14e15DaApuracaoMesmoSemDocumentos) {
                                                         "000000125066"
                                                         "000000230605"
                                                         "000000000000"
-                                                        "000000111094"
+                                                        "000000105539"
                                                         "000000000000"});
 }
 

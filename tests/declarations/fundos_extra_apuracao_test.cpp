@@ -134,10 +134,11 @@ const Caso kCasos[] = {
 INSTANTIATE_TEST_SUITE_P(Estados, FundoExtraApuracao, ::testing::ValuesIn(kCasos),
                          [](const auto &i) { return std::string(i.param.nome); });
 
-// A credit month with a deduction of 50,00 (a debit month made a credit of 100,00 before the
-// deduction, 150,00 carried): the file of each state declares the deduction where its layout has a
-// field for it (DMA's record 15, DIEF's 88-20) or among the other credits (MT's assessment block),
-// so that its balance follows its own debits and credits and carries the assessment's credit.
+// A credit month of 100,00 with a deduction of 50,00 (the assessment carries 150,00): each state's
+// file declares the deduction where its layout has a field for it (DMA's record 15, DIEF's 88-20,
+// whose subtotal is the debit balance less it) and nowhere else (MT's assessment block has no
+// field, so its other credits stay the credit entries), and its credit balance is its credits less
+// its debits: 100,00.
 struct CasoDeducao {
     Caso caso;
     std::vector<std::string> balanco; // the lines that declare the balance
@@ -150,7 +151,7 @@ void PrintTo(const CasoDeducao &c, std::ostream *os) {
 class DeducaoEmMesCredor : public ApuracaoDoCaso,
                            public ::testing::WithParamInterface<CasoDeducao> {};
 
-TEST_P(DeducaoEmMesCredor, deducaoTransportadaComOCreditoEOArquivoFecha) {
+TEST_P(DeducaoEmMesCredor, deducaoEmSeuCampoEOSaldoPelosDebitosECreditosDoArquivo) {
     const Caso &c = GetParam().caso;
     erpdb::buildDemoDatabase(conn());
     builder().addUser("TESTE", false, false, false, {c.empresa});
@@ -186,14 +187,21 @@ TEST_P(DeducaoEmMesCredor, deducaoTransportadaComOCreditoEOArquivoFecha) {
 
 const CasoDeducao kCasosDeducao[] = {
     {{"DMA", 6, 2024, 3, GeraDma, soma::Dma},
-     {"15202403528714060000000050000000000000000000013486360000013586360000000000000000000150"
-      "00000000000000"}},
+     {"1520240352871406"
+      "000000005000"
+      "000000000000"
+      "000001348636"
+      "000001358636"
+      "000000000000"
+      "000000010000"
+      "000000000000"}},
     {{"DIEF", 8, 2024, 2, GeraDief, soma::Dief},
-     {"8820" + std::string(14, '0') + "00000000005000" + std::string(14 * 6, '0') +
-      "00000000015000"}},
+     {"8820" + std::string(14, '0') + "00000000005000" + std::string(14 * 3, '0') +
+      "000000000-5000" + std::string(14 * 2, '0') + "00000000010000"}},
     {{"GIA_MT", 5, 2024, 3, GeraGia, soma::GiaMT},
-     {"  <valrOutrosCreditos>1900.00</valrOutrosCreditos>",
-      "  <valrSaldoCredorFimPeriodo>16539.18</valrSaldoCredorFimPeriodo>"}},
+     {"  <valrOutrosCreditos>1850.00</valrOutrosCreditos>",
+      "  <valrSaldoCredorFimPeriodo>16489.18</valrSaldoCredorFimPeriodo>",
+      "  <valrSaldoDevedorFimPeriodo>0.00</valrSaldoDevedorFimPeriodo>"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Estados, DeducaoEmMesCredor, ::testing::ValuesIn(kCasosDeducao),

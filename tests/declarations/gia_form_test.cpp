@@ -25,6 +25,22 @@ protected:
     }
 };
 
+// The spellings of a company's version: a layout's four digits, with a dot or comma before
+// the last two, leading zeros or blanks around; nothing else names a layout.
+TEST(VersaoGia, grafiasAceitasERecusadas) {
+    using declaracoes::LayoutGia;
+    const std::pair<const char *, std::optional<LayoutGia>> casos[] = {
+        {"0210", LayoutGia::V0210}, {"02.10", LayoutGia::V0210}, {"02,10", LayoutGia::V0210},
+        {"210", LayoutGia::V0210},  {"2.10", LayoutGia::V0210},  {" 0210 ", LayoutGia::V0210},
+        {"0208", LayoutGia::V0208}, {"02.08", LayoutGia::V0208}, {"208", LayoutGia::V0208},
+        {"21.0", std::nullopt},     {"x2y1z0", std::nullopt},    {"V0210", std::nullopt},
+        {"0210a", std::nullopt},    {"02.1.0", std::nullopt},    {"0211", std::nullopt},
+        {"", std::nullopt},         {"  ", std::nullopt},        {"02 10", std::nullopt},
+        {".10", std::nullopt},      {"0.210", std::nullopt}};
+    for (const auto &[texto, layout] : casos)
+        EXPECT_EQ(declaracoes::LayoutGiaDaVersao(texto), layout) << '"' << texto << '"';
+}
+
 struct CasoPaineis {
     const char *nome;
     const char *uf;

@@ -405,8 +405,8 @@ TEST_F(GiaMt, anexoIIIPorEstadoComCodigoSemZerosESaidasANaoContribuintes) {
               std::vector<std::string>{"  <codgCfop>6107.5</codgCfop>"});
 }
 
-// A debit month with a deduction: the block has no field for it, so it is among the other
-// credits and the closing debit balance is what is left to pay.
+// A debit month with a deduction: the block has no field for it, so its other credits are the
+// credit entries (annex VI's sum) and its closing debit balance the debits less the credits.
 TEST_F(GiaMt, apuracaoDoMesEOutrosCreditosDoAnexoVI) {
     executa("UPDATE KORVA_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1000.01, VALOR_ENTRADA = 300.03,"
             " ESTORNO_CREDITO = 5.05, ESTORNO_DEBITO = 6.06,"
@@ -430,12 +430,12 @@ TEST_F(GiaMt, apuracaoDoMesEOutrosCreditosDoAnexoVI) {
             "  <valrDebitoImpostoSaidas>1000.01</valrDebitoImpostoSaidas>",
             "  <valrCreditoImpostoEntradas>300.03</valrCreditoImpostoEntradas>",
             "  <valrOutrosDebitos>11.11</valrOutrosDebitos>",
-            "  <valrOutrosCreditos>30.07</valrOutrosCreditos>",
+            "  <valrOutrosCreditos>23.00</valrOutrosCreditos>",
             "  <valrEstornoCreditos>5.05</valrEstornoCreditos>",
             "  <valrEstornoDebitos>6.06</valrEstornoDebitos>",
             "  <valrSaldoCredorPeriodoAnterior>40.04</valrSaldoCredorPeriodoAnterior>",
             "  <valrSaldoCredorFimPeriodo>0.00</valrSaldoCredorFimPeriodo>",
-            "  <valrSaldoDevedorFimPeriodo>639.97</valrSaldoDevedorFimPeriodo>", " </APURACAO>"}));
+            "  <valrSaldoDevedorFimPeriodo>647.04</valrSaldoDevedorFimPeriodo>", " </APURACAO>"}));
     EXPECT_EQ(
         trecho("<ANEXOVI>", 6),
         (std::vector<std::string>{" <ANEXOVI>", "  <mesReferencia>03</mesReferencia>",

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     Versoes, PaginaGiaVersao,
     ::testing::Values(CasoVersao{"0210", "0210", 53}, CasoVersao{"02.10", "0210", 53},
                       CasoVersao{"0208", "0208", 50}, CasoVersao{"02.08", "0208", 50},
-                      CasoVersao{"0211", "", 0}, CasoVersao{"", "", 0}),
+                      CasoVersao{"0211", "", 0}, CasoVersao{"", "", 0}, CasoVersao{"21.0", "", 0},
+                      CasoVersao{"x2y1z0", "", 0}, CasoVersao{"V0210", "", 0}),
     [](const auto &i) {
         std::string n = i.param.versao;
         n.erase(std::remove(n.begin(), n.end(), '.'), n.end());

@@ -2,8 +2,11 @@
 #include "gia_fixture.h"
 #include "soma_arquivos.h"
 
+#include "db/sqlite/functions.h"
 #include "declarations/campos.h"
 #include "declarations/gia_pre_formatada.h"
+
+#include <ctime>
 
 namespace {
 
@@ -14,11 +17,28 @@ std::string zeros(int n) {
     return std::string(static_cast<size_t>(n), '0');
 }
 
+// The server's clock at 15/04/2024 10:00:00 while `corpo` runs.
+template <class F> void Em15DeAbril(F corpo) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = 3;
+    tm.tm_mday = 15;
+    tm.tm_hour = 10;
+    tm.tm_isdst = -1;
+    db::sqlite::setServerClockOffsetSeconds(static_cast<long long>(std::mktime(&tm)) -
+                                            static_cast<long long>(std::time(nullptr)));
+    corpo();
+    db::sqlite::setServerClockOffsetSeconds(0);
+}
+
+// Record 01 is dated and timed by the server's clock when it is written, not by the period.
 TEST_F(GiaFixture, periodoVazioEscreveMestreECabecalhoComContagensZeradas) {
-    ASSERT_TRUE(gera()) << (mensagens.empty() ? "" : mensagens.back());
+    Em15DeAbril([&] { ASSERT_TRUE(gera()) << (mensagens.empty() ? "" : mensagens.back()); });
     const auto l = linhas();
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].substr(0, 12), "010120240301");
+    EXPECT_EQ(l[0].substr(0, 16), "0101"
+                                  "20240415"
+                                  "1000");
     EXPECT_EQ(l[0].substr(18), "000002100001");
     EXPECT_EQ(l[1], "05"
                     "110042490114"
@@ -189,6 +209,25 @@ TEST_F(GiaFixture, stSoDosCfopsDeStESomaDasLinhas14) {
                                            v(0) + v(0) + substituido + "0" + "0000",
                                        "1404" + v(100000) + v(100000) + v(0) + v(0) + v(12000) +
                                            v(0) + v(3000) + v(0) + v(0) + "0" + "0000"}))
+            << v0210;
+    }
+}
+
+// An incoming ST refund (2603) is an ST CFOP's: the ST it bore is in record 10 and in its 14
+// line (the substituted's own column in 0210, the note's ST in 0208).
+TEST_F(GiaFixture, ressarcimentoDeStNaEntradaNoStDo10EDo14) {
+    compra(manaus, 23, 2603, 300, 12,
+           {{"VALOR_ICMS_ST", 25.0}, {"VALOR_ICMS_ST_SUBSTITUIDO", 11.0}});
+    for (bool v0210 : {true, false}) {
+        ASSERT_TRUE(gera(v0210)) << mensagens.back();
+        const std::string substituido = v0210 ? v(1100) : v(2500);
+        EXPECT_EQ(registros("10"),
+                  (std::vector<std::string>{"10260300" + v(30000) + v(30000) + v(3600) + v(0) +
+                                            v(0) + v(0) + v(0) + substituido + v(0) + "0001"}))
+            << v0210;
+        EXPECT_EQ(registros("14"),
+                  (std::vector<std::string>{"1404" + v(30000) + v(30000) + v(0) + v(0) + v(3600) +
+                                            v(0) + v(0) + v(0) + substituido + "0" + "0000"}))
             << v0210;
     }
 }

@@ -112,8 +112,9 @@ const CasoApurado kCasosApurados[] = {
      soma::GiaMT,
      soma::GiaMTPorCfop,
      {"  <valrDebitoImpostoSaidas>1876467.50</valrDebitoImpostoSaidas>",
+      "  <valrOutrosCreditos>456.78</valrOutrosCreditos>",
       "  <valrCreditoImpostoEntradas>1044238.87</valrCreditoImpostoEntradas>",
-      "  <valrSaldoDevedorFimPeriodo>833042.34</valrSaldoDevedorFimPeriodo>"}},
+      "  <valrSaldoDevedorFimPeriodo>833141.10</valrSaldoDevedorFimPeriodo>"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Estados, MesGeradoApurado, ::testing::ValuesIn(kCasosApurados),

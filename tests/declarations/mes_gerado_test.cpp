@@ -140,9 +140,11 @@ protected:
 };
 
 // SP's GIA in both layouts: record 10 against its 14 lines, 20 against its refunds, the check
-// digits of every number.
+// digits of every number; the month's accounting value, base, tax and exempt amounts the same
+// in both (the cold store's notes, of the same CNPJ, in each).
 TEST_F(MesGeradoDoEstado, giaOfSaoPauloAddsUpInBothLayouts) {
     gera("SP");
+    std::map<bool, std::vector<long long>> totais;
     for (const bool v0210 : {true, false}) {
         SCOPED_TRACE(v0210 ? "0210" : "0208");
         executa(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") +
@@ -168,7 +170,50 @@ TEST_F(MesGeradoDoEstado, giaOfSaoPauloAddsUpInBothLayouts) {
         EXPECT_EQ(registros("10"), 9);
         EXPECT_EQ(registros("14"), 20);
         EXPECT_EQ(soma::GiaSP(l), soma::Faltas{});
+        std::vector<long long> &t = totais[v0210];
+        t.assign(4, 0);
+        soma::Faltas faltas;
+        for (const std::string &x : l)
+            if (x.rfind("10", 0) == 0) {
+                const auto v = soma::detalhe::Valores(x, 8, 15, 4, faltas);
+                for (size_t i = 0; i < 4; ++i)
+                    t[i] += v[i];
+            }
+        EXPECT_EQ(faltas, soma::Faltas{});
     }
+    EXPECT_EQ(totais[false], totais[true]);
+}
+
+// MS's GIA under each spelling of either version: the same record 01 lines, those of the CNPJ
+// group (the cold store's notes among them).
+TEST_F(MesGeradoDoEstado, giaOfMatoGrossoDoSulIsTheMonthsUnderEveryVersion) {
+    gera("MS");
+    builder().addUser("TESTE", false, false, false, {1});
+    std::map<std::string, std::vector<std::string>> porVersao;
+    for (const char *versao : {"0210", "02.10", "0208", "02.08"}) {
+        SCOPED_TRACE(versao);
+        executa(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") + versao +
+                "' WHERE CODIGO_EMPRESA = 1");
+        const std::string caminho = arquivo("giams.txt");
+        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
+            declaracoes::CriaExportacaoNovaGIA(nullptr, versao);
+        if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
+            f0210->v_id_apuracao = static_cast<int>(idApuracao);
+        f->v_empresa = 1;
+        f->v_data_inicial = db::dates::encode(2024, 3, 1);
+        f->v_data_final = db::dates::encode(2024, 3, 31);
+        f->v_arquivo = caminho;
+        f->showModeless();
+        ui::guarded([&] { f->B_Imprime->click(); });
+        ASSERT_TRUE(f->ArquivoGerado()) << ::testing::PrintToString(mensagens);
+        for (const std::string &x : Linhas(LeBytes(caminho)))
+            if (x.size() > 20 && x.substr(18, 2) == "01")
+                porVersao[versao].push_back(x);
+    }
+    EXPECT_GT(porVersao["0210"].size(), 5u);
+    EXPECT_EQ(porVersao["02.10"], porVersao["0210"]);
+    EXPECT_EQ(porVersao["0208"], porVersao["0210"]);
+    EXPECT_EQ(porVersao["02.08"], porVersao["0210"]);
 }
 
 // BA's DMA of the generated month computed and closed on the detail form, as a user writes it:

@@ -198,12 +198,12 @@ inline Faltas GiaMT(const std::vector<std::string> &linhas, const Apuracao *a = 
                     Saldo(creditos, debitos));
             if (a) {
                 Confere(f, "APURACAO débitos", debitos, a->totalDebito);
-                // The deduction, which the block has no field for, among the other credits.
-                Confere(f, "APURACAO créditos", creditos, a->totalCredito + a->deducao);
+                Confere(f, "APURACAO créditos", creditos, a->totalCredito);
                 Confere(f, "APURACAO saídas", v["valrDebitoImpostoSaidas"], a->saida);
                 Confere(f, "APURACAO saldo devedor", v["valrSaldoDevedorFimPeriodo"],
-                        detalhe::Saldo(a->saldoDevedor, a->deducao));
-                Confere(f, "APURACAO saldo credor", v["valrSaldoCredorFimPeriodo"], a->transportar);
+                        a->saldoDevedor);
+                Confere(f, "APURACAO saldo credor", v["valrSaldoCredorFimPeriodo"],
+                        Saldo(a->totalCredito, a->totalDebito));
             }
         } else if (dentro && l.size() > 2 && l[0] == '<') {
             const auto fim = l.find('>');
@@ -235,10 +235,10 @@ inline Faltas Dma(const std::vector<std::string> &linhas, const Apuracao *a = nu
     const auto &d = *r14, &t = *r15;
     Confere(f, "15 imposto debitado", t[2], d[0] + d[1] + d[2]);
     Confere(f, "15 imposto creditado", t[3], d[3] + d[4] + d[5] + d[6]);
-    // Deductions lower the tax to pay; what they leave over is carried with the credit.
+    // Deductions lower the tax to pay alone.
     Confere(f, "15 saldo devedor", t[4], Saldo(t[2], t[3]));
     Confere(f, "15 imposto a recolher", t[1], Saldo(t[4], t[0]));
-    Confere(f, "15 saldo credor", t[5], Saldo(t[3] + t[0], t[2]));
+    Confere(f, "15 saldo credor", t[5], Saldo(t[3], t[2]));
     if (a) {
         Confere(f, "14 tributado saída", d[0], a->saida);
         Confere(f, "14 tributado entrada", d[3], a->entrada);
@@ -329,8 +329,9 @@ inline Faltas Dief(const std::vector<std::string> &linhas, const Apuracao *a = n
     Confere(f, "88-19 outros créditos", (*c)[14], outros);
     Confere(f, "88-19 total", (*c)[16], (*c)[0] + (*c)[1] + (*c)[14] + (*c)[15]);
     Confere(f, "88-20 saldo devedor", (*s)[0], Saldo((*d)[9], (*c)[16]));
-    Confere(f, "88-20 subtotal", (*s)[5], Saldo((*s)[0], (*s)[1]));
-    Confere(f, "88-20 saldo credor", (*s)[8], Saldo((*c)[16] + (*s)[1], (*d)[9]));
+    Confere(f, "88-20 subtotal", (*s)[5], (*s)[0] - (*s)[1]);
+    Confere(f, "88-20 imposto a recolher", (*s)[7], Saldo((*s)[5], (*s)[6]));
+    Confere(f, "88-20 saldo credor", (*s)[8], Saldo((*c)[16], (*d)[9]));
     if (a) {
         Confere(f, "88-18 débito pelas saídas", (*d)[0], a->saida);
         Confere(f, "88-18 total", (*d)[9], a->totalDebito);
