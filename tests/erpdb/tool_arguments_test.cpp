@@ -1,14 +1,13 @@
 #include "erpdb/tool_arguments.h"
 
+#include "executa.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using erpdb::ToolCommand;
@@ -73,22 +72,19 @@ TEST(ToolArguments, TheToolPrintsTheUsageAndCreatesNothing) {
     const fs::path dir = fs::temp_directory_path() / ("erpdb_tool_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     struct Case {
-        const char *args;
+        std::vector<std::string> args;
         int status;
-    } cases[] = {
-        {"generate --help", 0}, {"generate -x --seed 1", 2}, {"generate out.db --sed 1", 2}};
+    } cases[] = {{{"generate", "--help"}, 0},
+                 {{"generate", "-x", "--seed", "1"}, 2},
+                 {{"generate", "out.db", "--sed", "1"}, 2}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.args);
-        const std::string out = (dir / "out.txt").string();
-        const std::string cmd =
-            "cd '" + dir.string() + "' && '" ERPDB_TOOL "' " + c.args + " >'" + out + "' 2>&1";
-        const int rc = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(rc));
-        EXPECT_EQ(WEXITSTATUS(rc), c.status);
-        std::ifstream in(out);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_NE(text.find("usage: erpdb schema <file>"), std::string::npos) << text;
-        fs::remove(out);
+        SCOPED_TRACE(c.args[1]);
+        Programa tool{.pasta = dir.string()};
+        tool.argumentos = {ERPDB_TOOL};
+        tool.argumentos.insert(tool.argumentos.end(), c.args.begin(), c.args.end());
+        const Executado r = executaPrograma(tool);
+        EXPECT_EQ(r.codigo, c.status);
+        EXPECT_NE(r.saida.find("usage: erpdb schema <file>"), std::string::npos) << r.saida;
         EXPECT_TRUE(fs::is_empty(dir));
     }
     fs::remove_all(dir);

@@ -2,47 +2,36 @@
 #include "erpdb/schema.h"
 #include "platform/db/session.h"
 
+#include "executa.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Resultado {
-    int codigo = -1;
-    std::string saida; // standard output and error together
-};
-
-// Runs the host offscreen, through `prefixo` (a command that runs it as another user), and
-// waits for it. `resposta` is what the user types at the host's question.
-Resultado executaComo(const std::string &prefixo, const std::string &argumentos,
+// Runs the host offscreen with its arguments, through `prefixo` (a program that runs it with
+// fewer rights), and waits for it. `resposta` is what the user types at the host's question.
+Executado executaComo(const std::vector<std::string> &prefixo,
+                      const std::vector<std::string> &argumentos,
                       const std::string &resposta = "") {
-    const std::string comando = "printf '" + resposta + "' | QT_QPA_PLATFORM=offscreen " + prefixo +
-                                KORVA_HOST + " " + argumentos + " 2>&1";
-    Resultado r;
-    FILE *p = ::popen(comando.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p))
-        r.saida += buf.data();
-    const int estado = ::pclose(p);
-    r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
-    return r;
+    Programa p{
+        .argumentos = prefixo, .entrada = resposta, .ambiente = {"QT_QPA_PLATFORM=offscreen"}};
+    p.argumentos.push_back(KORVA_HOST);
+    p.argumentos.insert(p.argumentos.end(), argumentos.begin(), argumentos.end());
+    return executaPrograma(p);
 }
 
-Resultado executa(const std::string &argumentos, const std::string &resposta = "") {
-    return executaComo("", argumentos, resposta);
+Executado executa(const std::vector<std::string> &argumentos, const std::string &resposta = "") {
+    return executaComo({}, argumentos, resposta);
 }
 
 bool contem(const std::string &texto, const std::string &parte) {
@@ -83,10 +72,12 @@ protected:
 };
 
 TEST_F(HostTest, RunsTheExportsInOrderAndUnloadsCleanly) {
-    for (const char *modo : {"", "--modeless", "--language 2"}) {
-        SCOPED_TRACE(modo);
-        const Resultado r =
-            executa("--database " + arquivo + " --close-after-show " + std::string(modo));
+    const std::vector<std::string> modos[] = {{}, {"--modeless"}, {"--language", "2"}};
+    for (const std::vector<std::string> &modo : modos) {
+        SCOPED_TRACE(modo.empty() ? "" : modo[0]);
+        std::vector<std::string> argumentos = {"--database", arquivo, "--close-after-show"};
+        argumentos.insert(argumentos.end(), modo.begin(), modo.end());
+        const Executado r = executa(argumentos);
         EXPECT_EQ(r.codigo, 0) << r.saida;
         EXPECT_TRUE(contem(r.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << r.saida;
         // The module took the hand-over rows.
@@ -103,20 +94,20 @@ TEST_F(HostTest, ModuleThatCannotBeLoadedOrLacksAnExport) {
     for (const Caso &c : {Caso{"/nonexistent/libmodulo.so", 3, "cannot load the module"},
                           Caso{KORVA_OTHER_LIBRARY, 4, "lacks the export DBSync"}}) {
         SCOPED_TRACE(c.modulo);
-        const Resultado r = executa("--database " + arquivo + " --module " + c.modulo);
+        const Executado r = executa({"--database", arquivo, "--module", c.modulo});
         EXPECT_EQ(r.codigo, c.codigo) << r.saida;
         EXPECT_TRUE(contem(r.saida, c.mensagem)) << r.saida;
     }
 }
 
 TEST_F(HostTest, BadOptionsAndMissingDatabase) {
-    EXPECT_EQ(executa("--bogus").codigo, 2);
-    const Resultado r = executa("--database /nonexistent/erp.db");
+    EXPECT_EQ(executa({"--bogus"}).codigo, 2);
+    const Executado r = executa({"--database", "/nonexistent/erp.db"});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_TRUE(contem(r.saida, "o banco de dados /nonexistent/erp.db não existe.")) << r.saida;
     // A missing file in a folder that exists is not made.
     const std::string ausente = arquivo + ".ausente";
-    EXPECT_EQ(executa("--database " + ausente).codigo, 1);
+    EXPECT_EQ(executa({"--database", ausente}).codigo, 1);
     EXPECT_FALSE(std::filesystem::exists(ausente));
 }
 
@@ -176,7 +167,7 @@ TEST_F(HostTest, FilesThatAreNoDatabaseAreRefusedUntouched) {
         const std::string caminho = arquivo + "." + c.nome;
         c.prepara(caminho);
         const std::string antes = conteudo(caminho);
-        const Resultado r = executa("--database " + caminho + " --close-after-show");
+        const Executado r = executa({"--database", caminho, "--close-after-show"});
         EXPECT_EQ(r.codigo, 1) << r.saida;
         EXPECT_TRUE(contem(r.saida, caminho + " " + c.mensagem)) << r.saida;
         EXPECT_TRUE(conteudo(caminho) == antes) << "the refused file changed";
@@ -191,14 +182,21 @@ TEST_F(HostTest, AReadOnlyDatabaseOpensAndListsAndStaysAsItWas) {
         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const fs::perms pastaFechada =
         leitura | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    // Root writes anywhere: as root, the host runs without the capabilities that override a
+    // file's permissions, so it meets the folder as its owner does, wherever the checkout is.
+    std::vector<std::string> semPrivilegios;
+    if (::geteuid() == 0) {
+        semPrivilegios = {"setpriv", "--inh-caps=-all", "--bounding-set=-all", "--"};
+        const Executado prova = executaComo(semPrivilegios, {"--bogus"});
+        if (prova.codigo != 2)
+            GTEST_SKIP() << "root cannot run the host without its capabilities here: "
+                         << prova.saida;
+    }
     // In a folder nobody may write, the journal's files cannot be made beside it.
     const fs::path pasta = arquivo + ".pasta";
     fs::create_directory(pasta);
     const std::string naPasta = (pasta / "erp.db").string();
     fs::copy_file(arquivo, naPasta);
-    // Root writes anywhere: the host runs as nobody to meet the folder as a user does.
-    const std::string comoUsuario =
-        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     struct Caso {
         std::string nome, caminho;
         bool pasta;
@@ -209,8 +207,8 @@ TEST_F(HostTest, AReadOnlyDatabaseOpensAndListsAndStaysAsItWas) {
         fs::permissions(c.caminho, leitura);
         if (c.pasta)
             fs::permissions(pasta, pastaFechada);
-        const Resultado r = executaComo(c.pasta ? comoUsuario : "",
-                                        "--database " + c.caminho + " --close-after-show");
+        const Executado r = executaComo(c.pasta ? semPrivilegios : std::vector<std::string>{},
+                                        {"--database", c.caminho, "--close-after-show"});
         if (c.pasta)
             fs::permissions(pasta, fs::perms::owner_all | pastaFechada);
         fs::permissions(c.caminho, fs::perms::owner_read | fs::perms::owner_write);
@@ -249,13 +247,13 @@ TEST_F(HostTest, AnOlderSchemaIsUpgradedOnlyOnceTheUserAgrees) {
     envelhece(arquivo);
     const std::string antes = conteudo(arquivo);
     const std::string versao = "SELECT MAX(VERSAO) FROM KORVA.ERPDB_VERSION";
-    const Resultado nao = executa("--database " + arquivo + " --close-after-show", "n\\n");
+    const Executado nao = executa({"--database", arquivo, "--close-after-show"}, "n\n");
     EXPECT_EQ(nao.codigo, 1) << nao.saida;
     EXPECT_TRUE(contem(nao.saida, "Atualizar o banco de dados agora?")) << nao.saida;
     EXPECT_TRUE(contem(nao.saida, "não foi atualizado")) << nao.saida;
     EXPECT_TRUE(conteudo(arquivo) == antes) << "the refused upgrade changed the file";
 
-    const Resultado sim = executa("--database " + arquivo + " --close-after-show", "s\\n");
+    const Executado sim = executa({"--database", arquivo, "--close-after-show"}, "s\n");
     EXPECT_EQ(sim.codigo, 0) << sim.saida;
     EXPECT_TRUE(
         contem(sim.saida, "atualizado para o esquema " + std::to_string(erpdb::kSchemaVersion)))
@@ -263,7 +261,7 @@ TEST_F(HostTest, AnOlderSchemaIsUpgradedOnlyOnceTheUserAgrees) {
     EXPECT_TRUE(contem(sim.saida, "korva-module: shown F_ApuracaoIcmsIPI")) << sim.saida;
     EXPECT_EQ(consulta(arquivo, versao), std::to_string(erpdb::kSchemaVersion));
     // Opened again, it asks nothing.
-    const Resultado depois = executa("--database " + arquivo + " --close-after-show");
+    const Executado depois = executa({"--database", arquivo, "--close-after-show"});
     EXPECT_EQ(depois.codigo, 0) << depois.saida;
     EXPECT_FALSE(contem(depois.saida, "Atualizar")) << depois.saida;
 }
@@ -277,7 +275,7 @@ TEST_F(HostTest, ANewerSchemaIsRefusedUntouched) {
         s.closeHandle(h);
     }
     const std::string antes = conteudo(arquivo);
-    const Resultado r = executa("--database " + arquivo + " --close-after-show", "s\\n");
+    const Executado r = executa({"--database", arquivo, "--close-after-show"}, "s\n");
     EXPECT_EQ(r.codigo, 1) << r.saida;
     EXPECT_TRUE(contem(r.saida, "foi criado por uma versão mais nova do sistema")) << r.saida;
     EXPECT_TRUE(conteudo(arquivo) == antes) << "the newer file changed";

@@ -5,6 +5,8 @@
 #include "efd/engine/edicoes.h"
 #include "efd/versoes.h"
 
+#include "executa.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,9 +18,6 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -110,18 +109,14 @@ Layout umRegistro(const std::string &codigo, const char *sql) {
     return l;
 }
 
-// The tool's output and exit status for its arguments.
+// The tool's output and exit status for its arguments, given as words split at spaces.
 std::pair<std::string, int> executa(const std::string &argumentos) {
-    const std::filesystem::path saida =
-        std::filesystem::temp_directory_path() / ("efd_declaracao_" + std::to_string(getpid()));
-    const std::string cmd =
-        "'" EFD_DECLARACAO "' " + argumentos + " >'" + saida.string() + "' 2>&1";
-    const int rc = std::system(cmd.c_str());
-    std::ifstream in(saida, std::ios::binary);
-    std::ostringstream texto;
-    texto << in.rdbuf();
-    std::filesystem::remove(saida);
-    return {texto.str(), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
+    Programa tool{.argumentos = {EFD_DECLARACAO}};
+    std::istringstream palavras(argumentos);
+    for (std::string p; palavras >> p;)
+        tool.argumentos.push_back(p);
+    const Executado r = executaPrograma(tool);
+    return {r.saida, r.codigo};
 }
 
 } // namespace
