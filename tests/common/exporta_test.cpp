@@ -193,7 +193,7 @@ TEST_F(Exportacao, xlsxGuardaNumerosComoNumerosEDatasComoDatas) {
     EXPECT_EQ(c["D2"].valor, "45323"); // 01/02/2024
     EXPECT_EQ(c["D2"].formato, "dd/mm/yyyy");
     EXPECT_EQ(c["E2"].formato, "dd/mm/yyyy hh:mm:ss");
-    EXPECT_NEAR(*db::numbers::readPoint(c["E2"].valor),
+    EXPECT_NEAR(db::numbers::readPoint(c["E2"].valor).value(),
                 45323 + (13 * 3600 + 45 * 60 + 10) / 86400.0, 1e-9);
     EXPECT_EQ(c.count("B4"), 0u); // Null is an empty cell
     EXPECT_EQ(c["A4"].valor, "3");
@@ -622,7 +622,7 @@ std::vector<Lida> linhaLida(const std::string &arquivo, FormatoPlanilha formato,
             out.push_back({"texto", k.valor, 0});
         else
             out.push_back({k.formato.find("yy") != std::string::npos ? "data" : "numero", k.valor,
-                           *db::numbers::readPoint(k.valor)});
+                           db::numbers::readPoint(k.valor).value()});
     }
     return out;
 }

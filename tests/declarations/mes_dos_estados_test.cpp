@@ -194,7 +194,8 @@ TEST_F(MesDosEstados, giaMtNoAno) {
         if (l == linhas.end())
             return out;
         for (++l; l != linhas.end() && l->find("</" + bloco) == std::string::npos; ++l)
-            out.push_back(std::llround(*db::numbers::readPoint(l->substr(l->find('>') + 1)) * 100));
+            out.push_back(std::llround(
+                db::numbers::readPointPrefix(l->substr(l->find('>') + 1)).value() * 100));
         return out;
     };
     const auto sozinho = gera(3, 31);

@@ -614,7 +614,7 @@ void buildDemoDatabase(db::Connection &conn) {
         const auto closed = db::dates::encode(2024, 3, 6, 17, 45, 0);
         const Columns accountant{
             {"NOME_CONTADOR", "Luiz Fernando Prado"},
-            {"CPF_CONTADOR", *db::numbers::readPoint(cpfWithCheckDigits("518273649"))},
+            {"CPF_CONTADOR", db::numbers::readPoint(cpfWithCheckDigits("518273649")).value()},
             {"CRC_CONTADOR", "MS-012345/O-7"},
             {"ID_ENTIDADE_ESCRITORIO", escritorio},
             {"ID_TABELA_OBRIGACAO_ICMS", 1},
