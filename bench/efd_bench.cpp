@@ -27,9 +27,11 @@
 #include "erpdb/generator.h"
 #include "erpdb/plans.h"
 #include "erpdb/schema.h"
+#include "platform/db/ascii.h"
 #include "platform/db/database.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/numtext.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
@@ -39,7 +41,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -72,8 +73,8 @@ struct Figuras {
 std::string umaLinha(const std::string &sql) {
     std::string s;
     for (char c : sql)
-        if (!(std::isspace(static_cast<unsigned char>(c)) && (s.empty() || s.back() == ' ')))
-            s += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        if (!(db::ascii::isSpace(c) && (s.empty() || s.back() == ' ')))
+            s += db::ascii::isSpace(c) ? ' ' : c;
     return s;
 }
 
@@ -540,10 +541,10 @@ void formata(sqlite3_stmt *st, int i, char tipo, std::string &linha) {
         break;
     case 'v':
     case 'q': {
-        std::snprintf(b, sizeof b, tipo == 'v' ? "%.2f" : "%.5f", sqlite3_column_double(st, i));
-        if (char *ponto = std::strchr(b, '.'))
-            *ponto = ',';
-        break;
+        std::string t = db::numbers::pointFixed(sqlite3_column_double(st, i), tipo == 'v' ? 2 : 5);
+        std::replace(t.begin(), t.end(), '.', ',');
+        linha += t;
+        return;
     }
     case 'd': {
         const db::dates::Parts d = db::dates::decode(db::DateTime{sqlite3_column_double(st, i)});

@@ -10,6 +10,7 @@
 #include "common/rotinas_texto.h"
 #include "framework/pesquisa_global5.h"
 #include "platform/db/datetime.h"
+#include "platform/db/numtext.h"
 #include "ui/application.h"
 
 #include <QDate>
@@ -678,12 +679,11 @@ long long TF_ApuracaoICMSInserirCadHistorico::SubItemEscalado(const std::string 
     for (char &c : t)
         if (c == ',')
             c = '.';
-    char *fim = nullptr;
-    const double v = std::strtod(t.c_str(), &fim);
-    if (t.empty() || fim == t.c_str())
+    const std::optional<double> v = db::numbers::readPointPrefix(t);
+    if (!v)
         return 0;
     // × 100, kept with four decimals: an exact integer count of ten-thousandths.
-    return std::llround(v * 1000000.0);
+    return std::llround(*v * 1000000.0);
 }
 
 std::string TF_ApuracaoICMSInserirCadHistorico::RegistroRessarcimento(long long CodSubItem) {

@@ -8,6 +8,7 @@
 #include "common/rotinas_texto.h"
 
 #include "framework/dialogo_salvar.h"
+#include "platform/db/ascii.h"
 
 #include "ui/application.h"
 #include "ui/dialogs.h"
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cctype>
 
 namespace apuracao {
 
@@ -26,10 +26,8 @@ namespace {
 
 using framework::SaveDialog1;
 
-std::string maiusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+std::string maiusculas(const std::string &s) {
+    return db::ascii::upper(s);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -29,12 +30,32 @@ double largura(int pixels) {
     return pixels > 0 ? pixels / 7.0 : 10;
 }
 
+// libxlsxwriter writes numbers with printf, which a decimal comma of the process's locale would
+// corrupt: the C locale for this thread while the workbook is written, the process's untouched.
+class LocaleC {
+public:
+    LocaleC() : c_(newlocale(LC_ALL_MASK, "C", nullptr)), antes_(c_ ? uselocale(c_) : nullptr) {}
+    ~LocaleC() {
+        if (c_) {
+            uselocale(antes_);
+            freelocale(c_);
+        }
+    }
+    LocaleC(const LocaleC &) = delete;
+    LocaleC &operator=(const LocaleC &) = delete;
+
+private:
+    locale_t c_;
+    locale_t antes_;
+};
+
 } // namespace
 
 void GravaPlanilhaXlsx(const Planilha &planilha, const std::string &caminho) {
     if (const std::string limite = LimitesPlanilha(planilha, FormatoPlanilha::Xlsx);
         !limite.empty())
         throw std::runtime_error(limite);
+    const LocaleC emC;
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE; // rows go straight to disk
     Pasta pasta{workbook_new_opt(caminho.c_str(), &opcoes)};

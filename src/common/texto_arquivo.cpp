@@ -1,11 +1,11 @@
 #include "common/texto_arquivo.h"
 
+#include "platform/db/ascii.h"
 #include "platform/db/session.h"
 #include "platform/db/utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -191,9 +191,7 @@ bool TemporarioDe(const std::string &nome, const std::string &base) {
     const std::string meio = nome.substr(inicio.size(), nome.size() - inicio.size() - fim.size());
     const auto traco = meio.find('-');
     auto digitos = [](std::string_view t) {
-        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        });
+        return !t.empty() && std::all_of(t.begin(), t.end(), db::ascii::isDigit);
     };
     if (traco == std::string::npos)
         return digitos(meio);

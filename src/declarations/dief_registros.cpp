@@ -1,8 +1,8 @@
 #include "declarations/dief_registros.h"
 
+#include "platform/db/ascii.h"
 #include "platform/db/query.h"
 
-#include <cctype>
 #include <map>
 #include <stdexcept>
 
@@ -28,7 +28,7 @@ Campo zero(const char *nome) {
 std::string digitos(const std::string &s) {
     std::string d;
     for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c)))
+        if (db::ascii::isDigit(c))
             d += c;
     return d;
 }

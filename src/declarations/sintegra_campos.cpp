@@ -10,7 +10,6 @@
 #include "platform/db/numtext.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace declaracoes::sintegra {
 
@@ -21,11 +20,8 @@ std::string texto(const db::Value &v) {
         return {};
     if (v.isNumber()) {
         const double d = v.toFloat();
-        if (d == std::trunc(d)) {
-            char b[32];
-            std::snprintf(b, sizeof b, "%.0f", d);
-            return b;
-        }
+        if (d == std::trunc(d))
+            return db::numbers::pointFixed(d, 0);
     }
     return v.toString();
 }

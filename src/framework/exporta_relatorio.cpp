@@ -2,6 +2,7 @@
 
 #include "common/exporta_grid.h"
 
+#include "platform/db/ascii.h"
 #include "platform/db/query.h"
 #include "report/report.h"
 #include "ui/application.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -35,9 +35,9 @@ ui::ModalResult caixa(const std::string &titulo, const std::string &texto, ui::M
 bool terminaEm(const std::string &texto, const std::string &fim) {
     if (texto.size() < fim.size())
         return false;
-    return std::equal(
-        fim.rbegin(), fim.rend(), texto.rbegin(),
-        [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+    return std::equal(fim.rbegin(), fim.rend(), texto.rbegin(), [](char a, char b) {
+        return db::ascii::toLower(a) == db::ascii::toLower(b);
+    });
 }
 
 bool querSobrescrever(const std::string &caminho) {

@@ -3,6 +3,7 @@
 #include "framework/ordenacao.h"
 #include "framework/pesquisa_global_base.h"
 
+#include "platform/db/ascii.h"
 #include "platform/db/param.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
@@ -11,8 +12,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cctype>
-
 namespace framework {
 
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
@@ -20,7 +19,7 @@ QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 namespace {
 
 bool letra(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
+    return db::ascii::isAlnum(c) || c == '_' || c == '$' || c == '#' ||
            static_cast<unsigned char>(c) >= 0x80;
 }
 
@@ -57,7 +56,7 @@ Clausulas LocalizaClausulas(const std::string &sql) {
                 r.where = i;
             } else if (r.orderBy == std::string::npos && low.compare(i, 5, "order") == 0) {
                 size_t j = i + 5;
-                while (j < low.size() && std::isspace(static_cast<unsigned char>(low[j])))
+                while (j < low.size() && db::ascii::isSpace(low[j]))
                     ++j;
                 if (j > i + 5 && low.compare(j, 2, "by") == 0 &&
                     (j + 2 >= low.size() || !letra(low[j + 2]))) {

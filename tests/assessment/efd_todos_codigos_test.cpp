@@ -81,20 +81,7 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
                        "SAIDA_REGISTRO_E111 = 1 WHERE ID_APURACAO_ICMS = :id",
                        {{"id", static_cast<double>(id), db::DataType::Float}});
     abreDetalhe(c.empresa, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
-        // From 2015 the user asks for block K, complete and per period, on the parameters page.
-        if (c.ano >= 2015) {
-            d.PageControl1->setActivePage(d.TbsParametros);
-            if (!d.chkGeraBlocoK->isChecked())
-                clica(d.chkGeraBlocoK);
-            d.rdgBlocoKCompleto->choose(0);
-            d.rdgTipoDocBlocoK->choose(0);
-        }
-        // 014 asks an industrial establishment for its classification.
-        if (std::string(c.codigo) == "014" &&
-            d.cmbClassificacaoEstabelecimento->keyValue().isNull()) {
-            d.PageControl1->setActivePage(d.TbsParametros);
-            d.cmbClassificacaoEstabelecimento->chooseKey(db::Value("00"));
-        }
+        parametrosDoCodigo(d, c.codigo, c.ano);
         calculaEFecha(d, id, c.ano, c.mes);
         gera(d);
     });

@@ -62,6 +62,22 @@ protected:
         std::remove(caminho.c_str());
         ApuracaoFixture::TearDown();
     }
+    // The parameters a user sets for a layout code before computing: from 2015 block K,
+    // complete and per period; for 014 the industrial establishment's classification.
+    static void parametrosDoCodigo(TF_ApuracaoIcmsIPIDetalhe &d, const std::string &codigo,
+                                   int ano) {
+        if (ano >= 2015) {
+            d.PageControl1->setActivePage(d.TbsParametros);
+            if (!d.chkGeraBlocoK->isChecked())
+                clica(d.chkGeraBlocoK);
+            d.rdgBlocoKCompleto->choose(0);
+            d.rdgTipoDocBlocoK->choose(0);
+        }
+        if (codigo == "014" && d.cmbClassificacaoEstabelecimento->keyValue().isNull()) {
+            d.PageControl1->setActivePage(d.TbsParametros);
+            d.cmbClassificacaoEstabelecimento->chooseKey(db::Value("00"));
+        }
+    }
     void gera(TF_ApuracaoIcmsIPIDetalhe &d) {
         d.EdtSalvarEmEFD->setValue(caminho);
         clica(d.SpeedButton10);

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "platform/db/error.h"
+#include "platform/db/numtext.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialogs.h"
@@ -192,7 +193,8 @@ TEST_F(Exportacao, xlsxGuardaNumerosComoNumerosEDatasComoDatas) {
     EXPECT_EQ(c["D2"].valor, "45323"); // 01/02/2024
     EXPECT_EQ(c["D2"].formato, "dd/mm/yyyy");
     EXPECT_EQ(c["E2"].formato, "dd/mm/yyyy hh:mm:ss");
-    EXPECT_NEAR(std::stod(c["E2"].valor), 45323 + (13 * 3600 + 45 * 60 + 10) / 86400.0, 1e-9);
+    EXPECT_NEAR(db::numbers::readPoint(c["E2"].valor).value(),
+                45323 + (13 * 3600 + 45 * 60 + 10) / 86400.0, 1e-9);
     EXPECT_EQ(c.count("B4"), 0u); // Null is an empty cell
     EXPECT_EQ(c["A4"].valor, "3");
     EXPECT_EQ(q.fieldByName("ID").asInteger(), 1); // the grid stays on its row
@@ -620,7 +622,7 @@ std::vector<Lida> linhaLida(const std::string &arquivo, FormatoPlanilha formato,
             out.push_back({"texto", k.valor, 0});
         else
             out.push_back({k.formato.find("yy") != std::string::npos ? "data" : "numero", k.valor,
-                           std::stod(k.valor)});
+                           db::numbers::readPoint(k.valor).value()});
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include "declarations/exportacao_dma.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "erpdb/demo.h"
+#include "platform/db/numtext.h"
 
 #include <algorithm>
 #include <functional>
@@ -167,9 +168,10 @@ TEST_P(DeducaoEmMesCredor, deducaoEmSeuCampoEOSaldoPelosDebitosECreditosDoArquiv
                         credito / 100.0);
     b.addAdjustment(id, b.addHistory({.description = "Dedução", .type = "E"}), 50);
     const long long total = antes.totalCredito + credito;
-    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_CREDITO = " + std::to_string(total / 100.0) +
+    executa("UPDATE KORVA_FIS.APURACAO_ICMS SET TOTAL_CREDITO = " +
+            db::numbers::pointFixed(total / 100.0, 2) +
             ", SALDO_DEVEDOR = 0, DEDUCAO = 50, IMPOSTO_RECOLHER = 0, SALDO_CREDOR_TRANSPORTAR = " +
-            std::to_string((total + 5000 - antes.totalDebito) / 100.0) +
+            db::numbers::pointFixed((total + 5000 - antes.totalDebito) / 100.0, 2) +
             " WHERE ID_APURACAO_ICMS = " + std::to_string(id));
     const soma::Apuracao a = soma::LeApuracao(id);
 

@@ -8,6 +8,7 @@
 #include "declarations/exportacao_nova_gia.h"
 #include "erpdb/generator.h"
 #include "erpdb/plans.h"
+#include "platform/db/numtext.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ TEST_F(MesDosEstados, giaMtNoAno) {
         if (l == linhas.end())
             return out;
         for (++l; l != linhas.end() && l->find("</" + bloco) == std::string::npos; ++l)
-            out.push_back(std::llround(std::stod(l->substr(l->find('>') + 1)) * 100));
+            out.push_back(std::llround(
+                db::numbers::readPointPrefix(l->substr(l->find('>') + 1)).value() * 100));
         return out;
     };
     const auto sozinho = gera(3, 31);

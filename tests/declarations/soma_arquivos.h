@@ -4,9 +4,9 @@
 // assessment's figures, every link between records resolved. Each check returns the faults it
 // found, one text a fault; none when the file adds up.
 
+#include "platform/db/ascii.h"
 #include "platform/db/query.h"
 
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,7 +25,7 @@ inline std::optional<long long> Centavos(const std::string &campo) {
     for (char c : campo) {
         if (c == '-' && !negativo)
             negativo = true;
-        else if (std::isdigit(static_cast<unsigned char>(c))) {
+        else if (db::ascii::isDigit(c)) {
             v = v * 10 + (c - '0');
             digitos = true;
         } else if (c != ' ')

@@ -6,6 +6,7 @@
 
 #include "db/datetime.h"
 #include "db/error.h"
+#include "db/numtext.h"
 #include "db/session.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +278,8 @@ TEST_F(StateBooks, DifalRecomputationKeepsKeysAndTypedDataAndCountsTheEntries) {
         exec(
             "INSERT INTO KORVA_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL, "
             "ID_HISTORICO_ICMS, VALOR) VALUES (KORVA_FIS.SQ_APURACAO_DIFAL_ITEM.NEXTVAL, " +
-            spKey.toString() + ", " + std::to_string(hist) + ", " + std::to_string(value) + ")");
+            spKey.toString() + ", " + std::to_string(hist) + ", " +
+            db::numbers::pointFixed(value, 2) + ")");
     b.insert("KORVA_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 1},
                                             {"CODIGO_RECEITA_DIFAL", "100110"},
                                             {"ID_TABELA_OBRIGACAO_DIFAL", 3}});

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include <cstdio>
+#include "db/numtext.h"
 
 namespace {
 
@@ -75,9 +75,7 @@ protected:
     static std::string texto(const db::Value &v) {
         if (v.isNull())
             return "null";
-        char s[32];
-        std::snprintf(s, sizeof s, "%.2f", v.toFloat());
-        std::string t = s;
+        std::string t = db::numbers::pointFixed(v.toFloat(), 2);
         t.replace(t.find('.'), 1, ",");
         return t;
     }

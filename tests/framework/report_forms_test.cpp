@@ -4,6 +4,7 @@
 #include "framework/tf_preview.h"
 
 #include "db/database.h"
+#include "db/numtext.h"
 #include "db/query.h"
 #include "db/session.h"
 #include "erpdb/builders.h"
@@ -134,8 +135,9 @@ protected:
         std::string linhas;
         for (int i = 1; i <= 120; ++i)
             linhas += std::string(linhas.empty() ? "" : ",") + "(" + std::to_string(i) +
-                      ", 'Produto " + std::to_string(i) + "', 'KG', " + std::to_string(i * 1.5) +
-                      ", 999" + std::to_string(i) + ", " + std::to_string(45000 + i) + ")";
+                      ", 'Produto " + std::to_string(i) + "', 'KG', " +
+                      db::numbers::pointFixed(i * 1.5, 1) + ", 999" + std::to_string(i) + ", " +
+                      std::to_string(45000 + i) + ")";
         database->connection().executeNative("INSERT INTO \"KORVA_FIS.PRODUTO\" VALUES " + linhas);
         q.sql().add("SELECT CODIGO, NOME, UNIDADE, PRECO, CONTROLE FROM KORVA_FIS.PRODUTO "
                     "ORDER BY CODIGO");

@@ -27,6 +27,7 @@
 
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
+#include "platform/db/numtext.h"
 
 #include <algorithm>
 #include <map>
@@ -516,7 +517,8 @@ void ChaveSubstituido(db::Query &q, Execucao &) {
     if (codigo.empty())
         return;
     if (codigo[0] == 'M')
-        IncluirClausulaIN(6, codigo.substr(1), std::stod(codigo.substr(1)));
+        IncluirClausulaIN(6, codigo.substr(1),
+                          db::numbers::readPointPrefix(codigo.substr(1)).value());
     else
         IncluirClausulaIN(10, db::Value(codigo), db::Value());
 }

@@ -1,10 +1,11 @@
 #include "numtext.h"
 
+#include "ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -233,7 +234,7 @@ std::optional<double> readNumber(std::string_view text, bool lenientDot) {
         out += 'e';
         out += exponent;
     }
-    return std::strtod(out.c_str(), nullptr);
+    return readPoint(out);
 }
 
 } // namespace
@@ -444,9 +445,7 @@ Section readSection(std::string_view text) {
 std::string formatSection(double absValue, const Section &s, bool minus) {
     std::string out = s.prefix;
     if (s.hasDigits) {
-        char buf[400];
-        std::snprintf(buf, sizeof buf, "%.*f", s.maxFrac, absValue);
-        std::string text = buf;
+        std::string text = pointFixed(absValue, s.maxFrac);
         const size_t point = text.find('.');
         std::string intDigits = text.substr(0, point);
         std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
@@ -489,6 +488,51 @@ std::string formatMask(double v, std::string_view mask) {
         return formatSection(rounded, positive, true);
     }
     return formatSection(rounded, positive, false);
+}
+
+namespace {
+
+template <typename... Format> std::string pointText(double v, Format... format) {
+    std::string out(64, '\0');
+    for (;;) {
+        const auto res = std::to_chars(out.data(), out.data() + out.size(), v, format...);
+        if (res.ec == std::errc()) {
+            out.resize(static_cast<size_t>(res.ptr - out.data()));
+            return out;
+        }
+        out.resize(out.size() * 4);
+    }
+}
+
+} // namespace
+
+std::string pointFixed(double v, int places) {
+    return pointText(v, std::chars_format::fixed, places);
+}
+
+std::string pointGeneral(double v, int significant) {
+    return pointText(v, std::chars_format::general, significant);
+}
+
+std::optional<double> readPoint(std::string_view text) {
+    double v = 0;
+    const char *end = text.data() + text.size();
+    const auto res = std::from_chars(text.data(), end, v);
+    if (res.ec != std::errc() || res.ptr != end)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> readPointPrefix(std::string_view text) {
+    while (!text.empty() && ascii::isSpace(text.front()))
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+' && (text.size() < 2 || text[1] != '-'))
+        text.remove_prefix(1);
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec == std::errc::invalid_argument)
+        return std::nullopt;
+    return v;
 }
 
 } // namespace db::numbers

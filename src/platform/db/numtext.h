@@ -37,4 +37,15 @@ std::optional<double> parseSessionNumber(std::string_view text);
 // the value is written as it stands (12 gives "12,00%").
 std::string formatMask(double v, std::string_view mask);
 
+// printf's "%.*f" and "%.*g" in the C locale, whatever locale the process runs in: "." as the
+// point, no grouping ("1234.50", "1e+20"). For SQL text and machine-read fields.
+std::string pointFixed(double v, int places);
+std::string pointGeneral(double v, int significant);
+// The whole of `text` as a number with "." as the point ("12.5", "-3e2", no blanks, no "+");
+// nullopt otherwise, whatever locale the process runs in.
+std::optional<double> readPoint(std::string_view text);
+// strtod's reading in the C locale: blanks and one "+" skipped, then the longest number at the
+// start of `text` ("12.5kg" is 12.5); nullopt when none starts there.
+std::optional<double> readPointPrefix(std::string_view text);
+
 } // namespace db::numbers

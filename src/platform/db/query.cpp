@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -303,9 +302,7 @@ std::string keyText(const Value &v) {
         const double d = v.toFloat();
         if (d == std::floor(d) && std::fabs(d) < 1e15)
             return std::to_string(static_cast<long long>(d));
-        char text[32];
-        std::snprintf(text, sizeof text, "%.17g", d);
-        return text;
+        return numbers::pointGeneral(d, 17);
     }
     std::string out = "'";
     for (char c : v.toString()) {

@@ -1,21 +1,19 @@
 #include "sqlscan.h"
 
+#include "ascii.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace db::sqlscan {
 
 namespace {
 
 bool isNameByte(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+    return ascii::isAlnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
+    return ascii::equalIgnoringCase(a, b);
 }
 
 } // namespace
@@ -76,7 +74,7 @@ bool isAnonymousBlock(std::string_view sql) {
     std::size_t i = 0;
     const std::size_t n = sql.size();
     for (;;) {
-        while (i < n && std::isspace(static_cast<unsigned char>(sql[i])))
+        while (i < n && ascii::isSpace(sql[i]))
             ++i;
         if (sql.substr(i, 2) == "--") {
             std::size_t eol = sql.find('\n', i);
@@ -111,7 +109,7 @@ std::vector<Word> words(std::string_view sql) {
     int depth = 0;
     for (std::size_t i = 0; i < n;) {
         const char c = sql[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
+        if (ascii::isSpace(c)) {
             ++i;
         } else if (sql.substr(i, 2) == "--") {
             const std::size_t eol = sql.find('\n', i);
@@ -163,7 +161,7 @@ WriteTarget writeTarget(std::string_view sql) {
     WriteTarget t;
     for (char c : w[k].text)
         if (c != '"')
-            t.table += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            t.table += ascii::toUpper(c);
     const std::size_t fromAt = w[k].at;
     std::size_t fromEnd = std::string_view::npos;
     for (std::size_t i = k + 1; i < w.size(); ++i) {
@@ -175,7 +173,7 @@ WriteTarget writeTarget(std::string_view sql) {
             if (fromEnd == std::string_view::npos)
                 break;
             t.from = std::string(sql.substr(fromAt, fromEnd - fromAt));
-            while (!t.from.empty() && std::isspace(static_cast<unsigned char>(t.from.back())))
+            while (!t.from.empty() && ascii::isSpace(t.from.back()))
                 t.from.pop_back();
             t.where = std::string(sql.substr(w[i].at + w[i].text.size()));
             return t;

@@ -30,6 +30,7 @@
 
 #include "db/datetime.h"
 #include "db/error.h"
+#include "db/numtext.h"
 #include "db/sqlite/backend.h"
 
 #include <tuple>
@@ -611,13 +612,14 @@ void buildDemoDatabase(db::Connection &conn) {
 
         // February closed: the totals its closing copied from the book, and its IPI row.
         const auto closed = db::dates::encode(2024, 3, 6, 17, 45, 0);
-        const Columns accountant{{"NOME_CONTADOR", "Luiz Fernando Prado"},
-                                 {"CPF_CONTADOR", std::stod(cpfWithCheckDigits("518273649"))},
-                                 {"CRC_CONTADOR", "MS-012345/O-7"},
-                                 {"ID_ENTIDADE_ESCRITORIO", escritorio},
-                                 {"ID_TABELA_OBRIGACAO_ICMS", 1},
-                                 {"CODIGO_RECEITA_EFD", "110"},
-                                 {"ID_HISTORICO_ICMS", h.devolucao}};
+        const Columns accountant{
+            {"NOME_CONTADOR", "Luiz Fernando Prado"},
+            {"CPF_CONTADOR", db::numbers::readPoint(cpfWithCheckDigits("518273649")).value()},
+            {"CRC_CONTADOR", "MS-012345/O-7"},
+            {"ID_ENTIDADE_ESCRITORIO", escritorio},
+            {"ID_TABELA_OBRIGACAO_ICMS", 1},
+            {"CODIGO_RECEITA_EFD", "110"},
+            {"ID_HISTORICO_ICMS", h.devolucao}};
         const Columns book{{"VALOR_SAIDA", 25835.83},
                            {"TOTAL_DEBITO", 25835.83},
                            {"VALOR_ENTRADA", 44268.00},

@@ -2,12 +2,12 @@
 #include "functions.h"
 #include "schema.h"
 
+#include "db/ascii.h"
 #include "db/datetime.h"
 #include "db/routines.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <regex>
 #include <vector>
@@ -63,7 +63,7 @@ std::string onlyDigits(std::string_view text) {
 std::string onlyLetters(std::string_view text) {
     std::string out;
     for (char c : withoutAccents(text))
-        if (std::isalpha(static_cast<unsigned char>(c)))
+        if (db::ascii::isAlpha(c))
             out += c;
     return out;
 }

@@ -6,6 +6,7 @@
 #include "generator_cases.h"
 
 #include "db/datetime.h"
+#include "db/numtext.h"
 
 #include <tuple>
 #include <vector>
@@ -130,7 +131,7 @@ long assessmentOf(Builder &b, const GeneratorOptions &o, const std::string &uf, 
     return b.addAssessment(o.companyCode, o.year, o.month,
                            {{"ID_HISTORICO_ICMS", returns},
                             {"NOME_CONTADOR", "Helena Prates Monteiro"},
-                            {"CPF_CONTADOR", std::stod(cpf)},
+                            {"CPF_CONTADOR", db::numbers::readPoint(cpf).value()},
                             {"CRC_CONTADOR", crc},
                             {"ID_ENTIDADE_ESCRITORIO", officeId}});
 }

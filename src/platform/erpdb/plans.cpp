@@ -1,5 +1,6 @@
 #include "plans.h"
 
+#include "db/ascii.h"
 #include "db/error.h"
 #include "db/sqlite/backend.h"
 
@@ -33,9 +34,7 @@ void collectNames(const std::string &text, const std::vector<std::string> &table
                                std::regex::icase);
         for (std::sregex_iterator m(text.begin(), text.end(), alias), end; m != end; ++m) {
             std::string a = (*m)[1];
-            std::string upper;
-            for (char ch : a)
-                upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            const std::string upper = db::ascii::upper(a);
             for (const char *keyword : {"ON", "WHERE", "JOIN", "LEFT", "INNER", "CROSS", "GROUP",
                                         "ORDER", "UNION", "SET", "USING", "NATURAL", "LIMIT"})
                 if (upper == keyword)

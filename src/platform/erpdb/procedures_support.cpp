@@ -1,20 +1,18 @@
 #include "procedures_support.h"
 
+#include "db/ascii.h"
 #include "db/datetime.h"
 #include "db/error.h"
 #include "db/numtext.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace erpdb::procedures {
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char &ch : s)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
+std::string upper(const std::string &s) {
+    return db::ascii::upper(s);
 }
 
 const db::Value kNull;

@@ -6,11 +6,11 @@
 
 #include "functions.h"
 
+#include "db/ascii.h"
 #include "db/datetime.h"
 #include "db/routines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace erpdb::detail {
@@ -57,10 +57,8 @@ std::string entradas(const char *tipo) {
            tipo + "' AND IFNULL(h.ESTORNO, 0) = 0" + fundos + "), 0)";
 }
 
-std::string maiusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+std::string maiusculas(const std::string &s) {
+    return db::ascii::upper(s);
 }
 
 std::string apara(const std::string &s) {

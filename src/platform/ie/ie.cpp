@@ -1,8 +1,9 @@
 #include "ie/ie.h"
 
+#include "db/ascii.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ std::optional<Number> parse(std::string_view text) {
     for (char c : text) {
         if (c == '.' || c == '-' || c == '/' || c == ' ' || c == '\t')
             continue;
-        if (std::isdigit(static_cast<unsigned char>(c))) {
+        if (db::ascii::isDigit(c)) {
             number.digits += c;
         } else if ((c == 'P' || c == 'p') && number.digits.empty() && !number.producer) {
             number.producer = true;
@@ -280,8 +281,7 @@ const Rule *find(std::string_view state) {
         state.remove_suffix(1);
     if (state.size() != 2)
         return nullptr;
-    char code[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(state[0]))),
-                    static_cast<char>(std::toupper(static_cast<unsigned char>(state[1])))};
+    const char code[2] = {db::ascii::toUpper(state[0]), db::ascii::toUpper(state[1])};
     for (const Rule &rule : kRules)
         if (rule.state == std::string_view(code, 2))
             return &rule;

@@ -1,3 +1,4 @@
+#include "platform/db/ascii.h"
 #include "platform/db/blockrunner.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
         std::string name = info.param.what;
         for (char &c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
+            if (!db::ascii::isAlnum(c))
                 c = '_';
         return name;
     });
@@ -449,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
         std::string name = info.param.what;
         for (char &c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
+            if (!db::ascii::isAlnum(c))
                 c = '_';
         return name;
     });

@@ -1,5 +1,6 @@
 // Oracle SQL as the module writes it, run end to end through db::Query on SQLite, against the
 // text Oracle gives for each column.
+#include "platform/db/ascii.h"
 #include "platform/db/database.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
@@ -116,7 +117,7 @@ protected:
         for (char ch : c.sql) {
             if (ch == ' ' || ch == '(')
                 break;
-            first += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            first += db::ascii::toUpper(ch);
         }
         try {
             if (first != "SELECT" && first != "WITH") {
@@ -166,7 +167,7 @@ TEST_F(Dialect, SchemaObjectsPackagesAndTableFunctions) {
         std::string schema = kSchemas[i];
         std::string lower;
         for (char c : schema)
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            lower += db::ascii::toLower(c);
         // Upper, lower and mixed case reach the same table.
         cases.push_back({"SELECT origem FROM " + lower + ".Tabela", schema});
         cases.push_back(

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/datetime.h"
 #include "db/error.h"
+#include "db/numtext.h"
 #include "db/routines.h"
 #include "db/sqlite/functions.h"
 #include "db/sqlite/sha256.h"
@@ -418,9 +419,9 @@ TEST_F(Functions, SequencesKeepTheirValuePerConnection) {
 
 TEST_F(Functions, UserAndServerClock) {
     EXPECT_EQ(eval("SELECT ora_user()"), "KORVA_FIS");
-    const double before = std::stod(eval("SELECT ora_sysdate()"));
+    const double before = db::numbers::readPoint(eval("SELECT ora_sysdate()")).value();
     db::sqlite::setServerClockOffsetSeconds(86400);
-    const double after = std::stod(eval("SELECT ora_sysdate()"));
+    const double after = db::numbers::readPoint(eval("SELECT ora_sysdate()")).value();
     db::sqlite::setServerClockOffsetSeconds(0);
     EXPECT_NEAR(after - before, 1.0, 3.0 / 86400);
     // Whole seconds only.
@@ -448,7 +449,7 @@ TEST_F(Functions, SysdateHoldsForTheWholeStatement) {
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
     double first = 0;
     for (int run = 0; run < 2; ++run) {
-        const double before = std::stod(eval("SELECT ora_sysdate(0)"));
+        const double before = db::numbers::readPoint(eval("SELECT ora_sysdate(0)")).value();
         ASSERT_EQ(sqlite3_step(raw), SQLITE_ROW);
         EXPECT_EQ(sqlite3_column_int(raw, 0), 1);
         EXPECT_EQ(sqlite3_column_double(raw, 1), 0.0);

@@ -1,3 +1,4 @@
+#include "db/ascii.h"
 #include "db/datetime.h"
 #include "db/error.h"
 #include "db/numtext.h"
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -210,6 +214,37 @@ TEST(Numbers, FormatMask) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(numbers::formatMask(c.v, c.mask), c.expected) << c.v << " '" << c.mask << "'";
+}
+
+// Machine texts of numbers and the ASCII case rules whatever the C library's locale: a decimal
+// comma (pt_BR) or a Turkish "i" change nothing.
+TEST(Numbers, PointTextsAndAsciiCaseIgnoreTheLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char *locale : {"pt_BR.UTF-8", "tr_TR.UTF-8"}) {
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << locale << ": run scripts/setup";
+        EXPECT_EQ(numbers::pointFixed(1234.5, 2), "1234.50");
+        EXPECT_EQ(numbers::pointFixed(-0.75, 0), "-1");
+        EXPECT_EQ(numbers::pointFixed(1e20, 1), "100000000000000000000.0");
+        EXPECT_EQ(numbers::pointGeneral(0.1, 15), "0.1");
+        EXPECT_EQ(numbers::pointGeneral(2.5e-7, 15), "2.5e-07");
+        EXPECT_EQ(numbers::pointGeneral(0.30000000000000004, 17), "0.30000000000000004");
+        EXPECT_EQ(numbers::readPoint("12.5"), 12.5);
+        EXPECT_EQ(numbers::readPoint("-3e2"), -300);
+        EXPECT_EQ(numbers::readPoint("12,5"), std::nullopt);
+        EXPECT_EQ(numbers::readPoint(" 12.5"), std::nullopt);
+        EXPECT_EQ(numbers::readPointPrefix(" +3.25kg"), 3.25);
+        EXPECT_EQ(numbers::readPointPrefix("kg"), std::nullopt);
+        EXPECT_EQ(numbers::parse("1.234,56"), 1234.56);
+        EXPECT_EQ(numbers::formatMask(1200.06, " ,0.00"), " 1.200,06");
+        EXPECT_EQ(db::ascii::upper("inscri\xC3\xA7\xC3\xA3o fiscal"),
+                  "INSCRI\xC3\xA7\xC3\xA3O FISCAL");
+        EXPECT_EQ(db::ascii::lower("ISENTO"), "isento");
+        EXPECT_TRUE(db::ascii::equalIgnoringCase("distinct", "DISTINCT"));
+        EXPECT_FALSE(db::ascii::isAlpha('\xC3'));
+        EXPECT_TRUE(db::ascii::isSpace('\r'));
+        EXPECT_FALSE(db::ascii::isSpace('\xA0'));
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(Values, EmptyTextIsNull) {

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/numtext.h"
 #include "platform/db/session.h"
 
 #include <gtest/gtest.h>
@@ -288,7 +289,7 @@ TEST_F(NoteCopyTest, NotesWithoutAnIdAreEachRead) {
     a->executeNative("UPDATE \"KORVA_FIS.NOTA\" SET CHAVE = ID");
     a->executeNative("UPDATE \"KORVA_FIS.ITEM\" SET CHAVE = ID_NOTA");
     for (const auto &[chave, dia] : {std::pair{6, 10}, {7, 20}}) {
-        const std::string d = std::to_string(db::dates::encode(2024, 3, dia).days);
+        const std::string d = db::numbers::pointFixed(db::dates::encode(2024, 3, dia).days, 0);
         a->executeNative("INSERT INTO \"KORVA_FIS.NOTA\" (ID, EMISSAO, ENTRADA, VALOR, CHAVE) "
                          "VALUES (NULL, " +
                          d + ", " + d + ", 1, " + std::to_string(chave) + ")");

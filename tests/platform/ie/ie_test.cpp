@@ -1,8 +1,7 @@
 #include "ie/ie.h"
+#include "platform/db/ascii.h"
 
 #include <gtest/gtest.h>
-
-#include <cctype>
 
 #include <string>
 #include <string_view>
@@ -178,7 +177,7 @@ const Case kInvalid[] = {
 std::string caseName(const Case &c, std::size_t index) {
     std::string name = std::string(c.state) + "_" + std::to_string(index) + "_";
     for (const char *p = c.why; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        name += db::ascii::isAlnum(*p) ? *p : '_';
     return name;
 }
 
@@ -196,7 +195,7 @@ std::size_t checkDigitAt(std::string_view text) {
         return text.find_last_of("0123456789");
     std::size_t at = 0;
     for (int seen = 0; seen < 9; ++at)
-        seen += std::isdigit(static_cast<unsigned char>(text[at])) ? 1 : 0;
+        seen += db::ascii::isDigit(text[at]) ? 1 : 0;
     return at - 1;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/fixture.h"
 
+#include "db/numtext.h"
+
 #include "report/printing.h"
 #include "report/report.h"
 
@@ -18,7 +20,7 @@ protected:
         for (int i = 1; i <= 95; ++i) {
             bool first = i <= 70;
             // 1.234,50 + i for the first company, 10,25 * i for the second.
-            std::string valor = first ? std::to_string(1234.5 + i) : std::to_string(10.25 * i);
+            std::string valor = db::numbers::pointFixed(first ? 1234.5 + i : 10.25 * i, 2);
             values += std::string(values.empty() ? "" : ",") + "(" + (first ? "1" : "2") + ", '" +
                       (first ? "Frigorífico Norte" : "Frigorífico Sul") + "', '" +
                       (first ? "12345678000199" : "01234567000155") + "', " + std::to_string(i) +

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(GridTest, AmountsAndFootersRenderWithBrazilianSeparatorsWhateverTheLocale) {
-    std::setlocale(LC_ALL, "C");
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->cellText(0, 2), " 1.234,56");
@@ -79,6 +79,7 @@ TEST_F(GridTest, AmountsAndFootersRenderWithBrazilianSeparatorsWhateverTheLocale
     EXPECT_EQ(grid->footerText(1), "");
     const auto align = grid->tableView()->model()->index(0, 2).data(Qt::TextAlignmentRole);
     EXPECT_TRUE(align.value<Qt::Alignment>() & Qt::AlignRight);
+    QLocale::setDefault(before);
 }
 
 TEST_F(GridTest, FootersFollowPostedChanges) {

@@ -1,5 +1,6 @@
 #include "backend.h"
 
+#include "../ascii.h"
 #include "../blockrunner.h"
 #include "../datetime.h"
 #include "../error.h"
@@ -15,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -501,7 +501,7 @@ std::string damage(sqlite3 *db, std::chrono::milliseconds budget) {
 std::string immutableUri(const std::string &path) {
     std::string uri = "file:";
     for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+        if (ascii::isAlnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
             uri += static_cast<char>(c);
         } else {
             char hex[4];

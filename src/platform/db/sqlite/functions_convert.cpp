@@ -1,5 +1,6 @@
 // TO_CHAR, TO_DATE, TO_NUMBER and the date and number forms of ROUND and TRUNC: the session
 // writes dates as DD/MM/RRRR and numbers with a "," decimal and a "." group separator.
+#include "../ascii.h"
 #include "../datetime.h"
 #include "../error.h"
 #include "../numtext.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -161,12 +161,11 @@ DateTime parseDateMask(std::string_view text, std::string_view mask) {
         if (t.kind == DateToken::Literal) {
             // Any punctuation in the input stands for the model's punctuation.
             for (size_t k = 0; k < t.literal.size() && pos < text.size(); ++k)
-                if (!isDigit(text[pos]) && !std::isalpha(static_cast<unsigned char>(text[pos])))
+                if (!isDigit(text[pos]) && !ascii::isAlpha(text[pos]))
                     ++pos;
             continue;
         }
-        while (pos < text.size() && !isDigit(text[pos]) &&
-               !std::isalpha(static_cast<unsigned char>(text[pos])))
+        while (pos < text.size() && !isDigit(text[pos]) && !ascii::isAlpha(text[pos]))
             ++pos;
         const size_t width = t.kind == DateToken::Year4 || t.kind == DateToken::RYear4 ? 4
                              : t.kind == DateToken::WeekDay                            ? 1
@@ -257,7 +256,8 @@ bool onGrid(double v, std::size_t places, unsigned long long &whole, unsigned lo
 }
 
 // The digits of v >= 0 with `places` decimals, as "%.*f" writes them: an amount on the grid of
-// its places is k / 10^places, and k's digits are those; anything else goes through printf.
+// its places is k / 10^places, and k's digits are those; anything else through the C locale's
+// "%.*f".
 void fixedDigits(double v, int places, std::string &intDigits, std::string &frac) {
     if (unsigned long long whole = 0, scale = 1;
         places >= 0 && onGrid(v, static_cast<std::size_t>(places), whole, scale)) {
@@ -266,12 +266,10 @@ void fixedDigits(double v, int places, std::string &intDigits, std::string &frac
         frac.insert(0, static_cast<size_t>(places) - frac.size(), '0');
         return;
     }
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", places, v);
-    const std::string_view text = buf;
+    const std::string text = numbers::pointFixed(v, places);
     const size_t dot = text.find('.');
     intDigits = text.substr(0, dot);
-    frac = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+    frac = dot == std::string::npos ? "" : text.substr(dot + 1);
 }
 
 // A digit model read once: its places before and after the decimal character.

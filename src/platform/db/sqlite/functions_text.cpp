@@ -1,12 +1,12 @@
 // Oracle's text functions, counting UTF-8 characters where SQLite would count bytes or only
 // fold ASCII.
+#include "../ascii.h"
 #include "../error.h"
 #include "../param.h"
 #include "../utf8.h"
 #include "functions_call.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace db::sqlite::detail {
@@ -241,7 +241,7 @@ void length(Call &c) {
 
 bool isWordCharacter(std::string_view ch) {
     const unsigned char lead = static_cast<unsigned char>(ch[0]);
-    return lead >= 0x80 || std::isalnum(lead);
+    return lead >= 0x80 || ascii::isAlnum(lead);
 }
 
 void initcap(Call &c) {

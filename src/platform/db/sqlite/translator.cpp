@@ -1,12 +1,12 @@
 #include "translator.h"
 
+#include "../ascii.h"
 #include "../datetime.h"
 #include "../error.h"
 #include "translator_impl.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -318,10 +318,10 @@ std::optional<Translation> setRole(std::string_view sql) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (words.size() < 5) {
-        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
+        while (i < sql.size() && ascii::isSpace(sql[i]))
             ++i;
         std::size_t b = i;
-        while (i < sql.size() && !std::isspace(static_cast<unsigned char>(sql[i])))
+        while (i < sql.size() && !ascii::isSpace(sql[i]))
             ++i;
         if (b == i)
             break;
@@ -333,10 +333,9 @@ std::optional<Translation> setRole(std::string_view sql) {
     if (!is(0, "SET") || !is(1, "ROLE"))
         return std::nullopt;
     auto unquote = [](std::string_view s, bool fold) {
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        while (!s.empty() && ascii::isSpace(s.front()))
             s.remove_prefix(1);
-        while (!s.empty() &&
-               (s.back() == ';' || std::isspace(static_cast<unsigned char>(s.back()))))
+        while (!s.empty() && (s.back() == ';' || ascii::isSpace(s.back())))
             s.remove_suffix(1);
         if (s.size() >= 2 && (s[0] == '"' || s[0] == '\'') && s.back() == s[0])
             return std::string(s.substr(1, s.size() - 2));
@@ -403,7 +402,7 @@ std::string mangle(std::string_view dottedName) {
         if (c == '.')
             r += "__";
         else
-            r += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            r += ascii::toUpper(c);
     }
     return r;
 }
@@ -420,7 +419,7 @@ ColumnStore columnStore(std::string_view declaredType) {
     std::string d;
     for (char c : declaredType)
         if (c != ' ' && c != '\t')
-            d += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            d += ascii::toUpper(c);
     ColumnStore plain;
     if (d == "DATE" || d.starts_with("TIMESTAMP"))
         plain.kind = ColumnStore::Kind::Date;

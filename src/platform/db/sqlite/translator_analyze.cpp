@@ -1,14 +1,13 @@
 #include "translator_impl.h"
 
+#include "../ascii.h"
 #include "../datetime.h"
 #include "../error.h"
 #include "../numtext.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace db::sqlite::detail {
 
@@ -104,18 +103,13 @@ namespace {
 
 // A session number as SQLite reads it back exactly: "1234.56", "42".
 std::string numberLiteral(double v) {
-    char buf[64];
     if (v == std::trunc(v) && std::fabs(v) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+        return numbers::pointFixed(v, 0);
+    return numbers::pointGeneral(v, 15);
 }
 
 std::string daysLiteral(double days) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10f", days);
-    std::string s = buf;
+    std::string s = numbers::pointFixed(days, 10);
     while (s.size() > 2 && s.back() == '0' && s[s.size() - 2] != '.')
         s.pop_back();
     return s;
@@ -147,7 +141,7 @@ Node rawNode(std::string text) {
 bool isIntegerLiteral(const Node &n) {
     return n.kind == K::Num && !n.text.empty() &&
            std::all_of(n.text.begin() + (n.text[0] == '-'), n.text.end(),
-                       [](unsigned char c) { return std::isdigit(c); });
+                       [](unsigned char c) { return ascii::isDigit(c); });
 }
 
 // The row count a ROWNUM condition allows, or nullopt when `c` is no such condition.

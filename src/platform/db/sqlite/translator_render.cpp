@@ -1,10 +1,10 @@
 #include "translator_impl.h"
 
+#include "../ascii.h"
 #include "../error.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -61,7 +61,7 @@ bool wholeDateMask(const Node &args) {
         return false;
     std::string mask = a[1]->text;
     for (char &c : mask)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = ascii::toUpper(c);
     return mask.find("YYYY") != std::string::npos && mask.find("RR") == std::string::npos &&
            mask.find("DD") != std::string::npos && mask.find("MM") != std::string::npos;
 }
@@ -527,13 +527,12 @@ std::string Translator::renderItem(const SelectItem &item, bool named) {
             if (c == quote)
                 quote = 0;
             // Oracle's heading folds a text literal too, not a quoted name.
-            heading +=
-                quote == '\'' ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            heading += quote == '\'' ? ascii::toUpper(c) : c;
         } else if (c == '\'' || c == '"') {
             quote = c;
             heading += c;
-        } else if (!std::isspace(static_cast<unsigned char>(c))) {
-            heading += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else if (!ascii::isSpace(c)) {
+            heading += ascii::toUpper(c);
         }
     }
     return r + " AS " + quoteIdent(heading);

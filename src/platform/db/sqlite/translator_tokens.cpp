@@ -1,16 +1,12 @@
 #include "translator_tokens.h"
 
+#include "../ascii.h"
 #include "../error.h"
-
-#include <cctype>
 
 namespace db::sqlite::detail {
 
 std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (char &c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
+    return ascii::upper(s);
 }
 
 std::string Token::upper() const {
@@ -21,13 +17,13 @@ bool Token::is(std::string_view word) const {
     if (kind != Tok::Word || text.size() != word.size())
         return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != word[i])
+        if (ascii::toUpper(text[i]) != word[i])
             return false;
     return true;
 }
 
 bool isNameByte(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+    return ascii::isAlnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
 }
 
 namespace {
@@ -63,7 +59,7 @@ std::vector<Token> tokenize(std::string_view sql) {
     auto at = [&](std::size_t k) -> unsigned char { return k < n ? sql[k] : '\0'; };
     while (i < n) {
         unsigned char c = sql[i];
-        if (std::isspace(c)) {
+        if (ascii::isSpace(c)) {
             ++i;
             continue;
         }
@@ -85,22 +81,22 @@ std::vector<Token> tokenize(std::string_view sql) {
         if (c == '\'' || c == '"') {
             t.kind = c == '\'' ? Tok::String : Tok::Quoted;
             t.text = readQuoted(sql, i, static_cast<char>(c));
-        } else if (std::isdigit(c) || (c == '.' && std::isdigit(at(i + 1)))) {
+        } else if (ascii::isDigit(c) || (c == '.' && ascii::isDigit(at(i + 1)))) {
             t.kind = Tok::Number;
-            while (std::isdigit(at(i)))
+            while (ascii::isDigit(at(i)))
                 ++i;
-            if (at(i) == '.' && std::isdigit(at(i + 1))) {
+            if (at(i) == '.' && ascii::isDigit(at(i + 1))) {
                 ++i;
-                while (std::isdigit(at(i)))
+                while (ascii::isDigit(at(i)))
                     ++i;
             } else if (at(i) == '.' && !isNameByte(at(i + 1))) {
                 ++i; // "1." is a number too
             }
             if ((at(i) == 'e' || at(i) == 'E') &&
-                (std::isdigit(at(i + 1)) ||
-                 ((at(i + 1) == '+' || at(i + 1) == '-') && std::isdigit(at(i + 2))))) {
+                (ascii::isDigit(at(i + 1)) ||
+                 ((at(i + 1) == '+' || at(i + 1) == '-') && ascii::isDigit(at(i + 2))))) {
                 i += 2;
-                while (std::isdigit(at(i)))
+                while (ascii::isDigit(at(i)))
                     ++i;
             }
             t.text = std::string(sql.substr(t.begin, i - t.begin));
