@@ -22,6 +22,17 @@ std::string TrimControle(const std::string &Texto) {
     return Texto.substr(b, e - b);
 }
 
+std::string TextoDeCampo(std::string Texto, const std::string &Separador) {
+    if (!Separador.empty())
+        for (size_t p = Texto.find(Separador); p != std::string::npos;
+             p = Texto.find(Separador, p + 1))
+            Texto.replace(p, Separador.size(), " ");
+    for (char &c : Texto)
+        if (static_cast<unsigned char>(c) < ' ' || c == '\x7F')
+            c = ' ';
+    return Texto;
+}
+
 std::string LTrim(const std::string &Texto) {
     const size_t b = Texto.find_first_not_of(' ');
     return b == std::string::npos ? std::string() : Texto.substr(b);
@@ -88,7 +99,7 @@ void GravaLinhaRegistro(db::Query &Query, int QtdCampos, const std::string &Sepa
                         TextFile &Arquivo, int Modo) {
     const bool apara = !TrimControle(Separador).empty() && (Modo == 1 || Modo == 9);
     auto texto = [&](int i) {
-        const std::string v = Query.field(i).value().toString();
+        const std::string v = TextoDeCampo(Query.field(i).value().toString(), Separador);
         return apara ? TrimControle(v) : v;
     };
 

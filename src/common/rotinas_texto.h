@@ -17,6 +17,9 @@ std::string TrimControle(const std::string &Texto);
 std::string LTrim(const std::string &Texto);
 std::string RTrim(const std::string &Texto);
 std::string AllTrim(const std::string &Texto);
+// The text with every control character (CR, LF, TAB, ...) and every occurrence of Separador
+// turned into a blank: a value typed into the ERP never breaks its line nor adds a field.
+std::string TextoDeCampo(std::string Texto, const std::string &Separador = {});
 // Caractere repeated Quantidade times; empty for 0 or less.
 std::string Replicate(char Caractere, int Quantidade);
 std::string Espacos(int Quantidade);
@@ -37,8 +40,9 @@ db::Value ValorOuPadrao(const db::Value &Valor, const db::Value &Padrao);
 // Writes the current row of Query as one line: the first QtdCampos fields, or, when QtdCampos
 // is 0 or less, the fields before the one holding exactly "#FIM#" (each then followed by the
 // separator). Modo 1 writes the separator also before the first and after the last value,
-// Modo 0 only between values, Modo 9 and any other after the last; values are trimmed in modes
-// 1 and 9 unless the separator is blank. A row without its sentinel fails before writing.
+// Modo 0 only between values, Modo 9 and any other after the last. Each value goes through
+// TextoDeCampo, then is trimmed in modes 1 and 9 unless the separator is blank. A row without
+// its sentinel fails before writing.
 void GravaLinhaRegistro(db::Query &Query, int QtdCampos, const std::string &Separador,
                         TextFile &Arquivo, int Modo);
 

@@ -1,5 +1,7 @@
 #include "declarations/campos.h"
 
+#include "common/rotinas_texto.h"
+
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/numtext.h"
@@ -163,7 +165,7 @@ std::string Formata(const Registro &r, const Campo &c, const db::Value &v) {
         return nulo(c);
     switch (c.forma) {
     case Forma::Texto: {
-        const std::string t = corteUtf8(texto(v), c.largura);
+        const std::string t = corteUtf8(common::TextoDeCampo(texto(v)), c.largura);
         return t + std::string(static_cast<size_t>(c.largura - Caracteres(t)), ' ');
     }
     case Forma::Digitos:
@@ -172,7 +174,7 @@ std::string Formata(const Registro &r, const Campo &c, const db::Value &v) {
     case Forma::Taxa:
         return valor(r, c, v);
     case Forma::Livre:
-        return texto(v);
+        return common::TextoDeCampo(texto(v));
     default:
         return data(r, c, v);
     }

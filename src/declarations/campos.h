@@ -19,7 +19,7 @@ namespace declaracoes {
 
 enum class Forma {
     Fixo,     // the literal of the field, as the layout gives it
-    Texto,    // blank-padded on the right, cut at the width
+    Texto,    // blank-padded on the right, cut at the width; a control character a blank
     Digitos,  // a whole number, or a text of digits, zero-padded on the left
     Valor,    // an amount with implied decimals, rounded half away from zero, zero-padded
     Taxa,     // a rate in implied decimals (12% in hundredths: 01200); as Valor
@@ -28,7 +28,7 @@ enum class Forma {
     AAAAMM,
     MMAAAA,
     HHMMSS, // the time of a date-time
-    Livre,  // the value as stored, of no fixed width
+    Livre,  // the value as stored, of no fixed width, a control character a blank
 };
 
 // Where a negative amount puts its minus: first, the digits zero-padded after it

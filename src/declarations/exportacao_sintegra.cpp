@@ -60,7 +60,8 @@ std::string total(int n) {
     return std::string(s.size() < 8 ? 8 - s.size() : 0, '0') + s;
 }
 
-std::string ajusta14(const std::string &s) {
+std::string ajusta14(const std::string &texto) {
+    const std::string s = common::TextoDeCampo(texto);
     return s.size() >= 14 ? s.substr(0, 14) : s + std::string(14 - s.size(), ' ');
 }
 

@@ -294,7 +294,9 @@ std::string TextoXml(const std::string &utf8) {
             out += "&apos;";
             break;
         default:
-            if (cp >= 0x80 && (cp < 0xA0 || cp > 0xFF))
+            if (cp < 0x20 || cp == 0x7F)
+                out += ' ';
+            else if (cp >= 0x80 && (cp < 0xA0 || cp > 0xFF))
                 out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
             else
                 out.append(utf8, i, static_cast<size_t>(n));

@@ -30,9 +30,10 @@ struct SqlGiaMT {
 extern const SqlGiaMT kSqlGiaMT;
 extern const SqlGiaMT kSqlGiaMT0210;
 
-// A value as the XML holds it: "&", "<", ">" and quotes escaped; a character outside
-// ISO-8859-1 (or one of its C1 controls) as a numeric character reference, so that the
-// Windows-1252 file writes exactly the ISO-8859-1 bytes the declaration names.
+// A value as the XML holds it: "&", "<", ">" and quotes escaped; a control character (a line
+// break, a tab) a blank, so that the element keeps its line; a character outside ISO-8859-1
+// (or one of its C1 controls) as a numeric character reference, so that the Windows-1252 file
+// writes exactly the ISO-8859-1 bytes the declaration names.
 std::string TextoXml(const std::string &utf8);
 
 // The Mato Grosso GIA XML. The constructor opens every record query; Falta() says what the

@@ -3,6 +3,7 @@
 #include "efd/validacao/conclusao.h"
 #include "efd/validacao/validador_efd.h"
 #include "erpdb/generator.h"
+#include "textos_digitados.h"
 
 #include <algorithm>
 #include <ostream>
@@ -26,13 +27,16 @@ struct Caso {
     // The assessment makes no automatic adjustment of the sales' presumed credit (its
     // "Outros Créditos - Registro E110" switch off, "Gera Registro E111" on).
     bool semCreditoDasSaidas = false;
+    // Names, addresses, descriptions and observations typed with "|", line breaks and tabs.
+    bool textosDigitados = false;
 };
 
 // The test's name in ctest: the code and the company.
 void PrintTo(const Caso &c, std::ostream *os) {
     *os << c.codigo << " empresa " << c.empresa << (c.outra ? " e " + std::to_string(c.outra) : "")
         << (c.outros ? " outros valores" : "")
-        << (c.semCreditoDasSaidas ? " sem crédito das saídas" : "");
+        << (c.semCreditoDasSaidas ? " sem crédito das saídas" : "")
+        << (c.textosDigitados ? " textos digitados" : "");
 }
 
 class EfdTodosCodigos : public EfdFixture, public ::testing::WithParamInterface<Caso> {
@@ -75,6 +79,8 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
         conn().execute("UPDATE KORVA_FIS.EMPRESA SET CONS_DIF_ALIQUOTA_C197 = 'O', "
                        "CONS_DIF_ALIQUOTA_D197 = 'O' WHERE CODIGO_EMPRESA = :e",
                        {{"e", static_cast<double>(c.empresa), db::DataType::Float}});
+    if (c.textosDigitados)
+        textos_digitados::Digita(conn());
     const long id = apuracaoDoMes(c.empresa, c.ano, c.mes);
     if (c.semCreditoDasSaidas)
         conn().execute("UPDATE KORVA_FIS.APURACAO_ICMS SET SAIDA_CREDITO_REGISTRO_E110 = 0, "
@@ -91,10 +97,22 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
     guardaArtefato(std::string("efd-") + c.codigo + "-empresa" + std::to_string(c.empresa) +
                        (c.outra ? "-e" + std::to_string(c.outra) : "") +
                        (c.outros ? "-outros-valores" : "") +
-                       (c.semCreditoDasSaidas ? "-sem-credito-das-saidas" : "") + ".txt",
+                       (c.semCreditoDasSaidas ? "-sem-credito-das-saidas" : "") +
+                       (c.textosDigitados ? "-textos-digitados" : "") + ".txt",
                    arquivo);
     EXPECT_EQ(arquivo.substr(0, 10), std::string("|0000|") + c.codigo + "|");
     EXPECT_EQ(efd::validacao::ValidaEfd(arquivo), std::vector<std::string>{});
+    // A typed text keeps its line and its fields: its "|", breaks and tabs are blanks.
+    EXPECT_EQ(textos_digitados::LinhasComControle(arquivo), std::vector<std::string>{});
+    if (c.textosDigitados) {
+        EXPECT_NE(arquivo.find("   Boi Ltda "), std::string::npos);
+        EXPECT_NE(arquivo.find("|Rua A  Fundos|"), std::string::npos);
+        EXPECT_NE(arquivo.find("|Quilograma  un|"), std::string::npos);
+        // DESCR_ITEM drops its line breaks as it always did (002 lists no product).
+        if (std::string(c.codigo) != "002") {
+            EXPECT_NE(arquivo.find("|Corte bovinoresfriado "), std::string::npos);
+        }
+    }
     // The writer's own check said as much at the end.
     EXPECT_NE(std::find(mensagens.begin(), mensagens.end(), efd::validacao::MensagemFinal(0)),
               mensagens.end())
@@ -206,13 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"012", 2018, 5, 3, "GO"}, Caso{"012", 2018, 5, 4, "SP"}, Caso{"013", 2019, 5, 3, "GO"},
         Caso{"013", 2019, 5, 4, "SP"}, Caso{"014", 2020, 5, 3, "GO"}, Caso{"014", 2020, 5, 4, "SP"},
         Caso{"015", 2021, 5, 3, "GO"}, Caso{"015", 2021, 5, 4, "SP"}, Caso{"016", 2022, 5, 3, "GO"},
-        Caso{"016", 2022, 5, 4, "SP"}),
+        Caso{"016", 2022, 5, 4, "SP"}, Caso{"002", 2009, 5, 1, "MS", 0, false, false, true},
+        Caso{"009", 2015, 5, 1, "MS", 0, false, false, true},
+        Caso{"018", 2024, 5, 1, "MS", 0, false, false, true}),
     [](const ::testing::TestParamInfo<Caso> &i) {
         return std::string("Codigo") + i.param.codigo + "Empresa" +
                std::to_string(i.param.empresa) +
                (i.param.outra ? "E" + std::to_string(i.param.outra) : "") +
                (i.param.outros ? "OutrosValores" : "") +
-               (i.param.semCreditoDasSaidas ? "SemCreditoDasSaidas" : "");
+               (i.param.semCreditoDasSaidas ? "SemCreditoDasSaidas" : "") +
+               (i.param.textosDigitados ? "TextosDigitados" : "");
     });
 
 } // namespace

@@ -48,6 +48,10 @@ protected:
 };
 
 constexpr const char *kLinhaC100 = "SELECT 'C100' A, ' 0 ' B, NULL C FROM DUAL";
+constexpr const char *kLinhaDigitada =
+    "SELECT 'Corte|bovino' || CHR(13) || CHR(10) || 'resfriado' || CHR(10) A, "
+    "'Rua A' || CHR(13) || 'Fundos' B, CHR(9) || 'Boi' || CHR(127) C, "
+    "'x' || CHR(1) || CHR(31) || '|y' D, '#FIM#' E FROM DUAL";
 constexpr const char *kLinhaD100 = "SELECT 'D100' A, 'X' B, '#FIM#' C, 'Y' D FROM DUAL";
 
 struct CasoLinha {
@@ -79,6 +83,14 @@ const CasoLinha kCasosLinha[] = {
      "SELECT 1234.5 A, 0.1 + 0.2 B, 12 C, TO_DATE('29/02/2024', 'dd/mm/yyyy') D, '#FIM#' E FROM "
      "DUAL",
      0, "|", 1, "|1234,5|0,3|12|29/02/2024|"},
+    // A text typed into the ERP never breaks the line nor adds a field: "|", line breaks, tabs
+    // and other control characters become blanks, trimmed where the mode trims.
+    {"texto_digitado_modo1", kLinhaDigitada, 4, "|", 1,
+     "|Corte bovino  resfriado|Rua A Fundos|Boi|x   y|"},
+    {"texto_digitado_modo0", kLinhaDigitada, 4, "|", 0,
+     "Corte bovino  resfriado |Rua A Fundos| Boi |x   y"},
+    {"texto_digitado_por_sentinela", kLinhaDigitada, 0, "|", 1,
+     "|Corte bovino  resfriado|Rua A Fundos|Boi|x   y|"},
 };
 
 class LinhasRegistro : public LinhaRegistro, public ::testing::WithParamInterface<CasoLinha> {};

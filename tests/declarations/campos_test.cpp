@@ -59,6 +59,12 @@ const Caso kCasos[] = {
     {"nulo_com_padrao", {"COD", 4, Forma::Digitos, "9999"}, db::Value(), "9999"},
     {"fixo", {"CR", 2, Forma::Fixo, "01"}, db::Value(), "01"},
     {"livre", {"AUT", 0, Forma::Livre}, "AB-12/3", "AB-12/3"},
+    // A typed line break, tab or other control character is a blank: the line keeps its width.
+    {"texto_com_quebra_crlf", {"END", 10, Forma::Texto}, "Rua A\r\nFim", "Rua A  Fim"},
+    {"texto_com_quebra_lf_cortado", {"NOME", 8, Forma::Texto}, "Boi\nLtda|Sul", "Boi Ltda"},
+    {"texto_com_cr_e_tab", {"NOME", 8, Forma::Texto}, "\tA\rB", " A B    "},
+    {"texto_com_controle", {"NOME", 4, Forma::Texto}, "a\x01\x7F", "a   "},
+    {"livre_com_quebra", {"AUT", 0, Forma::Livre}, "AB\r\n12", "AB  12"},
     {"aaaammdd", {"DATA", 8, Forma::AAAAMMDD}, db::dates::encode(2024, 3, 1), "20240301"},
     {"ddmmaaaa", {"DATA", 8, Forma::DDMMAAAA}, db::dates::encode(2024, 3, 1), "01032024"},
     {"aaaamm", {"REF", 6, Forma::AAAAMM}, db::dates::encode(2024, 12, 31), "202412"},

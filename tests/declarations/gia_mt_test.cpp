@@ -179,6 +179,8 @@ TEST_F(GiaMt, arquivoEmIso88591ComReferenciaParaOQueNelaNaoCabe) {
     EXPECT_NE(bytes.find("<razaosocial>A\xE7ougue &#8364; Ltda</razaosocial>\r\n"),
               std::string::npos);
     EXPECT_EQ(declaracoes::TextoXml("x\xC2\x85y"), "x&#133;y");
+    // A typed line break, tab or other control character is a blank: the element keeps its line.
+    EXPECT_EQ(declaracoes::TextoXml("Rua A\r\nFundos\t|\x01\x7F"), "Rua A  Fundos |  ");
 }
 
 struct CasoFalta {

@@ -4,11 +4,13 @@
 #include "fixture_declaracoes.h"
 
 #include "declarations/exportacao_dief.h"
+#include "declarations/exportacao_dime.h"
 #include "declarations/exportacao_dma.h"
 #include "declarations/exportacao_nova_gia.h"
 #include "erpdb/generator.h"
 #include "erpdb/plans.h"
 #include "platform/db/numtext.h"
+#include "textos_digitados.h"
 
 namespace {
 
@@ -20,6 +22,24 @@ struct BuscaNoPlano {
     bool soTabelaInteira = false;
     std::size_t momento = 0;
 };
+
+// The GIA writer form of company 1's March in either layout ("0210" reads the assessment `id`).
+std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> formGia(const std::string &caminho, bool v0210,
+                                                           long id) {
+    std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
+    if (v0210) {
+        auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
+        g->v_id_apuracao = static_cast<int>(id);
+        f = std::move(g);
+    } else {
+        f = std::make_unique<declaracoes::TF_ExportacaoNovaGIA>(nullptr);
+    }
+    f->v_empresa = 1;
+    f->v_data_inicial = db::dates::encode(2024, 3, 1);
+    f->v_data_final = db::dates::encode(2024, 3, 31);
+    f->v_arquivo = caminho;
+    return f;
+}
 
 class MesDosEstados : public teste_declaracoes::DeclaracaoFixture {
 protected:
@@ -85,6 +105,64 @@ protected:
                         out.push_back(linha + " in " + sql.substr(0, 60));
         return out;
     }
+
+public:
+    // The GIA of MT or MS (of layout "0210"), DMA, DIEF and DIME of March as their forms write
+    // them into `caminho`.
+    std::function<bool(long)> escreveGiaDoEstado(const std::string &caminho, bool v0210 = false) {
+        return [this, caminho, v0210](long id) {
+            if (!usuarioGia)
+                builder().addUser("TESTE", false, false, false, {1});
+            usuarioGia = true;
+            versaoGia(1, v0210);
+            const auto f = formGia(caminho, v0210, id);
+            f->showModeless();
+            ui::guarded([&] { f->B_Imprime->click(); });
+            return f->ArquivoGerado();
+        };
+    }
+    // A writer form of the company's assessment of March, its file written by `gera`.
+    template <class Form>
+    std::function<bool(long)> escreveForm(const std::string &caminho, void (*gera)(Form &)) {
+        return [this, caminho, gera](long id) {
+            Form f(nullptr, 1, static_cast<int>(id), inicio, fim, caminho);
+            ui::guarded([&] { gera(f); });
+            return f.ArquivoGerado();
+        };
+    }
+    std::function<bool(long)> escreveDma(const std::string &caminho) {
+        return escreveForm<declaracoes::TF_ExportacaoDMA>(
+            caminho, [](declaracoes::TF_ExportacaoDMA &f) { f.GerarArquivo(); });
+    }
+    std::function<bool(long)> escreveDime(const std::string &caminho) {
+        return escreveForm<declaracoes::TF_ExportacaoDIME>(
+            caminho, [](declaracoes::TF_ExportacaoDIME &f) { f.B_Visualiza->click(); });
+    }
+    std::function<bool(long)> escreveDief(const std::string &caminho) {
+        return [caminho](long id) {
+            db::Query lista;
+            lista.setSql("SELECT A.ID_APURACAO_ICMS, A.CODIGO_EMPRESA, A.MES, A.DATA_INICIAL, "
+                         "A.DATA_FINAL, A.USUARIO_GERACAO_DIEF, A.DATA_GERACAO_DIEF, "
+                         "'DIEF2024' VERSAO_DIEF FROM KORVA_FIS.APURACAO_ICMS A WHERE "
+                         "ID_APURACAO_ICMS = :id");
+            lista.paramByName("id").setValue(db::Value(static_cast<long long>(id)));
+            lista.setCachedUpdates(true);
+            lista.open();
+            db::DataSource fonte(&lista);
+            declaracoes::TF_ExportacaoDIEF f(
+                nullptr, {&lista, &fonte, lista.fieldByName("CODIGO_EMPRESA").value(), caminho});
+            f.showModeless();
+            if (f.Q_Dief.state() != db::DataSetState::Edit &&
+                f.Q_Dief.state() != db::DataSetState::Insert)
+                f.Q_Dief.edit();
+            f.Q_Dief.fieldByName("NOME_CONTADOR_DIEF").setAsString("Contador");
+            ui::guarded([&] { f.B_Visualiza->click(); });
+            return f.ArquivoGerado();
+        };
+    }
+
+protected:
+    bool usuarioGia = false;
     std::vector<std::string> selects;
     const db::DateTime inicio = db::dates::encode(2024, 3, 1), fim = db::dates::encode(2024, 3, 31);
 };
@@ -96,18 +174,7 @@ std::function<bool(long)> escreveGiaSp(const std::string &caminho, bool v0210) {
         versao.setSql(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") +
                       (v0210 ? "0210" : "0208") + "' WHERE CODIGO_EMPRESA = 1");
         versao.execSql();
-        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f;
-        if (v0210) {
-            auto g = std::make_unique<declaracoes::TF_ExportacaoNovaGIA0210>(nullptr);
-            g->v_id_apuracao = static_cast<int>(id);
-            f = std::move(g);
-        } else {
-            f = std::make_unique<declaracoes::TF_ExportacaoNovaGIA>(nullptr);
-        }
-        f->v_empresa = 1;
-        f->v_data_inicial = db::dates::encode(2024, 3, 1);
-        f->v_data_final = db::dates::encode(2024, 3, 31);
-        f->v_arquivo = caminho;
+        const auto f = formGia(caminho, v0210, id);
         ui::guarded([&] { f->B_VisualizaClick(); });
         return f->ArquivoGerado();
     };
@@ -132,20 +199,7 @@ TEST_F(MesDosEstados, gia0210) {
 // MT's GIA reads the month, but for its initial stock: a running figure over the company's
 // whole history, read once through the date index up to the period's end.
 TEST_F(MesDosEstados, giaMt) {
-    EXPECT_EQ(leituras("MT",
-                       [&](long) {
-                           builder().addUser("TESTE", false, false, false, {1});
-                           versaoGia(1, false);
-                           declaracoes::TF_ExportacaoNovaGIA f(nullptr);
-                           f.v_empresa = 1;
-                           f.v_data_inicial = inicio;
-                           f.v_data_final = fim;
-                           f.v_arquivo = arquivo("GIA.xml");
-                           f.showModeless();
-                           ui::guarded([&] { f.B_Imprime->click(); });
-                           return f.ArquivoGerado();
-                       },
-                       "", {{}, true}),
+    EXPECT_EQ(leituras("MT", escreveGiaDoEstado(arquivo("GIA.xml")), "", {{}, true}),
               std::vector<std::string>{});
     EXPECT_EQ(pelaEmpresa(""), std::vector<std::string>{});
     const auto historia = pelaEmpresa("<");
@@ -235,45 +289,74 @@ TEST_F(MesDosEstados, giaMtNoAno) {
 
 TEST_F(MesDosEstados, dma) {
     const std::string caminho = arquivo("DMA.txt");
-    EXPECT_EQ(leituras(
-                  "BA",
-                  [&](long id) {
-                      declaracoes::TF_ExportacaoDMA f(nullptr, 1, static_cast<int>(id), inicio, fim,
-                                                      caminho);
-                      ui::guarded([&] { f.GerarArquivo(); });
-                      return f.ArquivoGerado();
-                  },
-                  caminho),
-              std::vector<std::string>{});
+    EXPECT_EQ(leituras("BA", escreveDma(caminho), caminho), std::vector<std::string>{});
 }
 
 TEST_F(MesDosEstados, dief) {
     const std::string caminho = arquivo("DIEF.txt");
-    EXPECT_EQ(leituras(
-                  "PA",
-                  [&](long id) {
-                      db::Query lista;
-                      lista.setSql("SELECT A.ID_APURACAO_ICMS, A.CODIGO_EMPRESA, A.MES, "
-                                   "A.DATA_INICIAL, A.DATA_FINAL, A.USUARIO_GERACAO_DIEF, "
-                                   "A.DATA_GERACAO_DIEF, 'DIEF2024' VERSAO_DIEF FROM "
-                                   "KORVA_FIS.APURACAO_ICMS A WHERE ID_APURACAO_ICMS = :id");
-                      lista.paramByName("id").setValue(db::Value(static_cast<long long>(id)));
-                      lista.setCachedUpdates(true);
-                      lista.open();
-                      db::DataSource fonte(&lista);
-                      declaracoes::TF_ExportacaoDIEF f(
-                          nullptr,
-                          {&lista, &fonte, lista.fieldByName("CODIGO_EMPRESA").value(), caminho});
-                      f.showModeless();
-                      if (f.Q_Dief.state() != db::DataSetState::Edit &&
-                          f.Q_Dief.state() != db::DataSetState::Insert)
-                          f.Q_Dief.edit();
-                      f.Q_Dief.fieldByName("NOME_CONTADOR_DIEF").setAsString("Contador");
-                      ui::guarded([&] { f.B_Visualiza->click(); });
-                      return f.ArquivoGerado();
-                  },
-                  caminho),
-              std::vector<std::string>{});
+    EXPECT_EQ(leituras("PA", escreveDief(caminho), caminho), std::vector<std::string>{});
 }
+
+// Every state file of a month whose registrations hold texts typed with "|", line breaks and
+// tabs (textos_digitados.h) keeps its lines whole and of their shape, the texts' breaks blanks
+// (Sintegra and PGVAT: mes_gerado_test.cpp).
+struct Digitado {
+    const char *nome, *uf;
+    std::function<std::function<bool(long)>(MesDosEstados &, const std::string &)> escritor;
+    // A typed text as the file holds it; none, a file without typed texts (MS's GIA).
+    const char *texto;
+    bool larguraFixa = true; // MT's XML: an element a line
+    // The generated month has its cases and its assessment, else an empty assessment of its own
+    // (the DIEF form keeps the cases' accountant CPF of 14 characters in a column of 11).
+    bool todosOsCasos = true;
+};
+
+void PrintTo(const Digitado &c, std::ostream *os) {
+    *os << c.nome;
+}
+
+class TextosDigitados : public MesDosEstados, public ::testing::WithParamInterface<Digitado> {};
+
+TEST_P(TextosDigitados, keepEveryLineWholeAndOfItsShape) {
+    const Digitado &c = GetParam();
+    erpdb::GeneratorOptions g;
+    g.documents = 30;
+    g.itemsPerDocument = 2;
+    g.state = c.uf;
+    g.everyCase = c.todosOsCasos;
+    erpdb::generateMonth(conn(), g);
+    const long id = c.todosOsCasos ? apuracaoGerada() : builder().addAssessment(1, 2024, 3);
+    const auto escreve = [&](const std::string &nome) {
+        const std::string caminho = arquivo(nome);
+        EXPECT_TRUE(c.escritor(*this, caminho)(id)) << ::testing::PrintToString(mensagens);
+        teste_declaracoes::GuardaArtefato(caminho, std::string("textos_digitados_") + nome);
+        return teste_declaracoes::LeBytes(caminho);
+    };
+    const std::string antes = escreve("antes.txt");
+    textos_digitados::Digita(conn());
+    textos_digitados::ConfereForma(antes, escreve("depois.txt"), 0, c.larguraFixa, c.texto);
+}
+
+const Digitado kDigitados[] = {
+    {"GIA_SP_0208", "SP",
+     [](MesDosEstados &, const std::string &c) { return escreveGiaSp(c, false); },
+     "Art. 1|  RICMS anexo "},
+    {"GIA_SP_0210", "SP",
+     [](MesDosEstados &, const std::string &c) { return escreveGiaSp(c, true); },
+     "Art. 1|  RICMS anexo "},
+    {"GIA_MT", "MT", [](MesDosEstados &m, const std::string &c) { return m.escreveGiaDoEstado(c); },
+     "1  Filial|Sul</razaosocial>\r\n", false},
+    {"GIA_MS", "MS",
+     [](MesDosEstados &m, const std::string &c) { return m.escreveGiaDoEstado(c, true); }, nullptr},
+    {"DIME", "SC", [](MesDosEstados &m, const std::string &c) { return m.escreveDime(c); },
+     "1  Filial|Sul      "},
+    {"DMA", "BA", [](MesDosEstados &m, const std::string &c) { return m.escreveDma(c); },
+     "1  Filial|Sul      "},
+    {"DIEF", "PA", [](MesDosEstados &m, const std::string &c) { return m.escreveDief(c); },
+     "1  Filial|Sul      ", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Estados, TextosDigitados, ::testing::ValuesIn(kDigitados),
+                         [](const auto &i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "declarations/exportacao_sintegra.h"
 #include "erpdb/generator.h"
 #include "framework/exporta_relatorio.h"
+#include "textos_digitados.h"
 
 #include <algorithm>
 #include <csignal>
@@ -60,6 +61,13 @@ protected:
         f.showModeless();
         f.CheckBox1->setChecked(true);
         ui::guarded([&] { f.B_Visualiza->click(); });
+        return f.ArquivoGerado();
+    }
+    // Runs the PGVAT writer of March to `caminho`.
+    bool pgvat(const std::string &caminho) {
+        declaracoes::TF_ExportacaoPGVAT f(nullptr, 1, static_cast<int>(idApuracao), inicio, fim,
+                                          caminho);
+        ui::guarded([&] { f.B_Imprime->click(); });
         return f.ArquivoGerado();
     }
     long idApuracao = 0;
@@ -115,13 +123,31 @@ TEST_F(MesGerado, sintegraAddsUpAndLinksItsRecords) {
 
 TEST_F(MesGerado, pgvatCountsEveryBlock) {
     const std::string caminho = arquivo("pgvat.txt");
-    declaracoes::TF_ExportacaoPGVAT f(nullptr, 1, static_cast<int>(idApuracao), inicio, fim,
-                                      caminho);
-    ui::guarded([&] { f.B_Imprime->click(); });
-    ASSERT_TRUE(f.ArquivoGerado()) << ::testing::PrintToString(mensagens);
+    ASSERT_TRUE(pgvat(caminho)) << ::testing::PrintToString(mensagens);
     const auto l = Linhas(LeBytes(caminho));
     EXPECT_GT(l.size(), 300u);
     EXPECT_EQ(soma::Pgvat(l), soma::Faltas{});
+}
+
+// Names, addresses and descriptions typed with "|", line breaks and tabs (textos_digitados.h):
+// Sintegra keeps every line whole and of its width, PGVAT of its fields, the texts' breaks
+// blanks.
+TEST_F(MesGerado, sintegraAndPgvatKeepTheirLinesWithTypedTexts) {
+    const std::string antesSintegra = arquivo("antes-sintegra.txt"),
+                      antesPgvat = arquivo("antes-pgvat.txt");
+    ASSERT_TRUE(sintegra(antesSintegra)) << ::testing::PrintToString(mensagens);
+    ASSERT_TRUE(pgvat(antesPgvat)) << ::testing::PrintToString(mensagens);
+    textos_digitados::Digita(conn());
+    const std::string caminhoSintegra = arquivo("sintegra.txt"),
+                      caminhoPgvat = arquivo("pgvat.txt");
+    ASSERT_TRUE(sintegra(caminhoSintegra)) << ::testing::PrintToString(mensagens);
+    ASSERT_TRUE(pgvat(caminhoPgvat)) << ::testing::PrintToString(mensagens);
+    teste_declaracoes::GuardaArtefato(caminhoSintegra, "textos_digitados_sintegra_");
+    teste_declaracoes::GuardaArtefato(caminhoPgvat, "textos_digitados_pgvat_");
+    textos_digitados::ConfereForma(LeBytes(antesSintegra), LeBytes(caminhoSintegra), 0, true,
+                                   "Distrito |Indus");
+    textos_digitados::ConfereForma(LeBytes(antesPgvat), LeBytes(caminhoPgvat), '|', false,
+                                   "|Rua A  Fundos|");
 }
 
 // A generated month of every case (a second company code of the CNPJ, an ST sale, voided

@@ -311,7 +311,8 @@ void Execucao::escreveColunas(const std::string &codigo, db::Query &q,
         }
         if (!vazio) {
             // Names compare without regard to case: the field's name is its column's.
-            linha += q.fieldByName(c.coluna.empty() ? c.nome : c.coluna).value().toString();
+            linha += common::TextoDeCampo(
+                q.fieldByName(c.coluna.empty() ? c.nome : c.coluna).value().toString(), "|");
         }
         linha += "|";
     }
@@ -322,7 +323,7 @@ void Execucao::escreveColunas(const std::string &codigo, db::Query &q,
 void Execucao::escreveCampos(const std::string &codigo, const std::vector<std::string> &campos) {
     std::string linha = "|";
     for (const std::string &c : campos)
-        linha += c + "|";
+        linha += common::TextoDeCampo(c, "|") + "|";
     arquivo_.escreveLinha(linha);
     conta(codigo);
 }
