@@ -255,9 +255,10 @@ Bloco BlocoE_004() {
                                  {"VL_SLD_CREDOR_TRANSPORTAR"},
                                  {"DEB_ESP"}},
                                 Periodo004());
-    const std::vector<Campo> obrigacao =
-        campos({"REG", "COD_OR", "VL_OR", "DT_VCTO", "COD_REC", "NUM_PROC", "IND_PROC", "PROC",
-                "TXT_COMPL", "MES_REF"});
+    // MES_REF (field 10) from January 2011.
+    std::vector<Campo> obrigacao = campos({"REG", "COD_OR", "VL_OR", "DT_VCTO", "COD_REC",
+                                           "NUM_PROC", "IND_PROC", "PROC", "TXT_COMPL"});
+    obrigacao.push_back(APartirDe(201101, Campo{"MES_REF"}));
     e110.filhos = {e111, Registro004("E116", kSqlRegistroE116, obrigacao, Periodo004())};
     Registro e100 = Registro004("E100", kSqlRegistroE100,
                                 {{"REG"}, {"DT_INI"}, {"DT_FIN", "DT_FIM"}}, Periodo004());

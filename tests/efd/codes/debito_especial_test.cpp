@@ -28,19 +28,21 @@ struct CasoEspecial {
 // beside the ICMS to collect: Σ E116 = VL_ICMS_RECOLHER + DEB_ESP.
 TEST_F(DebitoEspecial, ExtraAssessmentDebitsAreSpecialDebitsWithTheirObligationLines) {
     // The first generation writes E111's amounts as stored.
+    // MES_REF from 2011.
     const auto linhas = [](const std::string &a, const std::string &debito,
                            const std::string &credito) {
+        const std::string mes = a >= "2011" ? "03" + a + "|" : "";
         return LinhasE{
             "|E110|0,00|0,00|12,30|0,00|0,00|0,00|2,10|0,00|0,00|10,20|0,00|10,20|0,00|72,45|",
             "|E111|MS009999|Outros débitos|" + debito + "|",
             "|E111|MS029999|Outros créditos|" + credito + "|",
             "|E111|MS059999|Débito extra-apuração|67,89|",
             "|E111|MS059999|Débito extra-apuração|4,56|",
-            "|E116|000|10,20|0904" + a + "|1120|||||03" + a + "|",
+            "|E116|000|10,20|0904" + a + "|1120|||||" + mes,
             "|E116|090|67,89|0904" + a + "|1120||||Valores recolhidos ou a recolher " +
-                "extra-apuração|03" + a + "|",
+                "extra-apuração|" + mes,
             "|E116|090|4,56|2004" + a + "|1120||||Valores recolhidos ou a recolher " +
-                "extra-apuração|03" + a + "|"};
+                "extra-apuração|" + mes};
     };
     const CasoEspecial casos[] = {
         {&efd::kVersao002, 2009, true, linhas("2009", "12,3", "2,1")},
