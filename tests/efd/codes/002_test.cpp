@@ -6,6 +6,8 @@
 
 #include "ui/dbgrid.h"
 
+#include <sstream>
+
 namespace {
 
 // Company 1 with the exercises of 2008 to 2011, written through the forms of codes 002 to 004.
@@ -129,6 +131,42 @@ TEST_F(Layout002, C190ThroughTheThreeCodes) {
         const std::string l = de("C190").at(0);
         EXPECT_EQ(l.substr(0, std::string(c190).size()), c190);
         EXPECT_EQ(std::count(l.begin(), l.end(), '|'), versao == &efd::kVersao002 ? 12 : 13);
+    }
+}
+
+// An own NF-e cancelled in March: its line keeps its identification alone, and from January 2011
+// (004) its access key too.
+TEST_F(Layout002, ACancelledOwnNfeGivesItsKeyFrom2011) {
+    categoriaDeVendas();
+    const long c = cliente("ISENTO");
+    for (const auto &[versao, ano, chave] :
+         {std::tuple{&efd::kVersao003, 2010, ""},
+          std::tuple{&efd::kVersao203, 2011, "50110345123456000187550010000020111000020110"}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = c;
+        n.number = ano;
+        n.issued = data(ano, 3, 10);
+        n.category = 90;
+        n.situation = "C";
+        n.extra = {{"CHAVE_ACESSO",
+                    "50" + std::to_string(ano % 100) + "0345123456000187550010000020111000020110"}};
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 1;
+        i.unitPrice = 10;
+        builder().addOutgoing(n, {i});
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C100").size(), 1u);
+        std::vector<std::string> campos;
+        std::istringstream in(de("C100").at(0).substr(1));
+        for (std::string x; std::getline(in, x, '|');)
+            campos.push_back(x);
+        ASSERT_EQ(campos.size(), 29u);
+        EXPECT_EQ(campos[5], "02");
+        EXPECT_EQ(campos[8], chave);
+        EXPECT_EQ(campos[9], "");
     }
 }
 
