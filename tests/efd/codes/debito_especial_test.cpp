@@ -90,4 +90,47 @@ TEST_F(DebitoEspecial, ExtraAssessmentDebitsAreSpecialDebitsWithTheirObligationL
     }
 }
 
+// 017 and 018: a typed extra-assessment debit under a code that is no special debit (MS000002,
+// fourth character "0") is an adjustment of the balance by its code, as 010 to 016 have it: in
+// VL_TOT_AJ_DEBITOS (12,30 + 4,56) and its E111 line, not in DEB_ESP nor an E116 line of its
+// own; the one under the special code (MS056002) is DEB_ESP with its E116 line.
+TEST_F(DebitoEspecial, ATypedExtraDebitUnderAnOrdinaryCodeIsAnAdjustmentIn017And018) {
+    for (const auto &[versao, ano] :
+         {std::pair{&efd::kVersao312, 2023}, std::pair{&efd::kVersao316, 2024}}) {
+        SCOPED_TRACE(versao->codigo);
+        TearDown();
+        SetUp();
+        builder().insert("KORVA_FIS.TABELA_OBRIGACAO_ICMS",
+                         {{"ID_TABELA_OBRIGACAO_ICMS", 3}, {"CODIGO_OBRIGACAO", "000"}});
+        const long id = apuracao(ano, 3,
+                                 {{"TIPO", "P"},
+                                  {"SALDO_DEVEDOR", 14.76},
+                                  {"IMPOSTO_RECOLHER", 14.76},
+                                  {"ID_TABELA_OBRIGACAO_ICMS", 3},
+                                  {"DATA_VENCIMENTO_RECOLHER", data(ano, 4, 9)},
+                                  {"CODIGO_RECEITA_EFD", "1120"}});
+        erpdb::Builder b = builder();
+        b.addAdjustment(id, b.addHistory({.description = "Outros débitos", .type = "D"}), 12.3,
+                        {{"CODIGO_AJUSTE", "MS000001"}});
+        b.addAdjustment(id, b.addHistory({.description = "Outros créditos", .type = "C"}), 2.1,
+                        {{"CODIGO_AJUSTE", "MS020001"}});
+        const long extra = b.addHistory(
+            {.description = "Débito extra-apuração", .type = "D", .extraAssessment = true});
+        b.addAdjustment(id, extra, 67.89, {{"CODIGO_AJUSTE", "MS056002"}});
+        b.addAdjustment(id, extra, 4.56,
+                        {{"CODIGO_AJUSTE", "MS000002"}, {"DATA_VENCIMENTO", data(ano, 4, 20)}});
+        ASSERT_TRUE(geraVersao(id, data(ano, 3, 1), data(ano, 3, 31), *versao))
+            << ::testing::PrintToString(mensagens);
+        const std::string a = std::to_string(ano);
+        EXPECT_EQ(de("E110"), LinhasE{"|E110|0,00|0,00|16,86|0,00|0,00|0,00|2,10|0,00|0,00|14,76|"
+                                      "0,00|14,76|0,00|67,89|"});
+        EXPECT_EQ(de("E116"), (LinhasE{"|E116|000|14,76|0904" + a + "|1120|||||03" + a + "|",
+                                       "|E116|090|67,89|0904" + a +
+                                           "|1120||||Valores recolhidos ou a "
+                                           "recolher extra-apuração|03" +
+                                           a + "|"}));
+        ExpectValidaEfd(bytes());
+    }
+}
+
 } // namespace
