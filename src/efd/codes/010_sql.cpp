@@ -39,16 +39,13 @@ const char *const kSqlRegistro0210_010 = R"(SELECT /*PRG# 8819*/ '0210' REG,
   FROM ()" EFD_COMPONENTES_0210 R"() C
  ORDER BY 2)";
 
-// The entries of the state's rows whose history is of one type. Until 31/12/2016 the DIFAL and
-// FCP adjustments are all of third character "2" (2.0.19's E311): a code of the FCP's later
-// "3" is left out of the sums.
+// The entries of the state's rows whose history is of one type.
 #define EFD_LANCAMENTOS_DIFAL_010(tipo)                                                            \
     "(SELECT SUM(I.VALOR) FROM KORVA_FIS.APURACAO_DIFAL_ITEM I\n"                                  \
     "           JOIN KORVA_FIS.APURACAO_DIFAL D2 ON D2.ID_APURACAO_DIFAL = I.ID_APURACAO_DIFAL\n"  \
     "           JOIN KORVA_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"    \
     "          WHERE D2.ID_APURACAO_ICMS = :id_apuracao_icms AND D2.UF = :uf AND H.TIPO = '" tipo  \
-    "'\n"                                                                                          \
-    "            AND NVL(SUBSTR(TRIM(NVL(I.CODIGO_AJUSTE, H.CODIGO_AJUSTE)), 3, 1), ' ') <> '3')"
+    "')"
 
 // Those entries and the state's reversals of the other kind.
 #define EFD_OUTROS_DIFAL_010(tipo, estorno)                                                        \

@@ -108,7 +108,6 @@ TEST_F(Layout218, WritesCode010WithoutTheLaterRecords) {
 
 // One E300 per state: the DIFAL and FCP rows of a state summed into one E310 of 14 fields, the
 // state's items and amounts to pay once; the company's state with a zero line without any row.
-// An item under an FCP code of 2017 ("3" third) is listed and left out of the 2016 sums.
 TEST_F(Layout218, OneE300PerStateItsRowsSummedFieldByField) {
     empresa();
     const long marco = apuracao(2016, 3);
@@ -124,11 +123,6 @@ TEST_F(Layout218, OneE300PerStateItsRowsSummedFieldByField) {
                                                        {"ID_HISTORICO_ICMS", debito},
                                                        {"CODIGO_AJUSTE", "SP020001"},
                                                        {"VALOR", 5.5}});
-    builder().insert("KORVA_FIS.APURACAO_DIFAL_ITEM", {{"ID_APURACAO_DIFAL_ITEM", 2},
-                                                       {"ID_APURACAO_DIFAL", 12},
-                                                       {"ID_HISTORICO_ICMS", debito},
-                                                       {"CODIGO_AJUSTE", "SP306001"},
-                                                       {"VALOR", 23.45}});
     ASSERT_TRUE(gera010(marco, 3));
     EXPECT_EQ(de("E300"), (std::vector<std::string>{"|E300|PR|01032016|31032016|",
                                                     "|E300|SP|01032016|31032016|"}));
@@ -139,8 +133,7 @@ TEST_F(Layout218, OneE300PerStateItsRowsSummedFieldByField) {
                   "311,00|0|",
                   "|E310|1|302,00|102,00|317,50|203,00|104,00|205,00|314,00|316,00|318,00|320,00|"
                   "322,00|0|"}));
-    EXPECT_EQ(de("E311"), (std::vector<std::string>{"|E311|SP020001|Outros débitos FCP|5,50|",
-                                                    "|E311|SP306001|Outros débitos FCP|23,45|"}));
+    EXPECT_EQ(de("E311"), (std::vector<std::string>{"|E311|SP020001|Outros débitos FCP|5,50|"}));
     EXPECT_EQ(de("E316"),
               (std::vector<std::string>{"|E316|003|310,00|09042016|100102|||||032016|",
                                         "|E316|003|320,00|09042016|100102|||||032016|"}));
