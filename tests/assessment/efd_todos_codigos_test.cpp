@@ -143,17 +143,11 @@ TEST_P(EfdTodosCodigos, AGeneratedMonthComputedClosedAndWrittenBreaksNoRule) {
     // it under the item's code, as the assessment books it, in VL_ICMS or, declared as other
     // amounts, in VL_OUTROS (002 to 004 book no document adjustment). The NF-e's base is the
     // differential's to 013, the item's ICMS base from 014.
-    // D195 and D197 from July 2012: 005's May has neither.
     if (std::stoi(c.codigo) >= 5 && std::string(c.uf) == "MS") {
         const std::string valores = c.outros ? "|0,00|52,00|" : "|52,00|0,00|";
-        if (std::string(c.codigo) == "005") {
-            EXPECT_EQ(arquivo.find("|D195|"), std::string::npos);
-            EXPECT_EQ(arquivo.find("|D197|"), std::string::npos);
-        } else {
-            EXPECT_NE(arquivo.find("|D195|801003|"), std::string::npos);
-            EXPECT_NE(arquivo.find("\r\n|D197|MS40000001||M2090|0,00|10,00" + valores + "\r\n"),
-                      std::string::npos);
-        }
+        EXPECT_NE(arquivo.find("|D195|801003|"), std::string::npos);
+        EXPECT_NE(arquivo.find("\r\n|D197|MS40000001||M2090|0,00|10,00" + valores + "\r\n"),
+                  std::string::npos);
         const std::string base = std::stoi(c.codigo) <= 13 ? "370,00" : "0,00";
         EXPECT_NE(arquivo.find("\r\n|C197|MS40000001||M2091|" + base + "|10,00" +
                                (c.outros ? "|0,00|37,00|" : "|37,00|0,00|") + "\r\n"),

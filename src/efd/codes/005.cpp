@@ -11,8 +11,7 @@
 //   and the voided NF-e numbers; C110, C113 (9 fields), C114, C160 of cancelled notes too.
 // - C400 to C490: by the equipment's series; C420's count, C470 rounded, serial cut to 20.
 // - D100, D160, 1710: the freight and payment indicators as recorded, the CT-e key from its
-//   freight record, the voided CT-e numbers of the materials module; D195 and D197 from July
-//   2012.
+//   freight record, the voided CT-e numbers of the materials module.
 // - E111, E116, E220, E250: codes by history type, E116 with nothing due, E250 of the main
 //   assessment.
 // - 1100: by bill of lading, any situation; 1400 always, of "ISENTO" producers of MT.
@@ -441,26 +440,6 @@ void Ativos204B(Layout &l) {
     EditaSqlRegistro(l, "G125", kG125NaoBaixadosAntes, "");
     EditaSqlRegistro(l, "E250", "ON T.ID_TABELA_OBRIGACAO_ICMS = S.ID_TABELA_OBRIGACAO_ICMS",
                      "ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS");
-}
-
-// D195 and D197 from July 2012 (2.0.8, D100's fourth exception): before it a transport
-// document has neither, and 0460 and 0200 declare none of their notes and items.
-void D195DesdeJulho2012(Layout &l) {
-    const Condicao desde = APartirDoPeriodo(201207);
-    Registro &d195 = RegistroDe(l, "D195");
-    d195.condicao = desde;
-    d195.rotulo = "from July 2012";
-    PrePasso *itens = EncontraPrePasso(l, "itens de D197");
-    if (!itens)
-        throw std::logic_error("EFD 005: no D197 items");
-    itens->condicao = desde;
-    itens->rotulo = "from July 2012";
-    const std::string d100 = "(N.REGISTRO_EFD = 'D100' AND :data_inicial >= TO_DATE('01/07/2012', "
-                             "'DD/MM/YYYY'))";
-    EditaSqlRegistro(l, "0460", "N.REGISTRO_EFD IN ('C100', 'D100', 'C800')",
-                     "(N.REGISTRO_EFD IN ('C100', 'C800') OR " + d100 + ")");
-    EditaSqlRegistro(l, "0460", "(N.REGISTRO_EFD IN ('C100', 'D100')",
-                     "(N.REGISTRO_EFD = 'C100' OR " + d100);
 }
 
 } // namespace
