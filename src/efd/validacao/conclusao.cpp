@@ -53,7 +53,7 @@ bool ConcluiComRegras(const std::vector<std::string> &regras) {
     }
     for (size_t i = 0; i < regras.size(); ++i)
         common::IncluirClausulaIN(kChaveRegras, regras[i], static_cast<double>(i + 1));
-    return ui::messageBox(MensagemFinal(regras.size()), ui::MessageKind::Information,
+    return ui::messageBox(MensagemFinal(ContaRegras(regras)), ui::MessageKind::Information,
                           ui::Buttons::YesNo) == ui::ModalResult::Yes;
 }
 
