@@ -15,6 +15,21 @@ protected:
 
 using LinhasE = std::vector<std::string>;
 
+// The assessment's entries: a typed debit of 12,30 and a credit of 2,10 in the balance, two
+// typed extra-assessment debits, 67,89 under a special code and 4,56 under `codigo` due 20/04.
+void ajustes(erpdb::Builder b, long id, int ano, const char *codigo) {
+    b.addAdjustment(id, b.addHistory({.description = "Outros débitos", .type = "D"}), 12.3,
+                    {{"CODIGO_AJUSTE", "MS000001"}});
+    b.addAdjustment(id, b.addHistory({.description = "Outros créditos", .type = "C"}), 2.1,
+                    {{"CODIGO_AJUSTE", "MS020001"}});
+    const long extra = b.addHistory(
+        {.description = "Débito extra-apuração", .type = "D", .extraAssessment = true});
+    b.addAdjustment(id, extra, 67.89, {{"CODIGO_AJUSTE", "MS056002"}});
+    b.addAdjustment(
+        id, extra, 4.56,
+        {{"CODIGO_AJUSTE", codigo}, {"DATA_VENCIMENTO", db::dates::encode(ano, 4, 20)}});
+}
+
 struct CasoEspecial {
     const efd::VersaoEfd *versao;
     int ano;
@@ -65,16 +80,7 @@ TEST_F(DebitoEspecial, ExtraAssessmentDebitsAreSpecialDebitsWithTheirObligationL
                                   {"ID_TABELA_OBRIGACAO_ICMS", 3},
                                   {"DATA_VENCIMENTO_RECOLHER", data(c.ano, 4, 9)},
                                   {"CODIGO_RECEITA_EFD", "1120"}});
-        erpdb::Builder b = builder();
-        b.addAdjustment(id, b.addHistory({.description = "Outros débitos", .type = "D"}), 12.3,
-                        {{"CODIGO_AJUSTE", "MS000001"}});
-        b.addAdjustment(id, b.addHistory({.description = "Outros créditos", .type = "C"}), 2.1,
-                        {{"CODIGO_AJUSTE", "MS020001"}});
-        const long extra = b.addHistory(
-            {.description = "Débito extra-apuração", .type = "D", .extraAssessment = true});
-        b.addAdjustment(id, extra, 67.89, {{"CODIGO_AJUSTE", "MS056002"}});
-        b.addAdjustment(id, extra, 4.56,
-                        {{"CODIGO_AJUSTE", "MS056002"}, {"DATA_VENCIMENTO", data(c.ano, 4, 20)}});
+        ajustes(builder(), id, c.ano, "MS056002");
         if (c.primeiraGeracao) {
             ASSERT_TRUE(rodaMarco(c.ano, *c.versao)) << ::testing::PrintToString(mensagens);
         } else {
@@ -109,16 +115,7 @@ TEST_F(DebitoEspecial, ATypedExtraDebitUnderAnOrdinaryCodeIsAnAdjustmentIn017And
                                   {"ID_TABELA_OBRIGACAO_ICMS", 3},
                                   {"DATA_VENCIMENTO_RECOLHER", data(ano, 4, 9)},
                                   {"CODIGO_RECEITA_EFD", "1120"}});
-        erpdb::Builder b = builder();
-        b.addAdjustment(id, b.addHistory({.description = "Outros débitos", .type = "D"}), 12.3,
-                        {{"CODIGO_AJUSTE", "MS000001"}});
-        b.addAdjustment(id, b.addHistory({.description = "Outros créditos", .type = "C"}), 2.1,
-                        {{"CODIGO_AJUSTE", "MS020001"}});
-        const long extra = b.addHistory(
-            {.description = "Débito extra-apuração", .type = "D", .extraAssessment = true});
-        b.addAdjustment(id, extra, 67.89, {{"CODIGO_AJUSTE", "MS056002"}});
-        b.addAdjustment(id, extra, 4.56,
-                        {{"CODIGO_AJUSTE", "MS000002"}, {"DATA_VENCIMENTO", data(ano, 4, 20)}});
+        ajustes(builder(), id, ano, "MS000002");
         ASSERT_TRUE(geraVersao(id, data(ano, 3, 1), data(ano, 3, 31), *versao))
             << ::testing::PrintToString(mensagens);
         const std::string a = std::to_string(ano);
