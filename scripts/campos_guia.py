@@ -3,8 +3,11 @@
 # ICMS/IPI version (one folder per version, "3.1.6/bloco_C.md" ..., the PDF's text):
 #   scripts/campos_guia.py GUIAS_DIR > src/efd/validacao/campos_guia_dados.cpp
 # The PDF's columns break across lines; a field the text of its version leaves unreadable takes
-# the nearest version's reading, and a few records are written by hand below.
+# the nearest version's reading, and a few records are written by hand below. The fields and
+# records a Guia dates inside a code's life come from campos_guia_datas.py.
 import json, os, re, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import campos_guia_datas
 GUIAS = sys.argv[1] if len(sys.argv) > 1 else '.'
 def text(ver, bloco):
     try:
@@ -89,22 +92,29 @@ def ob(f):
     if not o: return ''
     e,s=(o[0],o[1]) if len(o)>=2 else (o[0],o[0])
     if e=='O' and s=='O': return 'O'
-    if e=='O' and s=='N': return 'E'
-    if s=='O' and e=='N': return 'S'
+    # "OC" (conditional) on one side and "O" on the other: required on that side only.
+    if e=='O' and s in ('N','OC'): return 'E'
+    if s=='O' and e in ('N','OC'): return 'S'
     return ''
 def order(i): return [codes[k] for k in sorted(range(len(codes)),key=lambda k:(abs(k-i),-k)) if k!=i]
 AM=lambda n:[n,'N','-','02','O']
 OVR={'1600':[['REG','C','004','-','O'],['COD_PART','C','060','-','O'],AM('TOT_CREDITO'),AM('TOT_DEBITO')],
+     # C350: the text garbles VL_MERC and loses COD_CTA in most versions.
+     'C350':[['REG','C','004','-','O'],['SER','C','003','-',''],['SUB_SER','C','003','-',''],['NUM_DOC','N','006','-','O'],['DT_DOC','N','008','-','O'],['CNPJ_CPF','N','014','-',''],['VL_MERC','N','-','02',''],AM('VL_DOC'),['VL_DESC','N','-','02',''],['VL_PIS','N','-','02',''],['VL_COFINS','N','-','02',''],['COD_CTA','C','-','-','']],
      '1601':[['REG','C','004','-','O'],['COD_PART_IP','C','060','-','O'],['COD_PART_IT','C','060','-',''],AM('TOT_VS'),AM('TOT_ISS'),AM('TOT_OUTROS')]}
+CORTADAS={('0150','015'),('1110','013'),('1110','015'),('C115','013'),('C470','015'),('D190','015'),('D690','015')}
 variants={}  # reg -> list of (fields, [codes])
 for i,code in enumerate(codes):
     regs=set().union(*[set(allv[c]) for c in codes])
     for reg in regs:
         fs=allv[code].get(reg)
+        # A table the text loses (no field after REG) or cuts short (fewer fields than the
+        # codes on both sides): the nearest code's.
+        if (fs and len(fs)<=1) or (reg,code) in CORTADAS: fs=None
         if not fs or sum(ok(f) for f in fs)*2<len(fs):
             for c2 in order(i):
                 g=allv[c2].get(reg)
-                if g and sum(ok(f) for f in g)*2>=len(g): fs=g; break
+                if g and len(g)>1 and sum(ok(f) for f in g)*2>=len(g): fs=g; break
             else:
                 continue
         out=[]
@@ -130,6 +140,9 @@ V={r:[[json.loads(k),v] for k,v in d.items()] for r,d in variants.items()}
 codes=['%03d'%i for i in range(2,19)]
 AM=lambda n:[n,'N','-','02','O']
 def fix(reg,fs):
+    # 0000's CPF: the text loses its size and type ("N 011*" in every Guia).
+    if reg=='0000':
+        fs=[['CPF','N','011*','-',''] if f[0]=='CPF' else f for f in fs]
     if reg=='0200':
         base=[['REG','C','004','-','O'],['COD_ITEM','C','060','-','O'],['DESCR_ITEM','C','-','-','O'],['COD_BARRA','C','-','-',''],['COD_ANT_ITEM','C','060','-',''],['UNID_INV','C','006','-','O'],['TIPO_ITEM','N','002*','-','O'],['COD_NCM','C','008','-',''],['EX_IPI','C','003','-',''],['COD_GEN','N','002*','-',''],['COD_LST','C','005','-',''],['ALIQ_ICMS','N','006','02',''],['CEST','N','007*','-','']]
         return base[:len(fs)] if len(fs) in (12,13) else fs
@@ -171,5 +184,8 @@ for reg,codigos,txt in rows:
     parts.append(s)
     for i,p in enumerate(parts):
         out.append('         "%s"%s'%(p,'},' if i==len(parts)-1 else ''))
-out+=['    };','    return v;','}','','} // namespace efd::validacao','']
+out+=['    };','    return v;','}','']
+# The dated inclusions, reviewed by hand beside this script (campos_guia_datas.py).
+out+=campos_guia_datas.linhas_cpp()
+out+=['','} // namespace efd::validacao','']
 sys.stdout.write('\n'.join(out))

@@ -296,8 +296,9 @@ TEST_F(EfdDemonstracao, March2011ThroughTheFirstGenerationForm203) {
     confere("demo-2011-03.txt");
     const std::string arquivo = escrito();
     for (const char *l :
-         {// Cancelled: its identification alone.
-          "|C100|1|0||55|02|1|4102||||||||||||||||||||||\r\n",
+         {// Cancelled: its identification and, from 2011, its key.
+          "|C100|1|0||55|02|1|4102|50110311222333000181550010000041021000041025||||||||||||||||"
+          "|||||\r\n",
           // The voided number, after the notes.
           "|C100|1|0||55|05|1|4106||||||||||||||||||||||\r\n",
           // On a coupon: its participant and date, no values (the participant's id left out).

@@ -23,9 +23,12 @@ const char *const kDebitoEspecial = " AND " EFD_C3 " = '0' AND " EFD_C4 " = '5'"
 
 void AjustesComExtraApuracao(Layout &l) {
     for (const char *codigos : {" IN ('3', '4', '5')", " = '0' AND " EFD_C4 " = '0')"})
-        EditaSqlRegistro(l, "E110",
-                         std::string("AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3) + codigos,
-                         std::string("AND " EFD_C3) + codigos);
+        EditaSqlRegistro(
+            l, "E110",
+            std::string("AND (NVL(H.EXTRA_APURACAO, 0) = 0 OR " EFD_DIGITADO_NAO_ESPECIAL
+                        ") AND " EFD_C3) +
+                codigos,
+            std::string("AND " EFD_C3) + codigos);
     // DEB_ESP and E116 keep the typed ones of the special-debit codes, whatever the company's
     // switch: the other codes are inside the balance, paid with the ICMS to collect.
     const std::string fim = "), 0) END DEB_ESP";

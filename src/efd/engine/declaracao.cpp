@@ -243,7 +243,11 @@ private:
                 colunas += "?" + c.seCampo + ":";
                 for (std::size_t i = 0; i < c.vazioCom.size(); ++i)
                     colunas += (i ? "/" : "") + c.vazioCom[i];
+                for (const auto &[v, ate] : c.vazioAntesDe)
+                    colunas += "/" + v + "<" + std::to_string(ate);
             }
+            if (c.desde)
+                colunas += "@" + std::to_string(c.desde);
         }
         std::vector<std::pair<std::string, std::string>> m = {
             {"campos", std::to_string(CamposDe(r))},

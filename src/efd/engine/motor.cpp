@@ -6,6 +6,7 @@
 
 #include "platform/db/blockparser.h"
 #include "platform/db/database.h"
+#include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 
@@ -164,6 +165,15 @@ Campo Vazio(std::string nome) {
     return c;
 }
 
+Campo APartirDe(int anoMes, Campo c) {
+    c.desde = anoMes;
+    return c;
+}
+
+Condicao APartirDoPeriodo(int anoMes) {
+    return [anoMes](Execucao &e) { return e.anoMes() >= anoMes; };
+}
+
 int CamposDe(const Registro &r) {
     return r.colunas.empty() ? r.campos : static_cast<int>(r.colunas.size());
 }
@@ -243,6 +253,13 @@ bool Execucao::temValor(const std::string &nome) const {
     return valores_.count(db::lower(nome)) > 0;
 }
 
+int Execucao::anoMes() const {
+    if (!temValor("data_inicial") || valor("data_inicial").isNull())
+        return 0;
+    const db::dates::Parts p = db::dates::decode(valor("data_inicial").toDateTime());
+    return p.year * 100 + p.month;
+}
+
 db::Query &Execucao::consulta(const std::string &codigo) {
     if (const auto a = adotadas_.find(codigo); a != adotadas_.end())
         return *a->second;
@@ -302,12 +319,17 @@ void Execucao::escreveColunas(const std::string &codigo, db::Query &q,
                               const std::vector<Campo> &campos) {
     // The line is built whole first: a row that cannot be written leaves nothing in the file.
     std::string linha = "|";
+    const int periodo = anoMes();
     for (const Campo &c : campos) {
+        if (c.desde && periodo < c.desde)
+            continue;
         bool vazio = c.vazio;
         if (!vazio && !c.seCampo.empty()) {
             const std::string teste = q.fieldByName(c.seCampo).value().toString();
             for (const std::string &v : c.vazioCom)
                 vazio = vazio || teste == v;
+            for (const auto &[v, ate] : c.vazioAntesDe)
+                vazio = vazio || (periodo < ate && teste == v);
         }
         if (!vazio) {
             // Names compare without regard to case: the field's name is its column's.

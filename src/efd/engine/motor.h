@@ -69,10 +69,18 @@ struct Campo {
     std::string seCampo;
     std::vector<std::string> vazioCom;
     bool vazio = false;
+    // Texts of `seCampo` that blank the field only in periods before a yyyymm (a field a Guia
+    // asks of those documents from that period on).
+    std::vector<std::pair<std::string, int>> vazioAntesDe;
+    // yyyymm: a field the layout takes in from that period on; a line of an earlier period
+    // leaves it out, separator and all (0: always written).
+    int desde = 0;
 };
 
 // A field the writer leaves blank: no column is read for it.
 Campo Vazio(std::string nome);
+// `c` written from period `anoMes` (yyyymm) on.
+Campo APartirDe(int anoMes, Campo c);
 
 // One record type: a query whose rows become lines.
 struct Registro {
@@ -251,6 +259,9 @@ struct Layout {
     std::map<std::string, const char *> consultas;
 };
 
+// A condition holding in periods from `anoMes` (yyyymm) on.
+Condicao APartirDoPeriodo(int anoMes);
+
 // The fields a record writes: its `colunas`' count, else `campos`.
 int CamposDe(const Registro &r);
 
@@ -274,6 +285,8 @@ public:
     void define(const std::string &nome, db::Value valor);
     const db::Value &valor(const std::string &nome) const;
     bool temValor(const std::string &nome) const;
+    // The run's period as yyyymm of its data_inicial (0 when none is set).
+    int anoMes() const;
 
     // Writes blocks 0 to 1 and block 9.
     void escreveArquivo();

@@ -18,6 +18,10 @@
     "AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U') AND NVL(I.TIPO_AJUSTE, ' ') <> 'FI'"
 // An entry typed on the assessment, not one the computation adds.
 #define EFD_DIGITADO "NVL(I.AUTOMATICO, 0) = 0 AND NVL(I.ORIGEM, 'M') <> 'I'"
+// A typed entry whose code is no special debit (third character 0, fourth 5): an extra-assessment
+// debit under it is an adjustment of the balance by its code, as any other.
+#define EFD_DIGITADO_NAO_ESPECIAL                                                                  \
+    "(" EFD_DIGITADO " AND NOT (NVL(" EFD_C3 ", ' ') = '0' AND NVL(" EFD_C4 ", ' ') = '5'))"
 
 // The fields of an obligation line after COD_OR (E250, E316): the amounts of the rows of `x`
 // summed, their due date and revenue code, no process, the month of the assessment A.

@@ -323,6 +323,14 @@ Campo valor(std::string nome, const std::vector<std::string> &sem, std::string c
     return Campo{std::move(nome), std::move(coluna), "COD_SIT", sem};
 }
 
+// The key of an own NF-e (the query gives no other): a cancelled one (02, 03) gives it from
+// January 2011, one of situation 08 from January 2012 (C100's first and seventh exceptions).
+Campo chaveNfe() {
+    Campo c = valor("CHV_NFE", {"04", "05"});
+    c.vazioAntesDe = {{"02", 201101}, {"03", 201101}, {"08", 201201}};
+    return c;
+}
+
 } // namespace
 
 Bloco BlocoC_004() {
@@ -485,7 +493,7 @@ Bloco BlocoC_004() {
                                  {"COD_SIT"},
                                  {"SER"},
                                  {"NUM_DOC"},
-                                 valor("CHV_NFE", kSemValores),
+                                 chaveNfe(),
                                  valor("DT_DOC", kSemDocumento),
                                  valor("DT_E_S", kSemValores),
                                  valor("VL_DOC", kSemValores),

@@ -130,8 +130,9 @@ Registro ContasC500_004() {
                                  valor("COD_INF"),
                                  valor("VL_PIS"),
                                  valor("VL_COFINS"),
-                                 Vazio("TP_LIGACAO"),
-                                 Vazio("COD_GRUPO_TENSAO")},
+                                 // Fields 26 and 27 from January 2010.
+                                 APartirDe(201001, Vazio("TP_LIGACAO")),
+                                 APartirDe(201001, Vazio("COD_GRUPO_TENSAO"))},
                                 periodo);
     c500.filhos = {c510, c590};
     return c500;

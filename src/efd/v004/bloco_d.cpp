@@ -407,7 +407,8 @@ Bloco BlocoD_004() {
                                  conta("VL_PIS"),
                                  conta("VL_COFINS"),
                                  Vazio("COD_CTA"),
-                                 {"TP_ASSINANTE"}},
+                                 // Field 24 from January 2010.
+                                 APartirDe(201001, Campo{"TP_ASSINANTE"})},
                                 periodo);
     d500.filhos = {d510, d590};
 

@@ -25,14 +25,16 @@ namespace {
 #define EFD1_AJUSTES(tipo) EFD1_SOMA_AJUSTES("H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = 0")
 // An extra-assessment debit: a special debit outside the balance.
 #define EFD1_EXTRA_APURACAO "H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND H.EXTRA_APURACAO = 1"
-// The adjustment code: the company's state and the history kind's suffix; `especial` is the
-// WHEN of the special debits, if any.
-#define EFD1_CODIGO_AJUSTE(especial)                                                               \
-    "TRIM(E.UF || CASE " especial "WHEN H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 THEN '009999'\n"    \
-    "                        WHEN H.TIPO = 'C' AND H.ESTORNO = 1 THEN '019999'\n"                   \
-    "                        WHEN H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0 THEN '029999'\n"           \
-    "                        WHEN H.TIPO = 'D' AND H.ESTORNO = 1 THEN '039999'\n"                   \
-    "                        WHEN H.TIPO = 'E' THEN '049999' END)"
+// The adjustment code: the company's state, the tax (`imposto`, the third character: "0" ICMS
+// in E111, "1" ICMS ST in E220) and the history kind's suffix; `especial` is the WHEN of the
+// special debits, if any.
+#define EFD1_CODIGO_AJUSTE(especial, imposto)                                                      \
+    "TRIM(E.UF || CASE " especial                                                                  \
+    "WHEN H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 THEN '" imposto "09999'\n"                         \
+    "                        WHEN H.TIPO = 'C' AND H.ESTORNO = 1 THEN '" imposto "19999'\n"          \
+    "                        WHEN H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0 THEN '" imposto "29999'\n"  \
+    "                        WHEN H.TIPO = 'D' AND H.ESTORNO = 1 THEN '" imposto "39999'\n"          \
+    "                        WHEN H.TIPO = 'E' THEN '" imposto "49999' END)"
 // An assessment's figures (A), Null as 0, with its adjustments that are not reversals: eleven
 // columns.
 #define EFD1_FIGURAS                                                                               \
@@ -76,9 +78,9 @@ const char *const kSqlRegistroE110 = R"(SELECT /*PRG# 8819*/ 'E110' REG,
         SELECT )" EFD1_ZEROS_FIGURAS R"(, 0 FROM DUAL))";
 
 // An assessment's adjustment items (E111, E220); the caller's WHERE picks the assessments.
-#define EFD1_ITENS_AJUSTE(reg, especial)                                                           \
+#define EFD1_ITENS_AJUSTE(reg, especial, imposto)                                                  \
     "SELECT /*PRG# 8819*/ '" reg "' REG,\n"                                                       \
-    "       " EFD1_CODIGO_AJUSTE(especial) " COD_AJ_APUR,\n"                                      \
+    "       " EFD1_CODIGO_AJUSTE(especial, imposto) " COD_AJ_APUR,\n"                             \
     "       TRIM(H.DESCRICAO) DESCR_COMPL_AJ,\n"                                                  \
     "       IT.VALOR VL_AJ_APUR\n"                                                                \
     "  FROM KORVA_FIS.APURACAO_ICMS_ITEM IT\n"                                                    \
@@ -89,7 +91,7 @@ const char *const kSqlRegistroE110 = R"(SELECT /*PRG# 8819*/ 'E110' REG,
 // Every adjustment item of the 'P' assessments, reversals too, in history order; the
 // extra-assessment debits under the special debits' suffix, as DEB_ESP sums them.
 #define EFD1_ESPECIAL_E111 "WHEN " EFD1_EXTRA_APURACAO " THEN '059999'\n                        "
-const char *const kSqlRegistroE111 = EFD1_ITENS_AJUSTE("E111", EFD1_ESPECIAL_E111) R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
+const char *const kSqlRegistroE111 = EFD1_ITENS_AJUSTE("E111", EFD1_ESPECIAL_E111, "0") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
    AND A.TIPO = 'P'
    AND A.DATA_INICIAL >= :data_inicial AND A.DATA_FINAL <= LAST_DAY(:data_final)
  ORDER BY IT.ID_HISTORICO_ICMS, IT.ID_APURACAO_ICMS_ITEM)";
@@ -170,7 +172,7 @@ const char *const kSqlRegistroE210 = R"(SELECT /*PRG# 8819*/ 'E210' REG, '1' IND
         SELECT NULL, )" EFD1_ZEROS_FIGURAS R"(, 0 FROM DUAL))";
 
 // The adjustment items of every assessment E210 summed, so its credits are their sum.
-const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220", "") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
+const char *const kSqlRegistroE220 = EFD1_ITENS_AJUSTE("E220", "", "1") R"( WHERE )" EFD1_EMPRESAS("A.CODIGO_EMPRESA") R"(
    AND A.TIPO = 'S'
    AND A.DATA_INICIAL = :data_inicial AND A.DATA_FINAL = LAST_DAY(:data_final)
    AND NVL(A.UF, :uf) = :uf
@@ -255,9 +257,10 @@ Bloco BlocoE_004() {
                                  {"VL_SLD_CREDOR_TRANSPORTAR"},
                                  {"DEB_ESP"}},
                                 Periodo004());
-    const std::vector<Campo> obrigacao =
-        campos({"REG", "COD_OR", "VL_OR", "DT_VCTO", "COD_REC", "NUM_PROC", "IND_PROC", "PROC",
-                "TXT_COMPL", "MES_REF"});
+    // MES_REF (field 10) from January 2011.
+    std::vector<Campo> obrigacao = campos({"REG", "COD_OR", "VL_OR", "DT_VCTO", "COD_REC",
+                                           "NUM_PROC", "IND_PROC", "PROC", "TXT_COMPL"});
+    obrigacao.push_back(APartirDe(201101, Campo{"MES_REF"}));
     e110.filhos = {e111, Registro004("E116", kSqlRegistroE116, obrigacao, Periodo004())};
     Registro e100 = Registro004("E100", kSqlRegistroE100,
                                 {{"REG"}, {"DT_INI"}, {"DT_FIN", "DT_FIM"}}, Periodo004());

@@ -49,10 +49,12 @@ const char *const kSqlRegistroE100 = R"(SELECT /*PRG# 8819*/ 'E100' REG,
 // With the company's E110 switch off, the extra-assessment debits typed on the assessment,
 // whose lines E111 writes.
 #define EFD_EXTRA_APURACAO_DA_EMPRESA                                                              \
-    EFD_EXTRA_APURACAO " AND (NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (" EFD_DIGITADO "))"
+    EFD_EXTRA_APURACAO " AND (NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 OR (" EFD_DIGITADO "))" \
+                       " AND NOT " EFD_DIGITADO_NAO_ESPECIAL
 
 // One row always: the sums over no assessment row are zeros. Extra-assessment debits stay out
-// of the balance's fields: DEB_ESP carries them. A "DA" entry of a history with
+// of the balance's fields: DEB_ESP carries them, but a typed one under a code that is no
+// special debit, an adjustment by its code. A "DA" entry of a history with
 // EFD_GIA 1 is already among the credit entries and is not added a second time. A rate
 // differential the company declares as other amounts (VL_OUTROS of C197/D197) is outside the
 // balance, as the assessment leaves it.
@@ -76,10 +78,10 @@ const char *const kSqlRegistroE110 =
     "FROM (SELECT A.VALOR_SAIDA VL_TOT_DEBITOS, "
     "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
     "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
-    "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4 " IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS, "
+    "AND (NVL(H.EXTRA_APURACAO, 0) = 0 OR " EFD_DIGITADO_NAO_ESPECIAL ") AND " EFD_C3 " IN ('3', '4', '5') AND " EFD_C4 " IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS, "
     "(SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
     "AND H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND H.EFD_GIA = 1 AND " EFD_NAO_ESTORNO ""
-    "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') VL_TOT_AJ_DEBITOS, "
+    "AND (NVL(H.EXTRA_APURACAO, 0) = 0 OR " EFD_DIGITADO_NAO_ESPECIAL ") AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') VL_TOT_AJ_DEBITOS, "
     "A.ESTORNO_CREDITO VL_ESTORNOS_CRED, "
     "A.VALOR_ENTRADA VL_TOT_CREDITOS, "
     "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS ""
@@ -104,8 +106,8 @@ const char *const kSqlRegistroE110 =
     "AND NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0 THEN NVL(" EFD_DIFAL_DOCUMENTOS("(" EFD_DIFAL_LANCADO("I") ") AND " EFD_DIFAL_70) ", 0) "
     "ELSE 0 END "
     "+ CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN "
-    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND " EFD_EXTRA_APURACAO "), 0) "
-    "ELSE NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND " EFD_EXTRA_APURACAO " AND " EFD_DIGITADO "), 0) END DEB_ESP "
+    "NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND " EFD_EXTRA_APURACAO " AND NOT " EFD_DIGITADO_NAO_ESPECIAL "), 0) "
+    "ELSE NVL((SELECT SUM(I.VALOR) " EFD_LANCAMENTOS "AND " EFD_EXTRA_APURACAO " AND " EFD_DIGITADO " AND NOT " EFD_DIGITADO_NAO_ESPECIAL "), 0) END DEB_ESP "
     "FROM KORVA_FIS.APURACAO_ICMS A "
     "JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
     "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.TIPO = 'P') X";
@@ -115,7 +117,8 @@ const char *const kSqlRegistroE110 =
 // its E111 line, automatic or not, so that every sum equals its lines.
 #define EFD_E111_DAS_SOMAS                                                                         \
     "OR (H.TIPO = 'D' AND NVL(I.ORIGEM, 'M') <> 'F' AND " EFD_NAO_ESTORNO                          \
-    "AND NVL(H.EXTRA_APURACAO, 0) = 0 AND " EFD_C3 " = '0' AND " EFD_C4 " = '0') "                 \
+    "AND (NVL(H.EXTRA_APURACAO, 0) = 0 OR " EFD_DIGITADO_NAO_ESPECIAL ") AND " EFD_C3              \
+    " = '0' AND " EFD_C4 " = '0') "                                                                \
     "OR (H.TIPO = 'C' AND " EFD_NAO_ESTORNO "AND " EFD_C3 " = '0' AND " EFD_C4 " = '2') "          \
     "OR (I.ORIGEM IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U') AND " EFD_NAO_ESTORNO         \
     "AND E.UF NOT IN " EFD_UF_E115 ") OR (" EFD_FUNDEINFRA ")"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -124,34 +125,76 @@ const std::set<std::string> kObrigatoriosComplementar = {
 
 } // namespace
 
-const std::vector<CampoGuia> *CamposGuia(const std::string &codigo, const std::string &reg,
-                                         size_t quantidade, bool &conhecido) {
+namespace {
+
+bool NoCodigo(const char *codigos, int codigo) {
+    for (const auto &[primeiro, ultimo] : LeCodigos(codigos))
+        if (codigo >= primeiro && codigo <= ultimo)
+            return true;
+    return false;
+}
+
+// "mm/aaaa" of a yyyymm.
+std::string MesAno(int anoMes) {
+    const std::string m = std::to_string(anoMes % 100);
+    return (m.size() < 2 ? "0" + m : m) + "/" + std::to_string(anoMes / 100);
+}
+
+// The fields of the code's table that the period goes without: " (sem F1, F2: só a partir de
+// mm/aaaa)"; empty when none.
+std::string DatadosDepois(const std::string &codigo, int periodo, const std::string &reg) {
+    std::string out;
+    for (const InclusaoGuia &d : InclusoesGuia())
+        if (d.campo && reg == d.reg && periodo < d.desde &&
+            NoCodigo(d.codigos, NumeroDoCodigo(codigo)))
+            out += (out.empty() ? " (" : "; ") + std::string(d.campo) + " só a partir de " +
+                   MesAno(d.desde);
+    return out.empty() ? out : out + ")";
+}
+
+} // namespace
+
+int InicioDoRegistro(const std::string &codigo, const std::string &reg) {
+    for (const InclusaoGuia &d : InclusoesGuia())
+        if (!d.campo && reg == d.reg && NoCodigo(d.codigos, NumeroDoCodigo(codigo)))
+            return d.desde;
+    return 0;
+}
+
+const std::vector<CampoGuia> *CamposGuia(const std::string &codigo, int periodo,
+                                         const std::string &reg, bool &conhecido) {
     const auto it = Tabelas().find(reg);
     conhecido = it != Tabelas().end();
     if (!conhecido)
         return nullptr;
     const int n = NumeroDoCodigo(codigo);
-    const Tabela *melhor = nullptr;
+    const Tabela *propria = nullptr;
     for (const Tabela &t : it->second)
-        if (t.campos.size() == quantidade &&
-            (!melhor || Distancia(t, n) < Distancia(*melhor, n) ||
-             (Distancia(t, n) == Distancia(*melhor, n) &&
-              t.codigos.back().second > melhor->codigos.back().second)))
-            melhor = &t;
-    return melhor ? &melhor->campos : nullptr;
+        if (Distancia(t, n) == 0)
+            propria = &t;
+    if (!propria || periodo < InicioDoRegistro(codigo, reg))
+        return nullptr;
+    // The fields included after the period, by name.
+    std::set<std::string> depois;
+    for (const InclusaoGuia &d : InclusoesGuia())
+        if (d.campo && reg == d.reg && periodo < d.desde && NoCodigo(d.codigos, n))
+            depois.insert(d.campo);
+    if (depois.empty())
+        return &propria->campos;
+    // A table of the period, built once per record, code and set of fields left out.
+    static std::mutex trava;
+    static std::map<std::tuple<std::string, int, std::set<std::string>>, std::vector<CampoGuia>>
+        datadas;
+    const std::lock_guard<std::mutex> guarda(trava);
+    auto [pos, nova] = datadas.try_emplace({reg, n, depois});
+    if (nova)
+        for (const CampoGuia &c : propria->campos)
+            if (!depois.count(c.nome))
+                pos->second.push_back(c);
+    return &pos->second;
 }
 
-size_t QuantidadeGuia(const std::string &codigo, const std::string &reg) {
-    const auto it = Tabelas().find(reg);
-    if (it == Tabelas().end())
-        return 0;
-    for (const Tabela &t : it->second)
-        if (Distancia(t, NumeroDoCodigo(codigo)) == 0)
-            return t.campos.size();
-    return 0;
-}
-
-void ConfereCamposGuia(const std::vector<Linha> &linhas, const std::string &codigo,
+void ConfereCamposGuia(const std::vector<Linha> &linhas, const std::string &codigo, int periodo,
                        std::vector<std::string> &mensagens) {
     // One message per record, field and kind of fault: its first line and its count.
     struct Falha {
@@ -172,14 +215,21 @@ void ConfereCamposGuia(const std::vector<Linha> &linhas, const std::string &codi
     std::string operacao, modelo, situacao;
     for (const Linha &l : linhas) {
         bool conhecido = false;
-        const std::vector<CampoGuia> *campos =
-            CamposGuia(codigo, l.reg(), l.quantidade(), conhecido);
+        const std::vector<CampoGuia> *campos = CamposGuia(codigo, periodo, l.reg(), conhecido);
         if (!campos) {
+            const int desde = InicioDoRegistro(codigo, l.reg());
             falha(l, 0, 0,
-                  conhecido
-                      ? "registro com " + std::to_string(l.quantidade()) + " campos, o leiaute " +
-                            codigo + " tem " + std::to_string(QuantidadeGuia(codigo, l.reg()))
-                      : "registro desconhecido no leiaute " + codigo);
+                  !conhecido ? "registro desconhecido no leiaute " + codigo
+                  : desde > periodo
+                      ? "registro do leiaute " + codigo + " só a partir de " + MesAno(desde)
+                      : "registro fora do leiaute " + codigo);
+            continue;
+        }
+        if (campos->size() != l.quantidade()) {
+            falha(l, 0, 0,
+                  "registro com " + std::to_string(l.quantidade()) + " campos, o leiaute " +
+                      codigo + " tem " + std::to_string(campos->size()) +
+                      DatadosDepois(codigo, periodo, l.reg()));
             continue;
         }
         // A document's direction, model and situation hold for its children too.

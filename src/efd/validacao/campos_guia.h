@@ -24,19 +24,32 @@ struct CampoGuia {
     char obrigatorio = '-'; // 'O', 'E' on entries only, 'S' on exits only, '-' optional
 };
 
-// The fields of `reg` (REG first) for layout `codigo` on a line of `quantidade` fields: the
-// code's own table, else the nearest code's table of that many fields (a record written in its
-// older or newer form). Null when no table has that count; `conhecido` says whether the record
-// is tabled at all.
-const std::vector<CampoGuia> *CamposGuia(const std::string &codigo, const std::string &reg,
-                                         size_t quantidade, bool &conhecido);
-// The field count of `reg` in the table of `codigo` (0 when not tabled).
-size_t QuantidadeGuia(const std::string &codigo, const std::string &reg);
+// A field, or a whole record (`campo` null), that a Guia includes inside a run of layout codes
+// from a period on ("a partir de"): the code's table holds it, and a line of an earlier period
+// goes without it. The reviewed list beside the table's script (scripts/campos_guia_datas.py).
+struct InclusaoGuia {
+    const char *reg;
+    const char *codigos;
+    const char *campo;
+    int desde; // yyyymm
+};
+const std::vector<InclusaoGuia> &InclusoesGuia();
 
-// Applies the field tables to every line: a required field empty, a number that does not read
-// as one or has more decimals, a size or an exact size broken, a date that is not one, a field
-// count no table gives. One message per rule and field, with its first line and how many.
-void ConfereCamposGuia(const std::vector<Linha> &linhas, const std::string &codigo,
+// The fields of `reg` (REG first) in layout `codigo` for a file of period `periodo` (yyyymm of
+// DT_INI): the code's own table, without the fields its Guia includes after that period. Null
+// when the code does not table the record or includes it after that period; `conhecido` says
+// whether any code tables it.
+const std::vector<CampoGuia> *CamposGuia(const std::string &codigo, int periodo,
+                                         const std::string &reg, bool &conhecido);
+// The period (yyyymm) from which the code's Guia includes the record (0: the code's whole life).
+int InicioDoRegistro(const std::string &codigo, const std::string &reg);
+
+// Applies the field tables of the file's code and period to every line: a field count other than
+// the table's, a required field empty (one required on entries or exits by the document's
+// IND_OPER, its parent's for a child), a number that does not read as one or has more decimals,
+// a size or an exact size broken, a date that is not one. One message per rule and field, with
+// its first line and how many.
+void ConfereCamposGuia(const std::vector<Linha> &linhas, const std::string &codigo, int periodo,
                        std::vector<std::string> &mensagens);
 
 } // namespace efd::validacao

@@ -10,7 +10,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
     static const std::vector<VarianteGuia> v = {
         {"0000", "002-018",
          "COD_VER,N,003*,-,O COD_FIN,N,001,-,O DT_INI,N,008*,-,O DT_FIN,N,008*,-,O NOME,C,100,-,O "
-         "CNPJ,N,014*,-,- CPF,-,-,-,- UF,C,002*,-,O IE,C,014,-,O COD_MUN,N,007*,-,O IM,C,-,-,- "
+         "CNPJ,N,014*,-,- CPF,N,011*,-,- UF,C,002*,-,O IE,C,014,-,O COD_MUN,N,007*,-,O IM,C,-,-,- "
          "SUFRAMA,C,009*,-,- IND_PERFIL,C,001,-,O IND_ATIV,N,001,-,O"},
         {"0001", "002-018", "IND_MOV,N,001,-,O"},
         {"0002", "002-018", "CLAS_ESTAB_IND,N,002,-,O"},
@@ -56,10 +56,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "COD_PART,C,060,-,O NOME,C,100,-,O COD_PAIS,N,005,-,O CNPJ,N,014*,-,- CPF,N,011*,-,- "
          "IE,C,014,-,- COD_MUN,N,007*,-,- SUFRAMA,C,009*,-,- END,C,060,-,O NUM,C,010,-,- "
          "COMPL,C,060,-,- BAIRRO,C,060,-,-"},
-        {"0150", "015",
-         "COD_PART,C,060,-,- NOME,C,100,-,O COD_PAIS,N,005,-,O CNPJ,N,014*,-,- CPF,N,011*,-,- "
-         "IE,C,014,-,- COD_MUN,N,007*,-,- SUFRAMA,C,009*,-,- END,C,060,-,O NUM,C,010,-,-"},
-        {"0150", "016",
+        {"0150", "015-016",
          "COD_PART,C,060,-,- NOME,C,100,-,O COD_PAIS,N,005,-,O CNPJ,N,014*,-,- CPF,N,011*,-,- "
          "IE,C,014,-,- COD_MUN,N,007*,-,- SUFRAMA,C,009*,-,- END,C,060,-,O NUM,C,010,-,- "
          "COMPL,C,060,-,- BAIRRO,C,060,-,-"},
@@ -130,11 +127,9 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"1105", "002-018",
          "COD_MOD,C,002*,-,O SERIE,C,003,-,- NUM_DOC,N,009,-,O CHV_NFE,N,044*,-,- "
          "DT_DOC,N,008*,-,O COD_ITEM,C,060,-,O"},
-        {"1110", "002-012,014,016-018",
+        {"1110", "002-018",
          "COD_PART,C,060,-,O COD_MOD,C,002*,-,O SER,C,004,-,- NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O "
          "CHV_NFE,N,044*,-,- NR_,N,-,-,- QTD,N,-,03,O UNID,C,006,-,O"},
-        {"1110", "013", "COD_PART,C,060,-,O COD_MOD,C,002*,-,-"},
-        {"1110", "015", "COD_PART,C,060,-,-"},
         {"1200", "002-018",
          "COD_AJ_APUR,C,008*,-,O SLD_CRED,N,-,02,O CRED_APR,N,-,02,O CRED_RECEB,N,-,02,O "
          "CRED_UTIL,N,-,02,E"},
@@ -179,7 +174,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"1370", "002-006", "NUM_BICO,N,003,-,O COD_ITEM,C,060,-,O NUM_TANQUE,N,-,-,O"},
         {"1370", "007-018", "NUM_BICO,N,003,-,O COD_ITEM,C,060,-,O NUM_TANQUE,C,003,-,O"},
         {"1390", "002-018", "COD_PROD,N,002*,-,O"},
-        {"1391", "002-012,014-015",
+        {"1391", "002-012",
          "DT_REGISTRO,C,008*,-,O QTD_MOID,N,-,02,- ESTQ_INI,N,-,02,O QTD_PRODUZ,N,-,02,- "
          "ENT_ANID_HID,N,-,02,- OUTR_ENTR,N,-,02,- PERDA,N,-,02,- CONS,N,-,02,- "
          "SAI_ANI_HID,N,-,02,- CAMPO_11,N,-,02,- ESTQ_FIN,N,-,02,O ESTQ_INI_MEL,N,-,02,- "
@@ -188,6 +183,11 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "DT_REGISTRO,C,008*,-,O QTD_MOID,N,-,02,- ESTQ_INI,N,-,02,O QTD_PRODUZ,N,-,02,- "
          "ENT_ANID_HID,N,-,02,- OUTR_ENTR,N,-,02,- PERDA,N,-,02,- CONS,N,-,02,- "
          "SAI_ANI_HID,N,-,02,-"},
+        {"1391", "014-015",
+         "DT_REGISTRO,C,008*,-,O QTD_MOID,N,-,02,- ESTQ_INI,N,-,02,O QTD_PRODUZ,N,-,02,- "
+         "ENT_ANID_HID,N,-,02,- OUTR_ENTR,N,-,02,- PERDA,N,-,02,- CONS,N,-,02,- "
+         "SAI_ANI_HID,N,-,02,- CAMPO_11,N,-,02,- ESTQ_FIN,N,-,02,O ESTQ_INI_MEL,N,-,02,- "
+         "PROD_DIA_MEL,N,-,02,- UTIL_MEL,N,-,02,- PROD_ALC_MEL,N,-,02,- OBS,C,-,-,S"},
         {"1391", "016-017",
          "DT_REGISTRO,C,008*,-,O QTD_MOID,N,-,02,- ESTQ_INI,N,-,02,O QTD_PRODUZ,N,-,02,- "
          "ENT_ANID_HID,N,-,02,- OUTR_ENTR,N,-,02,- PERDA,N,-,02,- CONS,N,-,02,- "
@@ -218,7 +218,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "DT_DOC,N,008*,-,O DT_E_S,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_FORN,N,-,02,O "
          "VL_SERV_NT,N,-,02,- VL_TERC,N,-,02,- VL_DA,N,-,02,- VL_BC_ICMS,N,-,02,- "
          "VL_ICMS,N,-,02,- VL_BC_ICMS_ST,N,-,02,- VL_ICMS_ST,N,-,02,- COD_INF,C,006,-,- "
-         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- TP_LIGACAO,N,001*,-,- COD_GRUPO_TENSA,C,002*,-,-"},
+         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- TP_LIGACAO,N,001*,-,- COD_GRUPO_TENSA,C,002*,-,S"},
         {"1500", "005-013",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,N,003,-,- COD_CONS,C,002*,-,O NUM_DOC,N,009,-,O "
@@ -240,7 +240,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "COD_DISP,C,002*,-,- CAMPO_03,-,-,-,- CAMPO_04,-,-,-,- CAMPO_05,C,002*,-,- "
          "NUM_DOC_INI,N,012,-,- NUM_DOC_FIN,N,012,-,- NUM_AUT,N,060,-,-"},
         {"1700", "005-018",
-         "COD_DISP,C,002*,-,O CAMPO_03,-,-,-,- CAMPO_04,-,-,-,- CAMPO_05,C,002*,-,- "
+         "COD_DISP,C,002*,-,O CAMPO_03,-,-,-,- CAMPO_04,-,-,-,- CAMPO_05,C,002*,-,E "
          "NUM_DOC_INI,N,012,-,O NUM_DOC_FIN,N,012,-,O NUM_AUT,N,060,-,O"},
         {"1710", "002-004", "NUM_DOC_INI,N,012,-,- NUM_DOC_FIN,N,012,-,-"},
         {"1710", "005-018", "NUM_DOC_INI,N,012,-,O NUM_DOC_FIN,N,012,-,O"},
@@ -317,25 +317,25 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"9999", "002-018", "QTD_LIN,N,-,-,O"},
         {"B001", "002-018", "IND_DAD,C,001*,-,O"},
         {"B020", "002-013",
-         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,- COD_MOD,C,002*,-,O "
+         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,E COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,003,-,- NUM_DOC,N,009,-,O CHV_NFE,N,044*,-,- DT_DOC,N,008*,-,O "
          "COD_MUN_SERV,C,007*,-,O VL_CONT,N,-,02,O VL_MAT_T,N,-,02,O VL_SUB,N,-,02,O "
          "VL_ISNT_IS,N,-,02,O VL_DED_B,N,-,02,O VL_BC_ISS,N,-,02,O VL_BC_ISS,N,-,02,O "
          "VL_ISS_RT,N,-,02,O VL_,N,-,02,O COD_INF_O,C,060,-,-"},
         {"B020", "014",
-         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,- COD_MOD,C,002*,-,O "
+         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,E COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,003,-,- NUM_DOC,N,009,-,O CHV_NFE,N,044*,-,- DT_DOC,N,008*,-,O "
          "COD_MUN_SER,C,007*,-,O VL_CONT,N,-,02,O VL_MAT_TERC,N,-,02,O VL_SUB,N,-,02,O "
          "VL_ISNT_ISS,N,-,02,O VL_DED_BC,N,-,02,O VL_BC_ISS,N,-,02,O VL_BC_ISS_RT,N,-,02,O "
          "VL_ISS_RT,N,-,02,O VL_,N,-,02,O COD_INF_OBS,C,060,-,-"},
         {"B020", "015",
-         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,- COD_MOD,C,002*,-,O "
+         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,E COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,003,-,- NUM_DOC,N,009,-,O CHV_NFE,N,044*,-,- DT_DOC,N,008*,-,O "
          "COD_MUN_SERV,C,007*,-,O VL_CONT,N,-,02,O VL_MAT_TERC,N,-,02,O VL_SUB,N,-,02,O "
          "VL_ISNT_ISS,N,-,02,O VL_DED_BC,N,-,02,O VL_BC_ISS,N,-,02,O VL_BC_ISS_RT,N,-,02,O "
          "VL_ISS_RT,N,-,02,O VL_,N,-,02,O COD_INF_OBS,C,060,-,-"},
         {"B020", "016-018",
-         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,- COD_MOD,C,002*,-,O "
+         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,E COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,003,-,- NUM_DOC,N,009,-,O CHV_NFE,N,044*,-,- DT_DOC,N,008*,-,O "
          "COD_MUN_SE,C,007*,-,O VL_CONT,N,-,02,O VL_MAT_TER,N,-,02,O VL_SUB,N,-,02,O "
          "VL_ISNT_ISS,N,-,02,O VL_DED_BC,N,-,02,O VL_BC_ISS,N,-,02,O VL_BC_ISS_RT,N,-,02,O "
@@ -386,16 +386,16 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"C100", "002-004,009-018",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,003,-,- NUM_DOC,N,009,-,O CHV_NFE,N,044*,-,- DT_DOC,N,008*,-,O "
-         "DT_E_S,N,008*,-,- VL_DOC,N,-,02,O IND_PGTO,C,001*,-,O VL_DESC,N,-,02,- "
-         "VL_ABAT_NT,N,-,02,- VL_MERC,N,-,02,- IND_FRT,C,001*,-,O VL_FRT,N,-,02,- VL_SEG,N,-,02,- "
+         "DT_E_S,N,008*,-,E VL_DOC,N,-,02,O IND_PGTO,C,001*,-,O VL_DESC,N,-,02,- "
+         "VL_ABAT_NT,N,-,02,- VL_MERC,N,-,02,E IND_FRT,C,001*,-,O VL_FRT,N,-,02,- VL_SEG,N,-,02,- "
          "VL_OUT_DA,N,-,02,- VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_BC_ICMS_ST,N,-,02,- "
          "VL_ICMS_ST,N,-,02,- VL_IPI,N,-,02,- VL_PIS,N,-,02,- VL_COFINS,N,-,02,- "
          "VL_PIS_ST,N,-,02,- VL_COFINS_ST,N,-,02,-"},
         {"C100", "005-008",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,003,-,- NUM_DOC,N,009,-,O CHV_NFE,N,044*,-,O DT_DOC,N,008*,-,O "
-         "DT_E_S,N,008*,-,- VL_DOC,N,-,02,O IND_PGTO,C,001*,-,O VL_DESC,N,-,02,- "
-         "VL_ABAT_NT,N,-,02,- VL_MERC,N,-,02,- IND_FRT,C,001*,-,O VL_FRT,N,-,02,- VL_SEG,N,-,02,- "
+         "DT_E_S,N,008*,-,E VL_DOC,N,-,02,O IND_PGTO,C,001*,-,O VL_DESC,N,-,02,- "
+         "VL_ABAT_NT,N,-,02,- VL_MERC,N,-,02,E IND_FRT,C,001*,-,O VL_FRT,N,-,02,- VL_SEG,N,-,02,- "
          "VL_OUT_DA,N,-,02,- VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_BC_ICMS_ST,N,-,02,- "
          "VL_ICMS_ST,N,-,02,- VL_IPI,N,-,02,- VL_PIS,N,-,02,- VL_COFINS,N,-,02,- "
          "VL_PIS_ST,N,-,02,- VL_COFINS_ST,N,-,02,-"},
@@ -424,9 +424,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "IND_CARGA,N,001*,-,- CNPJ_COL,N,014*,-,- IE_COL,C,014,-,- CPF_COL,N,011*,-,- "
          "COD_MUN_COL,N,007*,-,- CNPJ_ENTG,N,014*,-,- IE_ENTG,C,014,-,- CPF_ENTG,N,011*,-,- "
          "COD_MUN_ENTG,N,007*,-,-"},
-        {"C115", "013",
-         "IND_CARGA,N,001*,-,- CNPJ_COL,N,014*,-,- IE_COL,C,014,-,- CPF_COL,N,007*,-,-"},
-        {"C115", "014-018",
+        {"C115", "013-018",
          "IND_CARGA,N,001*,-,- CNPJ_COL,N,014*,-,- IE_COL,C,014,-,- CPF_COL,N,011*,-,- "
          "COD_MUN_COL,N,007*,-,- CNPJ_ENTG,N,014*,-,- IE_ENTG,C,014,-,- CPF_ENTG,N,011*,-,- "
          "COD_MUN_ENT,N,007*,-,-"},
@@ -461,14 +459,14 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "COD_PART,C,060,-,- VEIC_ID,C,007,-,- QTD_VOL,N,-,-,O PESO_BRT,N,-,02,O "
          "PESO_LIQ,N,-,02,O UF_ID,C,002,-,-"},
         {"C165", "002-013",
-         "COD_PART,-,-,-,- VEIC_ID,C,007,-,- COD_AUT,C,-,-,- NR_PASSE,C,-,-,- HORA,N,006*,-,- "
+         "COD_PART,-,-,-,- VEIC_ID,C,007,-,E COD_AUT,C,-,-,- NR_PASSE,C,-,-,- HORA,N,006*,-,E "
          "TEMPER,N,-,01,- QTD_VOL,N,-,-,O PESO_BRT,N,-,02,O PESO_LIQ,N,-,02,O NOM_MOT,C,060,-,- "
          "CPF,N,011*,-,- UF_ID,C,002,-,-"},
         {"C165", "014,016",
-         "Registro,-,-,-,- VEIC_ID,C,007,-,O COD_AUT,C,-,-,- NR_PASSE,C,-,-,- HORA,N,006*,-,- "
+         "Registro,-,-,-,- VEIC_ID,C,007,-,O COD_AUT,C,-,-,- NR_PASSE,C,-,-,- HORA,N,006*,-,E "
          "TEMPER,N,-,01,- QTD_VOL,N,-,-,E"},
         {"C165", "015,017-018",
-         "Registro,-,-,-,- VEIC_ID,C,007,-,- COD_AUT,C,-,-,- NR_PASSE,C,-,-,- HORA,N,006*,-,- "
+         "Registro,-,-,-,- VEIC_ID,C,007,-,E COD_AUT,C,-,-,- NR_PASSE,C,-,-,- HORA,N,006*,-,E "
          "TEMPER,N,-,01,- QTD_VOL,N,-,-,E"},
         {"C170", "002-004",
          "NUM_ITEM,N,003,-,O COD_ITEM,C,060,-,O DESCR_COMPL,C,-,-,- QTD,N,-,05,O UNID,C,006,-,O "
@@ -669,14 +667,9 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "VL_UNIT_FCP_ICMS_ST_ESTOQUE_CONV,N,-,06,- VL_UNIT_ICMS_ST_CONV,N,-,06,- "
          "VL_UNIT_FCP_ST_CONV_REST,N,-,06,- VL_UNIT_ICMS_ST_CONV,N,-,06,- "
          "VL_UNIT_FCP_ST_CONV_COMPL,N,-,06,-"},
-        {"C350", "002-004", ""},
-        {"C350", "005-012,014,016-018",
+        {"C350", "002-018",
          "SER,C,003,-,- SUB_SER,C,003,-,- NUM_DOC,N,006,-,O DT_DOC,N,008,-,O CNPJ_CPF,N,014,-,- "
-         "O,-,-,-,- VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_PIS,N,-,02,- VL_COFINS,N,-,02,-"},
-        {"C350", "013", "SER,C,003,-,- SUB_SER,C,003,-,- NUM_DOC,N,006,-,O DT_DOC,N,014,-,-"},
-        {"C350", "015",
-         "SER,C,003,-,- SUB_SER,C,003,-,- NUM_DOC,N,006,-,O DT_DOC,-,-,-,- CNPJ_CPF,N,014,-,- "
-         "O,-,-,-,- VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_PIS,N,-,02,- VL_COFINS,N,-,02,- "
+         "VL_MERC,N,-,02,- VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_PIS,N,-,02,- VL_COFINS,N,-,02,- "
          "COD_CTA,C,-,-,-"},
         {"C370", "002-018",
          "NUM_ITEM,N,003,-,O COD_ITEM,C,060,-,O QTD,N,-,3,O UNID,C,006,-,O VL_ITEM,N,-,2,O "
@@ -725,13 +718,10 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "COD_MOD,C,002*,-,O COD_SIT,N,002*,-,O NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O "
          "VL_DOC,N,-,02,O VL_PIS,N,-,02,- VL_COFIN,N,-,02,- CPF_CNPJ,N,014,-,- NOM_ADQ,C,060,-,-"},
         {"C465", "002-018", "CHV_CFE,N,044,-,O NUM_CCF,N,009,-,O"},
-        {"C470", "002-014,016-018",
+        {"C470", "002-018",
          "COD_ITEM,C,060,-,O QTD,N,-,03,O QTD_CANC,N,-,03,- UNID,C,006,-,O VL_ITEM,N,-,02,O "
          "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_PIS,N,-,02,- "
          "VL_COFINS,N,-,02,-"},
-        {"C470", "015",
-         "COD_ITEM,C,060,-,O QTD,N,-,03,O QTD_CANC,N,-,03,- UNID,C,006,-,O VL_ITEM,N,-,02,O "
-         "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_PIS,N,-,02,-"},
         {"C480", "002-018",
          "COD_MOT_REST_C,C,005*,-,O QUANT_CONV,N,-,06,O UNID,C,006,-,O VL_UNIT_CONV,N,-,06,O "
          "VL_UNIT_ICMS_NA,N,-,06,- VL_UNIT_ICMS_OP,N,-,06,- VL_UNIT_ICMS_OP,N,-,06,- "
@@ -748,14 +738,14 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "VL_ICMS,N,-,02,- VL_ISEN,N,-,02,- VL_NT,N,-,02,- VL_ICMS_ST,N,-,02,-"},
         {"C500", "002-011",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
-         "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,N,003,-,- COD_CONS,C,002*,-,- NUM_DOC,N,009,-,O "
+         "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,N,003,-,- COD_CONS,C,002*,-,S NUM_DOC,N,009,-,O "
          "DT_DOC,N,008*,-,O DT_E_S,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_FORN,N,-,02,O "
          "VL_SERV_NT,N,-,02,- VL_TERC,N,-,02,- VL_DA,N,-,02,- VL_BC_ICMS,N,-,02,- "
          "VL_ICMS,N,-,02,- VL_BC_ICMS_ST,N,-,02,- VL_ICMS_ST,N,-,02,- COD_INF,C,006,-,- "
          "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- TP_LIGACAO,N,001*,-,- COD_GRUPO_TENSAO,C,002*,-,-"},
         {"C500", "012-013",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
-         "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,N,003,-,- COD_CONS,C,002*,-,- NUM_DOC,N,009,-,O "
+         "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,N,003,-,- COD_CONS,C,002*,-,S NUM_DOC,N,009,-,O "
          "DT_DOC,N,008*,-,O DT_E_S,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_FORN,N,-,02,O "
          "VL_SERV_NT,N,-,02,- VL_TERC,N,-,02,- VL_DA,N,-,02,- VL_BC_ICMS,N,-,02,- "
          "VL_ICMS,N,-,02,- VL_BC_ICMS_ST,N,-,02,- VL_ICMS_ST,N,-,02,- COD_INF,C,006,-,- "
@@ -794,8 +784,8 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,-"},
         {"C590", "002-018",
          "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
-         "VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_BC_ICMS_ST,N,-,02,- VL_ICMS_ST,N,-,02,- "
-         "VL_RED_BC,N,-,02,- COD_OBS,C,006,-,-"},
+         "VL_BC_ICMS,N,-,02,S VL_ICMS,N,-,02,S VL_BC_ICMS_ST,N,-,02,S VL_ICMS_ST,N,-,02,S "
+         "VL_RED_BC,N,-,02,S COD_OBS,C,006,-,-"},
         {"C595", "002-018", "COD_OBS,C,006,-,O TXT_COMPL,C,-,-,-"},
         {"C597", "002-018",
          "COD_AJ,C,010*,-,O DESCR_COMPL_AJ,C,-,-,- COD_ITEM,C,060,-,- VL_BC_ICMS,N,-,02,- "
@@ -829,7 +819,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "COD_MOD,C,002*,-,O SER,C,004,-,- NRO_ORD_INI,N,009,-,O NRO_ORD_FIN,N,009,-,O "
          "DT_DOC_INI,N,008*,-,O DT_DOC_FIN,N,008*,-,- NOM_MEST,C,033,-,- CHV_COD_DIG,C,032,-,-"},
         {"C790", "002-018",
-         "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
+         "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,S VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,O VL_BC_ICMS_ST,N,-,02,O VL_ICMS_ST,N,-,02,O "
          "VL_RED_BC,N,-,02,O COD_OBS,C,006,-,-"},
         {"C791", "002-018", "UF,C,002*,-,O VL_BC_ICMS_ST,N,-,02,O VL_ICMS_ST,N,-,02,O"},
@@ -927,23 +917,30 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"D100", "002-011",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,C,003,-,- NUM_DOC,N,009,-,O CHV_CTE,N,044*,-,- "
-         "DT_DOC,N,008*,-,O DT_A_P,N,008*,-,- TP_CT-e,N,001*,-,- CHV_CTE_REF,N,044*,-,- "
+         "DT_DOC,N,008*,-,O DT_A_P,N,008*,-,E TP_CT-e,N,001*,-,- CHV_CTE_REF,N,044*,-,- "
          "VL_DOC,N,-,02,O VL_DESC,N,-,02,- IND_FRT,C,001*,-,O VL_SERV,N,-,02,O "
          "VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_NT,N,-,02,- COD_INF,C,006,-,- COD_CTA,C,-,-,-"},
         {"D100", "012-013",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,C,003,-,- NUM_DOC,N,009,-,O CHV_CTE,N,044*,-,- "
-         "DT_DOC,N,008*,-,O DT_A_P,N,008*,-,- TP_CT-e,N,001*,-,- CHV_CTE_REF,N,044*,-,- "
-         "VL_DOC,N,-,02,O VL_DESC,N,-,02,- IND_FRT,C,001*,-,- VL_SERV,N,-,02,O "
+         "DT_DOC,N,008*,-,O DT_A_P,N,008*,-,E TP_CT-e,N,001*,-,- CHV_CTE_REF,N,044*,-,- "
+         "VL_DOC,N,-,02,O VL_DESC,N,-,02,- IND_FRT,C,001*,-,E VL_SERV,N,-,02,O "
          "VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_NT,N,-,02,- COD_INF,C,006,-,- COD_CTA,C,-,-,- "
          "COD_MUN_OR,N,007*,-,- COD_MUN_DE,N,007*,-,-"},
-        {"D100", "014-018",
+        {"D100", "014-015",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,C,003,-,- NUM_DOC,N,009,-,O CHV_CTE,N,044*,-,- "
-         "DT_DOC,N,008*,-,O DT_A_P,N,008*,-,- TP_CT-e,N,001*,-,- CHV_CTE_REF,N,044*,-,- "
-         "VL_DOC,N,-,02,O VL_DESC,N,-,02,- IND_FRT,C,001*,-,- VL_SERV,N,-,02,O "
+         "DT_DOC,N,008*,-,O DT_A_P,N,008*,-,E TP_CT-e,N,001*,-,- CHV_CTE_REF,N,044*,-,- "
+         "VL_DOC,N,-,02,O VL_DESC,N,-,02,- IND_FRT,C,001*,-,E VL_SERV,N,-,02,O "
          "VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_NT,N,-,02,- COD_INF,C,006,-,- COD_CTA,C,-,-,- "
          "COD_MUN_ORIG,N,007*,-,- COD_MUN_DEST,N,007*,-,-"},
+        {"D100", "016-018",
+         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
+         "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,C,003,-,- NUM_DOC,N,009,-,O CHV_CTE,N,044*,-,- "
+         "DT_DOC,N,008*,-,O DT_A_P,N,008*,-,E TP_CT-e,N,001*,-,- CHV_CTE_REF,N,044*,-,- "
+         "VL_DOC,N,-,02,O VL_DESC,N,-,02,- IND_FRT,C,001*,-,E VL_SERV,N,-,02,O "
+         "VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_NT,N,-,02,- COD_INF,C,006,-,- COD_CTA,C,-,-,- "
+         "COD_MUN_ORIG,N,007*,-,S COD_MUN_DEST,N,007*,-,S"},
         {"D101", "002-011", "VL_FCP_UF_DEST,N,-,02,O VL_ICMS_U,N,-,02,O VL_ICMS_U,N,-,02,O"},
         {"D101", "012-013",
          "VL_FCP_UF_D,N,-,02,O VL_ICMS_UF_DEST,N,-,02,O VL_ICMS_UF_REM,N,-,02,O"},
@@ -981,14 +978,17 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"D161", "003-006,008-010,012-013",
          "IND_CARGA,N,001*,-,- CNPJ_CPF_COL,C,014,-,- IE_COL,C,014,-,O COD_MUN_COL,N,007*,-,O "
          "CNPJ_CPF_ENTG,C,014,-,- IE_ENTG,C,014,-,O COD_MUN_ENTG,N,007*,-,O"},
-        {"D161", "007,011",
+        {"D161", "007",
          "IND_CARGA,N,001*,-,- CNPJ_CPF_COL,C,014,-,- IE_COL,C,014,-,O COD_MUN_COL,N,007*,-,O "
          "CNPJ_CPF_ENTG,C,014,-,- IE_ENTG,C,014,-,- COD_MUN_ENTG,N,007*,-,O"},
+        {"D161", "011",
+         "IND_CARGA,N,001*,-,- CNPJ_CPF_COL,C,014,-,- IE_COL,C,014,-,O COD_MUN_COL,N,007*,-,O "
+         "CNPJ_CPF_ENTG,C,014,-,- IE_ENTG,C,014,-,S COD_MUN_ENTG,N,007*,-,O"},
         {"D161", "014",
          "IND_CARGA,N,001*,-,O CNPJ_CPF_COL,C,014,-,- IE_COL,C,014,-,O COD_MUN_COL,N,007*,-,O "
          "CNPJ_CPF_ENTG,C,014,-,- IE_ENTG,C,014,-,O COD_MUN_ENTG,N,007*,-,O"},
         {"D161", "015-018",
-         "IND_CARGA,N,001*,-,- CNPJ_CPF_COL,C,014,-,- IE_COL,C,014,-,- COD_MUN_COL,N,007*,-,O "
+         "IND_CARGA,N,001*,-,- CNPJ_CPF_COL,C,014,-,- IE_COL,C,014,-,S COD_MUN_COL,N,007*,-,O "
          "CNPJ_CPF_ENTG,C,014,-,- IE_ENTG,C,014,-,O COD_MUN_ENTG,N,007*,-,O"},
         {"D162", "002-018",
          "COD_MOD,C,002*,-,- SER,C,004,-,- NUM_DOC,N,009,-,O DT_DOC,N,008*,-,- VL_DOC,N,-,02,- "
@@ -1008,10 +1008,9 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "IE_EMIT,C,014,-,- COD_MUN_ORIG,N,007*,-,O CNPJ_CPF_TOM,N,014,-,O UF_TOM,C,002*,-,O "
          "IE_TOM,C,014,-,- COD_MUN_DEST,N,007*,-,O COD_MOD,C,002*,-,O SER,C,004,-,O SUB,N,003,-,- "
          "NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O VL_DOC,N,-,02,O"},
-        {"D190", "002-014,016-018",
+        {"D190", "002-018",
          "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,O VL_RED_BC,N,-,02,O COD_OBS,C,006,-,-"},
-        {"D190", "015", "CST_ICMS,N,003*,-,O CFOP,N,004*,-,-"},
         {"D195", "002-018", "COD_OBS,C,006,-,O TXT_COMPL,C,-,-,-"},
         {"D197", "002-018",
          "COD_AJ,C,010*,-,O DESCR_COMPL_AJ,C,-,-,- COD_ITEM,C,060,-,- VL_BC_ICMS,N,-,02,- "
@@ -1085,27 +1084,33 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"D500", "002",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,N,003,-,- NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O "
-         "DT_A_P,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,- "
-         "VL_TERC,N,-,02,- VL_DA,N,-,02,- VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- COD_INF,C,006,-,- "
+         "DT_A_P,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,S "
+         "VL_TERC,N,-,02,S VL_DA,N,-,02,S VL_BC_ICMS,N,-,02,S VL_ICMS,N,-,02,S COD_INF,C,006,-,- "
          "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,O"},
         {"D500", "003-006",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,N,003,-,- NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O "
-         "DT_A_P,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,- "
-         "VL_TERC,N,-,02,- VL_DA,N,-,02,- VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- COD_INF,C,006,-,- "
-         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,-"},
+         "DT_A_P,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,S "
+         "VL_TERC,N,-,02,S VL_DA,N,-,02,S VL_BC_ICMS,N,-,02,S VL_ICMS,N,-,02,S COD_INF,C,006,-,- "
+         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,S"},
         {"D500", "007-008",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,C,003,-,- NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O "
-         "DT_A_P,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,- "
-         "VL_TERC,N,-,02,- VL_DA,N,-,02,- VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- COD_INF,C,006,-,- "
-         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,-"},
-        {"D500", "009-018",
+         "DT_A_P,N,008*,-,O VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,S "
+         "VL_TERC,N,-,02,S VL_DA,N,-,02,S VL_BC_ICMS,N,-,02,S VL_ICMS,N,-,02,S COD_INF,C,006,-,- "
+         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,S"},
+        {"D500", "009-015",
          "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
          "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,C,003,-,- NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O "
-         "DT_A_P,N,008*,-,- VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,- "
-         "VL_TERC,N,-,02,- VL_DA,N,-,02,- VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- COD_INF,C,006,-,- "
-         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,-"},
+         "DT_A_P,N,008*,-,- VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,S "
+         "VL_TERC,N,-,02,S VL_DA,N,-,02,S VL_BC_ICMS,N,-,02,S VL_ICMS,N,-,02,S COD_INF,C,006,-,- "
+         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,S"},
+        {"D500", "016-018",
+         "IND_OPER,C,001*,-,O IND_EMIT,C,001*,-,O COD_PART,C,060,-,O COD_MOD,C,002*,-,O "
+         "COD_SIT,N,002*,-,O SER,C,004,-,- SUB,C,003,-,- NUM_DOC,N,009,-,O DT_DOC,N,008*,-,O "
+         "DT_A_P,N,008*,-,- VL_DOC,N,-,02,O VL_DESC,N,-,02,- VL_SERV,N,-,02,O VL_SERV_NT,N,-,02,S "
+         "VL_TERC,N,-,02,S VL_DA,N,-,02,S VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- COD_INF,C,006,-,- "
+         "VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,- TP_ASSINANTE,N,001*,-,S"},
         {"D510", "002-004",
          "NUM_ITEM,N,003,-,O COD_ITEM,C,060,-,O COD_CLASS,N,004*,-,O QTD,N,-,03,O UNID,C,006,-,O "
          "VL_ITEM,N,-,02,O VL_DESC,N,-,02,- CST_ICMS,N,003*,-,O CFOP,N,004*,-,O "
@@ -1175,7 +1180,7 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "VL_DESC,N,-,02,- CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- "
          "VL_BC_ICMS,N,-,02,- VL_ICMS,N,-,02,- VL_BC_ICMS_UF,N,-,02,- VL_ICMS_UF,N,-,02,- "
          "VL_RED_BC,N,-,02,- VL_PIS,N,-,02,- VL_COFINS,N,-,02,- COD_CTA,C,-,-,-"},
-        {"D690", "002-011,015,017-018",
+        {"D690", "002-011,017-018",
          "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,E"},
         {"D690", "012",
@@ -1190,10 +1195,10 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,O VL_BC_ICMS_UF,N,-,02,E VL_ICMS_UF,-,-,-,- "
          "VL_RED_BC,N,-,02,O COD_OBS,C,006,-,-"},
-        {"D690", "016",
+        {"D690", "015-016",
          "CST_ICMS,N,003*,-,O CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,O VL_BC_ICMS_UF,N,-,02,E VL_ICMS_UF,-,-,-,- "
-         "VL_RED_BC,N,-,02,-"},
+         "VL_RED_BC,N,-,02,E"},
         {"D695", "002-010",
          "COD_MOD,C,002*,-,O SER,C,004,-,O NRO_ORD_INI,N,009,-,O NRO_ORD_FIN,N,009,-,O "
          "DT_DOC_INI,N,008*,-,O DT_DOC_FIN,N,008*,-,O NOM_MEST,C,015,-,O CHV_COD_DIG,C,032,-,O"},
@@ -1201,15 +1206,15 @@ const std::vector<VarianteGuia> &VariantesGuia() {
          "COD_MOD,C,002*,-,O SER,C,004,-,O NRO_ORD_INI,N,009,-,O NRO_ORD_FIN,N,009,-,O "
          "DT_DOC_INI,N,008*,-,O DT_DOC_FIN,N,008*,-,O NOM_MEST,C,033,-,O CHV_COD_DIG,C,032,-,O"},
         {"D696", "002-004",
-         "CST_ICMS,-,-,-,- CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
+         "CST_ICMS,-,-,-,- CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,S VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,O VL_BC_ICMS,N,-,02,O VL_ICMS_ST,N,-,02,O "
          "VL_RED_BC,N,-,02,O COD_OBS,C,006,-,-"},
         {"D696", "005",
-         "CST_ICMS,-,-,-,- CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
+         "CST_ICMS,-,-,-,- CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,S VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,O VL_BC_ICMS,N,-,02,- VL_ICMS_UF,N,-,02,O "
          "VL_RED_BC,N,-,02,O COD_OBS,C,006,-,-"},
         {"D696", "006-018",
-         "CST_ICMS,-,-,-,- CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,- VL_OPR,N,-,02,O "
+         "CST_ICMS,-,-,-,- CFOP,N,004*,-,O ALIQ_ICMS,N,006,02,S VL_OPR,N,-,02,O "
          "VL_BC_ICMS,N,-,02,O VL_ICMS,N,-,02,O VL_BC_ICMS,N,-,02,O VL_ICMS_UF,N,-,02,O "
          "VL_RED_BC,N,-,02,O COD_OBS,C,006,-,-"},
         {"D697", "002-004", "UF,C,002*,-,O VL_BC_ICMS_ST,N,-,02,O VL_ICMS_ST,N,-,02,O"},
@@ -1527,6 +1532,19 @@ const std::vector<VarianteGuia> &VariantesGuia() {
         {"K302", "013-018", "COD_ITEM,C,60,-,O QTD,N,-,6,O"},
         {"K990", "002-008", "QTD_LIN_H,N,-,-,O"},
         {"K990", "009-018", "QTD_LIN_K,N,-,-,O"},
+    };
+    return v;
+}
+
+const std::vector<InclusaoGuia> &InclusoesGuia() {
+    static const std::vector<InclusaoGuia> v = {
+        {"C500", "002-011", "TP_LIGACAO", 201001},       // Guia 2.0.0, Alteracoes no leiaute 2010
+        {"C500", "002-011", "COD_GRUPO_TENSAO", 201001}, // Guia 2.0.0, Alteracoes no leiaute 2010
+        {"D500", "002", "TP_ASSINANTE", 201001},         // Guia 2.0.0, Alteracoes no leiaute 2010
+        {"C120", "002", "NUM_ACDRAW", 201001},           // Guia 2.0.0, Alteracoes no leiaute 2010
+        {"E116", "002-016", "MES_REF", 201101},          // Guia 2.0.2, E116 campo 10
+        {"E250", "002-016", "MES_REF", 201101},          // Guia 2.0.2, E250 campo 10
+        {"0200", "010", "CEST", 201701},                 // Guia 2.0.19, 0200 observacao 5
     };
     return v;
 }

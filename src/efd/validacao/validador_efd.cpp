@@ -2,6 +2,7 @@
 
 #include "efd/validacao/campos_guia.h"
 #include "efd/validacao/linha_efd.h"
+#include "efd/versoes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,16 @@ namespace efd::validacao {
 
 namespace {
 
+// The text in capitals, the accented letters of Windows-1252 too.
+std::string Maiusculas(std::string s) {
+    for (char &c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+            c = static_cast<char>(u - 0x20);
+    }
+    return s;
+}
+
 class Validador {
 public:
     Validador(const std::string &arquivo, Regras regras)
@@ -25,17 +36,22 @@ public:
             const std::string &ini = linhas_[0].campo(4);
             if (ini.size() == 8)
                 inicio_ = ini.substr(4) + ini.substr(2, 2) + ini.substr(0, 2);
+            periodo_ = std::atoi(inicio_.substr(0, 6).c_str());
         }
         primeiraGeracao_ = codigo_ >= "002" && codigo_ <= "004";
     }
+
+    const std::vector<std::string> &advertencias() const { return advertencias_; }
 
     std::vector<std::string> executa() {
         if (codigo_.empty()) {
             mensagens_.push_back("linha 1: o arquivo não começa pelo registro 0000");
             return mensagens_;
         }
-        if (todas_)
-            ConfereCamposGuia(linhas_, codigo_, mensagens_);
+        if (todas_) {
+            versaoDoPeriodo();
+            ConfereCamposGuia(linhas_, codigo_, periodo_, mensagens_);
+        }
         documentosC100();
         inventario();
         apuracaoIcms();
@@ -52,8 +68,10 @@ public:
 private:
     std::vector<Linha> linhas_;
     std::vector<std::string> mensagens_;
+    std::vector<std::string> advertencias_;
     std::string codigo_; // the layout code of 0000
     std::string inicio_; // the period's first day, aaaammdd
+    int periodo_ = 0;    // its aaaamm
     bool primeiraGeracao_ = false;
     bool todas_ = true;
 
@@ -61,14 +79,20 @@ private:
         mensagens_.push_back("linha " + std::to_string(l.numero) + " " + l.reg() + ": " + texto);
     }
     void confere(const Linha &l, const std::string &campo, int64_t escrito, int64_t esperado,
-                 const std::string &regra) {
+                 const std::string &regra, bool advertencia = false) {
         if (escrito == esperado)
             return;
         // "de" + "a"/"o" contract as Portuguese writes them.
         const std::string de = regra.rfind("a ", 0) == 0   ? "da " + regra.substr(2)
                                : regra.rfind("o ", 0) == 0 ? "do " + regra.substr(2)
                                                            : "de " + regra;
-        erro(l, campo + " " + Valor(escrito) + " difere " + de + " " + Valor(esperado));
+        const std::string texto =
+            campo + " " + Valor(escrito) + " difere " + de + " " + Valor(esperado);
+        if (advertencia)
+            advertencias_.push_back("linha " + std::to_string(l.numero) + " " + l.reg() + ": " +
+                                    texto);
+        else
+            erro(l, texto);
     }
 
     // The lines after `inicio` until the next line whose code is in `fim` (or the file's end).
@@ -80,6 +104,20 @@ private:
             out.push_back(&linhas_[i]);
         }
         return out;
+    }
+
+    // COD_VER is the code of DT_FIN's month, by the versions written.
+    void versaoDoPeriodo() {
+        const Linha &l = linhas_[0];
+        const std::string &fim = l.campo(5);
+        const VersaoEfd *v = EncontraVersaoEfd(codigo_);
+        if (!v || fim.size() != 8)
+            return;
+        const int mes = std::atoi((fim.substr(4) + fim.substr(2, 2)).c_str());
+        if (mes < v->desde.ano * 100 + v->desde.mes || mes > v->ate.ano * 100 + v->ate.mes)
+            erro(l, "COD_VER " + codigo_ + " não é o leiaute de DT_FIN " + fim + " (vale de " +
+                        std::to_string(v->desde.mes) + "/" + std::to_string(v->desde.ano) + " a " +
+                        std::to_string(v->ate.mes) + "/" + std::to_string(v->ate.ano) + ")");
     }
 
     // C100 = Σ C190 = Σ C170, no referenced document twice, the access key of models 55/65.
@@ -147,7 +185,9 @@ private:
                 continue;
             }
             const std::string r = "Σ C190";
-            confere(doc, "VL_DOC", Centavos(doc.campo(12)), opr, r + " VL_OPR");
+            // A warning from 2.0.2 on: the total against Σ VL_OPR "não impedirá a assinatura e
+            // transmissão do arquivo".
+            confere(doc, "VL_DOC", Centavos(doc.campo(12)), opr, r + " VL_OPR", codigo_ >= "003");
             confere(doc, "VL_BC_ICMS", Centavos(doc.campo(21)), total.bc, r);
             confere(doc, "VL_ICMS", Centavos(doc.campo(22)), total.icms, r);
             confere(doc, "VL_BC_ICMS_ST", Centavos(doc.campo(23)), total.bcSt, r);
@@ -180,10 +220,13 @@ private:
         if ((modelo != "55" && modelo != "65") || doc.campo(6) == "05")
             return;
         const std::string &chave = doc.campo(9);
-        // 2.0.3 asks the key of the company's own regular NF-e only.
+        // The first generation asks the key of the company's own NF-e only: a regular one, from
+        // January 2011 a cancelled one too (02, 03), from January 2012 one of situation 08.
         const std::string &sit = doc.campo(6);
-        if (primeiraGeracao_ && chave.empty() &&
-            (doc.campo(3) != "0" || (sit != "00" && sit != "01" && sit != "06" && sit != "07")))
+        const bool pedida = sit == "00" || sit == "01" || sit == "06" || sit == "07" ||
+                            ((sit == "02" || sit == "03") && periodo_ >= 201101) ||
+                            (sit == "08" && periodo_ >= 201201);
+        if (primeiraGeracao_ && chave.empty() && (doc.campo(3) != "0" || !pedida))
             return;
         // A received NF-e's key is required from April 2012, a denied one's until November 2021.
         if (chave.empty() && ((doc.campo(3) == "1" && inicio_ < "20120401") ||
@@ -334,7 +377,7 @@ private:
         for (const Linha &l : linhas_) {
             bool conhecido = false;
             const std::vector<CampoGuia> *campos =
-                CamposGuia(codigo_, l.reg(), l.quantidade(), conhecido);
+                CamposGuia(codigo_, periodo_, l.reg(), conhecido);
             if (!campos)
                 continue;
             size_t cfop = 0, icms = 0;
@@ -508,14 +551,14 @@ private:
               {"G140", {5}},
               {"H010", {3}},
               {"1110", {10}}}},
-            {"0200",
-             "COD_ITEM",
-             {{"0210", {2}}, {"C170", {3}},    {"C321", {2}},    {"C370", {3}}, {"C197", {4}},
-              {"C425", {2}}, {"C470", {2}},    {"C510", {3}},    {"D110", {3}}, {"D197", {4}},
-              {"D510", {3}}, {"E113", {8}},    {"G140", {3}},    {"H010", {2}}, {"K200", {3}},
-              {"K210", {4}}, {"K215", {2}},    {"K220", {3, 4}}, {"K230", {5}}, {"K235", {3, 5}},
-              {"K250", {3}}, {"K255", {3, 5}}, {"K260", {3}},    {"K265", {2}}, {"K280", {3}},
-              {"K291", {2}}, {"K292", {2}},    {"K301", {2}},    {"K302", {2}}, {"1105", {7}}}},
+            {"0200", "COD_ITEM", {{"0210", {2}}, {"C170", {3}},    {"C321", {2}}, {"C370", {3}},
+                                  {"C197", {4}}, {"C425", {2}},    {"C470", {2}}, {"C510", {3}},
+                                  {"D110", {3}}, {"D197", {4}},    {"D510", {3}}, {"E113", {8}},
+                                  {"G140", {3}}, {"H010", {2}},    {"K200", {3}}, {"K210", {4}},
+                                  {"K215", {2}}, {"K220", {3, 4}}, {"K230", {5}}, {"K235", {3, 5}},
+                                  {"K250", {3}}, {"K255", {3, 5}}, {"K260", {3}}, {"K265", {2}},
+                                  {"K280", {3}}, {"K291", {2}},    {"K292", {2}}, {"K301", {2}},
+                                  {"K302", {2}}, {"1105", {7}},    {"1300", {2}}}},
             {"0300", "COD_IND_BEM", {{"0300", {5}}, {"G125", {2}}}},
             {"0400", "COD_NAT", {{"C170", {12}}}},
             {"0450", "COD_INF", {{"C110", {2}}, {"C500", {23}}, {"D100", {22}}, {"D500", {20}}}},
@@ -541,24 +584,29 @@ private:
                 if (t.reg == "0200")
                     t.usos.push_back({"1400", {2}});
         for (const Tabela &t : todas) {
+            // The authority matches units without regard to case ("Un" is 0190's "UN").
+            const auto chave = [&](const std::string &cod) {
+                return t.reg == "0190" ? Maiusculas(cod) : cod;
+            };
             std::map<std::string, const Linha *> declarados;
             std::set<std::string> usados;
             std::map<std::string, std::set<std::string>> faltantes;
             for (const Linha &l : linhas_)
-                if (l.reg() == t.reg && !declarados.emplace(l.campo(2), &l).second)
+                if (l.reg() == t.reg && !declarados.emplace(chave(l.campo(2)), &l).second)
                     erro(l, t.nome + " " + l.campo(2) + " declarado mais de uma vez");
             for (const Linha &l : linhas_)
                 for (size_t n : usos(t.reg, t.usos, l)) {
                     const std::string &cod = l.campo(n);
                     if (cod.empty())
                         continue;
-                    usados.insert(cod);
-                    if (!declarados.count(cod) && faltantes[l.reg()].insert(cod).second)
+                    usados.insert(chave(cod));
+                    if (!declarados.count(chave(cod)) &&
+                        faltantes[l.reg()].insert(chave(cod)).second)
                         erro(l, t.nome + " " + cod + " não declarado em " + t.reg);
                 }
             for (const auto &[cod, l] : declarados)
                 if (!usados.count(cod))
-                    erro(*l, t.nome + " " + cod + " declarado e não usado");
+                    erro(*l, t.nome + " " + l->campo(2) + " declarado e não usado");
         }
     }
 
@@ -580,8 +628,7 @@ private:
         const auto nome = kNomes.find(declara);
         bool conhecido = false;
         const std::vector<CampoGuia> *campos =
-            nome == kNomes.end() ? nullptr
-                                 : CamposGuia(codigo_, l.reg(), l.quantidade(), conhecido);
+            nome == kNomes.end() ? nullptr : CamposGuia(codigo_, periodo_, l.reg(), conhecido);
         for (size_t i = 1; campos && i < campos->size(); ++i) {
             const std::string &c = (*campos)[i].nome;
             const bool exato = declara == "0450" || declara == "0460" || declara == "0400";
@@ -607,7 +654,43 @@ private:
 } // namespace
 
 std::vector<std::string> ValidaEfd(const std::string &arquivo, Regras regras) {
-    return Validador(arquivo, regras).executa();
+    return ValidaEfdComAdvertencias(arquivo, regras).regras;
+}
+
+size_t ContaRegras(const std::vector<std::string> &mensagens) {
+    std::set<std::string> regras;
+    for (const std::string &m : mensagens) {
+        // The rule without its line, its figures and the texts it quotes.
+        const size_t ini = m.rfind("linha ", 0) == 0 ? m.find(' ', 6) + 1 : 0;
+        const size_t reg = m.find(": ", ini);
+        // The record as it stands ("0150: "), then the text.
+        std::string r = m.substr(ini, reg == std::string::npos ? 0 : reg + 2 - ini);
+        bool aspas = false;
+        for (size_t i = ini + r.size(); i < m.size(); ++i) {
+            const char c = m[i];
+            if (c == '\'')
+                aspas = !aspas;
+            else if (aspas)
+                continue;
+            else if (c >= '0' && c <= '9' &&
+                     (r.empty() || r.back() == '#' || r.back() == ' ' || r.back() == '(')) {
+                // A figure (not a record's code, C100): one mark for its digits and separators.
+                if (r.empty() || r.back() != '#')
+                    r += '#';
+            } else if (!((c == '.' || c == ',') && !r.empty() && r.back() == '#'))
+                r += c;
+        }
+        regras.insert(r);
+    }
+    return regras.size();
+}
+
+Validacao ValidaEfdComAdvertencias(const std::string &arquivo, Regras regras) {
+    Validador v(arquivo, regras);
+    Validacao out;
+    out.regras = v.executa();
+    out.advertencias = v.advertencias();
+    return out;
 }
 
 } // namespace efd::validacao

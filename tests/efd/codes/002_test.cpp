@@ -6,6 +6,8 @@
 
 #include "ui/dbgrid.h"
 
+#include <sstream>
+
 namespace {
 
 // Company 1 with the exercises of 2008 to 2011, written through the forms of codes 002 to 004.
@@ -129,6 +131,42 @@ TEST_F(Layout002, C190ThroughTheThreeCodes) {
         const std::string l = de("C190").at(0);
         EXPECT_EQ(l.substr(0, std::string(c190).size()), c190);
         EXPECT_EQ(std::count(l.begin(), l.end(), '|'), versao == &efd::kVersao002 ? 12 : 13);
+    }
+}
+
+// An own NF-e cancelled in March: its line keeps its identification alone, and from January 2011
+// (004) its access key too.
+TEST_F(Layout002, ACancelledOwnNfeGivesItsKeyFrom2011) {
+    categoriaDeVendas();
+    const long c = cliente("ISENTO");
+    for (const auto &[versao, ano, chave] :
+         {std::tuple{&efd::kVersao003, 2010, ""},
+          std::tuple{&efd::kVersao203, 2011, "50110345123456000187550010000020111000020110"}}) {
+        SCOPED_TRACE(versao->codigo);
+        erpdb::NoteData n;
+        n.entity = c;
+        n.number = ano;
+        n.issued = data(ano, 3, 10);
+        n.category = 90;
+        n.situation = "C";
+        n.extra = {{"CHAVE_ACESSO",
+                    "50" + std::to_string(ano % 100) + "0345123456000187550010000020111000020110"}};
+        erpdb::ItemData i;
+        i.material = 1;
+        i.cfop = 5101;
+        i.quantity = 1;
+        i.unitPrice = 10;
+        builder().addOutgoing(n, {i});
+        ASSERT_TRUE(rodaMarco(ano, *versao)) << ::testing::PrintToString(mensagens);
+        ASSERT_EQ(de("C100").size(), 1u);
+        std::vector<std::string> campos;
+        std::istringstream in(de("C100").at(0).substr(1));
+        for (std::string x; std::getline(in, x, '|');)
+            campos.push_back(x);
+        ASSERT_EQ(campos.size(), 29u);
+        EXPECT_EQ(campos[5], "02");
+        EXPECT_EQ(campos[8], chave);
+        EXPECT_EQ(campos[9], "");
     }
 }
 
@@ -364,9 +402,10 @@ TEST_F(Layout002Selecao, OnlyTheMarkedRowsCountAndAreWritten) {
 // The same month in 2009 and 2010: a complementary consumer note of an adjustment ("A") with a
 // reduced base (C390), and a power bill received in a 0460 category with a text (C500, C590).
 // 003 reduces the note's base and takes the reduction on it; 002 reduces the total and keeps
-// the base and names the bill's 0460 code in C590 (padded as 0460 writes it); both write C500's
-// 27 fields, the connection type and voltage group empty. The ids: 2010's sale 1, note 2, bill 3;
-// 2009's from 4.
+// the base and names the bill's 0460 code in C590 (padded as 0460 writes it). C500's connection
+// type and voltage group (fields 26 and 27, empty) and D500's subscriber type (field 24) are the
+// layout's from January 2010: 2009's lines end before them. The ids: 2010's sale 1, note 2, bill
+// 3, phone bill 4; 2009's from 5.
 TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
     categoriaDeVendas();
     executa("INSERT INTO KORVA_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO) VALUES "
@@ -386,6 +425,11 @@ TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
                                                           {"EFD_REGISTRO0460", 1},
                                                           {"EFD_REGISTROC500", 1},
                                                           {"EFD_REGISTROC590", 1}});
+    builder().insert("KORVA_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 97},
+                                                          {"DESCRICAO", "Telefone"},
+                                                          {"LIVRO_FISCAL", 1},
+                                                          {"EFD_REGISTRO0150", 1},
+                                                          {"EFD_REGISTROD500", 1}});
     const long c = cliente("ISENTO");
     struct Caso {
         const efd::VersaoEfd *versao;
@@ -399,13 +443,14 @@ TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
           "|C390|000|5101|12,00|51,00|18,36|3,67|12,24||",
           "|C500|0|1|1|06|00|1|||31|12032010|12032010|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||"
           "||",
-          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0||"}},
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0||",
+          "|D500|0|1|1|22|00|1||32|13032010|13032010|40,00|0,00|40,00|0|0|0|0,00|0,00|||||1|"}},
         {&efd::kVersao002,
          2009,
-         {"|0460|000006|Leitura de 28/02 a 31/03.|", "|C390|000|5101|12,00|51,00|30,60|3,67|20,4||",
-          "|C500|0|1|1|06|00|1|||31|12032009|12032009|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||"
-          "||",
-          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0|000006|"}},
+         {"|0460|000007|Leitura de 28/02 a 31/03.|", "|C390|000|5101|12,00|51,00|30,60|3,67|20,4||",
+          "|C500|0|1|1|06|00|1|||31|12032009|12032009|100,00|0,00|100,00|0|0||100,00|17,00|0|0||||",
+          "|C590|000|1252|17,00|100,00|100,00|17,00||0,00|0|000007|",
+          "|D500|0|1|1|22|00|1||32|13032009|13032009|40,00|0,00|40,00|0|0|0|0,00|0,00|||||"}},
     };
     for (const Caso &x : casos) {
         SCOPED_TRACE(x.versao->codigo);
@@ -441,10 +486,22 @@ TEST_F(Layout002, ConsumerNotesAndBillsOf2009) {
         kwh.unitPrice = 2;
         kwh.icmsRate = 17;
         builder().addIncoming(conta, {kwh});
+        erpdb::NoteData fone;
+        fone.entity = c;
+        fone.model = "22";
+        fone.number = 32;
+        fone.issued = data(x.ano, 3, 13);
+        fone.category = 97;
+        erpdb::ItemData servico;
+        servico.cfop = 1303;
+        servico.quantity = 1;
+        servico.unitPrice = 40;
+        builder().addIncoming(fone, {servico});
         ASSERT_TRUE(rodaMarco(x.ano, *x.versao)) << ::testing::PrintToString(mensagens);
         std::vector<std::string> d;
         for (const std::string &l : linhas())
-            if (l.rfind("|C390|", 0) == 0 || l.rfind("|C5", 0) == 0 || l.rfind("|0460|", 0) == 0)
+            if (l.rfind("|C390|", 0) == 0 || l.rfind("|C5", 0) == 0 || l.rfind("|0460|", 0) == 0 ||
+                l.rfind("|D500|", 0) == 0)
                 d.push_back(l);
         EXPECT_EQ(d, x.linhas);
         // 003 declares the bill's text in 0460 and names it nowhere (its C590 has no COD_OBS).
@@ -502,8 +559,7 @@ TEST_F(Layout002, E210OfTwoStates) {
                     "|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
                     "|E200|SP" + periodo,
                     "|E210|1|2,25|0,00|0,00|3,75|0,00|18,00|0,00|0,00|12,00|0,00|12,00|0,00|0,00|",
-                    "|E220|MS029999|Crédito ST|3,75|",
-                    "|E250||12,00|||||||03" + std::to_string(ano) + "|"}));
+                    "|E220|MS129999|Crédito ST|3,75|", "|E250||12,00|||||||"}));
     }
 }
 

@@ -172,7 +172,9 @@ TEST_F(DemoEfd, Company3WritesItsSavedMarchInventoryAndItsEditedItem) {
 // company's own ICMS on the reversed ST credit, which 2.0.13 replaces by its ST code.)
 TEST_F(DemoEfd, March2014sExportOfAFebruaryNoteIs1100In009Only) {
     const std::vector<std::string> l009 = geraDemo(
-        2014, 3, efd::kVersao214, {"linha 19 E210: VL_OUT_DEB_ST 4,50 difere de Σ E220 0,00"});
+        2014, 3, efd::kVersao214,
+        {"linha 1 0000: COD_VER 009 não é o leiaute de DT_FIN 31032014 (vale de 1/2015 a 12/2015)",
+         "linha 19 E210: VL_OUT_DEB_ST 4,50 difere de Σ E220 0,00"});
     EXPECT_EQ(de(l009, "1100"),
               std::vector<std::string>{"|1100|0|2014|05032014|0|140201000100|05032014|MSCU2014|"
                                        "05032014|10032014|10|244|"});

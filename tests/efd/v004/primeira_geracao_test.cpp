@@ -147,14 +147,15 @@ TEST_F(PrimeiraGeracaoLista, TheListedCompaniesAssessmentsOfAStateAreOneLineWith
                 e.push_back(l);
         const std::string periodo =
             "|0103" + std::to_string(c.ano) + "|3103" + std::to_string(c.ano) + "|";
-        // Each assessment's ST to pay, without an obligation table: their sum is E210's.
-        const std::string mes = "|03" + std::to_string(c.ano) + "|";
+        // Each assessment's ST to pay, without an obligation table: their sum is E210's. The
+        // adjustment codes are of ICMS ST (third character "1"); MES_REF from 2011.
+        const std::string mes = c.ano >= 2011 ? "|03" + std::to_string(c.ano) + "|" : "|";
         EXPECT_EQ(e, (std::vector<std::string>{
                          "|E200|MS" + periodo,
                          "|E210|1|2,70|0,00|0,00|4,40|0,00|25,80|1,60|0,00|15,30|2,00|13,35|"
                          "0,00|0,00|",
-                         "|E220|MS029999|Credito ST|3,75|", "|E220|MS029999|Credito ST|0,65|",
-                         "|E220|MS009999|Debito ST|1,6|", "|E250||11,00||||||" + mes,
+                         "|E220|MS129999|Credito ST|3,75|", "|E220|MS129999|Credito ST|0,65|",
+                         "|E220|MS109999|Debito ST|1,6|", "|E250||11,00||||||" + mes,
                          "|E250||2,20||||||" + mes, "|E250||0,15||||||" + mes,
                          "|E520|1,12|220,00|33,00|8,03|13,53|0,41|180,25|"}));
     }
@@ -287,13 +288,15 @@ TEST_F(PrimeiraGeracaoLista, EachNoteHasItsPaymentAndEachAssessmentItsObligation
         }
         EXPECT_EQ(pagamentos, (std::vector<std::string>{"9", "1", "1"}));
         const std::string a = std::to_string(ano);
-        EXPECT_EQ(de("E116"), (std::vector<std::string>{
-                                  "|E116|000|1500,75|1004" + a + "|310|||||03" + a + "|",
-                                  "|E116|000|200,50|1204" + a + "|311|||||03" + a + "|"}));
+        // MES_REF (field 10) from January 2011.
+        const std::string mes = ano >= 2011 ? "03" + a + "|" : "";
+        EXPECT_EQ(de("E116"),
+                  (std::vector<std::string>{"|E116|000|1500,75|1004" + a + "|310|||||" + mes,
+                                            "|E116|000|200,50|1204" + a + "|311|||||" + mes}));
         ASSERT_EQ(de("E110").size(), 1u);
         EXPECT_NE(de("E110").at(0).find("|1701,25|"), std::string::npos) << de("E110").at(0);
         EXPECT_EQ(de("E250"),
-                  std::vector<std::string>{"|E250|002|44,60|0904" + a + "|315|||||03" + a + "|"});
+                  std::vector<std::string>{"|E250|002|44,60|0904" + a + "|315|||||" + mes});
         conn().execute("DELETE FROM KORVA_FIS.APURACAO_ICMS", {});
     }
 }

@@ -139,7 +139,7 @@ const CasoE110 kCasosE110[] = {
     {"DebitoEstornado", "D", "MS300001", true, true, false, "M", 0, "", 0, 0, {}},
     {"DebitoFeefSoDebitoEspecial", "D", "MS300001", false, true, false, "F", 0, "", 0, 0, {14}},
     {"DebitoTotal00", "D", "MS000001", false, true, false, "M", 0, "", 0, 0, {3}},
-    {"DebitoTotal00ExtraApuracao", "D", "MS000001", false, true, true, "M", 0, "", 0, 0, {14}},
+    {"DebitoTotal00ExtraApuracao", "D", "MS000001", false, true, true, "M", 0, "", 0, 0, {3}},
     {"CreditoAjuste20", "C", "MS200001", false, true, false, "M", 0, "", 0, 0, {6}},
     {"CreditoAjuste03", "C", "MS030001", false, true, false, "M", 0, "", 0, 0, {6}},
     {"CreditoTotal02", "C", "MS020001", false, true, false, "M", 0, "", 0, 0, {7}},
@@ -154,15 +154,16 @@ const CasoE110 kCasosE110[] = {
     {"FundersulEstornado", "D", "MS500002", true, true, false, "U", 1, "FU", 0, 0, {}},
     {"Feef", "D", "MS500001", false, true, false, "F", 1, "FE", 0, 0, {14}},
     {"FeefDeCredito", "C", "MS500001", false, true, false, "F", 1, "FE", 0, 0, {}},
-    {"ExtraApuracaoComFlag", "D", "MS990003", false, true, true, "M", 0, "", 0, 1, {14}},
-    // A typed extra-assessment debit is a special debit whatever the company's switch; the
-    // automatic DIFAL one only with it (without it, DEB_ESP takes the documents' DIFAL).
-    {"ExtraApuracaoSemFlag", "D", "MS990003", false, true, true, "M", 0, "", 0, 0, {14}},
+    {"ExtraApuracaoComFlag", "D", "MS050003", false, true, true, "M", 0, "", 0, 1, {14}},
+    // A typed extra-assessment debit under a special code (fourth character "5") is a special
+    // debit whatever the company's switch; the automatic DIFAL one only with it (without it,
+    // DEB_ESP takes the documents' DIFAL).
+    {"ExtraApuracaoSemFlag", "D", "MS050003", false, true, true, "M", 0, "", 0, 0, {14}},
     {"ExtraApuracaoDifalSemFlag", "D", "MS990003", false, true, true, "M", 1, "DA", 0, 0, {}},
     {"ExtraApuracaoDifalComFlag", "D", "MS990003", false, true, true, "M", 1, "DA", 0, 1, {14}},
     {"ExtraApuracaoEstornada", "D", "MS990003", true, true, true, "M", 0, "", 0, 0, {}},
-    // Outside the balance, so not among its adjustments.
-    {"DebitoAjuste30ExtraApuracao", "D", "MS300001", false, true, true, "M", 0, "", 0, 0, {14}},
+    // Typed under an ordinary code, an adjustment of the balance by its code.
+    {"DebitoAjuste30ExtraApuracao", "D", "MS300001", false, true, true, "M", 0, "", 0, 0, {2}},
     {"DebitoAjusteDeDocumento", "D", "MS40000001", false, true, false, "M", 1, "AD", 0, 0, {2}},
     {"CreditoAjusteDeDocumento", "C", "MS10000001", false, true, false, "M", 1, "AD", 0, 0, {6}},
     {"FundeinfraDebitoEspecial", "D", "GO050001", false, true, true, "I", 1, "FI", 0, 0, {14}},

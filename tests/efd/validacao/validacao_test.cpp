@@ -1,5 +1,7 @@
 #include "efd/validacao/validador_efd.h"
 
+#include "common/texto_arquivo.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,7 +67,8 @@ std::string Arquivo(const std::vector<std::string> &linhas) {
 }
 
 // A clean file of the first generation (layout 002): C190 of 11 fields, a received NF-e of 2009
-// without its key, a cancelled note in its short form and the obligation of E116.
+// without its key, a cancelled note in its short form and the obligation of E116 without the
+// month of reference (from 2011).
 const std::vector<std::string> kLimpo002 = {
     "|0000|002|0|01032009|31032009|Frigorifico|45123456000187||MS|283456787|5002704|||B|0|",
     "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||Rua XV de Novembro|100|||",
@@ -83,7 +86,7 @@ const std::vector<std::string> kLimpo002 = {
     "|C190|000|1101|7,00|500,00|500,00|35,00|0,00|0,00|0,00|0,00|",
     "|E100|01032009|31032009|",
     "|E110|108,00|0,00|0,00|0,00|35,00|0,00|0,00|0,00|0,00|73,00|0,00|73,00|0,00|0,00|",
-    "|E116|000|73,00|09042009|110|||||032009|",
+    "|E116|000|73,00|09042009|110|||||",
     "|1400|1003|5002704|1000,00|",
 };
 
@@ -129,6 +132,150 @@ TEST(ValidaEfd, TheSumsAloneLeaveTheFieldTablesAndTheDocumentsTotals) {
               std::vector<std::string>{});
 }
 
+// The messages of line 2 of a file of a 0000 line and `linha`: the rules of that line alone, but
+// for the codes it names or declares.
+std::vector<std::string> DaLinha2(const std::string &codigo, const std::string &periodo,
+                                  const std::string &linha) {
+    const std::string mes = periodo.substr(0, 2), ano = periodo.substr(3);
+    const std::string fim =
+        mes == "02" ? "28" : (mes == "06" || mes == "09" || mes == "11" ? "30" : "31");
+    std::vector<std::string> out;
+    for (const std::string &m :
+         ValidaEfd(Arquivo({"|0000|" + codigo + "|0|01" + mes + ano + "|" + fim + mes + ano +
+                                "|Frigorifico|45123456000187||MS|283456787|5002704|||A|0|",
+                            linha})))
+        if (m.rfind("linha 2 ", 0) == 0 && m.find(" declarado") == std::string::npos)
+            out.push_back(m);
+    return out;
+}
+
+// Each field or record a Guia includes from a period inside its code's life: a line of the
+// month before the date and one of the month of the date, with and without it.
+TEST(ValidaEfd, TheDatedInclusionsOfTheGuias) {
+    const std::string c500 = "|C500|0|1|64|06|00|1|||4471203|08032011|12032011|3200,00|0,00|"
+                             "3200,00|0|0||3200,00|544,00|0|0||||";
+    const std::string d500 = "|D500|0|1|65|22|00|U||5511203|15032011|18032011|489,90|0,00|"
+                             "489,90|0|0|0|0,00|0,00|||||";
+    const std::string e116 = "|E116|000|73,00|09042010|110|||||";
+    const std::string e250 = "|E250|002|44,60|09042010|315|||||";
+    const std::string i0200 = "|0200|1001|Carne bovina|||KG|00|02013000||02||18,00|";
+    struct Caso {
+        std::string codigo, periodo, linha;
+        std::vector<std::string> mensagens;
+    };
+    const std::vector<Caso> casos = {
+        {"002", "12/2009", c500, {}},
+        {"002",
+         "12/2009",
+         c500 + "||",
+         {"linha 2 C500: registro com 27 campos, o leiaute 002 tem 25 (TP_LIGACAO só a partir de "
+          "01/2010; COD_GRUPO_TENSAO só a partir de 01/2010)"}},
+        {"003", "01/2010", c500 + "||", {}},
+        {"003", "01/2010", c500, {"linha 2 C500: registro com 25 campos, o leiaute 003 tem 27"}},
+        {"002", "12/2009", d500, {}},
+        {"002",
+         "12/2009",
+         d500 + "1|",
+         {"linha 2 D500: registro com 24 campos, o leiaute 002 tem 23 (TP_ASSINANTE só a partir "
+          "de 01/2010)"}},
+        {"003", "01/2010", d500 + "1|", {}},
+        {"002", "12/2009", "|C120|0|1103456789|202,95|934,85|", {}},
+        {"002",
+         "12/2009",
+         "|C120|0|1103456789|202,95|934,85|20090012345|",
+         {"linha 2 C120: registro com 6 campos, o leiaute 002 tem 5 (NUM_ACDRAW só a partir de "
+          "01/2010)"}},
+        {"003", "12/2010", e116, {}},
+        {"003",
+         "12/2010",
+         e116 + "122010|",
+         {"linha 2 E116: registro com 10 campos, o leiaute 003 tem 9 (MES_REF só a partir de "
+          "01/2011)"}},
+        {"004", "01/2011", e116 + "012011|", {}},
+        {"004", "01/2011", e116, {"linha 2 E116: registro com 9 campos, o leiaute 004 tem 10"}},
+        {"003", "12/2010", e250, {}},
+        {"003",
+         "12/2010",
+         e250 + "122010|",
+         {"linha 2 E250: registro com 10 campos, o leiaute 003 tem 9 (MES_REF só a partir de "
+          "01/2011)"}},
+        {"004", "01/2011", e250 + "012011|", {}},
+        {"010", "12/2016", i0200, {}},
+        {"010",
+         "12/2016",
+         i0200 + "0100100|",
+         {"linha 2 0200: registro com 13 campos, o leiaute 010 tem 12 (CEST só a partir de "
+          "01/2017)"}},
+        {"011", "01/2017", i0200 + "0100100|", {}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(DaLinha2(c.codigo, c.periodo, c.linha), c.mensagens)
+            << c.codigo << " " << c.periodo << " " << c.linha;
+}
+
+// A line's field count is its own code's: 0200 of 2024 without CEST (018 has 13 fields); the
+// code is the one of DT_FIN's month; CPF has 11 digits.
+TEST(ValidaEfd, TheLinesCodeAndSizesOfTheFilesOwnPeriod) {
+    EXPECT_EQ(
+        DaLinha2("018", "03/2024", "|0200|1003|Alcatra|||KG|04|02013000||02||12|"),
+        std::vector<std::string>{"linha 2 0200: registro com 12 campos, o leiaute 018 tem 13"});
+    EXPECT_EQ(ValidaEfd(Troca("|0000|", "|0000|017|0|01032024|31032024|Frigorifico|"
+                                        "45123456000187||MS|283456787|5002704|||A|0|"))
+                  .at(0),
+              "linha 1 0000: COD_VER 017 não é o leiaute de DT_FIN 31032024 (vale de 1/2023 a "
+              "12/2023)");
+    EXPECT_EQ(ValidaEfd(Troca("|0000|", "|0000|018|0|01032024|31032024|Produtor||1234567890|MS|"
+                                        "283456787|5002704|||A|0|"))
+                  .at(0),
+              "linha 1 0000: campo 8 CPF '1234567890' com 10 dígitos, exige 11");
+}
+
+// What a file the authority's program signed holds (layout 014): units written in another case
+// than 0190's, a document whose total differs from Σ C190 VL_OPR by two cents (a warning of the
+// Guia, no rule) and an item that 1300 alone names.
+TEST(ValidaEfd, ASignedFilesUnitCaseTotalsAndFuelItemAreNoRule) {
+    std::vector<std::string> l = {
+        "|0000|014|0|01032020|31032020|Posto|45123456000187||MS|283456787|5002704|||A|0|",
+        "|0150|10|Cliente|01058|80987654000190||9012345663|4106902||Rua XV de Novembro|100|||",
+        "|0190|LT|Litro|",
+        "|0190|PÇ|Peça|",
+        "|0200|1003|Alcatra|||Lt|04|02013000||02||12||",
+        "|0200|1004|Faca|||pç|07|82111000||82||12||",
+        "|0200|4|Diesel|||LT|04|27101921||27||12||",
+        "|C100|1|0|10|55|00|1|12001|50200345123456000187550010000120011000120019|05032020|"
+        "05032020|1000,00|0|0,00|0|1000,02|9|0,00|0|0,00|900,00|108,00|0,00|0,00|0,00|0,00|0,00|"
+        "0|0|",
+        "|C170|1|1003|Alcatra|10,00000|lt|1000,02|0,00|0|000|5101||900,00|12,00|108,00|0,00|"
+        "0,00|0,00|0|||0,00|0,00|0,00|01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|||",
+        "|C190|000|5101|12,00|1000,02|900,00|108,00|0,00|0,00|0,00|0,00||",
+        "|H005|31032020|50,00|01|",
+        "|H010|1004|Pç|10,000|5,000000|50,00|0|||246|50,00|",
+        "|1300|4|01032020|100,000|0,000|100,000|0,000|0,000|0,000|0,000|",
+    };
+    const efd::validacao::Validacao v = efd::validacao::ValidaEfdComAdvertencias(
+        common::Utf8ParaWindows1252(Arquivo(l)), efd::validacao::Regras::SomasEntreRegistros);
+    EXPECT_EQ(v.regras, std::vector<std::string>{});
+    EXPECT_EQ(v.advertencias,
+              std::vector<std::string>{"linha 8 C100: VL_DOC 1.000,00 difere de Σ C190 VL_OPR "
+                                       "1.000,02"});
+}
+
+// The end message counts rules: one rule on many documents is one, two rules of one record or
+// one rule of two records are two.
+TEST(ValidaEfd, RulesAreCountedApartFromTheirLines) {
+    using efd::validacao::ContaRegras;
+    EXPECT_EQ(ContaRegras({"linha 8 C100: CHV_NFE '' do documento 12001 não tem 44 dígitos",
+                           "linha 12 C100: CHV_NFE '' do documento 12002 não tem 44 dígitos",
+                           "linha 16 C100: CHV_NFE '123' do documento 7 não tem 44 dígitos"}),
+              1u);
+    EXPECT_EQ(ContaRegras({"linha 8 C100: VL_ICMS 108,00 difere de Σ C190 110,00",
+                           "linha 12 C190: VL_ICMS 110,00 difere de Σ C170 108,00",
+                           "linha 20 C100: VL_ICMS 1.108,00 difere de Σ C190 1.110,00",
+                           "linha 20 C100: VL_IPI 1,00 difere de Σ C190 0,00"}),
+              3u);
+    EXPECT_EQ(ContaRegras({}), 0u);
+}
+
 struct Caso {
     const char *nome;
     std::string arquivo;
@@ -155,12 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
               "linha 12 C190: VL_ICMS 110,00 difere de Σ C170 108,00",
               "linha 16 E110: VL_TOT_DEBITOS 108,00 difere de Σ VL_ICMS dos documentos de saída "
               "110,00"}},
-        Caso{"C100AgainstC190",
-             Troca("|C100|",
-                   "|C100|1|0|10|55|00|1|12001|35240345123456000187550010000120011000120010|"
-                   "05032024|05032024|1100,00|0|0,00|0|1000,00|9|0,00|0|0,00|900,00|108,00|0,00|"
-                   "0,00|0,00|0,00|0,00|0|0|"),
-             {"linha 8 C100: VL_DOC 1.100,00 difere de Σ C190 VL_OPR 1.000,00"}},
+        // 2.0.0 has no warning of the document's total: a rule.
+        Caso{"C100AgainstC190In2009",
+             Troca002("|C100|1|0|10|",
+                      "|C100|1|0|10|55|00|1|9001|50090345123456000187550010000090011000090010|"
+                      "05032009|05032009|1100,00|0|0,00|0,00|1000,00|9|0,00|0,00|0,00|900,00|"
+                      "108,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"),
+             {"linha 6 C100: VL_DOC 1.100,00 difere de Σ C190 VL_OPR 1.000,00"}},
         Caso{"ItemLineWithoutItsC190",
              Troca("|C170|",
                    "|C170|2|1003|Alcatra|1,00000|KG|0,00|0,00|0|000|5101|5101|0,00|7,00|0,00|"
