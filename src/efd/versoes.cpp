@@ -105,6 +105,17 @@ db::DateTime AposAVigencia(const VersaoEfd &v) {
     return db::dates::encode(kUltimoMes.ano + kUltimoMes.mes / 12, kUltimoMes.mes % 12 + 1, 1);
 }
 
+MesEfd UltimoMesDaVigencia(const VersaoEfd &v) {
+    const auto &versoes = VersoesEfd();
+    for (std::size_t i = 1; i < versoes.size(); ++i)
+        if (versoes[i].codigo == v.codigo) {
+            const MesEfd &seguinte = versoes[i - 1].desde;
+            return seguinte.mes == 1 ? MesEfd{seguinte.ano - 1, 12}
+                                     : MesEfd{seguinte.ano, seguinte.mes - 1};
+        }
+    return kUltimoMes;
+}
+
 std::string UltimoPeriodoEfd() {
     return (kUltimoMes.mes < 10 ? "0" : "") + std::to_string(kUltimoMes.mes) + "/" +
            std::to_string(kUltimoMes.ano);

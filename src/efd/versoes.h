@@ -48,6 +48,8 @@ const VersaoEfd *EncontraVersaoEfd(const std::string &codigo);
 // The first day of the code's period of validity, and the first day after it.
 db::DateTime InicioDaVigencia(const VersaoEfd &v);
 db::DateTime AposAVigencia(const VersaoEfd &v);
+// The last month of the code's period of validity.
+MesEfd UltimoMesDaVigencia(const VersaoEfd &v);
 // The last month a file is written for, "mm/yyyy": the newest code's last.
 std::string UltimoPeriodoEfd();
 

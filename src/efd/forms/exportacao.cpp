@@ -5,6 +5,7 @@
 #include "efd/v018/consultas.h"
 #include "efd/validacao/conclusao.h"
 #include "efd/validacao/endereco.h"
+#include "efd/validacao/validador_efd.h"
 
 #include "efd/v018/layout.h"
 
@@ -73,8 +74,8 @@ bool ConcluiComRegras(const std::vector<std::string> &regras) {
         ui::messageBox(validacao::MensagemFinal(0), ui::MessageKind::Information);
         return false;
     }
-    return ui::messageBox(validacao::MensagemFinal(regras.size()), ui::MessageKind::Information,
-                          ui::Buttons::YesNo) == ui::ModalResult::Yes;
+    return ui::messageBox(validacao::MensagemFinal(validacao::ContaRegras(regras)),
+                          ui::MessageKind::Information, ui::Buttons::YesNo) == ui::ModalResult::Yes;
 }
 
 QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles) {

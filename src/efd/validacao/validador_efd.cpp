@@ -114,10 +114,11 @@ private:
         if (!v || fim.size() != 8)
             return;
         const int mes = std::atoi((fim.substr(4) + fim.substr(2, 2)).c_str());
-        if (mes < v->desde.ano * 100 + v->desde.mes || mes > v->ate.ano * 100 + v->ate.mes)
+        const MesEfd ate = UltimoMesDaVigencia(*v);
+        if (mes < v->desde.ano * 100 + v->desde.mes || mes > ate.ano * 100 + ate.mes)
             erro(l, "COD_VER " + codigo_ + " não é o leiaute de DT_FIN " + fim + " (vale de " +
                         std::to_string(v->desde.mes) + "/" + std::to_string(v->desde.ano) + " a " +
-                        std::to_string(v->ate.mes) + "/" + std::to_string(v->ate.ano) + ")");
+                        std::to_string(ate.mes) + "/" + std::to_string(ate.ano) + ")");
     }
 
     // C100 = Σ C190 = Σ C170, no referenced document twice, the access key of models 55/65.
