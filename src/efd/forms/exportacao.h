@@ -176,8 +176,7 @@ bool OfereceInconsistencias(
     db::Query &Q_Inscricao,
     const std::string &pergunta =
         "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
-// The controls side by side, left-aligned, as one row of a form.
-QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles);
+using framework::LinhaDeControles;
 
 // Runs the engine over the whole file; a refusal of its data is shown as an error and ends
 // the run.
