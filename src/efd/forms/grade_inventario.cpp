@@ -7,6 +7,7 @@
 #include "ui/dbgrid.h"
 #include "ui/dialogs.h"
 
+#include "platform/db/database.h"
 #include "platform/db/numtext.h"
 
 namespace efd::grade {
@@ -43,12 +44,36 @@ void PreencheNovaLinha(db::Query &inventario, const std::string &empresa, const 
     inventario.fieldByName("DATA_BASE").setValue(base);
 }
 
-void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao) {
+void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao,
+                     std::function<void()> novaLinha) {
     atualizacao.insertSql().setText(kSqlInsere);
     atualizacao.modifySql().setText(kSqlAltera);
     atualizacao.deleteSql().setText(kSqlExclui);
     inventario.setCachedUpdates(true);
     inventario.setUpdateObject(&atualizacao);
+    inventario.afterOpen = [](db::Query &q) { FormataValores(q); };
+    inventario.afterInsert = [novaLinha = std::move(novaLinha)](db::Query &) { novaLinha(); };
+    inventario.afterPost = [](db::Query &q) { GravaAlteracao(q); };
+    inventario.afterDelete = [](db::Query &q) { GravaAlteracao(q); };
+}
+
+void LigaValores(db::Query &inventario, ui::GridColumn &qtd, ui::GridColumn &unitario) {
+    qtd.onValidate = [&inventario](ui::CellValidation &c) { DigitaValor(inventario, "QTD", c); };
+    unitario.onValidate = [&inventario](ui::CellValidation &c) {
+        DigitaValor(inventario, "VL_UNIT", c);
+    };
+}
+
+void EmTransacao(db::Database &banco, const std::function<void()> &passos) {
+    banco.startTransaction();
+    try {
+        passos();
+        banco.commit();
+    } catch (...) {
+        if (banco.inTransaction())
+            banco.rollback();
+        throw;
+    }
 }
 
 void GravaAlteracao(db::Query &inventario) {
