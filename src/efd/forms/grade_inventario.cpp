@@ -7,7 +7,6 @@
 #include "ui/dbgrid.h"
 #include "ui/dialogs.h"
 
-#include "platform/db/database.h"
 #include "platform/db/numtext.h"
 
 namespace efd::grade {
@@ -62,18 +61,6 @@ void LigaValores(db::Query &inventario, ui::GridColumn &qtd, ui::GridColumn &uni
     unitario.onValidate = [&inventario](ui::CellValidation &c) {
         DigitaValor(inventario, "VL_UNIT", c);
     };
-}
-
-void EmTransacao(db::Database &banco, const std::function<void()> &passos) {
-    banco.startTransaction();
-    try {
-        passos();
-        banco.commit();
-    } catch (...) {
-        if (banco.inTransaction())
-            banco.rollback();
-        throw;
-    }
 }
 
 void GravaAlteracao(db::Query &inventario) {

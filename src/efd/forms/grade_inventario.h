@@ -21,9 +21,6 @@ void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao,
                      std::function<void()> novaLinha);
 // The Qtde and Valor columns store what is typed (DigitaValor).
 void LigaValores(db::Query &inventario, ui::GridColumn &qtd, ui::GridColumn &unitario);
-// Runs `passos` in one transaction of `banco`: committed, or rolled back on any error and the
-// error passed on.
-void EmTransacao(db::Database &banco, const std::function<void()> &passos);
 // The grid's Qtde, Valor and Total Item masks.
 void FormataValores(db::Query &inventario);
 // A new row: its id from the sequence, the company, the period and the base date.

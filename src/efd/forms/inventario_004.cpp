@@ -123,7 +123,7 @@ void TF_ExportacaoEFD203::gera_inventario(const std::string &empresa) {
         q.paramByName("data_base").setAsDate(base);
     };
     db::Query estoque;
-    grade::EmTransacao(estoque.database(), [&] {
+    common::EmTransacao(estoque.database(), [&] {
         db::Query apaga;
         apaga.setSql(kSqlApagaInventario);
         periodo(apaga);

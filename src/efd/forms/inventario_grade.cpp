@@ -262,7 +262,7 @@ void TF_ExportacaoEFD316::SpeedButton1Click() {
 // The base date's rows are replaced in one transaction: a failure keeps the saved inventory.
 void TF_ExportacaoEFD316::gera_inventario(const std::string &empresa) {
     const auto base = DataBase();
-    grade::EmTransacao(Q_InventarioEFD.database(), [&] {
+    common::EmTransacao(Q_InventarioEFD.database(), [&] {
         db::Query apaga("Data_Base");
         apaga.setSql(kSqlApagaInventario);
         ligaPeriodo(apaga, empresa, v_DataInicial, v_DataFinal, base);
