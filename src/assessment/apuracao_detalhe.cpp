@@ -309,18 +309,12 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     }
 
     const bool aberta = ApuracaoFechada();
-    for (QWidget *w : std::initializer_list<QWidget *>{B_IncluiApuracaoParcial,
-                                                       B_ExcluiApuracaoParcial, chkRegistro1400,
-                                                       rdgRegistro1100, chkConsideracao1105_1110})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{B_IncluiApuracaoParcial, B_ExcluiApuracaoParcial})
         w->setEnabled(aberta);
     Adiciona1->setEnabled(aberta);
     Exclui1->setEnabled(aberta);
-    CK_GeraRegistro_c197->setEnabled(chkConsideracao1105_1110->isEnabled());
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             CK_SaidaCreditoRegistro_e110, CK_SaidaRegistro_e111, CK_DevolucaoSaidaDebito_e110,
-             CK_DevolucaoSaidaCredito_e110, CK_DevolucaoSaida_e111})
-        w->setEnabled(CK_GeraRegistro_c197->isEnabled());
-    HabilitaHistoricoDevolucao();
+    HabilitaParametrosFechamento(aberta);
 
     if (common::ValorConfiguracao("PERMITE_ALT_PERIODO_APURACAO").toString() == "1") {
         dtpDataFinal->setReadOnly(false);

@@ -106,19 +106,6 @@ bool conta(const char *sql, const std::function<void(db::Query &)> &liga) {
     return q.fieldByName("TOTAL").asInteger() > 0;
 }
 
-// Runs `passos` in one transaction of the session, rolled back on any failure.
-void EmTransacao(db::Database &banco, const std::function<void()> &passos) {
-    banco.startTransaction();
-    try {
-        passos();
-        banco.commit();
-    } catch (...) {
-        if (banco.inTransaction())
-            banco.rollback();
-        throw;
-    }
-}
-
 } // namespace
 
 void TF_ApuracaoIcmsIPIDetalhe::RecusaAnteriorFechadaAposApuracao() {
@@ -173,7 +160,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao() {
         }
         if (!MainTable)
             MainTable = &m;
-        EmTransacao(m.database(), [&] {
+        common::EmTransacao(m.database(), [&] {
             // Under the transaction's lock: no computation began since the check above.
             RecusaApuracaoInacabada();
             GravaSemCommit();
@@ -213,7 +200,7 @@ void TF_ApuracaoIcmsIPIDetalhe::ReabreApuracao() {
     if (ExisteApuracaoPosterior(Campo("DATA_FINAL").asDateTime()))
         throw db::Error(
             "Operação não permitida! Existem períodos de apuração posterior ao atual já fechados.");
-    EmTransacao(m.database(), [&] {
+    common::EmTransacao(m.database(), [&] {
         // Under the transaction's lock: the period reopened is the one the form shows.
         m.checkRecord();
         for (const char *sql : {kSqlReabreApuracao, kSqlReabreApuracaoIPI}) {

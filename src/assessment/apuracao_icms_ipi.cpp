@@ -396,15 +396,7 @@ void TF_ApuracaoIcmsIPI::MainTableNewRecord() {
         return;
     auto campo = [this](const char *n) -> db::Field & { return MainTable.fieldByName(n); };
     campo("CODIGO_EMPRESA").setValue(QryEmpresa.fieldByName("CODIGO_EMPRESA").value());
-    campo("ID_APURACAO_ICMS")
-        .setValue(db::Value(common::ProximoSequencial("KORVA_FIS.SQ_APURACAO_ICMS")));
-    for (const char *n :
-         {"VALOR_SAIDA_SUBST", "VALOR_ENTRADA_SUBST", "ESTORNO_CREDITO", "ESTORNO_DEBITO",
-          "SALDO_CREDOR_PERIODO_ANTERIOR", "DEDUCAO", "IMPOSTO_RECOLHER",
-          "SALDO_CREDOR_TRANSPORTAR", "VALOR_SAIDA", "VALOR_ENTRADA", "TOTAL_DEBITO",
-          "TOTAL_CREDITO", "TIPO_ESCRITURACAO", "SALDO_DEVEDOR", "ATIVIDADE_PREPONDERANTE"})
-        campo(n).setValue(db::Value(0));
-    campo("TIPO").setValue(db::Value("P"));
+    IniciaApuracaoNova(MainTable);
     const db::DateTime d =
         BuscaPeriodoCadastrar(static_cast<int>(campo("CODIGO_EMPRESA").asInteger()));
     campo("DATA_INICIAL").setValue(db::Value(common::PrimeiroDiaMes(d)));

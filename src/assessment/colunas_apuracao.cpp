@@ -1,5 +1,7 @@
 #include "assessment/colunas_apuracao.h"
 
+#include "common/rotinas_banco.h"
+
 namespace apuracao {
 
 const char *const kColunasGravadas[] = {
@@ -103,6 +105,19 @@ void MontaUpdateApuracao(db::UpdateSql &upd) {
                             ")\nVALUES (" + valores + ")");
     upd.deleteSql().setText(
         "DELETE FROM KORVA_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :OLD_ID_APURACAO_ICMS");
+}
+
+void IniciaApuracaoNova(db::Query &apuracao) {
+    auto campo = [&apuracao](const char *n) -> db::Field & { return apuracao.fieldByName(n); };
+    campo("ID_APURACAO_ICMS")
+        .setValue(db::Value(common::ProximoSequencial("KORVA_FIS.SQ_APURACAO_ICMS")));
+    for (const char *n :
+         {"VALOR_SAIDA_SUBST", "VALOR_ENTRADA_SUBST", "ESTORNO_CREDITO", "ESTORNO_DEBITO",
+          "SALDO_CREDOR_PERIODO_ANTERIOR", "DEDUCAO", "IMPOSTO_RECOLHER",
+          "SALDO_CREDOR_TRANSPORTAR", "VALOR_SAIDA", "VALOR_ENTRADA", "TOTAL_DEBITO",
+          "TOTAL_CREDITO", "TIPO_ESCRITURACAO", "SALDO_DEVEDOR", "ATIVIDADE_PREPONDERANTE"})
+        campo(n).setValue(db::Value(0));
+    campo("TIPO").setValue(db::Value("P"));
 }
 
 } // namespace apuracao

@@ -16,5 +16,7 @@ extern const char *const kColunasDief[];
 std::string SqlSelectApuracao(const std::string &extras);
 // Update by the old key, insert of every written column, delete by the old key.
 void MontaUpdateApuracao(db::UpdateSql &upd);
+// A new row's own key from the sequence, its amounts zero and its type "P".
+void IniciaApuracaoNova(db::Query &apuracao);
 
 } // namespace apuracao

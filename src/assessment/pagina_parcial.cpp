@@ -227,15 +227,7 @@ void TF_ApuracaoIcmsIPIDetalhe::B_ExcluiApuracaoParcialClick() {
 
 void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialNewRecord() {
     auto campo = [this](const char *n) -> db::Field & { return Q_ApuracaoParcial.fieldByName(n); };
-    campo("ID_APURACAO_ICMS")
-        .setValue(db::Value(common::ProximoSequencial("KORVA_FIS.SQ_APURACAO_ICMS")));
-    for (const char *n :
-         {"VALOR_SAIDA_SUBST", "VALOR_ENTRADA_SUBST", "ESTORNO_CREDITO", "ESTORNO_DEBITO",
-          "SALDO_CREDOR_PERIODO_ANTERIOR", "DEDUCAO", "IMPOSTO_RECOLHER",
-          "SALDO_CREDOR_TRANSPORTAR", "VALOR_SAIDA", "VALOR_ENTRADA", "TOTAL_DEBITO",
-          "TOTAL_CREDITO", "TIPO_ESCRITURACAO", "SALDO_DEVEDOR", "ATIVIDADE_PREPONDERANTE"})
-        campo(n).setValue(db::Value(0));
-    campo("TIPO").setValue(db::Value("P"));
+    IniciaApuracaoNova(Q_ApuracaoParcial);
     campo("DATA_INICIAL").setValue(Campo("DATA_INICIAL").value());
     campo("DATA_FINAL").setValue(Campo("DATA_FINAL").value());
 }

@@ -1,6 +1,7 @@
 #include "common/rotinas_banco.h"
 #include "common/rotinas_texto.h"
 
+#include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/db/numtext.h"
 #include "platform/db/param.h"
@@ -305,6 +306,18 @@ void AtivaBlocoSQL(db::Query &Query, const std::vector<std::string> &Blocos, boo
         }
     }
     Query.sql().setText(sql);
+}
+
+void EmTransacao(db::Database &banco, const std::function<void()> &passos) {
+    banco.startTransaction();
+    try {
+        passos();
+        banco.commit();
+    } catch (...) {
+        if (banco.inTransaction())
+            banco.rollback();
+        throw;
+    }
 }
 
 } // namespace common

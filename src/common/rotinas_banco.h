@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,5 +108,9 @@ db::Value EscolheValor(const db::Value &Condicao, const db::Value &SeVerdadeiro,
 // Switches the named optional blocks of the query's SQL on ("/*N(I)*/ ... /*N(F)*/") or off
 // ("/*N(R) ... N(R)*/", colons doubled so no parameter is seen there), then sets the SQL back.
 void AtivaBlocoSQL(db::Query &Query, const std::vector<std::string> &Blocos, bool Ativa);
+
+// Runs `passos` in one transaction of `banco`: committed, or rolled back on any error and the
+// error passed on.
+void EmTransacao(db::Database &banco, const std::function<void()> &passos);
 
 } // namespace common

@@ -45,16 +45,6 @@ constexpr Desenvolvedor kDesenvolvedor[] = {
     {"SINTEGRA_DESENVOLVEDOR_EMAIL", "o e-mail de suporte"},
 };
 
-QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> controles) {
-    auto *w = new QWidget(pai);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *c : controles)
-        l->addWidget(c);
-    l->addStretch(1);
-    return w;
-}
-
 std::string total(int n) {
     std::string s = std::to_string(n);
     return std::string(s.size() < 8 ? 8 - s.size() : 0, '0') + s;
@@ -173,8 +163,9 @@ void TF_ExportacaoSintegra::MontaOpcoes() {
     Edit_Data_Base->setFixedWidth(100);
     CheckBox3 = new ui::CheckBox(Corpo, "CheckBox3", "Tipo 88 GRF");
     CheckBox3->onClick = [this] { CheckBox3Click(); };
-    v->addWidget(linha(Corpo, {Label1, Edit1, CheckBox1, CheckBox2, Label7, Edit_Data_Base}));
-    v->addWidget(linha(Corpo, {CheckBox3}));
+    v->addWidget(framework::LinhaDeControles(
+        Corpo, {Label1, Edit1, CheckBox1, CheckBox2, Label7, Edit_Data_Base}));
+    v->addWidget(framework::LinhaDeControles(Corpo, {CheckBox3}));
     Label7->hide();
     Edit_Data_Base->hide();
 
@@ -192,7 +183,7 @@ void TF_ExportacaoSintegra::MontaOpcoes() {
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->addItems({"1 - Normal", "2 - Retificação"});
     ComboBox1->setCurrentIndex(0);
-    v->addWidget(linha(Corpo, {Label2, ComboBox1}));
+    v->addWidget(framework::LinhaDeControles(Corpo, {Label2, ComboBox1}));
 
     tpArquivo = new framework::GrupoOpcoes(Corpo, "tpArquivo", "Gerar Arquivos",
                                            {"Entrada", "Saída", "Ambos"}, 3);

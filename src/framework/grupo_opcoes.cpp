@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QRadioButton>
 
 namespace framework {
@@ -29,6 +30,16 @@ int GrupoOpcoes::itemIndex() const {
 void GrupoOpcoes::setItemIndex(int i) {
     if (QAbstractButton *b = grupo_->button(i))
         b->setChecked(true);
+}
+
+QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles) {
+    auto *w = new QWidget(pai);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *c : controles)
+        l->addWidget(c);
+    l->addStretch(1);
+    return w;
 }
 
 } // namespace framework

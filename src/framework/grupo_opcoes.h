@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,8 @@ public:
 private:
     QButtonGroup *grupo_;
 };
+
+// The controls side by side, left-aligned, as one row of a form.
+QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles);
 
 } // namespace framework

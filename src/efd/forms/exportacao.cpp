@@ -78,16 +78,6 @@ bool ConcluiComRegras(const std::vector<std::string> &regras) {
                           ui::MessageKind::Information, ui::Buttons::YesNo) == ui::ModalResult::Yes;
 }
 
-QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles) {
-    auto *w = new QWidget(pai);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *c : controles)
-        l->addWidget(c);
-    l->addStretch(1);
-    return w;
-}
-
 TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget *AOwner, int CodigoEmpresa, int IdApuracao,
                                          int geraBloco1010, db::DateTime dataInicial,
                                          db::DateTime dataFinal, const std::string &caminhoArquivo,

@@ -96,14 +96,9 @@ public:
     void SpeedButton1Click();
     void cxRadioGroup3Click();
     void gera_inventario(const std::string &empresa);
-    void Q_InventarioEFDAfterOpen();
     void Q_InventarioEFDAfterInsert();
-    void Q_InventarioEFDAfterPost();
-    void Q_InventarioEFDAfterDelete();
     void cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
     void cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::CellValidation &v);
-    void cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v);
-    void cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v);
     void b_AdicionaProdutoClick();
     void b_ExcluiProdutoClick();
     void Adiciona3Click();
@@ -176,8 +171,7 @@ bool OfereceInconsistencias(
     db::Query &Q_Inscricao,
     const std::string &pergunta =
         "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
-// The controls side by side, left-aligned, as one row of a form.
-QWidget *LinhaDeControles(QWidget *pai, std::initializer_list<QWidget *> controles);
+using framework::LinhaDeControles;
 
 // Runs the engine over the whole file; a refusal of its data is shown as an error and ends
 // the run.

@@ -94,17 +94,13 @@ public:
     // Replaces the saved inventory of the session company, period and base date.
     void gera_inventario(const std::string &empresa);
     // The saved inventory's grid (inventario_grade203.cpp).
-    void Q_InventarioEFDAfterOpen();
     void Q_InventarioEFDAfterInsert();
-    void Q_InventarioEFDAfterPost();
     void b_AdicionaProdutoClick();
     void b_ExcluiProdutoClick();
     void Adiciona3Click();
     void Exclui3Click();
     void cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
     void cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::CellValidation &v);
-    void cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v);
-    void cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v);
 
     // True when the last run wrote its whole file.
     bool ArquivoGerado() const { return arquivoGerado_; }

@@ -43,12 +43,24 @@ void PreencheNovaLinha(db::Query &inventario, const std::string &empresa, const 
     inventario.fieldByName("DATA_BASE").setValue(base);
 }
 
-void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao) {
+void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao,
+                     std::function<void()> novaLinha) {
     atualizacao.insertSql().setText(kSqlInsere);
     atualizacao.modifySql().setText(kSqlAltera);
     atualizacao.deleteSql().setText(kSqlExclui);
     inventario.setCachedUpdates(true);
     inventario.setUpdateObject(&atualizacao);
+    inventario.afterOpen = [](db::Query &q) { FormataValores(q); };
+    inventario.afterInsert = [novaLinha = std::move(novaLinha)](db::Query &) { novaLinha(); };
+    inventario.afterPost = [](db::Query &q) { GravaAlteracao(q); };
+    inventario.afterDelete = [](db::Query &q) { GravaAlteracao(q); };
+}
+
+void LigaValores(db::Query &inventario, ui::GridColumn &qtd, ui::GridColumn &unitario) {
+    qtd.onValidate = [&inventario](ui::CellValidation &c) { DigitaValor(inventario, "QTD", c); };
+    unitario.onValidate = [&inventario](ui::CellValidation &c) {
+        DigitaValor(inventario, "VL_UNIT", c);
+    };
 }
 
 void GravaAlteracao(db::Query &inventario) {

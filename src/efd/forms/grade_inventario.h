@@ -2,19 +2,25 @@
 
 #include "platform/db/query.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace ui {
 struct CellValidation;
-}
+class GridColumn;
+} // namespace ui
 
 // The saved inventory's grid (KORVA_FIS.INVENTARIO_EFD) as the writer forms edit it: each
 // posted or deleted row is written and committed at once.
 namespace efd::grade {
 
-// Cached updates through `atualizacao`: insert, modify and delete by the row's id.
-void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao);
+// Cached updates through `atualizacao`: insert, modify and delete by the row's id; the masks
+// on open, `novaLinha` after an insert, and each posted or deleted row written at once.
+void LigaAtualizacao(db::Query &inventario, db::UpdateSql &atualizacao,
+                     std::function<void()> novaLinha);
+// The Qtde and Valor columns store what is typed (DigitaValor).
+void LigaValores(db::Query &inventario, ui::GridColumn &qtd, ui::GridColumn &unitario);
 // The grid's Qtde, Valor and Total Item masks.
 void FormataValores(db::Query &inventario);
 // A new row: its id from the sequence, the company, the period and the base date.

@@ -3,6 +3,8 @@
 // and base date.
 #include "efd/forms/exportacao_004.h"
 
+#include "efd/forms/grade_inventario.h"
+
 #include "efd/v004/layout.h"
 #include "efd/v018/consultas.h"
 
@@ -121,9 +123,7 @@ void TF_ExportacaoEFD203::gera_inventario(const std::string &empresa) {
         q.paramByName("data_base").setAsDate(base);
     };
     db::Query estoque;
-    db::Database &banco = estoque.database();
-    banco.startTransaction();
-    try {
+    common::EmTransacao(estoque.database(), [&] {
         db::Query apaga;
         apaga.setSql(kSqlApagaInventario);
         periodo(apaga);
@@ -151,12 +151,7 @@ void TF_ExportacaoEFD203::gera_inventario(const std::string &empresa) {
                 insere.execSql();
             }
         }
-        banco.commit();
-    } catch (...) {
-        if (banco.inTransaction())
-            banco.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace efd

@@ -124,11 +124,8 @@ void TF_ExportacaoEFD316::MontaGradeInventario() {
     v->addLayout(botoes);
 
     Q_InventarioEFD.setSql(kSqlInventarioEFD);
-    grade::LigaAtualizacao(Q_InventarioEFD, Upd_InventarioEFD);
-    Q_InventarioEFD.afterOpen = [this](db::Query &) { Q_InventarioEFDAfterOpen(); };
-    Q_InventarioEFD.afterInsert = [this](db::Query &) { Q_InventarioEFDAfterInsert(); };
-    Q_InventarioEFD.afterPost = [this](db::Query &) { Q_InventarioEFDAfterPost(); };
-    Q_InventarioEFD.afterDelete = [this](db::Query &) { Q_InventarioEFDAfterDelete(); };
+    grade::LigaAtualizacao(Q_InventarioEFD, Upd_InventarioEFD,
+                           [this] { Q_InventarioEFDAfterInsert(); });
     Q_Inventario.setSql(layout_.consultas.at("Q_Inventario"));
 
     cxGrid1 = new ui::DBGrid(GroupBox1, "cxGrid1");
@@ -148,11 +145,7 @@ void TF_ExportacaoEFD316::MontaGradeInventario() {
     }
     cxGrid1->addColumn("UNID", "Unid", 45).setReadOnly(SemConta());
     ui::GridColumn &qtd = cxGrid1->addColumn("QTD", "Qtde", 80);
-    qtd.onValidate = [this](ui::CellValidation &c) { cxGrid1DBTableView1QTDPropertiesValidate(c); };
-    ui::GridColumn &unitario = cxGrid1->addColumn("VL_UNIT", "Valor", 90);
-    unitario.onValidate = [this](ui::CellValidation &c) {
-        cxGrid1DBTableView1VL_UNITPropertiesValidate(c);
-    };
+    grade::LigaValores(Q_InventarioEFD, qtd, cxGrid1->addColumn("VL_UNIT", "Valor", 90));
     cxGrid1->addColumn("VL_ITEM", "Total Item", 90).setSummary(ui::SummaryKind::Sum, "0.00");
     cxGrid1->setFooterVisible(true);
     cxGrid1->setMinimumHeight(160);
@@ -269,9 +262,7 @@ void TF_ExportacaoEFD316::SpeedButton1Click() {
 // The base date's rows are replaced in one transaction: a failure keeps the saved inventory.
 void TF_ExportacaoEFD316::gera_inventario(const std::string &empresa) {
     const auto base = DataBase();
-    db::Database &banco = Q_InventarioEFD.database();
-    banco.startTransaction();
-    try {
+    common::EmTransacao(Q_InventarioEFD.database(), [&] {
         db::Query apaga("Data_Base");
         apaga.setSql(kSqlApagaInventario);
         ligaPeriodo(apaga, empresa, v_DataInicial, v_DataFinal, base);
@@ -301,16 +292,7 @@ void TF_ExportacaoEFD316::gera_inventario(const std::string &empresa) {
                 insere.execSql();
             }
         }
-        banco.commit();
-    } catch (...) {
-        if (banco.inTransaction())
-            banco.rollback();
-        throw;
-    }
-}
-
-void TF_ExportacaoEFD316::Q_InventarioEFDAfterOpen() {
-    grade::FormataValores(Q_InventarioEFD);
+    });
 }
 
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterInsert() {
@@ -318,15 +300,6 @@ void TF_ExportacaoEFD316::Q_InventarioEFDAfterInsert() {
     grade::PreencheNovaLinha(Q_InventarioEFD, std::to_string(v_CodigoEmpresa),
                              db::Value(v_DataInicial), db::Value(v_DataFinal),
                              base ? db::Value(*base) : db::Value());
-}
-
-// Each posted or deleted row reaches the table at once.
-void TF_ExportacaoEFD316::Q_InventarioEFDAfterPost() {
-    grade::GravaAlteracao(Q_InventarioEFD);
-}
-
-void TF_ExportacaoEFD316::Q_InventarioEFDAfterDelete() {
-    Q_InventarioEFDAfterPost();
 }
 
 void TF_ExportacaoEFD316::b_AdicionaProdutoClick() {
@@ -365,14 +338,6 @@ void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::Cell
         .setValue(codigo.empty() ? db::Value() : db::Value(codigo));
     BuscaDescricaoItem(codigo);
     v.stored = true;
-}
-
-void TF_ExportacaoEFD316::cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v) {
-    grade::DigitaValor(Q_InventarioEFD, "QTD", v);
-}
-
-void TF_ExportacaoEFD316::cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v) {
-    grade::DigitaValor(Q_InventarioEFD, "VL_UNIT", v);
 }
 
 // The confirmation of each inclusion option and its name in the audit text.

@@ -69,11 +69,8 @@ void TF_ExportacaoEFD203::MontaGradeInventario(QWidget *grupo) {
     v->addLayout(botoes);
 
     Q_InventarioEFD.setSql(kSqlInventarioEFD);
-    grade::LigaAtualizacao(Q_InventarioEFD, Upd_InventarioEFD);
-    Q_InventarioEFD.afterOpen = [this](db::Query &) { Q_InventarioEFDAfterOpen(); };
-    Q_InventarioEFD.afterInsert = [this](db::Query &) { Q_InventarioEFDAfterInsert(); };
-    Q_InventarioEFD.afterPost = [this](db::Query &) { Q_InventarioEFDAfterPost(); };
-    Q_InventarioEFD.afterDelete = [this](db::Query &) { Q_InventarioEFDAfterPost(); };
+    grade::LigaAtualizacao(Q_InventarioEFD, Upd_InventarioEFD,
+                           [this] { Q_InventarioEFDAfterInsert(); });
 
     cxGrid1 = new ui::DBGrid(grupo, "cxGrid1");
     cxGrid1->setDataSource(&DS_InventarioEFD);
@@ -86,11 +83,7 @@ void TF_ExportacaoEFD203::MontaGradeInventario(QWidget *grupo) {
     cxGrid1->addColumn("DESCRICAO", "Descrição Item", 330).setReadOnly(true);
     cxGrid1->addColumn("UNID", "Unid", 50).setReadOnly(true);
     ui::GridColumn &qtd = cxGrid1->addColumn("QTD", "Qtde", 90);
-    qtd.onValidate = [this](ui::CellValidation &c) { cxGrid1DBTableView1QTDPropertiesValidate(c); };
-    ui::GridColumn &unitario = cxGrid1->addColumn("VL_UNIT", "Valor", 100);
-    unitario.onValidate = [this](ui::CellValidation &c) {
-        cxGrid1DBTableView1VL_UNITPropertiesValidate(c);
-    };
+    grade::LigaValores(Q_InventarioEFD, qtd, cxGrid1->addColumn("VL_UNIT", "Valor", 100));
     cxGrid1->addColumn("VL_ITEM", "Total Item", 100).setSummary(ui::SummaryKind::Sum, "0.00");
     cxGrid1->setFooterVisible(true);
     cxGrid1->setMinimumHeight(180);
@@ -123,19 +116,10 @@ void TF_ExportacaoEFD203::ReabreInventarioEFD() {
     Q_InventarioEFD.open();
 }
 
-void TF_ExportacaoEFD203::Q_InventarioEFDAfterOpen() {
-    grade::FormataValores(Q_InventarioEFD);
-}
-
 void TF_ExportacaoEFD203::Q_InventarioEFDAfterInsert() {
     grade::PreencheNovaLinha(Q_InventarioEFD, std::to_string(EmpresaDespachada()),
                              db::Value(Data(Edit_Data_Inicial)), db::Value(Data(Edit_Data_Final)),
                              db::Value(Data(cxDateEdit1)));
-}
-
-// Each posted or deleted row reaches the table at once.
-void TF_ExportacaoEFD203::Q_InventarioEFDAfterPost() {
-    grade::GravaAlteracao(Q_InventarioEFD);
 }
 
 void TF_ExportacaoEFD203::b_AdicionaProdutoClick() {
@@ -186,14 +170,6 @@ void TF_ExportacaoEFD203::cxGrid1DBTableView1COD_ITEMPropertiesValidate(ui::Cell
         .setValue(codigo.empty() ? db::Value() : db::Value(codigo));
     PreencheItem(codigo);
     v.stored = true;
-}
-
-void TF_ExportacaoEFD203::cxGrid1DBTableView1QTDPropertiesValidate(ui::CellValidation &v) {
-    grade::DigitaValor(Q_InventarioEFD, "QTD", v);
-}
-
-void TF_ExportacaoEFD203::cxGrid1DBTableView1VL_UNITPropertiesValidate(ui::CellValidation &v) {
-    grade::DigitaValor(Q_InventarioEFD, "VL_UNIT", v);
 }
 
 } // namespace efd

@@ -174,6 +174,18 @@
     "       " EFD_T2("SUM(N.BASE_CALCULO_ICMS)") " VL_BC_ICMS,\n" \
     "       " EFD_T2("SUM(N.VALOR_ICMS)") " VL_ICMS,\n"
 
+// An item line's columns from the quantity to the ICMS (C510, D510), of the item N.
+#define EFD_ITEM_QTD_A_ICMS \
+    "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.000'), '.', ',') QTD,\n" \
+    "       N.UNIDADE_MEDIDA UNID,\n" \
+    "       " EFD_T2("N.TOTAL_ITEM") " VL_ITEM,\n" \
+    "       " EFD_T2("N.VALOR_DESCONTO") " VL_DESC,\n" \
+    "       N.CST_ICMS,\n" \
+    "       TO_CHAR(N.CFOP) CFOP,\n" \
+    "       " EFD_T2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n" \
+    "       " EFD_R2("N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n" \
+    "       " EFD_T2("N.VALOR_ICMS") " VL_ICMS,\n"
+
 // One arm of C190 per direction; `reducao` the field of the reduced base, `notas` the documents
 // read. MAIOR_FCP, the line's greatest FCP, tells C191 whether it can have a row.
 #define EFD_C190_ARM(view, reducao, notas) \

@@ -157,15 +157,7 @@ namespace {
     "SELECT N.ID_ITEM_NOTA,\n"                                                                     \
     "       " EFD_COD_ITEM_DA_LINHA("N") " COD_ITEM,\n"                                            \
     "       NVL(" EFD_C510_CLASSE_PRODUTO ", NVL(M.CLASSE_COMUNICACAO, ' ')) COD_CLASS,\n"         \
-    "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.000'), '.', ',') QTD,\n"         \
-    "       N.UNIDADE_MEDIDA UNID,\n"                                                              \
-    "       " EFD_T2("N.TOTAL_ITEM") " VL_ITEM,\n"                                                 \
-    "       " EFD_T2("N.VALOR_DESCONTO") " VL_DESC,\n"                                             \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_T2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"                                       \
-    "       " EFD_R2("N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n"                                            \
-    "       " EFD_T2("N.VALOR_ICMS") " VL_ICMS,\n"                                                 \
+    EFD_ITEM_QTD_A_ICMS                                                                            \
     "       " EFD_T2("N.BASE_CALCULO_ICMS_ST") " VL_BC_ICMS_ST,\n"                                 \
     "       " EFD_R2("N.ALIQUOTA_ICMS_ST") " ALIQ_ST,\n"                                           \
     "       " EFD_T2("N.VALOR_ICMS_ST") " VL_ICMS_ST,\n"                                           \

@@ -238,15 +238,7 @@ namespace {
     "SELECT N.ID_ITEM_NOTA,\n"                                                                     \
     "       TO_CHAR(P.CODIGO_PRODUTO) COD_ITEM,\n"                                                 \
     "       NVL(M.CLASSE_COMUNICACAO, ' ') COD_CLASS,\n"                                           \
-    "       REPLACE(TO_CHAR(TRUNC(N.QUANTIDADE, 3), 'FM9999999990.000'), '.', ',') QTD,\n"         \
-    "       N.UNIDADE_MEDIDA UNID,\n"                                                              \
-    "       " EFD_T2("N.TOTAL_ITEM") " VL_ITEM,\n"                                                 \
-    "       " EFD_T2("N.VALOR_DESCONTO") " VL_DESC,\n"                                             \
-    "       N.CST_ICMS,\n"                                                                         \
-    "       TO_CHAR(N.CFOP) CFOP,\n"                                                               \
-    "       " EFD_T2("N.BASE_CALCULO_ICMS") " VL_BC_ICMS,\n"                                       \
-    "       " EFD_R2("N.ALIQUOTA_ICMS") " ALIQ_ICMS,\n"                                            \
-    "       " EFD_T2("N.VALOR_ICMS") " VL_ICMS,\n"                                                 \
+    EFD_ITEM_QTD_A_ICMS                                                                            \
     "       " EFD_T2("N.VALOR_PIS") " VL_PIS,\n"                                                   \
     "       " EFD_T2("N.VALOR_COFINS") " VL_COFINS,\n"                                             \
     "       N.COD_CTA_ITEM COD_CTA\n"                                                              \
