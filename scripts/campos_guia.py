@@ -167,8 +167,10 @@ for reg in sorted(set(V)|set(extra)):
         txt=' '.join(','.join([f[0],f[1] or '-',f[2] or '-',f[3] or '-',f[4] or '-']) for f in fs[1:])
         codigos=','.join(codes[a] if a==b else codes[a]+'-'+codes[b] for a,b in runs)
         rows.append((reg,codigos,txt))
-out=['// Generated from the field tables of the Guia Prático of each EFD ICMS/IPI version (layout',
-     '// codes 002 to 018); do not edit by hand. Each row: record, its layout codes, then',
+out=['// Written by scripts/campos_guia.py (its dated inclusions from scripts/campos_guia_datas.py)',
+     '// from the field tables of the Guia Prático of each EFD ICMS/IPI version, layout codes 002 to',
+     '// 018; docs/efd-engine.md says where the Guias' text comes from and how to run it. Do not edit',
+     '// by hand: run the script again. Each row: record, its layout codes, then',
      '// per field after REG "NAME,type,size,decimals,required" (size "NNN*" exact; required "O",',
      '// "E" on entries only, "S" on exits only, "-" optional).',
      '#include "efd/validacao/campos_guia.h"','','namespace efd::validacao {','',

@@ -1,5 +1,7 @@
-// Generated from the field tables of the Guia Prático of each EFD ICMS/IPI version (layout
-// codes 002 to 018); do not edit by hand. Each row: record, its layout codes, then
+// Written by scripts/campos_guia.py (its dated inclusions from scripts/campos_guia_datas.py)
+// from the field tables of the Guia Prático of each EFD ICMS/IPI version, layout codes 002 to
+// 018; docs/efd-engine.md says where the Guias' text comes from and how to run it. Do not edit
+// by hand: run the script again. Each row: record, its layout codes, then
 // per field after REG "NAME,type,size,decimals,required" (size "NNN*" exact; required "O",
 // "E" on entries only, "S" on exits only, "-" optional).
 #include "efd/validacao/campos_guia.h"
