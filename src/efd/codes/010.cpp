@@ -497,17 +497,7 @@ const char *const kOutrosG125 = "WHERE P.ATIVO = 1 AND TRUNC(P.DATA_BAIXA) BETWE
 
 const char *const kOutrosG125_010 = "WHERE TRUNC(P.DATA_BAIXA) BETWEEN";
 
-const char *const kItensC197 =
-    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
-    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"
-    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"
-    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "
-    "N.CATEGORIA)) IS NOT NULL\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
-    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
-    "EMP.GERAR_REGISTRO_C197 = 1)\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)))\n";
+const char *const kItensC197 = EFD_ITENS_C197_DIFAL ")))\n";
 
 const char *const kSubstituidoK235_010 =
     "QTD,\n       " EFD_K_SUBSTITUIDO_010_CODIGO " COD_INS_SUBST,\n";

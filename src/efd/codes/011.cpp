@@ -122,17 +122,8 @@ void Ciap011(Layout &l) {
 }
 
 const char *const kItensC197_011 =
-    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"
-    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"
-    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"
-    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "
-    "N.CATEGORIA)) IS NOT NULL\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"
-    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
-    "EMP.GERAR_REGISTRO_C197 = 1)\n"
-    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"
-    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
-    "                           AND O.DESCRICAO IS NOT NULL)))\n";
+    EFD_ITENS_C197_DIFAL "\n"
+                         "                           AND O.DESCRICAO IS NOT NULL)))\n";
 // The end of the incoming items' condition once C197's are gone.
 const char *const kFimItensEntrada = "(TRUNC(N.QUANTIDADE, 3) > 0)))\n";
 

@@ -22,6 +22,21 @@
     "                                 AND NVL(PP.PRINCIPAL, 1) = 1)),\n"                           \
     "                     'M' || TO_CHAR(" EFD_K_SUBSTITUIDO_010 ")) END"
 
+// The incoming items that give C197 a DIFAL line: a C100 note with a DIFAL and its adjustment
+// code, of a company that writes C197, with a book note; ends inside the note's subquery, so
+// each code closes it with its own condition.
+#define EFD_ITENS_C197_DIFAL                                                                       \
+    "        OR (N.REGISTRO_EFD = 'C100' AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0\n"            \
+    "            AND NVL(N.COD_AJUSTE_DIFAL, (SELECT CAT.CODIGO_AJUSTE_DIF_ALIQUOTA\n"             \
+    "                                           FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA CAT\n"       \
+    "                                          WHERE CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "          \
+    "N.CATEGORIA)) IS NOT NULL\n"                                                                  \
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA EMP\n"                                \
+    "                         WHERE EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "                    \
+    "EMP.GERAR_REGISTRO_C197 = 1)\n"                                                               \
+    "            AND EXISTS (SELECT 1 FROM KORVA_FIS.OBSERVACAO_LIVRO O\n"                         \
+    "                         WHERE O.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+
 // The components of the product's technical sheet, per material: an item naming a sheet of its
 // own stands for that sheet's items (one level); the sheet's quantity, per kilogram of the
 // product when their units differ and the product has a net weight.
