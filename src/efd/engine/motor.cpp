@@ -177,12 +177,10 @@ namespace {
 
 const char *const kVistasDoMes[] = {"KORVA_FIS.V_NOTA_ENTRADA_ICMS", "KORVA_FIS.V_NOTA_SAIDA_ICMS"};
 
-// The copy's indexes: the note, which the records of the notes group and merge on, the
+// The copy's indexes: the note, which the records of the notes group and merge on, and the
 // record kind with the note, so a record of few documents (D100, C500, C800) finds its rows
-// without reading the month, still in note order, and the record kind with the date, so a Z
-// reduction's receipts (C410 to C490) are read from their day alone.
-const std::vector<std::string> kIndicesDaCopia = {"ID_NOTA_FISCAL", "REGISTRO_EFD, ID_NOTA_FISCAL",
-                                                  "REGISTRO_EFD, DATA_EMISSAO"};
+// without reading the month, still in note order.
+const std::vector<std::string> kIndicesDaCopia = {"ID_NOTA_FISCAL", "REGISTRO_EFD, ID_NOTA_FISCAL"};
 
 class CopiaDoMes {
 public:
