@@ -14,7 +14,12 @@
 // lines per second, statements opened, rows read and memory of the runs, the replay's five
 // costliest queries, its copies of the month and the rest of it each against the floor, the
 // writer-to-reference and writer-to-floor ratios, the second write against the first, and the
-// growth of the writer's private memory (RssAnon) between the two months. With --year, March alone
+// growth of the writer's private memory (RssAnon) between the two months. The writer and the
+// floor are also measured in CPU time (user and system), which the machine's load moves less;
+// both ratios are printed for the better of the writer's two writes, with the writer's growth
+// from the smaller month to the larger in each. With --cases the month is the generator's
+// month with every case (coupons under Z reductions, bills, SAT coupons, transport documents
+// and the rest). With --year, March alone
 // and March inside a year of months as large: the ratio of the writer's times, whether the two
 // files are the same and the replay's costliest queries in each.
 #include "efd/v018/layout.h"
@@ -57,6 +62,7 @@ namespace {
 
 struct Figuras {
     double segundos = 0;
+    double cpu = 0;      // user and system seconds of the same span
     long linhas = 0;     // lines of the file (the writer only)
     long abertos = 0;    // statements opened: queries and executions
     long lidas = 0;      // rows read
@@ -342,6 +348,14 @@ private:
 
 // ---- the runs
 
+// User and system seconds of this process so far.
+double cpuSegundos() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long picoKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -372,6 +386,7 @@ Figuras escreve(const std::string &banco, const std::string &gravacao) {
     arquivo.abre(banco + ".txt");
     auto preparados = std::make_unique<erpdb::StatementRecorder>(conexao.interna());
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = cpuSegundos();
     efd::Execucao e(layout, arquivo);
     e.define("codigo_empresa", db::Value(1.0));
     e.define("data_inicial", db::Value(db::dates::encode(2024, 3, 1)));
@@ -382,6 +397,7 @@ Figuras escreve(const std::string &banco, const std::string &gravacao) {
     f.linhas = e.linhasArquivo();
     arquivo.fecha();
     f.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.cpu = cpuSegundos() - cpu0;
     f.preparados = static_cast<long>(preparados->statements().size());
     preparados.reset();
     f.picoKb = picoKb();
@@ -611,6 +627,7 @@ Figuras piso(const std::string &banco) {
         consultas.emplace_back(sql, tiposItem);
     }
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = cpuSegundos();
     std::string linha;
     for (const auto &[c, tipos] : consultas) {
         sqlite3_stmt *st = nullptr;
@@ -637,6 +654,7 @@ Figuras piso(const std::string &banco) {
     if (std::fclose(saida) != 0)
         throw db::Error("cannot write " + banco + ".piso.txt");
     f.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.cpu = cpuSegundos() - cpu0;
     f.preparados = static_cast<long>(consultas.size());
     f.picoKb = picoKb();
     f.anonimaKb = statusKb("RssAnon:");
@@ -692,18 +710,23 @@ template <class Passo> auto filho(Passo passo) {
     return f;
 }
 
+// The generator's month with every case (--cases).
+bool casos = false;
+
 // A month of `documentos` documents, March 2024, with its assessment; with `doAno` the other
 // eleven months of the year after it, each as large, so March's rows are the same in both.
 std::string gera(int documentos, bool doAno = false) {
-    const std::string banco = (std::filesystem::temp_directory_path() /
-                               ("efd_bench_" + std::to_string(getpid()) + "_" +
-                                std::to_string(documentos) + (doAno ? "_ano" : "") + ".db"))
-                                  .string();
+    const std::string banco =
+        (std::filesystem::temp_directory_path() /
+         ("efd_bench_" + std::to_string(getpid()) + "_" + std::to_string(documentos) +
+          (doAno ? "_ano" : "") + (casos ? "_casos" : "") + ".db"))
+            .string();
     removeBanco(banco);
     auto &s = db::Session::defaultSession();
     db::Handle h = s.openHandle({"SERVER NAME=" + banco, "USER NAME=KORVA", "CREATE=1"});
     erpdb::GeneratorOptions o;
     o.documents = documentos;
+    o.everyCase = casos;
     erpdb::generateMonth(s.connection(h), o);
     for (int mes = 1; doAno && mes <= 12; ++mes)
         if (mes != o.month) {
@@ -772,11 +795,21 @@ int doAno(int documentos) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const auto [documentos, ano] = leOpcoesMes(argc, argv, 100000, 10, "efd_bench");
+    // --cases is this bench's own; the rest are the months' options.
+    std::vector<char *> argumentos;
+    for (int i = 0; i < argc; ++i)
+        if (i > 0 && std::strcmp(argv[i], "--cases") == 0)
+            casos = true;
+        else
+            argumentos.push_back(argv[i]);
+    const auto [documentos, ano] = leOpcoesMes(static_cast<int>(argumentos.size()),
+                                               argumentos.data(), 100000, 10, "efd_bench");
     if (ano)
         return doAno(documentos);
     const int base = std::min(10000, documentos / 10);
     Figuras escritorBase{}, escritor{};
+    // The better of the writer's two writes, wall and CPU, at each month.
+    double melhorBase = 0, melhor = 0, melhorCpuBase = 0, melhorCpu = 0;
     bool concordam = true;
     for (int n : {base, documentos}) {
         const std::string banco = gera(n), copia = banco + ".ref", gravacao = banco + ".calls";
@@ -821,6 +854,12 @@ int main(int argc, char **argv) {
                     razao(w, p),
                     std::min(w.segundos, d.segunda.segundos) / std::max(p.segundos, 1e-9));
         std::printf("  second write / first: %.2f (goal: at most 1.2)\n", razao(d.segunda, w));
+        const double cpuMelhor = std::min(w.cpu, d.segunda.cpu);
+        std::printf("  CPU (user + system): writer %.2f s, second write %.2f s, floor %.2f s; "
+                    "the better write / floor: %.2f (goal: at most %d)\n",
+                    w.cpu, d.segunda.cpu, p.cpu, cpuMelhor / std::max(p.cpu, 1e-9), casos ? 8 : 6);
+        (n == documentos ? melhor : melhorBase) = std::min(w.segundos, d.segunda.segundos);
+        (n == documentos ? melhorCpu : melhorCpuBase) = cpuMelhor;
         std::fflush(stdout);
         concordam = concordam && iguais;
         (n == documentos ? escritor : escritorBase) = w;
@@ -833,5 +872,9 @@ int main(int argc, char **argv) {
                 "growth %ld KiB (goal: flat, under 32 MiB)\n",
                 base, documentos, escritorBase.anonimaKb, escritor.anonimaKb,
                 escritor.anonimaKb - escritorBase.anonimaKb);
+    std::printf("writer's growth from %d to %d documents (the better of two writes): %.2f in "
+                "wall time, %.2f in CPU time (goal: at most %.0f)\n",
+                base, documentos, melhor / std::max(melhorBase, 1e-9),
+                melhorCpu / std::max(melhorCpuBase, 1e-9), 1.1 * documentos / std::max(base, 1));
     return concordam ? 0 : 1;
 }

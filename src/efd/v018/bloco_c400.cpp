@@ -27,13 +27,16 @@ namespace {
     " OR (NOT EXISTS (" EFD_OUTRA_REDUCAO_DO_DIA " AND Z2.NUMERO_COO > N.DOCUMENTO)"               \
     " AND NOT EXISTS (" EFD_OUTRA_REDUCAO_DO_DIA " AND Z2.NUMERO_COO > Z.NUMERO_COO)))"
 
-// The receipts N of the reduction :id_reducao_z.
+// The receipts N of the reduction :id_reducao_z, of its day :dia_reducao_z: the day's range
+// reads only that day's receipts of the month.
 #define EFD_RECIBOS_DA_REDUCAO                                                                     \
     "  FROM KORVA_FIS.REDUCAO_Z Z\n"                                                               \
     "  JOIN KORVA_FIN.PDV P ON P.SEQUENCIAL_PDV = Z.SEQUENCIAL_PDV\n"                              \
     "  JOIN KORVA_FIS.V_NOTA_SAIDA_ICMS N ON " EFD_RECIBO_DO_ECF "\n"                              \
     " WHERE Z.ID_REDUCAO_Z = :id_reducao_z\n"                                                      \
     "   AND N.REGISTRO_EFD = 'C400'\n"                                                             \
+    "   AND N.DATA_EMISSAO >= :dia_reducao_z\n"                                                    \
+    "   AND N.DATA_EMISSAO < :dia_reducao_z + 1\n"                                                 \
     "   AND " EFD_RECIBO_DA_REDUCAO "\n"
 
 // Equipment with receipts or Z reductions in the period.
@@ -62,7 +65,8 @@ const char *const kSqlRegistroC405 = R"(SELECT /*PRG# 8819*/ 'C405' REG,
        SUBSTR(TO_CHAR(Z.NUMERO_COO), 1, 6) NUM_COO_FIN,
        )" EFD_T2("Z.GRANDE_TOTAL") R"( GT_FIN,
        )" EFD_T2("Z.VALOR_VENDA_BRUTA") R"( VL_BRT,
-       Z.ID_REDUCAO_Z
+       Z.ID_REDUCAO_Z,
+       TRUNC(Z.DATA_EMISSAO) DIA_REDUCAO
   FROM KORVA_FIS.REDUCAO_Z Z
  WHERE Z.SEQUENCIAL_PDV = :sequencial_pdv
    AND )" EFD_GRUPO_CNPJ("Z.CODIGO_EMPRESA") R"(
@@ -325,14 +329,16 @@ std::vector<Registro> RegistrosC400aC895_316() {
     std::vector<Vinculo> c405Vinculos = vinculosPeriodo();
     c405Vinculos.push_back(doPaiFloat("sequencial_pdv", "SEQUENCIAL_PDV"));
     const Vinculo reducao = doPaiFloat("id_reducao_z", "ID_REDUCAO_Z");
+    const std::vector<Vinculo> recibos = {
+        reducao, doPai("dia_reducao_z", "DIA_REDUCAO", db::DataType::Date)};
 
-    Registro c460 = DeclaraRegistro("C460", kSqlRegistroC460, 10, {reducao});
+    Registro c460 = DeclaraRegistro("C460", kSqlRegistroC460, 10, recibos);
     c460.filhos = {DeclaraRegistro("C470", kSqlRegistroC470, 11,
                                    {doPaiFloat("id_nota_fiscal", "ID_NOTA_FISCAL")})};
     Registro c405 = DeclaraRegistro("C405", kSqlRegistroC405, 7, c405Vinculos);
-    c405.filhos = {DeclaraRegistro("C410", kSqlRegistroC410, 3, {reducao}),
+    c405.filhos = {DeclaraRegistro("C410", kSqlRegistroC410, 3, recibos),
                    DeclaraRegistro("C420", kSqlRegistroC420, 5, {reducao}), c460,
-                   DeclaraRegistro("C490", kSqlRegistroC490, 8, {reducao})};
+                   DeclaraRegistro("C490", kSqlRegistroC490, 8, recibos)};
     Registro c400 = DeclaraRegistro("C400", kSqlRegistroC400, 5, vinculosPeriodo());
     c400.filhos = {c405};
 

@@ -3,6 +3,8 @@
 #include "efd/engine/edicoes.h"
 #include "efd/v018/layout.h"
 
+#include <tuple>
+
 // Company 1 with an ECF (series "E01") and a SAT equipment.
 class BlocoC400Fixture : public BlocoCFixture {
 protected:
@@ -106,6 +108,28 @@ INSTANTIATE_TEST_SUITE_P(
                                    {50, 150, 250, 350},
                                    "100: 50 200: 150 300: 250 350 900: 880"}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// A receipt of the day's last minute is that day's; one of the next day's first, the next's.
+TEST_F(BlocoC400Fixture, AReceiptFallsUnderAReductionOfItsOwnDayUpToItsLastMinute) {
+    reducao(1, 27, 22, 100);
+    reducao(2, 28, 20, 300);
+    for (const auto &[coo, dia, hora, minuto] :
+         {std::tuple{90L, 27, 23, 59}, std::tuple{95L, 28, 0, 0}, std::tuple{99L, 28, 23, 59}}) {
+        erpdb::NoteData n = nota(0, dia, "2D");
+        n.series = "E01";
+        n.number = coo;
+        n.issued = db::dates::encode(2024, 3, dia, hora, minuto, 0);
+        saida(n, {item(2, 10, 0, "060", 5405)});
+    }
+    std::vector<std::string> linhas;
+    for (const std::string &l : blocoC())
+        if (l.rfind("|C405|", 0) == 0 || l.rfind("|C460|", 0) == 0)
+            linhas.push_back(l.substr(0, 30));
+    EXPECT_EQ(linhas, (std::vector<std::string>{
+                          "|C405|27032024|1|41|100|5001,0", "|C460|2D|00|90|27032024|20,00|",
+                          "|C405|28032024|1|42|300|5002,0", "|C460|2D|00|95|28032024|20,00|",
+                          "|C460|2D|00|99|28032024|20,00|"}));
+}
 
 TEST_F(BlocoC400Fixture, TheEcfFamilyWritesItsEquipmentReductionsTotalsReceiptsAndItems) {
     insere("KORVA_FIS.TIPO_TOTALIZADOR_ECF", {{"CODIGO_TOTALIZADOR", "01T1700"},
