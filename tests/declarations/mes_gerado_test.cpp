@@ -162,6 +162,19 @@ protected:
         erpdb::generateMonth(conn(), g);
         idApuracao = apuracaoGerada();
     }
+    // The GIA form of a typed version for March 2024, writing to `caminho`.
+    std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> giaDeMarco(const std::string &versao,
+                                                                  const std::string &caminho) {
+        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
+            declaracoes::CriaExportacaoNovaGIA(nullptr, versao);
+        if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
+            f0210->v_id_apuracao = static_cast<int>(idApuracao);
+        f->v_empresa = 1;
+        f->v_data_inicial = db::dates::encode(2024, 3, 1);
+        f->v_data_final = db::dates::encode(2024, 3, 31);
+        f->v_arquivo = caminho;
+        return f;
+    }
     long idApuracao = 0;
 };
 
@@ -176,14 +189,7 @@ TEST_F(MesGeradoDoEstado, giaOfSaoPauloAddsUpInBothLayouts) {
         executa(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") +
                 (v0210 ? "0210" : "0208") + "' WHERE CODIGO_EMPRESA = 1");
         const std::string caminho = arquivo(v0210 ? "gia0210.txt" : "gia0208.txt");
-        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
-            declaracoes::CriaExportacaoNovaGIA(nullptr, v0210 ? "0210" : "0208");
-        if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
-            f0210->v_id_apuracao = static_cast<int>(idApuracao);
-        f->v_empresa = 1;
-        f->v_data_inicial = db::dates::encode(2024, 3, 1);
-        f->v_data_final = db::dates::encode(2024, 3, 31);
-        f->v_arquivo = caminho;
+        const auto f = giaDeMarco(v0210 ? "0210" : "0208", caminho);
         ui::guarded([&] { f->B_VisualizaClick(); });
         teste_declaracoes::GuardaArtefato(caminho, v0210 ? "mes_gerado_0210_" : "mes_gerado_0208_");
         ASSERT_TRUE(f->ArquivoGerado()) << ::testing::PrintToString(mensagens);
@@ -221,14 +227,7 @@ TEST_F(MesGeradoDoEstado, giaOfMatoGrossoDoSulIsTheMonthsUnderEveryVersion) {
         executa(std::string("UPDATE KORVA_FIS.EMPRESA SET VERSAO_PREF = '") + versao +
                 "' WHERE CODIGO_EMPRESA = 1");
         const std::string caminho = arquivo("giams.txt");
-        std::unique_ptr<declaracoes::TF_ExportacaoNovaGIA> f =
-            declaracoes::CriaExportacaoNovaGIA(nullptr, versao);
-        if (auto *f0210 = dynamic_cast<declaracoes::TF_ExportacaoNovaGIA0210 *>(f.get()))
-            f0210->v_id_apuracao = static_cast<int>(idApuracao);
-        f->v_empresa = 1;
-        f->v_data_inicial = db::dates::encode(2024, 3, 1);
-        f->v_data_final = db::dates::encode(2024, 3, 31);
-        f->v_arquivo = caminho;
+        const auto f = giaDeMarco(versao, caminho);
         f->showModeless();
         ui::guarded([&] { f->B_Imprime->click(); });
         ASSERT_TRUE(f->ArquivoGerado()) << ::testing::PrintToString(mensagens);
