@@ -81,7 +81,10 @@ protected:
         }
         return out;
     }
+    // Each locale's file is kept as an artifact, then compared with the first locale's.
     static void mesmos(const std::vector<std::string> &textos, const std::string &arquivo) {
+        for (std::size_t i = 0; i < textos.size(); ++i)
+            guardaArtefato("mesmos-bytes-" + arquivo + "-" + kLocales[i].nome + ".txt", textos[i]);
         for (std::size_t i = 1; i < textos.size(); ++i)
             EXPECT_TRUE(textos[i] == textos[0])
                 << arquivo << " under " << kLocales[i].nome << " differs from " << kLocales[0].nome
@@ -111,19 +114,19 @@ TEST_P(MesmosBytes, InEveryLocale) {
     abreDetalhe(1, id, [&](TF_ApuracaoIcmsIPIDetalhe &d) {
         parametrosDoCodigo(d, c.codigo, c.ano);
         calculaEFecha(d, id, c.ano, c.mes);
-        mesmos(emCadaLocale([&] { gera(d); }), std::string("EFD ") + c.codigo);
+        mesmos(emCadaLocale([&] { gera(d); }), std::string("efd-") + c.codigo);
         if (std::string(c.codigo) != "018")
             return;
         mesmos(emCadaLocale([&] {
                    d.EdtSalvarEmGIA->setValue(caminho);
                    clica(d.b_GerarArquivoGIA);
                }),
-               "GIA");
+               "gia-018");
         mesmos(emCadaLocale([&] {
                    d.EdtSalvarEmSintegra->setValue(caminho);
                    clica(d.SpeedButton12);
                }),
-               "Sintegra");
+               "sintegra-018");
     });
 }
 
