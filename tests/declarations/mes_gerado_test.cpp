@@ -230,6 +230,7 @@ TEST_F(MesGeradoDoEstado, giaOfMatoGrossoDoSulIsTheMonthsUnderEveryVersion) {
         const auto f = giaDeMarco(versao, caminho);
         f->showModeless();
         ui::guarded([&] { f->B_Imprime->click(); });
+        teste_declaracoes::GuardaArtefato(caminho, "mes_gerado_ms_" + std::string(versao) + "_");
         ASSERT_TRUE(f->ArquivoGerado()) << ::testing::PrintToString(mensagens);
         for (const std::string &x : Linhas(LeBytes(caminho)))
             if (x.size() > 20 && x.substr(18, 2) == "01")
